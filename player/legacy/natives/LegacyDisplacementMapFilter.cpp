@@ -27,7 +27,7 @@ enum class MapProperty : int64_t {
     kColor,
     kAlpha,
 };
-constexpr int64_t kMapMethods = 18;
+constexpr int64_t kMapProperties = 9;
 
 // How a property's argument is converted before this is looked at.
 void convertArgument(NativeCallRecord& call, int32_t index, MapProperty property) {
@@ -43,10 +43,10 @@ void convertArgument(NativeCallRecord& call, int32_t index, MapProperty property
 void convertArguments(NativeCallRecord& call) {
     if (call.methodIndex == 0) {
         // The constructor's arguments stand in the order of the properties.
-        for (int32_t i = 0; i < static_cast<int32_t>(kMapMethods / 2); ++i) convertArgument(call, i, static_cast<MapProperty>(i + 1));
+        for (int32_t i = 0; i < static_cast<int32_t>(kMapProperties); ++i) convertArgument(call, i, static_cast<MapProperty>(i + 1));
         return;
     }
-    if (call.methodIndex >= 2 && call.methodIndex <= kMapMethods && call.methodIndex % 2 == 0) {
+    if (call.methodIndex >= 2 && call.methodIndex <= 2 * kMapProperties && call.methodIndex % 2 == 0) {
         convertArgument(call, 0, static_cast<MapProperty>(call.methodIndex / 2));
     }
 }
@@ -125,22 +125,8 @@ void setProperty(NativeCallRecord& call, NativeDisplacementMapFilter& filter, Ma
 
 void legacyDisplacementMapFilterNative(NativeCallRecord* call) {
     convertArguments(*call);
-    ScriptObject* self = call->thisObject();
-    if (self == nullptr) return;
-    if (call->methodIndex == 0) {
-        if (filterConstructionTarget(*call) != nullptr) {
-            attachFilterRecord(*call->runtime, *self, std::make_unique<NativeDisplacementMapFilter>(LegacyFilterCallArguments(*call)));
-        }
-        return;
-    }
-    auto* filter = static_cast<NativeDisplacementMapFilter*>(filterRecordOfKind(*self, ScriptObjectKind::kDisplacementMapFilter));
-    if (filter == nullptr || call->methodIndex < 1 || call->methodIndex > kMapMethods) return;
-    const auto property = static_cast<MapProperty>((call->methodIndex + 1) / 2);
-    if (call->methodIndex % 2 != 0) {
-        getProperty(*call, *filter, property);
-    } else {
-        setProperty(*call, *filter, property);
-    }
+    runFilterCall<NativeDisplacementMapFilter, MapProperty>(*call, ScriptObjectKind::kDisplacementMapFilter,
+                                                            kMapProperties, &getProperty, &setProperty);
 }
 
 }  // namespace lumio

@@ -96,15 +96,58 @@ void makeLegacyFilterObject(const NativeBitmapFilter& filter, LegacyRuntime& run
     linkToClass(runtime, *object, classValue, prototype);
 }
 
-ScriptObject* legacyFilterArray(LegacyRuntime& runtime, const FilterList& list) {
-    ScriptObject* elements = runtime.newArrayObject();
-    if (elements == nullptr) return nullptr;
-    for (const NativeBitmapFilter* filter = list.head(); filter != nullptr; filter = filter->next()) {
+namespace {
+
+// Appends one legacy filter object per engine filter to a legacy Array.
+class LegacyFilterArrayAppender final : public LegacyFilterArrayBuilder {
+public:
+    LegacyFilterArrayAppender(LegacyRuntime& runtime, ScriptObject& array) : runtime_(runtime), array_(array) {}
+    bool append(const NativeBitmapFilter& filter) override {
         ScriptAtom element;
-        makeLegacyFilterObject(*filter, runtime, &element);
-        elements->push(element, 0);
+        makeLegacyFilterObject(filter, runtime_, &element);
+        array_.push(element, 0);
+        return true;
     }
-    return elements;
+
+private:
+    LegacyRuntime& runtime_;
+    ScriptObject& array_;
+};
+
+// The filters of a legacy array's elements: those that are filter objects.
+class LegacyFilterArrayElements final : public LegacyFilterArrayView {
+public:
+    explicit LegacyFilterArrayElements(ScriptObject& array) : array_(array) {}
+    [[nodiscard]] int32_t length() const override { return array_.getLength(); }
+    [[nodiscard]] const NativeBitmapFilter* filterAt(int32_t index) const override {
+        ScopedRCScriptAtom element;
+        array_.getElement(index, element);
+        ScriptObject* object = NativeCallRecord::objectOfValue(element);
+        return object != nullptr && isLegacyFilterKind(object->kindByte()) ? filterRecordOf(*object) : nullptr;
+    }
+
+private:
+    ScriptObject& array_;
+};
+
+}  // namespace
+
+ScriptObject* legacyFilterArray(LegacyRuntime& runtime, const FilterList& list) {
+    ScriptObject* array = runtime.newArrayObject();
+    if (array == nullptr) return nullptr;
+    LegacyFilterArrayAppender appender(runtime, *array);
+    (void)list.toLegacyArray(appender);
+    return array;
+}
+
+void setFilterListFromLegacyArray(FilterList& list, ScriptAtom array) {
+    ScriptObject* elements = NativeCallRecord::objectOfValue(array);
+    if (elements == nullptr) {
+        list.setFromLegacyArray(nullptr);
+        return;
+    }
+    const LegacyFilterArrayElements view(*elements);
+    list.setFromLegacyArray(&view);
 }
 
 void legacyFilterCopyNative(NativeCallRecord* call) {

@@ -6,6 +6,7 @@
 
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyFilterCallArguments.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 
 namespace lumio {
@@ -33,6 +34,9 @@ void makeLegacyFilterObject(const NativeBitmapFilter& filter, LegacyRuntime& run
 // A new legacy Array with one makeLegacyFilterObject per filter of the list, in order; null when it
 // cannot be made.
 [[nodiscard]] ScriptObject* legacyFilterArray(LegacyRuntime& runtime, const FilterList& list);
+// Replaces the list's filters by copies of those of the array's filter objects, in order (other
+// elements are passed over); a value that is no object empties the list.
+void setFilterListFromLegacyArray(FilterList& list, ScriptAtom array);
 
 // Makes the object an instance of the class the path names from the global object (each name a
 // property of the object before it): "constructor" the class (hidden, permanent), the prototype link
@@ -40,6 +44,30 @@ void makeLegacyFilterObject(const NativeBitmapFilter& filter, LegacyRuntime& run
 bool makeInstanceOfGlobalClass(LegacyRuntime& runtime, ScriptObject& object, std::initializer_list<const char*> path);
 // The value the path names from the global object; undefined when a step is missing or no object.
 [[nodiscard]] ScriptAtom globalValueAt(LegacyRuntime& runtime, std::initializer_list<const char*> path);
+
+// The steps of a filter class's call once its arguments are converted: index 0 makes the filter from
+// the call's arguments on a plain object being constructed; indices 1 to 2 * propertyCount get (odd)
+// or set (even) property (index + 1) / 2 of an object of the class's kind. Anything else does nothing.
+template <typename Filter, typename Property>
+void runFilterCall(NativeCallRecord& call, ScriptObjectKind kind, int64_t propertyCount,
+                   void (*get)(NativeCallRecord&, const Filter&, Property), void (*set)(NativeCallRecord&, Filter&, Property)) {
+    ScriptObject* self = call.thisObject();
+    if (self == nullptr) return;
+    if (call.methodIndex == 0) {
+        if (filterConstructionTarget(call) != nullptr) {
+            attachFilterRecord(*call.runtime, *self, std::make_unique<Filter>(LegacyFilterCallArguments(call)));
+        }
+        return;
+    }
+    auto* filter = static_cast<Filter*>(filterRecordOfKind(*self, kind));
+    if (filter == nullptr || call.methodIndex < 1 || call.methodIndex > 2 * propertyCount) return;
+    const auto property = static_cast<Property>((call.methodIndex + 1) / 2);
+    if (call.methodIndex % 2 != 0) {
+        get(call, *filter, property);
+    } else {
+        set(call, *filter, property);
+    }
+}
 
 // A new legacy Array of the numbers, undefined when it cannot be made.
 template <typename Values>

@@ -28,7 +28,7 @@ enum class ConvolutionProperty : int64_t {
     kColor,
     kAlpha,
 };
-constexpr int64_t kConvolutionMethods = 18;
+constexpr int64_t kConvolutionProperties = 9;
 constexpr int32_t kMatrixArgument = 2;
 constexpr int32_t kColorMatrixSize = 20;
 
@@ -54,7 +54,7 @@ void convertConvolutionArguments(NativeCallRecord& call) {
         convertNumberArguments(call, 7, 2);
         return;
     }
-    if (call.methodIndex < 1 || call.methodIndex > kConvolutionMethods || call.methodIndex % 2 != 0) return;
+    if (call.methodIndex < 1 || call.methodIndex > 2 * kConvolutionProperties || call.methodIndex % 2 != 0) return;
     switch (static_cast<ConvolutionProperty>(call.methodIndex / 2)) {
         case ConvolutionProperty::kMatrix: copyArrayArgument(call, 0, kOwnLength); return;
         case ConvolutionProperty::kPreserveAlpha:
@@ -107,22 +107,9 @@ void setConvolutionProperty(NativeCallRecord& call, NativeConvolutionFilter& fil
 void legacyConvolutionFilterNative(NativeCallRecord* call) {
     // Arguments are converted before this is looked at.
     convertConvolutionArguments(*call);
-    ScriptObject* self = call->thisObject();
-    if (self == nullptr) return;
-    if (call->methodIndex == 0) {
-        if (filterConstructionTarget(*call) != nullptr) {
-            attachFilterRecord(*call->runtime, *self, std::make_unique<NativeConvolutionFilter>(LegacyFilterCallArguments(*call)));
-        }
-        return;
-    }
-    auto* filter = static_cast<NativeConvolutionFilter*>(filterRecordOfKind(*self, ScriptObjectKind::kConvolutionFilter));
-    if (filter == nullptr || call->methodIndex < 1 || call->methodIndex > kConvolutionMethods) return;
-    const auto property = static_cast<ConvolutionProperty>((call->methodIndex + 1) / 2);
-    if (call->methodIndex % 2 != 0) {
-        getConvolutionProperty(*call, *filter, property);
-    } else {
-        setConvolutionProperty(*call, *filter, property);
-    }
+    runFilterCall<NativeConvolutionFilter, ConvolutionProperty>(*call, ScriptObjectKind::kConvolutionFilter,
+                                                                kConvolutionProperties, &getConvolutionProperty,
+                                                                &setConvolutionProperty);
 }
 
 void legacyColorMatrixFilterNative(NativeCallRecord* call) {

@@ -73,6 +73,24 @@ void dispatchShadowClass(NativeCallRecord& call, const ShadowClass& shadowClass)
 }
 
 enum class BlurProperty : int64_t { kBlurX = 1, kBlurY = 2, kQuality = 3 };
+constexpr int64_t kBlurProperties = 3;
+
+void getBlurProperty(NativeCallRecord& call, const NativeBlurFilter& filter, BlurProperty property) {
+    const double value = property == BlurProperty::kBlurX   ? filter.blurX()
+                         : property == BlurProperty::kBlurY ? filter.blurY()
+                                                            : filter.quality();
+    call.result.makeNumber(*call.runtime, value);
+}
+
+void setBlurProperty(NativeCallRecord& call, NativeBlurFilter& filter, BlurProperty property) {
+    if (call.argc < 1) return;
+    LegacyRuntime& runtime = *call.runtime;
+    switch (property) {
+        case BlurProperty::kBlurX: filter.setBlurX(atomToNumber(runtime, call.args[0])); return;
+        case BlurProperty::kBlurY: filter.setBlurY(atomToNumber(runtime, call.args[0])); return;
+        case BlurProperty::kQuality: filter.setQuality(atomToInt(runtime, call.args[0])); return;
+    }
+}
 
 }  // namespace
 
@@ -150,34 +168,11 @@ void legacyBlurFilterNative(NativeCallRecord* call) {
     // Every argument of the class is a number: blurX, blurY, quality.
     if (call->methodIndex == 0) {
         convertNumberArguments(*call, 0, 3);
-    } else if (call->methodIndex >= 1 && call->methodIndex <= 6 && isSetter(call->methodIndex)) {
+    } else if (call->methodIndex >= 1 && call->methodIndex <= 2 * kBlurProperties && isSetter(call->methodIndex)) {
         convertNumberArguments(*call, 0, 1);
     }
-    ScriptObject* self = call->thisObject();
-    if (self == nullptr) return;
-    LegacyRuntime& runtime = *call->runtime;
-    if (call->methodIndex == 0) {
-        if (filterConstructionTarget(*call) != nullptr) {
-            attachFilterRecord(runtime, *self, std::make_unique<NativeBlurFilter>(LegacyFilterCallArguments(*call)));
-        }
-        return;
-    }
-    auto* filter = static_cast<NativeBlurFilter*>(filterRecordOfKind(*self, ScriptObjectKind::kBlurFilter));
-    if (filter == nullptr || call->methodIndex < 1 || call->methodIndex > 6) return;
-    const auto property = static_cast<BlurProperty>((call->methodIndex + 1) / 2);
-    if (!isSetter(call->methodIndex)) {
-        const double value = property == BlurProperty::kBlurX   ? filter->blurX()
-                             : property == BlurProperty::kBlurY ? filter->blurY()
-                                                                : filter->quality();
-        call->result.makeNumber(runtime, value);
-        return;
-    }
-    if (call->argc < 1) return;
-    switch (property) {
-        case BlurProperty::kBlurX: filter->setBlurX(atomToNumber(runtime, call->args[0])); return;
-        case BlurProperty::kBlurY: filter->setBlurY(atomToNumber(runtime, call->args[0])); return;
-        case BlurProperty::kQuality: filter->setQuality(atomToInt(runtime, call->args[0])); return;
-    }
+    runFilterCall<NativeBlurFilter, BlurProperty>(*call, ScriptObjectKind::kBlurFilter, kBlurProperties, &getBlurProperty,
+                                                  &setBlurProperty);
 }
 
 }  // namespace lumio

@@ -115,6 +115,25 @@ TEST_F(LegacyFilterObjectsTest, AFilterListReadsBackAsObjectsOfTheLegacyClasses)
     EXPECT_EQ(plain->slotCount(), 0u);
 }
 
+TEST_F(LegacyFilterObjectsTest, AnArrayOfFilterObjectsSetsAListOfTheirCopies) {
+    addFilterClasses({"DropShadowFilter", "BlurFilter", "GlowFilter", "BevelFilter", "GradientGlowFilter",
+                      "GradientBevelFilter", "ConvolutionFilter", "ColorMatrixFilter", "DisplacementMapFilter"});
+    FilterList source;
+    fillList(source);
+    ScriptObject* array = legacyFilterArray(runtime(), source);
+    // Elements that are no filter objects are passed over: a number and the shader's plain object.
+    array->push(number(4), 0);
+    FilterList list;
+    setFilterListFromLegacyArray(list, objectValue(array));
+    ASSERT_EQ(list.count(), 9);
+    const NativeBitmapFilter* read = list.head();
+    for (const NativeBitmapFilter* made = source.head(); read != nullptr; made = made->next(), read = read->next()) {
+        EXPECT_TRUE(read->equals(*made)) << made->className();
+    }
+    setFilterListFromLegacyArray(list, number(1));
+    EXPECT_EQ(list.count(), 0);
+}
+
 TEST_F(LegacyFilterObjectsTest, MissingClassesGivePlainObjects) {
     NativeBlurFilter blur;
     ScriptAtom out;
