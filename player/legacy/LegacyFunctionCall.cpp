@@ -447,12 +447,12 @@ bool LegacyRuntime::callMethodByName(ScriptObject* thisObject, ScriptThread* tar
 
 LegacyCallOutcome callWithArguments(LegacyRuntime& runtime, ScriptObject* self, ScriptAtom name,
                                     ScriptObject* function, const ScriptAtom* arguments, int32_t count,
-                                    uint32_t lookupFlags, RCScriptAtom* result) {
+                                    uint32_t lookupFlags, RCScriptAtom* result, bool construct) {
     LumioScriptStack* stack = runtime.actionStack();
     if (stack == nullptr) return LegacyCallOutcome::kNotFound;
     const uint32_t base = stack->top();
     for (int32_t i = count - 1; i >= 0; --i) stack->push(arguments[i]);
-    const LegacyCallOutcome outcome = callLegacyFunction(runtime, self, nullptr, name, count, false, function,
+    const LegacyCallOutcome outcome = callLegacyFunction(runtime, self, nullptr, name, count, construct, function,
                                                          lookupFlags, LegacyCallKind::kPlain);
     if (outcome == LegacyCallOutcome::kQueued) runtime.handleScriptAbort(true);
     // The one result replaces the arguments. A queued body leaves none; an aborted call and a clip gone

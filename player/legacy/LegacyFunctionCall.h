@@ -36,10 +36,11 @@ LegacyCallOutcome callLegacyFunction(LegacyRuntime& runtime, ScriptObject* thisO
 
 // Calls a function (the member name of self when function is null; self itself for an empty name)
 // with the arguments (first first): they are pushed, the call made, a queued body handled as an
-// abort, and the one result stored in result (may be null) and taken off the stack.
+// abort, and the one result stored in result (may be null) and taken off the stack. With construct,
+// the function is called as a constructor and the result is the new object.
 LegacyCallOutcome callWithArguments(LegacyRuntime& runtime, ScriptObject* self, ScriptAtom name,
                                     ScriptObject* function, const ScriptAtom* arguments, int32_t count,
-                                    uint32_t lookupFlags, RCScriptAtom* result);
+                                    uint32_t lookupFlags, RCScriptAtom* result, bool construct = false);
 
 // At the end of its scope, the actions legacy calls queued meanwhile are handed on (or dropped) as
 // after an abort, for content of LMV 6 and later.

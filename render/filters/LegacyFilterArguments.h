@@ -20,6 +20,8 @@ public:
     [[nodiscard]] virtual int32_t integer(int32_t index) const = 0;
     [[nodiscard]] virtual bool truth(int32_t index) const = 0;
     [[nodiscard]] virtual std::string text(int32_t index) const = 0;
+    // Whether the argument is null (an object argument without an object).
+    [[nodiscard]] virtual bool isNull(int32_t index) const { (void)index; return false; }
     // The length of an array argument, -1 when the argument is not an array.
     [[nodiscard]] virtual int32_t arrayLength(int32_t index) const = 0;
     // Element `element` of an array argument by the legacy number conversion.

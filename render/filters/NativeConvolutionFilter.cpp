@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "display/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -37,7 +38,12 @@ NativeConvolutionFilter::NativeConvolutionFilter(const LegacyFilterArguments& ar
         weights_[static_cast<size_t>(i)] = static_cast<float>(arguments.arrayNumber(2, i));
         sum += weights_[static_cast<size_t>(i)];
     }
-    divisor_ = arguments.has(3) ? static_cast<float>(arguments.number(3)) : length >= 0 ? sum : 0.0f;
+    // Without a divisor argument the weights' sum divides; without weights either, the default stays.
+    if (arguments.has(3)) {
+        divisor_ = static_cast<float>(arguments.number(3));
+    } else if (length >= 0) {
+        divisor_ = sum;
+    }
     if (arguments.has(4)) setBias(arguments.number(4));
     if (arguments.has(5)) setPreserveAlpha(arguments.truth(5));
     if (arguments.has(6)) setClamp(arguments.truth(6));
@@ -75,6 +81,11 @@ void NativeConvolutionFilter::resize(int32_t x, int32_t y) {
 
 void NativeConvolutionFilter::setMatrix(const std::vector<double>& values) {
     for (size_t i = 0; i < weights_.size(); ++i) weights_[i] = i < values.size() ? static_cast<float>(values[i]) : 0.0f;
+}
+
+void NativeConvolutionFilter::replaceMatrix(std::vector<float> values) {
+    weights_ = std::move(values);
+    resize(matrixX_, matrixY_);
 }
 
 void NativeConvolutionFilter::setAlpha(double alpha) { color_ = (color_ & 0xffffffu) | clampedAlphaByteOf(alpha) << 24; }

@@ -39,6 +39,9 @@ public:
     void resize(int32_t x, int32_t y);
     // Fills `capacity` weights from the values (missing ones 0).
     void setMatrix(const std::vector<double>& values);
+    // The legacy classes' form: the values become the stored weights, as many as given, then grown
+    // (zeroed) to matrixX * matrixY.
+    void replaceMatrix(std::vector<float> values);
     void setDivisor(double value) { divisor_ = static_cast<float>(value); }
     void setBias(double value) { bias_ = static_cast<float>(value); }
     void setPreserveAlpha(bool value) { preserveAlpha_ = value; }

@@ -49,11 +49,8 @@ NativeDisplacementMapFilter::NativeDisplacementMapFilter(const LegacyFilterArgum
     if (arguments.has(3)) setComponentY(static_cast<uint32_t>(arguments.integer(3)));
     if (arguments.has(4)) setScaleX(arguments.number(4));
     if (arguments.has(5)) setScaleY(arguments.number(5));
-    if (arguments.has(6)) {
-        std::string name = arguments.text(6);
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (!setModeName(name)) mode_ = DisplacementMode::Wrap;
-    }
+    // The mode's name is compared with its case, as the setter compares it: "Clamp" is no mode.
+    if (arguments.has(6) && !setModeName(arguments.text(6))) mode_ = DisplacementMode::Wrap;
     if (arguments.has(7)) color_ = static_cast<uint32_t>(arguments.integer(7)) | 0xff000000u;
     if (arguments.has(8)) setAlpha(arguments.number(8));
 }

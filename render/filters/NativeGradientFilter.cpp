@@ -35,7 +35,8 @@ NativeGradientFilter::NativeGradientFilter(bool bevel, const LegacyFilterArgumen
         for (int32_t i = 0; i < stops_.count; ++i)
             stops_.colors[static_cast<size_t>(i)] = static_cast<uint32_t>(legacyArrayInteger(arguments, 2, i)) & 0xffffffu;
     }
-    const int32_t alphaCount = arguments.has(3) ? arguments.arrayLength(3) : -1;
+    // A null alphas argument makes every stop opaque.
+    const int32_t alphaCount = !arguments.has(3) ? -1 : arguments.isNull(3) ? 0 : arguments.arrayLength(3);
     if (alphaCount >= 0) {
         for (int32_t i = 0; i < stops_.count; ++i) {
             const uint32_t a = i < alphaCount ? gradientAlphaByte(std::trunc(arguments.arrayNumber(3, i) * 255.0 + 0.5)) : 255u;
@@ -81,9 +82,12 @@ void NativeGradientFilter::setColors(const std::vector<uint32_t>& colors) {
     rebuildRamp();
 }
 
-void NativeGradientFilter::setAlphas(const std::vector<double>& alphas) {
+void NativeGradientFilter::setAlphas(const std::vector<double>& alphas) { storeAlphas(alphas, 0.0); }
+void NativeGradientFilter::setRoundedAlphas(const std::vector<double>& alphas) { storeAlphas(alphas, 0.5); }
+
+void NativeGradientFilter::storeAlphas(const std::vector<double>& alphas, double rounding) {
     for (size_t i = 0; i < stops_.count; ++i) {
-        const uint32_t a = i < alphas.size() ? gradientAlphaByte(std::trunc(alphas[i] * 255.0)) : 255u;
+        const uint32_t a = i < alphas.size() ? gradientAlphaByte(std::trunc(alphas[i] * 255.0 + rounding)) : 255u;
         stops_.colors[i] = (stops_.colors[i] & 0xffffffu) | a << 24;
     }
     rebuildRamp();

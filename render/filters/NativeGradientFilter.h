@@ -26,6 +26,7 @@ public:
     // The script properties of the stops; each rebuilds the ramp.
     void setColors(const std::vector<uint32_t>& colors);  // count = min(size, 16); alphas stay
     void setAlphas(const std::vector<double>& alphas);    // trunc(a * 255) in [0, 255]; 255 past the end
+    void setRoundedAlphas(const std::vector<double>& alphas);  // the legacy classes' trunc(a * 255 + 0.5)
     void setRatios(const std::vector<int32_t>& ratios);   // count = min(size, count); [0, 255]
     [[nodiscard]] std::vector<uint32_t> colors() const;
     [[nodiscard]] std::vector<double> alphas() const;
@@ -41,6 +42,8 @@ protected:
     [[nodiscard]] bool invertsInner() const override { return false; }
 
 private:
+    void storeAlphas(const std::vector<double>& alphas, double rounding);
+
     GradientStops stops_;
     std::array<uint32_t, 257> ramp_{};
 };
