@@ -19,10 +19,10 @@ void attachLegacyBitmap(ScriptObject& object, std::shared_ptr<NativeBitmapData> 
     object.setKind(static_cast<uint8_t>(ScriptObjectKind::kBitmapData));
 }
 
-NativeBitmapData* legacyBitmapOf(const ScriptObject* object) {
+std::shared_ptr<NativeBitmapData> legacyBitmapOf(const ScriptObject* object) {
     if (object == nullptr || object->kind() != ScriptObjectKind::kBitmapData) return nullptr;
     const auto* held = static_cast<const LegacyBitmapReference*>(object->getNativeData());
-    return held != nullptr ? held->get() : nullptr;
+    return held != nullptr ? *held : nullptr;
 }
 
 void releaseLegacyBitmap(ScriptObject*, void* nativeData) {

@@ -13,7 +13,7 @@ class ScriptObject;
 // Makes the object a BitmapData holding the bitmap (a null bitmap changes nothing).
 void attachLegacyBitmap(ScriptObject& object, std::shared_ptr<NativeBitmapData> bitmap);
 // The bitmap a BitmapData object holds; null for other objects and null.
-[[nodiscard]] NativeBitmapData* legacyBitmapOf(const ScriptObject* object);
+[[nodiscard]] std::shared_ptr<NativeBitmapData> legacyBitmapOf(const ScriptObject* object);
 // The native data destructor of BitmapData objects: the bitmap is unbound and let go.
 void releaseLegacyBitmap(ScriptObject* object, void* nativeData);
 

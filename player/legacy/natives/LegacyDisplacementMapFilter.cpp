@@ -7,7 +7,8 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
-#include "player/legacy/natives/LegacyBitmapArguments.h"
+#include "player/legacy/natives/LegacyDisplayUtilities.h"
+#include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "player/legacy/natives/LegacyFilterCallArguments.h"
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "render/filters/BitmapDisplacementMap.h"
@@ -72,7 +73,7 @@ void getProperty(NativeCallRecord& call, const NativeDisplacementMapFilter& filt
         case MapProperty::kMapBitmap: {
             const auto* map = dynamic_cast<const BitmapDisplacementMap*>(filter.mapBitmap().get());
             if (map == nullptr || map->bitmap() == nullptr) return;
-            out = objectAtom(newLegacyBitmapObject(runtime, map->bitmap()));
+            makeBitmapDataObject(call, map->bitmap());
             return;
         }
         case MapProperty::kMapPoint: out = newPoint(runtime, filter.mapPointX(), filter.mapPointY()); return;

@@ -111,14 +111,14 @@ void targetPathArgToClip(NativeCallRecord& call, ScriptAtom* value) {
     value->makeMovieClip(*call.runtime, clip);
 }
 
-NativeBitmapData* resolveBitmapArg(NativeCallRecord& call, ScriptAtom value, bool refresh) {
-    NativeBitmapData* bitmap = nullptr;
+std::shared_ptr<NativeBitmapData> resolveBitmapArg(NativeCallRecord& call, ScriptAtom value, bool refresh) {
+    std::shared_ptr<NativeBitmapData> bitmap;
     if (value.unwrapped().kind() == ScriptAtom::Kind::kObject) {
         bitmap = legacyBitmapOf(toScriptObject(*call.runtime, value));
     } else if (const SObject* node = targetPathArgToNode(call, value)) {
         const CharacterRecord* character = node->character();
         if (character != nullptr && character->kind == CharacterKind::BitmapObject && character->bitmap != nullptr) {
-            bitmap = &character->bitmap->bitmap();
+            bitmap = std::shared_ptr<NativeBitmapData>(character->bitmap, &character->bitmap->bitmap());
         }
     }
     if (bitmap != nullptr && refresh) (void)bitmap->refresh();

@@ -6,7 +6,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
-#include "player/legacy/natives/LegacyBitmapArguments.h"
+#include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "render/filters/BitmapDisplacementMap.h"
 
 namespace lumio {

@@ -151,7 +151,7 @@ BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call, NativeBitma
                                              SPOINT* point) {
     static constexpr const char* kRectangleNames[] = {"x", "y", "width", "height"};
     static constexpr const char* kPointNames[] = {"x", "y"};
-    NativeBitmapData* found = resolveBitmapArg(call, call.arg(0), false);
+    NativeBitmapData* found = resolveBitmapArg(call, call.arg(0), false).get();
     if (found == nullptr) return BitmapRegionStatus::kNoBitmap;
     if (!found->isValid()) return BitmapRegionStatus::kNoContent;
     double r[4];

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "player/legacy/ScriptObjectKind.h"
-#include "player/legacy/natives/LegacyBitmapArguments.h"
+#include "player/legacy/natives/LegacyBitmapHold.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/filters/BitmapDisplacementMap.h"
 #include "tests/player/legacy/LegacyFilterFixture.h"
@@ -24,6 +24,21 @@ protected:
         return object;
     }
     static std::shared_ptr<NativeBitmapData> bitmap() { return std::make_shared<NativeBitmapData>(10, 4, 4, true, 0); }
+    // A BitmapData object holding the bitmap.
+    ScriptObject* bitmapObject(std::shared_ptr<NativeBitmapData> shown) {
+        ScriptObject* object = newObject();
+        attachLegacyBitmap(*object, std::move(shown));
+        return object;
+    }
+    // The global "lumio.display.BitmapData", of which the map getter makes its objects.
+    void addBitmapDataClass() {
+        ScriptObject* lumio = addGlobalClass("lumio");
+        ScriptObject* display = newObject();
+        (void)lumio->setVariable(name("display"), objectValue(display), 0);
+        ScriptObject* bitmapClass = newObject();
+        (void)bitmapClass->setVariable(name("prototype"), objectValue(newObject()), 0);
+        (void)display->setVariable(name("BitmapData"), objectValue(bitmapClass), 0);
+    }
     // The global "lumio.geom.Point": a native constructor that keeps its arguments as "x" and "y".
     void addPointClass() {
         ScriptObject* lumio = addGlobalClass("lumio");
@@ -51,7 +66,7 @@ TEST_F(LegacyDisplacementMapFilterTest, DefaultsAndConstructorArguments) {
     EXPECT_EQ(textOf(get(kDisplacementClass, fresh, 13)), "wrap");
 
     const std::shared_ptr<NativeBitmapData> map = bitmap();
-    ScriptObject* made = newFilter({objectValue(newLegacyBitmapObject(runtime(), map)), objectValue(point(3.7, -2)),
+    ScriptObject* made = newFilter({objectValue(bitmapObject(map)), objectValue(point(3.7, -2)),
                                     number(1), number(4), number(1e6), number(-1e6), text("Clamp"), number(0x123456),
                                     number(0.5)});
     NativeDisplacementMapFilter& filter = engine(made);
@@ -127,13 +142,16 @@ TEST_F(LegacyDisplacementMapFilterTest, MapPointsReadBackAsPointsOfTheGlobalClas
 
 TEST_F(LegacyDisplacementMapFilterTest, MapBitmapsComeFromBitmapDataObjectsOnly) {
     const std::shared_ptr<NativeBitmapData> first = bitmap();
-    ScriptObject* object = newFilter({objectValue(newLegacyBitmapObject(runtime(), first))});
+    ScriptObject* object = newFilter({objectValue(bitmapObject(first))});
+    // Without the global BitmapData class the getter answers undefined.
+    EXPECT_TRUE(get(kDisplacementClass, object, 1).isUndefined());
+    addBitmapDataClass();
     // The getter answers a new BitmapData object over the same bitmap.
     const ScriptAtom read = get(kDisplacementClass, object, 1);
-    ScriptObject* bitmapObject = NativeCallRecord::objectOfValue(read);
-    ASSERT_NE(bitmapObject, nullptr);
-    EXPECT_EQ(bitmapObject->kind(), ScriptObjectKind::kBitmapData);
-    EXPECT_EQ(static_cast<LegacyBitmapRecord*>(bitmapObject->getNativeData())->bitmap, first);
+    ScriptObject* madeObject = NativeCallRecord::objectOfValue(read);
+    ASSERT_NE(madeObject, nullptr);
+    EXPECT_EQ(madeObject->kind(), ScriptObjectKind::kBitmapData);
+    EXPECT_EQ(legacyBitmapOf(madeObject), first);
     // Values that give no bitmap leave the map: a plain object, a path naming no clip, a number.
     ScriptObject* lookalike = newObject();
     (void)lookalike->setNumberVariable("width", 4);
@@ -144,7 +162,7 @@ TEST_F(LegacyDisplacementMapFilterTest, MapBitmapsComeFromBitmapDataObjectsOnly)
         EXPECT_EQ(map->bitmap(), first);
     }
     const std::shared_ptr<NativeBitmapData> second = bitmap();
-    (void)set(kDisplacementClass, object, 2, objectValue(newLegacyBitmapObject(runtime(), second)));
+    (void)set(kDisplacementClass, object, 2, objectValue(bitmapObject(second)));
     EXPECT_EQ(dynamic_cast<const BitmapDisplacementMap*>(engine(object).mapBitmap().get())->bitmap(), second);
     EXPECT_FALSE(engine(object).maxDisplacementValid());
 }

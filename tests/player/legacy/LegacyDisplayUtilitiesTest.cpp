@@ -185,8 +185,8 @@ TEST_F(LegacyDisplayUtilitiesTest, BitmapArgumentsByObjectKindAndByClipPath) {
     for (const auto& c : cases) {
         std::vector<ScriptAtom> args = {c.value};
         NativeCallRecord call = callRecord(args);
-        EXPECT_EQ(resolveBitmapArg(call, c.value, false), c.expected) << c.label;
-        EXPECT_EQ(resolveBitmapArg(call, c.value, true), c.expected) << c.label << " (refreshed)";
+        EXPECT_EQ(resolveBitmapArg(call, c.value, false).get(), c.expected) << c.label;
+        EXPECT_EQ(resolveBitmapArg(call, c.value, true).get(), c.expected) << c.label << " (refreshed)";
     }
     shown.setCharacter(original, originalKind);
     // The object lets go of its bitmap when it goes: the test holds the last reference.
@@ -202,9 +202,9 @@ TEST_F(LegacyDisplayUtilitiesTest, RefreshMakesASharedImageTheBitmapsOwn) {
     attachLegacyBitmap(*bitmapObject, bitmap);
     std::vector<ScriptAtom> args = {objectValue(bitmapObject)};
     NativeCallRecord call = callRecord(args);
-    EXPECT_EQ(resolveBitmapArg(call, args[0], false), bitmap.get());
+    EXPECT_EQ(resolveBitmapArg(call, args[0], false).get(), bitmap.get());
     EXPECT_TRUE(bitmap->hasSharedImage());
-    EXPECT_EQ(resolveBitmapArg(call, args[0], true), bitmap.get());
+    EXPECT_EQ(resolveBitmapArg(call, args[0], true).get(), bitmap.get());
     EXPECT_FALSE(bitmap->hasSharedImage());
     EXPECT_TRUE(bitmap->hasSurface());
 }

@@ -298,7 +298,7 @@ TEST_F(LegacyGeometryObjectsTest, BitmapDataObjectsAreInstancesOfTheirClass) {
     EXPECT_EQ(NativeCallRecord::objectOfValue(constructor->value), bitmapClass);
     EXPECT_EQ(constructor->getFlags() & (kDontEnum | kDontDelete), kDontEnum | kDontDelete);
     // The argument lookup of the bitmap natives finds it.
-    EXPECT_EQ(resolveBitmapArg(call, call.result, false), bitmap.get());
+    EXPECT_EQ(resolveBitmapArg(call, call.result, false).get(), bitmap.get());
 }
 
 TEST_F(LegacyGeometryObjectsTest, BitmapRegionArguments) {
