@@ -9,6 +9,7 @@
 #include "media/video/spark/SparkBitstream.h"
 #include "media/video/spark/SparkDeblocking.h"
 #include "media/video/spark/SparkPictureHeader.h"
+#include "media/video/spark/SparkPrediction.h"
 
 namespace lumio {
 
@@ -48,10 +49,6 @@ public:
     [[nodiscard]] int32_t height() const { return height_; }
 
 private:
-    struct Vector {
-        int32_t x = 0;
-        int32_t y = 0;
-    };
     struct Buffer {
         std::vector<uint8_t> bytes;
         SparkPlanes planes;
@@ -73,8 +70,6 @@ private:
     void decodeInterMacroblock(const Macroblock& mb, int32_t type, int32_t codedBlocks,
                                int32_t quantiser);
     void decodeVectors(const Macroblock& mb, bool fourVectors);
-    [[nodiscard]] Vector predictVector(const Macroblock& mb, int32_t block) const;
-    [[nodiscard]] Vector vectorAt(int32_t column, int32_t row, int32_t block) const;
     // Reads a block's coefficient events from scan position `first` into coefficients (cleared by
     // the caller); the last scan position written, or -1 when an event ran past the block's end.
     int32_t readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients);
@@ -101,7 +96,7 @@ private:
     int32_t delivered_ = -1;  // the picture last delivered, -1 before the first
     int32_t target_ = 1;      // the picture being decoded
     std::vector<int32_t> quantisers_;
-    std::vector<Vector> vectors_;
+    SparkVectorField vectors_;
     int16_t residual_[384] = {};
 };
 
