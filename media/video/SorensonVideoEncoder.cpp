@@ -11,8 +11,9 @@ namespace {
 
 // The video tag header byte: the frame kind (1 key, 2 inter, 3 disposable inter) and codec 2.
 uint8_t videoTagHeader(int32_t pictureType) {
-    return pictureType >= 0 && pictureType <= 2 ? static_cast<uint8_t>((pictureType + 1) << 4 | SorensonVideoEncoder::kCodecId)
-                                                : static_cast<uint8_t>(SorensonVideoEncoder::kCodecId);
+    return pictureType >= 0 && pictureType <= 2
+               ? static_cast<uint8_t>((pictureType + 1) << 4 | SorensonVideoEncoder::kCodecId)
+               : static_cast<uint8_t>(SorensonVideoEncoder::kCodecId);
 }
 
 }  // namespace
@@ -21,38 +22,35 @@ SorensonVideoEncoder::SorensonVideoEncoder(std::function<int32_t()> clock)
     : clock_(clock ? std::move(clock) : std::function<int32_t()>(platform::getTimerMillis)) {}
 
 bool SorensonVideoEncoder::configure(int32_t width, int32_t height, int32_t pixelFormat) {
+    // Until an encoder is made, every frame tries again.
     encoder_.reset();
     output_ = {};
-    width_ = width;
-    height_ = height;
-    pixelFormat_ = pixelFormat;
-    encoder_ = SparkVideoEncoder::create(width, height);
-    if (!encoder_) {
-        // Tried again with the next frame.
-        width_ = height_ = pixelFormat_ = -1;
-        return false;
-    }
+    width_ = height_ = pixelFormat_ = -1;
+    std::unique_ptr<SparkVideoEncoder> encoder = SparkVideoEncoder::create(width, height);
+    if (!encoder) return false;
     // One disposable picture between predicted ones, no motion search, no deblocking, no quality
     // floor, key frames on their own quantiser.
     SparkEncoderParameters parameters;
-    (void)encoder_->getParameters(parameters);
+    (void)encoder->getParameters(parameters);
     parameters.disposableRun = 1;
     parameters.qualityFloorOn = 0;
     parameters.qualityFloor = 0;
     parameters.noSearch = 1;
     parameters.deblocking = 0;
     parameters.keyQuantiserOwn = 1;
-    (void)encoder_->setParameters(parameters);
+    (void)encoder->setParameters(parameters);
     // Room for any picture of the size: four bytes a pixel over the coded rows, and some.
     const size_t rowBytes = size_t(width * 4 + 60) & ~size_t{63};
     const size_t rows = size_t(height + 15) & ~size_t{15};
     try {
         output_.resize(rowBytes * rows + 1024);
     } catch (const std::bad_alloc&) {
-        encoder_.reset();
-        width_ = height_ = pixelFormat_ = -1;
         return false;
     }
+    encoder_ = std::move(encoder);
+    width_ = width;
+    height_ = height;
+    pixelFormat_ = pixelFormat;
     const bool wide = pixelFormat == CameraFrame::kPixels32;
     input_.format = wide ? VideoImage::kArgb32 : VideoImage::kBgr24;
     input_.width = width;
@@ -90,7 +88,8 @@ std::optional<media::StreamMessage> SorensonVideoEncoder::encodeFrame(const Came
         cachedBandwidth_ = settings.bandwidth;
         cachedQuality_ = settings.quality;
         const float rate = frame.frameRate >= 1 ? frame.frameRate : 1;
-        bytesPerFrame_ = settings.quality <= 0 ? static_cast<int32_t>(static_cast<float>(settings.bandwidth) / rate) : 0;
+        bytesPerFrame_ =
+            settings.quality <= 0 ? static_cast<int32_t>(static_cast<float>(settings.bandwidth) / rate) : 0;
         qualityInUse_ = settings.quality <= 0 ? 0 : settings.quality;
     }
 

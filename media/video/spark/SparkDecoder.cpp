@@ -48,14 +48,9 @@ std::unique_ptr<SparkDecoder> SparkDecoder::create(int32_t width, int32_t height
 
 SparkDecoder::SparkDecoder(int32_t width, int32_t height, const SparkDecodingTrees* trees,
                            const SparkDequantTable* dequant)
-    : width_(width),
-      height_(height),
-      codedWidth_((width + 15) & ~15),
-      codedHeight_((height + 15) & ~15),
-      columns_(codedWidth_ / 16),
-      rows_(codedHeight_ / 16),
-      lumaStride_(codedWidth_ + 2 * kBorder),
-      chromaStride_(codedWidth_ / 2 + 2 * kBorder),
+    : geometry_(SparkPictureGeometry::of(width, height)),
+      lumaStride_(geometry_.codedWidth + 2 * kBorder),
+      chromaStride_(geometry_.codedWidth / 2 + 2 * kBorder),
       trees_(trees),
       dequant_(dequant) {}
 
@@ -65,8 +60,8 @@ SparkDecoder::~SparkDecoder() {
 }
 
 bool SparkDecoder::allocateBuffers() {
-    const size_t lumaBytes = size_t(lumaStride_) * (codedHeight_ + 2 * kBorder);
-    const size_t chromaBytes = size_t(chromaStride_) * (codedHeight_ / 2 + 2 * kBorder);
+    const size_t lumaBytes = size_t(lumaStride_) * (geometry_.codedHeight + 2 * kBorder);
+    const size_t chromaBytes = size_t(chromaStride_) * (geometry_.codedHeight / 2 + 2 * kBorder);
     const size_t lumaStart = size_t(kBorder) * lumaStride_ + kBorder;
     const size_t chromaStart = size_t(kBorder) * chromaStride_ + kBorder;
     try {
@@ -84,8 +79,8 @@ bool SparkDecoder::allocateBuffers() {
             buffer.planes.u = place(chromaBytes, chromaStart);
             buffer.planes.v = place(chromaBytes, chromaStart);
         }
-        quantisers_.assign(size_t(columns_) * rows_, 0);
-        vectors_.resize(columns_, rows_);
+        quantisers_.assign(size_t(geometry_.columns) * geometry_.rows, 0);
+        vectors_.resize(geometry_.columns, geometry_.rows);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -109,7 +104,7 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     VideoCodecStatus status = readPictureStart(bits_, header);
     if (status == VideoCodecStatus::kOk) status = readPictureHeader(bits_, header);
     if (status != VideoCodecStatus::kOk) return status;
-    if (header.width != width_ || header.height != height_) return VideoCodecStatus::kSizeChanged;
+    if (header.width != geometry_.width || header.height != geometry_.height) return VideoCodecStatus::kSizeChanged;
     version_ = header.version;
     target_ = 0;
     while (target_ == reference_ || target_ == delivered_) ++target_;
@@ -133,8 +128,8 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     delivered_ = filter && !disposable ? reference_ : target_;
     if (!disposable) reference_ = target_;
     if (filter) {
-        deblockPicture(buffers_[target_].planes, buffers_[delivered_].planes, lumaStride_, chromaStride_, codedWidth_,
-                       codedHeight_, quantisers_.data());
+        deblockPicture(buffers_[target_].planes, buffers_[delivered_].planes, lumaStride_, chromaStride_,
+                       geometry_.codedWidth, geometry_.codedHeight, quantisers_.data());
     }
     planes = buffers_[delivered_].planes;
     lumaStride = lumaStride_;
@@ -151,8 +146,8 @@ SparkPlanes SparkDecoder::planesAt(const SparkPlanes& planes, const Macroblock& 
 VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
     Macroblock mb;
     mb.picture = &buffers_[target_].planes;
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+    for (mb.row = 0; mb.row < geometry_.rows; ++mb.row) {
+        for (mb.column = 0; mb.column < geometry_.columns; ++mb.column) {
             int32_t mcbpc = kSparkIntraStuffing;
             while (mcbpc == kSparkIntraStuffing && !bits_.failed()) mcbpc = bits_.readCode(trees_->intraMcbpc);
             const int32_t cbpy = bits_.readCode(trees_->cbpy);
@@ -160,7 +155,7 @@ VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
             quantiser = std::clamp(quantiser, kSparkMinQuantiser, kSparkMaxQuantiser);
             if (bits_.failed()) return VideoCodecStatus::kOk;
             decodeIntraBlocks(mb, cbpy << 2 | (mcbpc & 3), quantiser);
-            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            quantisers_[mb.row * geometry_.columns + mb.column] = quantiser;
             if (bits_.failed()) return VideoCodecStatus::kOk;
         }
     }
@@ -173,8 +168,8 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
     mb.reference = &buffers_[reference_].planes;
     extendBorders(*mb.reference);
     vectors_.clear();
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+    for (mb.row = 0; mb.row < geometry_.rows; ++mb.row) {
+        for (mb.column = 0; mb.column < geometry_.columns; ++mb.column) {
             // A not-coded macroblock is the reference's at zero motion; stuffing starts the
             // macroblock again.
             bool skipped = false;
@@ -212,7 +207,7 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
                 cbpy ^= 15;
                 decodeInterMacroblock(mb, type, cbpy << 2 | (mcbpc & 3), quantiser);
             }
-            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            quantisers_[mb.row * geometry_.columns + mb.column] = quantiser;
             if (bits_.failed()) return VideoCodecStatus::kOk;
         }
     }
@@ -278,13 +273,16 @@ void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int
     SparkVector sum;
     for (int32_t block = 0; block < 4; ++block) {
         const ptrdiff_t offset = (block >> 1) * 8 * lumaStride_ + (block & 1) * 8;
-        const int16_t* residual = (codedBlocks & sparkCodedBlockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
-        predictSparkBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual, 16);
+        const int16_t* residual =
+            (codedBlocks & sparkCodedBlockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
+        predictSparkBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual,
+                          16);
         sum.x += vectors[block].x;
         sum.y += vectors[block].y;
     }
-    const SparkVector chroma = fourVectors ? SparkVector{sparkChromaFromSum(sum.x), sparkChromaFromSum(sum.y)}
-                                           : SparkVector{sparkChromaFromLuma(vectors[0].x), sparkChromaFromLuma(vectors[0].y)};
+    const SparkVector chroma =
+        fourVectors ? SparkVector{sparkChromaFromSum(sum.x), sparkChromaFromSum(sum.y)}
+                    : SparkVector{sparkChromaFromLuma(vectors[0].x), sparkChromaFromLuma(vectors[0].y)};
     predictSparkBlock(from.u, to.u, chromaStride_, chroma.x, chroma.y,
                  (codedBlocks & sparkCodedBlockBit(4)) != 0 ? residual_ + 256 : nullptr, 8);
     predictSparkBlock(from.v, to.v, chromaStride_, chroma.x, chroma.y,
@@ -304,9 +302,9 @@ void SparkDecoder::decodeVectors(const Macroblock& mb, bool fourVectors) {
 }
 
 void SparkDecoder::extendBorders(const SparkPlanes& planes) {
-    extendSparkPlane(planes.y, lumaStride_, codedWidth_, codedHeight_, kBorder);
-    extendSparkPlane(planes.u, chromaStride_, codedWidth_ / 2, codedHeight_ / 2, kBorder);
-    extendSparkPlane(planes.v, chromaStride_, codedWidth_ / 2, codedHeight_ / 2, kBorder);
+    extendSparkPlane(planes.y, lumaStride_, geometry_.codedWidth, geometry_.codedHeight, kBorder);
+    extendSparkPlane(planes.u, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2, kBorder);
+    extendSparkPlane(planes.v, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2, kBorder);
 }
 
 }  // namespace lumio

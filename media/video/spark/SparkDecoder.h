@@ -45,8 +45,8 @@ public:
                                                       SparkPictureHeader& header);
 
     void setPostFilterMode(int32_t mode) { postFilterMode_ = mode; }
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
+    [[nodiscard]] int32_t width() const { return geometry_.width; }
+    [[nodiscard]] int32_t height() const { return geometry_.height; }
 
 private:
     struct Buffer {
@@ -76,12 +76,7 @@ private:
     void extendBorders(const SparkPlanes& planes);
     [[nodiscard]] SparkPlanes planesAt(const SparkPlanes& planes, const Macroblock& mb) const;
 
-    int32_t width_;
-    int32_t height_;
-    int32_t codedWidth_;
-    int32_t codedHeight_;
-    int32_t columns_;
-    int32_t rows_;
+    SparkPictureGeometry geometry_;
     int32_t lumaStride_;
     int32_t chromaStride_;
     int32_t postFilterMode_ = 0;

@@ -35,8 +35,8 @@ void samplesOf(const uint8_t* source, int32_t sourceStride, const uint8_t* predi
     for (int32_t row = 0; row < 8; ++row) {
         for (int32_t column = 0; column < 8; ++column) {
             const int32_t value = source[row * sourceStride + column];
-            samples[row * 8 + column] =
-                static_cast<int16_t>(prediction != nullptr ? value - prediction[row * predictionStride + column] : value);
+            samples[row * 8 + column] = static_cast<int16_t>(
+                prediction != nullptr ? value - prediction[row * predictionStride + column] : value);
         }
     }
 }
@@ -64,7 +64,8 @@ std::unique_ptr<SparkEncoder> SparkEncoder::create(int32_t width, int32_t height
     const SparkQuantTable* quant = acquireQuantTable();
     const SparkDequantTable* dequant = acquireDequantTable();
     std::unique_ptr<SparkEncoder> encoder;
-    if (quant != nullptr && dequant != nullptr) encoder.reset(new (std::nothrow) SparkEncoder(width, height, quant, dequant));
+    if (quant != nullptr && dequant != nullptr)
+        encoder.reset(new (std::nothrow) SparkEncoder(width, height, quant, dequant));
     if (!encoder) {
         if (quant != nullptr) releaseQuantTable();
         if (dequant != nullptr) releaseDequantTable();
@@ -74,15 +75,11 @@ std::unique_ptr<SparkEncoder> SparkEncoder::create(int32_t width, int32_t height
     return encoder;
 }
 
-SparkEncoder::SparkEncoder(int32_t width, int32_t height, const SparkQuantTable* quant, const SparkDequantTable* dequant)
-    : width_(width),
-      height_(height),
-      codedWidth_((width + 15) & ~15),
-      codedHeight_((height + 15) & ~15),
-      columns_(codedWidth_ / 16),
-      rows_(codedHeight_ / 16),
-      lumaStride_(codedWidth_ + 2 * kSparkEncoderLumaBorder),
-      chromaStride_(codedWidth_ / 2 + 2 * kSparkEncoderChromaBorder),
+SparkEncoder::SparkEncoder(int32_t width, int32_t height, const SparkQuantTable* quant,
+                           const SparkDequantTable* dequant)
+    : geometry_(SparkPictureGeometry::of(width, height)),
+      lumaStride_(geometry_.codedWidth + 2 * kSparkEncoderLumaBorder),
+      chromaStride_(geometry_.codedWidth / 2 + 2 * kSparkEncoderChromaBorder),
       quant_(quant),
       dequant_(dequant) {}
 
@@ -92,11 +89,12 @@ SparkEncoder::~SparkEncoder() {
 }
 
 bool SparkEncoder::allocate() {
-    const size_t lumaBytes = size_t(lumaStride_) * size_t(codedHeight_ + 2 * kSparkEncoderLumaBorder);
-    const size_t chromaBytes = size_t(chromaStride_) * size_t(codedHeight_ / 2 + 2 * kSparkEncoderChromaBorder);
+    const size_t lumaBytes = size_t(lumaStride_) * size_t(geometry_.codedHeight + 2 * kSparkEncoderLumaBorder);
+    const size_t chromaBytes =
+        size_t(chromaStride_) * size_t(geometry_.codedHeight / 2 + 2 * kSparkEncoderChromaBorder);
     const size_t lumaStart = size_t(kSparkEncoderLumaBorder) * lumaStride_ + kSparkEncoderLumaBorder;
     const size_t chromaStart = size_t(kSparkEncoderChromaBorder) * chromaStride_ + kSparkEncoderChromaBorder;
-    const size_t macroblocks = size_t(columns_) * size_t(rows_);
+    const size_t macroblocks = size_t(geometry_.columns) * size_t(geometry_.rows);
     try {
         for (Buffer& buffer : buffers_) {
             buffer.bytes.assign(4 * lumaBytes + 2 * chromaBytes, kSparkEncoderInitialSample);
@@ -111,7 +109,7 @@ bool SparkEncoder::allocate() {
         refreshCounters_.assign(macroblocks, 0);
         types_.assign(macroblocks, 0);
         vectors_.assign(macroblocks, SparkMacroblockVectors{});
-        sentVectors_.resize(columns_, rows_);
+        sentVectors_.resize(geometry_.columns, geometry_.rows);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -137,8 +135,10 @@ VideoCodecStatus SparkEncoder::encodeFrame(const SparkSourcePicture& source, con
         return VideoCodecStatus::kOk;
     }
     temporalReference_ = (temporalReference_ + 1) & 0xFF;
+    // Nothing can be predicted before a first picture: that one is a key frame whatever was asked.
+    const bool keyFrame = request.keyFrame || framesEncoded_ == 0;
     VideoCodecStatus status =
-        request.keyFrame ? encodeKeyFrame(source, request, result) : encodePredictedFrame(source, request, result);
+        keyFrame ? encodeKeyFrame(source, request, result) : encodePredictedFrame(source, request, result);
     const VideoCodecStatus written = bits_.takeError();
     if (status == VideoCodecStatus::kOk) status = written;
     if (status != VideoCodecStatus::kOk) return status;
@@ -154,11 +154,28 @@ VideoCodecStatus SparkEncoder::encodeFrame(const SparkSourcePicture& source, con
     return VideoCodecStatus::kOk;
 }
 
+template <typename CodeMacroblock>
+VideoCodecStatus SparkEncoder::codeMacroblocks(CodeMacroblock&& code) {
+    for (int32_t row = 0; row < geometry_.rows; ++row) {
+        for (int32_t column = 0; column < geometry_.columns; ++column) {
+            const VideoCodecStatus status = code(column, row);
+            if (status != VideoCodecStatus::kOk) return status;
+            // A full output ends the frame; the stream's error is collected after it.
+            if (bits_.failed()) return VideoCodecStatus::kOk;
+            rateControl_.countMacroblock();
+        }
+        rateControl_.endRow(bits_.position());
+    }
+    bits_.alignToByte();
+    rateControl_.endFrame(bits_.position());
+    return VideoCodecStatus::kOk;
+}
+
 void SparkEncoder::writeHeader(int32_t type, int32_t quantiser) {
     SparkPictureHeader header;
     header.temporalReference = temporalReference_;
-    header.width = width_;
-    header.height = height_;
+    header.width = geometry_.width;
+    header.height = geometry_.height;
     header.type = type;
     header.deblocking = settings_.deblocking;
     header.quantiser = quantiser;
@@ -171,43 +188,41 @@ VideoCodecStatus SparkEncoder::encodeKeyFrame(const SparkSourcePicture& source, 
     result.pictureType = static_cast<int32_t>(SparkPictureType::kIntra);
     // The change against the buffer this frame overwrites.
     if (request.measureChange && framesEncoded_ > 0) {
-        result.change = estimateChange(source.y, codedWidth_, buffers_[current_].planes.y, lumaStride_, columns_,
-                                       rows_, request.frameRate);
+        result.change = estimateChange(source.y, geometry_.codedWidth, buffers_[current_].planes.y, lumaStride_,
+                                       geometry_.columns, geometry_.rows, request.frameRate);
     }
     const int32_t quantiser = rateControl_.beginFrame(false, request.bytesPerFrame, request.quality,
-                                                      columns_ * rows_, settings_.keyQuantiserOwn);
+                                                      geometry_.macroblockCount(), settings_.keyQuantiserOwn);
     writeHeader(result.pictureType, quantiser);
     Macroblock mb;
     mb.type = static_cast<int32_t>(SparkMacroblockType::kIntra);
     mb.source = &source;
     mb.target = &buffers_[current_];
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
-            const VideoCodecStatus status = codeIntraMacroblock(mb, false, rateControl_.quantiser());
-            if (status != VideoCodecStatus::kOk) return status;
-            if (bits_.failed()) return VideoCodecStatus::kOk;
-            rateControl_.countMacroblock();
-        }
-        rateControl_.endRow(bits_.position());
-    }
-    bits_.alignToByte();
-    rateControl_.endFrame(bits_.position());
-    spreader_.spread(refreshCounters_.data(), columns_ * rows_);
+    const VideoCodecStatus status = codeMacroblocks([&](int32_t column, int32_t row) {
+        mb.column = column;
+        mb.row = row;
+        return codeIntraMacroblock(mb, false, rateControl_.quantiser());
+    });
+    if (status != VideoCodecStatus::kOk || bits_.failed()) return status;
+    spreader_.spread(refreshCounters_.data(), geometry_.macroblockCount());
     return VideoCodecStatus::kOk;
 }
 
 void SparkEncoder::prepareReference(const Buffer& reference) {
     // Borders for the candidates outside the picture, then the half-pixel planes over the whole
     // bordered luma (the last column and row average with themselves; no candidate reaches them).
-    extendSparkPlane(reference.planes.y, lumaStride_, codedWidth_, codedHeight_, kSparkEncoderLumaBorder);
-    extendSparkPlane(reference.planes.u, chromaStride_, codedWidth_ / 2, codedHeight_ / 2, kSparkEncoderChromaBorder);
-    extendSparkPlane(reference.planes.v, chromaStride_, codedWidth_ / 2, codedHeight_ / 2, kSparkEncoderChromaBorder);
+    extendSparkPlane(reference.planes.y, lumaStride_, geometry_.codedWidth, geometry_.codedHeight,
+                     kSparkEncoderLumaBorder);
+    extendSparkPlane(reference.planes.u, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2,
+                     kSparkEncoderChromaBorder);
+    extendSparkPlane(reference.planes.v, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2,
+                     kSparkEncoderChromaBorder);
     const ptrdiff_t start = ptrdiff_t{kSparkEncoderLumaBorder} * lumaStride_ + kSparkEncoderLumaBorder;
     const uint8_t* full = reference.planes.y - start;
     uint8_t* h = reference.h - start;
     uint8_t* v = reference.v - start;
     uint8_t* hv = reference.hv - start;
-    const int32_t rows = codedHeight_ + 2 * kSparkEncoderLumaBorder;
+    const int32_t rows = geometry_.codedHeight + 2 * kSparkEncoderLumaBorder;
     for (int32_t row = 0; row < rows; ++row) {
         const uint8_t* line = full + ptrdiff_t{row} * lumaStride_;
         const uint8_t* below = row + 1 < rows ? line + lumaStride_ : line;
@@ -240,17 +255,17 @@ VideoCodecStatus SparkEncoder::encodePredictedFrame(const SparkSourcePicture& so
 
     SparkMotionFrame frame;
     frame.source = source.y;
-    frame.sourceStride = codedWidth_;
-    frame.columns = columns_;
-    frame.rows = rows_;
+    frame.sourceStride = geometry_.codedWidth;
+    frame.columns = geometry_.columns;
+    frame.rows = geometry_.rows;
     frame.reference = {reference.planes.y, reference.h, reference.v, reference.hv, lumaStride_};
-    frame.bounds = {-8, codedWidth_ - 8, -8, codedHeight_ - 8};
+    frame.bounds = {-8, geometry_.codedWidth - 8, -8, geometry_.codedHeight - 8};
     analyseFrame(frame, settings_.noSearch, types_.data(), vectors_.data(), refreshCounters_.data(), request.frameRate,
                  request.measureChange ? &result.change : nullptr);
 
-    const int32_t macroblockCount = columns_ * rows_;
-    const int32_t quantiser =
-        rateControl_.beginFrame(true, request.bytesPerFrame, request.quality, macroblockCount, settings_.keyQuantiserOwn);
+    const int32_t macroblockCount = geometry_.macroblockCount();
+    const int32_t quantiser = rateControl_.beginFrame(true, request.bytesPerFrame, request.quality, macroblockCount,
+                                                      settings_.keyQuantiserOwn);
     writeHeader(result.pictureType, quantiser);
     sentVectors_.clear();
     int32_t intraCount = 0;
@@ -258,43 +273,36 @@ VideoCodecStatus SparkEncoder::encodePredictedFrame(const SparkSourcePicture& so
     mb.source = &source;
     mb.reference = &reference;
     mb.target = &buffers_[current_];
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
-            const int32_t index = mb.row * columns_ + mb.column;
-            mb.type = types_[size_t(index)];
-            // Four-vector macroblocks cannot carry a quantiser change; the others take the step the
-            // rate control asks for as their quantiser-change variant.
-            mb.quantiserChange = 0;
-            if (mb.type != static_cast<int32_t>(SparkMacroblockType::kInterFourVectors)) {
-                mb.quantiserChange = rateControl_.changeBeforeMacroblock();
-                if (mb.quantiserChange != 0) mb.type += 1;
-            }
-            VideoCodecStatus status = VideoCodecStatus::kOk;
-            switch (static_cast<SparkMacroblockType>(mb.type)) {
-                case SparkMacroblockType::kInter:
-                case SparkMacroblockType::kInterWithQuantiser:
-                case SparkMacroblockType::kInterFourVectors: {
-                    bool skipped = false;
-                    status = codeInterMacroblock(mb, rateControl_.quantiser(), skipped);
-                    if (skipped) rateControl_.takeBackChange(mb.quantiserChange);
-                    break;
-                }
-                case SparkMacroblockType::kIntra:
-                case SparkMacroblockType::kIntraWithQuantiser:
-                    status = codeIntraMacroblock(mb, true, rateControl_.quantiser());
-                    ++intraCount;
-                    break;
-                default: return VideoCodecStatus::kBadQuantiser;
-            }
-            types_[size_t(index)] = static_cast<int16_t>(mb.type);
-            if (status != VideoCodecStatus::kOk) return status;
-            if (bits_.failed()) return VideoCodecStatus::kOk;
-            rateControl_.countMacroblock();
+    const VideoCodecStatus status = codeMacroblocks([&](int32_t column, int32_t row) {
+        mb.column = column;
+        mb.row = row;
+        const size_t index = size_t(row * geometry_.columns + column);
+        mb.type = types_[index];
+        // Four-vector macroblocks cannot carry a quantiser change; the others take the step the rate
+        // control asks for as their quantiser-change variant.
+        mb.quantiserChange = 0;
+        if (mb.type != static_cast<int32_t>(SparkMacroblockType::kInterFourVectors)) {
+            mb.quantiserChange = rateControl_.changeBeforeMacroblock();
+            if (mb.quantiserChange != 0) mb.type += 1;
         }
-        rateControl_.endRow(bits_.position());
-    }
-    bits_.alignToByte();
-    rateControl_.endFrame(bits_.position());
+        types_[index] = static_cast<int16_t>(mb.type);
+        switch (static_cast<SparkMacroblockType>(mb.type)) {
+            case SparkMacroblockType::kInter:
+            case SparkMacroblockType::kInterWithQuantiser:
+            case SparkMacroblockType::kInterFourVectors: {
+                bool skipped = false;
+                const VideoCodecStatus coded = codeInterMacroblock(mb, rateControl_.quantiser(), skipped);
+                if (skipped) rateControl_.takeBackChange(mb.quantiserChange);
+                return coded;
+            }
+            case SparkMacroblockType::kIntra:
+            case SparkMacroblockType::kIntraWithQuantiser:
+                ++intraCount;
+                return codeIntraMacroblock(mb, true, rateControl_.quantiser());
+            default: return VideoCodecStatus::kBadQuantiser;
+        }
+    });
+    if (status != VideoCodecStatus::kOk || bits_.failed()) return status;
     if (static_cast<float>(intraCount) / static_cast<float>(macroblockCount) > kSparkRespreadIntraShare) {
         spreader_.spread(refreshCounters_.data(), macroblockCount);
     }
@@ -379,12 +387,12 @@ SparkEncoder::BlockPlace SparkEncoder::placeOf(const Macroblock& mb, int32_t blo
     if (block < 4) {
         const int32_t x = mb.column * 16 + (block & 1) * 8;
         const int32_t y = mb.row * 16 + (block >> 1) * 8;
-        return {mb.source->y + ptrdiff_t{y} * codedWidth_ + x, codedWidth_,
+        return {mb.source->y + ptrdiff_t{y} * geometry_.codedWidth + x, geometry_.codedWidth,
                 mb.target->planes.y + ptrdiff_t{y} * lumaStride_ + x, lumaStride_};
     }
     const int32_t x = mb.column * 8;
     const int32_t y = mb.row * 8;
-    const int32_t sourceStride = codedWidth_ / 2;
+    const int32_t sourceStride = geometry_.codedWidth / 2;
     const uint8_t* source = block == 4 ? mb.source->u : mb.source->v;
     uint8_t* target = block == 4 ? mb.target->planes.u : mb.target->planes.v;
     return {source + ptrdiff_t{y} * sourceStride + x, sourceStride, target + ptrdiff_t{y} * chromaStride_ + x,
@@ -396,7 +404,8 @@ VideoCodecStatus SparkEncoder::codeIntraMacroblock(const Macroblock& mb, bool pr
     int32_t pattern = 0;
     for (int32_t block = 0; block < 6; ++block) {
         const BlockPlace place = placeOf(mb, block);
-        if (codeIntraBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser, levels[block])) {
+        if (codeIntraBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser,
+                           levels[block])) {
             pattern |= sparkCodedBlockBit(block);
         }
     }
@@ -423,7 +432,7 @@ VideoCodecStatus SparkEncoder::codeIntraMacroblock(const Macroblock& mb, bool pr
 
 VideoCodecStatus SparkEncoder::codeInterMacroblock(const Macroblock& mb, int32_t quantiser, bool& skipped) {
     const bool fourVectors = mb.type == static_cast<int32_t>(SparkMacroblockType::kInterFourVectors);
-    const SparkMacroblockVectors& analysed = vectors_[size_t(mb.row * columns_ + mb.column)];
+    const SparkMacroblockVectors& analysed = vectors_[size_t(mb.row * geometry_.columns + mb.column)];
     const int32_t x = mb.column * 16;
     const int32_t y = mb.row * 16;
     const ptrdiff_t lumaAt = ptrdiff_t{y} * lumaStride_ + x;
@@ -434,13 +443,14 @@ VideoCodecStatus SparkEncoder::codeInterMacroblock(const Macroblock& mb, int32_t
     for (int32_t block = 0; block < 4; ++block) {
         const SparkVector v = analysed.blocks[block];
         const ptrdiff_t offset = lumaAt + ptrdiff_t{(block >> 1) * 8} * lumaStride_ + (block & 1) * 8;
-        predictSparkBlock(mb.reference->planes.y + offset, mb.target->planes.y + offset, lumaStride_, v.x, v.y, nullptr, 0);
+        predictSparkBlock(mb.reference->planes.y + offset, mb.target->planes.y + offset, lumaStride_, v.x, v.y, nullptr,
+                          0);
         sum.x += v.x;
         sum.y += v.y;
     }
-    const SparkVector chroma = fourVectors ? SparkVector{sparkChromaFromSum(sum.x), sparkChromaFromSum(sum.y)}
-                                           : SparkVector{sparkChromaFromLuma(analysed.whole.x),
-                                                         sparkChromaFromLuma(analysed.whole.y)};
+    const SparkVector chroma =
+        fourVectors ? SparkVector{sparkChromaFromSum(sum.x), sparkChromaFromSum(sum.y)}
+                    : SparkVector{sparkChromaFromLuma(analysed.whole.x), sparkChromaFromLuma(analysed.whole.y)};
     predictSparkBlock(mb.reference->planes.u + chromaAt, mb.target->planes.u + chromaAt, chromaStride_, chroma.x,
                       chroma.y, nullptr, 0);
     predictSparkBlock(mb.reference->planes.v + chromaAt, mb.target->planes.v + chromaAt, chromaStride_, chroma.x,
@@ -451,7 +461,8 @@ VideoCodecStatus SparkEncoder::codeInterMacroblock(const Macroblock& mb, int32_t
     int32_t pattern = 0;
     for (int32_t block = 0; block < 6; ++block) {
         const BlockPlace place = placeOf(mb, block);
-        if (codeInterBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser, levels[block])) {
+        if (codeInterBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser,
+                           levels[block])) {
             pattern |= sparkCodedBlockBit(block);
         }
     }

@@ -8,6 +8,7 @@
 #include "media/video/spark/SparkBitstream.h"
 #include "media/video/spark/SparkDeblocking.h"
 #include "media/video/spark/SparkMotionAnalysis.h"
+#include "media/video/spark/SparkPictureHeader.h"
 #include "media/video/spark/SparkPrediction.h"
 #include "media/video/spark/SparkRateControl.h"
 
@@ -78,16 +79,16 @@ public:
     [[nodiscard]] const SparkEncoderSettings& settings() const { return settings_; }
 
     // Codes one frame into output; lengthInOut holds the output's capacity and receives the bytes
-    // written (0 for a dropped frame). The first frame must be a key frame. On failure (kOutOfRoom:
+    // written (0 for a dropped frame). The first frame is a key frame even when not asked. On failure (kOutOfRoom:
     // the output is too small) lengthInOut is left alone, the bytes must not be sent and the
     // reference is kept.
     [[nodiscard]] VideoCodecStatus encodeFrame(const SparkSourcePicture& source, const SparkFrameRequest& request,
                                                uint8_t* output, uint32_t& lengthInOut, SparkFrameResult& result);
 
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
-    [[nodiscard]] int32_t codedWidth() const { return codedWidth_; }
-    [[nodiscard]] int32_t codedHeight() const { return codedHeight_; }
+    [[nodiscard]] int32_t width() const { return geometry_.width; }
+    [[nodiscard]] int32_t height() const { return geometry_.height; }
+    [[nodiscard]] int32_t codedWidth() const { return geometry_.codedWidth; }
+    [[nodiscard]] int32_t codedHeight() const { return geometry_.codedHeight; }
     [[nodiscard]] int32_t framesEncoded() const { return framesEncoded_; }
     [[nodiscard]] const SparkRateControl& rateControl() const { return rateControl_; }
     // The type each macroblock of the last predicted frame was coded as (a SparkMacroblockType).
@@ -130,6 +131,11 @@ private:
     [[nodiscard]] VideoCodecStatus encodePredictedFrame(const SparkSourcePicture& source,
                                                         const SparkFrameRequest& request, SparkFrameResult& result);
     void writeHeader(int32_t type, int32_t quantiser);
+    // Codes every macroblock in raster order through code(column, row), with the rate control's
+    // counts after each and its update after each row, then ends the frame. Stops at the first
+    // failure and when the output is full.
+    template <typename CodeMacroblock>
+    [[nodiscard]] VideoCodecStatus codeMacroblocks(CodeMacroblock&& code);
     void prepareReference(const Buffer& reference);
     [[nodiscard]] VideoCodecStatus codeIntraMacroblock(const Macroblock& mb, bool predictedPicture, int32_t quantiser);
     // Answers kOk and sets skipped when the macroblock was sent as not coded.
@@ -144,12 +150,7 @@ private:
     void writeEvents(const int32_t* levels, int32_t first);
     [[nodiscard]] VideoCodecStatus writeVectorDifference(SparkVector vector, SparkVector predictor);
 
-    int32_t width_;
-    int32_t height_;
-    int32_t codedWidth_;
-    int32_t codedHeight_;
-    int32_t columns_;
-    int32_t rows_;
+    SparkPictureGeometry geometry_;
     int32_t lumaStride_;
     int32_t chromaStride_;
     int32_t framesEncoded_ = 0;

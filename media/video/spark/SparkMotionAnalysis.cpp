@@ -70,8 +70,8 @@ void refineHalf(const SparkSearchPlanes& planes, const uint8_t* source, int32_t 
     for (int32_t dy = -1; dy <= 1; ++dy) {
         for (int32_t dx = -1; dx <= 1; ++dx) {
             if ((dx == 0 && dy == 0) || !wx.contains(x + dx) || !wy.contains(y + dy)) continue;
-            const int32_t sad = sadOf<kSize>(source, sourceStride, halfSample(planes, x, y, dx, dy), planes.stride,
-                                             best.sad);
+            const int32_t sad =
+                sadOf<kSize>(source, sourceStride, halfSample(planes, x, y, dx, dy), planes.stride, best.sad);
             if (sad < best.sad) best = {x, y, dx, dy, sad};
         }
     }
@@ -105,7 +105,9 @@ uint32_t stillnessOf(int32_t largestSad, int32_t ceiling) {
 // A frame rate below 10 (or not a number) counts as 10.
 float estimateRate(float frameRate) { return frameRate > 10.0f ? frameRate : 10.0f; }
 
-int32_t limitEstimate(double value) { return static_cast<int32_t>(std::min<uint32_t>(value > 0 ? static_cast<uint32_t>(value) : 0, 100)); }
+int32_t limitEstimate(double value) {
+    return static_cast<int32_t>(std::min<uint32_t>(value > 0 ? static_cast<uint32_t>(value) : 0, 100));
+}
 
 }  // namespace
 
@@ -143,7 +145,8 @@ void analyseFrame(const SparkMotionFrame& frame, bool noSearch, int16_t* types, 
             if (counter >= kSparkRefreshPeriod) {
                 makeIntra();
                 if (change != nullptr) {
-                    largestSad = std::max(largestSad, sad16x16(source, stride, referenceAt(x, y), reference.stride, INT_MAX));
+                    largestSad =
+                        std::max(largestSad, sad16x16(source, stride, referenceAt(x, y), reference.stride, INT_MAX));
                 }
                 continue;
             }
@@ -181,12 +184,14 @@ void analyseFrame(const SparkMotionFrame& frame, bool noSearch, int16_t* types, 
                     Candidate best{centreX, centreY, 0, 0, INT_MAX};
                     for (int32_t py = centreY - 1; py <= centreY; ++py) {
                         for (int32_t px = centreX - 1; px <= centreX; ++px) {
-                            const int32_t sad = sad8x8(blockSource, stride, referenceAt(px, py), reference.stride, best.sad);
+                            const int32_t sad =
+                                sad8x8(blockSource, stride, referenceAt(px, py), reference.stride, best.sad);
                             if (sad < best.sad) best = {px, py, 0, 0, sad};
                         }
                     }
                     refineHalf<8>(reference, blockSource, stride, {centreX - 1, centreX}, {centreY - 1, centreY}, best);
-                    mb.blocks[block] = {2 * (best.x - x - offsetX) + best.halfX, 2 * (best.y - y - offsetY) + best.halfY};
+                    mb.blocks[block] = {2 * (best.x - x - offsetX) + best.halfX,
+                                        2 * (best.y - y - offsetY) + best.halfY};
                     fourVectorSad += best.sad;
                 }
             }

@@ -86,10 +86,26 @@ SparkVector SparkVectorField::predict(int32_t column, int32_t row, int32_t block
     SparkVector above;
     SparkVector aboveRight;
     switch (block) {
-        case 0: left = vectorAt(c - 1, r, 1); above = vectorAt(c, r - 1, 2); aboveRight = vectorAt(c + 1, r - 1, 2); break;
-        case 1: left = vectorAt(c, r, 0); above = vectorAt(c, r - 1, 3); aboveRight = vectorAt(c + 1, r - 1, 2); break;
-        case 2: left = vectorAt(c - 1, r, 3); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
-        default: left = vectorAt(c, r, 2); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
+        case 0:
+            left = vectorAt(c - 1, r, 1);
+            above = vectorAt(c, r - 1, 2);
+            aboveRight = vectorAt(c + 1, r - 1, 2);
+            break;
+        case 1:
+            left = vectorAt(c, r, 0);
+            above = vectorAt(c, r - 1, 3);
+            aboveRight = vectorAt(c + 1, r - 1, 2);
+            break;
+        case 2:
+            left = vectorAt(c - 1, r, 3);
+            above = vectorAt(c, r, 0);
+            aboveRight = vectorAt(c, r, 1);
+            break;
+        default:
+            left = vectorAt(c, r, 2);
+            above = vectorAt(c, r, 0);
+            aboveRight = vectorAt(c, r, 1);
+            break;
     }
     if (r == 0 && block < 2) return left;
     return {medianOf(left.x, above.x, aboveRight.x), medianOf(left.y, above.y, aboveRight.y)};

@@ -44,7 +44,9 @@ public:
     void resize(int32_t columns, int32_t rows);
     void clear();
     // The four block vectors of the macroblock.
-    [[nodiscard]] SparkVector* at(int32_t column, int32_t row) { return &vectors_[size_t(row * columns_ + column) * 4]; }
+    [[nodiscard]] SparkVector* at(int32_t column, int32_t row) {
+        return &vectors_[size_t(row * columns_ + column) * 4];
+    }
     // The predictor of the block's vector (0 for the macroblock vector and Y0, then Y1..Y3): the
     // median of the left, above and above-right candidates, with the whole picture as one group of
     // blocks, so the first row's macroblock vector, Y0 and Y1 take the left candidate alone.

@@ -90,8 +90,8 @@ void SparkRateControl::endRow(uint32_t bits) {
     }
     // Aim at the average so far, raised or lowered by how far the bits run ahead of the rows' share.
     const float average = static_cast<float>(quantSum_) / static_cast<float>(codedCount_);
-    const float share = static_cast<float>(codedCount_) / static_cast<float>(macroblockCount_) *
-                        static_cast<float>(frameTarget_);
+    const float share =
+        static_cast<float>(codedCount_) / static_cast<float>(macroblockCount_) * static_cast<float>(frameTarget_);
     rowQuant_ = std::min(steeredQuantiser(average, static_cast<float>(bits) - share, static_cast<float>(frameTarget_)),
                          maxQuant_);
 }

@@ -25,7 +25,8 @@ struct SparkEncoderParameters {
     int64_t keyQuantiserOwn = 1;
 };
 static_assert(sizeof(SparkEncoderParameters) == SparkEncoderParameters::kSize);
-static_assert(offsetof(SparkEncoderParameters, qualityFloorOn) == 8 && offsetof(SparkEncoderParameters, qualityFloor) == 16 &&
+static_assert(offsetof(SparkEncoderParameters, qualityFloorOn) == 8 &&
+              offsetof(SparkEncoderParameters, qualityFloor) == 16 &&
               offsetof(SparkEncoderParameters, noSearch) == 24 && offsetof(SparkEncoderParameters, deblocking) == 32 &&
               offsetof(SparkEncoderParameters, keyQuantiserOwn) == 40);
 

@@ -66,10 +66,7 @@ TEST_F(SorensonVideoEncoderTest, KeyFramesComeAtTheCamerasInterval) {
         std::vector<int32_t> keys;  // of frames 0..31
     };
     const Case cases[] = {
-        {15, {0, 15, 30}},
-        {4, {0, 4, 8, 12, 16, 20, 24, 28}},
-        {0, {0}},
-        {-1, {}},  // every frame
+        {15, {0, 15, 30}}, {4, {0, 4, 8, 12, 16, 20, 24, 28}}, {0, {0}}, {-1, {}},  // every frame
     };
     for (const Case& c : cases) {
         SorensonVideoEncoder encoder([this] { return now_; });
@@ -89,8 +86,9 @@ TEST_F(SorensonVideoEncoderTest, KeyFramesComeAtTheCamerasInterval) {
             EXPECT_EQ(message->payload[0], expected) << c.interval << " frame " << f;
             disposableNext = key || !disposableNext;
             SparkPictureHeader header;
-            ASSERT_EQ(SparkDecoder::probeHeader(message->payload.data() + 1, uint32_t(message->payload.size() - 1), header),
-                      VideoCodecStatus::kOk);
+            ASSERT_EQ(
+                SparkDecoder::probeHeader(message->payload.data() + 1, uint32_t(message->payload.size() - 1), header),
+                VideoCodecStatus::kOk);
             EXPECT_EQ(header.type, (expected >> 4) - 1);
             EXPECT_EQ(header.quantiser, 7) << "quality 80";
         }

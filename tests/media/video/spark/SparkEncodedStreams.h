@@ -20,8 +20,9 @@ inline std::vector<uint8_t> testSourceFrames(const ScratchFolder& folder, int32_
     // The test source makes even sizes only: an odd one is cut from the next even size.
     const std::string size = std::to_string((width + 1) & ~1) + "x" + std::to_string((height + 1) & ~1);
     const std::string crop = "crop=" + std::to_string(width) + ":" + std::to_string(height) + ":0:0";
-    if (!folder.run("ffmpeg -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=10,format=" + pixelFormat + "," + crop + " -frames:v " +
-                    std::to_string(frames) + " -f rawvideo -pix_fmt " + pixelFormat + " source.raw")) {
+    if (!folder.run("ffmpeg -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=10,format=" + pixelFormat + "," +
+                    crop + " -frames:v " + std::to_string(frames) + " -f rawvideo -pix_fmt " + pixelFormat +
+                    " source.raw")) {
         return {};
     }
     return folder.bytes("source.raw");
@@ -34,7 +35,8 @@ struct CodedPicture {
 };
 
 // Writes the pictures as the video tags of an FLV file, 100 ms apart.
-inline void writeSparkFlv(const ScratchFolder& folder, const std::string& name, const std::vector<CodedPicture>& pictures) {
+inline void writeSparkFlv(const ScratchFolder& folder, const std::string& name,
+                          const std::vector<CodedPicture>& pictures) {
     std::vector<uint8_t> file = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
     auto put = [&](uint32_t value, int32_t bytes) {
         for (int32_t i = bytes - 1; i >= 0; --i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -52,7 +54,8 @@ inline void writeSparkFlv(const ScratchFolder& folder, const std::string& name, 
         put(size + 11, 4);
         time += 100;
     }
-    std::ofstream(folder.path() / name, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(folder.path() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 // ffmpeg's decode of an FLV file of Spark pictures: yuv420p frames, every picture shown once.
@@ -71,7 +74,8 @@ struct PictureView {
     int32_t width = 0;
     int32_t height = 0;
 
-    static PictureView of(const SparkPlanes& planes, int32_t lumaStride, int32_t chromaStride, int32_t width, int32_t height) {
+    static PictureView of(const SparkPlanes& planes, int32_t lumaStride, int32_t chromaStride, int32_t width,
+                          int32_t height) {
         return {{planes.y, planes.u, planes.v}, {lumaStride, chromaStride, chromaStride}, width, height};
     }
     // Tightly packed yuv420p as ffmpeg writes it.
@@ -100,7 +104,8 @@ inline PictureDifference comparePictures(const PictureView& a, const PictureView
         const int32_t h = plane == 0 ? a.height : (a.height + 1) / 2;
         for (int32_t y = 0; y < h; ++y) {
             for (int32_t x = 0; x < w; ++x) {
-                const int32_t d = std::abs(a.planes[plane][y * a.strides[plane] + x] - b.planes[plane][y * b.strides[plane] + x]);
+                const int32_t d =
+                    std::abs(a.planes[plane][y * a.strides[plane] + x] - b.planes[plane][y * b.strides[plane] + x]);
                 result.largest = std::max(result.largest, d);
                 squares += double(d) * d;
                 ++samples;

@@ -74,7 +74,8 @@ std::vector<uint8_t> convertedSource(const uint8_t* pixels, int32_t width, int32
 PictureView sourceView(const std::vector<uint8_t>& planes, int32_t width, int32_t height) {
     const int32_t cw = (width + 15) & ~15;
     const int32_t ch = (height + 15) & ~15;
-    return {{planes.data(), planes.data() + cw * ch, planes.data() + cw * ch * 5 / 4}, {cw, cw / 2, cw / 2}, width, height};
+    return {
+        {planes.data(), planes.data() + cw * ch, planes.data() + cw * ch * 5 / 4}, {cw, cw / 2, cw / 2}, width, height};
 }
 
 SparkPictureHeader headerOf(const std::vector<uint8_t>& bytes) {
@@ -110,7 +111,8 @@ TEST(SparkEncoderTest, PicturesDecodeToTheReconstructionInBothDecoders) {
     for (const RoundTripCase& c : kRoundTrips) {
         SCOPED_TRACE(c.what);
         ScratchFolder folder;
-        const std::vector<uint8_t> frames = media::testing::testSourceFrames(folder, c.width, c.height, kEncodedFrames, "bgr24");
+        const std::vector<uint8_t> frames =
+            media::testing::testSourceFrames(folder, c.width, c.height, kEncodedFrames, "bgr24");
         ASSERT_EQ(frames.size(), size_t(kEncodedFrames) * c.width * c.height * 3) << "ffmpeg failed";
         SparkEncoderParameters parameters;
         parameters.disposableRun = c.disposableRun;
@@ -290,10 +292,12 @@ TEST_F(SparkEncoderSequence, TheQualityFloorLetsTheBudgetDropFrames) {
         SparkPlanes decoded;
         int32_t lumaStride = 0;
         int32_t chromaStride = 0;
-        ASSERT_EQ(decoder->decodePicture(picture.bytes.data(), uint32_t(picture.bytes.size()), decoded, lumaStride, chromaStride),
+        ASSERT_EQ(decoder->decodePicture(picture.bytes.data(), uint32_t(picture.bytes.size()), decoded, lumaStride,
+                                         chromaStride),
                   VideoCodecStatus::kOk);
-        EXPECT_EQ(comparePictures(PictureView::of(decoded, lumaStride, chromaStride, kWidth, kHeight),
-                                  PictureView::of(result.reconstruction, result.lumaStride, result.chromaStride, kWidth, kHeight))
+        EXPECT_EQ(comparePictures(
+                      PictureView::of(decoded, lumaStride, chromaStride, kWidth, kHeight),
+                      PictureView::of(result.reconstruction, result.lumaStride, result.chromaStride, kWidth, kHeight))
                       .largest,
                   0);
     }
@@ -321,8 +325,11 @@ TEST_F(SparkEncoderSequence, AFrameThatDoesNotFitLeavesTheReference) {
                   VideoCodecStatus::kOutOfRoom);
         EXPECT_EQ(length, capacity);
     }
+    // Not yet coded: the first picture is a key frame even when asked for a predicted one.
     uint32_t length = uint32_t(output.size());
-    ASSERT_EQ(encoder->encodeFrame(picture(0), requestFor(true, 0, 60), output.data(), length, result), VideoCodecStatus::kOk);
+    ASSERT_EQ(encoder->encodeFrame(picture(0), requestFor(false, 0, 60), output.data(), length, result),
+              VideoCodecStatus::kOk);
+    EXPECT_EQ(result.pictureType, 0);
     SparkPlanes decoded;
     int32_t lumaStride = 0;
     int32_t chromaStride = 0;
@@ -332,12 +339,14 @@ TEST_F(SparkEncoderSequence, AFrameThatDoesNotFitLeavesTheReference) {
               VideoCodecStatus::kOutOfRoom);
     EXPECT_EQ(encoder->framesEncoded(), 1);
     length = uint32_t(output.size());
-    ASSERT_EQ(encoder->encodeFrame(picture(2), requestFor(false, 0, 60), output.data(), length, result), VideoCodecStatus::kOk);
+    ASSERT_EQ(encoder->encodeFrame(picture(2), requestFor(false, 0, 60), output.data(), length, result),
+              VideoCodecStatus::kOk);
     ASSERT_EQ(decoder->decodePicture(output.data(), length, decoded, lumaStride, chromaStride), VideoCodecStatus::kOk);
-    EXPECT_EQ(comparePictures(PictureView::of(decoded, lumaStride, chromaStride, kWidth, kHeight),
-                              PictureView::of(result.reconstruction, result.lumaStride, result.chromaStride, kWidth, kHeight))
-                  .largest,
-              0);
+    EXPECT_EQ(
+        comparePictures(PictureView::of(decoded, lumaStride, chromaStride, kWidth, kHeight),
+                        PictureView::of(result.reconstruction, result.lumaStride, result.chromaStride, kWidth, kHeight))
+            .largest,
+        0);
 }
 
 TEST_F(SparkEncoderSequence, ParametersAndImagesAreChecked) {
@@ -396,7 +405,8 @@ TEST_F(SparkEncoderSequence, TheChangeEstimateFallsWithMotion) {
         std::vector<uint8_t> moved(kFrameBytes);
         for (int32_t y = 0; y < kHeight; ++y) {
             for (int32_t x = 0; x < kWidth; ++x) {
-                std::memcpy(&moved[(size_t(y) * kWidth + x) * 3], frame(0) + (size_t(y) * kWidth + std::max(x - shift, 0)) * 3, 3);
+                std::memcpy(&moved[(size_t(y) * kWidth + x) * 3],
+                            frame(0) + (size_t(y) * kWidth + std::max(x - shift, 0)) * 3, 3);
             }
         }
         CodedPicture picture;

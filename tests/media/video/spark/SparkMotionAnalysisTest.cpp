@@ -12,10 +12,10 @@
 namespace lumio {
 namespace {
 
-constexpr int32_t kSide = 48;     // 3 x 3 macroblocks
-constexpr int32_t kMargin = 32;   // the reference's border
+constexpr int32_t kSide = 48;    // 3 x 3 macroblocks
+constexpr int32_t kMargin = 32;  // the reference's border
 constexpr int32_t kStride = kSide + 2 * kMargin;
-constexpr int32_t kCentre = 4;    // the middle macroblock
+constexpr int32_t kCentre = 4;  // the middle macroblock
 
 // A bordered plane addressed at its first picture pixel.
 struct Plane {
@@ -37,7 +37,8 @@ struct Reference {
         }
         for (int32_t y = -kMargin; y < kSide + kMargin - 1; ++y) {
             for (int32_t x = -kMargin; x < kSide + kMargin - 1; ++x) {
-                const int32_t a = *full.at(x, y), b = *full.at(x + 1, y), c = *full.at(x, y + 1), d = *full.at(x + 1, y + 1);
+                const int32_t a = *full.at(x, y), b = *full.at(x + 1, y), c = *full.at(x, y + 1),
+                              d = *full.at(x + 1, y + 1);
                 *h.at(x, y) = static_cast<uint8_t>((a + b + 1) >> 1);
                 *v.at(x, y) = static_cast<uint8_t>((a + c + 1) >> 1);
                 *hv.at(x, y) = static_cast<uint8_t>((a + b + c + d + 2) >> 2);
@@ -88,7 +89,8 @@ TEST(SparkMotionAnalysisTest, SumsStopAtTheirLimit) {
         int32_t sad16;  // rows of 48 each
         int32_t sad8;   // rows of 24 each
     };
-    for (const Case c : {Case{INT_MAX, 768, 192}, Case{100, 144, 120}, Case{48, 48, 48}, Case{0, 0, 0}, Case{-5, 0, 0}}) {
+    for (const Case c :
+         {Case{INT_MAX, 768, 192}, Case{100, 144, 120}, Case{48, 48, 48}, Case{0, 0, 0}, Case{-5, 0, 0}}) {
         EXPECT_EQ(sad16x16(a.data(), 16, b.data(), 16, c.limit), c.sad16) << c.limit;
         EXPECT_EQ(sad8x8(a.data(), 16, b.data(), 16, c.limit), c.sad8) << c.limit;
     }
@@ -102,7 +104,7 @@ TEST(SparkMotionAnalysisTest, SearchFindsWholeAndHalfPixelMotion) {
         const char* what;
     };
     const Case cases[] = {
-        {4, 2, "two right, one down"},  {-6, -4, "three left, two up"}, {-8, 6, "the window's far corner"},
+        {4, 2, "two right, one down"}, {-6, -4, "three left, two up"}, {-8, 6, "the window's far corner"},
         {1, 0, "half a pixel right"},  {0, -1, "half a pixel up"},     {3, 5, "half positions both ways"},
     };
     for (const Case& c : cases) {
@@ -114,12 +116,14 @@ TEST(SparkMotionAnalysisTest, SearchFindsWholeAndHalfPixelMotion) {
             const int32_t by = y + (c.shiftY2 >> 1);
             const bool hx = (c.shiftX2 & 1) != 0;
             const bool hy = (c.shiftY2 & 1) != 0;
-            return hx ? (hy ? *reference.hv.at(bx, by) : *reference.h.at(bx, by)) : (hy ? *reference.v.at(bx, by) : *reference.full.at(bx, by));
+            return hx ? (hy ? *reference.hv.at(bx, by) : *reference.h.at(bx, by))
+                      : (hy ? *reference.v.at(bx, by) : *reference.full.at(bx, by));
         });
         const Analysis analysis = analyse(reference, source, false);
         EXPECT_EQ(analysis.types[kCentre], int16_t(SparkMacroblockType::kInter));
         EXPECT_EQ(analysis.vectors[kCentre].whole, (SparkVector{c.shiftX2, c.shiftY2}));
-        for (const SparkVector& block : analysis.vectors[kCentre].blocks) EXPECT_EQ(block, analysis.vectors[kCentre].whole);
+        for (const SparkVector& block : analysis.vectors[kCentre].blocks)
+            EXPECT_EQ(block, analysis.vectors[kCentre].whole);
     }
 }
 
@@ -128,12 +132,14 @@ TEST(SparkMotionAnalysisTest, TheZeroVectorKeepsItsAdvantage) {
     // A flat reference with one step column; the source has the step one pixel further left, so
     // the vector (2, 0) matches exactly while the zero vector differs in 16 pixels of the centre.
     Reference reference([](int32_t x, int32_t) { return static_cast<uint8_t>(x >= 24 ? 101 : 100); });
-    const std::vector<uint8_t> source = sourceOf([](int32_t x, int32_t) { return static_cast<uint8_t>(x >= 23 ? 101 : 100); });
+    const std::vector<uint8_t> source =
+        sourceOf([](int32_t x, int32_t) { return static_cast<uint8_t>(x >= 23 ? 101 : 100); });
     const Analysis analysis = analyse(reference, source, false);
     EXPECT_EQ(analysis.types[kCentre], int16_t(SparkMacroblockType::kInter));
     EXPECT_EQ(analysis.vectors[kCentre].whole, SparkVector{});
     // Identical frames: every macroblock keeps the zero vector and nothing changed.
-    const Analysis same = analyse(reference, sourceOf([&](int32_t x, int32_t y) { return *reference.full.at(x, y); }), false);
+    const Analysis same =
+        analyse(reference, sourceOf([&](int32_t x, int32_t y) { return *reference.full.at(x, y); }), false);
     for (int32_t mb = 0; mb < 9; ++mb) {
         EXPECT_EQ(same.types[mb], int16_t(SparkMacroblockType::kInter)) << mb;
         EXPECT_EQ(same.vectors[mb].whole, SparkVector{}) << mb;
@@ -156,7 +162,8 @@ TEST(SparkMotionAnalysisTest, BlocksMovingApartTakeFourVectors) {
     const Analysis analysis = analyse(reference, source, false);
     ASSERT_EQ(analysis.types[kCentre], int16_t(SparkMacroblockType::kInterFourVectors));
     const SparkVector expected[4] = {{0, 0}, {-2, 0}, {0, 0}, {-1, -1}};
-    for (int32_t block = 0; block < 4; ++block) EXPECT_EQ(analysis.vectors[kCentre].blocks[block], expected[block]) << block;
+    for (int32_t block = 0; block < 4; ++block)
+        EXPECT_EQ(analysis.vectors[kCentre].blocks[block], expected[block]) << block;
 }
 
 // Without search a macroblock turns intra only when its activity lies below its zero-vector SAD less
@@ -170,15 +177,16 @@ TEST(SparkMotionAnalysisTest, IntraWhenFlatEnoughOrDueForRefresh) {
         Reference reference([](int32_t, int32_t) { return uint8_t{100}; });
         const std::vector<uint8_t> source(size_t(kSide) * kSide, static_cast<uint8_t>(100 + c.step));
         const Analysis analysis = analyse(reference, source, true);
-        EXPECT_EQ(analysis.types[kCentre], int16_t(c.intra ? SparkMacroblockType::kIntra : SparkMacroblockType::kInter)) << c.step;
+        EXPECT_EQ(analysis.types[kCentre], int16_t(c.intra ? SparkMacroblockType::kIntra : SparkMacroblockType::kInter))
+            << c.step;
         EXPECT_EQ(analysis.counters[kCentre], c.intra ? 0 : 1) << c.step;
     }
     Reference reference(texture);
     const std::vector<uint8_t> source = sourceOf([&](int32_t x, int32_t y) { return *reference.full.at(x, y); });
     Analysis analysis;
     analysis.counters = {131, 130, 0, 0, 131, 0, 0, 0, 0};
-    analyseFrame(reference.frame(source), false, analysis.types.data(), analysis.vectors.data(), analysis.counters.data(),
-                 10, nullptr);
+    analyseFrame(reference.frame(source), false, analysis.types.data(), analysis.vectors.data(),
+                 analysis.counters.data(), 10, nullptr);
     EXPECT_EQ(analysis.types[0], int16_t(SparkMacroblockType::kIntra));
     EXPECT_EQ(analysis.types[1], int16_t(SparkMacroblockType::kInter));
     EXPECT_EQ(analysis.types[kCentre], int16_t(SparkMacroblockType::kIntra));
@@ -193,12 +201,13 @@ TEST(SparkMotionAnalysisTest, ChangeEstimateFallsWithTheLargestDifference) {
         int32_t change;
     };
     // 219 apart everywhere is the largest video-range SAD: nothing is left but the rate's share.
-    const Case cases[] = {{235, 16, 10, 42}, {235, 16, 30, 14}, {235, 16, 5, 42}, {16, 235, 10, 42},
-                          {128, 128, 10, 100}, {140, 128, 30, 94}};
+    const Case cases[] = {{235, 16, 10, 42}, {235, 16, 30, 14},   {235, 16, 5, 42},
+                          {16, 235, 10, 42}, {128, 128, 10, 100}, {140, 128, 30, 94}};
     for (const Case& c : cases) {
         Reference reference([&](int32_t, int32_t) { return c.reference; });
         const std::vector<uint8_t> source(size_t(kSide) * kSide, c.source);
-        EXPECT_EQ(analyse(reference, source, true, c.frameRate).change, c.change) << int(c.source) << " " << c.frameRate;
+        EXPECT_EQ(analyse(reference, source, true, c.frameRate).change, c.change)
+            << int(c.source) << " " << c.frameRate;
     }
     // Before key frames: against the full range of bytes, 255 apart.
     const std::vector<uint8_t> white(size_t(kSide) * kSide, 255);
