@@ -127,6 +127,18 @@ TEST(SparkMotionAnalysisTest, SearchFindsWholeAndHalfPixelMotion) {
     }
 }
 
+// Where several candidates match equally, the first in scan order (top row first, left to right) wins.
+TEST(SparkMotionAnalysisTest, TheFirstOfEqualCandidatesWins) {
+    // Columns repeat every four pixels, rows never: the source, one pixel to the right, matches at
+    // one pixel right and three left of the macroblock, and three left comes first.
+    auto columns = [](int32_t x, int32_t y) { return static_cast<uint8_t>(((x & 3) * 50 + y * 13) & 0xFF); };
+    Reference reference(columns);
+    const std::vector<uint8_t> source = sourceOf([&](int32_t x, int32_t y) { return columns(x + 1, y); });
+    const Analysis analysis = analyse(reference, source, false);
+    EXPECT_EQ(analysis.types[kCentre], int16_t(SparkMacroblockType::kInter));
+    EXPECT_EQ(analysis.vectors[kCentre].whole, (SparkVector{-6, 0}));
+}
+
 // Nothing found by the search beats the zero vector by its 100 advantage, nor four vectors one by 100.
 TEST(SparkMotionAnalysisTest, TheZeroVectorKeepsItsAdvantage) {
     // A flat reference with one step column; the source has the step one pixel further left, so
