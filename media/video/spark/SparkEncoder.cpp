@@ -399,16 +399,21 @@ SparkEncoder::BlockPlace SparkEncoder::placeOf(const Macroblock& mb, int32_t blo
             chromaStride_};
 }
 
-VideoCodecStatus SparkEncoder::codeIntraMacroblock(const Macroblock& mb, bool predictedPicture, int32_t quantiser) {
-    int32_t levels[6][64];
+int32_t SparkEncoder::codeBlocks(const Macroblock& mb, int32_t quantiser, BlockCoder coder, int32_t (*levels)[64]) {
     int32_t pattern = 0;
     for (int32_t block = 0; block < 6; ++block) {
         const BlockPlace place = placeOf(mb, block);
-        if (codeIntraBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser,
+        if ((this->*coder)(place.source, place.sourceStride, place.target, place.targetStride, quantiser,
                            levels[block])) {
             pattern |= sparkCodedBlockBit(block);
         }
     }
+    return pattern;
+}
+
+VideoCodecStatus SparkEncoder::codeIntraMacroblock(const Macroblock& mb, bool predictedPicture, int32_t quantiser) {
+    int32_t levels[6][64];
+    const int32_t pattern = codeBlocks(mb, quantiser, &SparkEncoder::codeIntraBlock, levels);
     const bool withChange = mb.type == static_cast<int32_t>(SparkMacroblockType::kIntraWithQuantiser);
     if (predictedPicture) {
         bits_.writeBits(0, 1);
@@ -458,14 +463,7 @@ VideoCodecStatus SparkEncoder::codeInterMacroblock(const Macroblock& mb, int32_t
 
     // The residuals.
     int32_t levels[6][64];
-    int32_t pattern = 0;
-    for (int32_t block = 0; block < 6; ++block) {
-        const BlockPlace place = placeOf(mb, block);
-        if (codeInterBlock(place.source, place.sourceStride, place.target, place.targetStride, quantiser,
-                           levels[block])) {
-            pattern |= sparkCodedBlockBit(block);
-        }
-    }
+    const int32_t pattern = codeBlocks(mb, quantiser, &SparkEncoder::codeInterBlock, levels);
 
     // Nothing to send at zero motion: not coded, the reference's macroblock as it is.
     skipped = !fourVectors && pattern == 0 && analysed.whole == SparkVector{};

@@ -147,6 +147,9 @@ private:
     bool codeIntraBlock(const uint8_t* source, int32_t sourceStride, uint8_t* target, int32_t targetStride,
                         int32_t quantiser, int32_t* levels);
     [[nodiscard]] BlockPlace placeOf(const Macroblock& mb, int32_t block) const;
+    using BlockCoder = bool (SparkEncoder::*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t, int32_t*);
+    // Codes the six blocks with the coder into their levels; answers the coded-block pattern.
+    int32_t codeBlocks(const Macroblock& mb, int32_t quantiser, BlockCoder coder, int32_t (*levels)[64]);
     void writeEvents(const int32_t* levels, int32_t first);
     [[nodiscard]] VideoCodecStatus writeVectorDifference(SparkVector vector, SparkVector predictor);
 
