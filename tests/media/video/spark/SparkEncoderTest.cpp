@@ -287,7 +287,7 @@ TEST_F(SparkEncoderSequence, TheQualityFloorLetsTheBudgetDropFrames) {
             EXPECT_EQ(run.encoder().encoder().rateControl().balance(), balanceBefore + 1200);
             continue;
         }
-        EXPECT_LE(headerOf(picture.bytes).quantiser, 22) << "the floor quality's quantiser";
+        EXPECT_LE(headerOf(picture.bytes).quantiser, 19) << "the floor quality's quantiser";
         EXPECT_EQ(headerOf(picture.bytes).temporalReference, expectedReference++) << "drops do not count";
         SparkPlanes decoded;
         int32_t lumaStride = 0;
