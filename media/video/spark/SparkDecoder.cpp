@@ -6,6 +6,7 @@
 #include <new>
 
 #include "media/video/spark/SparkCodeTables.h"
+#include "media/video/spark/SparkPrediction.h"
 #include "media/video/spark/SparkQuantTables.h"
 #include "media/video/spark/SparkTransform.h"
 
@@ -20,108 +21,12 @@ constexpr int32_t kPlaneAlignment = 32;
 // New buffers, borders included, start this grey.
 constexpr uint8_t kInitialSample = 127;
 
-constexpr int32_t kDquantSteps[4] = {-1, -2, 1, 2};
-// Rounding of a four-vector macroblock's summed vector to the chroma's half pixels.
-constexpr int32_t kChromaRounding[16] = {0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
-
-constexpr int32_t kCodedBlockBits = 6;
-// A block's bit in the coded-block pattern: the four luma blocks, then Cb and Cr.
-constexpr int32_t blockBit(int32_t block) { return 1 << (kCodedBlockBits - 1 - block); }
-
-int32_t median(int32_t a, int32_t b, int32_t c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
-
-int32_t wrapVector(int32_t value) {
-    if (value < -32) return value + 64;
-    if (value > 31) return value - 64;
-    return value;
-}
-
-int32_t chromaFromLuma(int32_t v) {
-    if (v == 0) return 0;
-    const int32_t magnitude = v < 0 ? -v : v;
-    const int32_t chroma = (magnitude >> 1) | ((magnitude & 3) != 0 ? 1 : 0);
-    return v < 0 ? -chroma : chroma;
-}
-
-int32_t chromaFromSum(int32_t sum) {
-    const int32_t magnitude = sum < 0 ? -sum : sum;
-    const int32_t chroma = 2 * (magnitude >> 4) + kChromaRounding[magnitude & 15];
-    return sum < 0 ? -chroma : chroma;
-}
-
-// Motion compensation works on 8 x 8 blocks.
-constexpr int32_t kBlock = 8;
-
-// One prediction kind over a block: a copy, or the average of two or four neighbours, plus the
-// residual when there is one. Each kind is a loop of its own so that it vectorises.
-template <bool kHalfX, bool kHalfY, bool kResidual>
-void predictRows(const uint8_t* p, uint8_t* target, int32_t stride, const int16_t* residual, int32_t residualStride) {
-    for (int32_t row = 0; row < kBlock; ++row, p += stride, target += stride) {
-        for (int32_t column = 0; column < kBlock; ++column) {
-            int32_t value;
-            if constexpr (kHalfX && kHalfY) {
-                value = (p[column] + p[column + 1] + p[column + stride] + p[column + stride + 1] + 2) >> 2;
-            } else if constexpr (kHalfX) {
-                value = (p[column] + p[column + 1] + 1) >> 1;
-            } else if constexpr (kHalfY) {
-                value = (p[column] + p[column + stride] + 1) >> 1;
-            } else {
-                value = p[column];
-            }
-            if constexpr (kResidual) value = std::clamp(value + residual[row * residualStride + column], 0, 255);
-            target[column] = static_cast<uint8_t>(value);
-        }
-    }
-}
-
-template <bool kResidual>
-void predictKind(const uint8_t* p, uint8_t* target, int32_t stride, bool halfX, bool halfY, const int16_t* residual,
-                 int32_t residualStride) {
-    if (halfX && halfY) {
-        predictRows<true, true, kResidual>(p, target, stride, residual, residualStride);
-    } else if (halfX) {
-        predictRows<true, false, kResidual>(p, target, stride, residual, residualStride);
-    } else if (halfY) {
-        predictRows<false, true, kResidual>(p, target, stride, residual, residualStride);
-    } else {
-        predictRows<false, false, kResidual>(p, target, stride, residual, residualStride);
-    }
-}
-
-// The prediction of a block from the reference at half-pixel vector (vx, vy), plus the residual when
-// there is one, into the picture.
-void predictBlock(const uint8_t* reference, uint8_t* target, int32_t stride, int32_t vx, int32_t vy,
-                  const int16_t* residual, int32_t residualStride) {
-    const uint8_t* p = reference + (vy >> 1) * stride + (vx >> 1);
-    const bool halfX = (vx & 1) != 0;
-    const bool halfY = (vy & 1) != 0;
-    if (residual != nullptr) {
-        predictKind<true>(p, target, stride, halfX, halfY, residual, residualStride);
-    } else {
-        predictKind<false>(p, target, stride, halfX, halfY, nullptr, 0);
-    }
-}
-
 void copyRows(const uint8_t* from, uint8_t* to, int32_t stride, int32_t size) {
     for (int32_t row = 0; row < size; ++row) std::memcpy(to + row * stride, from + row * stride, size_t(size));
 }
 
 void fillBlock(uint8_t* target, int32_t stride, uint8_t value) {
     for (int32_t row = 0; row < 8; ++row) std::memset(target + row * stride, value, 8);
-}
-
-void extendPlane(uint8_t* plane, int32_t stride, int32_t width, int32_t height) {
-    for (int32_t row = 0; row < height; ++row) {
-        uint8_t* line = plane + row * stride;
-        std::memset(line - kBorder, line[0], kBorder);
-        std::memset(line + width, line[width - 1], kBorder);
-    }
-    const uint8_t* top = plane - kBorder;
-    const uint8_t* bottom = plane + (height - 1) * stride - kBorder;
-    for (int32_t row = 1; row <= kBorder; ++row) {
-        std::memcpy(plane - row * stride - kBorder, top, stride);
-        std::memcpy(plane + (height - 1 + row) * stride - kBorder, bottom, stride);
-    }
 }
 
 }  // namespace
@@ -143,14 +48,9 @@ std::unique_ptr<SparkDecoder> SparkDecoder::create(int32_t width, int32_t height
 
 SparkDecoder::SparkDecoder(int32_t width, int32_t height, const SparkDecodingTrees* trees,
                            const SparkDequantTable* dequant)
-    : width_(width),
-      height_(height),
-      codedWidth_((width + 15) & ~15),
-      codedHeight_((height + 15) & ~15),
-      columns_(codedWidth_ / 16),
-      rows_(codedHeight_ / 16),
-      lumaStride_(codedWidth_ + 2 * kBorder),
-      chromaStride_(codedWidth_ / 2 + 2 * kBorder),
+    : geometry_(SparkPictureGeometry::of(width, height)),
+      lumaStride_(geometry_.codedWidth + 2 * kBorder),
+      chromaStride_(geometry_.codedWidth / 2 + 2 * kBorder),
       trees_(trees),
       dequant_(dequant) {}
 
@@ -160,8 +60,8 @@ SparkDecoder::~SparkDecoder() {
 }
 
 bool SparkDecoder::allocateBuffers() {
-    const size_t lumaBytes = size_t(lumaStride_) * (codedHeight_ + 2 * kBorder);
-    const size_t chromaBytes = size_t(chromaStride_) * (codedHeight_ / 2 + 2 * kBorder);
+    const size_t lumaBytes = size_t(lumaStride_) * (geometry_.codedHeight + 2 * kBorder);
+    const size_t chromaBytes = size_t(chromaStride_) * (geometry_.codedHeight / 2 + 2 * kBorder);
     const size_t lumaStart = size_t(kBorder) * lumaStride_ + kBorder;
     const size_t chromaStart = size_t(kBorder) * chromaStride_ + kBorder;
     try {
@@ -179,8 +79,8 @@ bool SparkDecoder::allocateBuffers() {
             buffer.planes.u = place(chromaBytes, chromaStart);
             buffer.planes.v = place(chromaBytes, chromaStart);
         }
-        quantisers_.assign(size_t(columns_) * rows_, 0);
-        vectors_.assign(size_t(columns_) * rows_ * 4, Vector{});
+        quantisers_.assign(size_t(geometry_.columns) * geometry_.rows, 0);
+        vectors_.resize(geometry_.columns, geometry_.rows);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -204,7 +104,7 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     VideoCodecStatus status = readPictureStart(bits_, header);
     if (status == VideoCodecStatus::kOk) status = readPictureHeader(bits_, header);
     if (status != VideoCodecStatus::kOk) return status;
-    if (header.width != width_ || header.height != height_) return VideoCodecStatus::kSizeChanged;
+    if (header.width != geometry_.width || header.height != geometry_.height) return VideoCodecStatus::kSizeChanged;
     version_ = header.version;
     target_ = 0;
     while (target_ == reference_ || target_ == delivered_) ++target_;
@@ -228,8 +128,8 @@ VideoCodecStatus SparkDecoder::decodePicture(const uint8_t* payload, uint32_t le
     delivered_ = filter && !disposable ? reference_ : target_;
     if (!disposable) reference_ = target_;
     if (filter) {
-        deblockPicture(buffers_[target_].planes, buffers_[delivered_].planes, lumaStride_, chromaStride_, codedWidth_,
-                       codedHeight_, quantisers_.data());
+        deblockPicture(buffers_[target_].planes, buffers_[delivered_].planes, lumaStride_, chromaStride_,
+                       geometry_.codedWidth, geometry_.codedHeight, quantisers_.data());
     }
     planes = buffers_[delivered_].planes;
     lumaStride = lumaStride_;
@@ -246,16 +146,16 @@ SparkPlanes SparkDecoder::planesAt(const SparkPlanes& planes, const Macroblock& 
 VideoCodecStatus SparkDecoder::decodeIntraPicture(int32_t quantiser) {
     Macroblock mb;
     mb.picture = &buffers_[target_].planes;
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+    for (mb.row = 0; mb.row < geometry_.rows; ++mb.row) {
+        for (mb.column = 0; mb.column < geometry_.columns; ++mb.column) {
             int32_t mcbpc = kSparkIntraStuffing;
             while (mcbpc == kSparkIntraStuffing && !bits_.failed()) mcbpc = bits_.readCode(trees_->intraMcbpc);
             const int32_t cbpy = bits_.readCode(trees_->cbpy);
-            if (mcbpc >= 4) quantiser += kDquantSteps[bits_.readBits(2)];
+            if (mcbpc >= 4) quantiser += kSparkDquantSteps[bits_.readBits(2)];
             quantiser = std::clamp(quantiser, kSparkMinQuantiser, kSparkMaxQuantiser);
             if (bits_.failed()) return VideoCodecStatus::kOk;
             decodeIntraBlocks(mb, cbpy << 2 | (mcbpc & 3), quantiser);
-            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            quantisers_[mb.row * geometry_.columns + mb.column] = quantiser;
             if (bits_.failed()) return VideoCodecStatus::kOk;
         }
     }
@@ -267,9 +167,9 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
     mb.picture = &buffers_[target_].planes;
     mb.reference = &buffers_[reference_].planes;
     extendBorders(*mb.reference);
-    std::fill(vectors_.begin(), vectors_.end(), Vector{});
-    for (mb.row = 0; mb.row < rows_; ++mb.row) {
-        for (mb.column = 0; mb.column < columns_; ++mb.column) {
+    vectors_.clear();
+    for (mb.row = 0; mb.row < geometry_.rows; ++mb.row) {
+        for (mb.column = 0; mb.column < geometry_.columns; ++mb.column) {
             // A not-coded macroblock is the reference's at zero motion; stuffing starts the
             // macroblock again.
             bool skipped = false;
@@ -292,7 +192,7 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
             int32_t cbpy = bits_.readCode(trees_->cbpy);
             if (type == static_cast<int32_t>(SparkMacroblockType::kInterWithQuantiser) ||
                 type == static_cast<int32_t>(SparkMacroblockType::kIntraWithQuantiser)) {
-                quantiser = std::clamp(quantiser + kDquantSteps[bits_.readBits(2)], kSparkMinQuantiser,
+                quantiser = std::clamp(quantiser + kSparkDquantSteps[bits_.readBits(2)], kSparkMinQuantiser,
                                        kSparkMaxQuantiser);
             }
             if (quantiser < kSparkMinQuantiser || quantiser > kSparkMaxQuantiser ||
@@ -307,7 +207,7 @@ VideoCodecStatus SparkDecoder::decodePredictedPicture(int32_t quantiser) {
                 cbpy ^= 15;
                 decodeInterMacroblock(mb, type, cbpy << 2 | (mcbpc & 3), quantiser);
             }
-            quantisers_[mb.row * columns_ + mb.column] = quantiser;
+            quantisers_[mb.row * geometry_.columns + mb.column] = quantiser;
             if (bits_.failed()) return VideoCodecStatus::kOk;
         }
     }
@@ -336,7 +236,7 @@ void SparkDecoder::decodeIntraBlocks(const Macroblock& mb, int32_t codedBlocks, 
         const int32_t stride = block < 4 ? lumaStride_ : chromaStride_;
         uint32_t dc = bits_.readBits(8);
         if (dc == 255) dc = 128;
-        if ((codedBlocks & blockBit(block)) == 0) {
+        if ((codedBlocks & sparkCodedBlockBit(block)) == 0) {
             fillBlock(target, stride, static_cast<uint8_t>(dc));
             continue;
         }
@@ -353,7 +253,7 @@ void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int
     decodeVectors(mb, fourVectors);
     // The residuals of the coded blocks: luma 16 x 16, then the two chroma 8 x 8.
     for (int32_t block = 0; block < 6 && !bits_.failed(); ++block) {
-        if ((codedBlocks & blockBit(block)) == 0) continue;
+        if ((codedBlocks & sparkCodedBlockBit(block)) == 0) continue;
         int16_t* residual = block < 4 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : residual_ + 256 + (block - 4) * 64;
         const int32_t stride = block < 4 ? 16 : 8;
         int32_t coefficients[64] = {};
@@ -369,61 +269,42 @@ void SparkDecoder::decodeInterMacroblock(const Macroblock& mb, int32_t type, int
     }
     const SparkPlanes from = planesAt(*mb.reference, mb);
     const SparkPlanes to = planesAt(*mb.picture, mb);
-    const Vector* vectors = &vectors_[(mb.row * columns_ + mb.column) * 4];
-    Vector sum;
+    const SparkVector* vectors = vectors_.at(mb.column, mb.row);
+    SparkVector sum;
     for (int32_t block = 0; block < 4; ++block) {
         const ptrdiff_t offset = (block >> 1) * 8 * lumaStride_ + (block & 1) * 8;
-        const int16_t* residual = (codedBlocks & blockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
-        predictBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual, 16);
+        const int16_t* residual =
+            (codedBlocks & sparkCodedBlockBit(block)) != 0 ? residual_ + (block >> 1) * 128 + (block & 1) * 8 : nullptr;
+        predictSparkBlock(from.y + offset, to.y + offset, lumaStride_, vectors[block].x, vectors[block].y, residual,
+                          16);
         sum.x += vectors[block].x;
         sum.y += vectors[block].y;
     }
-    const Vector chroma = fourVectors ? Vector{chromaFromSum(sum.x), chromaFromSum(sum.y)}
-                                      : Vector{chromaFromLuma(vectors[0].x), chromaFromLuma(vectors[0].y)};
-    predictBlock(from.u, to.u, chromaStride_, chroma.x, chroma.y,
-                 (codedBlocks & blockBit(4)) != 0 ? residual_ + 256 : nullptr, 8);
-    predictBlock(from.v, to.v, chromaStride_, chroma.x, chroma.y,
-                 (codedBlocks & blockBit(5)) != 0 ? residual_ + 320 : nullptr, 8);
+    const SparkVector chroma =
+        fourVectors ? SparkVector{sparkChromaFromSum(sum.x), sparkChromaFromSum(sum.y)}
+                    : SparkVector{sparkChromaFromLuma(vectors[0].x), sparkChromaFromLuma(vectors[0].y)};
+    predictSparkBlock(from.u, to.u, chromaStride_, chroma.x, chroma.y,
+                 (codedBlocks & sparkCodedBlockBit(4)) != 0 ? residual_ + 256 : nullptr, 8);
+    predictSparkBlock(from.v, to.v, chromaStride_, chroma.x, chroma.y,
+                 (codedBlocks & sparkCodedBlockBit(5)) != 0 ? residual_ + 320 : nullptr, 8);
 }
 
 void SparkDecoder::decodeVectors(const Macroblock& mb, bool fourVectors) {
-    Vector* vectors = &vectors_[(mb.row * columns_ + mb.column) * 4];
+    SparkVector* vectors = vectors_.at(mb.column, mb.row);
     for (int32_t block = 0; block < (fourVectors ? 4 : 1); ++block) {
-        const Vector predictor = predictVector(mb, block);
+        const SparkVector predictor = vectors_.predict(mb.column, mb.row, block);
         const int32_t dx = bits_.readCode(trees_->mvd);
         const int32_t dy = bits_.readCode(trees_->mvd);
-        vectors[block] = {wrapVector(predictor.x + dx), wrapVector(predictor.y + dy)};
+        vectors[block] = {wrapSparkVector(predictor.x + dx), wrapSparkVector(predictor.y + dy)};
     }
     // A one-vector macroblock moves all its blocks alike, and offers that vector for each.
     if (!fourVectors) std::fill_n(vectors + 1, 3, vectors[0]);
 }
 
-SparkDecoder::Vector SparkDecoder::vectorAt(int32_t column, int32_t row, int32_t block) const {
-    if (column < 0 || column >= columns_ || row < 0) return {};
-    return vectors_[(row * columns_ + column) * 4 + block];
-}
-
-SparkDecoder::Vector SparkDecoder::predictVector(const Macroblock& mb, int32_t block) const {
-    // Candidates left, above and above right of the block (H.263 prediction, one group of blocks).
-    const int32_t c = mb.column;
-    const int32_t r = mb.row;
-    Vector left;
-    Vector above;
-    Vector aboveRight;
-    switch (block) {
-        case 0: left = vectorAt(c - 1, r, 1); above = vectorAt(c, r - 1, 2); aboveRight = vectorAt(c + 1, r - 1, 2); break;
-        case 1: left = vectorAt(c, r, 0); above = vectorAt(c, r - 1, 3); aboveRight = vectorAt(c + 1, r - 1, 2); break;
-        case 2: left = vectorAt(c - 1, r, 3); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
-        default: left = vectorAt(c, r, 2); above = vectorAt(c, r, 0); aboveRight = vectorAt(c, r, 1); break;
-    }
-    if (r == 0 && block < 2) return left;
-    return {median(left.x, above.x, aboveRight.x), median(left.y, above.y, aboveRight.y)};
-}
-
 void SparkDecoder::extendBorders(const SparkPlanes& planes) {
-    extendPlane(planes.y, lumaStride_, codedWidth_, codedHeight_);
-    extendPlane(planes.u, chromaStride_, codedWidth_ / 2, codedHeight_ / 2);
-    extendPlane(planes.v, chromaStride_, codedWidth_ / 2, codedHeight_ / 2);
+    extendSparkPlane(planes.y, lumaStride_, geometry_.codedWidth, geometry_.codedHeight, kBorder);
+    extendSparkPlane(planes.u, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2, kBorder);
+    extendSparkPlane(planes.v, chromaStride_, geometry_.codedWidth / 2, geometry_.codedHeight / 2, kBorder);
 }
 
 }  // namespace lumio

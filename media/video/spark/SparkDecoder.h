@@ -9,6 +9,7 @@
 #include "media/video/spark/SparkBitstream.h"
 #include "media/video/spark/SparkDeblocking.h"
 #include "media/video/spark/SparkPictureHeader.h"
+#include "media/video/spark/SparkPrediction.h"
 
 namespace lumio {
 
@@ -44,14 +45,10 @@ public:
                                                       SparkPictureHeader& header);
 
     void setPostFilterMode(int32_t mode) { postFilterMode_ = mode; }
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
+    [[nodiscard]] int32_t width() const { return geometry_.width; }
+    [[nodiscard]] int32_t height() const { return geometry_.height; }
 
 private:
-    struct Vector {
-        int32_t x = 0;
-        int32_t y = 0;
-    };
     struct Buffer {
         std::vector<uint8_t> bytes;
         SparkPlanes planes;
@@ -73,20 +70,13 @@ private:
     void decodeInterMacroblock(const Macroblock& mb, int32_t type, int32_t codedBlocks,
                                int32_t quantiser);
     void decodeVectors(const Macroblock& mb, bool fourVectors);
-    [[nodiscard]] Vector predictVector(const Macroblock& mb, int32_t block) const;
-    [[nodiscard]] Vector vectorAt(int32_t column, int32_t row, int32_t block) const;
     // Reads a block's coefficient events from scan position `first` into coefficients (cleared by
     // the caller); the last scan position written, or -1 when an event ran past the block's end.
     int32_t readCoefficients(int32_t first, int32_t quantiser, int32_t* coefficients);
     void extendBorders(const SparkPlanes& planes);
     [[nodiscard]] SparkPlanes planesAt(const SparkPlanes& planes, const Macroblock& mb) const;
 
-    int32_t width_;
-    int32_t height_;
-    int32_t codedWidth_;
-    int32_t codedHeight_;
-    int32_t columns_;
-    int32_t rows_;
+    SparkPictureGeometry geometry_;
     int32_t lumaStride_;
     int32_t chromaStride_;
     int32_t postFilterMode_ = 0;
@@ -101,7 +91,7 @@ private:
     int32_t delivered_ = -1;  // the picture last delivered, -1 before the first
     int32_t target_ = 1;      // the picture being decoded
     std::vector<int32_t> quantisers_;
-    std::vector<Vector> vectors_;
+    SparkVectorField vectors_;
     int16_t residual_[384] = {};
 };
 

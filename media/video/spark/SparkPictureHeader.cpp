@@ -46,8 +46,9 @@ VideoCodecStatus readPictureHeader(SparkBitstream& bits, SparkPictureHeader& hea
     }
     if (bits.failed()) return bits.error();
     if (header.width == 0 || header.height == 0) return VideoCodecStatus::kInvalidData;
-    header.codedWidth = (header.width + 15) & ~15;
-    header.codedHeight = (header.height + 15) & ~15;
+    const SparkPictureGeometry geometry = SparkPictureGeometry::of(header.width, header.height);
+    header.codedWidth = geometry.codedWidth;
+    header.codedHeight = geometry.codedHeight;
     header.type = static_cast<int32_t>(bits.readBits(2));
     header.deblocking = bits.readBits(1) != 0;
     header.quantiser = static_cast<int32_t>(bits.readBits(5));

@@ -15,6 +15,23 @@ enum class SparkPictureType : int32_t {
     kDisposable = 2,  // predicted, and never a reference
 };
 
+// A picture's size and its grid of macroblocks: the coded size rounds each side up to a multiple of 16.
+struct SparkPictureGeometry {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t codedWidth = 0;
+    int32_t codedHeight = 0;
+    int32_t columns = 0;
+    int32_t rows = 0;
+
+    [[nodiscard]] static constexpr SparkPictureGeometry of(int32_t width, int32_t height) {
+        const int32_t codedWidth = (width + 15) & ~15;
+        const int32_t codedHeight = (height + 15) & ~15;
+        return {width, height, codedWidth, codedHeight, codedWidth / 16, codedHeight / 16};
+    }
+    [[nodiscard]] int32_t macroblockCount() const { return columns * rows; }
+};
+
 struct SparkPictureHeader {
     int32_t version = 0;  // selects the escape form of coefficient events
     int32_t temporalReference = 0;
