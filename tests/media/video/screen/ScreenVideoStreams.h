@@ -43,11 +43,10 @@ struct ScreenVideoStream {
     [[nodiscard]] size_t frameBytes() const { return size_t(width) * height * 3; }
 };
 
-inline bool decodeReference(const ScratchFolder& folder, ScreenVideoStream& stream) {
-    if (!folder.run("ffmpeg -v error -y -i s.flv -f rawvideo -pix_fmt bgr24 s.bgr")) return false;
+// The stream's packets, and ffmpeg's decode when it decodes the stream.
+inline void readStream(const ScratchFolder& folder, ScreenVideoStream& stream) {
     stream.packets = videoTagBodiesOf(folder.bytes("s.flv"));
-    stream.reference = folder.bytes("s.bgr");
-    return true;
+    if (folder.run("ffmpeg -v quiet -y -i s.flv -f rawvideo -pix_fmt bgr24 s.bgr")) stream.reference = folder.bytes("s.bgr");
 }
 
 // Frames of ffmpeg's test source encoded by the encoder ("flashsv" or "flashsv2") with its options.
@@ -61,12 +60,16 @@ inline ScreenVideoStream ffmpegScreenVideo(const ScratchFolder& folder, const st
                     std::to_string(frames) + " -c:v " + encoder + " " + options + " s.flv")) {
         return stream;
     }
-    (void)decodeReference(folder, stream);
+    readStream(folder, stream);
     return stream;
 }
 
 // The writer: a picture (a gradient, palette colours where depth 2 asks, a small box that moves so
 // that only some blocks change), coded as the options say, into s.flv, and what it drew into s.drawn.
+// Options: codec (3 or 6), bw and bh (block sides), frames; for version 2 depth (0 BGR, 2 palette
+// coded), prime (changed blocks primed with the block's key data), rows (changed blocks sent as the
+// range of rows that differ from the key data), palette (a palette of its own in the first frame),
+// keyimage (inter frames send no changed block, then every block as a key image).
 inline constexpr char kScreenVideoWriter[] = R"PY(
 import sys, zlib, struct
 o = {k: int(v) for k, v in (a.split('=') for a in sys.argv[1:])}
@@ -90,7 +93,7 @@ def draw(k):
             if depth == 2 and (x + y) % 3:
                 r, g, b = palette[(x // 4 + y // 4) % len(palette)]
             else:
-                r, g, b = x * 255 // max(1, W - 1), y * 255 // max(1, H - 1), (x ^ y) & 255
+                r, g, b = x * 255 // max(1, W - 1), y * 255 // max(1, H - 1), (x // 4 ^ y // 4) * 16 & 255
             row.append([b, g, r])
         img.append(row)
     bx, by = (k * 7) % max(1, W - 8), (k * 5) % max(1, H - 6)
@@ -129,7 +132,8 @@ def coded(rws):
 flv = bytearray(b'FLV\x01\x01\x00\x00\x00\x09\x00\x00\x00\x00')
 drawn = bytearray()
 prev = None
-last_coded, last_raw = {}, {}
+# A block's data as its last key decode left them: what priming and row ranges refer to.
+base_coded, base_raw, base_rows = {}, {}, {}
 for k in range(N):
     img = [[shown(p) for p in row] for row in draw(k)]
     drawn += b''.join(bytes(p) for row in img for p in row)
@@ -141,13 +145,13 @@ for k in range(N):
         if custom and key:
             z = zlib.compress(bytes(c for rgb in palette for c in rgb))
             body += struct.pack('>H', len(z)) + z
-    def blockset(full):
+    def blockset(full, unchanged=False):
         out = bytearray()
         for br in range(rows):
             for bc in range(columns):
                 now = block_rows(img, br, bc)
                 was = block_rows(prev, br, bc) if prev is not None else None
-                if not full and was == now:
+                if unchanged or (not full and was == now):
                     out += b'\x00\x00'
                     continue
                 if codec != 6:
@@ -156,26 +160,30 @@ for k in range(N):
                     continue
                 flags = depth << 3
                 first, count = 0, len(now)
+                base = base_rows[(br, bc)] if not full else None
                 if not full and ranged:
-                    changed = [j for j in range(len(now)) if now[j] != was[j]]
+                    changed = [j for j in range(len(now)) if now[j] != base[j]] or [0]
                     first, count = changed[0], changed[-1] - changed[0] + 1
                     flags |= 4
                 part = now[first:first + count]
                 data = coded(part) if depth == 2 else raw(part)
                 if not full and prime:
                     flags |= 1
-                    dictionary = last_coded[(br, bc)] if depth == 2 else last_raw[(br, bc)]
+                    dictionary = base_coded[(br, bc)] if depth == 2 else base_raw[(br, bc)]
                     c = zlib.compressobj(9, zlib.DEFLATED, -15, zdict=dictionary)
                     z = c.compress(data) + c.flush()
                 else:
                     z = zlib.compress(data)
                 head = bytes([flags]) + (bytes([first, count]) if flags & 4 else b'')
                 out += struct.pack('>H', len(head) + len(z)) + head + z
-                last_coded[(br, bc)], last_raw[(br, bc)] = data, raw(now)
+                if not flags & 7:
+                    base_coded[(br, bc)], base_raw[(br, bc)], base_rows[(br, bc)] = data, raw(now), now
         return out
-    body += blockset(key)
+    # With key images the changed blocks say nothing changed: the key image alone has the picture.
     if codec == 6 and keyimage and not key:
-        body += blockset(True)
+        body += blockset(False, True) + blockset(True)
+    else:
+        body += blockset(key)
     flv += bytes([9]) + struct.pack('>I', len(body))[1:] + struct.pack('>I', k * 100)[1:] + b'\x00\x00\x00\x00'
     flv += body + struct.pack('>I', len(body) + 11)
     prev = img
@@ -198,7 +206,7 @@ inline ScreenVideoStream writtenScreenVideo(const ScratchFolder& folder, int32_t
         return stream;
     }
     stream.drawn = folder.bytes("s.drawn");
-    (void)decodeReference(folder, stream);
+    readStream(folder, stream);
     return stream;
 }
 
