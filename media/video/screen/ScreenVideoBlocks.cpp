@@ -13,7 +13,7 @@ namespace lumio {
 namespace {
 
 // The palette of version 2 until a frame brings one (0xRRGGBB).
-constexpr std::array<int32_t, ScreenVideoBlocks::kPaletteEntries> kDefaultPalette = {
+constexpr std::array<int32_t, ScreenVideoBlocks::kPaletteEntries> kDefaultScreenPalette = {
     0x000000, 0x333333, 0x666666, 0x999999, 0xCCCCCC, 0xFFFFFF, 0x330000, 0x660000, 0x990000, 0xCC0000, 0xFF0000,
     0x003300, 0x006600, 0x009900, 0x00CC00, 0x00FF00, 0x000033, 0x000066, 0x000099, 0x0000CC, 0x0000FF, 0x333300,
     0x666600, 0x999900, 0xCCCC00, 0xFFFF00, 0x003333, 0x006666, 0x009999, 0x00CCCC, 0x00FFFF, 0x330033, 0x660066,
@@ -29,35 +29,35 @@ constexpr std::array<int32_t, ScreenVideoBlocks::kPaletteEntries> kDefaultPalett
 
 constexpr int32_t kColors15Entries = 1 << 15;
 // Version 2 block flags: bits 3-4 the colour depth, then the row range and the two primings.
-constexpr uint8_t kPrimeWithPrevious = 0x01;
-constexpr uint8_t kRowRange = 0x04;
-constexpr uint8_t kPrimedOrRanged = 0x07;
-constexpr int32_t kPaletteDepth = 2;
+constexpr uint8_t kBlockPrimedWithPrevious = 0x01;
+constexpr uint8_t kBlockRowRange = 0x04;
+constexpr uint8_t kBlockPrimedOrRanged = 0x07;
+constexpr int32_t kBlockPaletteDepth = 2;
 // Version 2 frame flags (the byte after the header).
-constexpr uint8_t kHasPalette = 0x01;
-constexpr uint8_t kHasKeyImage = 0x02;
+constexpr uint8_t kFramePalette = 0x01;
+constexpr uint8_t kFrameKeyImage = 0x02;
 // The largest stored deflate block, so priming data are fed in pieces of at most this.
-constexpr uint32_t kLargestStoredBlock = 0xFFFF;
+constexpr uint32_t kLargestStoredDeflateBlock = 0xFFFF;
 
 // The decompression room of a block: the largest zlib output of its pixels with some slack.
-uint32_t codedRoom(int32_t blockWidth, int32_t blockHeight, uint32_t least) {
+uint32_t blockCodingRoom(int32_t blockWidth, int32_t blockHeight, uint32_t least) {
     const int64_t room = (int64_t(blockWidth) * blockHeight * 312 / 100 + 64) & ~int64_t(15);
     return static_cast<uint32_t>(std::max<int64_t>(least, room));
 }
 
-int32_t ceilDivide(int32_t value, int32_t divisor) { return (value + divisor - 1) / divisor; }
+int32_t blocksAlong(int32_t value, int32_t divisor) { return (value + divisor - 1) / divisor; }
 
-uint32_t readBigEndian16(const uint8_t* bytes) { return uint32_t(bytes[0]) << 8 | bytes[1]; }
+uint32_t readBlockSize(const uint8_t* bytes) { return uint32_t(bytes[0]) << 8 | bytes[1]; }
 
 // Ends a raw or zlib inflation however the block's decode leaves it.
-class InflateStream {
+class BlockInflater {
 public:
-    explicit InflateStream(int32_t windowBits) { started_ = inflateInit2(&stream_, windowBits) == Z_OK; }
-    ~InflateStream() {
+    explicit BlockInflater(int32_t windowBits) { started_ = inflateInit2(&stream_, windowBits) == Z_OK; }
+    ~BlockInflater() {
         if (started_) (void)inflateEnd(&stream_);
     }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
+    BlockInflater(const BlockInflater&) = delete;
+    BlockInflater& operator=(const BlockInflater&) = delete;
 
     [[nodiscard]] bool started() const { return started_; }
     // Inflates all of in into out (whose content does not matter: the bytes only fill the window).
@@ -90,9 +90,9 @@ private:
 };
 
 // Primes the stream's window with data, as stored deflate blocks that are not the last.
-bool prime(InflateStream& stream, const std::vector<uint8_t>& data, std::vector<uint8_t>& out) {
+bool primeWindow(BlockInflater& stream, const std::vector<uint8_t>& data, std::vector<uint8_t>& out) {
     for (size_t done = 0; done < data.size();) {
-        const auto n = static_cast<uint32_t>(std::min<size_t>(kLargestStoredBlock, data.size() - done));
+        const auto n = static_cast<uint32_t>(std::min<size_t>(kLargestStoredDeflateBlock, data.size() - done));
         const uint8_t header[5] = {0x00, uint8_t(n & 0xFF), uint8_t(n >> 8), uint8_t(~n & 0xFF),
                                    uint8_t((n >> 8) ^ 0xFF)};
         if (!stream.feed(header, sizeof header, out) || !stream.feed(data.data() + done, n, out)) return false;
@@ -149,8 +149,8 @@ bool ScreenVideoBlocks::setup(int32_t width, int32_t height, int32_t blockWidth,
 void ScreenVideoBlocks::layoutBlocks(int32_t blockWidth, int32_t blockHeight) {
     blockWidth_ = blockWidth;
     blockHeight_ = blockHeight;
-    columns_ = ceilDivide(width_, blockWidth);
-    rows_ = ceilDivide(height_, blockHeight);
+    columns_ = blocksAlong(width_, blockWidth);
+    rows_ = blocksAlong(height_, blockHeight);
     const int32_t lastWidth = width_ % blockWidth;
     const int32_t lastHeight = height_ % blockHeight;
     blocks_.clear();
@@ -170,13 +170,13 @@ const ScreenVideoBlock& ScreenVideoBlocks::blockAt(int32_t row, int32_t column) 
 }
 
 int32_t ScreenVideoBlocks::paletteEntry(int32_t n) const {
-    return palette_ != nullptr ? palette_[n] : kDefaultPalette[size_t(n)];
+    return palette_ != nullptr ? palette_[n] : kDefaultScreenPalette[size_t(n)];
 }
 
-uint32_t ScreenVideoBlocks::blockBufferSize() const { return codedRoom(blockWidth_, blockHeight_, 256); }
+uint32_t ScreenVideoBlocks::blockBufferSize() const { return blockCodingRoom(blockWidth_, blockHeight_, 256); }
 
 void ScreenVideoBlocks::prepareVersion2() {
-    if (scratch_.empty()) scratch_.resize(codedRoom(blockWidth_, blockHeight_, 1024));
+    if (scratch_.empty()) scratch_.resize(blockCodingRoom(blockWidth_, blockHeight_, 1024));
     if (colors15_ == nullptr) {
         colors15_ = std::make_unique<int32_t[]>(kColors15Entries);
         // Each 5-bit component moves to the top of its byte; red in bits 16-23.
@@ -186,7 +186,7 @@ void ScreenVideoBlocks::prepareVersion2() {
     }
     if (palette_ == nullptr) {
         palette_ = std::make_unique<int32_t[]>(kPaletteEntries);
-        std::copy(kDefaultPalette.begin(), kDefaultPalette.end(), palette_.get());
+        std::copy(kDefaultScreenPalette.begin(), kDefaultScreenPalette.end(), palette_.get());
     }
 }
 
@@ -201,12 +201,12 @@ int32_t ScreenVideoBlocks::decodeFrame(const uint8_t* packet, uint32_t length, i
     for (ScreenVideoBlock& block : blocks_) block.updated = false;
     const uint8_t frameFlags = packet[kHeaderBytes];
     uint32_t at = kHeaderBytes + 1;
-    if ((frameFlags & kHasPalette) != 0) at += readPalette(packet + at, length - at);
+    if ((frameFlags & kFramePalette) != 0) at += readPalette(packet + at, length - at);
     // The changed blocks, then (when the frame says so) the key image's blocks.
     const int32_t changed = decodeBlockSet(packet + at, length - at, true);
     if (changed <= 0) return -1;
     at += uint32_t(changed);
-    if ((frameFlags & kHasKeyImage) != 0 && at < length) {
+    if ((frameFlags & kFrameKeyImage) != 0 && at < length) {
         for (ScreenVideoBlock& block : blocks_) block.updated = false;
         const int32_t image = decodeBlockSet(packet + at, length - at, true);
         if (image < 0) return -1;
@@ -217,7 +217,7 @@ int32_t ScreenVideoBlocks::decodeFrame(const uint8_t* packet, uint32_t length, i
 
 uint32_t ScreenVideoBlocks::readPalette(const uint8_t* data, uint32_t length) {
     if (length < 2) return length;
-    const uint32_t size = readBigEndian16(data);
+    const uint32_t size = readBlockSize(data);
     // A section that is empty or runs past the frame is skipped by its size bytes alone.
     if (size == 0 || size > length - 2) return 2;
     uint32_t produced = static_cast<uint32_t>(scratch_.size());
@@ -236,7 +236,7 @@ int32_t ScreenVideoBlocks::decodeBlockSet(const uint8_t* data, uint32_t length, 
     // Row by row from the bottom of the picture, left to right.
     for (ScreenVideoBlock& block : blocks_) {
         if (length - at < 2) return -1;
-        const uint32_t size = readBigEndian16(data + at);
+        const uint32_t size = readBlockSize(data + at);
         at += 2;
         if (size > length - at) return -1;
         // A size of 0: the block did not change.
@@ -258,7 +258,7 @@ int32_t ScreenVideoBlocks::decodeBlockSet(const uint8_t* data, uint32_t length, 
 bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* data, uint32_t length) {
     block.format = data[0];
     uint32_t headerBytes = 1;
-    if ((block.format & kRowRange) != 0) {
+    if ((block.format & kBlockRowRange) != 0) {
         if (length < 3) return false;
         block.firstRow = data[1];
         block.rowCount = data[2];
@@ -268,13 +268,13 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
     const uint32_t bodyLength = length - headerBytes;
     const int32_t depth = (block.format >> 3) & 3;
     int64_t produced = 0;
-    if ((block.format & kPrimedOrRanged) != 0) {
+    if ((block.format & kBlockPrimedOrRanged) != 0) {
         produced = decodePrimed(block, body, bodyLength);
     } else if (depth != 0) {
         uint32_t coded = static_cast<uint32_t>(scratch_.size());
         if (!decompress(scratch_.data(), &coded, body, bodyLength)) return false;
         block.previousCoded.assign(scratch_.begin(), scratch_.begin() + coded);
-        produced = depth == kPaletteDepth
+        produced = depth == kBlockPaletteDepth
                        ? expandPalette(block.pixels.data(), uint32_t(block.pixels.size()), scratch_.data(), coded)
                        : 0;
     } else {
@@ -286,7 +286,7 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
     if (produced > 0) {
         block.pixelLength = uint32_t(produced);
         // What a later frame primes its stream with.
-        if ((block.format & kPrimedOrRanged) == 0) block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
+        if ((block.format & kBlockPrimedOrRanged) == 0) block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
         block.updated = true;
     }
     return true;
@@ -295,15 +295,15 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
 int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* data, uint32_t length) {
     if (block.current.empty()) return -1;
     const int32_t depth = (block.format >> 3) & 3;
-    const bool primed = (block.format & kPrimeWithPrevious) != 0;
+    const bool primed = (block.format & kBlockPrimedWithPrevious) != 0;
     // A primed stream continues the priming data's deflate stream: raw deflate without a header.
-    InflateStream stream(primed ? -15 : 15);
+    BlockInflater stream(primed ? -15 : 15);
     if (!stream.started()) return -1;
     if (primed) {
         const std::vector<uint8_t>& priming =
             depth != 0 && !block.previousCoded.empty() ? block.previousCoded : block.current;
         // The priming output only fills the window; the scratch buffer has room for either copy.
-        if (priming.size() > scratch_.size() || !prime(stream, priming, scratch_)) return -1;
+        if (priming.size() > scratch_.size() || !primeWindow(stream, priming, scratch_)) return -1;
     }
 
     // Outside a row range the pixels stay as the block's current copy has them.
@@ -314,7 +314,7 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
     const uint32_t currentLength = static_cast<uint32_t>(block.current.size());
     uint32_t offset = 0;
     uint32_t kept = 0;
-    if ((block.format & kRowRange) != 0) {
+    if ((block.format & kBlockRowRange) != 0) {
         if (block.rowCount == 0) {
             if (currentLength > pixelCapacity) return -1;
             std::copy(block.current.begin(), block.current.end(), pixels.begin());
@@ -335,8 +335,8 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
     }
 
     uint32_t produced = 0;
-    if (length > 0 && (depth == 0 || depth == kPaletteDepth)) {
-        const bool palette = depth == kPaletteDepth;
+    if (length > 0 && (depth == 0 || depth == kBlockPaletteDepth)) {
+        const bool palette = depth == kBlockPaletteDepth;
         uint8_t* target = palette ? scratch_.data() : pixels.data() + offset;
         const uint32_t capacity = palette ? uint32_t(scratch_.size()) : pixelCapacity - offset;
         uint32_t inflated = 0;

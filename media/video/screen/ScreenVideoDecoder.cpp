@@ -8,7 +8,7 @@ namespace lumio {
 
 namespace {
 
-constexpr uint8_t kKeyFrameType = 1;
+constexpr uint8_t kScreenKeyFrameType = 1;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool ScreenVideoDecoder::decodeFrameData(VideoDisplayTarget* display, const uint
 }
 
 bool ScreenVideoDecoder::isKeyFrame(const uint8_t* data, uint32_t length) const {
-    return length > 4 && data[0] >> 4 == kKeyFrameType;
+    return length > 4 && data[0] >> 4 == kScreenKeyFrameType;
 }
 
 bool ScreenVideoDecoder::decodePacket(VideoDisplayTarget* display, const uint8_t* packet, uint32_t length,

@@ -14,6 +14,7 @@
 #include "tests/media/video/screen/ScreenVideoStreams.h"
 
 namespace lumio {
+namespace screen_video_blocks_test {
 namespace {
 
 using media::testing::ScratchFolder;
@@ -343,4 +344,5 @@ TEST(ScreenVideoBlocksTest, TheBaseBlocksInflateNothing) {
 }
 
 }  // namespace
+}  // namespace screen_video_blocks_test
 }  // namespace lumio
