@@ -22,6 +22,7 @@ using media::testing::ScratchFolder;
 using media::testing::ScreenVideoStream;
 using media::testing::ffmpegScreenVideo;
 using media::testing::pictureMismatch;
+using media::testing::surfacePixel;
 
 // A stream's side that gives 32-bit surfaces (or none) and takes them back.
 class SurfaceContext final : public DecodeContext {
@@ -65,14 +66,6 @@ FilterHandle openFilter(SurfaceContext& context, int32_t codec) {
 MediaSample* sampleOf(const std::vector<uint8_t>& packet, int32_t timestampMs) {
     const auto kind = packet[0] >> 4 == 1 ? MediaSample::kKeyFrame : MediaSample::kInterFrame;
     return MediaSample::create(MediaSample::kVideo, timestampMs, kind, packet, 1);
-}
-
-uint32_t surfacePixel(BitmapSurface& surface, int32_t x, int32_t y) {
-    if (!surface.lock()) return 0;
-    const uint8_t* pixel = surface.lockedBits() + int64_t(y) * surface.rowBytes() + x * 4;
-    const uint32_t value = uint32_t(pixel[3]) << 24 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[1]) << 8 | pixel[0];
-    surface.unlock();
-    return value;
 }
 
 TEST(ScreenVideoDecoderFilterTest, BothCodecsDecodeIntoTheContextsSurfaces) {

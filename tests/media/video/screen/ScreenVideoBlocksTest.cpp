@@ -31,13 +31,7 @@ public:
         painted_ = surface_ != nullptr && blocks.paintInto(*surface_);
     }
     [[nodiscard]] bool painted() const { return painted_; }
-    [[nodiscard]] uint32_t operator()(int32_t x, int32_t y) const {
-        if (!surface_->lock()) return 0xDEAD;
-        const uint8_t* pixel = surface_->lockedBits() + int64_t(y) * surface_->rowBytes() + x * 4;
-        const uint32_t value = uint32_t(pixel[3]) << 24 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[1]) << 8 | pixel[0];
-        surface_->unlock();
-        return value;
-    }
+    [[nodiscard]] uint32_t operator()(int32_t x, int32_t y) const { return media::testing::surfacePixel(*surface_, x, y); }
 
 private:
     std::unique_ptr<MemoryBitmapSurface> surface_;

@@ -11,25 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "render/gpu/BitmapSurface.h"
 #include "tests/media/MediaFixtures.h"
 
 namespace lumio::media::testing {
-
-// The video tag bodies of an FLV file's bytes, in order (each from its tag header byte).
-inline std::vector<std::vector<uint8_t>> videoTagBodiesOf(const std::vector<uint8_t>& file) {
-    std::vector<std::vector<uint8_t>> bodies;
-    if (file.size() < 9) return bodies;
-    size_t at = (size_t(file[5]) << 24 | size_t(file[6]) << 16 | size_t(file[7]) << 8 | file[8]) + 4;
-    while (at + 11 <= file.size()) {
-        const uint8_t type = file[at];
-        const size_t size = size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
-        const size_t body = at + 11;
-        if (body + size > file.size()) break;
-        if (type == 9) bodies.emplace_back(file.begin() + body, file.begin() + body + size);
-        at = body + size + 4;
-    }
-    return bodies;
-}
 
 struct ScreenVideoStream {
     std::vector<std::vector<uint8_t>> packets;
@@ -45,7 +30,7 @@ struct ScreenVideoStream {
 
 // The stream's packets, and ffmpeg's decode when it decodes the stream.
 inline void readStream(const ScratchFolder& folder, ScreenVideoStream& stream) {
-    stream.packets = videoTagBodiesOf(folder.bytes("s.flv"));
+    stream.packets = flvVideoTagBodies(folder.bytes("s.flv"));
     if (folder.run("ffmpeg -v quiet -y -i s.flv -f rawvideo -pix_fmt bgr24 s.bgr")) stream.reference = folder.bytes("s.bgr");
 }
 
@@ -229,6 +214,15 @@ inline std::string pictureMismatch(const ScreenVideoStream& stream, const std::v
         }
     }
     return "";
+}
+
+// Pixel (x, y) of a 32-bit surface as 0xAARRGGBB.
+inline uint32_t surfacePixel(BitmapSurface& surface, int32_t x, int32_t y) {
+    if (!surface.lock()) return 0;
+    const uint8_t* pixel = surface.lockedBits() + int64_t(y) * surface.rowBytes() + x * 4;
+    const uint32_t value = uint32_t(pixel[3]) << 24 | uint32_t(pixel[2]) << 16 | uint32_t(pixel[1]) << 8 | pixel[0];
+    surface.unlock();
+    return value;
 }
 
 }  // namespace lumio::media::testing
