@@ -28,7 +28,8 @@ void checkPicture(const ScreenVideoBlocks& blocks) {
     require(surface != nullptr && blocks.paintInto(*surface) && surface->lock());
     const uint8_t* bits = surface->lockedBits();
     for (int32_t y = 0; y < blocks.height(); ++y) {
-        for (int32_t x = 0; x < blocks.width(); ++x) require(bits[int64_t(y) * surface->rowBytes() + x * 4 + 3] == 0xFF);
+        for (int32_t x = 0; x < blocks.width(); ++x)
+            require(bits[int64_t(y) * surface->rowBytes() + x * 4 + 3] == 0xFF);
     }
     surface->unlock();
 }

@@ -25,10 +25,10 @@ bool ScreenVideoDecoderFilter::decodeSample(const MediaSample& sample, VideoPict
     // Frames before the resume time still change the blocks, but are not shown.
     if (!isDue(sample)) return true;
     DecodeContext* context = format().context;
-    picture.surface = context != nullptr ? context->allocateSurface(size.width, size.height,
-                                                                    uint32_t(SurfaceFormat::Xrgb32),
-                                                                    kSurfaceFlagCpuMemory)
-                                         : nullptr;
+    picture.surface =
+        context != nullptr
+            ? context->allocateSurface(size.width, size.height, uint32_t(SurfaceFormat::Xrgb32), kSurfaceFlagCpuMemory)
+            : nullptr;
     if (picture.surface != nullptr) (void)blocks_.paintInto(*picture.surface);
     picture.displayWidth = size.width;
     picture.displayHeight = size.height;

@@ -286,7 +286,8 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
     if (produced > 0) {
         block.pixelLength = uint32_t(produced);
         // What a later frame primes its stream with.
-        if ((block.format & kBlockPrimedOrRanged) == 0) block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
+        if ((block.format & kBlockPrimedOrRanged) == 0)
+            block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
         block.updated = true;
     }
     return true;
@@ -406,8 +407,8 @@ void ScreenVideoBlocks::writePixels(uint8_t* top, int64_t rowBytes) const {
             // Rows the last decode did not reach (all of a block without pixels) are opaque black.
             const uint32_t filledRows = std::min<uint32_t>(block.pixelLength / dataRowBytes, uint32_t(block.height));
             for (int32_t j = 0; j < block.height; ++j) {
-                uint8_t* out = top + int64_t(bandTop + block.height - 1 - j) * rowBytes +
-                               int64_t(column) * blockWidth_ * 4;
+                uint8_t* out =
+                    top + int64_t(bandTop + block.height - 1 - j) * rowBytes + int64_t(column) * blockWidth_ * 4;
                 const uint8_t* in = uint32_t(j) < filledRows ? block.pixels.data() + j * dataRowBytes : nullptr;
                 for (int32_t k = 0; k < block.width; ++k, out += 4) {
                     out[0] = in != nullptr ? in[3 * k] : 0;

@@ -61,14 +61,15 @@ TEST(ScreenVideoMovieTest, TheCpuEngineShowsEachFrameOfTheVideo) {
     const fs::path dir = scratch.path();
     std::ofstream(dir / "make.py") << kMakeMovie;
     int status = 0;
-    const std::string made = shelltest::commandOutput("cd '" + dir.string() + "' && python3 make.py " + std::to_string(kWidth) +
-                                                          " " + std::to_string(kHeight) + " " + std::to_string(kFrames) + " 2>&1",
-                                                      &status);
+    const std::string made =
+        shelltest::commandOutput("cd '" + dir.string() + "' && python3 make.py " + std::to_string(kWidth) + " " +
+                                     std::to_string(kHeight) + " " + std::to_string(kFrames) + " 2>&1",
+                                 &status);
     ASSERT_EQ(status, 0) << made;
     const std::string errors = shelltest::commandOutput(
         "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' --headless --render cpu --frames " +
-            std::to_string(kFrames + 1) + " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --png '" +
-            (dir / "png").string() + "' '" + (dir / "m.lmv").string() + "' 2>&1 >/dev/null",
+            std::to_string(kFrames + 1) + " --size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+            " --png '" + (dir / "png").string() + "' '" + (dir / "m.lmv").string() + "' 2>&1 >/dev/null",
         &status);
     ASSERT_EQ(status, 0) << errors;
     const std::string reference = shelltest::fileText(dir / "v.rgb");

@@ -18,10 +18,10 @@ namespace lumio {
 namespace screen_video_decoder_filter_test {
 namespace {
 
-using media::testing::ScratchFolder;
-using media::testing::ScreenVideoStream;
 using media::testing::ffmpegScreenVideo;
 using media::testing::pictureMismatch;
+using media::testing::ScratchFolder;
+using media::testing::ScreenVideoStream;
 using media::testing::surfacePixel;
 
 // A stream's side that gives 32-bit surfaces (or none) and takes them back.
@@ -92,14 +92,16 @@ TEST(ScreenVideoDecoderFilterTest, BothCodecsDecodeIntoTheContextsSurfaces) {
             const uint32_t mask = codec == 6 ? 0xF8F8F8 : 0xFFFFFF;
             std::vector<uint8_t> reference = stream.reference;
             for (uint8_t& byte : reference) byte &= uint8_t(mask);
-            EXPECT_EQ(pictureMismatch(stream, reference, n,
-                                      [&](int32_t x, int32_t y) { return surfacePixel(*picture.surface, x, y) & mask; }),
-                      "");
+            EXPECT_EQ(
+                pictureMismatch(stream, reference, n,
+                                [&](int32_t x, int32_t y) { return surfacePixel(*picture.surface, x, y) & mask; }),
+                "");
             EXPECT_EQ(surfacePixel(*picture.surface, 69, 39) >> 24, 0xFFu);
             filter->releasePicture(picture);
         }
         ASSERT_FALSE(context.requests.empty());
-        EXPECT_EQ(context.requests[0], (std::vector<int32_t>{70, 40, int32_t(SurfaceFormat::Xrgb32), kSurfaceFlagCpuMemory}));
+        EXPECT_EQ(context.requests[0],
+                  (std::vector<int32_t>{70, 40, int32_t(SurfaceFormat::Xrgb32), kSurfaceFlagCpuMemory}));
         EXPECT_EQ(context.released, 4);
     }
 }

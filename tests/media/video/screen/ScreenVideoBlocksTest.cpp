@@ -17,10 +17,10 @@ namespace lumio {
 namespace screen_video_blocks_test {
 namespace {
 
-using media::testing::ScratchFolder;
-using media::testing::ScreenVideoStream;
 using media::testing::ffmpegScreenVideo;
 using media::testing::pictureMismatch;
+using media::testing::ScratchFolder;
+using media::testing::ScreenVideoStream;
 using media::testing::writtenScreenVideo;
 
 // The picture of the grid as 0x00RRGGBB pixels, through a 32-bit surface.
@@ -31,7 +31,9 @@ public:
         painted_ = surface_ != nullptr && blocks.paintInto(*surface_);
     }
     [[nodiscard]] bool painted() const { return painted_; }
-    [[nodiscard]] uint32_t operator()(int32_t x, int32_t y) const { return media::testing::surfacePixel(*surface_, x, y); }
+    [[nodiscard]] uint32_t operator()(int32_t x, int32_t y) const {
+        return media::testing::surfacePixel(*surface_, x, y);
+    }
 
 private:
     std::unique_ptr<MemoryBitmapSurface> surface_;
@@ -46,7 +48,8 @@ std::string decodeAndCompare(const ScreenVideoStream& stream, const std::vector<
     for (size_t n = 0; n < stream.packets.size(); ++n) {
         const std::vector<uint8_t>& packet = stream.packets[n];
         ScreenVideoFrameSize size;
-        if (!readScreenVideoFrameSize(packet.data(), uint32_t(packet.size()), size)) return "header of " + std::to_string(n);
+        if (!readScreenVideoFrameSize(packet.data(), uint32_t(packet.size()), size))
+            return "header of " + std::to_string(n);
         if (!blocks.setup(size.width, size.height, size.blockWidth, size.blockHeight)) return "setup";
         if (blocks.decodeFrame(packet.data(), uint32_t(packet.size()), packet[0] & 0x0F) < 0) {
             return "frame " + std::to_string(n) + " refused";

@@ -16,10 +16,10 @@ namespace lumio {
 namespace screen_video_decoder_test {
 namespace {
 
-using media::testing::ScratchFolder;
-using media::testing::ScreenVideoStream;
 using media::testing::ffmpegScreenVideo;
 using media::testing::pictureMismatch;
+using media::testing::ScratchFolder;
+using media::testing::ScreenVideoStream;
 
 // A display object with a bitmap of the last size asked for.
 class BitmapDisplay final : public VideoDisplayTarget {

@@ -31,7 +31,8 @@ struct ScreenVideoStream {
 // The stream's packets, and ffmpeg's decode when it decodes the stream.
 inline void readStream(const ScratchFolder& folder, ScreenVideoStream& stream) {
     stream.packets = flvVideoTagBodies(folder.bytes("s.flv"));
-    if (folder.run("ffmpeg -v quiet -y -i s.flv -f rawvideo -pix_fmt bgr24 s.bgr")) stream.reference = folder.bytes("s.bgr");
+    if (folder.run("ffmpeg -v quiet -y -i s.flv -f rawvideo -pix_fmt bgr24 s.bgr"))
+        stream.reference = folder.bytes("s.bgr");
 }
 
 // Frames of ffmpeg's test source encoded by the encoder ("flashsv" or "flashsv2") with its options.
