@@ -321,7 +321,8 @@ class EmbeddedScreenVideoTest : public EmbeddedVideoDecodingTest,
 TEST_P(EmbeddedScreenVideoTest, ScreenVideoCharactersShowTheFramesOfTheirRatios) {
     const auto& [encoder, codec] = GetParam();
     ScratchFolder folder;
-    const media::testing::ScreenVideoStream screen = media::testing::ffmpegScreenVideo(folder, encoder, 64, 48, 8, "-g 3");
+    const media::testing::ScreenVideoStream screen =
+        media::testing::ffmpegScreenVideo(folder, encoder, 64, 48, 8, "-g 3");
     ASSERT_EQ(screen.packets.size(), 8u);
     // Each embedded frame is a whole video tag body.
     SparkStream frames;
