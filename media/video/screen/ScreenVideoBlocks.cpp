@@ -285,9 +285,11 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
     if (produced < 0) return false;
     if (produced > 0) {
         block.pixelLength = uint32_t(produced);
-        // What a later frame primes its stream with.
-        if ((block.format & kBlockPrimedOrRanged) == 0)
+        // A block decoded whole is what later frames prime their streams with and take the rows
+        // outside their ranges from, until the next whole one.
+        if ((block.format & kBlockPrimedOrRanged) == 0) {
             block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
+        }
         block.updated = true;
     }
     return true;

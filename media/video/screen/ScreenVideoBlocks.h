@@ -14,9 +14,11 @@ struct ScreenVideoBlock {
     // buffer's capacity, pixelLength what the last decode filled.
     std::vector<uint8_t> pixels;
     uint32_t pixelLength = 0;
-    // The block's last decoded pixels, the priming data of a later frame.
+    // The pixels of the block's last whole decode (neither primed nor a row range): what later
+    // frames prime their streams with and keep outside their row ranges.
     std::vector<uint8_t> current;
-    // The block's last palette-coded data (version 2), the priming data of a later palette frame.
+    // The palette-coded data of the block's last whole palette decode, the priming data of a later
+    // palette frame.
     std::vector<uint8_t> previousCoded;
     int32_t height = 0;
     int32_t width = 0;
