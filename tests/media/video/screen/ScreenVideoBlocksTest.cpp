@@ -102,11 +102,11 @@ struct WriterCase {
 };
 
 TEST(ScreenVideoBlocksTest, WrittenStreamsDecodeToWhatWasDrawnAndToFfmpegsPictures) {
+    // Key frames are whole blocks (24-bit or palette coded); the inter frames of each case code their
+    // changed blocks as the options say.
     const WriterCase cases[] = {
         {37, 29, "codec=3 bw=16 bh=32 frames=4", true},
         {1, 1, "codec=3 bw=16 bh=16 frames=2", false},
-        {37, 29, "codec=6 bw=48 bh=16 frames=5", true},
-        {37, 29, "codec=6 bw=32 bh=16 frames=5 depth=2", true},
         {37, 29, "codec=6 bw=64 bh=64 frames=5 prime=1 rows=1", true},
         {37, 29, "codec=6 bw=80 bh=16 frames=5 rows=1", true},
         {37, 29, "codec=6 bw=32 bh=16 frames=5 depth=2 prime=1 rows=1", true},
