@@ -9,6 +9,7 @@
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
+#include "media/video/screen/ScreenVideoDecoder.h"
 #include "player/movie/CharacterRecord.h"
 
 namespace lumio {
@@ -16,13 +17,17 @@ namespace lumio {
 namespace {
 
 constexpr uint8_t kSorensonSpark = 2;
+constexpr uint8_t kScreenVideo = 3;
+constexpr uint8_t kScreenVideo2 = 6;
 
-// One video node's decoder of its character's pictures, drawing into the node's picture.
-class EmbeddedSparkVideo final : public NodeVideoState, public VideoDisplayTarget {
+// One video node's decoder (a video source of the character's codec) of its character's pictures,
+// drawing into the node's picture.
+template <class Decoder>
+class EmbeddedVideo final : public NodeVideoState, public VideoDisplayTarget {
 public:
     // The timeline drives the frames: the decoder counts in no player's active media.
-    EmbeddedSparkVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture)
-        : character_(character), picture_(picture), decoder_(new SorensonVideoDecoder(nullptr, 0)) {}
+    EmbeddedVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture)
+        : character_(character), picture_(picture), decoder_(new Decoder(nullptr, 0)) {}
 
     [[nodiscard]] bool decodes(const CharacterRecord& character) const { return &character == &character_; }
 
@@ -56,28 +61,38 @@ public:
 
 private:
     struct Release {
-        void operator()(SorensonVideoDecoder* decoder) const { decoder->release(); }
+        void operator()(Decoder* decoder) const { decoder->release(); }
     };
 
     CharacterRecord& character_;
     std::shared_ptr<BitmapRef>& picture_;
-    std::unique_ptr<SorensonVideoDecoder, Release> decoder_;
+    std::unique_ptr<Decoder, Release> decoder_;
     int32_t contentVersion_ = 0;
     int32_t lastDecoded_ = -1;
 };
 
+template <class Decoder>
+void showWith(SObject& node, CharacterRecord& video, int32_t frame) {
+    SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
+    // Only this decoding gives nodes their video state; a node moved to another video starts anew.
+    auto* state = dynamic_cast<EmbeddedVideo<Decoder>*>(aux.videoStream.get());
+    if (state == nullptr || !state->decodes(video)) {
+        aux.videoStream = std::make_unique<EmbeddedVideo<Decoder>>(video, aux.videoPicture);
+        state = static_cast<EmbeddedVideo<Decoder>*>(aux.videoStream.get());
+    }
+    state->showFrame(frame, node.lmvVersion());
+}
+
 }  // namespace
 
 void EmbeddedVideoDecoding::showFrame(SObject& node, CharacterRecord& video, int32_t frame) {
-    if (video.video.frameCount == 0 || video.video.codec != kSorensonSpark) return;
-    SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
-    // Only this decoding gives nodes their video state; a node moved to another video starts anew.
-    auto* state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
-    if (state == nullptr || !state->decodes(video)) {
-        aux.videoStream = std::make_unique<EmbeddedSparkVideo>(video, aux.videoPicture);
-        state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
+    if (video.video.frameCount == 0) return;
+    switch (video.video.codec) {
+        case kSorensonSpark: showWith<SorensonVideoDecoder>(node, video, frame); break;
+        case kScreenVideo:
+        case kScreenVideo2: showWith<ScreenVideoDecoder>(node, video, frame); break;
+        default: break;
     }
-    state->showFrame(frame, node.lmvVersion());
 }
 
 }  // namespace lumio

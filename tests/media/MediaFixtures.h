@@ -50,6 +50,22 @@ private:
     std::filesystem::path path_;
 };
 
+// The video tag bodies of an FLV file's bytes, in order (each from its tag header byte).
+inline std::vector<std::vector<uint8_t>> flvVideoTagBodies(const std::vector<uint8_t>& file) {
+    std::vector<std::vector<uint8_t>> bodies;
+    if (file.size() < 9) return bodies;
+    size_t at = (size_t(file[5]) << 24 | size_t(file[6]) << 16 | size_t(file[7]) << 8 | file[8]) + 4;
+    while (at + 11 <= file.size()) {
+        const uint8_t type = file[at];
+        const size_t size = size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+        const size_t body = at + 11;
+        if (body + size > file.size()) break;
+        if (type == 9) bodies.emplace_back(file.begin() + body, file.begin() + body + size);
+        at = body + size + 4;
+    }
+    return bodies;
+}
+
 // Signal to error of a against the reference b, in dB (infinite when equal).
 inline double signalToError(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
     double signal = 0;

@@ -4,16 +4,19 @@
 
 namespace lumio {
 
+class BitmapSurface;
 class MediaFilter;
 class YuvFrame;
 class YuvUploadTarget;
 
-// A decoded picture as it leaves a video decoder: where its pixels are (a YUV frame copy, or planes
-// uploaded to a GPU target), its colour space and display size. All zero means empty.
+// A decoded picture as it leaves a video decoder: where its pixels are (a YUV frame copy, planes
+// uploaded to a GPU target, or the 32-bit surface of a decoder that draws RGB), its colour space and
+// display size. All zero means empty.
 struct VideoPicture {
     int32_t timestamp = 0;  // of the sample that produced the picture (ms)
     YuvFrame* frame = nullptr;
     YuvUploadTarget* uploadTarget = nullptr;
+    BitmapSurface* surface = nullptr;
     int32_t colourSpace = 0;  // 0 BT.601, 1 BT.709, 2 SMPTE 240M, 3 FCC
     bool fullRange = false;
     int32_t displayWidth = 0;
@@ -21,7 +24,7 @@ struct VideoPicture {
     // The filter that produced it, recorded by the host that pulled it; not content.
     MediaFilter* owner = nullptr;
 
-    [[nodiscard]] bool hasContent() const { return frame != nullptr || uploadTarget != nullptr; }
+    [[nodiscard]] bool hasContent() const { return frame != nullptr || uploadTarget != nullptr || surface != nullptr; }
 };
 
 // A GPU target the decoded planes can be uploaded into (a video texture or stage-video plane).

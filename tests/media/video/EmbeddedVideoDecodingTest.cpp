@@ -24,6 +24,7 @@
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/media/video/VideoPictureChecks.h"
+#include "tests/media/video/screen/ScreenVideoStreams.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -312,6 +313,43 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     EXPECT_EQ(videoNode()->auxiliary().videoPicture, nullptr);
     EXPECT_EQ(videoNode()->auxiliary().videoStream, nullptr);
 }
+
+// Screen video by each encoder of ffmpeg: codec 3, and codec 6 with its palette coding and priming.
+class EmbeddedScreenVideoTest : public EmbeddedVideoDecodingTest,
+                                public ::testing::WithParamInterface<std::pair<const char*, uint8_t>> {};
+
+TEST_P(EmbeddedScreenVideoTest, ScreenVideoCharactersShowTheFramesOfTheirRatios) {
+    const auto& [encoder, codec] = GetParam();
+    ScratchFolder folder;
+    const media::testing::ScreenVideoStream screen =
+        media::testing::ffmpegScreenVideo(folder, encoder, 64, 48, 8, "-g 3");
+    ASSERT_EQ(screen.packets.size(), 8u);
+    // Each embedded frame is a whole video tag body.
+    SparkStream frames;
+    frames.width = screen.width;
+    frames.height = screen.height;
+    for (const std::vector<uint8_t>& packet : screen.packets) frames.messages.push_back({packet[0] >> 4, packet});
+    // Key frames every third frame; ratios that go on, jump ahead over a key frame and back.
+    const std::vector<uint16_t> ratios = {0, 1, 5, 4, 7, 2};
+    load(videoMovie(frames, codec, ratios, Pictures::UpFront));
+    // ffmpeg widens version 2's 15-bit colours by repeating their top bits; compare at 5 bits.
+    const uint32_t mask = codec == 6 ? 0xF8F8F8 : 0xFFFFFF;
+    std::vector<uint8_t> reference = screen.reference;
+    for (uint8_t& byte : reference) byte &= uint8_t(mask);
+    for (const uint16_t ratio : ratios) {
+        timeline->advanceFrame(1, false);
+        const SObject* node = videoNode();
+        ASSERT_TRUE(node != nullptr && node->auxiliary().videoPicture != nullptr);
+        const NativeBitmapData& bitmap = node->auxiliary().videoPicture->bitmap();
+        EXPECT_EQ(media::testing::pictureMismatch(screen, reference, ratio,
+                                                  [&](int32_t x, int32_t y) { return bitmap.getPixel32(x, y) & mask; }),
+                  "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, EmbeddedScreenVideoTest,
+                         ::testing::Values(std::pair<const char*, uint8_t>{"flashsv", 3},
+                                           std::pair<const char*, uint8_t>{"flashsv2", 6}));
 
 }  // namespace
 }  // namespace lumio::testing

@@ -21,17 +21,8 @@ struct SparkMessage {
 // The video messages of an FLV file's bytes, in order.
 inline std::vector<SparkMessage> sparkMessagesOf(const std::vector<uint8_t>& file) {
     std::vector<SparkMessage> messages;
-    if (file.size() < 9) return messages;
-    size_t at = (size_t(file[5]) << 24 | size_t(file[6]) << 16 | size_t(file[7]) << 8 | file[8]) + 4;
-    while (at + 11 <= file.size()) {
-        const uint8_t type = file[at];
-        const size_t size = size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
-        const size_t body = at + 11;
-        if (body + size > file.size()) break;
-        if (type == 9 && size > 1) {
-            messages.push_back({file[body] >> 4, std::vector<uint8_t>(file.begin() + body + 1, file.begin() + body + size)});
-        }
-        at = body + size + 4;
+    for (const std::vector<uint8_t>& body : flvVideoTagBodies(file)) {
+        if (body.size() > 1) messages.push_back({body[0] >> 4, std::vector<uint8_t>(body.begin() + 1, body.end())});
     }
     return messages;
 }
