@@ -13,6 +13,7 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
+#include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/TimelineEndSink.h"
 
@@ -118,8 +119,6 @@ public:
     [[nodiscard]] virtual int32_t securityContextVersion(const SecurityContext& context) const;
     // Whether the running script may touch the object; a refusal is reported when report is set.
     [[nodiscard]] virtual bool canAccessScriptObject(const ScriptObject& object, bool report);
-    // The interned name of UTF-8 text for the current movie; undefined when it cannot be made.
-    [[nodiscard]] virtual ScriptAtom internName(const char* text);
     // A new plain Object or Array of the global classes.
     [[nodiscard]] virtual ScriptObject* newPlainObject();
     [[nodiscard]] virtual ScriptObject* newArrayObject();
@@ -143,6 +142,22 @@ public:
     // The debugger learns of new and gone objects.
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
+
+    // ---- The name table (LegacyNameTable.cpp, LegacyRuntimeNames.cpp) --------------------------------
+    // Names are interned in the runtime's one table: equal texts give one name value (tag 5).
+
+    // The interned name of C text as the current movie decodes it (UTF-8 from LMV 6, the system code
+    // page before); null or empty text gives the empty name.
+    [[nodiscard]] ScriptAtom internName(const char* text);
+    // The interned name of a string's text (the string itself becomes the name when the text is new).
+    [[nodiscard]] ScriptAtom internString16(StringRep16& text);
+    // The decimal name of an integer (array indices), and of a number's text.
+    [[nodiscard]] ScriptAtom nameForIndex(int32_t index);
+    [[nodiscard]] ScriptAtom nameForNumber(double value);
+    // The names the player keeps, and the handler name of a clip event index (0 to 25).
+    [[nodiscard]] ScriptAtom playerName(LegacyPlayerName name) const;
+    [[nodiscard]] ScriptAtom clipEventName(std::size_t index) const;
+    [[nodiscard]] LegacyNameTable& nameTable() const { return *nameTable_; }
 
     // ---- Property assignment -------------------------------------------------------------------------
 
@@ -598,6 +613,8 @@ private:
     pelgc::GCRoot announcedFocusRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+    // The interned names.
+    std::unique_ptr<LegacyNameTable> nameTable_;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);
