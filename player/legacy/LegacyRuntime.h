@@ -430,8 +430,7 @@ public:
     bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
                           int32_t count, bool checkAccess);
     [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
-    // Replaces the player's default limit; a movie's script limits are meant to (nothing reads them from
-    // movies yet).
+    // Replaces the player's default limit: a movie's ScriptLimits tag does (PlayerMovieContent).
     void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
     [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
     // The context of the innermost script-defined function called (null when none), and its end: the
@@ -441,8 +440,7 @@ public:
     // Every context whose queued body nobody will run ends, its list emptied (an abort that discards
     // the pending actions).
     void dropQueuedActivations();
-    // Ends the aborted state; for the frame loop's abort step, which is not wired yet (until then an abort
-    // lasts for the runtime's life).
+    // Ends the aborted state (the frame loop's abort step, LegacyPlayerState::scriptAbortStep).
     void clearScriptsAborted() { scriptsAborted_ = false; }
 
     // What the call path asks of the player, with the defaults of a player without debugger, clip
