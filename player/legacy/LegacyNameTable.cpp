@@ -157,12 +157,16 @@ StringRep16* LegacyNameTable::internString16(StringRep16* text) {
         if (empty.lowerTwin() == nullptr) empty.computeLowerTwin(*this);
         return &empty;
     }
+    // Only a text of this player's heap can be held weakly here: another heap's is copied.
+    if (pelgc::GC::headerOf(text)->gc != &player_.heap()) {
+        return internUnits(text->getBuffer(), text->length(), text->legacyCodePage());
+    }
     return internedOrAdopted(text);
 }
 
 StringRep16* LegacyNameTable::internUnits(const char16_t* units, uint32_t length, bool legacy) {
     if (length == 0 || units[0] == 0) return internString16(&emptyStringRep16(player_));
-    // The units as the table compares them: zero-terminated.
+    // A new string of the units, which the table keeps unless their text is interned already.
     return internedOrAdopted(new (&player_.heap()) StringRep16(units, length, legacy));
 }
 

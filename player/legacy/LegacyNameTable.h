@@ -55,7 +55,8 @@ public:
     LegacyNameTable& operator=(const LegacyNameTable&) = delete;
 
     // The interned name of the text: the name already in the table, else the text itself, now interned
-    // (flattened first). The empty text gives the player's one empty string.
+    // (flattened first; a copy when it lives on another player's heap). The empty text gives the
+    // player's one empty string.
     [[nodiscard]] StringRep16* internString16(StringRep16* text) override;
     // The interned name of units (length of them; code-page units when legacy), made when missing.
     [[nodiscard]] StringRep16* internUnits(const char16_t* units, uint32_t length, bool legacy);
