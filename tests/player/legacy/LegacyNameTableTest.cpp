@@ -40,10 +40,18 @@ TEST_F(LegacyNameTableTest, EqualTextsAreOneNameAndTwinsShareTheirLowerCase) {
     EXPECT_EQ(rep(name("ONENTERFRAME"))->lowerTwin(), rep(lower));
     EXPECT_EQ(rep(lower)->lowerTwin(), rep(lower));
 
-    // Content before LMV 6 decodes C text as code-page units: ASCII names are the same names.
+    // Content before LMV 6 decodes C text as code-page units: ASCII names are the same names, others
+    // are names of their own kind.
     runtime().version = 5;
     EXPECT_EQ(rep(name("onEnterFrame")), rep(mixed));
+    StringRep16* codePageName = rep(name("\xE9t\xE9"));
     runtime().version = 10;
+    StringRep16* utf8Name = rep(name("\xC3\xA9t\xC3\xA9"));
+    EXPECT_TRUE(codePageName->legacyCodePage());
+    EXPECT_FALSE(utf8Name->legacyCodePage());
+    EXPECT_EQ(units(codePageName), u"\u00e9t\u00e9");
+    EXPECT_EQ(units(utf8Name), u"\u00e9t\u00e9");
+    EXPECT_NE(codePageName, utf8Name);
 
     const struct {
         std::u16string text;
