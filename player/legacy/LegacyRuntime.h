@@ -52,9 +52,9 @@ struct VariableBoundField;
 enum class LegacyCallKind : int32_t { kPlain = 0, kClipConstruct = 1, kEvent = 2 };
 
 // The player's part of the legacy runtime: the player's collector, the shared default extension record
-// of legacy objects, the current and effective security contexts, the bound variables, the current and
-// code movies, the native class cache, and the questions whose answers belong to the player (content
-// versions, the access rule, the name table, the stage and its timelines, target paths, clip properties,
+// of legacy objects, the name table, the current and effective security contexts, the bound variables,
+// the current and code movies, the native class cache, and the questions whose answers belong to the
+// player (content versions, the access rule, the stage and its timelines, target paths, clip properties,
 // classes, Dates, XML, the debugger). Made with its player, which answers the questions by overriding
 // them; each block below says what its defaults are, those of a player without legacy content or stage.
 //
