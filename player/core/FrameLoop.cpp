@@ -139,6 +139,7 @@ void CorePlayer::runFramePhases() {
         afterFrameScripts();
         processURLRequests(false);
         if (exitRequested_) return;
+        if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }
     if (vm_ != nullptr) vm_->debuggerFrameEnd();

@@ -13,6 +13,9 @@ public:
 
     // The network phase of the frame loop: the runtime's connections (its sockets) report to script now.
     virtual void networkPhase() = 0;
+    // The frame loop's script-abort step, after the frame's scripts: the legacy actions nobody runs are
+    // dropped and an abort raised during the frame ends, so that the next frame's calls run again.
+    virtual void scriptAbortStep() = 0;
 };
 
 }  // namespace lumio

@@ -56,10 +56,7 @@ bool ActionConstantPool::getEntry(uint32_t index, ScriptAtom* out) {
     if (entry.kind() == ScriptAtom::Kind::kInteger) {
         // Every offset points at a text that ends inside the body (create checked it).
         const auto* text = reinterpret_cast<const char*>(body() + entry.integerValue());
-        ScriptAtom name = runtime_.internName(text);
-        // Without the player's name table the text stays a plain string of the content version.
-        if (name.isUndefined()) name.makeString(runtime_, text, runtime_.contentVersion());
-        RCScriptAtom::storeWithBarrier(gc(), this, &entry, name);
+        RCScriptAtom::storeWithBarrier(gc(), this, &entry, runtime_.internName(text));
     }
     *out = entry;
     return true;

@@ -25,7 +25,7 @@ public:
 
     [[nodiscard]] uint32_t count() const { return count_; }
     // The entry at index as a name: undefined and false past the count. An entry read for the first time
-    // is interned from its text for the content version (a plain string when the player interns none).
+    // is interned from its text for the content version.
     bool getEntry(uint32_t index, ScriptAtom* out);
     // Reads every entry, so that all of them are names.
     void resolveAll();

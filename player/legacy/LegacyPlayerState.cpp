@@ -35,6 +35,11 @@ void LegacyPlayerState::networkPhase() {
     if (LegacyXmlSockets* sockets = runtime_->existingXmlSockets()) sockets->service();
 }
 
+void LegacyPlayerState::scriptAbortStep() {
+    runtime_->handleScriptAbort(false);
+    runtime_->clearScriptsAborted();
+}
+
 LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {
     if (player.legacyRuntime() == nullptr) {
         player.setLegacyRuntime(player.legacyRuntimeMaker != nullptr ? player.legacyRuntimeMaker(player)

@@ -29,6 +29,8 @@ public:
     ~LegacyPlayerState() override;
     // Services the runtime's XML sockets, once it has made them.
     void networkPhase() override;
+    // Runs the runtime's abort handling, then clears its aborted state.
+    void scriptAbortStep() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

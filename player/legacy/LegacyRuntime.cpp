@@ -47,7 +47,8 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
       sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1),
       recursionLimit_(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit),
       currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_),
-      announcedFocusRoot_(&gc_, &announcedFocus_, sizeof announcedFocus_) {
+      announcedFocusRoot_(&gc_, &announcedFocus_, sizeof announcedFocus_),
+      nameTable_(std::make_unique<LegacyNameTable>(player)) {
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());
     liveRuntimes().push_back(this);
 }
@@ -95,8 +96,6 @@ int32_t LegacyRuntime::contentVersion() const { return player_.contentVersion();
 int32_t LegacyRuntime::securityContextVersion(const SecurityContext& context) const { return context.version(); }
 
 bool LegacyRuntime::canAccessScriptObject(const ScriptObject&, bool) { return true; }
-
-ScriptAtom LegacyRuntime::internName(const char*) { return ScriptAtom::undefined(); }
 
 ScriptObject* LegacyRuntime::constructGlobalObject(const char*, ScriptAtom) { return nullptr; }
 

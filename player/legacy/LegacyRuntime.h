@@ -13,6 +13,7 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
+#include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/TimelineEndSink.h"
 
@@ -51,9 +52,9 @@ struct VariableBoundField;
 enum class LegacyCallKind : int32_t { kPlain = 0, kClipConstruct = 1, kEvent = 2 };
 
 // The player's part of the legacy runtime: the player's collector, the shared default extension record
-// of legacy objects, the current and effective security contexts, the bound variables, the current and
-// code movies, the native class cache, and the questions whose answers belong to the player (content
-// versions, the access rule, the name table, the stage and its timelines, target paths, clip properties,
+// of legacy objects, the name table, the current and effective security contexts, the bound variables,
+// the current and code movies, the native class cache, and the questions whose answers belong to the
+// player (content versions, the access rule, the stage and its timelines, target paths, clip properties,
 // classes, Dates, XML, the debugger). Made with its player, which answers the questions by overriding
 // them; each block below says what its defaults are, those of a player without legacy content or stage.
 //
@@ -118,8 +119,6 @@ public:
     [[nodiscard]] virtual int32_t securityContextVersion(const SecurityContext& context) const;
     // Whether the running script may touch the object; a refusal is reported when report is set.
     [[nodiscard]] virtual bool canAccessScriptObject(const ScriptObject& object, bool report);
-    // The interned name of UTF-8 text for the current movie; undefined when it cannot be made.
-    [[nodiscard]] virtual ScriptAtom internName(const char* text);
     // A new plain Object or Array of the global classes.
     [[nodiscard]] virtual ScriptObject* newPlainObject();
     [[nodiscard]] virtual ScriptObject* newArrayObject();
@@ -143,6 +142,22 @@ public:
     // The debugger learns of new and gone objects.
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
+
+    // ---- The name table (LegacyNameTable.cpp, LegacyRuntimeNames.cpp) --------------------------------
+    // Names are interned in the runtime's one table: equal texts give one name value (tag 5).
+
+    // The interned name of C text as the current movie decodes it (UTF-8 from LMV 6, the system code
+    // page before); null or empty text gives the empty name.
+    [[nodiscard]] ScriptAtom internName(const char* text);
+    // The interned name of a string's text (the string itself becomes the name when the text is new).
+    [[nodiscard]] ScriptAtom internString16(StringRep16& text);
+    // The decimal name of an integer (array indices), and of a number's text.
+    [[nodiscard]] ScriptAtom nameForIndex(int32_t index);
+    [[nodiscard]] ScriptAtom nameForNumber(double value);
+    // The names the player keeps, and the handler name of a clip event index (0 to 25).
+    [[nodiscard]] ScriptAtom playerName(LegacyPlayerName name) const;
+    [[nodiscard]] ScriptAtom clipEventName(std::size_t index) const;
+    [[nodiscard]] LegacyNameTable& nameTable() const { return *nameTable_; }
 
     // ---- Property assignment -------------------------------------------------------------------------
 
@@ -415,8 +430,7 @@ public:
     bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
                           int32_t count, bool checkAccess);
     [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
-    // Replaces the player's default limit; a movie's script limits are meant to (nothing reads them from
-    // movies yet).
+    // Replaces the player's default limit: a movie's ScriptLimits tag does (PlayerMovieContent).
     void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
     [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
     // The context of the innermost script-defined function called (null when none), and its end: the
@@ -426,8 +440,7 @@ public:
     // Every context whose queued body nobody will run ends, its list emptied (an abort that discards
     // the pending actions).
     void dropQueuedActivations();
-    // Ends the aborted state; for the frame loop's abort step, which is not wired yet (until then an abort
-    // lasts for the runtime's life).
+    // Ends the aborted state (the frame loop's abort step, LegacyPlayerState::scriptAbortStep).
     void clearScriptsAborted() { scriptsAborted_ = false; }
 
     // What the call path asks of the player, with the defaults of a player without debugger, clip
@@ -606,6 +619,8 @@ private:
     pelgc::GCRoot announcedFocusRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+    // The interned names.
+    std::unique_ptr<LegacyNameTable> nameTable_;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

@@ -109,7 +109,6 @@ double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bo
 char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
     switch (value.kind()) {
         case ScriptAtom::Kind::kBoolean: return stringDuplicate(value.booleanValue() ? "true" : "false");
-        case ScriptAtom::Kind::kString: return value.toUTF8();
         case ScriptAtom::Kind::kMovieClip:
         case ScriptAtom::Kind::kObject:
             return strictObjects ? toStringArg(runtime, value) : atomToString(runtime, value);
@@ -120,6 +119,8 @@ char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
 ScriptAtom nameAtomOf(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
     value = value.unwrapped();
     if (value.kind() == ScriptAtom::Kind::kName) return value;
+    // A string's own units name it, whichever kind of text it holds.
+    if (value.kind() == ScriptAtom::Kind::kString) return runtime.internString16(*value.stringValue());
     char* text = nameText(runtime, value, strictObjects);
     const ScriptAtom name = runtime.internName(text);
     pelgc::systemFree(text);

@@ -53,7 +53,7 @@ bool walksPresentElements(const ScriptObject& object, int32_t first, int32_t end
     return range > kDenseElementWalk && range > static_cast<int64_t>(object.slotCount());
 }
 
-ScriptAtom ScriptObject::indexName(int32_t index) { return runtime_->internName(std::to_string(index).c_str()); }
+ScriptAtom ScriptObject::indexName(int32_t index) { return runtime_->nameForIndex(index); }
 
 int32_t ScriptObject::getLength() {
     (void)getHandle();

@@ -179,6 +179,8 @@ int ScriptThread::dispatchTag() {
         enableDebuggerTag();
     } else if (tag == static_cast<uint16_t>(TagCode::DebugID)) {
         readDebugId();
+    } else if (tag == static_cast<uint16_t>(TagCode::ScriptLimits)) {
+        readScriptLimits();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -291,6 +293,14 @@ void ScriptThread::enableTelemetryTag() {
     uint8_t digest[kDigestBytes];
     if (remaining == kDigestBytes && reader_.readBytes(digest, kDigestBytes) != kDigestBytes) return;
     services_->telemetryTags->telemetryTagRead(*movie_, remaining == kDigestBytes ? digest : nullptr);
+}
+
+void ScriptThread::readScriptLimits() {
+    constexpr int32_t kLimitsBytes = 4;
+    if (services_->scriptLimits == nullptr || reader_.remaining() < kLimitsBytes) return;
+    const uint16_t recursionLimit = reader_.readU16();
+    const uint16_t timeoutSeconds = reader_.readU16();
+    services_->scriptLimits->scriptLimitsRead(*movie_, recursionLimit, timeoutSeconds);
 }
 
 void ScriptThread::enableDebuggerTag() {

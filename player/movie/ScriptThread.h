@@ -54,6 +54,16 @@ protected:
     ~DebuggerTagSink() = default;
 };
 
+// Told of the ScriptLimits tags the timelines read, with the movie that holds the tag, the deepest
+// script recursion it allows and its script time-out in seconds. A tag too short for both is read over.
+class ScriptLimitsSink {
+public:
+    virtual void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) = 0;
+
+protected:
+    ~ScriptLimitsSink() = default;
+};
+
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
@@ -71,6 +81,8 @@ struct TimelineServices {
     TelemetryTagSink* telemetryTags = nullptr;
     // Where EnableDebugger2 tags go (null: they are read over).
     DebuggerTagSink* debuggerTags = nullptr;
+    // Where ScriptLimits tags go (null: they are read over).
+    ScriptLimitsSink* scriptLimits = nullptr;
     // Told as each timeline ends (null: nobody made objects for the clips).
     TimelineEndSink* timelineEnds = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
@@ -229,6 +241,9 @@ private:
     // DebugID: the movie's 16-byte debug identifier, which its debug-information file must match; a
     // shorter tag is ignored.
     void readDebugId();
+    // ScriptLimits: the recursion limit and the time-out in seconds, both 16-bit; a shorter tag is
+    // ignored (read literally it would set both to 0, refusing every script call).
+    void readScriptLimits();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.

@@ -11,6 +11,7 @@
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -77,6 +78,8 @@ ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     PlayerMovieContent* content = movieContent();
     return content != nullptr ? &content->rootMovie() : nullptr;
 }
+
+int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }
 
 PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
 

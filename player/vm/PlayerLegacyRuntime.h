@@ -38,6 +38,8 @@ public:
     [[nodiscard]] SRECT clipStageBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
+    // The LMV version of the movie whose tags the timeline plays.
+    [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
     // A level's movie: the bytes its stream received and the length its header declares (-1 before
     // the header). Clip targets are not answered: movies are not loaded into clips here.

@@ -5,6 +5,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/vm/ImportLibraryFeeds.h"
 #include "player/vm/LevelMovies.h"
@@ -56,6 +57,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.imports = imports_.get();
     services_.telemetryTags = this;
     services_.debuggerTags = this;
+    services_.scriptLimits = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -82,6 +84,11 @@ void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_
     PlayerTelemetry* telemetry = player_.telemetry();
     if (telemetry != nullptr && telemetry->isActive()) telemetry->writeFlag(".lmv.debug", true);
     if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
+}
+
+void PlayerMovieContent::scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) {
+    if (!movie.isScriptVersion3()) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
+    player_.setScriptTimeout(int32_t{timeoutSeconds} * 1000);
 }
 
 void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {

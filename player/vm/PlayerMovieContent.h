@@ -31,7 +31,7 @@ class ScriptPlayer;
 // root, the display tree's host, and the VM's side of the movie's scripts. The frame loop drives it as
 // the player's content. Made and used inside the player's heap.
 class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink,
-                                 private DebuggerTagSink {
+                                 private DebuggerTagSink, private ScriptLimitsSink {
 public:
     // The content of player for the movie at url; without a VM core the movie plays without scripts.
     PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
@@ -115,6 +115,9 @@ private:
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
     void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) override;
     void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;
+    // A movie's script limits: the legacy runtime's recursion limit (movies of the older script
+    // generation) and the player's script time-out.
+    void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

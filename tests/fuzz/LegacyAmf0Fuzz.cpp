@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -27,25 +26,13 @@ namespace {
 
 using namespace lumio;
 
-// A legacy model with a bounded name table (names past it cannot be made, so their entries are left
-// out), Dates as plain objects of the Date kind, one registered class "Point", and documents that
+// A legacy model with Dates as plain objects of the Date kind, one registered class "Point", and documents that
 // always parse.
-class FuzzLegacyRuntime final : public LegacyRuntime, private StringInterner {
+class FuzzLegacyRuntime final : public LegacyRuntime {
 public:
-    static constexpr uint32_t kMaxNames = 4096;
-
-    FuzzLegacyRuntime(CorePlayer& player, int32_t version)
-        : LegacyRuntime(player), version_(version), namesRoot_(&player.heap(), names_, sizeof names_) {}
+    FuzzLegacyRuntime(CorePlayer& player, int32_t version) : LegacyRuntime(player), version_(version) {}
 
     int32_t contentVersion() const override { return version_; }
-    ScriptAtom internName(const char* text) override {
-        StringRep16* name = internString16(&LumioString16(&player(), text, 7).rep());
-        if (name == nullptr) return ScriptAtom::undefined();
-        if (name->lowerTwin() == nullptr) name->computeLowerTwin(*this);
-        ScriptAtom atom;
-        atom.makeName(name);
-        return atom;
-    }
     ScriptObject* findRegisteredClass(const char* name) override {
         if (std::string(name) != "Point") return nullptr;
         if (point_ == nullptr) {
@@ -65,23 +52,9 @@ public:
     void release() { pointHolder_.release(); }
 
 private:
-    StringRep16* internString16(StringRep16* text) override {
-        const std::u16string key(text->getBuffer(), text->length());
-        const auto found = index_.find(key);
-        if (found != index_.end()) return names_[found->second];
-        if (nameCount_ == kMaxNames) return nullptr;
-        index_.emplace(key, nameCount_);
-        names_[nameCount_] = text;
-        return names_[nameCount_++];
-    }
-
     int32_t version_;
     ScriptObject* point_ = nullptr;
     RCScriptAtom pointHolder_;
-    StringRep16* names_[kMaxNames] = {};
-    uint32_t nameCount_ = 0;
-    std::map<std::u16string, uint32_t> index_;
-    pelgc::GCRoot namesRoot_;
 };
 
 // Reads values until the bytes end or the reader stops, then writes them again and reads that back.

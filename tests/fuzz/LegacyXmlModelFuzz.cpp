@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,46 +30,18 @@
 
 namespace {
 
-// A runtime with a name table of its own: up to kNames names an input, then none (a refused
-// assignment). It lives as long as the heap, since the objects of an input die in later collections.
-class FuzzLegacyRuntime final : public lumio::LegacyRuntime, private lumio::StringInterner {
+// A runtime of the given content version. It lives as long as the heap, since the objects of an input
+// (and the names only they use) die in later collections.
+class FuzzLegacyRuntime final : public lumio::LegacyRuntime {
 public:
-    static constexpr uint32_t kNames = 4096;
+    explicit FuzzLegacyRuntime(lumio::CorePlayer& player) : LegacyRuntime(player) {}
 
-    explicit FuzzLegacyRuntime(lumio::CorePlayer& player)
-        : LegacyRuntime(player), root_(&player.heap(), names_, sizeof names_) {}
-
-    // The next input's content version, with a fresh name table.
-    void start(int32_t version) {
-        version_ = version;
-        index_.clear();
-        count_ = 0;
-    }
+    // The next input's content version.
+    void start(int32_t version) { version_ = version; }
     int32_t contentVersion() const override { return version_; }
-    lumio::ScriptAtom internName(const char* text) override {
-        lumio::StringRep16* name = internString16(&lumio::LumioString16(&player(), text, 7).rep());
-        if (name == nullptr) return lumio::ScriptAtom::undefined();
-        if (name->lowerTwin() == nullptr) name->computeLowerTwin(*this);
-        lumio::ScriptAtom atom;
-        atom.makeName(name);
-        return atom;
-    }
 
 private:
-    lumio::StringRep16* internString16(lumio::StringRep16* text) override {
-        const auto found = index_.find(text->getBuffer());
-        if (found != index_.end()) return names_[found->second];
-        if (count_ == kNames) return nullptr;
-        index_.emplace(text->getBuffer(), count_);
-        names_[count_] = text;
-        return names_[count_++];
-    }
-
     int32_t version_ = 7;
-    lumio::StringRep16* names_[kNames] = {};
-    uint32_t count_ = 0;
-    std::map<std::u16string, uint32_t> index_;
-    pelgc::GCRoot root_;
 };
 
 pelgc::GC& fuzzHeap() {

@@ -113,8 +113,7 @@ std::string urlHost(const std::string& host) {
 // A timeout property clamped to the range connects wait.
 int32_t connectTimeout(LegacyRuntime& runtime, ScriptObject& object) {
     RCScriptAtom value;
-    const ScriptAtom name = runtime.internName("timeout");
-    if (name.isUndefined() || !getMember(runtime, object, name, value, 0, nullptr)) {
+    if (!getMember(runtime, object, runtime.internName("timeout"), value, 0, nullptr)) {
         return LegacyXmlSockets::kDefaultTimeoutMillis;
     }
     const int32_t timeout = atomToInt(runtime, value);

@@ -54,8 +54,7 @@ protected:
         loader.makeObject(runtime().newLegacyObject(0));
         return callLoader(MovieClipLoaderMethod::kConstructor, loader, {}, true);
     }
-    // The player's answer for a target's movie as "loaded/total", "none" without one. (The player's
-    // runtime has no name table yet, so the progress object's properties cannot be read here.)
+    // The player's answer for a target's movie as "loaded/total", "none" without one.
     std::string progressOf(const char* target) {
         double loaded = 0;
         double total = 0;
@@ -225,7 +224,7 @@ TEST_F(LegacyMovieLoadsTest, AWindowlessSendReachesTheServer) {
         callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend), vars, {url});
     runtime().setCurrentSecurityContext(nullptr);
     EXPECT_TRUE(sent.toBoolean(runtime()));
-    // The body is the object's text: with no name table in this player, its toString is not found.
+    // The body is the object's text (a bare object: no toString method is found).
     char* body = atomToString(runtime(), vars);
     // Path, content type, Accept (none is sent) and body.
     const std::string expected = "/sink application/x-www-form-urlencoded - " + std::string(body);

@@ -25,26 +25,17 @@
 
 namespace lumio::testing {
 
-// The legacy model of a test player: names interned in a rooted table of the test (the player has no
-// name table yet), the content version and case rule as fields, security contexts that are only
+// The legacy model of a test player: the content version and case rule as fields, security contexts that are only
 // addresses, access refused to one chosen object, timelines found by path in a map, and a count of the
 // objects that went.
-class TestLegacyRuntime : public LegacyRuntime, private StringInterner {
+class TestLegacyRuntime : public LegacyRuntime {
 public:
-    explicit TestLegacyRuntime(CorePlayer& player)
-        : LegacyRuntime(player), namesRoot_(&player.heap(), names_, sizeof names_) {}
+    explicit TestLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
 
     int32_t contentVersion() const override { return version; }
     bool namesCaseSensitive() const override { return caseSensitive; }
     int32_t securityContextVersion(const SecurityContext&) const override { return version; }
     bool canAccessScriptObject(const ScriptObject& object, bool) override { return &object != refused; }
-    ScriptAtom internName(const char* text) override {
-        StringRep16* name = internString16(&LumioString16(&player(), text, 7).rep());
-        if (name->lowerTwin() == nullptr) name->computeLowerTwin(*this);
-        ScriptAtom atom;
-        atom.makeName(name);
-        return atom;
-    }
     // Timelines here are stand-ins that only their addresses tell apart: they have no objects of
     // their own (LegacyStageFixture.h runs real ones).
     ScriptObject* legacyObjectOf(ScriptThread&) override { return nullptr; }
@@ -138,22 +129,6 @@ public:
     std::vector<std::pair<const ScriptObject*, std::string>> sharedObjectChanges;
     // Target path -> (timeline, its current legacy object).
     std::map<std::string, std::pair<ScriptThread*, ScriptObject*>> timelines;
-
-private:
-    StringRep16* internString16(StringRep16* text) override {
-        const auto [entry, added] = index_.emplace(std::u16string(text->getBuffer()), nameCount_);
-        if (added) {
-            if (nameCount_ == std::size(names_)) std::abort();
-            names_[nameCount_++] = text;
-        }
-        return names_[entry->second];
-    }
-
-    // Room for the index names of the longest array a native copies (65535 elements), and more.
-    StringRep16* names_[1 << 17] = {};
-    uint32_t nameCount_ = 0;
-    std::map<std::u16string, uint32_t> index_;
-    pelgc::GCRoot namesRoot_;
 };
 
 // A player without content over a collector that collects only when asked, and its legacy model. The

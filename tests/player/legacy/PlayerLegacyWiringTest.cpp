@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyObjectNatives.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "tests/player/legacy/LegacyClipFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+// The calls the listener's native function heard: this and the first argument.
+struct HeardCall {
+    ScriptObject* self;
+    ScriptAtom argument;
+};
+std::vector<HeardCall> heardCalls;
+
+void hearCall(NativeCallRecord* call) {
+    heardCalls.push_back({NativeCallRecord::objectOfValue(call->thisValue), call->arg(0)});
+    call->result = ScriptAtom::boolean(true);
+}
+
+ScriptAtom objectAtom(ScriptObject* object) {
+    ScriptAtom atom;
+    atom.makeObject(object);
+    return atom;
+}
+
+class PlayerLegacyWiringTest : public LegacyClipFixture {
+protected:
+    void SetUp() override {
+        LegacyClipFixture::SetUp();
+        heardCalls.clear();
+    }
+
+    // A new object of the player's runtime, counted by holder.
+    ScriptObject* held(RCScriptAtom& holder) {
+        ScriptObject* object = runtime().newPlainObject();
+        holder.setObject(object);
+        return object;
+    }
+    // A listener whose "onPing" is a native function that records its calls.
+    ScriptObject* newListener(RCScriptAtom& holder, RCScriptAtom& functionHolder) {
+        ScriptObject* listener = held(holder);
+        ScriptObject* function = held(functionHolder);
+        function->setNativeDispatcher(&hearCall);
+        (void)listener->setVariable(runtime().internName("onPing"), objectAtom(function), 0);
+        return listener;
+    }
+};
+
+// The player's own runtime interns names: a call by name and a broadcast find the listener's method.
+TEST_F(PlayerLegacyWiringTest, ByNameCallsAndBroadcastsReachAListener) {
+    loadMovie(8);
+    ScopedRCScriptAtom listenerHolder;
+    ScopedRCScriptAtom functionHolder;
+    ScriptObject* listener = newListener(listenerHolder, functionHolder);
+
+    EXPECT_EQ(shown(runtime().callMethodByName(*listener, "onPing")), "true");
+    ASSERT_EQ(heardCalls.size(), 1u);
+    EXPECT_EQ(heardCalls[0].self, listener);
+
+    // A broadcaster: the Object native's broadcastMessage over "_listeners".
+    ScopedRCScriptAtom broadcasterHolder;
+    ScopedRCScriptAtom listenersHolder;
+    ScopedRCScriptAtom broadcastHolder;
+    ScriptObject* broadcaster = held(broadcasterHolder);
+    ScriptObject* listeners = runtime().newArrayObject();
+    listenersHolder.setObject(listeners);
+    listeners->push(objectAtom(listener), 0);
+    ScriptAtom broadcast;
+    ASSERT_TRUE(runtime().makeNativeFunction(101, static_cast<uint32_t>(LegacyObjectMethod::kBroadcastMessage), false,
+                                             &broadcast));
+    broadcastHolder.assign(broadcast);
+    (void)broadcaster->setVariable(runtime().internName("_listeners"), objectAtom(listeners), 0);
+    (void)broadcaster->setVariable(runtime().internName("broadcastMessage"), broadcast, 0);
+
+    const ScriptAtom argument = text("hello");
+    EXPECT_TRUE(runtime().broadcastMessage(*broadcaster, "onPing", &argument, 1, false));
+    ASSERT_EQ(heardCalls.size(), 2u);
+    EXPECT_EQ(heardCalls[1].self, listener);
+    EXPECT_EQ(shown(heardCalls[1].argument), "'hello'");
+    // A name the listener does not have calls nothing.
+    (void)runtime().broadcastMessage(*broadcaster, "onPong", &argument, 1, false);
+    EXPECT_EQ(heardCalls.size(), 2u);
+}
+
+// A movie's ScriptLimits tag sets the legacy recursion limit and the player's script time-out (capped
+// at 60 s); a tag too short for both changes neither.
+TEST_F(PlayerLegacyWiringTest, AScriptLimitsTagSetsTheRecursionLimitAndTimeOut) {
+    const struct {
+        std::vector<uint8_t> body;
+        uint16_t recursionLimit;
+        int32_t timeoutMs;
+    } rows[] = {
+        {{/* depth */ 16, 0, /* seconds */ 5, 0}, 16, 5000},
+        {{/* depth */ 0xE8, 0x03, /* seconds */ 120, 0}, 1000, 60000},
+        {{/* depth only */ 16, 0}, LegacyRuntime::kMainRecursionLimit, 15000},
+    };
+    for (const auto& row : rows) {
+        loadMovie(8, [&](MovieBuilder& movie) { movie.tag(65, row.body); });
+        EXPECT_EQ(runtime().recursionLimit(), row.recursionLimit) << row.body.size();
+        EXPECT_EQ(player_->scriptTimeout(), row.timeoutMs) << row.body.size();
+    }
+}
+
+// An abort raised during a frame refuses later calls until the frame loop's abort step ends it.
+TEST_F(PlayerLegacyWiringTest, TheFrameLoopEndsAnAbortedState) {
+    loadMovie(8);
+    ScopedRCScriptAtom listenerHolder;
+    ScopedRCScriptAtom functionHolder;
+    ScriptObject* listener = newListener(listenerHolder, functionHolder);
+
+    runtime().prototypeChainTooLong();
+    EXPECT_TRUE(runtime().scriptsAborted());
+    EXPECT_EQ(shown(runtime().callMethodByName(*listener, "onPing")), "undefined");
+    EXPECT_TRUE(heardCalls.empty());
+
+    player_->doPlay(false);
+    EXPECT_FALSE(runtime().scriptsAborted());
+    EXPECT_EQ(shown(runtime().callMethodByName(*listener, "onPing")), "true");
+    EXPECT_EQ(heardCalls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lumio::testing
