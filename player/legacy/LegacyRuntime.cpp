@@ -19,6 +19,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
+#include "player/legacy/natives/LegacyExternalInterface.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/movie/ScriptThread.h"
 
@@ -53,6 +54,7 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
 }
 
 LegacyRuntime::~LegacyRuntime() {
+    externalCallbacks_.reset();
     currentActivation_ = nullptr;
     setCurrentMovie(nullptr);
     setCodeMovie(nullptr);

@@ -28,6 +28,7 @@ class LegacyGlobalObjects;
 class LegacyLoad;
 class LegacyPendingRequest;
 class LegacyBoundVariables;
+class LegacyExternalCallbacks;
 class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
@@ -563,6 +564,23 @@ public:
     // level name); false when no movie is there, which the default answers.
     virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);
 
+    // ---- External interface (natives/LegacyExternalInterface.cpp) --------------------------------------
+    // The player's external-interface data, made on first use. Calls into the container, with the
+    // defaults of a player without one: whether the context may script the container (the rule for
+    // scripting the hosting page); a call with the text (kind 0 or 1, the two kinds of container call)
+    // answers the container's text, false for no answer; whether a container is there (never).
+    [[nodiscard]] LegacyExternalCallbacks& externalCallbacks();
+    [[nodiscard]] virtual bool mayScriptContainer(const SecurityContext* context);
+    virtual bool callExternalContainer(int32_t kind, const std::string& text, std::string* answer) {
+        (void)kind, (void)text, (void)answer;
+        return false;
+    }
+    [[nodiscard]] virtual bool externalContainerAvailable() const { return false; }
+    // A security violation between two contexts (the message's %1 and %2 their URLs) reaches the
+    // warning output and the debugger.
+    virtual void reportSecurityViolation(int32_t messageId, const SecurityContext* caller,
+                                         const SecurityContext* owner);
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -598,6 +616,7 @@ private:
     pelgc::GCRoot announcedFocusRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+    std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

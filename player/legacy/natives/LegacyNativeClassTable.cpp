@@ -5,6 +5,7 @@
 #include "player/legacy/natives/LegacyArrayNatives.h"
 #include "player/legacy/natives/LegacyColorNative.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
+#include "player/legacy/natives/LegacyExternalInterface.h"
 #include "player/legacy/natives/LegacyGlobalNatives.h"
 #include "player/legacy/natives/LegacyInputNatives.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
