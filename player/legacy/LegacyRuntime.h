@@ -14,6 +14,7 @@
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/ScriptAtom.h"
+#include "player/legacy/natives/LegacySoundTransform.h"
 #include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
@@ -576,10 +577,31 @@ public:
         return false;
     }
     [[nodiscard]] virtual bool externalContainerAvailable() const { return false; }
-    // A security violation between two contexts (the message's %1 and %2 their URLs) reaches the
-    // warning output and the debugger.
-    virtual void reportSecurityViolation(int32_t messageId, const SecurityContext* caller,
+    // A security violation between two contexts reaches the warning output and the debugger: the
+    // message's arguments are the subject (when given), then the two contexts' URLs.
+    virtual void reportSecurityViolation(int32_t messageId, const char* subject, const SecurityContext* caller,
                                          const SecurityContext* owner);
+
+    // ---- Legacy Sound (natives/LegacySoundNatives.cpp) --------------------------------------------------
+    // The sound transform of a timeline's sounds (null: the player's global one); a timeline's goes
+    // when the timeline ends. The counter of the ids of the internal timelines sound loads make.
+    [[nodiscard]] LegacySoundTransform& soundTransform(const ScriptThread* timeline);
+    [[nodiscard]] int32_t nextLoadedSoundId() { return ++loadedSoundIds_; }
+    // The player's sound loads, with the defaults of a player without a loader for them: starts
+    // loading the URL (permitted for the context) into a new internal timeline of the id, which
+    // reports to the Sound object (flags 4352 for a sound played whole, 6400 for a streamed one), false
+    // when it could not; the timeline of an id (null while none exists or once it went); the deletion
+    // of an id's timeline.
+    virtual bool startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                                SecurityContext* context) {
+        (void)sound, (void)url, (void)flags, (void)timelineId, (void)context;
+        return false;
+    }
+    [[nodiscard]] virtual ScriptThread* loadedSoundTimeline(int32_t timelineId) {
+        (void)timelineId;
+        return nullptr;
+    }
+    virtual void deleteLoadedSoundTimeline(int32_t timelineId) { (void)timelineId; }
 
 private:
     CorePlayer& player_;
@@ -617,6 +639,9 @@ private:
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
     std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;
+    LegacySoundTransform globalSoundTransform_;
+    std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
+    int32_t loadedSoundIds_ = 0;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

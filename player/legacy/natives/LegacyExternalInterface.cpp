@@ -75,7 +75,7 @@ void addCallback(NativeCallRecord& call) {
     if (name.empty()) return;
     SecurityContext* owner = nullptr;
     if (!runtime.externalCallbacks().add(runtime, name, caller, *function, &owner)) {
-        runtime.reportSecurityViolation(kCannotOverwriteCallback, caller, owner);
+        runtime.reportSecurityViolation(kCannotOverwriteCallback, nullptr, caller, owner);
         return;
     }
     call.result = ScriptAtom::boolean(true);
@@ -196,9 +196,13 @@ LegacyExternalCallbacks& LegacyRuntime::externalCallbacks() {
     return *externalCallbacks_;
 }
 
-void LegacyRuntime::reportSecurityViolation(int32_t messageId, const SecurityContext* caller,
+void LegacyRuntime::reportSecurityViolation(int32_t messageId, const char* subject, const SecurityContext* caller,
                                             const SecurityContext* owner) {
-    player().logSecurityMessage(kSecurityErrorKind, messageId, false, {contextUrl(caller), contextUrl(owner)});
+    std::vector<std::string> arguments;
+    if (subject != nullptr) arguments.emplace_back(subject);
+    arguments.emplace_back(contextUrl(caller));
+    arguments.emplace_back(contextUrl(owner));
+    player().logSecurityMessage(kSecurityErrorKind, messageId, false, arguments);
 }
 
 bool LegacyRuntime::mayScriptContainer(const SecurityContext* context) { return mayScriptPage(context, false); }

@@ -12,6 +12,7 @@
 #include "player/legacy/natives/LegacyObjectNatives.h"
 #include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "player/legacy/natives/LegacySelectionNatives.h"
+#include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/legacy/natives/LegacyStringNatives.h"
 #include "player/legacy/natives/LegacyTextSnapshot.h"
 #include "player/legacy/natives/LegacyUrlSandboxQuery.h"

@@ -30,7 +30,8 @@ public:
         return true;
     }
 
-    void reportSecurityViolation(int32_t messageId, const SecurityContext* caller, const SecurityContext* owner) override {
+    void reportSecurityViolation(int32_t messageId, const char*, const SecurityContext* caller,
+                                 const SecurityContext* owner) override {
         violations.push_back({messageId, caller, owner});
     }
 
@@ -124,10 +125,10 @@ TEST_F(LegacyExternalInterfaceTest, CallbacksRegisterByNameAndContext) {
     EXPECT_EQ(container().violations[0].owner, context(0x1800));
     // Refused forms: no function, an empty or non-text name, a third argument, no container access.
     const std::vector<std::vector<ScriptAtom>> refused = {
-        {text("f"), ScriptAtom(3)},
+        {text("f"), LegacyNativeCallFixture::number(3)},
         {text(""), objectValue(first)},
-        {ScriptAtom(7), objectValue(first)},
-        {text("f"), objectValue(first), ScriptAtom(1)},
+        {LegacyNativeCallFixture::number(7), objectValue(first)},
+        {text("f"), objectValue(first), LegacyNativeCallFixture::number(1)},
         {text("f")},
     };
     for (const auto& args : refused) EXPECT_EQ(call(M::kAddCallback, args), ScriptAtom::boolean(false));
