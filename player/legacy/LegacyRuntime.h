@@ -603,6 +603,17 @@ public:
     }
     virtual void deleteLoadedSoundTimeline(int32_t timelineId) { (void)timelineId; }
 
+    // ---- Text field style sheets (natives/LegacyTextFieldUtilities.cpp) ---------------------------------
+    // The legacy style sheet object a node's text field shows its text through (null: the node shows
+    // no text field, or its field has no sheet, as in a player without classic text fields); the
+    // field's text formatted again through its sheet (its HTML text, or its pending HTML text,
+    // imported again).
+    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node) {
+        (void)node;
+        return nullptr;
+    }
+    virtual void reformatTextField(SObject& node) { (void)node; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
