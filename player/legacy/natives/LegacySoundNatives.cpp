@@ -269,11 +269,12 @@ void addId3v2(LegacyRuntime& runtime, ScriptObject*& object, std::span<const uin
     const char* text = nullptr;
     while (reader.nextFrame(frameId, text)) {
         if (text == nullptr) continue;
-        (void)object->setStringVariable(frameId, text);
+        const bool comment = std::strcmp(frameId, "COMM") == 0;
+        if (!comment) (void)object->setStringVariable(frameId, text);
         for (const auto& [id, alias] : kId3v2Aliases) {
             if (std::strcmp(frameId, id) == 0) (void)object->setStringVariable(alias, text);
         }
-        if (std::strcmp(frameId, "COMM") == 0) {
+        if (comment) {
             (void)object->setStringVariable("comment", text);
             if (comments == nullptr) {
                 comments = runtime.newArrayObject();
@@ -324,6 +325,7 @@ void destroySound(ScriptObject* object, void* data) {
     for (const std::shared_ptr<SoundChannel>& channel : record->channels) channel->completed = nullptr;
     if (record->loadedTimelineId != LegacySoundRecord::kNone && !object->gc()->isDestroying() &&
         LegacyRuntime::isLive(&runtime)) {
+        if (ScriptThread* loaded = runtime.loadedSoundTimeline(record->loadedTimelineId)) loaded->stop();
         runtime.deleteLoadedSoundTimeline(record->loadedTimelineId);
     }
     delete record;
@@ -368,14 +370,26 @@ void setTransform(LegacyRuntime& runtime, ScriptObject& from, LegacySoundTransfo
     }
 }
 
+// A streamed load plays from the frame of the offset: its stream starts at that frame's position.
+bool startStream(ScriptThread& loaded, double offsetSeconds) {
+    const double frameMs = loaded.movie().frameInterval();
+    if (loaded.movie().contentKind() != ContentKind::StreamedMp3 || !(frameMs > 0)) return false;
+    const double frame = std::trunc(offsetSeconds * 1000.0 / frameMs) - 1;
+    const int32_t last = std::max(loaded.frameCount() - 1, 0);
+    loaded.gotoFrame(static_cast<int32_t>(std::clamp(frame, 0.0, static_cast<double>(last))));
+    loaded.play(false);
+    return true;
+}
+
 void start(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& record, const SoundPlace& place) {
     LegacyRuntime& runtime = *call.runtime;
+    double offset = call.argc >= 1 ? atomToNumber(runtime, call.args[0]) : 0;
+    if (!(offset > 0)) offset = 0;
+    if (place.loaded != nullptr && startStream(*place.loaded, offset)) return;
     const CharacterRecord* character = soundCharacter(place, record.attachedId);
     ScriptThread* timeline = place.timeline();
     SoundMixer* mixer = timeline != nullptr ? timeline->soundMixer() : nullptr;
     if (character == nullptr || mixer == nullptr) return;
-    double offset = call.argc >= 1 ? atomToNumber(runtime, call.args[0]) : 0;
-    if (!(offset > 0)) offset = 0;
     const int32_t loops = call.argc >= 2 ? atomToInt(runtime, call.args[1]) : 0;
     auto channel = std::make_shared<SoundChannel>();
     channel->sound = character->sound.get();
@@ -507,6 +521,8 @@ void legacySoundNative(NativeCallRecord* record) {
                 name = text;
                 pelgc::systemFree(text);
             }
+            // A load's timeline stops playing (and streaming) as a whole.
+            if (place.loaded != nullptr && !name) place.loaded->stop();
             if (ScriptThread* timeline = place.timeline()) stopSounds(*timeline, name);
             return;
         }

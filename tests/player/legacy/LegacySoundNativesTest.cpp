@@ -42,7 +42,8 @@ public:
         movie->setSoundLoad(flags == LegacySoundRecord::kStreamingLoadFlags ? SoundLoad::Streamed : SoundLoad::Whole);
         movie->setExpectedLength(static_cast<int32_t>(bytes.size()));
         pushInChunks(*movie, bytes, 4096);
-        auto* timeline = new (&gc()) ScriptThread(*services, *movie, 0);
+        // Internal timelines sit at levels of their own, above the movies'.
+        auto* timeline = new (&gc()) ScriptThread(*services, *movie, kInternalLevels + timelineId);
         timeline->advanceFrame(1, false);
         timelines[timelineId] = {std::move(movie), timeline};
         legacySoundDataArrived(*this, sound, bytes.data(), static_cast<int32_t>(bytes.size()),
@@ -64,6 +65,7 @@ public:
         violations.push_back(messageId);
     }
 
+    static constexpr int32_t kInternalLevels = 1000;
     MovieHost* host = nullptr;
     TimelineServices* services = nullptr;
     std::vector<std::string> loads;
@@ -305,6 +307,40 @@ TEST_F(LegacySoundNativesTest, LoadedMp3ReportsItsTagsAndBytes) {
     (void)call(sound, M::kLoadSound, {text(url.c_str()), ScriptAtom::boolean(true)});
     EXPECT_EQ(sounds().deleted, (std::vector<int32_t>{1}));
     EXPECT_EQ(sounds().loads.back(), url + " 6400 #2");
+}
+
+TEST_F(LegacySoundNativesTest, CommentFramesGatherInAnArray) {
+    ScriptObject* sound = newSound();
+    (void)call(sound, M::kLoadSound, {text(LEGACY_COMMENTS_MP3)});
+    ScriptObject* id3 = objectOf(call(sound, M::kId3));
+    ASSERT_NE(id3, nullptr);
+    EXPECT_EQ(member(id3, "songname"), "Two Notes");
+    EXPECT_EQ(member(id3, "comment"), "second note") << "the last comment";
+    EXPECT_EQ(member(id3, "songname"), member(id3, "TIT2"));
+    ScriptObject* comments = objectOf(id3->findSlotExact(name("COMM"))->value.unwrapped());
+    ASSERT_NE(comments, nullptr);
+    EXPECT_EQ(elementsOf(comments), "[first note,second note]");
+    EXPECT_EQ(member(id3, "track"), "<none>") << "no version-1 tag";
+}
+
+TEST_F(LegacySoundNativesTest, AStreamedLoadStartsAtTheFrameOfItsOffset) {
+    ScriptObject* sound = newSound();
+    (void)call(sound, M::kLoadSound, {text(LEGACY_TAGGED_MP3), ScriptAtom::boolean(true)});
+    ScriptThread* loaded = sounds().loadedSoundTimeline(1);
+    ASSERT_NE(loaded, nullptr);
+    const double frameMs = loaded->movie().frameInterval();
+    ASSERT_GT(loaded->frameCount(), 4);
+    ASSERT_GT(frameMs, 0);
+    // Frame int(offset / frame time) - 1, within the timeline's frames.
+    const std::pair<double, int32_t> starts[] = {
+        {0, 0}, {3.5 * frameMs / 1000, 2}, {1000.0, loaded->frameCount() - 1}};
+    for (const auto& [offset, frame] : starts) {
+        (void)call(sound, M::kStart, {LegacyNativeCallFixture::number(offset)});
+        EXPECT_EQ(loaded->currentFrame(), frame) << offset;
+    }
+    EXPECT_TRUE(mixer_.channels.empty()) << "no event sound starts for a stream";
+    (void)call(sound, M::kStop, {});
+    EXPECT_EQ(number(sound, M::kPosition), 0);
 }
 
 TEST_F(LegacySoundNativesTest, FailedLoadsCallOnLoadWithFalse) {
