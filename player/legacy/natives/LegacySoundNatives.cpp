@@ -14,6 +14,8 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerSounds.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -70,6 +72,16 @@ SoundPlace placeOf(LegacyRuntime& runtime, const LegacySoundRecord& record) {
 
 LegacySoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& place) {
     return runtime.soundTransform(place.loaded != nullptr ? place.loaded : place.target);
+}
+
+// A player-wide Sound's transform is the player's global one, which its sounds play through.
+void publishGlobalTransform(LegacyRuntime& runtime, const SoundPlace& place) {
+    if (place.loaded != nullptr || place.target != nullptr) return;
+    PlayerSounds* sounds = runtime.player().sounds();
+    if (sounds == nullptr) return;
+    const LegacySoundTransform& transform = runtime.soundTransform(nullptr);
+    // "lr" is the right input heard on the left, "rl" the left input heard on the right.
+    sounds->setGlobalMix(transform.volume, transform.ll, transform.lr, transform.rl, transform.rr);
 }
 
 // The object whose content owns the sounds (the target clip's, else the root movie's), or null.
@@ -289,7 +301,7 @@ void addId3v2(LegacyRuntime& runtime, ScriptObject*& object, std::span<const uin
     }
 }
 
-void id3Property(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& record) {
+void id3Property(NativeCallRecord& call, LegacySoundRecord& record) {
     LegacyRuntime& runtime = *call.runtime;
     if (record.attachedId == 0) return;
     const SoundPlace place = placeOf(runtime, record);
@@ -304,7 +316,6 @@ void id3Property(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& 
             return;
         }
     }
-    (void)self;
     ScriptObject* object = nullptr;
     const std::span<const uint8_t> data = mp3Data(place, record);
     if (id3.v1) {
@@ -359,15 +370,30 @@ ScriptObject* transformObject(LegacyRuntime& runtime, const LegacySoundTransform
     return object;
 }
 
-void setTransform(LegacyRuntime& runtime, ScriptObject& from, LegacySoundTransform& transform) {
-    const std::pair<const char*, int32_t*> mixes[] = {
-        {"ll", &transform.ll}, {"lr", &transform.lr}, {"rr", &transform.rr}, {"rl", &transform.rl}};
-    for (const auto& [name, mix] : mixes) {
+// The mixes a transform object gives ("ll", "lr", "rr", "rl"; none for those it lacks), read with
+// its getters and conversions run.
+struct TransformMixes {
+    std::optional<int32_t> ll, lr, rr, rl;
+};
+
+TransformMixes readTransformMixes(LegacyRuntime& runtime, ScriptObject& from) {
+    TransformMixes mixes;
+    const std::pair<const char*, std::optional<int32_t>*> names[] = {
+        {"ll", &mixes.ll}, {"lr", &mixes.lr}, {"rr", &mixes.rr}, {"rl", &mixes.rl}};
+    for (const auto& [name, mix] : names) {
         ScopedRCScriptAtom value;
         if (getMemberByMovieCase(runtime, from, runtime.internName(name), value, 0, nullptr)) {
             *mix = atomToInt(runtime, value.unwrapped());
         }
     }
+    return mixes;
+}
+
+void applyTransformMixes(const TransformMixes& mixes, LegacySoundTransform& transform) {
+    transform.ll = mixes.ll.value_or(transform.ll);
+    transform.lr = mixes.lr.value_or(transform.lr);
+    transform.rr = mixes.rr.value_or(transform.rr);
+    transform.rl = mixes.rl.value_or(transform.rl);
 }
 
 // A streamed load plays from the frame of the offset: its stream starts at that frame's position.
@@ -479,8 +505,10 @@ void legacySoundNative(NativeCallRecord* record) {
     LegacySoundRecord* sound = legacySoundRecordOf(call.thisValue);
     if (sound == nullptr) return;
     ScriptObject& self = *call.thisObject();
-    // Transform objects are read (their getters run) before the sounds are looked up.
+    // Transform objects are read (their getters run) before the sounds are looked up, so that what
+    // the script changes there is neither lost nor written into a timeline it removed.
     ScriptObject* transformFrom = method == SoundMethod::kSetTransform ? NativeCallRecord::objectOfValue(call.arg(0)) : nullptr;
+    const TransformMixes mixes = transformFrom != nullptr ? readTransformMixes(runtime, *transformFrom) : TransformMixes{};
     if (method == SoundMethod::kStop || method == SoundMethod::kAttachSound) {
         if (call.argc >= 1) coerceObjectArgToString(runtime, &call.args[0]);
     } else if (method == SoundMethod::kSetPan || method == SoundMethod::kSetVolume || method == SoundMethod::kStart) {
@@ -506,13 +534,17 @@ void legacySoundNative(NativeCallRecord* record) {
             std::optional<int32_t> pan;
             if (call.argc >= 1) pan = atomToInt(runtime, call.args[0]);
             transformOf(runtime, place).setPan(pan);
+            publishGlobalTransform(runtime, place);
             return;
         }
         case SoundMethod::kSetTransform:
-            if (transformFrom != nullptr) setTransform(runtime, *transformFrom, transformOf(runtime, placeOf(runtime, *sound)));
+            if (transformFrom == nullptr) return;
+            applyTransformMixes(mixes, transformOf(runtime, place));
+            publishGlobalTransform(runtime, place);
             return;
         case SoundMethod::kSetVolume:
             transformOf(runtime, place).volume = call.argc >= 1 ? atomToInt(runtime, call.args[0]) : 0;
+            publishGlobalTransform(runtime, place);
             return;
         case SoundMethod::kStop: {
             std::optional<std::string> name;
@@ -555,7 +587,7 @@ void legacySoundNative(NativeCallRecord* record) {
         case SoundMethod::kInaccessibleSoundPlaying: call.result = ScriptAtom::boolean(false); return;
         case SoundMethod::kGetCheckPolicyFile: call.result = ScriptAtom::boolean(sound->checkPolicyFile); return;
         case SoundMethod::kSetCheckPolicyFile: sound->checkPolicyFile = call.arg(0).toBoolean(runtime); return;
-        case SoundMethod::kId3: id3Property(call, self, *sound); return;
+        case SoundMethod::kId3: id3Property(call, *sound); return;
         case SoundMethod::kConstruct: return;
     }
 }

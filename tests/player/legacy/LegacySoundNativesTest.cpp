@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "media/sound/MovieMpegFrames.h"
+#include "player/core/PlayerSounds.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/movie/sound/SoundMixer.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
@@ -72,6 +73,19 @@ public:
     std::vector<int32_t> deleted;
     std::vector<int32_t> violations;
     std::map<int32_t, std::pair<std::unique_ptr<ScriptPlayer>, ScriptThread*>> timelines;
+};
+
+// The player's sounds as far as the global transform goes.
+class GlobalMixSounds final : public PlayerSounds {
+public:
+    void frameStep() override {}
+    void setPaused(bool) override {}
+    void setGlobalMix(int32_t volume, int32_t leftToLeft, int32_t rightToLeft, int32_t leftToRight,
+                      int32_t rightToRight) override {
+        mixes.push_back(std::to_string(volume) + " " + std::to_string(leftToLeft) + " " + std::to_string(rightToLeft) +
+                        " " + std::to_string(leftToRight) + " " + std::to_string(rightToRight));
+    }
+    std::vector<std::string> mixes;
 };
 
 class LegacySoundNativesTest : public LegacyNativeCallFixture {
@@ -184,6 +198,23 @@ TEST_F(LegacySoundNativesTest, PanVolumeAndTransform) {
                   member(transform, "rr"),
               "50 30 0 70");
     EXPECT_EQ(runtime().soundTransform(nullptr).rr, 70) << "a player-wide Sound edits the global transform";
+}
+
+TEST_F(LegacySoundNativesTest, APlayerWideTransformReachesThePlayersSounds) {
+    auto owned = std::make_unique<GlobalMixSounds>();
+    GlobalMixSounds& sounds = *owned;
+    runtime().player().setSounds(std::move(owned));
+    ScriptObject* whole = newSound();
+    ScriptObject* clip = newSound(text("_level0"));
+    (void)call(whole, M::kSetVolume, {LegacyNativeCallFixture::number(70)});
+    (void)call(clip, M::kSetVolume, {LegacyNativeCallFixture::number(20)});
+    ScriptObject* mixes = newObject();
+    (void)mixes->setNumberVariable("lr", 25);
+    (void)mixes->setNumberVariable("rl", 35);
+    (void)call(whole, M::kSetTransform, {objectValue(mixes)});
+    (void)call(whole, M::kSetPan, {LegacyNativeCallFixture::number(-40)});
+    // volume, left to left, right to left ("lr"), left to right ("rl"), right to right.
+    EXPECT_EQ(sounds.mixes, (std::vector<std::string>{"70 100 0 0 100", "70 100 25 35 100", "70 100 0 0 60"}));
 }
 
 TEST_F(LegacySoundNativesTest, TransformsBelongToTheirTarget) {
