@@ -426,7 +426,10 @@ void start(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& record
         if (ScriptObject* sound = hold->get()) callSoundEvent(hold->runtime(), *sound, "onSoundComplete", nullptr, 0);
     };
     if (!mixer->addChannel(channel, timeline->movie().lmvVersion())) return;
-    std::erase_if(record.channels, [](const std::shared_ptr<SoundChannel>& each) { return each->stopped; });
+    // Sounds stopped or gone from the mixer no longer report anything.
+    std::erase_if(record.channels, [mixer](const std::shared_ptr<SoundChannel>& each) {
+        return each->stopped || mixer->heardPosition(*each) == INT64_MAX;
+    });
     record.channels.push_back(std::move(channel));
 }
 
