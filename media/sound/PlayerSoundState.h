@@ -35,6 +35,10 @@ public:
 
     [[nodiscard]] const SoundXform& globalTransform() const override { return globalTransform_; }
     void setGlobalTransform(const SoundXform& xform) { globalTransform_ = xform; }
+    void setGlobalMix(int32_t volume, int32_t leftToLeft, int32_t rightToLeft, int32_t leftToRight,
+                      int32_t rightToRight) override {
+        setGlobalTransform(SoundXform{volume, leftToLeft, rightToLeft, leftToRight, rightToRight});
+    }
     [[nodiscard]] bool soundPaused() const override { return paused_.load(std::memory_order_acquire); }
     [[nodiscard]] bool soundMuted() const override { return false; }
     void queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) override;

@@ -81,8 +81,13 @@ bool TimelineSoundMixer::start(const std::shared_ptr<lumio::SoundChannel>& sourc
             channel->envelope[static_cast<size_t>(i)] = {point.position, point.leftLevel, point.rightLevel};
         }
     }
+    std::shared_ptr<CompletionLink> completion;
+    if (!source->feed && source->completed) {
+        completion = std::make_shared<CompletionLink>(source);
+        channel->scriptChannel = completion.get();
+    }
     if (!sounds->mixer().addChannel(channel, contentVersion)) return false;
-    started_.push_back({source.get(), channel});
+    started_.push_back({source.get(), channel, std::move(completion)});
     return true;
 }
 

@@ -4,9 +4,11 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "media/sound/CSoundChannel.h"
+#include "media/sound/SoundPlayer.h"
 #include "player/movie/sound/SoundMixer.h"
 
 namespace lumio {
@@ -40,9 +42,22 @@ public:
     void frameStep() override;
 
 private:
+    // Reports an event sound's completion to the timeline channel's own completion.
+    class CompletionLink final : public ScriptChannelLink {
+    public:
+        explicit CompletionLink(std::shared_ptr<lumio::SoundChannel> source) : source_(std::move(source)) {}
+        void soundCompleted() override {
+            if (source_->completed) source_->completed();
+        }
+        void requestSampleData() override {}
+
+    private:
+        std::shared_ptr<lumio::SoundChannel> source_;
+    };
     struct Started {
         const lumio::SoundChannel* source = nullptr;
         std::weak_ptr<CSoundChannel> channel;
+        std::shared_ptr<CompletionLink> completion;
     };
     struct Offered {
         std::shared_ptr<lumio::SoundChannel> channel;

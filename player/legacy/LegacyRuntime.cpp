@@ -19,6 +19,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
+#include "player/legacy/natives/LegacyExternalInterface.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/movie/ScriptThread.h"
 
@@ -54,6 +55,7 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
 }
 
 LegacyRuntime::~LegacyRuntime() {
+    externalCallbacks_.reset();
     currentActivation_ = nullptr;
     setCurrentMovie(nullptr);
     setCodeMovie(nullptr);
@@ -128,7 +130,10 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
+    detachClipObject(timeline);
+    soundTransforms_.erase(&timeline);
+}
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

@@ -15,6 +15,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
+#include "player/legacy/natives/LegacySoundTransform.h"
 #include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
@@ -29,6 +30,7 @@ class LegacyGlobalObjects;
 class LegacyLoad;
 class LegacyPendingRequest;
 class LegacyBoundVariables;
+class LegacyExternalCallbacks;
 class LegacyXmlSockets;
 class LumioString16;
 class LumioScriptStack;
@@ -584,6 +586,55 @@ public:
     // level name); false when no movie is there, which the default answers.
     virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);
 
+    // ---- External interface (natives/LegacyExternalInterface.cpp) --------------------------------------
+    // The player's external-interface data, made on first use. Calls into the container, with the
+    // defaults of a player without one: whether the context may script the container (the rule for
+    // scripting the hosting page); a call with the text (kind 0 or 1, the two kinds of container call)
+    // answers the container's text, false for no answer; whether a container is there (never).
+    [[nodiscard]] LegacyExternalCallbacks& externalCallbacks();
+    [[nodiscard]] virtual bool mayScriptContainer(const SecurityContext* context);
+    virtual bool callExternalContainer(int32_t kind, const std::string& text, std::string* answer) {
+        (void)kind, (void)text, (void)answer;
+        return false;
+    }
+    [[nodiscard]] virtual bool externalContainerAvailable() const { return false; }
+    // A security violation between two contexts reaches the warning output and the debugger: the
+    // message's arguments are the subject (when given), then the two contexts' URLs.
+    virtual void reportSecurityViolation(int32_t messageId, const char* subject, const SecurityContext* caller,
+                                         const SecurityContext* owner);
+
+    // ---- Legacy Sound (natives/LegacySoundNatives.cpp) --------------------------------------------------
+    // The sound transform of a timeline's sounds (null: the player's global one); a timeline's goes
+    // when the timeline ends. The counter of the ids of the internal timelines sound loads make.
+    [[nodiscard]] LegacySoundTransform& soundTransform(const ScriptThread* timeline);
+    [[nodiscard]] int32_t nextLoadedSoundId() { return ++loadedSoundIds_; }
+    // The player's sound loads, with the defaults of a player without a loader for them: starts
+    // loading the URL (permitted for the context) into a new internal timeline of the id, which
+    // reports to the Sound object (flags 4352 for a sound played whole, 6400 for a streamed one), false
+    // when it could not; the timeline of an id (null while none exists or once it went); the deletion
+    // of an id's timeline.
+    virtual bool startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                                SecurityContext* context) {
+        (void)sound, (void)url, (void)flags, (void)timelineId, (void)context;
+        return false;
+    }
+    [[nodiscard]] virtual ScriptThread* loadedSoundTimeline(int32_t timelineId) {
+        (void)timelineId;
+        return nullptr;
+    }
+    virtual void deleteLoadedSoundTimeline(int32_t timelineId) { (void)timelineId; }
+
+    // ---- Text field style sheets (natives/LegacyTextFieldUtilities.cpp) ---------------------------------
+    // The legacy style sheet object a node's text field shows its text through (null: the node shows
+    // no text field, or its field has no sheet, as in a player without classic text fields); the
+    // field's text formatted again through its sheet (its HTML text, or its pending HTML text,
+    // imported again).
+    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node) {
+        (void)node;
+        return nullptr;
+    }
+    virtual void reformatTextField(SObject& node) { (void)node; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -621,6 +672,10 @@ private:
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
     // The interned names.
     std::unique_ptr<LegacyNameTable> nameTable_;
+    std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;
+    LegacySoundTransform globalSoundTransform_;
+    std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
+    int32_t loadedSoundIds_ = 0;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

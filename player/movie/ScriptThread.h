@@ -195,6 +195,10 @@ public:
     // The level a movie's root timeline was placed at (0 for a sprite's).
     [[nodiscard]] int32_t level() const { return level_; }
     [[nodiscard]] const StreamSound& streamSound() const { return streamSound_; }
+    // The mixer the timeline's sounds play on (null: the movie plays silent).
+    [[nodiscard]] SoundMixer* soundMixer() const { return services_->sounds; }
+    // Stops the stream sound (stop, goto, reset, teardown, the timeline's end and script).
+    void stopStreamSound();
 
 private:
     // teardown; the sink of timeline ends is told when tellEnd is set.
@@ -250,8 +254,6 @@ private:
     void startSound(uint16_t code, LmvReader& reader);
     // A SoundStreamBlock met by the control step: starts the stream while none plays.
     void startStreamBlock();
-    // Stops the stream sound (stop, goto, reset, teardown and the timeline's end).
-    void stopStreamSound();
     // While its stream plays, the timeline waits until the stream has been heard up to its frame.
     [[nodiscard]] bool waitingForStream() const;
     [[nodiscard]] DataBlock* streamData() const override;

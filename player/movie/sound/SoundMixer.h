@@ -27,6 +27,8 @@ struct SoundChannel {
     std::function<bool()> feed;
     int32_t frameSamples = 0;
     bool ended = false;
+    // Called on the player's thread when an event sound has played to its end (not when stopped).
+    std::function<void()> completed;
 };
 
 // What movies need of the sound mixer: it takes channels (or refuses them) and stops them.

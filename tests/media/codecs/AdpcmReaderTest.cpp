@@ -4,6 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/player/legacy/ReferenceRows.h"
+#include "tests/support/TestPaths.h"
 
 namespace lumio::media {
 namespace {
@@ -62,6 +67,30 @@ TEST(AdpcmReader, KeepsItsPlaceWhenTheDataMoves) {
     bytes.fill(0);
     reader.rebase(moved.data(), 10);
     EXPECT_EQ(reader.readBits(16), 0x3243);
+}
+
+// Reads and skips of every size, short and long, against a bit-string model of the same stream
+// (adpcm_bits_oracle.py): the reader's buffer and byte steps must never show.
+TEST(AdpcmReader, MatchesABitStringModel) {
+    const std::vector<std::vector<std::string>> rows = lumio::testing::readScriptRows(
+        (lumio::testing::sourcePath(__FILE__).parent_path() / "adpcm_bits_oracle.py").string());
+    ASSERT_GT(rows.size(), 50u) << "python3 runs the model";
+    std::vector<uint8_t> data;
+    for (size_t i = 0; i + 1 < rows[0][0].size(); i += 2) {
+        data.push_back(static_cast<uint8_t>(std::stoul(rows[0][0].substr(i, 2), nullptr, 16)));
+    }
+    AdpcmReader reader;
+    reader.init(data.data(), static_cast<int32_t>(data.size()));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const std::vector<std::string>& row = rows[i];
+        ASSERT_EQ(row.size(), 3u);
+        const int32_t bits = std::stoi(row[1]);
+        if (row[0] == "r") {
+            EXPECT_EQ(reader.readBits(bits), std::stoi(row[2])) << "row " << i << ": read " << bits;
+        } else {
+            EXPECT_EQ(reader.skipBits(bits), row[2] == "1") << "row " << i << ": skip " << bits;
+        }
+    }
 }
 
 }  // namespace

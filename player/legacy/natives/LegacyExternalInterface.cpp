@@ -1,0 +1,235 @@
+#include "player/legacy/natives/LegacyExternalInterface.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "net/security/NavigationRules.h"
+#include "net/security/SecurityContext.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/xml/LegacyXmlNode.h"
+
+namespace lumio {
+
+namespace {
+
+// The kind of a security message and the message a refused callback overwrite reports.
+constexpr int32_t kSecurityErrorKind = 3;
+constexpr int32_t kCannotOverwriteCallback = 2059;
+// Up to this content version an empty text result is null.
+constexpr int32_t kLastVersionWithNullEmptyText = 8;
+
+// The XML entity of a byte, or null when the byte stands as it is (the player's one table of them).
+const char16_t* entityOf(char byte) { return LegacyXmlNode::entityFor(static_cast<char16_t>(byte)); }
+
+// Whether text at offset starts with the entity (written in UTF-16 units, all ASCII).
+bool startsWithEntity(std::string_view text, std::size_t offset, const char16_t* entity) {
+    for (std::size_t i = 0; entity[i] != 0; ++i, ++offset) {
+        if (offset >= text.size() || static_cast<char16_t>(static_cast<unsigned char>(text[offset])) != entity[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::size_t entityLength(const char16_t* entity) { return std::char_traits<char16_t>::length(entity); }
+
+// The text of the first argument (the empty text without one), as 8-bit text.
+std::string argumentText(NativeCallRecord& call) {
+    if (call.argc < 1) return {};
+    char* text = atomToString(*call.runtime, call.args[0]);
+    std::string copy(text);
+    pelgc::systemFree(text);
+    return copy;
+}
+
+// A text result by the content version: up to version 8 an empty text is null.
+void setTextResult(NativeCallRecord& call, const std::string& text) {
+    LegacyRuntime& runtime = *call.runtime;
+    const int32_t version = runtime.contentVersion();
+    if (text.empty() && version <= kLastVersionWithNullEmptyText) {
+        call.result = ScriptAtom::null();
+        return;
+    }
+    call.result.makeString(runtime, text.c_str(), version);
+}
+
+const char* contextUrl(const SecurityContext* context) {
+    return context != nullptr ? context->urlResolution().url.c_str() : "";
+}
+
+void addCallback(NativeCallRecord& call) {
+    LegacyRuntime& runtime = *call.runtime;
+    call.result = ScriptAtom::boolean(false);
+    SecurityContext* caller = runtime.currentSecurityContext();
+    if (call.argc != 2 || !runtime.mayScriptContainer(caller)) return;
+    const ScriptAtom::Kind nameKind = call.args[0].unwrapped().kind();
+    ScriptObject* function = NativeCallRecord::objectOfValue(call.args[1]);
+    if ((nameKind != ScriptAtom::Kind::kString && nameKind != ScriptAtom::Kind::kName) || function == nullptr) return;
+    const std::string name = argumentText(call);
+    if (name.empty()) return;
+    SecurityContext* owner = nullptr;
+    if (!runtime.externalCallbacks().add(runtime, name, caller, *function, &owner)) {
+        runtime.reportSecurityViolation(kCannotOverwriteCallback, nullptr, caller, owner);
+        return;
+    }
+    call.result = ScriptAtom::boolean(true);
+}
+
+void callContainer(NativeCallRecord& call, int32_t kind) {
+    std::string answer;
+    if (call.runtime->callExternalContainer(kind, argumentText(call), &answer)) {
+        call.result.makeString(*call.runtime, answer.c_str(), call.runtime->contentVersion());
+    } else {
+        call.result = ScriptAtom::null();
+    }
+}
+
+}  // namespace
+
+// One registered callback: a root that keeps its function counted.
+class LegacyExternalCallbacks::Callback final : public pelgc::GCRoot {
+public:
+    Callback(LegacyRuntime& runtime, std::string name, SecurityContext* context, ScriptObject& function)
+        : pelgc::GCRoot(&runtime.gc()), name(std::move(name)), context(context) {
+        function_.assign(objectAtom(&function));
+    }
+    ~Callback() override { function_.release(); }
+    Callback(const Callback&) = delete;
+    Callback& operator=(const Callback&) = delete;
+
+    [[nodiscard]] ScriptObject* function() const { return function_.objectValue(); }
+
+    const std::string name;
+    SecurityContext* const context;
+
+private:
+    RCScriptAtom function_;
+};
+
+LegacyExternalCallbacks::LegacyExternalCallbacks() = default;
+LegacyExternalCallbacks::~LegacyExternalCallbacks() = default;
+
+bool LegacyExternalCallbacks::add(LegacyRuntime& runtime, const std::string& name, SecurityContext* context,
+                                  ScriptObject& function, SecurityContext** refusedBy) {
+    const auto found = std::find_if(callbacks_.begin(), callbacks_.end(),
+                                    [&name](const std::unique_ptr<Callback>& entry) { return entry->name == name; });
+    if (found != callbacks_.end()) {
+        SecurityContext* owner = (*found)->context;
+        const bool mayReplace = owner == context || (context != nullptr && owner != nullptr &&
+                                                     runtime.canAccessContext(*context, *owner));
+        if (!mayReplace) {
+            *refusedBy = owner;
+            return false;
+        }
+        callbacks_.erase(found);
+    }
+    callbacks_.push_back(std::make_unique<Callback>(runtime, name, context, function));
+    return true;
+}
+
+ScriptObject* LegacyExternalCallbacks::find(const std::string& name) const {
+    for (const std::unique_ptr<Callback>& entry : callbacks_) {
+        if (entry->name == name) return entry->function();
+    }
+    return nullptr;
+}
+
+void LegacyExternalCallbacks::clear() { callbacks_.clear(); }
+
+std::string escapeExternalXml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 10);
+    for (const char byte : text) {
+        if (const char16_t* entity = entityOf(byte)) {
+            for (std::size_t i = 0; entity[i] != 0; ++i) out += static_cast<char>(entity[i]);
+        } else {
+            out += byte;
+        }
+    }
+    return out;
+}
+
+std::string unescapeExternalXml(std::string_view text) {
+    static constexpr char kEscaped[] = {'"', '&', '\'', '<', '>'};
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* match = nullptr;
+        if (text[i] == '&') {
+            match = std::find_if(std::begin(kEscaped), std::end(kEscaped),
+                                 [&](char byte) { return startsWithEntity(text, i, entityOf(byte)); });
+            if (match == std::end(kEscaped)) match = nullptr;
+        }
+        if (match == nullptr) {
+            out += text[i];
+            continue;
+        }
+        out += *match;
+        i += entityLength(entityOf(*match)) - 1;
+    }
+    return out;
+}
+
+std::string quoteExternalScriptText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 20);
+    for (const char byte : text) {
+        switch (byte) {
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            default: out += byte; break;
+        }
+    }
+    return out;
+}
+
+LegacyExternalCallbacks& LegacyRuntime::externalCallbacks() {
+    if (!externalCallbacks_) externalCallbacks_ = std::make_unique<LegacyExternalCallbacks>();
+    return *externalCallbacks_;
+}
+
+void LegacyRuntime::reportSecurityViolation(int32_t messageId, const char* subject, const SecurityContext* caller,
+                                            const SecurityContext* owner) {
+    std::vector<std::string> arguments;
+    if (subject != nullptr) arguments.emplace_back(subject);
+    arguments.emplace_back(contextUrl(caller));
+    arguments.emplace_back(contextUrl(owner));
+    player().logSecurityMessage(kSecurityErrorKind, messageId, false, arguments);
+}
+
+bool LegacyRuntime::mayScriptContainer(const SecurityContext* context) { return mayScriptPage(context, false); }
+
+void legacyExternalInterfaceNative(NativeCallRecord* record) {
+    NativeCallRecord& call = *record;
+    LegacyRuntime& runtime = *call.runtime;
+    const auto method = static_cast<LegacyExternalMethod>(call.methodIndex);
+    const bool takesText = call.methodIndex >= 2 && call.methodIndex <= 7;
+    if (takesText && call.argc >= 1) coerceObjectArgToString(runtime, &call.args[0]);
+    // The conversion may have run script that removed the calling clip.
+    if (call.thread != nullptr && runtime.clipRemoved(*call.thread)) return;
+    switch (method) {
+        case LegacyExternalMethod::kInitialize: runtime.externalCallbacks().initialized = true; return;
+        case LegacyExternalMethod::kObjectId: call.result = ScriptAtom::null(); return;
+        case LegacyExternalMethod::kAddCallback: addCallback(call); return;
+        case LegacyExternalMethod::kCallContainer: callContainer(call, 0); return;
+        case LegacyExternalMethod::kCallContainerScript: callContainer(call, 1); return;
+        case LegacyExternalMethod::kEscapeXml: setTextResult(call, escapeExternalXml(argumentText(call))); return;
+        case LegacyExternalMethod::kUnescapeXml: setTextResult(call, unescapeExternalXml(argumentText(call))); return;
+        case LegacyExternalMethod::kQuoteScriptString:
+            setTextResult(call, quoteExternalScriptText(argumentText(call)));
+            return;
+        case LegacyExternalMethod::kAvailable: call.result = ScriptAtom::boolean(runtime.externalContainerAvailable()); return;
+        // Networking is never restricted for external calls here, so the query answers false.
+        case LegacyExternalMethod::kNetworkingQuery: call.result = ScriptAtom::boolean(false); return;
+    }
+}
+
+}  // namespace lumio
