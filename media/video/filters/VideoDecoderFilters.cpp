@@ -2,13 +2,16 @@
 
 #include "media/video/filters/MediaFormat.h"
 #include "media/video/filters/SorensonDecoderFilter.h"
+#include "media/video/filters/Vp6DecoderFilter.h"
 
 namespace lumio {
 
 MediaFilter* createSoftwareVideoFilter(int32_t videoCodec, pelgc::GCHeap* heap) {
     switch (videoCodec) {
         case MediaFormat::kSorensonSpark: return SorensonDecoderFilter::create(heap);
-        // VP6 (4, 5) gets its filter here once its decoder filter is written; screen video (3, 6) likewise.
+        case MediaFormat::kVp6:
+        case MediaFormat::kVp6WithAlpha: return Vp6DecoderFilter::create();
+        // Screen video (3, 6) gets its filter here once its decoder filter is written.
         // H.264 (7) is decoded by the platform, never by a software filter.
         default: return nullptr;
     }
