@@ -6,6 +6,7 @@
 #include "display/drawing/VideoFrameSelection.h"
 #include "display/list/NodeVideoState.h"
 #include "display/list/SObject.h"
+#include "media/video/EmbeddedVideoSource.h"
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
@@ -17,12 +18,35 @@ namespace {
 
 constexpr uint8_t kSorensonSpark = 2;
 
-// One video node's decoder of its character's pictures, drawing into the node's picture.
-class EmbeddedSparkVideo final : public NodeVideoState, public VideoDisplayTarget {
+// Sorenson Spark frames through the decoder that draws straight into the display's bitmap.
+class SparkVideoSource final : public EmbeddedVideoSource {
 public:
     // The timeline drives the frames: the decoder counts in no player's active media.
-    EmbeddedSparkVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture)
-        : character_(character), picture_(picture), decoder_(new SorensonVideoDecoder(nullptr, 0)) {}
+    SparkVideoSource() : decoder_(new SorensonVideoDecoder(nullptr, 0)) {}
+
+    bool isKeyFrame(const uint8_t* data, uint32_t length) const override { return decoder_->isKeyFrame(data, length); }
+    void decodeFrame(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) override {
+        (void)decoder_->decodeFrameData(display, data, length);
+    }
+
+private:
+    struct Release {
+        void operator()(SorensonVideoDecoder* decoder) const { decoder->release(); }
+    };
+    std::unique_ptr<SorensonVideoDecoder, Release> decoder_;
+};
+
+std::unique_ptr<EmbeddedVideoSource> createVideoSource(const CharacterRecord& character) {
+    if (character.video.codec == kSorensonSpark) return std::make_unique<SparkVideoSource>();
+    return createFilterVideoSource(character.video.codec, character.video.flags);
+}
+
+// One video node's decoding of its character's pictures, drawing into the node's picture.
+class EmbeddedVideo final : public NodeVideoState, public VideoDisplayTarget {
+public:
+    EmbeddedVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture,
+                  std::unique_ptr<EmbeddedVideoSource> source)
+        : character_(character), picture_(picture), source_(std::move(source)) {}
 
     [[nodiscard]] bool decodes(const CharacterRecord& character) const { return &character == &character_; }
 
@@ -36,14 +60,14 @@ public:
         query.hasData = [&](int32_t n) { return !video.frames[static_cast<size_t>(n)].empty(); };
         query.isKeyframe = [&](int32_t n) {
             const DataSpan& data = video.frames[static_cast<size_t>(n)];
-            return decoder_->isKeyFrame(data.data, data.length);
+            return source_->isKeyFrame(data.data, data.length);
         };
         const std::vector<int32_t> run = videoFramesToDecode(query, frame);
         contentVersion_ = contentVersion;
         for (const int32_t n : run) {
             const DataSpan& data = video.frames[static_cast<size_t>(n)];
             // A picture that fails leaves the one before it shown; the next frames go on from it.
-            (void)decoder_->decodeFrameData(n == run.back() ? this : nullptr, data.data, data.length);
+            source_->decodeFrame(n == run.back() ? this : nullptr, data.data, data.length);
             lastDecoded_ = n;
         }
     }
@@ -55,13 +79,9 @@ public:
     void pictureDrawn(int32_t /*width*/, int32_t /*height*/) override {}
 
 private:
-    struct Release {
-        void operator()(SorensonVideoDecoder* decoder) const { decoder->release(); }
-    };
-
     CharacterRecord& character_;
     std::shared_ptr<BitmapRef>& picture_;
-    std::unique_ptr<SorensonVideoDecoder, Release> decoder_;
+    std::unique_ptr<EmbeddedVideoSource> source_;
     int32_t contentVersion_ = 0;
     int32_t lastDecoded_ = -1;
 };
@@ -69,13 +89,15 @@ private:
 }  // namespace
 
 void EmbeddedVideoDecoding::showFrame(SObject& node, CharacterRecord& video, int32_t frame) {
-    if (video.video.frameCount == 0 || video.video.codec != kSorensonSpark) return;
+    if (video.video.frameCount == 0) return;
     SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
     // Only this decoding gives nodes their video state; a node moved to another video starts anew.
-    auto* state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
+    auto* state = static_cast<EmbeddedVideo*>(aux.videoStream.get());
     if (state == nullptr || !state->decodes(video)) {
-        aux.videoStream = std::make_unique<EmbeddedSparkVideo>(video, aux.videoPicture);
-        state = static_cast<EmbeddedSparkVideo*>(aux.videoStream.get());
+        std::unique_ptr<EmbeddedVideoSource> source = createVideoSource(video);
+        if (source == nullptr) return;
+        aux.videoStream = std::make_unique<EmbeddedVideo>(video, aux.videoPicture, std::move(source));
+        state = static_cast<EmbeddedVideo*>(aux.videoStream.get());
     }
     state->showFrame(frame, node.lmvVersion());
 }

@@ -9,8 +9,8 @@ namespace lumio {
 // The embedded video of movies: each video node keeps a decoder of its character's codec, which
 // brings the node's picture to the frame its timeline shows: from the nearest key frame at or before
 // the frame asked for, or onwards from the frame decoded last when no key frame lies between.
-// Sorenson Spark (codec 2) is decoded; characters of other codecs (VP6 4 and 5, screen video 3) show
-// nothing until their video sources exist.
+// Sorenson Spark (codec 2) is decoded by its own decoder, VP6 (4 and 5) through its decoder filter;
+// characters of other codecs (screen video 3) show nothing until their video sources exist.
 class EmbeddedVideoDecoding final : public MovieVideoDecoding {
 public:
     void showFrame(SObject& node, CharacterRecord& video, int32_t frame) override;
