@@ -24,7 +24,7 @@
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/media/video/VideoPictureChecks.h"
-#include "tests/media/video/filters/Vp6FilterStreams.h"
+#include "tests/media/video/Vp6Movies.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -316,52 +316,6 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     EXPECT_EQ(videoNode()->auxiliary().videoStream, nullptr);
 }
 
-// A movie of a VP6 stream (the packets as VideoFrame data), frame i at ratio ratios[i].
-std::vector<uint8_t> vp6Movie(const Vp6Stream& stream, const std::vector<uint16_t>& ratios) {
-    MovieBuilder movie(10, false);
-    const auto count = static_cast<uint16_t>(stream.packets.size());
-    const auto width = static_cast<uint16_t>(stream.width);
-    const auto height = static_cast<uint16_t>(stream.height);
-    movie.tag(kDefineVideoStream, {lo(kVideoId), hi(kVideoId), lo(count), hi(count), lo(width), hi(width),
-                                   lo(height), hi(height), 0, uint8_t(stream.codec())});
-    for (uint16_t each = 0; each < count; ++each) {
-        std::vector<uint8_t> body = {lo(kVideoId), hi(kVideoId), lo(each), hi(each)};
-        body.insert(body.end(), stream.packets[each].begin(), stream.packets[each].end());
-        movie.tag(kVideoFrame, body);
-    }
-    for (size_t frame = 0; frame < ratios.size(); ++frame) {
-        showAtRatio(movie, frame, kVideoId, ratios[frame]);
-        movie.showFrame();
-    }
-    return movie.bytes();
-}
-
-// The largest channel difference of the bitmap from frame n of ffmpeg's decode, converted by the
-// codecs' converter (premultiplied by the alpha plane when there is one); -1 for another size.
-int32_t vp6PictureDifference(const NativeBitmapData& bitmap, const Vp6Stream& stream, size_t n) {
-    if (bitmap.width() != stream.width || bitmap.height() != stream.height) return -1;
-    const std::unique_ptr<YuvToRgbConverter> converter = YuvToRgbConverter::create(0, false);
-    const uint8_t* y = stream.reference.data() + n * stream.frameBytes();
-    const int32_t chromaWidth = (stream.width + 1) / 2;
-    const uint8_t* u = y + size_t(stream.width) * stream.height;
-    const uint8_t* v = u + size_t(chromaWidth) * ((stream.height + 1) / 2);
-    const uint8_t* a = v + size_t(chromaWidth) * ((stream.height + 1) / 2);
-    int32_t largest = 0;
-    for (int32_t row = 0; row < stream.height; ++row) {
-        for (int32_t x = 0; x < stream.width; ++x) {
-            const size_t luma = size_t(row) * stream.width + x;
-            const size_t chroma = size_t(row / 2) * chromaWidth + x / 2;
-            const uint32_t expected = stream.withAlpha ? converter->argb(y[luma], u[chroma], v[chroma], a[luma])
-                                                       : converter->argb(y[luma], u[chroma], v[chroma]);
-            const uint32_t actual = bitmap.getPixel32(x, row);
-            for (int32_t shift = 0; shift < 32; shift += 8) {
-                largest = std::max(largest, std::abs(int32_t(actual >> shift & 0xFF) - int32_t(expected >> shift & 0xFF)));
-            }
-        }
-    }
-    return largest;
-}
-
 // Frames in order, then a jump back into a group of pictures and one ahead past a key frame: each
 // shows exactly ffmpeg's decode of its frame. With and without alpha.
 class EmbeddedVp6VideoTest : public EmbeddedVideoDecodingTest, public ::testing::WithParamInterface<bool> {};
@@ -371,13 +325,13 @@ TEST_P(EmbeddedVp6VideoTest, ShowsFfmpegsPictureOfEachRatio) {
     const Vp6Stream stream = media::testing::makeVp6Stream(folder, 2, 3, 8, 4, 0x21, GetParam());
     ASSERT_EQ(stream.reference.size(), 8 * stream.frameBytes());
     const std::vector<uint16_t> ratios = {0, 1, 2, 3, 4, 5, 6, 7, 2, 6, 1};
-    load(vp6Movie(stream, ratios));
+    load(media::testing::vp6Movie(stream, ratios));
     for (const uint16_t ratio : ratios) {
         timeline->advanceFrame(1, false);
         const SObject* node = videoNode();
         ASSERT_NE(node, nullptr);
         ASSERT_NE(node->auxiliary().videoPicture, nullptr);
-        EXPECT_EQ(vp6PictureDifference(node->auxiliary().videoPicture->bitmap(), stream, ratio), 0) << "ratio " << ratio;
+        EXPECT_EQ(media::testing::vp6PictureDifference(node->auxiliary().videoPicture->bitmap(), stream, ratio), 0) << "ratio " << ratio;
     }
 }
 
