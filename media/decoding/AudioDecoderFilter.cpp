@@ -18,7 +18,6 @@ constexpr int32_t kNellymoser = 96;
 constexpr int32_t kAlaw = 112;
 constexpr int32_t kUlaw = 128;
 constexpr int32_t kFormat9 = 144;
-constexpr int32_t kAac = 160;
 constexpr int32_t kSpeex = 176;
 
 // The voice codecs' buffer: 8192 units of 4 bytes.
@@ -115,7 +114,7 @@ bool AudioDecoderFilter::setFormats(const MediaFormat& in, MediaFormat& out) {
         case kUlaw: output_.stretched = true, output_.sampleRate = 11025; break;
         case kSpeex: output_.stretched = true, output_.sampleRate = 22050; break;
         case kFormat9: output_.sampleBytes = 2; break;
-        case kAac: output_.sampleRate = 44100, output_.channels = 2, output_.sampleBytes = 2; break;
+        case AudioDecoderFilter::kAacFormat: output_.sampleRate = 44100, output_.channels = 2, output_.sampleBytes = 2; break;
         // PCM comes out as it is stored: 8-bit data stays 8-bit.
         case media::SoundDefinition::kPcmNative << 4:
         case media::SoundDefinition::kPcmLittleEndian << 4: break;
@@ -152,7 +151,10 @@ bool AudioDecoderFilter::pushSample(MediaSample* sample, bool /*wait*/) {
     const uint32_t header = std::min(static_cast<uint32_t>(std::max(sample->headerBytes(), 0)), sample->length());
     definition_.data = sample->data() + header;
     definition_.dataLength = static_cast<int32_t>(sample->length() - header);
-    decompressor_->attach(&definition_, reset_, true);
+    // Only MP3 decodes on from the sample before (its frames reach back into earlier data); the
+    // other decompressors start each sample's data at its beginning.
+    const bool continues = input_.audioFormat >> 4 == media::SoundDefinition::kMp3;
+    decompressor_->attach(&definition_, reset_ || !continues, true);
     reset_ = false;
     loaded_ = true;
     return true;

@@ -17,6 +17,8 @@ namespace lumio {
 // 22050 Hz; the other formats stream straight into the caller's buffer.
 class AudioDecoderFilter final : public MediaFilter {
 public:
+    // The sound format of AAC, which no decompressor decodes.
+    static constexpr int32_t kAacFormat = 160;
     // The sound flags (stereo, 16-bit, rate code) of a PCM format, and a PCM format from them.
     [[nodiscard]] static uint32_t soundFlagsOf(int32_t sampleRate, uint8_t channels, uint8_t sampleBytes);
     static void applySoundFlags(uint32_t flags, MediaFormat& format);
