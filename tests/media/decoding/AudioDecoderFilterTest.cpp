@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "media/codecs/G711.h"
-#include "media/codecs/Mp3Decompressor.h"
-#include "media/codecs/MpegFrameProbe.h"
 #include "media/codecs/SoundDefinition.h"
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/decoding/AudioDecoderFilter.h"
 #include "media/video/filters/MediaSample.h"
 #include "tests/media/MediaFixtures.h"
+#include "tests/media/decoding/Mp3Streams.h"
 
 namespace lumio {
 namespace {
@@ -102,43 +101,21 @@ TEST(AudioDecoderFilterTest, PcmComesOutAsStoredStampedByItsPosition) {
 
 TEST(AudioDecoderFilterTest, Mp3PacketsDecodeAsTheWholeFileDoes) {
     ScratchFolder folder;
-    ASSERT_TRUE(folder.run("sox -V1 -R -n -r 44100 -b 16 -c 2 tone.wav synth 0.4 sine 440 sine 660 vol 0.5 && "
-                           "lame --quiet -t --noreplaygain -b 128 tone.wav tone.mp3"));
-    const std::vector<uint8_t> mp3 = folder.bytes("tone.mp3");
-    ASSERT_GT(mp3.size(), 1000u);
-
-    // The decompressor's own decode of the whole file.
-    media::SoundDefinition whole;
-    whole.format = 32 | 15;
-    whole.data = mp3.data();
-    whole.dataLength = int32_t(mp3.size());
-    media::Mp3Decompressor reference;
-    reference.attach(&whole, true, true);
-    std::vector<int16_t> expected;
-    std::vector<int16_t> block(4096 * 2);
-    while (const int32_t frames = reference.decompress(block.data(), 4096)) {
-        expected.insert(expected.end(), block.begin(), block.begin() + frames * 2);
-    }
-    ASSERT_GT(expected.size(), 30000u);
-
+    const media::testing::Mp3Stream mp3 = media::testing::makeMp3Stream(folder, "0.4");
+    ASSERT_GT(mp3.frames.size(), 10u);
+    ASSERT_GT(mp3.pcm.size(), 60000u);
     // One sample a frame, as a stream carries them.
     MediaFormat out;
     AudioFilterHandle filter = openAudioFilter(32, 44100, 2, 2, out);
     std::vector<uint8_t> pcm;
-    size_t offset = 0;
-    int32_t packets = 0;
-    media::MpegFrameInfo info;
-    while (offset + 4 <= mp3.size() && media::probeMpegFrame(mp3.data() + offset, info)) {
-        const size_t length = std::min(size_t(info.frameBits / 8), mp3.size() - offset);
-        ASSERT_TRUE(filter->pushSample(audioSample(0x2F, mp3.data() + offset, length, packets * 26), true));
+    for (size_t i = 0; i < mp3.frames.size(); ++i) {
+        const std::vector<uint8_t>& frame = mp3.frames[i];
+        ASSERT_TRUE(filter->pushSample(
+            audioSample(media::testing::kMp3StereoHeader, frame.data(), frame.size(), int32_t(i) * 26), true));
         const std::vector<uint8_t> part = pullAll(*filter, 4096);
         pcm.insert(pcm.end(), part.begin(), part.end());
-        offset += length;
-        ++packets;
     }
-    ASSERT_GT(packets, 10);
-    ASSERT_EQ(pcm.size(), expected.size() * 2);
-    EXPECT_EQ(std::memcmp(pcm.data(), expected.data(), pcm.size()), 0);
+    EXPECT_TRUE(pcm == mp3.pcm);
 }
 
 // The voice codecs' blocks stretched to the sound rates: the frame counts, and G.711's stretched

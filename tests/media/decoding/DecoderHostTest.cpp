@@ -12,11 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "media/codecs/Mp3Decompressor.h"
-#include "media/codecs/MpegFrameProbe.h"
 #include "media/decoding/DecoderHost.h"
 #include "media/video/filters/VideoDecoderFilter.h"
 #include "media/video/filters/VideoDecoderFilters.h"
+#include "tests/media/decoding/Mp3Streams.h"
 #include "tests/media/video/filters/VideoFilterFixtures.h"
 #include "tests/media/video/filters/Vp6FilterStreams.h"
 #include "tests/platform/system/InstanceHeapTestSupport.h"
@@ -304,19 +303,8 @@ TEST_F(DecoderHostTest, VideoSamplesPastTheLimitAreRefusedUnlessDue) {
 // PCM comes out as it went in; MP3 as the decompressor decodes the whole file.
 TEST_F(DecoderHostTest, AudioDecodesToTheDecompressorsPcm) {
     ScratchFolder folder;
-    ASSERT_TRUE(folder.run("sox -V1 -R -n -r 44100 -b 16 -c 2 tone.wav synth 0.3 sine 440 vol 0.5 && "
-                           "lame --quiet -t --noreplaygain -b 128 tone.wav tone.mp3"));
-    const std::vector<uint8_t> mp3 = folder.bytes("tone.mp3");
-    media::SoundDefinition whole;
-    whole.format = 32 | 15;
-    whole.data = mp3.data();
-    whole.dataLength = int32_t(mp3.size());
-    media::Mp3Decompressor decompressor;
-    decompressor.attach(&whole, true, true);
-    std::vector<uint8_t> mp3Pcm(4 * 44100);
-    const int32_t frames = decompressor.decompress(reinterpret_cast<int16_t*>(mp3Pcm.data()), 44100);
-    mp3Pcm.resize(size_t(frames) * 4);
-    ASSERT_GT(frames, 10000);
+    const media::testing::Mp3Stream mp3 = media::testing::makeMp3Stream(folder, "0.3");
+    ASSERT_GT(mp3.pcm.size(), 40000u);
 
     std::vector<uint8_t> pcm(44100);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = uint8_t(i * 13 + i / 300);
@@ -333,14 +321,9 @@ TEST_F(DecoderHostTest, AudioDecodesToTheDecompressorsPcm) {
         if (c.format == 48) {
             for (size_t at = 0; at < pcm.size(); at += 4400) packets.emplace_back(pcm.begin() + ptrdiff_t(at), pcm.begin() + ptrdiff_t(std::min(at + 4400, pcm.size())));
         } else {
-            media::MpegFrameInfo info;
-            for (size_t at = 0; at + 4 <= mp3.size() && media::probeMpegFrame(mp3.data() + at, info);) {
-                const size_t length = std::min(size_t(info.frameBits / 8), mp3.size() - at);
-                packets.emplace_back(mp3.begin() + ptrdiff_t(at), mp3.begin() + ptrdiff_t(at + length));
-                at += length;
-            }
+            packets = mp3.frames;
         }
-        const std::vector<uint8_t>& expected = c.format == 48 ? pcm : mp3Pcm;
+        const std::vector<uint8_t>& expected = c.format == 48 ? pcm : mp3.pcm;
         std::vector<uint8_t> decoded;
         std::vector<uint8_t> block(4096);
         size_t next = 0;
