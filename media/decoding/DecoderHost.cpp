@@ -214,7 +214,16 @@ bool DecoderHost::changeFormat(const MediaFormat& in, MediaFormat& /*out*/) {
     if (hasVideoDecoder() || in.videoCodec == MediaFormat::kNone) return true;
     CriticalSectionLock control(controlLock_);
     stopVideoThread();
-    if (!hasVideoDecoder()) format_ = in;
+    if (!hasVideoDecoder()) {
+        // The video half of the format only: the audio thread goes on reading the sound's.
+        format_.videoCodec = in.videoCodec;
+        format_.width = in.width;
+        format_.height = in.height;
+        format_.context = in.context;
+        format_.hostFlags = in.hostFlags;
+        format_.deblocking = in.deblocking;
+        format_.noPlatformH264 = in.noPlatformH264;
+    }
     (void)selectVideoDecoder(0);
     // Without a decoder the thread ends at once.
     startVideoThread();

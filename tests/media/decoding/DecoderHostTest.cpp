@@ -174,6 +174,31 @@ TEST_F(DecoderHostTest, LateFramesAreSkippedToTheNextKeyFrame) {
     EXPECT_EQ(statistics.droppedFrames, 1);
 }
 
+// Video added to a host opened for sound only, then a seek: pictures before the seek's time decode as
+// references but are not shown.
+TEST_F(DecoderHostTest, LateVideoAndASeekResumeAtTheSeekTime) {
+    ScratchFolder folder;
+    const Vp6Stream stream = media::testing::makeVp6Stream(folder, 2, 2, 8, 4, 0, false);
+    HostHandle host = openHost(streamFormat(MediaFormat::kNone, MediaFormat::kNone));
+    EXPECT_FALSE(host->hasVideoDecoder());
+    MediaFormat out;
+    ASSERT_TRUE(host->changeFormat(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
+    ASSERT_TRUE(host->hasVideoDecoder());
+    host->flush(200);
+    EXPECT_EQ(host->playTime(), 200);
+    for (size_t i = 4; i < 8; ++i) {
+        ASSERT_TRUE(host->pushSample(media::testing::vp6Sample(stream, i, int32_t(i) * kHostFrameSpacingMs), true));
+    }
+    for (const int32_t time : {200, 240, 280}) {
+        VideoPicture picture;
+        ASSERT_TRUE(takePicture(*host, time, picture)) << time;
+        EXPECT_EQ(picture.timestamp, time);
+        EXPECT_EQ(media::testing::packedFrame(*picture.frame, stream.width, stream.height, false),
+                  media::testing::referenceFrame(stream, size_t(time / kHostFrameSpacingMs)));
+        host->releasePicture(picture);
+    }
+}
+
 // A Sorenson decoder that refuses every sample and reports a fatal error.
 class FailingVideoFilter final : public VideoDecoderFilter {
 public:
