@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -36,11 +37,15 @@ public:
     void errorReported(int32_t kind, int32_t code) override { errors.push_back({kind, code}); }
     void decodeModeChanged(int32_t /*value*/, int32_t mode) override { modes.push_back(mode); }
     void decoderSwitched() override { ++switches; }
+    void audioFormatChanged(int32_t timeMs, int32_t sampleRate, int32_t sampleBytes, int32_t channels) override {
+        formats.push_back({timeMs, sampleRate, sampleBytes, channels});
+    }
 
     std::vector<int32_t> ended;
     std::vector<std::pair<int32_t, int32_t>> errors;
     std::vector<int32_t> modes;
     std::atomic<int32_t> switches{0};
+    std::vector<std::array<int32_t, 4>> formats;
 };
 
 struct HostRelease {
@@ -378,6 +383,44 @@ TEST_F(DecoderHostTest, AudioDecodesToTheDecompressorsPcm) {
         ASSERT_EQ(decoded.size(), expected.size()) << c.name;
         EXPECT_TRUE(decoded == expected) << c.name;
     }
+}
+
+// A gap plays as silence up to the next sample's time; a format change reconfigures the decoder and
+// is told when the PCM after it is read.
+TEST_F(DecoderHostTest, AudioGapsAndFormatChangesReachThePcm) {
+    HostHandle host = openHost(streamFormat(MediaFormat::kNone, 48));
+    std::vector<uint8_t> first(4400, 0x11);
+    std::vector<uint8_t> second(4400, 0x22);
+    std::vector<uint8_t> third(2204, 0x33);
+    auto pcmSample = [](const std::vector<uint8_t>& data, uint8_t header, int32_t time) {
+        std::vector<uint8_t> payload = {header};
+        payload.insert(payload.end(), data.begin(), data.end());
+        return MediaSample::create(MediaSample::kAudio, time, MediaSample::kOther, std::move(payload), 1);
+    };
+    ASSERT_TRUE(host->pushSample(pcmSample(first, 0x3F, 0), true));
+    ASSERT_TRUE(host->pushSample(MediaSample::create(MediaSample::kAudioGap, 25, MediaSample::kOther, {}, 0), true));
+    ASSERT_TRUE(host->pushSample(pcmSample(second, 0x3F, 50), true));
+    ASSERT_TRUE(host->pushSample(MediaSample::createAudioFormatChange(75, 48, {22050, 2, 1}), true));
+    ASSERT_TRUE(host->pushSample(pcmSample(third, 0x3A, 75), true));
+    std::vector<uint8_t> expected = first;
+    expected.insert(expected.end(), 4408, 0);  // 25 ms of 44.1 kHz stereo, in whole frames
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected.insert(expected.end(), third.begin(), third.end());
+    std::vector<uint8_t> decoded;
+    std::vector<uint8_t> block(1000);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (decoded.size() < expected.size() && std::chrono::steady_clock::now() < end) {
+        PcmPull pull;
+        pull.buffer = block.data();
+        pull.capacity = int32_t(block.size());
+        if (host->pullAudio(pull)) {
+            decoded.insert(decoded.end(), block.begin(), block.begin() + pull.written);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    EXPECT_TRUE(decoded == expected) << decoded.size() << " of " << expected.size();
+    EXPECT_EQ(sink.formats, (std::vector<std::array<int32_t, 4>>{{75, 22050, 2, 1}}));
 }
 
 // Released with samples queued, the frame queue full and a picture pending in the decoder: the
