@@ -199,6 +199,8 @@ void DecoderHost::endOfStream() {
     endOfStream_ = true;
     audioDrainSent_ = false;
     videoDrainSent_ = false;
+    // An idle video thread drains its decoder now rather than at its next time-out.
+    wake_.signal();
 }
 
 void DecoderHost::setQueueLimit(int32_t limitMs) {

@@ -33,7 +33,7 @@ constexpr int32_t kHostFrameSpacingMs = 40;
 // The stream's side: what the host reported.
 class RecordingStreamSink final : public DecodeEventSink {
 public:
-    void endOfStream(int32_t which) override { ended.push_back(which); }
+    void endOfStream(int32_t which) override { (which == kVideoEnded ? videoEnds : audioEnds) += 1; }
     void errorReported(int32_t kind, int32_t code) override { errors.push_back({kind, code}); }
     void decodeModeChanged(int32_t /*value*/, int32_t mode) override { modes.push_back(mode); }
     void decoderSwitched() override { ++switches; }
@@ -41,7 +41,8 @@ public:
         formats.push_back({timeMs, sampleRate, sampleBytes, channels});
     }
 
-    std::vector<int32_t> ended;
+    std::atomic<int32_t> videoEnds{0};
+    std::atomic<int32_t> audioEnds{0};
     std::vector<std::pair<int32_t, int32_t>> errors;
     std::vector<int32_t> modes;
     std::atomic<int32_t> switches{0};
@@ -202,6 +203,13 @@ TEST_F(DecoderHostTest, LateVideoAndASeekResumeAtTheSeekTime) {
                   media::testing::referenceFrame(stream, size_t(time / kHostFrameSpacingMs)));
         host->releasePicture(picture);
     }
+    // Once the stream has ended and its samples are decoded, the decoder is drained once.
+    host->endOfStream();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (sink.videoEnds == 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(sink.videoEnds, 1);
+    EXPECT_EQ(sink.audioEnds, 0);
 }
 
 // A Sorenson decoder that refuses every sample and reports a fatal error.
