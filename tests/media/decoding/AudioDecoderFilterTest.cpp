@@ -10,6 +10,7 @@
 
 #include "media/codecs/G711.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/codecs/SpeexDecompressor.h"
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/decoding/AudioDecoderFilter.h"
 #include "media/video/filters/MediaSample.h"
@@ -157,6 +158,52 @@ TEST(AudioDecoderFilterTest, VoiceCodecsAreStretchedToSoundRates) {
         ASSERT_EQ(reference.decompress(decoded.data(), 640), 640);
         const auto* stretched = reinterpret_cast<const int16_t*>(pcm.data());
         for (size_t j = 0; j < c.frames; ++j) ASSERT_EQ(stretched[j], decoded[j * 640 / c.frames]) << j;
+    }
+}
+
+// The audio tags of an FLV file: each tag's header byte and payload.
+std::vector<std::vector<uint8_t>> flvAudioTags(const std::vector<uint8_t>& flv) {
+    std::vector<std::vector<uint8_t>> tags;
+    size_t at = 13;
+    while (at + 11 <= flv.size()) {
+        const size_t size = size_t(flv[at + 1]) << 16 | size_t(flv[at + 2]) << 8 | flv[at + 3];
+        if (at + 11 + size > flv.size()) break;
+        if (flv[at] == 8 && size > 1) tags.emplace_back(flv.begin() + ptrdiff_t(at + 11), flv.begin() + ptrdiff_t(at + 11 + size));
+        at += 11 + size + 4;
+    }
+    return tags;
+}
+
+// Speex packets made by ffmpeg: each sample's PCM is the decompressor's decode of the packet,
+// stretched from 16000 Hz to 22050 Hz.
+TEST(AudioDecoderFilterTest, SpeexPacketsDecodeToTheDecompressorsPcmStretched) {
+    ScratchFolder folder;
+    ASSERT_TRUE(folder.run("ffmpeg -v error -y -f lavfi -i sine=frequency=440:duration=0.4 -ar 16000 -ac 1 "
+                           "-c:a libspeex sp.flv"));
+    const std::vector<std::vector<uint8_t>> tags = flvAudioTags(folder.bytes("sp.flv"));
+    ASSERT_GT(tags.size(), 5u);
+    ASSERT_EQ(tags[0][0] >> 4, 11);
+    MediaFormat out;
+    AudioFilterHandle filter = openAudioFilter(176, 16000, 1, 2, out);
+    EXPECT_EQ(out.sampleRate, 22050);
+    EXPECT_TRUE(out.stretched);
+    media::SpeexDecompressor reference;
+    media::SoundDefinition definition;
+    definition.format = 176 | AudioDecoderFilter::soundFlagsOf(16000, 1, 2);
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const std::vector<uint8_t>& tag = tags[i];
+        ASSERT_TRUE(filter->pushSample(audioSample(tag[0], tag.data() + 1, tag.size() - 1, int32_t(i) * 20), true));
+        const std::vector<uint8_t> pcm = pullAll(*filter, 4096);
+        definition.data = tag.data() + 1;
+        definition.dataLength = int32_t(tag.size() - 1);
+        reference.attach(&definition, true, true);
+        std::vector<int16_t> decoded(2560);
+        const int32_t frames = reference.decompress(decoded.data(), 2560);
+        ASSERT_GT(frames, 0);
+        const auto stretchedFrames = size_t(frames * 1.378125);
+        ASSERT_EQ(pcm.size(), stretchedFrames * 2) << i;
+        const auto* stretched = reinterpret_cast<const int16_t*>(pcm.data());
+        for (size_t j = 0; j < stretchedFrames; ++j) ASSERT_EQ(stretched[j], decoded[j * size_t(frames) / stretchedFrames]) << i;
     }
 }
 
