@@ -15,26 +15,26 @@ namespace {
 
 // A sample by letter: K key frame, P inter frame, C configuration record, F video codec change, A
 // audio format change; its payload as many bytes as its time.
-struct QueuedSpec {
+struct QueuedEntry {
     char letter;
     int32_t timeMs;
 };
 
-MediaSample* queuedSample(const QueuedSpec& spec) {
+MediaSample* queuedSample(const QueuedEntry& entry) {
     MediaSample::Kind kind = MediaSample::kVideo;
     MediaSample::FrameKind frameKind = MediaSample::kInterFrame;
-    switch (spec.letter) {
+    switch (entry.letter) {
         case 'K': frameKind = MediaSample::kKeyFrame; break;
         case 'C': frameKind = MediaSample::kCodecConfiguration; break;
         case 'F': kind = MediaSample::kVideoFormatChange, frameKind = MediaSample::kOther; break;
         case 'A': kind = MediaSample::kAudioFormatChange, frameKind = MediaSample::kOther; break;
         default: break;
     }
-    return MediaSample::create(kind, spec.timeMs, frameKind, std::vector<uint8_t>(size_t(spec.timeMs) + 1), 1);
+    return MediaSample::create(kind, entry.timeMs, frameKind, std::vector<uint8_t>(size_t(entry.timeMs) + 1), 1);
 }
 
-void fillQueue(SampleQueue& queue, const std::vector<QueuedSpec>& specs) {
-    for (const QueuedSpec& spec : specs) queue.push(queuedSample(spec));
+void fillQueue(SampleQueue& queue, const std::vector<QueuedEntry>& entries) {
+    for (const QueuedEntry& entry : entries) queue.push(queuedSample(entry));
 }
 
 // The times of what is left, earliest first (emptying the queue).
@@ -48,10 +48,10 @@ std::vector<int32_t> drainQueue(SampleQueue& queue) {
 }
 
 TEST(SampleQueueTest, PopForTimeReturnsTheNearestUsableSample) {
-    const std::vector<QueuedSpec> gop = {{'K', 0}, {'P', 40}, {'P', 80}, {'K', 120}, {'P', 160}};
+    const std::vector<QueuedEntry> gop = {{'K', 0}, {'P', 40}, {'P', 80}, {'K', 120}, {'P', 160}};
     struct Case {
         const char* name;
-        std::vector<QueuedSpec> samples;
+        std::vector<QueuedEntry> samples;
         int32_t timeMs;
         int32_t returned;
         int32_t dropped;
@@ -89,7 +89,7 @@ TEST(SampleQueueTest, PopForTimeReturnsTheNearestUsableSample) {
 TEST(SampleQueueTest, ClearKeepsTheNewestFormatChangeOnly) {
     struct Case {
         const char* name;
-        std::vector<QueuedSpec> samples;
+        std::vector<QueuedEntry> samples;
         bool keep;
         std::vector<int32_t> left;
     };
