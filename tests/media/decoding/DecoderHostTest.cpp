@@ -252,6 +252,56 @@ TEST_F(DecoderHostTest, AFatalErrorHandsTheStreamToTheNextDecoderOfItsCodec) {
     EXPECT_TRUE(sink.errors.empty());
 }
 
+// A Sorenson decoder that describes itself as made by the maker the format's flag refuses.
+class NamedMakerFilter final : public VideoDecoderFilter {
+public:
+    static MediaFilter* create(int32_t /*codec*/, pelgc::GCHeap* /*heap*/) { return new NamedMakerFilter(); }
+    bool describe(std::string& out) override {
+        out = std::string("Hardware,Sorenson,") + DecoderHost::kRefusedMaker + ",,";
+        return true;
+    }
+
+private:
+    bool decodeSample(const MediaSample& /*sample*/, VideoPicture& /*picture*/) override { return false; }
+    bool openCodec() override { return true; }
+};
+
+TEST_F(DecoderHostTest, TheRefusedMakersDecoderIsPassedOverOnlyWhenTheFormatSaysSo) {
+    const VideoDecoderRow table[] = {{MediaFormat::kSorensonSpark, &NamedMakerFilter::create},
+                                     {MediaFormat::kSorensonSpark, &createSoftwareVideoFilter}};
+    for (const int32_t flags : {0, DecoderHost::kRefuseNamedMaker}) {
+        MediaFormat format = streamFormat(MediaFormat::kSorensonSpark, MediaFormat::kNone);
+        format.hostFlags = flags;
+        HostHandle host = openHost(format, table, 2);
+        EXPECT_EQ(host->chosenRow(), flags == 0 ? 0 : 1) << flags;
+    }
+}
+
+// Stopped without keeping running, the host keeps its video decoder and the picture it had queued.
+TEST_F(DecoderHostTest, AStopKeepsTheLastPictureAndItsDecoder) {
+    ScratchFolder folder;
+    const Vp6Stream stream = media::testing::makeVp6Stream(folder, 2, 2, 2, 4, 0, false);
+    // Queued before the threads start: the first picture fills the frame queue, the second is
+    // decoded and waits in the decoder.
+    HostHandle host(DecoderHost::create(nullptr));
+    for (size_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(host->pushSample(media::testing::vp6Sample(stream, i, int32_t(i) * kHostFrameSpacingMs), true));
+    }
+    MediaFormat out;
+    ASSERT_TRUE(host->setFormats(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
+    ASSERT_TRUE(waitForQueuedVideo(*host, 0));
+    // The answer is the video decoder's own (the software decoders have nothing to stop).
+    (void)host->stop(false);
+    EXPECT_TRUE(host->hasVideoDecoder());
+    VideoPicture picture;
+    ASSERT_TRUE(host->pullPicture(DecodedFrameQueue::kTakeFirst, picture, false));
+    EXPECT_EQ(picture.timestamp, 0);
+    EXPECT_EQ(host->playTime(), 0);
+    host->releasePicture(picture);
+    PcmPull pull;
+    EXPECT_FALSE(host->pullAudio(pull));
+}
+
 TEST_F(DecoderHostTest, AFatalErrorWithoutAnotherDecoderDropsTheVideo) {
     ScratchFolder folder;
     const media::testing::SparkStream spark = media::testing::makeSparkStream(folder, 32, 32, 3, "-q:v 4");
