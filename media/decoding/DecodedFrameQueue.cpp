@@ -8,7 +8,7 @@ namespace lumio {
 
 using platform::CriticalSectionLock;
 
-DecodedFrameQueue::DecodedFrameQueue(DecoderHost* owner, int32_t capacity)
+DecodedFrameQueue::DecodedFrameQueue(DecodedFrameOwner* owner, int32_t capacity)
     : owner_(owner), capacity_(owner != nullptr ? std::max(capacity, 0) : 0) {
     records_ = std::make_unique<VideoFrame[]>(static_cast<size_t>(capacity_));
     for (int32_t i = 0; i < capacity_; ++i) free_.append(&records_[static_cast<size_t>(i)]);

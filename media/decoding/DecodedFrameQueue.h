@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kTakeFirst = INT32_MAX;
 
     // capacity records when there is an owner to hand frames back to; none without one.
-    DecodedFrameQueue(DecoderHost* owner, int32_t capacity);
+    DecodedFrameQueue(DecodedFrameOwner* owner, int32_t capacity);
     // Hands every frame still queued back to the owner.
     ~DecodedFrameQueue();
     DecodedFrameQueue(const DecodedFrameQueue&) = delete;
@@ -51,7 +51,7 @@ private:
     // Zeroes the record and makes it free.
     void recycle(VideoFrame* record);
 
-    DecoderHost* owner_;
+    DecodedFrameOwner* owner_;
     int32_t capacity_;
     std::unique_ptr<VideoFrame[]> records_;
     PointerArray<VideoFrame> ready_;

@@ -2,26 +2,24 @@
 
 #include <cstdint>
 
-#include "render/bitmap/YuvToRgb.h"
+#include "media/video/filters/VideoPicture.h"
 
 namespace lumio {
 
-class VideoDecoder;
-
 // One decoded picture on its way from a decoder to the display: its presentation time, the decoder
-// whose buffers hold the planes (it takes the frame back once shown or dropped) and the planes. A
-// record with no decoder holds no frame.
+// that made it (it takes the picture back once shown or dropped) and the picture. A record with no
+// decoder holds no frame.
 struct VideoFrame {
     int32_t timeMs = 0;
-    VideoDecoder* decoder = nullptr;
-    YuvPlanes picture;
+    MediaFilter* decoder = nullptr;
+    VideoPicture picture;
 };
 
 // Whoever hands decoded frames to a DecodedFrameQueue: frames the queue drops or discards come back
 // through releaseFrame, which returns them to their decoder.
-class DecoderHost {
+class DecodedFrameOwner {
 public:
-    virtual ~DecoderHost() = default;
+    virtual ~DecodedFrameOwner() = default;
     virtual void releaseFrame(VideoFrame& frame) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "display/drawing/VideoFrameSelection.h"
 #include "display/list/NodeVideoState.h"
 #include "display/list/SObject.h"
+#include "media/video/EmbeddedVideoSource.h"
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
@@ -20,14 +21,42 @@ constexpr uint8_t kSorensonSpark = 2;
 constexpr uint8_t kScreenVideo = 3;
 constexpr uint8_t kScreenVideo2 = 6;
 
-// One video node's decoder (a video source of the character's codec) of its character's pictures,
-// drawing into the node's picture.
+// Frames through a decoder that draws straight into the display's bitmap (Sorenson Spark, screen
+// video).
 template <class Decoder>
-class EmbeddedVideo final : public NodeVideoState, public VideoDisplayTarget {
+class DecoderVideoSource final : public EmbeddedVideoSource {
 public:
     // The timeline drives the frames: the decoder counts in no player's active media.
-    EmbeddedVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture)
-        : character_(character), picture_(picture), decoder_(new Decoder(nullptr, 0)) {}
+    DecoderVideoSource() : decoder_(new Decoder(nullptr, 0)) {}
+
+    bool isKeyFrame(const uint8_t* data, uint32_t length) const override { return decoder_->isKeyFrame(data, length); }
+    void decodeFrame(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) override {
+        (void)decoder_->decodeFrameData(display, data, length);
+    }
+
+private:
+    struct Release {
+        void operator()(Decoder* decoder) const { decoder->release(); }
+    };
+    std::unique_ptr<Decoder, Release> decoder_;
+};
+
+std::unique_ptr<EmbeddedVideoSource> createVideoSource(const CharacterRecord& character) {
+    switch (character.video.codec) {
+        case kSorensonSpark: return std::make_unique<DecoderVideoSource<SorensonVideoDecoder>>();
+        case kScreenVideo:
+        case kScreenVideo2: return std::make_unique<DecoderVideoSource<ScreenVideoDecoder>>();
+        default: break;
+    }
+    return createFilterVideoSource(character.video.codec, character.video.flags);
+}
+
+// One video node's decoding of its character's pictures, drawing into the node's picture.
+class EmbeddedVideo final : public NodeVideoState, public VideoDisplayTarget {
+public:
+    EmbeddedVideo(CharacterRecord& character, std::shared_ptr<BitmapRef>& picture,
+                  std::unique_ptr<EmbeddedVideoSource> source)
+        : character_(character), picture_(picture), source_(std::move(source)) {}
 
     [[nodiscard]] bool decodes(const CharacterRecord& character) const { return &character == &character_; }
 
@@ -41,14 +70,14 @@ public:
         query.hasData = [&](int32_t n) { return !video.frames[static_cast<size_t>(n)].empty(); };
         query.isKeyframe = [&](int32_t n) {
             const DataSpan& data = video.frames[static_cast<size_t>(n)];
-            return decoder_->isKeyFrame(data.data, data.length);
+            return source_->isKeyFrame(data.data, data.length);
         };
         const std::vector<int32_t> run = videoFramesToDecode(query, frame);
         contentVersion_ = contentVersion;
         for (const int32_t n : run) {
             const DataSpan& data = video.frames[static_cast<size_t>(n)];
             // A picture that fails leaves the one before it shown; the next frames go on from it.
-            (void)decoder_->decodeFrameData(n == run.back() ? this : nullptr, data.data, data.length);
+            source_->decodeFrame(n == run.back() ? this : nullptr, data.data, data.length);
             lastDecoded_ = n;
         }
     }
@@ -60,39 +89,27 @@ public:
     void pictureDrawn(int32_t /*width*/, int32_t /*height*/) override {}
 
 private:
-    struct Release {
-        void operator()(Decoder* decoder) const { decoder->release(); }
-    };
-
     CharacterRecord& character_;
     std::shared_ptr<BitmapRef>& picture_;
-    std::unique_ptr<Decoder, Release> decoder_;
+    std::unique_ptr<EmbeddedVideoSource> source_;
     int32_t contentVersion_ = 0;
     int32_t lastDecoded_ = -1;
 };
-
-template <class Decoder>
-void showWith(SObject& node, CharacterRecord& video, int32_t frame) {
-    SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
-    // Only this decoding gives nodes their video state; a node moved to another video starts anew.
-    auto* state = dynamic_cast<EmbeddedVideo<Decoder>*>(aux.videoStream.get());
-    if (state == nullptr || !state->decodes(video)) {
-        aux.videoStream = std::make_unique<EmbeddedVideo<Decoder>>(video, aux.videoPicture);
-        state = static_cast<EmbeddedVideo<Decoder>*>(aux.videoStream.get());
-    }
-    state->showFrame(frame, node.lmvVersion());
-}
 
 }  // namespace
 
 void EmbeddedVideoDecoding::showFrame(SObject& node, CharacterRecord& video, int32_t frame) {
     if (video.video.frameCount == 0) return;
-    switch (video.video.codec) {
-        case kSorensonSpark: showWith<SorensonVideoDecoder>(node, video, frame); break;
-        case kScreenVideo:
-        case kScreenVideo2: showWith<ScreenVideoDecoder>(node, video, frame); break;
-        default: break;
+    SObjectAuxiliaryData& aux = node.ensureOwnAuxiliaryData();
+    // Only this decoding gives nodes their video state; a node moved to another video starts anew.
+    auto* state = static_cast<EmbeddedVideo*>(aux.videoStream.get());
+    if (state == nullptr || !state->decodes(video)) {
+        std::unique_ptr<EmbeddedVideoSource> source = createVideoSource(video);
+        if (source == nullptr) return;
+        aux.videoStream = std::make_unique<EmbeddedVideo>(video, aux.videoPicture, std::move(source));
+        state = static_cast<EmbeddedVideo*>(aux.videoStream.get());
     }
+    state->showFrame(frame, node.lmvVersion());
 }
 
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include "display/geom/SRECT.h"
 #include "media/video/VideoCodecInstance.h"
+#include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
 #include "media/video/VideoImage.h"
 #include "media/video/VideoPictureLimits.h"
@@ -16,22 +17,6 @@ namespace {
 // means its header and data disagree.
 constexpr int32_t kMostResizesPerPicture = 1;
 constexpr int32_t kIntraPictureType = 0;
-
-// The bitmap's own pixels as an image the codec converts into; no pixels when it has none.
-VideoImage bitmapImageOf(const NativeBitmapData& bitmap) {
-    VideoImage image;
-    image.format = VideoImage::kArgb32;
-    image.width = bitmap.width();
-    image.height = bitmap.height();
-    if (bitmap.height() > 1 && bitmap.row(0) != nullptr) {
-        image.stride = static_cast<int32_t>(reinterpret_cast<const uint8_t*>(bitmap.row(1)) -
-                                            reinterpret_cast<const uint8_t*>(bitmap.row(0)));
-    } else {
-        image.stride = bitmap.width() * 4;
-    }
-    image.pixels = reinterpret_cast<uint8_t*>(bitmap.row(0));
-    return image;
-}
 
 }  // namespace
 

@@ -30,4 +30,19 @@ NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t conte
     return videoPictureBitmap(character.bitmap, character.video.flags, contentVersion, width, height);
 }
 
+VideoImage bitmapImageOf(const NativeBitmapData& bitmap) {
+    VideoImage image;
+    image.format = VideoImage::kArgb32;
+    image.width = bitmap.width();
+    image.height = bitmap.height();
+    if (bitmap.height() > 1 && bitmap.row(0) != nullptr) {
+        image.stride = static_cast<int32_t>(reinterpret_cast<const uint8_t*>(bitmap.row(1)) -
+                                            reinterpret_cast<const uint8_t*>(bitmap.row(0)));
+    } else {
+        image.stride = bitmap.width() * 4;
+    }
+    image.pixels = reinterpret_cast<uint8_t*>(bitmap.row(0));
+    return image;
+}
+
 }  // namespace lumio

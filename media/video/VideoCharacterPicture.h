@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "media/video/VideoImage.h"
+
 namespace lumio {
 
 class BitmapRef;
@@ -18,5 +20,8 @@ class NativeBitmapData;
 // The same for the picture kept in the character's record (a video made by script shows it).
 [[nodiscard]] NativeBitmapData* videoCharacterBitmap(CharacterRecord& character, int32_t contentVersion,
                                                      int32_t width, int32_t height);
+
+// The bitmap's own pixels as an image the codecs convert into; no pixels when it has none.
+[[nodiscard]] VideoImage bitmapImageOf(const NativeBitmapData& bitmap);
 
 }  // namespace lumio

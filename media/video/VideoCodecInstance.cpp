@@ -73,15 +73,20 @@ VideoCodecStatus VideoCodecInstance::convertToImage(const VideoImage* image) con
 void VideoCodecInstance::convertRows(int32_t rowWidth, int32_t rows, const uint8_t* const rowPlanes[4],
                                      int32_t rowYStride, int32_t rowChromaStride, int32_t rowAlphaStride,
                                      const VideoImage& image) const {
-    if (converter_ == nullptr || image.format != VideoImage::kArgb32 || image.pixels == nullptr ||
-        image.width < rowWidth || image.height < rows || rowWidth <= 0 || rows <= 0 || rowPlanes[kY] == nullptr ||
-        rowPlanes[kU] == nullptr || rowPlanes[kV] == nullptr) {
+    if (converter_ == nullptr) return;
+    convertYuvToImage(*converter_, rowWidth, rows, rowPlanes, rowYStride, rowChromaStride, rowAlphaStride, image);
+}
+
+void convertYuvToImage(const YuvToRgbConverter& c, int32_t rowWidth, int32_t rows, const uint8_t* const rowPlanes[4],
+                       int32_t rowYStride, int32_t rowChromaStride, int32_t rowAlphaStride, const VideoImage& image) {
+    if (image.format != VideoImage::kArgb32 || image.pixels == nullptr ||
+        image.width < rowWidth || image.height < rows || rowWidth <= 0 || rows <= 0 || rowPlanes[VideoCodecInstance::kY] == nullptr ||
+        rowPlanes[VideoCodecInstance::kU] == nullptr || rowPlanes[VideoCodecInstance::kV] == nullptr) {
         return;
     }
-    const YuvToRgbConverter& c = *converter_;
-    if (rowPlanes[kU] == rowPlanes[kV] + 1) {
+    if (rowPlanes[VideoCodecInstance::kU] == rowPlanes[VideoCodecInstance::kV] + 1) {
         convertPicture<true, false>(c, rowWidth, rows, rowPlanes, rowYStride, rowChromaStride, rowAlphaStride, image);
-    } else if (rowPlanes[kA] != nullptr) {
+    } else if (rowPlanes[VideoCodecInstance::kA] != nullptr) {
         convertPicture<false, true>(c, rowWidth, rows, rowPlanes, rowYStride, rowChromaStride, rowAlphaStride, image);
     } else {
         convertPicture<false, false>(c, rowWidth, rows, rowPlanes, rowYStride, rowChromaStride, rowAlphaStride, image);

@@ -28,6 +28,11 @@ struct VideoCodecOption {
     int32_t value = 0;
 };
 
+// rows x width pixels of 4:2:0 planes (Y, U, V and an optional A) into the image through the
+// converter, by the rules of VideoCodecInstance::convertRows.
+void convertYuvToImage(const YuvToRgbConverter& converter, int32_t width, int32_t rows, const uint8_t* const planes[4],
+                       int32_t yStride, int32_t chromaStride, int32_t alphaStride, const VideoImage& image);
+
 // The instance of a software video codec: the current picture as 4:2:0 planes (Y, U, V and an
 // optional A; chroma at half width and half height, rounded up) that the codec's wrapper reads
 // directly after a successful decode, and the picture's conversion to RGB. The planes stay valid until

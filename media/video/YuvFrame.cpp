@@ -107,6 +107,15 @@ YuvToRgbConverter* YuvFrame::conversionTable() {
     return converter_.get();
 }
 
+bool YuvFrame::convertInto(const VideoImage& image) {
+    YuvToRgbConverter* converter = conversionTable();
+    if (format_ == kEmpty || converter == nullptr || image.width < width_ || image.height < height_) return false;
+    const uint8_t* const planes[4] = {block_.planes[0], block_.planes[1], block_.planes[2], block_.planes[3]};
+    convertYuvToImage(*converter, width_, height_, planes, block_.strides[0], block_.strides[1], block_.strides[3],
+                      image);
+    return true;
+}
+
 YuvFrame::PlaneBlock* YuvFrame::lockPlanes() {
     ++lockCount_;
     return &block_;

@@ -8,6 +8,7 @@
 namespace lumio {
 
 class VideoCodecInstance;
+struct VideoImage;
 
 // A decoded 4:2:0 picture that outlives the codec's next decode: a copy of a codec instance's planes
 // in one storage block of the frame's own, with the colour space it is shown in. The bitmap layer
@@ -46,6 +47,9 @@ public:
     void setColourSpace(int32_t space, int32_t fullRange);
     // The converter of the frame's colour space and range, made on first use; null without memory.
     [[nodiscard]] YuvToRgbConverter* conversionTable();
+    // The picture into the image through the frame's converter (premultiplied with an alpha plane);
+    // false when there is no picture, no converter or the image is smaller.
+    bool convertInto(const VideoImage& image);
     // The planes and strides, for a reader that holds the frame locked.
     [[nodiscard]] PlaneBlock* lockPlanes();
 

@@ -14,6 +14,9 @@ class MediaSample;
 struct MediaStatistics {
     int32_t decodedFrames = 0;
     int32_t droppedFrames = 0;
+    // Compressed bytes a decoder host holds, not decoded yet.
+    int32_t queuedAudioBytes = 0;
+    int32_t queuedVideoBytes = 0;
 };
 
 // One element of a stream's decoding chain: the decoder host, which queues samples and runs the decode

@@ -34,6 +34,13 @@ struct MediaFormat {
     int32_t hostFlags = 0;
     int32_t deblocking = 0;  // the display object's video flags
     bool noPlatformH264 = false;
+    // The PCM an audio decoder produces (its output format), or the stream's announced sound format
+    // (its input): samples a second, channels, bytes a sample; stretched when the decoder stretches
+    // a voice codec's rate up to a sound rate.
+    int32_t sampleRate = 0;
+    uint8_t channels = 0;
+    uint8_t sampleBytes = 0;
+    bool stretched = false;
 };
 
 // What an element can take: the caller points the lists at its arrays and sets their capacities,

@@ -15,8 +15,14 @@ public:
         kAudio = 8,
         kVideo = 9,
         kAudioGap = 10,           // no payload
-        kAudioFormatChange = 11,
+        kAudioFormatChange = 11,  // the new sound format (int32), then its PCM format (AudioFormat)
         kVideoFormatChange = 12,  // the payload starts with the new video codec id (int32)
+    };
+    // The PCM format after an audio format change's codec.
+    struct AudioFormat {
+        int32_t sampleRate = 0;
+        uint8_t sampleBytes = 0;
+        uint8_t channels = 0;
     };
     enum FrameKind : int32_t {
         kOther = 0,
@@ -29,6 +35,11 @@ public:
     // headerBytes: how many bytes of the payload precede the codec data (1 for most codecs).
     [[nodiscard]] static MediaSample* create(Kind kind, int32_t timestampMs, FrameKind frameKind,
                                              std::vector<uint8_t> payload, int32_t headerBytes);
+    // Format changes: the codec id, little-endian, then for audio the rate (little-endian), bytes a
+    // sample and channels.
+    [[nodiscard]] static MediaSample* createVideoFormatChange(int32_t timestampMs, int32_t videoCodec);
+    [[nodiscard]] static MediaSample* createAudioFormatChange(int32_t timestampMs, int32_t soundFormat,
+                                                              const AudioFormat& format);
     MediaSample(const MediaSample&) = delete;
     MediaSample& operator=(const MediaSample&) = delete;
 
@@ -42,6 +53,10 @@ public:
     [[nodiscard]] const uint8_t* data() const { return payload_.data(); }
     [[nodiscard]] uint32_t length() const { return static_cast<uint32_t>(payload_.size()); }
     [[nodiscard]] int32_t headerBytes() const { return headerBytes_; }
+    // The codec id of a format change; -1 when the payload is too short for one.
+    [[nodiscard]] int32_t formatCodec() const;
+    // The PCM format of an audio format change (zeros when the payload is too short).
+    [[nodiscard]] AudioFormat audioFormat() const;
 
 private:
     MediaSample(Kind kind, int32_t timestampMs, FrameKind frameKind, std::vector<uint8_t> payload, int32_t headerBytes)

@@ -3,6 +3,7 @@
 #include "media/video/filters/MediaFormat.h"
 #include "media/video/filters/ScreenVideoDecoderFilter.h"
 #include "media/video/filters/SorensonDecoderFilter.h"
+#include "media/video/filters/Vp6DecoderFilter.h"
 
 namespace lumio {
 
@@ -11,7 +12,8 @@ MediaFilter* createSoftwareVideoFilter(int32_t videoCodec, pelgc::GCHeap* heap) 
         case MediaFormat::kSorensonSpark: return SorensonDecoderFilter::create(heap);
         case MediaFormat::kScreenVideo:
         case MediaFormat::kScreenVideo2: return ScreenVideoDecoderFilter::create();
-        // VP6 (4, 5) gets its filter here once its decoder filter is written.
+        case MediaFormat::kVp6:
+        case MediaFormat::kVp6WithAlpha: return Vp6DecoderFilter::create();
         // H.264 (7) is decoded by the platform, never by a software filter.
         default: return nullptr;
     }

@@ -19,7 +19,7 @@ namespace lumio {
 namespace {
 
 // Notes the time of every frame handed back.
-class RecordingHost final : public DecoderHost {
+class RecordingHost final : public DecodedFrameOwner {
 public:
     void releaseFrame(VideoFrame& frame) override {
         std::lock_guard<std::mutex> guard(mutex_);
@@ -38,8 +38,8 @@ private:
 VideoFrame frameAt(int32_t timeMs) {
     VideoFrame frame;
     frame.timeMs = timeMs;
-    frame.picture.width = 16;
-    frame.picture.height = 8;
+    frame.picture.displayWidth = 16;
+    frame.picture.displayHeight = 8;
     return frame;
 }
 
@@ -82,7 +82,7 @@ TEST(DecodedFrameQueueTest, TakeFollowsTheDueRule) {
         EXPECT_EQ(queue.take(c.playTime, out, c.force), c.taken);
         if (c.taken) {
             EXPECT_EQ(out.timeMs, c.time);
-            EXPECT_EQ(out.picture.width, 16);
+            EXPECT_EQ(out.picture.displayWidth, 16);
         }
         EXPECT_EQ(host.released(), c.dropped);
         EXPECT_EQ(queue.droppedCount(), static_cast<int32_t>(c.dropped.size()));
@@ -122,7 +122,7 @@ TEST(DecodedFrameQueueTest, APutInOrderDropsWhatThePlayTimePassed) {
 }
 
 // Asks the queue from another thread, inside each release, whether it can get in.
-class ProbingHost final : public DecoderHost {
+class ProbingHost final : public DecodedFrameOwner {
 public:
     void releaseFrame(VideoFrame& frame) override {
         (void)frame;
@@ -148,7 +148,7 @@ TEST(DecodedFrameQueueTest, DroppedFramesGoBackWithTheLockGivenUp) {
 
 // On the first frame handed back, flushes the queue from another thread and waits for it: the queue
 // is emptied while the lock is given up. Later frames are only noted.
-class FlushingHost final : public DecoderHost {
+class FlushingHost final : public DecodedFrameOwner {
 public:
     void releaseFrame(VideoFrame& frame) override {
         released.push_back(frame.timeMs);

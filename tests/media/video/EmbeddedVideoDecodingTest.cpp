@@ -25,6 +25,7 @@
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/media/video/VideoPictureChecks.h"
 #include "tests/media/video/screen/ScreenVideoStreams.h"
+#include "tests/media/video/Vp6Movies.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -33,6 +34,7 @@ namespace {
 
 using media::testing::ScratchFolder;
 using media::testing::SparkStream;
+using media::testing::Vp6Stream;
 using media::testing::makeSparkStream;
 
 constexpr uint16_t kDefineVideoStream = 60;
@@ -306,7 +308,8 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
     ScratchFolder folder;
     const SparkStream stream = makeSparkStream(folder, 32, 32, 2, "-q:v 4");
     ASSERT_EQ(stream.messages.size(), 2u);
-    load(videoMovie(stream, 4, inOrder(2), Pictures::BeforeThePlacement));
+    // H.264 is never decoded in movies.
+    load(videoMovie(stream, 7, inOrder(2), Pictures::BeforeThePlacement));
     timeline->advanceFrame(1, false);
     timeline->advanceFrame(1, false);
     ASSERT_NE(videoNode(), nullptr);
@@ -350,6 +353,27 @@ TEST_P(EmbeddedScreenVideoTest, ScreenVideoCharactersShowTheFramesOfTheirRatios)
 INSTANTIATE_TEST_SUITE_P(Codecs, EmbeddedScreenVideoTest,
                          ::testing::Values(std::pair<const char*, uint8_t>{"flashsv", 3},
                                            std::pair<const char*, uint8_t>{"flashsv2", 6}));
+
+// Frames in order, then a jump back into a group of pictures and one ahead past a key frame: each
+// shows exactly ffmpeg's decode of its frame. With and without alpha.
+class EmbeddedVp6VideoTest : public EmbeddedVideoDecodingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmbeddedVp6VideoTest, ShowsFfmpegsPictureOfEachRatio) {
+    ScratchFolder folder;
+    const Vp6Stream stream = media::testing::makeVp6Stream(folder, 2, 3, 8, 4, 0x21, GetParam());
+    ASSERT_EQ(stream.reference.size(), 8 * stream.frameBytes());
+    const std::vector<uint16_t> ratios = {0, 1, 2, 3, 4, 5, 6, 7, 2, 6, 1};
+    load(media::testing::vp6Movie(stream, ratios));
+    for (const uint16_t ratio : ratios) {
+        timeline->advanceFrame(1, false);
+        const SObject* node = videoNode();
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(node->auxiliary().videoPicture, nullptr);
+        EXPECT_EQ(media::testing::vp6PictureDifference(node->auxiliary().videoPicture->bitmap(), stream, ratio), 0) << "ratio " << ratio;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Alpha, EmbeddedVp6VideoTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace lumio::testing

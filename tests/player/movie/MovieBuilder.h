@@ -78,12 +78,28 @@ public:
     }
     MovieBuilder& remove(uint16_t depth) { return tag(kRemoveObject2, {lo(depth), hi(depth)}); }
 
+    // A frame rectangle of width x height pixels from the origin in place of the empty one.
+    MovieBuilder& frameSize(uint16_t width, uint16_t height) {
+        // 16-bit fields: xmin 0, xmax, ymin 0, ymax in twips.
+        const uint32_t fields[4] = {0, uint32_t{width} * 20u, 0, uint32_t{height} * 20u};
+        frameRect_.assign(9, 0);
+        size_t bit = 0;
+        const auto put = [&](uint32_t value, int32_t count) {
+            for (int32_t i = count - 1; i >= 0; --i, ++bit) {
+                if ((value >> i) & 1) frameRect_[bit >> 3] |= static_cast<uint8_t>(0x80 >> (bit & 7));
+            }
+        };
+        put(16, 5);
+        for (const uint32_t field : fields) put(field, 16);
+        return *this;
+    }
+
     // The whole file, ended by an End tag.
     [[nodiscard]] std::vector<uint8_t> bytes() const {
-        std::vector<uint8_t> out = {'F', 'W', 'S', version_, 0, 0, 0, 0,
-                                    0x00,        // frame rectangle with 0-bit fields
-                                    0x00, 0x0C,  // 12 frames per second
-                                    lo(frames_), hi(frames_)};
+        std::vector<uint8_t> out = {'F', 'W', 'S', version_, 0, 0, 0, 0};
+        out.insert(out.end(), frameRect_.begin(), frameRect_.end());
+        out.insert(out.end(), {0x00, 0x0C,  // 12 frames per second
+                               lo(frames_), hi(frames_)});
         out.insert(out.end(), tags_.begin(), tags_.end());
         out.push_back(0);
         out.push_back(0);
@@ -97,6 +113,8 @@ public:
 
 private:
     uint8_t version_;
+    // Empty: one byte of 0-bit fields.
+    std::vector<uint8_t> frameRect_ = {0x00};
     uint16_t frames_ = 0;
     std::vector<uint8_t> tags_;
 };
