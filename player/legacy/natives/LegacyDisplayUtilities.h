@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "display/geom/ColorTransform.h"
 #include "player/core/text/LumioString.h"
