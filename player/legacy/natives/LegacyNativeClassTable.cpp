@@ -3,6 +3,7 @@
 #include "player/legacy/LegacyDate.h"
 #include "player/legacy/natives/IntervalNatives.h"
 #include "player/legacy/natives/LegacyArrayNatives.h"
+#include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/LegacyColorNative.h"
 #include "player/legacy/natives/LegacyColorTransform.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
