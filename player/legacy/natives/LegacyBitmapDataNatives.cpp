@@ -17,7 +17,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
-#include "player/legacy/natives/LegacyBitmapArguments.h"
+#include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
 #include "player/legacy/natives/LegacyColorTransform.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
@@ -38,7 +38,7 @@ namespace {
 
 using Method = LegacyBitmapDataMethod;
 using Result = LegacyBitmapResult;
-using namespace legacy_bitmap;
+using namespace native_arguments;
 
 constexpr int32_t kMostPerlinOctaves = 30;
 
@@ -176,14 +176,6 @@ void constructBitmapData(NativeCallRecord& call) {
     call.runtime->nativeInstanceCreated(*self);
 }
 
-// The value of a member of an object (undefined when it has none).
-ScriptAtom memberOf(LegacyRuntime& runtime, ScriptObject& object, const char* name, bool* found = nullptr) {
-    ScopedRCScriptAtom value;
-    const bool has = getMemberByMovieCase(runtime, object, runtime.internName(name), value, 0, nullptr);
-    if (found != nullptr) *found = has;
-    return has ? value.unwrapped() : ScriptAtom::undefined();
-}
-
 // Perlin offsets: (0, 0) for every octave; a point object for all of them; an array of point objects
 // one per octave (missing members stay 0).
 void readPerlinOffsets(NativeCallRecord& call, int32_t octaves, std::vector<double>& xs, std::vector<double>& ys) {
@@ -192,20 +184,20 @@ void readPerlinOffsets(NativeCallRecord& call, int32_t octaves, std::vector<doub
     if (offsets == nullptr) return;
     bool hasX = false;
     bool hasY = false;
-    const ScriptAtom x = memberOf(runtime, *offsets, "x", &hasX);
-    const ScriptAtom y = memberOf(runtime, *offsets, "y", &hasY);
+    const ScriptAtom x = memberValue(runtime, *offsets, "x", &hasX);
+    const ScriptAtom y = memberValue(runtime, *offsets, "y", &hasY);
     if (hasX && hasY) {
         std::fill(xs.begin(), xs.end(), atomToNumber(runtime, x));
         std::fill(ys.begin(), ys.end(), atomToNumber(runtime, y));
         return;
     }
     for (int32_t i = 0; i < octaves; ++i) {
-        ScriptObject* point = NativeCallRecord::objectOfValue(memberOf(runtime, *offsets, std::to_string(i).c_str()));
+        ScriptObject* point = NativeCallRecord::objectOfValue(memberValue(runtime, *offsets, std::to_string(i).c_str()));
         if (point == nullptr) continue;
         bool present = false;
-        const ScriptAtom px = memberOf(runtime, *point, "x", &present);
+        const ScriptAtom px = memberValue(runtime, *point, "x", &present);
         if (present) xs[static_cast<size_t>(i)] = atomToNumber(runtime, px);
-        const ScriptAtom py = memberOf(runtime, *point, "y", &present);
+        const ScriptAtom py = memberValue(runtime, *point, "y", &present);
         if (present) ys[static_cast<size_t>(i)] = atomToNumber(runtime, py);
     }
 }

@@ -14,7 +14,7 @@
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
-#include "player/legacy/natives/LegacyBitmapArguments.h"
+#include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/LegacyColorTransform.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
@@ -38,7 +38,7 @@ namespace {
 
 using Method = LegacyBitmapDataMethod;
 using Result = LegacyBitmapResult;
-using namespace legacy_bitmap;
+using namespace native_arguments;
 
 constexpr std::array<const char*, 6> kThresholdNames = {"<", ">", "==", "!=", "<=", ">="};
 
@@ -308,7 +308,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
 
 }  // namespace
 
-const NativeBitmapFilter* legacy_bitmap::legacyFilterOf(ScriptAtom value) {
+const NativeBitmapFilter* native_arguments::legacyFilterOf(ScriptAtom value) {
     ScriptObject* object = NativeCallRecord::objectOfValue(value);
     const auto kind = object != nullptr ? static_cast<uint8_t>(object->kind()) : 0;
     if (kind < static_cast<uint8_t>(ScriptObjectKind::kDropShadowFilter) ||

@@ -8,6 +8,7 @@
 #include "player/legacy/natives/LegacyColorTransform.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
 #include "player/legacy/natives/LegacyDisplacementMapFilter.h"
+#include "player/legacy/natives/LegacyDrawingNatives.h"
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGlobalNatives.h"
 #include "player/legacy/natives/LegacyGradientFilters.h"

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 
@@ -11,9 +15,9 @@ namespace lumio {
 
 class NativeBitmapFilter;
 
-// How the BitmapData methods read their arguments, numbered from 1 as the methods name them: an
-// absent argument gives the default given.
-namespace legacy_bitmap {
+// How the display natives (BitmapData, drawing) read their arguments, numbered from 1 as the methods
+// name them: an absent argument gives the default given.
+namespace native_arguments {
 
 inline void setCode(NativeCallRecord& call, LegacyBitmapResult code) {
     call.result.makeInt(static_cast<int32_t>(code), *call.runtime);
@@ -32,9 +36,18 @@ inline void setCode(NativeCallRecord& call, LegacyBitmapResult code) {
     return std::clamp(intAt(call, index, absent), low, high);
 }
 
+// The value of a member of an object, found with the movie's case rule (getters run); undefined when
+// it has none, which found tells.
+inline ScriptAtom memberValue(LegacyRuntime& runtime, ScriptObject& object, const char* name, bool* found = nullptr) {
+    ScopedRCScriptAtom value;
+    const bool has = getMemberByMovieCase(runtime, object, runtime.internName(name), value, 0, nullptr);
+    if (found != nullptr) *found = has;
+    return has ? value.unwrapped() : ScriptAtom::undefined();
+}
+
 // The filter record of a legacy filter object (kinds 28..36); null for any other value.
 [[nodiscard]] const NativeBitmapFilter* legacyFilterOf(ScriptAtom value);
 
-}  // namespace legacy_bitmap
+}  // namespace native_arguments
 
 }  // namespace lumio
