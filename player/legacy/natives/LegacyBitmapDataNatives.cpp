@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/geom/SaturatingConversion.h"
+#include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -23,6 +24,11 @@
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/ChannelOps.h"
 #include "render/bitmap/CopyRect.h"
@@ -168,12 +174,27 @@ void constructBitmapData(NativeCallRecord& call) {
         call.thisValue = ScriptAtom::undefined();
         return;
     }
-    if (ScriptObject* earlier = legacyBitmapOf(self) != nullptr ? self : nullptr) {
-        releaseLegacyBitmap(earlier, earlier->getNativeData());
-        earlier->setNativeData(nullptr);
+    // Constructing over a BitmapData again lets its earlier bitmap go.
+    if (legacyBitmapOf(self) != nullptr) {
+        releaseLegacyBitmap(self, self->getNativeData());
+        self->setNativeData(nullptr);
     }
     attachLegacyBitmap(*self, std::move(bitmap));
     call.runtime->nativeInstanceCreated(*self);
+}
+
+// The static loader: a copy of the bitmap the calling timeline's movie exports under the name, as a
+// new object whose prototype is this's "prototype".
+void loadLibraryBitmap(NativeCallRecord& call) {
+    LegacyRuntime& runtime = *call.runtime;
+    ScriptObject* self = toScriptObject(runtime, call.thisValue);
+    if (call.argc < 1 || call.thread == nullptr || self == nullptr) return;
+    char* name = atomToString(runtime, call.args[0]);
+    const CharacterRecord* character = call.thread->movie().dictionary().findExported(name);
+    pelgc::systemFree(name);
+    if (character == nullptr) return;
+    answerNewBitmapObject(call, characterBitmapCopy(*character),
+                          NativeCallRecord::objectOfValue(memberValue(runtime, *self, "prototype")));
 }
 
 // Perlin offsets: (0, 0) for every octave; a point object for all of them; an array of point objects
@@ -406,7 +427,10 @@ void bitmapDataNativeDispatch(NativeCallRecord* call) {
         return;
     }
     if (method == Method::kSetWidth || method == Method::kSetHeight || method == Method::kSetRectangle) return;
-    if (method == Method::kLoadBitmap) return;  // answered by loadLibraryBitmap below
+    if (method == Method::kLoadBitmap) {
+        loadLibraryBitmap(*call);
+        return;
+    }
     ScriptObject* self = toScriptObject(*call->runtime, call->thisValue);
     if (self == nullptr) return;
     setCode(*call, Result::kNotDone);

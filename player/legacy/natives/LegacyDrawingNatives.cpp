@@ -281,7 +281,7 @@ void gradient(NativeCallRecord& call, GraphicsCommandList& list, int32_t version
     (void)list.beginGradientFill(linear, stops, colours.data(), alphas.data(), ratios.data(), matrix, flags, forStroke);
 }
 
-void bitmapFill(NativeCallRecord& call, GraphicsCommandList& list) {
+void bitmapFill(NativeCallRecord& call, GraphicsCommandList& list, int32_t version) {
     if (call.argc < 1) return;
     const std::shared_ptr<NativeBitmapData> bitmap = resolveBitmapArg(call, call.args[0], true);
     std::shared_ptr<const BitmapStore> store = bitmap != nullptr ? bitmap->fillView() : nullptr;
@@ -293,7 +293,7 @@ void bitmapFill(NativeCallRecord& call, GraphicsCommandList& list) {
         matrix.setC(matrix.getC() * kDrawingTwipsPerPixel);
         matrix.setD(matrix.getD() * kDrawingTwipsPerPixel);
     } else {
-        matrix = linearMatrix(call.runtime->contentVersion() >= 8, kDrawingTwipsPerPixel, 0, 0, kDrawingTwipsPerPixel, 0, 0);
+        matrix = linearMatrix(version >= 8, kDrawingTwipsPerPixel, 0, 0, kDrawingTwipsPerPixel, 0, 0);
     }
     const bool noRepeat = !truthAt(call, 3, true);
     (void)list.beginBitmapFill(std::move(store), matrix, noRepeat, truthAt(call, 4, false), false);
@@ -349,7 +349,7 @@ void drawingNativeDispatch(NativeCallRecord* call) {
         case DrawMethod::kLineStyle: lineStyle(*call, list, version); return;
         case DrawMethod::kEndFill: (void)list.endFill(); return;
         case DrawMethod::kClear: list.clear(); return;
-        case DrawMethod::kBeginBitmapFill: bitmapFill(*call, list); return;
+        case DrawMethod::kBeginBitmapFill: bitmapFill(*call, list, version); return;
         default: return;
     }
 }

@@ -8,7 +8,12 @@
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
+#include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SurfaceNoise.h"
@@ -370,6 +375,33 @@ TEST_F(LegacyBitmapDataNativesTest, DrawThroughAMatrixAndColourTransformMatchesT
     (void)drawIntoSurface(node, *reference->surface(), settings);
     for (int32_t y = 0; y < 4; ++y)
         for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels(drawnClip).getPixel32(x, y), reference->getPixel32(x, y));
+}
+
+TEST_F(LegacyBitmapDataNativesTest, LibraryBitmapsAreCopiesOfTheMoviesExportedPictures) {
+    auto shown = std::make_shared<NativeBitmapData>(10, 3, 2, true, 0x80FF0000);
+    CharacterRecord picture;
+    picture.kind = CharacterKind::BitmapObject;
+    picture.bitmap = std::make_shared<BitmapRef>(shown, nullptr);
+    level0_->movie().dictionary().exportCharacter(picture, "picture");
+    ScriptObject* classObject = newObject();
+    ScriptObject* prototype = newObject();
+    (void)classObject->setVariable(name("prototype"), objectValue(prototype), 0);
+    const auto load = [&](ScriptAtom linkage) {
+        return NativeCallRecord::objectOfValue(callNative(kBitmapDataClass, static_cast<int32_t>(Method::kLoadBitmap),
+                                                          objectValue(classObject), {linkage}, false, level0_));
+    };
+    ScriptObject* loaded = load(text("picture"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getPrototype(), prototype);
+    EXPECT_EQ(answer(loaded, Method::kGetWidth, {}), "3");
+    EXPECT_EQ(answer(loaded, Method::kGetPixel32, {number(2), number(1)}), std::to_string(int32_t(0x80FF0000u)));
+    // Writes reach the copy only.
+    (void)call(loaded, Method::kSetPixel32, {number(0), number(0), number(0xFF0000FF)});
+    EXPECT_EQ(shown->getPixel32(0, 0), 0x80FF0000u);
+    EXPECT_EQ(load(text("missing")), nullptr);
+    EXPECT_EQ(NativeCallRecord::objectOfValue(callNative(kBitmapDataClass, static_cast<int32_t>(Method::kLoadBitmap),
+                                                         objectValue(classObject), {}, false, level0_)),
+              nullptr);
 }
 
 }  // namespace bitmap_data_natives_test
