@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
@@ -272,6 +273,21 @@ bool drawBitmapSource(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, 
     return drawn;
 }
 
+// Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
+// are no clips are not asked about.
+bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
+    std::vector<SObject*> pending{&root};
+    while (!pending.empty()) {
+        SObject* node = pending.back();
+        pending.pop_back();
+        auto* clip = dynamic_cast<ScriptThread*>(node->timeline());
+        ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
+        if (object != nullptr && !runtime.canAccessScriptObject(*object, true)) return false;
+        for (SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) pending.push_back(child);
+    }
+    return true;
+}
+
 void draw(NativeCallRecord& call, NativeBitmapData& destination) {
     LegacyRuntime& runtime = *call.runtime;
     setCode(call, Result::kSuccess);
@@ -298,6 +314,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
         if (pixels.get() == &destination) pixels = pixels->clone();
         (void)drawBitmapSource(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
     } else if (SObject* node = targetPathArgToNode(call, call.arg(0))) {
+        if (!mayDrawSubtree(runtime, *node)) return setCode(call, Result::kNotAFilterOrRefused);
         (void)drawIntoSurface(*node, *destination.surface(), settings);
     } else {
         return setCode(call, Result::kBadSource);

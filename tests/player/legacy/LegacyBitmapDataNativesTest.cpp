@@ -377,6 +377,16 @@ TEST_F(LegacyBitmapDataNativesTest, DrawThroughAMatrixAndColourTransformMatchesT
         for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels(drawnClip).getPixel32(x, y), reference->getPixel32(x, y));
 }
 
+TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsRefused) {
+    ScriptObject* target = bitmap(2, 2, true, 0x40FF0000);
+    const std::vector<uint32_t> before = words(target);
+    geometryRuntime().refusedObjects.push_back(object("0.a.b"));
+    EXPECT_EQ(answer(target, Method::kDraw, {text("a")}), "-5");
+    EXPECT_EQ(geometryRuntime().refusalsReported, 1);
+    EXPECT_EQ(words(target), before);
+    EXPECT_EQ(answer(target, Method::kDraw, {text("c")}), "0") << "a clip beside it";
+}
+
 TEST_F(LegacyBitmapDataNativesTest, LibraryBitmapsAreCopiesOfTheMoviesExportedPictures) {
     auto shown = std::make_shared<NativeBitmapData>(10, 3, 2, true, 0x80FF0000);
     CharacterRecord picture;

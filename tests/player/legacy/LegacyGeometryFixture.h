@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,16 @@ class GeometryRuntime final : public StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
     SRECT clipStageBounds(SObject&) override { return stageBounds; }
+    bool canAccessScriptObject(const ScriptObject& object, bool report) override {
+        const bool refused = std::find(refusedObjects.begin(), refusedObjects.end(), &object) != refusedObjects.end();
+        if (refused && report) ++refusalsReported;
+        return !refused;
+    }
 
     SRECT stageBounds;
+    // Objects the running script may not touch, and how many refusals were reported.
+    std::vector<const ScriptObject*> refusedObjects;
+    int32_t refusalsReported = 0;
 };
 
 // Level 0 shows the clips movie ("a" holding "b", and "c"); the runtime has its call stacks, and a
