@@ -156,6 +156,7 @@ void answerNewBitmapObject(NativeCallRecord& call, std::shared_ptr<NativeBitmapD
     if (prototype != nullptr) (void)object->setPrototype(objectAtom(prototype), 0);
     attachLegacyBitmap(*object, std::move(bitmap));
     call.runtime->nativeInstanceCreated(*object);
+    call.runtime->legacyBitmapMade();
 }
 
 void constructBitmapData(NativeCallRecord& call) {
@@ -181,6 +182,7 @@ void constructBitmapData(NativeCallRecord& call) {
     }
     attachLegacyBitmap(*self, std::move(bitmap));
     call.runtime->nativeInstanceCreated(*self);
+    call.runtime->legacyBitmapMade();
 }
 
 // The static loader: a copy of the bitmap the calling timeline's movie exports under the name, as a
@@ -422,6 +424,8 @@ bool readsWithoutRefresh(Method method) {
 void bitmapDataNativeDispatch(NativeCallRecord* call) {
     const auto method = static_cast<Method>(call->methodIndex);
     convertArguments(*call, method);
+    // A call from a timeline that was removed meanwhile (by a getter the conversions ran) does nothing.
+    if (call->thread != nullptr && call->runtime->clipRemoved(*call->thread)) return;
     if (method == Method::kConstructor) {
         constructBitmapData(*call);
         return;

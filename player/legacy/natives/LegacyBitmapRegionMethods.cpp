@@ -292,6 +292,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
     LegacyRuntime& runtime = *call.runtime;
     setCode(call, Result::kSuccess);
     SurfaceDrawSettings settings;
+    settings.factor = runtime.bitmapDrawFactor();
     settings.clip = SRECT{0, destination.width(), 0, destination.height()};
     if (call.argc >= 2 && !readMatrixValue(runtime, call.arg(1), &settings.matrix)) {
         return setCode(call, Result::kBadPointOrSurface);

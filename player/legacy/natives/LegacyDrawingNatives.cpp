@@ -318,7 +318,7 @@ void drawingNativeDispatch(NativeCallRecord* call) {
     SObject* node = clipNode(*call);
     const int32_t version = node != nullptr ? node->lmvVersion() : call->runtime->contentVersion();
     convertDrawingArguments(*call, method, version);
-    if (node == nullptr) return;
+    if (node == nullptr || (call->thread != nullptr && call->runtime->clipRemoved(*call->thread))) return;
     switch (method) {
         case DrawMethod::kSetScale9Grid: (void)setScaleGridFromArgument(*node, *call); return;
         case DrawMethod::kGetScale9Grid: {

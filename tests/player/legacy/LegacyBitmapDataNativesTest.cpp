@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/GraphicsCommandList.h"
+#include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
@@ -107,6 +109,9 @@ TEST_F(LegacyBitmapDataNativesTest, ConstructorSizesTransparencyAndFill) {
     // The read-only properties' setters change nothing.
     (void)call(made, Method::kSetWidth, {number(9)});
     EXPECT_EQ(answer(made, Method::kGetWidth, {}), "4");
+
+    // Each bitmap made is noted by the player (the refused ones are not).
+    EXPECT_EQ(geometryRuntime().bitmapsMade, 3);
 
     ScriptObject* opaque = bitmap(2, 2, false, 0x00336699);
     ASSERT_NE(opaque, nullptr);
@@ -364,17 +369,33 @@ TEST_F(LegacyBitmapDataNativesTest, DrawThroughAMatrixAndColourTransformMatchesT
                     << x << "," << y;
         }
 
-    // A clip is drawn as the engine draws its node.
-    SObject& node = nodeOf("0.a");
-    ScriptObject* drawnClip = bitmap(4, 4, true, 0x40000000);
-    EXPECT_EQ(answer(drawnClip, Method::kDraw, {text("a"), matrix}), "0");
-    auto reference = std::make_shared<NativeBitmapData>(10, 4, 4, true, 0x40000000);
-    SurfaceDrawSettings settings;
-    ASSERT_TRUE(readMatrixValue(runtime(), matrix, &settings.matrix));
-    settings.clip = SRECT{0, 4, 0, 4};
-    (void)drawIntoSurface(node, *reference->surface(), settings);
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels(drawnClip).getPixel32(x, y), reference->getPixel32(x, y));
+    // A clip is drawn as the engine draws its node, at the player's supersampling factor: a slanted
+    // edge of a drawn triangle shows it.
+    SObject& node = nodeOf("0.c");
+    GraphicsCommandList& list = node.ensureGraphics().commands();
+    ASSERT_TRUE(list.beginSolidFill(0x0000FF, false, 100));
+    for (const SPOINT& corner : {SPOINT{0, 0}, SPOINT{70, 10}, SPOINT{10, 75}, SPOINT{0, 0}}) {
+        ASSERT_TRUE(corner.x == 0 && corner.y == 0 && list.commandCount() == 1 ? list.moveTo(corner.x, corner.y)
+                                                                                 : list.lineTo(corner.x, corner.y));
+    }
+    ASSERT_TRUE(list.endFill());
+    std::vector<std::vector<uint32_t>> byFactor;
+    for (int32_t factor : {1, 4}) {
+        geometryRuntime().drawFactor = factor;
+        ScriptObject* drawnClip = bitmap(8, 8, true, 0x40000000);
+        EXPECT_EQ(answer(drawnClip, Method::kDraw, {text("c"), matrix}), "0");
+        auto reference = std::make_shared<NativeBitmapData>(10, 8, 8, true, 0x40000000);
+        SurfaceDrawSettings settings;
+        ASSERT_TRUE(readMatrixValue(runtime(), matrix, &settings.matrix));
+        settings.clip = SRECT{0, 8, 0, 8};
+        settings.factor = factor;
+        ASSERT_TRUE(drawIntoSurface(node, *reference->surface(), settings));
+        for (int32_t y = 0; y < 8; ++y)
+            for (int32_t x = 0; x < 8; ++x)
+                EXPECT_EQ(pixels(drawnClip).getPixel32(x, y), reference->getPixel32(x, y)) << factor << ": " << x << "," << y;
+        byFactor.push_back(words(drawnClip));
+    }
+    EXPECT_NE(byFactor[0], byFactor[1]);
 }
 
 TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsRefused) {

@@ -24,7 +24,12 @@ public:
         return !refused;
     }
 
+    int32_t bitmapDrawFactor() const override { return drawFactor; }
+    void legacyBitmapMade() override { ++bitmapsMade; }
+
     SRECT stageBounds;
+    int32_t drawFactor = 4;
+    int32_t bitmapsMade = 0;
     // Objects the running script may not touch, and how many refusals were reported.
     std::vector<const ScriptObject*> refusedObjects;
     int32_t refusalsReported = 0;
