@@ -9,6 +9,7 @@
 #include "display/list/SObject.h"
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
+#include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
@@ -19,6 +20,7 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SurfaceNoise.h"
+#include "render/filters/NativeBitmapFilter.h"
 #include "render/gpu/BitmapSurface.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
 
@@ -396,6 +398,36 @@ TEST_F(LegacyBitmapDataNativesTest, DrawThroughAMatrixAndColourTransformMatchesT
         byFactor.push_back(words(drawnClip));
     }
     EXPECT_NE(byFactor[0], byFactor[1]);
+}
+
+TEST_F(LegacyBitmapDataNativesTest, FiltersApplyIntoTheDestinationAndReportTheirRectangle) {
+    ScriptObject* blur = newObject();
+    (void)callNative(1102, 0, objectValue(blur), {}, true);
+    ASSERT_EQ(blur->kind(), ScriptObjectKind::kBlurFilter);
+    ScriptObject* source = bitmap(9, 9, true, 0);
+    pixels(source).setPixel32(4, 4, 0xFFFFFFFF);
+    const std::vector<uint32_t> sourceBefore = words(source);
+    ScriptObject* target = bitmap(9, 9, true, 0);
+    EXPECT_EQ(answer(target, Method::kApplyFilter, {objectValue(source), rect(0, 0, 9, 9), point(0, 0), objectValue(blur)}),
+              "0");
+    EXPECT_EQ(words(source), sourceBefore);
+    const uint32_t centre = pixels(target).getPixel32(4, 4) >> 24;
+    const uint32_t beside = pixels(target).getPixel32(3, 4) >> 24;
+    EXPECT_GT(centre, 0u);
+    EXPECT_LT(centre, 255u) << "the white pixel is spread";
+    EXPECT_GT(beside, 0u);
+    EXPECT_EQ(pixels(target).getPixel32(0, 0), 0u);
+
+    // The rectangle a filter affects, as the filter's own bounds give it; nothing for an empty area.
+    const NativeBitmapFilter* record = filterRecordOfKind(*blur, ScriptObjectKind::kBlurFilter);
+    ASSERT_NE(record, nullptr);
+    SRECT grown;
+    ASSERT_TRUE(record->computeBounds(SRECT{0, 9, 0, 9}, SRECT{2, 5, 2, 5}, grown, 1, {}));
+    EXPECT_EQ(recordedArgs(call(target, Method::kGenerateFilterRect, {rect(2, 2, 3, 3), objectValue(blur)})),
+              std::to_string(grown.xmin) + "," + std::to_string(grown.ymin) + "," +
+                  std::to_string(grown.xmax - grown.xmin) + "," + std::to_string(grown.ymax - grown.ymin));
+    EXPECT_LT(grown.xmin, 2);
+    EXPECT_EQ(answer(target, Method::kGenerateFilterRect, {rect(20, 20, 3, 3), objectValue(blur)}), "-1");
 }
 
 TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsRefused) {
