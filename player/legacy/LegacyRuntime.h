@@ -466,6 +466,13 @@ public:
     [[nodiscard]] virtual MATRIX clipConcatenatedMatrix(SObject& node);
     [[nodiscard]] virtual SRECT clipStageBounds(SObject& node);
 
+    // ---- BitmapData natives (natives/LegacyBitmapDataNatives.cpp) ------------------------------------
+    // The supersampling factor draw renders clips with (the display list's anti-aliasing scale; by
+    // default 4, the stage's high quality), and the player's note that a legacy bitmap was made (by
+    // default nothing).
+    [[nodiscard]] virtual int32_t bitmapDrawFactor() const { return 4; }
+    virtual void legacyBitmapMade() {}
+
     // ---- Permission-checked legacy loads (LegacyLoad.cpp) --------------------------------------------
 
     // Performs a load once its sandbox check allowed it, then hands on the actions it queued.

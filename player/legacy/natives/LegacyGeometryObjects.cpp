@@ -147,22 +147,35 @@ bool readMatrixValue(LegacyRuntime& runtime, ScriptAtom value, MATRIX* out) {
     return true;
 }
 
+bool readRectangleValue(LegacyRuntime& runtime, ScriptAtom value, SRECT* out) {
+    static constexpr const char* kRectangleNames[] = {"x", "y", "width", "height"};
+    double r[4];
+    if (!readNumberProperties(runtime, value, kRectangleNames, 4, r)) return false;
+    *out = SRECT{saturatingTruncate(r[0]), saturatingTruncate(r[0] + r[2]), saturatingTruncate(r[1]),
+                 saturatingTruncate(r[1] + r[3])};
+    return true;
+}
+
+bool readPointValue(LegacyRuntime& runtime, ScriptAtom value, SPOINT* out) {
+    static constexpr const char* kPointNames[] = {"x", "y"};
+    double p[2];
+    if (!readNumberProperties(runtime, value, kPointNames, 2, p)) return false;
+    *out = SPOINT{saturatingTruncate(p[0]), saturatingTruncate(p[1])};
+    return true;
+}
+
 BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call, NativeBitmapData** bitmap, SRECT* rectangle,
                                              SPOINT* point) {
-    static constexpr const char* kRectangleNames[] = {"x", "y", "width", "height"};
-    static constexpr const char* kPointNames[] = {"x", "y"};
     NativeBitmapData* found = resolveBitmapArg(call, call.arg(0), false).get();
     if (found == nullptr) return BitmapRegionStatus::kNoBitmap;
     if (!found->isValid()) return BitmapRegionStatus::kNoContent;
-    double r[4];
-    if (!readNumberProperties(*call.runtime, call.arg(1), kRectangleNames, 4, r)) return BitmapRegionStatus::kNoRectangle;
-    double p[2] = {0, 0};
-    if (!readNumberProperties(*call.runtime, call.arg(2), kPointNames, 2, p)) p[0] = p[1] = 0;
-    const int32_t x = saturatingTruncate(r[0]);
-    const int32_t y = saturatingTruncate(r[1]);
+    SRECT area;
+    if (!readRectangleValue(*call.runtime, call.arg(1), &area)) return BitmapRegionStatus::kNoRectangle;
+    SPOINT at{0, 0};
+    if (!readPointValue(*call.runtime, call.arg(2), &at)) at = SPOINT{0, 0};
     *bitmap = found;
-    *rectangle = SRECT{x, saturatingTruncate(r[0] + r[2]), y, saturatingTruncate(r[1] + r[3])};
-    *point = SPOINT{saturatingTruncate(p[0]), saturatingTruncate(p[1])};
+    *rectangle = area;
+    *point = at;
     return BitmapRegionStatus::kOk;
 }
 

@@ -55,6 +55,12 @@ void numberArrayFromFloats(NativeCallRecord& call, const float* values, int32_t 
 // object or a property is missing.
 [[nodiscard]] bool readMatrixValue(LegacyRuntime& runtime, ScriptAtom value, MATRIX* out);
 
+// The pixel rectangle of an object's "x", "y", "width", "height" and the pixel point of its "x", "y"
+// (truncated toward zero, saturating). False, out untouched, when the value is no object or a property
+// is missing.
+[[nodiscard]] bool readRectangleValue(LegacyRuntime& runtime, ScriptAtom value, SRECT* out);
+[[nodiscard]] bool readPointValue(LegacyRuntime& runtime, ScriptAtom value, SPOINT* out);
+
 // What readBitmapRegionArguments answers.
 enum class BitmapRegionStatus : int32_t { kOk = 0, kNoBitmap = -2, kNoContent = -3, kNoRectangle = -4 };
 // The (bitmap, rectangle, point) arguments of the bitmap natives, in pixels: the bitmap as

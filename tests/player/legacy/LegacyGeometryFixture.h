@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,8 +18,21 @@ class GeometryRuntime final : public StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
     SRECT clipStageBounds(SObject&) override { return stageBounds; }
+    bool canAccessScriptObject(const ScriptObject& object, bool report) override {
+        const bool refused = std::find(refusedObjects.begin(), refusedObjects.end(), &object) != refusedObjects.end();
+        if (refused && report) ++refusalsReported;
+        return !refused;
+    }
+
+    int32_t bitmapDrawFactor() const override { return drawFactor; }
+    void legacyBitmapMade() override { ++bitmapsMade; }
 
     SRECT stageBounds;
+    int32_t drawFactor = 4;
+    int32_t bitmapsMade = 0;
+    // Objects the running script may not touch, and how many refusals were reported.
+    std::vector<const ScriptObject*> refusedObjects;
+    int32_t refusalsReported = 0;
 };
 
 // Level 0 shows the clips movie ("a" holding "b", and "c"); the runtime has its call stacks, and a

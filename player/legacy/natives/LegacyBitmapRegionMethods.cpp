@@ -1,0 +1,359 @@
+// The legacy BitmapData methods that take a source bitmap, a rectangle of it and a destination point
+// (copyPixels, applyFilter, threshold, pixelDissolve, paletteMap, merge, copyChannel), and draw.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyNativeArgumentReaders.h"
+#include "player/legacy/natives/LegacyBitmapDataNatives.h"
+#include "player/legacy/natives/LegacyColorTransform.h"
+#include "player/legacy/natives/LegacyDisplayUtilities.h"
+#include "player/legacy/natives/LegacyFilterObjects.h"
+#include "player/legacy/natives/LegacyGeometryObjects.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptThread.h"
+#include "player/movie/display/NodeSurfaceDraw.h"
+#include "render/bitmap/BitmapPixelAccess.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/ChannelOps.h"
+#include "render/bitmap/CopyRect.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "render/bitmap/SurfaceNoise.h"
+#include "render/filters/NativeBitmapFilter.h"
+#include "render/gpu/BitmapSurface.h"
+
+namespace lumio {
+
+namespace {
+
+using Method = LegacyBitmapDataMethod;
+using Result = LegacyBitmapResult;
+using namespace native_arguments;
+
+constexpr std::array<const char*, 6> kThresholdNames = {"<", ">", "==", "!=", "<=", ">="};
+
+void setReaderCode(NativeCallRecord& call, BitmapRegionStatus status) {
+    call.result.makeInt(static_cast<int32_t>(status), *call.runtime);
+}
+
+// The (source, rectangle, point) the region methods open with, and where their pixels land.
+struct Region {
+    NativeBitmapData* source = nullptr;
+    SRECT rectangle;
+    PixelPoint point;
+
+    // The point plus the rectangle's size, clipped to the destination.
+    [[nodiscard]] SRECT destinationIn(const NativeBitmapData& destination) const {
+        const SRECT placed{point.x, point.x + (rectangle.xmax - rectangle.xmin), point.y,
+                           point.y + (rectangle.ymax - rectangle.ymin)};
+        return clipToBitmap(placed, destination.width(), destination.height());
+    }
+};
+
+// The region, or the reader's code as the call's answer (false).
+bool openRegion(NativeCallRecord& call, Region& region) {
+    SRECT rectangle;
+    SPOINT point;
+    const BitmapRegionStatus status = readBitmapRegionArguments(call, &region.source, &rectangle, &point);
+    if (status != BitmapRegionStatus::kOk) {
+        setReaderCode(call, status);
+        return false;
+    }
+    if (region.source->surface() == nullptr && !region.source->refresh()) {
+        setCode(call, Result::kBadArgument);
+        return false;
+    }
+    region.rectangle = rectangle;
+    region.point = PixelPoint{point.x, point.y};
+    return true;
+}
+
+void markDestination(NativeBitmapData& destination, const Region& region) {
+    const SRECT changed = region.destinationIn(destination);
+    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
+}
+
+// The part of the rectangle inside the bitmap copied into a surface of its own, and where it starts
+// (the source then reads from the copy while the bitmap is written). Null when nothing of it lies
+// inside or no memory is left.
+std::unique_ptr<MemoryBitmapSurface> copyOfArea(NativeBitmapData& bitmap, const SRECT& rectangle, SRECT& copied) {
+    copied = clipToBitmap(rectangle, bitmap.width(), bitmap.height());
+    if (pixelCount(copied) == 0) return nullptr;
+    auto copy = MemoryBitmapSurface::create(copied.xmax - copied.xmin, copied.ymax - copied.ymin,
+                                            bitmap.surface()->format());
+    if (copy == nullptr) return nullptr;
+    (void)copyRect(CopySource::fromSurface(*bitmap.surface()), *copy, copied, PixelPoint{}, nullptr, nullptr, true,
+                   nullptr, nullptr);
+    return copy;
+}
+
+bool overlaps(const SRECT& a, const SRECT& b) {
+    return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
+}
+
+void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& region) {
+    BitmapSurface* alpha = nullptr;
+    PixelPoint alphaAt;
+    bool alphaPointRead = false;
+    if (call.argc >= 5) {
+        const std::shared_ptr<NativeBitmapData> alphaBitmap = resolveBitmapArg(call, call.arg(3), true);
+        if (alphaBitmap != nullptr && alphaBitmap->width() > 0 && alphaBitmap->height() > 0 &&
+            alphaBitmap->surface() != nullptr && alphaBitmap->isTransparent()) {
+            alpha = alphaBitmap->surface();
+        }
+        SPOINT at;
+        alphaPointRead = readPointValue(*call.runtime, call.arg(4), &at);
+        if (alphaPointRead) alphaAt = PixelPoint{at.x, at.y};
+    }
+    const bool merge = truthAt(call, 6, false);
+    BitmapSurface* source = region.source->surface();
+    SRECT from = region.rectangle;
+    PixelPoint to = region.point;
+    std::unique_ptr<MemoryBitmapSurface> copy;
+    if (region.source == &destination && overlaps(from, region.destinationIn(destination))) {
+        SRECT copied;
+        copy = copyOfArea(destination, from, copied);
+        if (copy == nullptr) return setCode(call, Result::kBadPointOrSurface);
+        // The copy starts where the clipped rectangle does: the points follow the same shift.
+        to.x += copied.xmin - from.xmin;
+        to.y += copied.ymin - from.ymin;
+        alphaAt.x += copied.xmin - from.xmin;
+        alphaAt.y += copied.ymin - from.ymin;
+        source = copy.get();
+        from = SRECT{0, copy->width(), 0, copy->height()};
+    }
+    SRECT changed;
+    (void)copyRect(CopySource::fromSurface(*source), *destination.surface(), from, to, alpha,
+                   alpha != nullptr && alphaPointRead ? &alphaAt : nullptr, !merge, &changed, nullptr);
+    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
+    setCode(call, Result::kSuccess);
+}
+
+void applyFilter(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
+    const NativeBitmapFilter* filter = legacyFilterOf(call.arg(3));
+    if (filter == nullptr) return setCode(call, Result::kNotAFilterOrRefused);
+    setCode(call, Result::kFilterFailed);
+    NativeBitmapData& source = *region.source;
+    const SRECT sourceBounds{0, source.width(), 0, source.height()};
+    const SRECT from = clipToBitmap(region.rectangle, source.width(), source.height());
+    SRECT output;
+    if (from.isEmpty() || !filter->computeBounds(sourceBounds, from, output, 1, {}) || output.isEmpty()) return;
+    const int64_t width = int64_t{output.xmax} - output.xmin;
+    const int64_t height = int64_t{output.ymax} - output.ymin;
+    const int64_t destX = int64_t{region.point.x} + output.xmin - from.xmin;
+    const int64_t destY = int64_t{region.point.y} + output.ymin - from.ymin;
+    if (width > INT32_MAX || height > INT32_MAX || destX + width > INT32_MAX || destY + height > INT32_MAX ||
+        destX < INT32_MIN || destY < INT32_MIN ||
+        !isValidBitmapSize(call.runtime->contentVersion(), static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        return;
+    }
+    // The filter writes where its origin shift puts the source, into a surface of its own whose output
+    // area is then copied to the destination point.
+    const SPOINT shift = filter->originShift({});
+    const int64_t scratchWidth = int64_t{output.xmax} + shift.x;
+    const int64_t scratchHeight = int64_t{output.ymax} + shift.y;
+    if (int64_t{output.xmin} + shift.x < 0 || int64_t{output.ymin} + shift.y < 0 || scratchWidth > INT32_MAX ||
+        scratchHeight > INT32_MAX) {
+        return;
+    }
+    auto scratch = MemoryBitmapSurface::create(static_cast<int32_t>(scratchWidth), static_cast<int32_t>(scratchHeight),
+                                               static_cast<uint32_t>(SurfaceFormat::Argb32));
+    if (scratch == nullptr) return;
+    scratch->clearRect();
+    FilterApply apply;
+    apply.source = source.surface();
+    apply.sourceRect = from;
+    apply.target = scratch.get();
+    apply.targetRect = output;
+    apply.sourceBounds = sourceBounds;
+    if (!filter->applyFilter(apply)) return;
+    const SRECT scratchOutput{output.xmin + shift.x, static_cast<int32_t>(scratchWidth), output.ymin + shift.y,
+                              static_cast<int32_t>(scratchHeight)};
+    SRECT changed;
+    (void)copyRect(CopySource::fromSurface(*scratch), *destination.surface(), scratchOutput,
+                   PixelPoint{static_cast<int32_t>(destX), static_cast<int32_t>(destY)}, nullptr, nullptr, true,
+                   &changed, nullptr);
+    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
+    setCode(call, Result::kSuccess);
+}
+
+// The comparison a threshold operation text names, exactly; any other text compares with "<".
+ThresholdOperation thresholdOperationOf(NativeCallRecord& call) {
+    char* text = atomToString(*call.runtime, call.arg(3));
+    size_t found = 0;
+    while (found < kThresholdNames.size() && std::strcmp(text, kThresholdNames[found]) != 0) ++found;
+    pelgc::systemFree(text);
+    return static_cast<ThresholdOperation>(found < kThresholdNames.size() ? found : 0);
+}
+
+void threshold(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
+    const ThresholdOperation operation = thresholdOperationOf(call);
+    const auto colour = static_cast<uint32_t>(intAt(call, 6, 0));
+    // From content version 9 the colour is stored premultiplied by its own alpha.
+    const uint32_t stored = call.runtime->contentVersion() >= 9 ? storedWordOf(colour, true) : colour;
+    const uint32_t matched =
+        thresholdSurface(*destination.surface(), *region.source->surface(), region.rectangle, region.point,
+                         static_cast<uint32_t>(intAt(call, 5, 0)), stored,
+                         static_cast<uint32_t>(intAt(call, 7, -1)), operation, truthAt(call, 8, false));
+    call.result.makeNumber(*call.runtime, matched);
+    markDestination(destination, region);
+}
+
+// A palette table from an object's elements 0..255 (absent ones 0); false for a non-object.
+bool paletteTable(LegacyRuntime& runtime, ScriptAtom value, std::array<uint32_t, 256>& table) {
+    ScriptObject* object = NativeCallRecord::objectOfValue(value);
+    if (object == nullptr) return false;
+    table.fill(0);
+    for (size_t i = 0; i < table.size(); ++i) {
+        ScopedRCScriptAtom element;
+        if (!getMemberByMovieCase(runtime, *object, runtime.internName(std::to_string(i).c_str()), element, 0,
+                                  nullptr)) {
+            continue;
+        }
+        table[i] = static_cast<uint32_t>(atomToInt(runtime, element.unwrapped()));
+    }
+    return true;
+}
+
+void paletteMap(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
+    std::array<std::array<uint32_t, 256>, 4> tables{};
+    std::array<const uint32_t*, 4> used{};
+    for (size_t channel = 0; channel < 4; ++channel) {
+        if (paletteTable(*call.runtime, call.arg(static_cast<int32_t>(channel) + 3), tables[channel])) {
+            used[channel] = tables[channel].data();
+        }
+    }
+    paletteMapSurface(*destination.surface(), *region.source->surface(), region.rectangle, region.point, used[0],
+                      used[1], used[2], used[3]);
+    markDestination(destination, region);
+}
+
+void merge(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
+    const auto multiplier = [&call](int32_t index, int32_t absent) {
+        return std::clamp(intAt(call, index, absent), 0, 256);
+    };
+    mergeSurfaces(*destination.surface(), *region.source->surface(), region.rectangle, region.point,
+                  multiplier(4, 0), multiplier(5, 0), multiplier(6, 0), multiplier(7, 256));
+    markDestination(destination, region);
+}
+
+void pixelDissolve(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
+    const uint32_t next = surfacePixelDissolve(
+        *region.source->surface(), region.rectangle, destination.surface(), region.point,
+        static_cast<uint32_t>(intAt(call, 4, 0)), static_cast<uint32_t>(intAt(call, 5, 0)),
+        storedWordOf(static_cast<uint32_t>(intAt(call, 6, 0)), true));
+    call.result.makeInt(static_cast<int32_t>(next), *call.runtime);
+    markDestination(destination, region);
+}
+
+// A bitmap drawn through a node of its own made for the draw, showing the pixels as a bitmap clip would.
+bool drawBitmapSource(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, BitmapSurface& target,
+                      const SurfaceDrawSettings& settings, bool smoothing) {
+    CharacterRecord record;
+    record.kind = CharacterKind::BitmapObject;
+    record.bitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
+    record.bitmap->smoothing = smoothing;
+    SObject* node = SObject::create(host);
+    node->set(SObjectFlag::Visible);
+    node->setCharacter(&record, static_cast<int32_t>(CharacterKind::BitmapObject));
+    const bool drawn = drawIntoSurface(*node, target, settings);
+    // The node is left to the collector; it no longer shows the record.
+    node->setCharacter(nullptr, SObject::kNoCharacter);
+    return drawn;
+}
+
+// Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
+// are no clips are not asked about.
+bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
+    std::vector<SObject*> pending{&root};
+    while (!pending.empty()) {
+        SObject* node = pending.back();
+        pending.pop_back();
+        auto* clip = dynamic_cast<ScriptThread*>(node->timeline());
+        ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
+        if (object != nullptr && !runtime.canAccessScriptObject(*object, true)) return false;
+        for (SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) pending.push_back(child);
+    }
+    return true;
+}
+
+void draw(NativeCallRecord& call, NativeBitmapData& destination) {
+    LegacyRuntime& runtime = *call.runtime;
+    setCode(call, Result::kSuccess);
+    SurfaceDrawSettings settings;
+    settings.factor = runtime.bitmapDrawFactor();
+    settings.clip = SRECT{0, destination.width(), 0, destination.height()};
+    if (call.argc >= 2 && !readMatrixValue(runtime, call.arg(1), &settings.matrix)) {
+        return setCode(call, Result::kBadPointOrSurface);
+    }
+    if (const LegacyColorTransformRecord* record = colorTransformRecordOf(NativeCallRecord::objectOfValue(call.arg(2)))) {
+        (void)toEngineColorTransform(*record, settings.colorTransform);
+    }
+    uint8_t mode = settings.blendMode;
+    if (call.argc >= 4 && parseBlendMode(runtime, call.arg(3), &mode)) settings.blendMode = mode;
+    SRECT clip;
+    if (call.argc >= 5 && readRectangleValue(runtime, call.arg(4), &clip)) settings.clip = clip;
+    const bool smoothing = truthAt(call, 6, false);
+    SObject* timelineNode = call.thread != nullptr ? call.thread->rootObject() : nullptr;
+    if (ScriptObject* object = NativeCallRecord::objectOfValue(call.arg(0));
+        object != nullptr && object->kind() == ScriptObjectKind::kBitmapData) {
+        std::shared_ptr<NativeBitmapData> pixels = resolveBitmapArg(call, call.arg(0), false);
+        if (pixels == nullptr || !pixels->isValid()) return setCode(call, Result::kBadArgument);
+        if (timelineNode == nullptr) return setCode(call, Result::kNotDone);
+        // A bitmap drawn into itself is read from a copy while it is written.
+        if (pixels.get() == &destination) pixels = pixels->clone();
+        (void)drawBitmapSource(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
+    } else if (SObject* node = targetPathArgToNode(call, call.arg(0))) {
+        if (!mayDrawSubtree(runtime, *node)) return setCode(call, Result::kNotAFilterOrRefused);
+        (void)drawIntoSurface(*node, *destination.surface(), settings);
+    } else {
+        return setCode(call, Result::kBadSource);
+    }
+    const SRECT changed = clipToBitmap(settings.clip, destination.width(), destination.height());
+    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
+}
+
+}  // namespace
+
+const NativeBitmapFilter* native_arguments::legacyFilterOf(ScriptAtom value) {
+    ScriptObject* object = NativeCallRecord::objectOfValue(value);
+    const auto kind = object != nullptr ? static_cast<uint8_t>(object->kind()) : 0;
+    if (kind < static_cast<uint8_t>(ScriptObjectKind::kDropShadowFilter) ||
+        kind > static_cast<uint8_t>(ScriptObjectKind::kDisplacementMapFilter)) {
+        return nullptr;
+    }
+    return filterRecordOfKind(*object, object->kind());
+}
+
+void runBitmapRegionMethod(NativeCallRecord& call, LegacyBitmapDataMethod method, NativeBitmapData& destination) {
+    if (method == Method::kDraw) return draw(call, destination);
+    Region region;
+    if (!openRegion(call, region)) return;
+    switch (method) {
+        case Method::kCopyPixels: copyPixels(call, destination, region); return;
+        case Method::kApplyFilter: applyFilter(call, destination, region); return;
+        case Method::kThreshold: threshold(call, destination, region); return;
+        case Method::kPixelDissolve: pixelDissolve(call, destination, region); return;
+        case Method::kPaletteMap: paletteMap(call, destination, region); return;
+        case Method::kMerge: merge(call, destination, region); return;
+        case Method::kCopyChannel:
+            copySurfaceChannel(*destination.surface(), *region.source->surface(), region.rectangle, region.point,
+                               static_cast<uint32_t>(intAt(call, 4, 0)), static_cast<uint32_t>(intAt(call, 5, 0)));
+            markDestination(destination, region);
+            return;
+        default: return;
+    }
+}
+
+}  // namespace lumio
