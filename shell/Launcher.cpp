@@ -215,10 +215,10 @@ public:
             loop_.stop();
             return;
         }
-        // The launch image (white without one) until the stage's view shows its first frame; then the
-        // layer keeps the last one shown.
+        // The launch image (white without one) until the stage has loaded and its view is shown: the
+        // frames drawn before reach no layer, and from then on the layer keeps the last one shown.
         const ios::CTPlayer* player = view_.existingPlayer();
-        if (player == nullptr || !player->stageFramesShown()) {
+        if (!viewController_.isStageLoaded()) {
             if (launchPicture_) {
                 layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
