@@ -45,7 +45,6 @@
 #include "shell/ios/StageTextEditing.h"
 #include "text/classic/TextUnits.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
