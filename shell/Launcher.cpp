@@ -45,7 +45,6 @@
 #include "shell/ios/StageTextEditing.h"
 #include "text/classic/TextUnits.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -215,10 +214,10 @@ public:
             loop_.stop();
             return;
         }
-        // The launch image (white without one) until the stage's view shows its first frame; then the
-        // layer keeps the last one shown.
+        // The launch image (white without one) until the stage has loaded and its view is shown: the
+        // frames drawn before reach no layer, and from then on the layer keeps the last one shown.
         const ios::CTPlayer* player = view_.existingPlayer();
-        if (player == nullptr || !player->stageFramesShown()) {
+        if (!viewController_.isStageLoaded()) {
             if (launchPicture_) {
                 layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
@@ -443,28 +442,6 @@ std::string describeFailure(const MovieFailure& failure) {
     return text;
 }
 
-// The bundle's launch image for the device as it is held at launch, stretched over the screen.
-std::optional<host::RgbaImage> launchPicture(const std::filesystem::path& bundle, host::ScreenSize screen,
-                                             int64_t statusBarOrientation) {
-    const ios::CTAppDescriptor& descriptor = ios::CTAppDescriptor::activeDescriptor();
-    const host::DeviceProfile& device = descriptor.device();
-    const ios::LaunchImageDevice facts{device.model,
-                                       std::max(device.screenWidth, device.screenHeight),
-                                       device.scale,
-                                       device.systemVersionNumber(),
-                                       statusBarOrientation,
-                                       ios::CTStandaloneViewController::deviceOrientation()};
-    ios::LaunchImages images(descriptor, facts, [&](const std::string& file) { return std::filesystem::is_regular_file(bundle / file); });
-    const auto chosen = images.currentLaunchImage();
-    if (!chosen) return std::nullopt;
-    auto picture = host::readPngFile(bundle / chosen->file);
-    if (!picture) return std::nullopt;
-    const auto upright = host::imageRotatedToOrientation(*picture, chosen->rotation);
-    if (!upright) return std::nullopt;
-    // The layer takes its rows bottom first.
-    return host::flippedRows(host::scaledImage(*upright, screen.width, screen.height));
-}
-
 // The heap of the process, as the application delegate configures it at launch: a smaller first
 // reservation, and unused memory kept rather than returned.
 pelgc::GCHeapSettings processHeapSettings() {
@@ -594,7 +571,9 @@ int launch(std::span<const std::string_view> arguments) {
         controller.applicationDidFinishLaunching();
         HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(),
                                  host.host->audioSession(), host.host->layer(), dragSource,
-                                 launchPicture(files.bundlePath, screen, viewController.orientation()), !realTime);
+                                 ios::launchPicture(descriptor, screen, viewController.orientation(),
+                                                    ios::CTStandaloneViewController::deviceOrientation()),
+                                 !realTime);
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a

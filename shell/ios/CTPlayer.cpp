@@ -257,7 +257,6 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
         textEditing_ = std::make_unique<StageTextEditing>(*this, *stage_, runLoop());
         client->setTextEditing(textEditing_.get());
     }
-    stageClient_ = client.get();
     // The first attach of the host window carries the settings of a fresh window.
     window_->attach(CTWindowSettings{}, std::move(client));
     openInitialWindow(*this);
@@ -276,7 +275,6 @@ lumio::PlatformWindow* CTPlayer::platformWindowOf(vexcore::ScriptObject* window)
 }
 
 void CTPlayer::dropStage() {
-    stageClient_ = nullptr;
     window_.reset();
     textEditing_.reset();
     stageCommands_.reset();
@@ -284,8 +282,6 @@ void CTPlayer::dropStage() {
 }
 
 double CTPlayer::stagePanOffset() const { return textEditing_ != nullptr ? textEditing_->panOffset() : 0; }
-
-bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
 void CTPlayer::deliverMouse(MouseAction action, double x, double y, int32_t clickCount) {
     if (stage_ == nullptr) return;

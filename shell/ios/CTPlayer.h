@@ -29,7 +29,6 @@ class PlayerVmCore;
 namespace ios {
 
 class CTPlayerTimerGlue;
-class CTStageViewClient;
 class StageTextEditing;
 class CTWindow;
 class CTPlayerVmOwner;
@@ -116,8 +115,6 @@ public:
     [[nodiscard]] bool uncaughtErrorSeen() const { return uncaughtErrorSeen_; }
     // The main stage with its view, while the root movie's content is the player's.
     [[nodiscard]] lumio::PlayerStage* stage() const { return stage_.get(); }
-    // Whether the stage's view has shown a frame in the layer.
-    [[nodiscard]] bool stageFramesShown() const;
     // Native text editing on the main stage, while there is a stage shown in a layer.
     [[nodiscard]] StageTextEditing* textEditing() const { return textEditing_.get(); }
     // How far the stage view is moved up above the soft keyboard (pixels): a point of the window lies
@@ -263,7 +260,6 @@ private:
     std::unique_ptr<StageTextEditing> textEditing_;
     // The host window of the stage's View, dropped before the stage.
     std::unique_ptr<CTWindow> window_;
-    const CTStageViewClient* stageClient_ = nullptr;
     // What host commands change: the main stage, while there is one.
     std::unique_ptr<StageCommandTarget> stageCommands_;
     bool active_ = true;

@@ -110,6 +110,13 @@ void CTStageView::didLoad() {
     host::NotificationCenter::defaultCenter().post(kDidLoadNotification);
 }
 
+void CTStageView::setHidden(bool hidden) {
+    if (hidden == hidden_) return;
+    hidden_ = hidden;
+    lumio::PlayerStage* stage = player_ ? player_->stage() : nullptr;
+    if (!hidden && stage != nullptr) stage->view().invalidate(true);
+}
+
 void CTStageView::setFrame(ViewSize frame) {
     frame_ = frame;
     updateFullScreenRect();

@@ -42,6 +42,10 @@ struct ScreenPosition {
 // "CTStageViewDidLoadNotification" is posted each time the player reports its first frame (didLoad).
 // Its orientation and full-screen state are its controller's, up the responder chain.
 //
+// The host window hides the view when it attaches a player's first stage, and the root view controller
+// shows it once that stage has loaded: until then the layer keeps the launch image and the player's
+// frames do not reach it.
+//
 // Touches reach it through the touch handlers (CTStageTouches): touch records, the mouse touch and the
 // gestures go to the player's input entries, at points in the player's coordinates (scaledPoint).
 class CTStageView final : public CTResponder, private CTTouchClient {
@@ -85,6 +89,9 @@ public:
     void resume();
     // The player's first frame with this view: re-applies the frame and posts the notification.
     void didLoad();
+    [[nodiscard]] bool isHidden() const { return hidden_; }
+    // Showing a hidden view has its stage drawn again in full, so that the next frame fills the layer.
+    void setHidden(bool hidden);
 
     // ---- Geometry ----------------------------------------------------------------------------------------
     [[nodiscard]] ViewSize frame() const { return frame_; }
@@ -149,6 +156,7 @@ private:
     ViewSize layerPosition_;
     ViewSize layerScale_{1, 1};
     bool autoScalesContent_ = true;
+    bool hidden_ = false;
     const bool displayLinkSupported_;
     Clock clock_ = Clock::none;
     std::optional<host::RunLoop::TimerId> animationTimer_;

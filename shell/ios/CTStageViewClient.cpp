@@ -148,6 +148,9 @@ std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerConte
 }
 
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+    // A hidden stage view leaves the layer as it is (the launch image); showing it again has the stage
+    // drawn in full.
+    if (stageView_ != nullptr && stageView_->isHidden()) return;
     lumio::SRECT shown = shownPixels();
     // Moved up above the soft keyboard, the view shows its frame that much higher; the rows it leaves
     // lie under the keyboard.
@@ -164,7 +167,6 @@ void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const
     } else {
         blackBars_.reset();
     }
-    framesShown_ = true;
 }
 
 bool CTStageViewClient::requestSoftKeyboard(bool show) {

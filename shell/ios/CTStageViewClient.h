@@ -64,8 +64,6 @@ public:
     [[nodiscard]] bool hasSoftKeyboard() const override { return textEditing_ != nullptr; }
     bool requestSoftKeyboard(bool show) override;
     void hideSoftKeyboard() override;
-    // Whether a frame was shown in the layer since the view was made.
-    [[nodiscard]] bool framesShown() const { return framesShown_; }
 
 private:
     // The stage's rectangle in the layer's pixels: the whole layer, or the letterboxed full-screen frame.
@@ -85,7 +83,6 @@ private:
     CTStageView* stageView_;
     StageTextEditing* textEditing_ = nullptr;
     bool fullScreenInteractive_ = true;
-    bool framesShown_ = false;
     // The letterbox bars last painted: outside this rectangle, on the layer as it was after that many clears.
     struct BlackBars {
         lumio::SRECT shown;

@@ -212,15 +212,19 @@ void CTStandaloneViewController::stageLoaded() {
 }
 
 void CTStandaloneViewController::unhideView() {
-    if (stageLoaded_) return;
-    stageLoaded_ = true;
-    if (pendingOrientation_ != 0 && pendingOrientation_ != orientation_) setOrientation(pendingOrientation_);
-    // A pad that follows the device turns to it once the stage shows.
-    const int64_t device = interfaceOrientationOfDevice(deviceOrientation());
-    if (autoOrients_ && CTAppDescriptor::activeDescriptor().isPadDevice() && device != 0 && device != orientation_ &&
-        shouldAutorotateToInterfaceOrientation(device)) {
-        setOrientation(device);
+    if (!stageLoaded_) {
+        stageLoaded_ = true;
+        if (pendingOrientation_ != 0 && pendingOrientation_ != orientation_) setOrientation(pendingOrientation_);
+        // A pad that follows the device turns to it once the stage shows.
+        const int64_t device = interfaceOrientationOfDevice(deviceOrientation());
+        if (autoOrients_ && CTAppDescriptor::activeDescriptor().isPadDevice() && device != 0 && device != orientation_ &&
+            shouldAutorotateToInterfaceOrientation(device)) {
+            setOrientation(device);
+        }
     }
+    // The stage shows in place of the launch image; a later player's first stage, hidden again by its
+    // window, shows the same way.
+    view_.setHidden(false);
 }
 
 }  // namespace ios

@@ -55,6 +55,7 @@ public:
     void deviceDidRotate(int64_t deviceOrientation);
     [[nodiscard]] static int64_t deviceOrientation();
 
+    // The stage view has posted its did-load notification and been shown (a run-loop turn later).
     [[nodiscard]] bool isStageLoaded() const { return stageLoaded_; }
 
 private:

@@ -28,6 +28,9 @@ CTWindow::~CTWindow() {
 void CTWindow::attach(const CTWindowSettings& settings, std::unique_ptr<lumio::ViewClient> client) {
     settings_ = settings;
     if (lumio::PlayerStage* stage = player_.stage()) stage->view().setViewClient(std::move(client));
+    // The stage view stays hidden over the launch image until the player's first stage has loaded; a
+    // later stage of the same player is shown at once, as nothing would show its view again.
+    if (CTStageView* view = player_.stageView(); view != nullptr && !player_.didLoadSent()) view->setHidden(true);
 }
 
 void CTWindow::activate() {

@@ -41,7 +41,8 @@ public:
     CTWindow& operator=(const CTWindow&) = delete;
 
     // The settings are required: the platform player's first attach passes the defaults. The client
-    // becomes the View's (null: the View's null client).
+    // becomes the View's (null: the View's null client). Until the player's first frame the stage view
+    // is hidden.
     void attach(const CTWindowSettings& settings, std::unique_ptr<lumio::ViewClient> client);
     [[nodiscard]] const CTWindowSettings& settings() const { return settings_; }
     // The application's NativeWindow, kept alive by its core; null until it binds.

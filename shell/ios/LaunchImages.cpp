@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 namespace ios {
 
@@ -161,6 +162,29 @@ std::optional<LaunchImage> LaunchImages::currentLaunchImage() {
     int32_t fallbackUsed = 0;
     auto image = defaultImageForOrientationSuffix(wantsLandscape ? "Landscape" : "Portrait", std::nullopt, true, fallbackUsed);
     return turned(image, wantsLandscape && device_.deviceOrientation == 1 ? 3 : 0);
+}
+
+std::optional<host::RgbaImage> launchPicture(const CTAppDescriptor& descriptor, host::ScreenSize screen,
+                                             int64_t statusBarOrientation, int64_t deviceOrientation) {
+    const host::DeviceProfile& device = descriptor.device();
+    const LaunchImageDevice facts{.model = device.model,
+                                  .screenHeight = std::max(device.screenWidth, device.screenHeight),
+                                  .nativeScale = device.scale,
+                                  .systemVersion = device.systemVersionNumber(),
+                                  .statusBarOrientation = statusBarOrientation,
+                                  .deviceOrientation = deviceOrientation};
+    const std::filesystem::path& bundle = descriptor.bundlePath();
+    LaunchImages images(descriptor, facts, [&](const std::string& file) {
+        std::error_code error;
+        return std::filesystem::is_regular_file(bundle / file, error);
+    });
+    const std::optional<LaunchImage> chosen = images.currentLaunchImage();
+    if (!chosen) return std::nullopt;
+    const std::optional<host::RgbaImage> picture = host::readPngFile(bundle / chosen->file);
+    if (!picture) return std::nullopt;
+    const std::optional<host::RgbaImage> upright = host::imageRotatedToOrientation(*picture, chosen->rotation);
+    if (!upright) return std::nullopt;
+    return host::flippedRows(host::scaledImage(*upright, screen.width, screen.height));
 }
 
 }  // namespace ios

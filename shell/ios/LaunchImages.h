@@ -1,7 +1,10 @@
 #pragma once
 
+#include "shell/host/CommandLine.h"
+#include "shell/host/PngImage.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,5 +65,11 @@ private:
     BundleHas bundleHas_;
     bool landscapeImageAbsent_ = false;
 };
+
+// The picture the launch screen shows: the descriptor's bundle image for its device held so (status-bar
+// and device orientations), read, turned upright, then stretched over the screen, its rows bottom first
+// as the layer takes them; nothing when the bundle has no image to show or it cannot be read.
+[[nodiscard]] std::optional<host::RgbaImage> launchPicture(const CTAppDescriptor& descriptor, host::ScreenSize screen,
+                                                           int64_t statusBarOrientation, int64_t deviceOrientation);
 
 }  // namespace ios

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -52,19 +53,25 @@ inline std::string runPython(const std::filesystem::path& scratch, const std::st
 }
 
 // The smallest playable movie: an uncompressed file header, an empty frame rectangle, the rate, one
-// frame that shows nothing, and the end.
-inline std::string minimalMovie(uint8_t framesPerSecond = 24) {
-    const char bytes[] = {
+// frame that shows nothing (on the background colour, 0xRRGGBB, when one is given), and the end.
+inline std::string minimalMovie(uint8_t framesPerSecond = 24, std::optional<uint32_t> background = std::nullopt) {
+    std::string bytes = {
         'F', 'W', 'S', 33,                 // signature, file version 33
-        23, 0, 0, 0,                       // the file's length
+        0, 0, 0, 0,                        // the file's length, set below
         0x00,                              // frame rectangle: 0 bits per field, padded
         0, static_cast<char>(framesPerSecond),  // rate, 8.8 fixed point
         1, 0,                              // one frame
         0x44, 0x11, 0x08, 0, 0, 0,         // FileAttributes (code 69, 4 bytes): version-3 script content
-        0x40, 0x00,                        // ShowFrame (code 1, no body)
-        0x00, 0x00,                        // End
     };
-    return {bytes, sizeof bytes};
+    if (background) {
+        // SetBackgroundColor (code 9, 3 bytes): red, green, blue.
+        bytes += {0x43, 0x02, static_cast<char>(*background >> 16), static_cast<char>(*background >> 8),
+                  static_cast<char>(*background)};
+    }
+    bytes += {0x40, 0x00,                  // ShowFrame (code 1, no body)
+              0x00, 0x00};                 // End
+    bytes[4] = static_cast<char>(bytes.size());
+    return bytes;
 }
 
 inline std::string fileText(const std::filesystem::path& path) {

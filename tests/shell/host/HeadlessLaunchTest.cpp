@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -155,6 +156,38 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
         runLumio("", "--headless --frames 4 --size 8x6 --png '" + pictures.string() + "' '" + (dir / "m.lmv").string() + "'");
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
+}
+
+// The launch image shows until the stage has loaded, also when the root movie draws on its first
+// tick: frame 0 is the bundle's landscape image (made by ImageMagick: red and blue over yellow) for
+// landscape content, stretched over the screen as ImageMagick samples it, and frames 1 and 2 the
+// movie's green stage.
+TEST(HeadlessLaunchTest, TheLaunchImageShowsUntilTheStageHasLoaded) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path bundle = scratch.path() / "app";
+    write(bundle / "Info.plist",
+          "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CTAspectRatio</key><string>landscape</string>"
+          "</dict></plist>\n");
+    write(bundle / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
+    write(bundle / "m.lmv", shelltest::minimalMovie(24, 0x00ff00));
+    const fs::path dir = scratch.path();
+    const std::string make =
+        "convert -size 4x3 xc:red -size 4x3 xc:blue +append -size 8x3 xc:yellow -append PNG32:'" + (bundle / "Default-Landscape.png").string() +
+        "' && convert -size 6x8 xc:magenta PNG32:'" + (bundle / "Default-Portrait.png").string() +
+        "' && convert '" + (bundle / "Default-Landscape.png").string() + "' -sample 16x12! PNG32:'" + (dir / "launch.png").string() +
+        "' && convert -size 16x12 xc:lime PNG32:'" + (dir / "stage.png").string() + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    const Outcome outcome = runLumio("", "--headless --render cpu --frames 3 --size 16x12 --png '" + (dir / "png").string() +
+                                             "' '" + (bundle / "m.lmv").string() + "'");
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::optional<RgbaImage> launch = readPngFile(dir / "launch.png");
+    const std::optional<RgbaImage> stage = readPngFile(dir / "stage.png");
+    ASSERT_TRUE(launch && stage);
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::optional<RgbaImage> shown = readPngFile(dir / "png" / ("frame-00000" + std::to_string(frame) + ".png"));
+        ASSERT_TRUE(shown.has_value()) << frame;
+        EXPECT_EQ(shown->pixels, (frame == 0 ? launch : stage)->pixels) << "frame " << frame;
+    }
 }
 
 // The CPU engine draws without OpenGL ES: its run never loads the EGL or OpenGL ES libraries, nor the

@@ -80,14 +80,15 @@ TEST_F(LaunchImagesTest, AModelVariantOfTheImageFileWins) {
     EXPECT_EQ(images.deviceModelSuffix(), "iphone");
 }
 
-// A bundle of launch images made by ImageMagick (the left half red, the right half blue): the image
-// chosen for the pad as it is held reads upright, as ImageMagick turns the same file.
-TEST_F(LaunchImagesTest, TheChosenBundleImageReadsUprightAsImageMagickTurnsIt) {
+// A bundle of launch images made by ImageMagick (the left half red, the right half blue) on a pad held
+// upright or sideways: the launch picture is the chosen file turned as ImageMagick turns it, then
+// stretched over a screen twice its size (ImageMagick's nearest-pixel sample), bottom row first.
+TEST_F(LaunchImagesTest, TheLaunchPictureIsTheChosenImageTurnedUprightThenStretched) {
     struct Case {
         const char* what;
         const char* aspect;
         int64_t deviceOrientation;
-        const char* file;
+        host::ScreenSize screen;
         const char* turn;  // ImageMagick's operation for the chosen image
     };
     shelltest::ScratchDirectory bundle;
@@ -99,29 +100,26 @@ TEST_F(LaunchImagesTest, TheChosenBundleImageReadsUprightAsImageMagickTurnsIt) {
         ASSERT_EQ(std::system(make.c_str()), 0) << make;
     }
     const Case cases[] = {
-        {"portrait content held upright", "portrait", 1, "Default-Portrait.png", ""},
-        {"landscape content on a pad held upright", "landscape", 1, "Default-Landscape.png", "-rotate 90"},
-        {"landscape content on a pad held sideways", "landscape", 3, "Default-Landscape.png", ""},
+        {"portrait content held upright", "portrait", 1, {24, 32}, ""},
+        {"landscape content on a pad held upright", "landscape", 1, {24, 32}, "-rotate 90"},
+        {"landscape content on a pad held sideways", "landscape", 3, {32, 24}, ""},
     };
     for (const Case& c : cases) {
-        install(Choice{c.what, {}, {}, std::nullopt, c.aspect});
-        LaunchImages images(CTAppDescriptor::activeDescriptor(), {"iPad", 1024, 1, 14, 1, c.deviceOrientation},
-                            [&](const std::string& file) { return std::filesystem::is_regular_file(bundle.path() / file); });
-        const std::optional<LaunchImage> chosen = images.currentLaunchImage();
-        ASSERT_TRUE(chosen.has_value()) << c.what;
-        EXPECT_EQ(chosen->file, c.file) << c.what;
-        const auto picture = host::readPngFile(bundle.path() / chosen->file);
-        ASSERT_TRUE(picture.has_value()) << c.what;
-        const auto upright = host::imageRotatedToOrientation(*picture, chosen->rotation);
+        host::InfoDictionary info;
+        info.set("CTAspectRatio", std::string(c.aspect));
+        CTAppDescriptor::installBundle(AppBundle{info, bundle.path(), bundle.path() / "Main", {}, {}});
+        const std::optional<host::RgbaImage> picture = launchPicture(CTAppDescriptor::activeDescriptor(), c.screen, 1, c.deviceOrientation);
+        const std::string file = std::string("Default-") + (std::string_view(c.aspect) == "landscape" ? "Landscape" : "Portrait") + ".png";
         const auto expectedFile = bundle.path() / "expected.png";
-        const std::string turn = "convert '" + (bundle.path() / chosen->file).string() + "' " + c.turn + " PNG32:'" +
+        const std::string turn = "convert '" + (bundle.path() / file).string() + "' " + c.turn + " -sample " +
+                                 std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + "! -flip PNG32:'" +
                                  expectedFile.string() + "'";
         ASSERT_EQ(std::system(turn.c_str()), 0) << turn;
-        const auto expected = host::readPngFile(expectedFile);
-        ASSERT_TRUE(upright.has_value() && expected.has_value()) << c.what;
-        EXPECT_EQ(upright->width, expected->width) << c.what;
-        EXPECT_EQ(upright->height, expected->height) << c.what;
-        EXPECT_EQ(upright->pixels, expected->pixels) << c.what;
+        const std::optional<host::RgbaImage> expected = host::readPngFile(expectedFile);
+        ASSERT_TRUE(picture.has_value() && expected.has_value()) << c.what;
+        EXPECT_EQ(picture->width, expected->width) << c.what;
+        EXPECT_EQ(picture->height, expected->height) << c.what;
+        EXPECT_EQ(picture->pixels, expected->pixels) << c.what;
     }
 }
 

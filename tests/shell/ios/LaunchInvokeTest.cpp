@@ -277,6 +277,25 @@ TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesO
     }
 }
 
+// The process's location source with a sensor listening or not and an authorization, for the life of
+// the guard: the source is put back as a fresh process has it (no sensor, status 0) however a case ends.
+class LocationSourceState {
+public:
+    LocationSourceState(int authorization, bool listening) : listening_(listening) {
+        host::locationSource().setAuthorization(authorization);
+        if (listening_) host::locationSource().addSensor();
+    }
+    ~LocationSourceState() {
+        if (listening_) host::locationSource().removeSensor();
+        host::locationSource().setAuthorization(0);
+    }
+    LocationSourceState(const LocationSourceState&) = delete;
+    LocationSourceState& operator=(const LocationSourceState&) = delete;
+
+private:
+    bool listening_;
+};
+
 // Info.plist's "location" background mode keeps the player running while location updates are on: a
 // sensor listens and the user allowed the source, or the system is older than 7, which sends updates
 // to a muted source too. "audio" alone does not while no sound plays.
@@ -297,7 +316,6 @@ TEST_F(AppControllerTest, LocationUpdatesKeepABackgroundModeApplicationRunning) 
         {{"audio"}, true, 3, "14.0", true},
         {{"audio", "location"}, true, 3, "14.0", false},
     };
-    host::LocationSource& source = host::locationSource();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.modes.size() << " modes, listening " << c.listening << ", authorization "
                                           << c.authorization << ", system " << c.systemVersion);
@@ -306,8 +324,7 @@ TEST_F(AppControllerTest, LocationUpdatesKeepABackgroundModeApplicationRunning) 
         host::DeviceProfile device;
         device.systemVersion = c.systemVersion;
         CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", device, {}});
-        source.setAuthorization(c.authorization);
-        if (c.listening) source.addSensor();
+        const LocationSourceState location(c.authorization, c.listening);
         CTStageView& view = makeView();
         CTAppController controller(view, loop_, &application_, {"lumio"});
         ASSERT_TRUE(controller.enterVM());
@@ -320,18 +337,16 @@ TEST_F(AppControllerTest, LocationUpdatesKeepABackgroundModeApplicationRunning) 
         controller.applicationWillEnterForeground();
         controller.applicationDidBecomeActive();
         EXPECT_FALSE(player.paused());
-        if (c.listening) source.removeSensor();
-        source.setAuthorization(0);
         views_.clear();
     }
 }
 
-// On a third-generation pad each activation schedules one full redraw 250 ms later; resigning before
-// it drops it. Other machines schedule none.
+// On a third-generation pad each activation has the stage drawn again in full 250 ms later; resigning
+// before that drops it. Other machines redraw nothing.
 TEST_F(AppControllerTest, ThirdGenerationPadsRedrawInFullAfterActivation) {
+    constexpr size_t kFrames = 8;
     for (const char* machine : {"iPad3,4", "iPad8,1"}) {
         SCOPED_TRACE(machine);
-        const bool redraws = std::string_view(machine).starts_with("iPad3");
         host::DeviceProfile device;
         device.machine = machine;
         CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
@@ -340,18 +355,20 @@ TEST_F(AppControllerTest, ThirdGenerationPadsRedrawInFullAfterActivation) {
         CTAppController controller(view, loop_, &application_, {"lumio"});
         ASSERT_TRUE(controller.enterVM());
         runFrame();
-        const size_t timers = loop_.pendingTimers();
+        const auto redrawnFrames = [&] {
+            std::vector<bool> redrawn;
+            for (size_t frame = 0; frame < kFrames; ++frame) redrawn.push_back(runFrameSeeingFullRedraw(view));
+            return redrawn;
+        };
         controller.applicationWillResignActive();
         controller.applicationDidBecomeActive();
-        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
         controller.applicationWillResignActive();
-        EXPECT_EQ(loop_.pendingTimers(), timers);
+        EXPECT_EQ(redrawnFrames(), std::vector<bool>(kFrames, false)) << "resigned";
         controller.applicationDidBecomeActive();
-        for (int frame = 0; frame < 5; ++frame) runFrame();  // 5/24 s: not yet
-        EXPECT_EQ(loop_.pendingTimers(), timers + (redraws ? 1 : 0));
-        runFrame();  // 250 ms
-        runFrame();
-        EXPECT_EQ(loop_.pendingTimers(), timers);
+        std::vector<bool> expected(kFrames, false);
+        // The sixth frame is 6/24 s = 250 ms after the activation.
+        if (std::string_view(machine).starts_with("iPad3")) expected[5] = true;
+        EXPECT_EQ(redrawnFrames(), expected) << "active";
         views_.clear();
     }
 }

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "player/core/ProcessGlobals.h"
+#include "player/view/PlayerStage.h"
+#include "render/window/DisplayList.h"
+#include "render/window/RenderTarget.h"
 #include "shell/host/RunLoop.h"
 #include "shell/host/VirtualClock.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -63,6 +66,27 @@ protected:
         loop_.runFrame(nextFrame_++, [this](uint64_t) {
             for (auto& view : views_) view->displayLinkFired();
         });
+    }
+
+    // Runs the loop's next frame as runFrame does, answering whether its timers and posted work had the
+    // watched view's stage drawn again in full: its main target's whole bounds dirty when the display
+    // links fire. The target takes invalidations from then on as one with a surface does.
+    bool runFrameSeeingFullRedraw(CTStageView& watched) {
+        CTPlayer* player = watched.existingPlayer();
+        lumio::RenderTarget* target = player != nullptr && player->stage() != nullptr ? &player->stage()->window().mainTarget() : nullptr;
+        if (target != nullptr) {
+            target->active = true;
+            target->dirty().clear();
+        }
+        bool full = false;
+        loop_.runFrame(nextFrame_++, [&](uint64_t) {
+            if (target != nullptr) {
+                const lumio::DirtyRectList& dirty = target->dirty();
+                for (int32_t i = 0; i < dirty.count(); ++i) full = full || dirty.rect(i) == target->bounds();
+            }
+            for (auto& view : views_) view->displayLinkFired();
+        });
+        return full;
     }
 
     int32_t factoryCalls = 0;

@@ -1,7 +1,9 @@
 #include "shell/host/NotificationCenter.h"
+#include "shell/ios/CTAppController.h"
 #include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/CTViewRotationContext.h"
 #include "shell/ios/StageOrientationNames.h"
+#include "player/core/URLRequest.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerToplevel.h"
@@ -44,6 +46,36 @@ protected:
     }
     std::unique_ptr<CTStandaloneViewController> controller_;
 };
+
+// The stage view is hidden from its player's first stage on until the run-loop turn after that
+// player's first frame, when it shows and the stage is drawn again in full; a root movie the same
+// player replaces shows at once; the next player, after an unload, hides it again until its own
+// first frame.
+TEST_F(StandaloneViewControllerTest, TheStageViewShowsTheTurnAfterItsPlayersFirstFrame) {
+    CTStageView& view = makeView();
+    controller_ = std::make_unique<CTStandaloneViewController>(view, loop_, true);
+    CTAppController app(view, loop_, nullptr, {"lumio"});
+    for (const char* player : {"first", "next"}) {
+        SCOPED_TRACE(player);
+        ASSERT_TRUE(app.enterVM());
+        EXPECT_TRUE(view.isHidden());
+        std::vector<bool> redrawn;
+        std::vector<bool> hidden;
+        for (int frame = 0; frame < 3; ++frame) {
+            redrawn.push_back(runFrameSeeingFullRedraw(view));
+            hidden.push_back(view.isHidden());
+        }
+        EXPECT_EQ(hidden, (std::vector<bool>{true, false, false}));
+        EXPECT_EQ(redrawn, (std::vector<bool>{false, true, false}));
+        EXPECT_TRUE(controller_->isStageLoaded());
+        lumio::URLRequest replacement;
+        replacement.url = "app:/Main.lmv";
+        ASSERT_TRUE(view.existingPlayer()->replaceRootMovie(replacement));
+        runFrame();
+        EXPECT_FALSE(view.isHidden());
+        view.unloadMovie();
+    }
+}
 
 TEST_F(StandaloneViewControllerTest, SupportedOrientationsFollowAspectAndAutoOrients) {
     CTStandaloneViewController& controller = loadedController();
