@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/ScriptPlayer.h"
 
@@ -48,8 +50,19 @@ void PolicyFileLoadTarget::finish(bool success) {
     answer_(url_, response);
 }
 
+void StreamDataLoadTarget::setSource(std::string url, SecurityContextTable& table, std::optional<int32_t> version) {
+    url_ = std::move(url);
+    table_ = &table;
+    version_ = version;
+}
+
 void StreamDataLoadTarget::pushData(const uint8_t* data, int32_t length) {
-    if (consumer_ != nullptr && length > 0) consumer_->streamBytes(data, length, expectedLength());
+    if (consumer_ == nullptr || length <= 0) return;
+    if (table_ != nullptr) {
+        consumer_->adoptSource(url_, table_->contextForLoadedURL(UrlResolution(url_), version_));
+        table_ = nullptr;
+    }
+    consumer_->streamBytes(data, length, expectedLength());
 }
 
 void StreamDataLoadTarget::finish(bool success) {

@@ -15,6 +15,8 @@ namespace lumio {
 
 class RefCountedBlock;
 class ScriptPlayer;
+class SecurityContext;
+class SecurityContextTable;
 
 // Where the URL loader hands the answer to a request that loads no movie: the bytes as they arrive,
 // the announced length, and the end of the transfer once (with its success), after which the loader
@@ -66,11 +68,14 @@ private:
     MovieData data_;
 };
 
-// The consumer of a progressively downloaded stream's bytes (the stream core of a net stream): each
-// chunk in order with the transfer's expected total, then one empty chunk as the end of data.
+// The consumer of a progressively downloaded stream's bytes (the stream core of a net stream): where
+// the data comes from (the request URL and the security context of data loaded from it, once, before
+// the first bytes), then each chunk in order with the transfer's expected total, then one empty chunk
+// as the end of data.
 class ProgressiveStreamConsumer {
 public:
     virtual ~ProgressiveStreamConsumer() = default;
+    virtual void adoptSource(const std::string& url, SecurityContext& context) = 0;
     virtual void streamBytes(const uint8_t* data, int32_t length, int32_t expectedTotal) = 0;
 };
 
@@ -80,11 +85,18 @@ class StreamDataLoadTarget final : public LoadTarget {
 public:
     explicit StreamDataLoadTarget(ProgressiveStreamConsumer* consumer) : consumer_(consumer) {}
     [[nodiscard]] bool isDataSink() const override { return true; }
+    // The request URL, and the table that finds or makes the context of data loaded from it for content
+    // of the version (that of the loading content's context): the consumer adopts both before the
+    // first bytes.
+    void setSource(std::string url, SecurityContextTable& table, std::optional<int32_t> version);
     void pushData(const uint8_t* data, int32_t length) override;
     void finish(bool success) override;
 
 private:
     ProgressiveStreamConsumer* consumer_;
+    std::string url_;
+    SecurityContextTable* table_ = nullptr;
+    std::optional<int32_t> version_;
 };
 
 // Raw data for the loader: the bytes are counted and kept, and handed over once at the end with the

@@ -1,6 +1,6 @@
 #include "player/legacy/natives/LegacyImeNatives.h"
 
-#include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 
@@ -24,12 +24,7 @@ bool isTextValue(ScriptAtom value) {
     return kind == ScriptAtom::Kind::kString || kind == ScriptAtom::Kind::kName;
 }
 
-std::string textOf(LegacyRuntime& runtime, ScriptAtom value) {
-    char* text = atomToString(runtime, value);
-    std::string copy = text;
-    pelgc::systemFree(text);
-    return copy;
-}
+std::string textOf(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
 
 // The host's answer to the call; false for a call whose argument does not fit.
 bool imeAnswer(NativeCallRecord& call, LegacyImeHost& host) {

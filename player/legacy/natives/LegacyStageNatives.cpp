@@ -5,11 +5,11 @@
 #include <string>
 
 #include "net/security/SecurityContext.h"
-#include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/core/StageDisplayState.h"
 #include "player/core/StageViewService.h"
+#include "player/core/text/CText.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -56,12 +56,7 @@ constexpr const char* kShowMenuCommand = "QSCommand:showmenu";
 // The names of the source rectangle's object as the getter makes it.
 constexpr const char* kRectangleNames[] = {"xMin", "xMax", "yMin", "yMax"};
 
-std::string argumentText(LegacyRuntime& runtime, ScriptAtom value) {
-    char* text = atomToString(runtime, value);
-    std::string copy = text;
-    pelgc::systemFree(text);
-    return copy;
-}
+std::string argumentText(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
 
 bool equalsIgnoringCase(const std::string& a, const char* b) {
     std::size_t i = 0;

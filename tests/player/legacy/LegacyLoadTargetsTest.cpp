@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/legacy/LegacyLoadTargets.h"
 #include "player/movie/MovieData.h"
 #include "player/movie/ScriptPlayer.h"
 #include "tests/player/movie/MovieBuilder.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 namespace lumio {
@@ -140,11 +143,16 @@ TEST(LegacyLoadTargetsTest, RawDataIsHandedOverOnceAtTheEnd) {
 // A stream core as the net stream keeps one: its bytes in order, each chunk's expected total.
 class RecordingStream final : public ProgressiveStreamConsumer {
 public:
+    void adoptSource(const std::string& url, SecurityContext& context) override {
+        sources.emplace_back(url, &context);
+        EXPECT_TRUE(bytes.empty()) << "the source comes before the bytes";
+    }
     void streamBytes(const uint8_t* data, int32_t length, int32_t expectedTotal) override {
         bytes.insert(bytes.end(), data, data + length);
         chunks.push_back(length);
         totals.push_back(expectedTotal);
     }
+    std::vector<std::pair<std::string, SecurityContext*>> sources;
     std::vector<uint8_t> bytes;
     std::vector<int32_t> chunks;
     std::vector<int32_t> totals;
@@ -152,12 +160,19 @@ public:
 
 TEST(LegacyLoadTargetsTest, StreamBytesReachTheirConsumerInOrderAndTheEndIsAnEmptyChunk) {
     const std::vector<uint8_t> bytes = patternBytes(2500);
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    const char* url = "http://media.test/clip.flv";
     for (const bool success : {true, false}) {
         RecordingStream stream;
         StreamDataLoadTarget target(&stream);
         EXPECT_TRUE(target.isDataSink());
         target.setExpectedLength(9000);
+        target.setSource(url, table, 9);
         feed(target, bytes, 1000, success);
+        ASSERT_EQ(stream.sources.size(), 1u);
+        EXPECT_EQ(stream.sources[0].first, url);
+        EXPECT_EQ(stream.sources[0].second, &table.contextForLoadedURL(UrlResolution(url), 9));
         EXPECT_EQ(stream.bytes, bytes);
         EXPECT_EQ(stream.chunks, (std::vector<int32_t>{1000, 1000, 500, 0}));
         EXPECT_EQ(stream.totals, (std::vector<int32_t>(4, 9000)));
