@@ -57,7 +57,7 @@ TEST(LegacyLoadTargetsTest, CollectedDataGrowsIntoNewBlocksWithRoomToSpare) {
         int32_t capacity;
         int growths;
     };
-    // One piece of 3000 bytes: 3000 + 2049. Chunks that fit in the room left grow nothing.
+    // 3000 bytes in one chunk: 3000 + 2049. Chunks that fit in the room left grow nothing.
     for (const Case& c : {Case{3000, 3000, 5049, 1}, Case{3000, 1000, 3049, 1}, Case{6000, 2500, 7049, 2},
                           Case{1, 1, 2050, 1}}) {
         MovieData data;
