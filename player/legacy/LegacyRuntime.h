@@ -27,6 +27,7 @@ namespace lumio {
 class AuxiliaryData;
 class LegacyActivation;
 class LegacyGlobalObjects;
+class LegacyImeHost;
 class LegacyLoad;
 class LegacyPendingRequest;
 class LegacyBoundVariables;
@@ -642,6 +643,22 @@ public:
     }
     virtual void reformatTextField(SObject& node) { (void)node; }
 
+    // ---- Stage and environment (natives/LegacyStageNatives.cpp, natives/LegacyImeNatives.cpp) --------
+    // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults
+    // of a platform that adds nothing: whether a global setting refuses full screen to the context
+    // (no); the stage view's input method editor (null: no view, which answers false and "UNKNOWN");
+    // whether the platform lets content outline redrawn regions (yes); whether the display surface
+    // offers a hardware surface (no). The context menu switch the stage shows is kept here.
+    [[nodiscard]] virtual bool fullScreenDisabledFor(const SecurityContext* context) const {
+        (void)context;
+        return false;
+    }
+    [[nodiscard]] virtual LegacyImeHost* imeHost() { return nullptr; }
+    [[nodiscard]] virtual bool redrawRegionsAllowed() const { return true; }
+    [[nodiscard]] virtual bool hardwareSurfaceAvailable() const { return false; }
+    [[nodiscard]] bool stageShowsMenu() const { return stageShowsMenu_; }
+    void setStageShowsMenu(bool shown) { stageShowsMenu_ = shown; }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;
@@ -683,6 +700,7 @@ private:
     LegacySoundTransform globalSoundTransform_;
     std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
     int32_t loadedSoundIds_ = 0;
+    bool stageShowsMenu_ = true;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

@@ -1,0 +1,249 @@
+#include "player/legacy/natives/LegacyStageNatives.h"
+
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "net/security/SecurityContext.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
+#include "player/core/StageDisplayState.h"
+#include "player/core/StageViewService.h"
+#include "player/core/text/CText.h"
+#include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+
+namespace lumio {
+
+namespace {
+
+enum StageMethod : int64_t {
+    kScaleMode = 1,
+    kSetScaleMode = 2,
+    kAlign = 3,
+    kSetAlign = 4,
+    kWidth = 5,
+    kHeight = 7,
+    kShowMenu = 9,
+    kSetShowMenu = 10,
+    kDisplayState = 11,
+    kSetDisplayState = 12,
+    kFullScreenSourceRect = 100,
+    kSetFullScreenSourceRect = 101,
+    kFullScreenHeight = 102,
+    kFullScreenWidth = 104,
+    kHardwareSurface = 106,
+};
+
+constexpr uint32_t kScaleModeMask = 0x0f;
+constexpr uint32_t kAlignMask = 0xf0;
+
+// Scale modes by the value of the low flag bits; 0 is also what an unknown name selects.
+constexpr const char* kScaleModeNames[] = {"showAll", "noBorder", "exactFit", "noScale"};
+
+// Alignment letters in the order the getter writes them.
+struct AlignLetter {
+    char letter;
+    uint32_t bit;
+};
+constexpr AlignLetter kAlignLetters[] = {{'L', 0x10}, {'T', 0x40}, {'R', 0x20}, {'B', 0x80}};
+
+constexpr const char* kShowMenuCommand = "QSCommand:showmenu";
+
+// The names of the source rectangle's object as the getter makes it.
+constexpr const char* kRectangleNames[] = {"xMin", "xMax", "yMin", "yMax"};
+
+std::string argumentText(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    }
+    return i == a.size() && b[i] == '\0';
+}
+
+uint32_t scaleModeOfName(const std::string& name) {
+    for (uint32_t mode = 1; mode < std::size(kScaleModeNames); ++mode) {
+        if (equalsIgnoringCase(name, kScaleModeNames[mode])) return mode;
+    }
+    return 0;
+}
+
+uint32_t alignBitsOfText(const std::string& text) {
+    uint32_t bits = 0;
+    for (const char c : text) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const AlignLetter& row : kAlignLetters) {
+            if (upper == row.letter) bits |= row.bit;
+        }
+    }
+    return bits;
+}
+
+std::string alignTextOfBits(uint32_t flags) {
+    std::string letters;
+    for (const AlignLetter& row : kAlignLetters) {
+        if ((flags & row.bit) != 0) letters.push_back(row.letter);
+    }
+    return letters;
+}
+
+// The stage the call works on: the player's main stage, unless the calling timeline is gone.
+FrameStages* stageOf(const NativeCallRecord& call) {
+    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
+    return call.runtime->player().stages();
+}
+
+// Whether the running code may change the stage: it runs in a context that may script the root movie.
+bool maySetStage(LegacyRuntime& runtime) { return runtime.mayScriptRootMovie(); }
+
+void setText(NativeCallRecord& call, const std::string& text) {
+    call.result.makeString(*call.runtime, text.c_str(), call.runtime->contentVersion());
+}
+
+// Full screen, asked for by the running code: only while a user's input is handled for it, and not
+// where a global setting refuses full screen to its context (the setting spares privileged content).
+void enterFullScreen(LegacyRuntime& runtime, StageViewService& view) {
+    const SecurityContext* context = runtime.currentSecurityContext();
+    const bool privileged = context != nullptr && context->isPrivileged();
+    CorePlayer& player = runtime.player();
+    const StageDisplayState::Caller caller{.privileged = privileged, .userInitiated = player.userInitiated};
+    if (player.stageDisplayState().refusal(&view, StageDisplayState::kFullScreen, caller) != 0) return;
+    if (!privileged && runtime.fullScreenDisabledFor(context)) return;
+    view.setDisplayState(StageDisplayState::kFullScreen, 0);
+}
+
+void setDisplayState(LegacyRuntime& runtime, FrameStages& stages, const std::string& state) {
+    StageViewService* view = stages.stageView();
+    if (view == nullptr) return;
+    if (equalsIgnoringCase(state, "fullScreen")) {
+        enterFullScreen(runtime, *view);
+    } else if (equalsIgnoringCase(state, "normal")) {
+        view->setDisplayState(StageDisplayState::kNormal, 0);
+    }
+}
+
+// The rectangle an object's "x", "y", "width" and "height" give; none (empty) when one is missing or
+// the width or height is negative.
+FrameStages::SourceRect sourceRectOf(LegacyRuntime& runtime, ScriptObject& object) {
+    int32_t values[4] = {};
+    const char* names[] = {"x", "y", "width", "height"};
+    for (int i = 0; i < 4; ++i) {
+        ScopedRCScriptAtom value;
+        if (!getMemberByMovieCase(runtime, object, runtime.internName(names[i]), value, 0, nullptr)) return {};
+        values[i] = atomToInt(runtime, value.unwrapped());
+    }
+    if (values[2] < 0 || values[3] < 0) return {};
+    return {.left = values[0], .right = values[0] + values[2], .top = values[1], .bottom = values[1] + values[3]};
+}
+
+void getSourceRect(NativeCallRecord& call, const FrameStages& stages) {
+    FrameStages::SourceRect rect;
+    if (!stages.fullScreenSource(rect) || rect.left >= rect.right || rect.top >= rect.bottom) {
+        call.result = ScriptAtom::null();
+        return;
+    }
+    ScriptObject* object = call.runtime->newPlainObject();
+    if (object == nullptr) return;
+    const int32_t values[] = {rect.left, rect.right, rect.top, rect.bottom};
+    for (int i = 0; i < 4; ++i) (void)object->setNumberVariable(kRectangleNames[i], values[i]);
+    call.result.makeObject(object);
+}
+
+void setNumberResult(NativeCallRecord& call, std::optional<int32_t> value) {
+    if (value) call.result.makeInt(*value, *call.runtime);
+}
+
+}  // namespace
+
+void legacyStageNative(NativeCallRecord* call) {
+    LegacyRuntime& runtime = *call->runtime;
+    const int64_t method = call->methodIndex;
+    if (call->argc > 0 && (method == kSetScaleMode || method == kSetAlign || method == kSetDisplayState)) {
+        coerceObjectArgToString(runtime, &call->args[0]);
+    }
+    FrameStages* stages = stageOf(*call);
+    if (stages == nullptr) return;
+    const bool setter = method == kSetScaleMode || method == kSetAlign || method == kSetShowMenu ||
+                        method == kSetDisplayState || method == kSetFullScreenSourceRect;
+    if (setter && !maySetStage(runtime)) return;
+    FrameStages::StageLayout layout;
+    const bool laidOut = stages->stageLayout(layout);
+    StageViewService* view = stages->stageView();
+    switch (method) {
+        case kScaleMode: {
+            if (!laidOut) return;
+            const uint32_t mode = layout.flags & kScaleModeMask;
+            setText(*call, mode < std::size(kScaleModeNames) ? kScaleModeNames[mode] : "");
+            break;
+        }
+        case kSetScaleMode: {
+            if (!laidOut || call->argc < 1) return;
+            const uint32_t mode = scaleModeOfName(argumentText(runtime, call->args[0]));
+            if (mode != (layout.flags & kScaleModeMask)) stages->setStageLayoutFlags((layout.flags & ~kScaleModeMask) | mode);
+            break;
+        }
+        case kAlign:
+            if (laidOut) setText(*call, alignTextOfBits(layout.flags));
+            break;
+        case kSetAlign: {
+            if (!laidOut || call->argc < 1) return;
+            const uint32_t bits = alignBitsOfText(argumentText(runtime, call->args[0]));
+            if (bits != (layout.flags & kAlignMask)) stages->setStageLayoutFlags((layout.flags & kScaleModeMask) | bits);
+            break;
+        }
+        case kWidth:
+            if (laidOut) call->result.makeInt(layout.width, runtime);
+            break;
+        case kHeight:
+            if (laidOut) call->result.makeInt(layout.height, runtime);
+            break;
+        case kShowMenu: call->result.makeBoolean(runtime.stageShowsMenu()); break;
+        case kSetShowMenu: {
+            if (call->argc < 1) return;
+            const bool shown = call->args[0].toBoolean(runtime);
+            if (shown == runtime.stageShowsMenu()) return;
+            runtime.setStageShowsMenu(shown);
+            runtime.player().handleCommand(kShowMenuCommand, shown ? "true" : "false");
+            break;
+        }
+        case kDisplayState:
+            if (view != nullptr) setText(*call, view->isFullScreen() ? "fullScreen" : "normal");
+            break;
+        case kSetDisplayState:
+            if (call->argc >= 1) setDisplayState(runtime, *stages, argumentText(runtime, call->args[0]));
+            break;
+        case kFullScreenSourceRect: getSourceRect(*call, *stages); break;
+        case kSetFullScreenSourceRect: {
+            if (call->argc < 1 || (view != nullptr && view->isFullScreen())) return;
+            ScriptObject* object = NativeCallRecord::objectOfValue(call->args[0]);
+            stages->setFullScreenSource(object != nullptr ? sourceRectOf(runtime, *object) : FrameStages::SourceRect{});
+            break;
+        }
+        case kFullScreenHeight: setNumberResult(*call, runtime.player().stageDisplayState().fullScreenHeight()); break;
+        case kFullScreenWidth: setNumberResult(*call, runtime.player().stageDisplayState().fullScreenWidth()); break;
+        case kHardwareSurface: call->result.makeBoolean(runtime.hardwareSurfaceAvailable()); break;
+        default: break;
+    }
+}
+
+void legacyViewHostNative(NativeCallRecord* call) {
+    if (call->methodIndex != 0) return;
+    FrameStages* stages = stageOf(*call);
+    if (stages != nullptr && stages->stageView() != nullptr) call->result.makeBoolean(false);
+}
+
+void legacyRedrawRegionsNative(NativeCallRecord* call) {
+    constexpr uint32_t kOutlineRed = 0xFFFF0000u;
+    LegacyRuntime& runtime = *call->runtime;
+    if (call->methodIndex != 1 || call->argc < 1 || !runtime.redrawRegionsAllowed()) return;
+    const bool on = call->args[0].toBoolean(runtime);
+    const uint32_t color = call->argc >= 2 ? static_cast<uint32_t>(atomToInt(runtime, call->args[1])) : kOutlineRed;
+    runtime.player().showRedrawRegions(on, color);
+}
+
+}  // namespace lumio
