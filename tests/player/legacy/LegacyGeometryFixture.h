@@ -12,13 +12,13 @@
 
 namespace lumio::testing {
 
-// The stage runtime with a stage-bounds answer of the test.
+// The stage runtime with a pixel-bounds answer of the test.
 class GeometryRuntime final : public StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
-    SRECT clipStageBounds(SObject&) override { return stageBounds; }
+    SRECT clipPixelBounds(SObject&) override { return pixelBounds; }
 
-    SRECT stageBounds;
+    SRECT pixelBounds{0, 0, 0, 0};
 };
 
 // Level 0 shows the clips movie ("a" holding "b", and "c"); the runtime has its call stacks, and a
