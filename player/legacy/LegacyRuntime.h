@@ -462,10 +462,10 @@ public:
     // ---- Transform objects (natives/LegacyTransform.cpp) ------------------------------------------------
     // What the display layer answers for a clip's Transform: the matrix from the node's space to the
     // pixels of the view its stage shows in (by default, without views, to the stage: the product of
-    // the node's and its ancestors' matrices), and the node's bounds on the stage in twips (by default
-    // empty).
+    // the node's and its ancestors' matrices), and the node's bounds on the stage in whole pixels (by
+    // default all zeros).
     [[nodiscard]] virtual MATRIX clipConcatenatedMatrix(SObject& node);
-    [[nodiscard]] virtual SRECT clipStageBounds(SObject& node);
+    [[nodiscard]] virtual SRECT clipPixelBounds(SObject& node);
 
     // ---- BitmapData natives (natives/LegacyBitmapDataNatives.cpp) ------------------------------------
     // The supersampling factor draw renders clips with (the display list's anti-aliasing scale; by

@@ -123,6 +123,12 @@ SRECT boundsInStage(SObject& node) {
     return mappedCornersBox(localBounds(node), [&](SPOINT p) { return localToStage(node, p); });
 }
 
+SRECT pixelBoundsInStage(SObject& node) {
+    const SRECT twips = boundsInStage(node);
+    if (twips.isEmpty()) return SRECT{0, 0, 0, 0};
+    return SRECT{twips.xmin / 20, twips.xmax / 20, twips.ymin / 20, twips.ymax / 20};
+}
+
 SPOINT localToStage(const SObject& node, SPOINT point) {
     // Up to the nearest 3D-cached ancestor in 2D, then through its projection onto the stage.
     const SObject* projected = nearest3DAncestor(node);

@@ -25,6 +25,9 @@ namespace node_geometry {
 [[nodiscard]] SRECT localBounds(SObject& node);
 [[nodiscard]] SRECT boundsInParent(SObject& node);
 [[nodiscard]] SRECT boundsInStage(SObject& node);
+// The stage bounds in whole pixels (each edge's twips divided by 20, toward zero); all zeros for a
+// node without bounds.
+[[nodiscard]] SRECT pixelBoundsInStage(SObject& node);
 
 // A point in twips of the node's space to the stage, and back; the way back leaves a point whose
 // path has no inverse where it is.

@@ -59,7 +59,7 @@ MATRIX PlayerLegacyRuntime::clipConcatenatedMatrix(SObject& node) {
     return node_geometry::concatenatedPixelMatrix(node, deviceMatrixOf(node, &device) ? &device : nullptr);
 }
 
-SRECT PlayerLegacyRuntime::clipStageBounds(SObject& node) { return node_geometry::boundsInStage(node); }
+SRECT PlayerLegacyRuntime::clipPixelBounds(SObject& node) { return node_geometry::pixelBoundsInStage(node); }
 
 bool PlayerLegacyRuntime::deviceMatrixOf(SObject& node, MATRIX* out) {
     ScriptPointerHost* pointer = pointerHost();

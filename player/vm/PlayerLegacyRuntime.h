@@ -35,7 +35,7 @@ public:
     [[nodiscard]] bool projectStagePoint(SObject& cachedNode, SPOINT& point) override;
     // A Transform's concatenated matrix ends in the view's pixels, as the display natives give it.
     [[nodiscard]] MATRIX clipConcatenatedMatrix(SObject& node) override;
-    [[nodiscard]] SRECT clipStageBounds(SObject& node) override;
+    [[nodiscard]] SRECT clipPixelBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     // The LMV version of the movie whose tags the timeline plays.

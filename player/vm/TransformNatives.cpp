@@ -189,10 +189,9 @@ namespace {
 
 // The node's bounds on the stage in whole pixels: (x, y, width, height).
 std::array<double, 4> nodePixelBounds(lumio::SObject* node) {
-    const lumio::SRECT r = node != nullptr ? lumio::node_geometry::boundsInStage(*node) : lumio::SRECT{};
-    if (r.isEmpty()) return {0, 0, 0, 0};
-    const auto pixels = [](int32_t twips) { return static_cast<double>(twips / 20); };
-    return {pixels(r.xmin), pixels(r.ymin), pixels(r.xmax) - pixels(r.xmin), pixels(r.ymax) - pixels(r.ymin)};
+    if (node == nullptr) return {0, 0, 0, 0};
+    const lumio::SRECT r = lumio::node_geometry::pixelBoundsInStage(*node);
+    return {double(r.xmin), double(r.ymin), double(r.xmax) - r.xmin, double(r.ymax) - r.ymin};
 }
 
 }  // namespace

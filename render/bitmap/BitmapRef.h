@@ -22,6 +22,8 @@ public:
     BitmapRef& operator=(const BitmapRef&) = delete;
 
     [[nodiscard]] NativeBitmapData& bitmap() const { return *bitmap_; }
+    // The counted reference itself: a holder of a copy keeps the bitmap, not this listener.
+    [[nodiscard]] const std::shared_ptr<NativeBitmapData>& sharedBitmap() const { return bitmap_; }
     [[nodiscard]] const SRECT& changedArea() const { return changedArea_; }
 
     PixelSnapping pixelSnapping = PixelSnapping::Auto;

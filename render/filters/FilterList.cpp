@@ -90,7 +90,8 @@ bool FilterList::toLegacyArray(LegacyFilterArrayBuilder& builder) const {
 void FilterList::setFromLegacyArray(const LegacyFilterArrayView* array) {
     clear();
     if (array == nullptr) return;
-    for (int32_t i = 0; i < array->length(); ++i) {
+    const int32_t length = array->length();
+    for (int32_t i = 0; i < length; ++i) {
         const NativeBitmapFilter* f = array->filterAt(i);
         if (f != nullptr && isLegacyFilterKind(f->legacyKind())) append(f->clone());
     }

@@ -1,5 +1,6 @@
 #include "player/legacy/natives/LegacyColorTransform.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "display/geom/SaturatingConversion.h"
@@ -29,7 +30,6 @@ LegacyColorTransformRecord recordFromArguments(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     if (call.argc >= 8) {
         double values[8];
-        for (int i = 0; i < 8; ++i) coerceObjectArgToNumber(runtime, &call.args[i]);
         for (int i = 0; i < 8; ++i) values[i] = atomToNumber(runtime, call.args[i]);
         return {values[0], values[4], values[1], values[5], values[2], values[6], values[3], values[7]};
     }
@@ -82,6 +82,20 @@ void setRgb(LegacyColorTransformRecord& record, int32_t colour) {
     record.redMultiplier = record.greenMultiplier = record.blueMultiplier = 0;
 }
 
+// Object arguments become numbers before anything else is looked at (their valueOf runs even when
+// the call then does nothing): all of the constructor's first eight when it has eight, a setter's one.
+void convertColorTransformArguments(NativeCallRecord& call) {
+    const auto index = static_cast<int32_t>(call.methodIndex);
+    int32_t count = 0;
+    if (index == static_cast<int32_t>(ColorTransformMethod::kConstructor)) {
+        count = call.argc >= 8 ? 8 : 0;
+    } else if (index > static_cast<int32_t>(ColorTransformMethod::kGetAlphaMultiplier) &&
+               index <= static_cast<int32_t>(ColorTransformMethod::kSetRgb) && (index & 1) == 0) {
+        count = std::min(call.argc, 1);
+    }
+    for (int32_t i = 0; i < count; ++i) coerceObjectArgToNumber(*call.runtime, &call.args[i]);
+}
+
 }  // namespace
 
 LegacyColorTransformRecord* colorTransformRecordOf(const ScriptObject* object) {
@@ -92,6 +106,7 @@ LegacyColorTransformRecord* colorTransformRecordOf(const ScriptObject* object) {
 void legacyColorTransformNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     const auto method = static_cast<ColorTransformMethod>(call->methodIndex);
+    convertColorTransformArguments(*call);
     if (method == ColorTransformMethod::kConstructor) {
         constructColorTransform(*call);
         return;
@@ -112,7 +127,6 @@ void legacyColorTransformNative(NativeCallRecord* call) {
         return;
     }
     if (call->argc < 1) return;
-    coerceObjectArgToNumber(runtime, &call->args[0]);
     if (field != nullptr) {
         *field = atomToNumber(runtime, call->args[0]);
     } else {

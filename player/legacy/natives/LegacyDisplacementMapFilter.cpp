@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/gc/SystemAlloc.h"
-#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
@@ -52,18 +51,10 @@ void convertArguments(NativeCallRecord& call) {
     }
 }
 
-// A new point of the global "lumio.geom.Point" class; undefined when it has none or its
-// construction gives no object.
-ScriptAtom newPoint(LegacyRuntime& runtime, int32_t x, int32_t y) {
-    ScriptObject* pointClass = NativeCallRecord::objectOfValue(globalValueAt(runtime, {"lumio", "geom", "Point"}));
-    if (pointClass == nullptr) return ScriptAtom::undefined();
-    const ScriptAtom coordinates[] = {runtime.boxNumber(x), runtime.boxNumber(y)};
-    ScopedRCScriptAtom point;
-    if (callWithArguments(runtime, nullptr, ScriptAtom::undefined(), pointClass, coordinates, 2, 0, &point, true) !=
-        LegacyCallOutcome::kNative) {
-        return ScriptAtom::undefined();
-    }
-    return point.unwrapped();
+// A new point of the "lumio.geom.Point" class, as the geometry makers make their objects.
+void makePointObject(NativeCallRecord& call, int32_t x, int32_t y) {
+    const double coordinates[] = {double(x), double(y)};
+    constructGeometryObject(call, kPointClassPath, coordinates, 2);
 }
 
 void getProperty(NativeCallRecord& call, const NativeDisplacementMapFilter& filter, MapProperty property) {
@@ -76,7 +67,7 @@ void getProperty(NativeCallRecord& call, const NativeDisplacementMapFilter& filt
             makeBitmapDataObject(call, map->bitmap());
             return;
         }
-        case MapProperty::kMapPoint: out = newPoint(runtime, filter.mapPointX(), filter.mapPointY()); return;
+        case MapProperty::kMapPoint: makePointObject(call, filter.mapPointX(), filter.mapPointY()); return;
         case MapProperty::kComponentX: out.makeNumber(runtime, static_cast<int32_t>(filter.componentX())); return;
         case MapProperty::kComponentY: out.makeNumber(runtime, static_cast<int32_t>(filter.componentY())); return;
         case MapProperty::kScaleX: out.makeNumber(runtime, filter.scaleX()); return;

@@ -118,7 +118,7 @@ std::shared_ptr<NativeBitmapData> resolveBitmapArg(NativeCallRecord& call, Scrip
     } else if (const SObject* node = targetPathArgToNode(call, value)) {
         const CharacterRecord* character = node->character();
         if (character != nullptr && character->kind == CharacterKind::BitmapObject && character->bitmap != nullptr) {
-            bitmap = std::shared_ptr<NativeBitmapData>(character->bitmap, &character->bitmap->bitmap());
+            bitmap = character->bitmap->sharedBitmap();
         }
     }
     if (bitmap != nullptr && refresh) (void)bitmap->refresh();

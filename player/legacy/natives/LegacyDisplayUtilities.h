@@ -50,8 +50,8 @@ bool setLegacyBlendMode(LegacyRuntime& runtime, SObject& node, ScriptAtom value)
 void targetPathArgToClip(NativeCallRecord& call, ScriptAtom* value);
 // The engine bitmap an argument stands for: a legacy BitmapData object's (kind 27), or the bitmap a
 // bitmap-object node shows that targetPathArgToNode finds; null for anything else. With refresh, the
-// bitmap makes its pixels its own first. The pointer shares the bitmap's owner (a node's bitmap lives
-// as long as its character's picture).
+// bitmap makes its pixels its own first. The pointer is a reference to the bitmap alone: it keeps
+// neither the node's picture nor the node listening.
 [[nodiscard]] std::shared_ptr<NativeBitmapData> resolveBitmapArg(NativeCallRecord& call, ScriptAtom value, bool refresh);
 
 // The legacy colour transform in the engine's form: multipliers times 256, offsets as they are, each

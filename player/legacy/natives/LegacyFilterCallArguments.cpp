@@ -1,5 +1,7 @@
 #include "player/legacy/natives/LegacyFilterCallArguments.h"
 
+#include <algorithm>
+
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -90,11 +92,12 @@ void copyArrayArgument(NativeCallRecord& call, int32_t index, int32_t length) {
     ScriptObject* from = NativeCallRecord::objectOfValue(source);
     if (from == nullptr) return;
     const int32_t sourceLength = from->getLength();
-    const int32_t copied = length == kOwnLength ? sourceLength : length;
-    if (copied < 0 || copied > kMaxFilterArrayLength) {
+    const int32_t wanted = length == kOwnLength ? sourceLength : length;
+    if (wanted < 0) {
         call.args[index] = ScriptAtom::undefined();
         return;
     }
+    const int32_t copied = std::min(wanted, kMaxFilterArrayLength);
     ScriptObject* to = runtime.newArrayObject();
     if (to == nullptr) return;
     to->setLength(copied, true);

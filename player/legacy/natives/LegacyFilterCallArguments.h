@@ -42,12 +42,14 @@ void convertNumberArguments(NativeCallRecord& call, int32_t first, int32_t count
 void convertStringArgument(NativeCallRecord& call, int32_t index);
 // The length an array argument is copied with: its own.
 inline constexpr int32_t kOwnLength = -1;
-// The longest array a filter argument is copied with; a longer one becomes undefined (no filter reads
-// more than 225 elements, and a copy of a script's "length" of millions would stall the player).
+// The longest array a filter argument is copied with, and the most elements a filters array is read
+// for; a longer one keeps its first elements (no filter reads more than 225 elements, and a copy of a
+// script's "length" of millions would stall the player).
 inline constexpr int32_t kMaxFilterArrayLength = 65536;
-// An array argument replaced by a new array of length elements (kOwnLength: the source's), element i
-// the number conversion of the source's element i; a number, string or boolean is read through its
-// wrapper object; undefined and null stay.
+// An array argument replaced by a new array of length elements (kOwnLength: the source's) at most
+// kMaxFilterArrayLength, element i the number conversion of the source's element i; a number, string
+// or boolean is read through its wrapper object; undefined and null stay, and a negative length gives
+// undefined.
 void copyArrayArgument(NativeCallRecord& call, int32_t index, int32_t length);
 // The length of an array argument as an object (-1 for other values, null included).
 [[nodiscard]] int32_t objectArgumentLength(NativeCallRecord& call, int32_t index);

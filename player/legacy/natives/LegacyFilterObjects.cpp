@@ -1,10 +1,12 @@
 #include "player/legacy/natives/LegacyFilterObjects.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "render/filters/FilterList.h"
 
 namespace lumio {
@@ -22,24 +24,6 @@ void adoptFilter(ScriptObject& object, std::unique_ptr<NativeBitmapFilter> filte
     object.setKind(static_cast<uint8_t>(filter->legacyKind()));
     object.setNativeData(filter.release());
     object.setNativeDataDestructor(&deleteFilterRecord);
-}
-
-// The class and its prototype the path names from the global object; false when either is missing.
-bool globalClassAt(LegacyRuntime& runtime, std::initializer_list<const char*> path, ScriptAtom& classValue,
-                   ScriptAtom& prototype) {
-    classValue = globalValueAt(runtime, path);
-    ScriptObject* classObject = NativeCallRecord::objectOfValue(classValue);
-    if (classObject == nullptr) return false;
-    const ScriptVariable* slot = classObject->findSlot(runtime.internName("prototype"));
-    if (slot == nullptr) return false;
-    prototype = slot->value.unwrapped();
-    return true;
-}
-
-// Makes the object an instance of the class: "constructor" hidden and permanent, the prototype link.
-void linkToClass(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom classValue, ScriptAtom prototype) {
-    (void)object.setVariable(runtime.internName("constructor"), classValue, kHiddenPermanentName);
-    (void)object.setPrototype(prototype, 0);
 }
 
 }  // namespace
@@ -60,40 +44,20 @@ void attachFilterRecord(LegacyRuntime& runtime, ScriptObject& object, std::uniqu
 
 void deleteFilterRecord(ScriptObject*, void* nativeData) { delete static_cast<NativeBitmapFilter*>(nativeData); }
 
-ScriptAtom globalValueAt(LegacyRuntime& runtime, std::initializer_list<const char*> path) {
-    ScriptAtom value = objectAtom(runtime.getGlobalObject(true));
-    for (const char* name : path) {
-        ScriptObject* holder = NativeCallRecord::objectOfValue(value);
-        if (holder == nullptr) return ScriptAtom::undefined();
-        const ScriptVariable* slot = holder->findVariable(name);
-        if (slot == nullptr) return ScriptAtom::undefined();
-        value = slot->value.unwrapped();
-    }
-    return value;
-}
-
-bool makeInstanceOfGlobalClass(LegacyRuntime& runtime, ScriptObject& object, std::initializer_list<const char*> path) {
-    ScriptAtom classValue;
-    ScriptAtom prototype;
-    if (!globalClassAt(runtime, path, classValue, prototype)) return false;
-    linkToClass(runtime, object, classValue, prototype);
-    return true;
-}
-
 void makeLegacyFilterObject(const NativeBitmapFilter& filter, LegacyRuntime& runtime, ScriptAtom* out) {
     // The short class name follows the package prefix of the filter's class path.
     const std::string_view classPath = filter.className();
     const bool inPackage = platform::asciiStartsWithNoCase(classPath, kFilterPackage);
     const std::string shortName(inPackage ? classPath.substr(kFilterPackage.size()) : std::string_view());
-    ScriptAtom classValue;
+    ScriptObject* classObject = nullptr;
     ScriptAtom prototype;
-    const bool found = inPackage && globalClassAt(runtime, {"lumio", "filters", shortName.c_str()}, classValue, prototype);
+    const bool found = inPackage && findLumioClass(runtime, "filters", shortName.c_str(), &classObject, &prototype);
     // A plain object whatever the lookup found; it becomes a filter object only of a known class.
     out->newObject(runtime);
     ScriptObject* object = NativeCallRecord::objectOfValue(*out);
     if (!found || object == nullptr) return;
     adoptFilter(*object, filter.clone());
-    linkToClass(runtime, *object, classValue, prototype);
+    makeInstanceOfClass(runtime, *object, *classObject, prototype);
 }
 
 namespace {
@@ -114,20 +78,24 @@ private:
     ScriptObject& array_;
 };
 
-// The filters of a legacy array's elements: those that are filter objects.
+// The filters of a legacy array's elements: those that are filter objects. The length is read once
+// (a "length" object's valueOf runs once) and capped, so that a script's "length" of billions cannot
+// stall the player; the elements are then read without reading the length again.
 class LegacyFilterArrayElements final : public LegacyFilterArrayView {
 public:
-    explicit LegacyFilterArrayElements(ScriptObject& array) : array_(array) {}
-    [[nodiscard]] int32_t length() const override { return array_.getLength(); }
+    explicit LegacyFilterArrayElements(ScriptObject& array)
+        : array_(array), length_(std::clamp(array.getLength(), 0, kMaxFilterArrayLength)) {}
+    [[nodiscard]] int32_t length() const override { return length_; }
     [[nodiscard]] const NativeBitmapFilter* filterAt(int32_t index) const override {
-        ScopedRCScriptAtom element;
-        array_.getElement(index, element);
-        ScriptObject* object = NativeCallRecord::objectOfValue(element);
+        if (index < 0 || index >= length_) return nullptr;
+        const ScriptVariable* slot = array_.findSlot(array_.indexName(index));
+        ScriptObject* object = slot != nullptr ? NativeCallRecord::objectOfValue(slot->value) : nullptr;
         return object != nullptr && isLegacyFilterKind(object->kindByte()) ? filterRecordOf(*object) : nullptr;
     }
 
 private:
     ScriptObject& array_;
+    const int32_t length_;
 };
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 
 #include "player/legacy/LegacyRuntime.h"
@@ -28,22 +27,16 @@ void attachFilterRecord(LegacyRuntime& runtime, ScriptObject& object, std::uniqu
 void deleteFilterRecord(ScriptObject* object, void* nativeData);
 
 // A new legacy object for an engine filter, stored in out: an instance of the filter's class under
-// the global "lumio.filters" holding a copy of the filter, or a plain empty object when the global
-// object has no such class (the shader filter has none).
+// the global "lumio.filters" (as findLumioClass finds it) holding a copy of the filter, or a plain
+// empty object when the global object has no such class (the shader filter has none).
 void makeLegacyFilterObject(const NativeBitmapFilter& filter, LegacyRuntime& runtime, ScriptAtom* out);
 // A new legacy Array with one makeLegacyFilterObject per filter of the list, in order; null when it
 // cannot be made.
 [[nodiscard]] ScriptObject* legacyFilterArray(LegacyRuntime& runtime, const FilterList& list);
 // Replaces the list's filters by copies of those of the array's filter objects, in order (other
-// elements are passed over); a value that is no object empties the list.
+// elements are passed over); the length is read once and only the first kMaxFilterArrayLength
+// elements are looked at. A value that is no object empties the list.
 void setFilterListFromLegacyArray(FilterList& list, ScriptAtom array);
-
-// Makes the object an instance of the class the path names from the global object (each name a
-// property of the object before it): "constructor" the class (hidden, permanent), the prototype link
-// its "prototype". False, and nothing changed, when a step or the class's prototype is missing.
-bool makeInstanceOfGlobalClass(LegacyRuntime& runtime, ScriptObject& object, std::initializer_list<const char*> path);
-// The value the path names from the global object; undefined when a step is missing or no object.
-[[nodiscard]] ScriptAtom globalValueAt(LegacyRuntime& runtime, std::initializer_list<const char*> path);
 
 // The steps of a filter class's call once its arguments are converted: index 0 makes the filter from
 // the call's arguments on a plain object being constructed; indices 1 to 2 * propertyCount get (odd)

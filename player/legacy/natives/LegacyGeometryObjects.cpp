@@ -66,6 +66,11 @@ bool findLumioClass(LegacyRuntime& runtime, const char* package, const char* cla
     return true;
 }
 
+void makeInstanceOfClass(LegacyRuntime& runtime, ScriptObject& object, ScriptObject& classObject, ScriptAtom prototype) {
+    (void)object.setVariable(runtime.internName("constructor"), objectAtom(&classObject), kHiddenPermanentName);
+    (void)object.setPrototype(prototype, 0);
+}
+
 void constructGeometryObject(NativeCallRecord& call, const char* classPath, const double* arguments, int32_t count) {
     LegacyRuntime& runtime = *call.runtime;
     LumioScriptStack* stack = runtime.actionStack();
@@ -119,8 +124,7 @@ void makeBitmapDataObject(NativeCallRecord& call, std::shared_ptr<NativeBitmapDa
     if (object == nullptr) return;
     call.result = objectAtom(object);
     attachLegacyBitmap(*object, std::move(bitmap));
-    (void)object->setVariable(runtime.internName("constructor"), objectAtom(classObject), kHiddenPermanentName);
-    (void)object->setPrototype(prototype, 0);
+    makeInstanceOfClass(runtime, *object, *classObject, prototype);
 }
 
 void numberArrayFromFloats(NativeCallRecord& call, const float* values, int32_t count) {

@@ -33,6 +33,9 @@ inline constexpr const char* kPointClassPath = "lumio.geom.Point";
 // path or the prototype is no object.
 [[nodiscard]] bool findLumioClass(LegacyRuntime& runtime, const char* package, const char* className,
                                   ScriptObject** classOut, ScriptAtom* prototypeOut);
+// Makes the object an instance of the class findLumioClass found: "constructor" the class (hidden,
+// permanent), the prototype link the class's prototype.
+void makeInstanceOfClass(LegacyRuntime& runtime, ScriptObject& object, ScriptObject& classObject, ScriptAtom prototype);
 
 // The class at the global path, resolved from the calling timeline, constructed with the numbers as
 // its arguments (the first first); a body it queues is handled as an abort.

@@ -73,16 +73,10 @@ SObject* transformNode(NativeCallRecord& call) {
     return clip != nullptr ? clip->rootObject() : nullptr;
 }
 
-// The pixel bounds of a node on the stage: whole pixels of its stage bounds.
+// The pixel bounds of a node on the stage as a rectangle object.
 void makePixelBoundsObject(NativeCallRecord& call, SObject& node) {
-    const SRECT bounds = call.runtime->clipStageBounds(node);
-    if (bounds.isEmpty()) {
-        makeRectangleObject(call, 0, 0, 0, 0);
-        return;
-    }
-    const int32_t x = bounds.xmin / 20;
-    const int32_t y = bounds.ymin / 20;
-    makeRectangleObject(call, x, y, bounds.xmax / 20 - x, bounds.ymax / 20 - y);
+    const SRECT pixels = call.runtime->clipPixelBounds(node);
+    makeRectangleObject(call, pixels.xmin, pixels.ymin, pixels.xmax - pixels.xmin, pixels.ymax - pixels.ymin);
 }
 
 }  // namespace
@@ -96,7 +90,7 @@ MATRIX LegacyRuntime::clipConcatenatedMatrix(SObject& node) {
     return product;
 }
 
-SRECT LegacyRuntime::clipStageBounds(SObject&) { return SRECT{}; }
+SRECT LegacyRuntime::clipPixelBounds(SObject&) { return SRECT{0, 0, 0, 0}; }
 
 void legacyTransformNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;

@@ -188,10 +188,19 @@ TEST_F(LegacyDisplayUtilitiesTest, BitmapArgumentsByObjectKindAndByClipPath) {
         EXPECT_EQ(resolveBitmapArg(call, c.value, false).get(), c.expected) << c.label;
         EXPECT_EQ(resolveBitmapArg(call, c.value, true).get(), c.expected) << c.label << " (refreshed)";
     }
+    // A bitmap found through a node holds the bitmap only: the node's picture (a listener that tells
+    // its owner of every change) goes when the node lets go of it.
+    std::vector<ScriptAtom> pathArgs = {text("_level0.c")};
+    NativeCallRecord pathCall = callRecord(pathArgs);
+    const std::shared_ptr<NativeBitmapData> held = resolveBitmapArg(pathCall, pathArgs[0], false);
+    const std::weak_ptr<BitmapRef> pictureLeft = picture.bitmap;
+    picture.bitmap.reset();
+    EXPECT_TRUE(pictureLeft.expired());
+    EXPECT_EQ(held, bitmap);
     shown.setCharacter(original, originalKind);
     // The object lets go of its bitmap when it goes: the test holds the last reference.
     bitmapObject->clear();
-    EXPECT_EQ(bitmap.use_count(), 2);  // the test's and the picture's
+    EXPECT_EQ(bitmap.use_count(), 2);  // the test's and the one held above
 }
 
 TEST_F(LegacyDisplayUtilitiesTest, RefreshMakesASharedImageTheBitmapsOwn) {

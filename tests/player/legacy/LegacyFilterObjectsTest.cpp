@@ -134,6 +134,31 @@ TEST_F(LegacyFilterObjectsTest, AnArrayOfFilterObjectsSetsAListOfTheirCopies) {
     EXPECT_EQ(list.count(), 0);
 }
 
+TEST_F(LegacyFilterObjectsTest, AnArrayLengthIsReadOnceAndCapped) {
+    ScriptObject* blur = construct(testing::kBlurClass, {});
+    ScriptObject* array = newObject();
+    array->setElement(0, objectValue(blur));
+    // A "length" object: its valueOf runs once however many elements are read.
+    int lengthReads = 0;
+    ScriptObject* length = newObject();
+    (void)length->setVariable(name("valueOf"), objectValue(native([&](NativeCallRecord& c) {
+                                  ++lengthReads;
+                                  c.result = number(3);
+                              })),
+                              0);
+    (void)array->setVariable(name("length"), objectValue(length), 0);
+    FilterList list;
+    setFilterListFromLegacyArray(list, objectValue(array));
+    EXPECT_EQ(list.count(), 1);
+    EXPECT_EQ(lengthReads, 1);
+    // A length of billions is read only up to the cap: a filter past it is not reached.
+    array->setElement(kMaxFilterArrayLength, objectValue(construct(testing::kGlowClass, {})));
+    (void)array->setVariable(name("length"), number(2147483647.0), 0);
+    setFilterListFromLegacyArray(list, objectValue(array));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.head()->legacyKind(), static_cast<int32_t>(ScriptObjectKind::kBlurFilter));
+}
+
 TEST_F(LegacyFilterObjectsTest, MissingClassesGivePlainObjects) {
     NativeBlurFilter blur;
     ScriptAtom out;
@@ -143,7 +168,12 @@ TEST_F(LegacyFilterObjectsTest, MissingClassesGivePlainObjects) {
     ScriptObject* package = addFilterClasses({"GlowFilter"});
     makeLegacyFilterObject(blur, runtime(), &out);
     EXPECT_TRUE(NativeCallRecord::objectOfValue(out)->isPlainGenericObject());
-    (void)package->setVariable(name("BlurFilter"), objectValue(newObject()), 0);
+    ScriptObject* blurClass = newObject();
+    (void)package->setVariable(name("BlurFilter"), objectValue(blurClass), 0);
+    makeLegacyFilterObject(blur, runtime(), &out);
+    EXPECT_TRUE(NativeCallRecord::objectOfValue(out)->isPlainGenericObject());
+    // A prototype that is no object is no class, as for every class looked up by its path.
+    (void)blurClass->setVariable(name("prototype"), number(1), 0);
     makeLegacyFilterObject(blur, runtime(), &out);
     EXPECT_TRUE(NativeCallRecord::objectOfValue(out)->isPlainGenericObject());
     // A package that is no object.

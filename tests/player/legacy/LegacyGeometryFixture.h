@@ -13,11 +13,11 @@
 
 namespace lumio::testing {
 
-// The stage runtime with a stage-bounds answer of the test.
+// The stage runtime with a pixel-bounds answer of the test.
 class GeometryRuntime final : public StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
-    SRECT clipStageBounds(SObject&) override { return stageBounds; }
+    SRECT clipPixelBounds(SObject&) override { return pixelBounds; }
     bool canAccessScriptObject(const ScriptObject& object, bool report) override {
         const bool refused = std::find(refusedObjects.begin(), refusedObjects.end(), &object) != refusedObjects.end();
         if (refused && report) ++refusalsReported;
@@ -27,7 +27,7 @@ public:
     int32_t bitmapDrawFactor() const override { return drawFactor; }
     void legacyBitmapMade() override { ++bitmapsMade; }
 
-    SRECT stageBounds;
+    SRECT pixelBounds{0, 0, 0, 0};
     int32_t drawFactor = 4;
     int32_t bitmapsMade = 0;
     // Objects the running script may not touch, and how many refusals were reported.

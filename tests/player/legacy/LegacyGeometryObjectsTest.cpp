@@ -155,6 +155,36 @@ TEST_F(LegacyGeometryObjectsTest, ColorTransformPropertiesRgbAndConcat) {
     EXPECT_EQ(fields(all), "1,6,-4,0,21,62,123,204");
 }
 
+TEST_F(LegacyGeometryObjectsTest, ColorTransformArgumentsConvertBeforeTheObjectIsLookedAt) {
+    // An object argument's valueOf runs even where the call then does nothing: a setter on an object
+    // of another kind, a constructor without new; a getter's argument is left alone.
+    ScriptObject* plain = newObject();
+    ScriptObject* transform = newColorTransform(std::vector<double>{});
+    const auto objects = [&](int count) { return std::vector<ScriptAtom>(count, objectValue(newObject())); };
+    std::string eightCalls;
+    for (int i = 0; i < 8; ++i) eightCalls += "valueOf;";
+    const struct {
+        const char* label;
+        ScriptObject* self;
+        CT method;
+        std::vector<ScriptAtom> args;
+        bool constructing;
+        std::string called;
+    } cases[] = {
+        {"setter on another kind", plain, CT::kSetRedOffset, objects(1), false, "valueOf;"},
+        {"rgb setter on another kind", plain, CT::kSetRgb, objects(1), false, "valueOf;"},
+        {"constructor without new", plain, CT::kConstructor, objects(8), false, eightCalls},
+        {"getter", transform, CT::kGetRedOffset, objects(1), false, ""},
+        {"seven constructor arguments", newObject(), CT::kConstructor, objects(7), true, ""},
+    };
+    for (const auto& c : cases) {
+        runtime().calledMethods.clear();
+        (void)callNative(kColorTransformClass, static_cast<int32_t>(c.method), objectValue(c.self), c.args, c.constructing);
+        EXPECT_EQ(runtime().calledMethods, c.called) << c.label;
+    }
+    EXPECT_EQ(plain->kind(), ScriptObjectKind::kObject);
+}
+
 TEST_F(LegacyGeometryObjectsTest, TransformConstructionFindsTheClip) {
     const struct {
         const char* label;
@@ -249,7 +279,7 @@ TEST_F(LegacyGeometryObjectsTest, TransformPixelBoundsAndAGoneClip) {
     defineGeometryClasses();
     const ScriptAtom transform = newTransform({clipValue("0.c")});
     EXPECT_EQ(recordedArgs(transformCall(transform, TM::kGetPixelBounds)), "0,0,0,0");
-    geometryRuntime().stageBounds = SRECT{-25, 410, 30, 95};
+    geometryRuntime().pixelBounds = SRECT{-1, 20, 1, 4};
     EXPECT_EQ(recordedArgs(transformCall(transform, TM::kGetPixelBounds)), "-1,1,21,3");
     // Unused indices and other objects answer nothing.
     EXPECT_TRUE(transformCall(transform, static_cast<TM>(104)).isUndefined());
@@ -280,6 +310,22 @@ TEST_F(LegacyGeometryObjectsTest, GeometryMakersNeedTheirScriptClasses) {
     const float floats[] = {1.5f, -2.0f, 0.1f};
     numberArrayFromFloats(call, floats, 3);
     EXPECT_EQ(elementsOf(call.result), "[1.5,-2,0.100000001490116]");
+}
+
+TEST_F(LegacyGeometryObjectsTest, ADisplacementMapPointIsMadeFromTheCallingTimeline) {
+    constexpr uint32_t kDisplacementClass = 1111;
+    // "lumio.geom.Point" is a variable of level 0's timeline only, not of the global object.
+    defineClass("lumio.geom", "Point");
+    ScriptObject* timeline = runtime().legacyObjectOf(*level0_);
+    const ScriptAtom package = runtime_->global->findSlotExact(name("lumio"))->value.unwrapped();
+    (void)timeline->setVariable(name("lumio"), package, 0);
+    (void)runtime_->global->deleteVariable(name("lumio"));
+    ScriptObject* filter = newObject();
+    (void)callNative(kDisplacementClass, 0, objectValue(filter), {}, true, level0_);
+    ScriptObject* point = numbers({{"x", 5.9}, {"y", -6}});
+    (void)callNative(kDisplacementClass, 4, objectValue(filter), {objectValue(point)}, false, level0_);
+    EXPECT_EQ(recordedArgs(callNative(kDisplacementClass, 3, objectValue(filter), {}, false, level0_)), "5,-6");
+    EXPECT_EQ(action_->top(), 0u);
 }
 
 TEST_F(LegacyGeometryObjectsTest, BitmapDataObjectsAreInstancesOfTheirClass) {

@@ -81,12 +81,14 @@ TEST_F(LegacyMatrixFiltersTest, ConvolutionSettersKeepTheStoredMatrixAndTheColou
     EXPECT_TRUE(sameNumbers(matrixOf(object), {1.5, 2.5, 3.5, 0}));
     (void)set(kConvolutionClass, object, 6, ScriptAtom::null());
     EXPECT_TRUE(sameNumbers(matrixOf(object), {0, 0, 0, 0}));
-    // A "length" past any filter's use is no array: the matrix is emptied, not copied element by element.
+    // A "length" past any filter's use is copied up to the cap, its elements kept.
     ScriptObject* huge = newObject();
     (void)huge->setNumberVariable("length", 2e9);
-    (void)set(kConvolutionClass, object, 6, numbers({9, 9, 9, 9}));
+    huge->setElement(0, number(9));
     (void)set(kConvolutionClass, object, 6, objectValue(huge));
-    EXPECT_TRUE(sameNumbers(matrixOf(object), {0, 0, 0, 0}));
+    const std::vector<double> capped = matrixOf(object);
+    ASSERT_EQ(capped.size(), static_cast<size_t>(kMaxFilterArrayLength));
+    EXPECT_EQ(capped.front(), 9);
     // Colours set later keep the alpha; the rest convert as numbers and truth values.
     (void)set(kConvolutionClass, object, 18, number(0.25));
     (void)set(kConvolutionClass, object, 16, number(0xabcdef));

@@ -225,12 +225,18 @@ TEST(FilterListTest, LegacyConstructorsAndArrays) {
     EXPECT_FALSE(legacyArrayToFloats(ValueArguments({1.0}), 0, floats, 4));
 }
 
-// A legacy filters array: its elements' filters, null for other values.
+// A legacy filters array: its elements' filters, null for other values; it counts the reads of its
+// length (a script's length may run script on every read).
 class FilterArray final : public LegacyFilterArrayView {
 public:
     explicit FilterArray(std::vector<const NativeBitmapFilter*> elements) : elements_(std::move(elements)) {}
-    [[nodiscard]] int32_t length() const override { return static_cast<int32_t>(elements_.size()); }
+    [[nodiscard]] int32_t length() const override {
+        ++lengthReads;
+        return static_cast<int32_t>(elements_.size());
+    }
     [[nodiscard]] const NativeBitmapFilter* filterAt(int32_t i) const override { return elements_[static_cast<size_t>(i)]; }
+
+    mutable int lengthReads = 0;
 
 private:
     std::vector<const NativeBitmapFilter*> elements_;
@@ -254,6 +260,7 @@ TEST(FilterListTest, LegacyArraysKeepClonesOfFilterElements) {
     const FilterArray array({nullptr, &blur, &shader});
     list.setFromLegacyArray(&array);
     ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(array.lengthReads, 1);
     EXPECT_NE(list.head(), &blur);
     EXPECT_TRUE(list.head()->equals(blur));
     FilterArrayCollector collector;
