@@ -1,5 +1,6 @@
 #include "media/video/SorensonVideoEncoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -87,9 +88,12 @@ std::optional<media::StreamMessage> SorensonVideoEncoder::encodeFrame(const Came
     if (settings.bandwidth != cachedBandwidth_ || settings.quality != cachedQuality_) {
         cachedBandwidth_ = settings.bandwidth;
         cachedQuality_ = settings.quality;
-        const float rate = frame.frameRate >= 1 ? frame.frameRate : 1;
-        bytesPerFrame_ =
-            settings.quality <= 0 ? static_cast<int32_t>(static_cast<float>(settings.bandwidth) / rate) : 0;
+        // In double and clamped, so that a bandwidth near the int range at one frame a second stays
+        // a budget.
+        const double rate = frame.frameRate >= 1 ? frame.frameRate : 1;
+        bytesPerFrame_ = settings.quality <= 0
+                             ? static_cast<int32_t>(std::clamp(settings.bandwidth / rate, 0.0, double(INT_MAX)))
+                             : 0;
         qualityInUse_ = settings.quality <= 0 ? 0 : settings.quality;
     }
 
