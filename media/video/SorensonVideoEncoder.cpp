@@ -1,5 +1,6 @@
 #include "media/video/SorensonVideoEncoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -87,9 +88,12 @@ std::optional<media::StreamMessage> SorensonVideoEncoder::encodeFrame(const Came
     if (settings.bandwidth != cachedBandwidth_ || settings.quality != cachedQuality_) {
         cachedBandwidth_ = settings.bandwidth;
         cachedQuality_ = settings.quality;
-        const float rate = frame.frameRate >= 1 ? frame.frameRate : 1;
-        bytesPerFrame_ =
-            settings.quality <= 0 ? static_cast<int32_t>(static_cast<float>(settings.bandwidth) / rate) : 0;
+        // In double and clamped, so that a bandwidth near the int range at one frame a second stays
+        // a budget.
+        const double rate = frame.frameRate >= 1 ? frame.frameRate : 1;
+        bytesPerFrame_ = settings.quality <= 0
+                             ? static_cast<int32_t>(std::clamp(settings.bandwidth / rate, 0.0, double(INT_MAX)))
+                             : 0;
         qualityInUse_ = settings.quality <= 0 ? 0 : settings.quality;
     }
 
@@ -109,26 +113,24 @@ std::optional<media::StreamMessage> SorensonVideoEncoder::encodeFrame(const Came
     const bool coded = status == VideoCodecStatus::kOk && length > 0;
     if (coded && result.change >= 0) lastChange_ = result.change;
     if (change != nullptr) *change = lastChange_;
-    if (!coded) {
-        // Nothing is sent; a key frame that did not code is asked for again.
-        if (isKey) frameCounter_ = 0;
-        return std::nullopt;
-    }
 
-    // Above the bandwidth the frame is dropped and the next one is a key frame, so that the receiver
-    // never predicts from a picture it did not get.
+    // Every frame takes the rate step, one that did not code with no bytes. Above the bandwidth the
+    // frame is dropped and the next one is a key frame, so that the receiver never predicts from a
+    // picture it did not get.
     const int32_t now = clock_();
+    bool dropped = false;
     if (settings.bandwidth <= 0 || settings.quality <= 0) {
         rateMeter_.clear();
     } else {
         double valueRate = 0;
         rateMeter_.rates(nullptr, &valueRate);
-        if (valueRate > settings.bandwidth) {
-            rateMeter_.recordAt(now, 0, frame.frameRate);
-            frameCounter_ = 0;
-            return std::nullopt;
-        }
-        rateMeter_.recordAt(now, length, frame.frameRate);
+        dropped = valueRate > settings.bandwidth;
+        rateMeter_.recordAt(now, coded && !dropped ? length : 0, frame.frameRate);
+    }
+    if (!coded || dropped) {
+        // Nothing is sent; a key frame that did not code is asked for again.
+        if (dropped || isKey) frameCounter_ = 0;
+        return std::nullopt;
     }
 
     media::StreamMessage message;

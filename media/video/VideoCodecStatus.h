@@ -8,7 +8,6 @@ namespace lumio {
 // contract with the codec wrappers, which compare them (a size change is re-created, not reported).
 enum class VideoCodecStatus : int32_t {
     kOk = 0,
-    kNoMemory = 1,          // the encoder could not be made
     kOutOfRoom = 2,         // the bit writer's buffer is full
     kDataEnded = 4,         // the picture's data ended before the picture did
     kHeaderRejected = 5,    // VP6: the probed frame header was refused

@@ -38,6 +38,10 @@ public:
         std::ifstream in(path_ / file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    void write(const std::string& file, const std::vector<uint8_t>& bytes) const {
+        std::ofstream(path_ / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
     // A file of raw native 16-bit samples.
     [[nodiscard]] std::vector<int16_t> samples(const std::string& file) const {
         const std::vector<uint8_t> raw = bytes(file);
@@ -49,6 +53,30 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// An FLV file of tags of one type (8 audio, 9 video), each body from its tag header byte, the n-th
+// at n * msApart milliseconds.
+inline std::vector<uint8_t> flvFile(uint8_t tagType, const std::vector<std::vector<uint8_t>>& bodies,
+                                    uint32_t msApart) {
+    const uint8_t streams = tagType == 8 ? 4 : 1;
+    std::vector<uint8_t> file = {'F', 'L', 'V', 1, streams, 0, 0, 0, 9, 0, 0, 0, 0};
+    auto put = [&file](uint32_t value, int32_t bytes) {
+        for (int32_t i = bytes - 1; i >= 0; --i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    uint32_t time = 0;
+    for (const std::vector<uint8_t>& body : bodies) {
+        const uint32_t size = static_cast<uint32_t>(body.size());
+        file.push_back(tagType);
+        put(size, 3);
+        put(time & 0xFFFFFF, 3);
+        file.push_back(static_cast<uint8_t>(time >> 24));
+        put(0, 3);
+        file.insert(file.end(), body.begin(), body.end());
+        put(size + 11, 4);
+        time += msApart;
+    }
+    return file;
+}
 
 // The video tag bodies of an FLV file's bytes, in order (each from its tag header byte).
 inline std::vector<std::vector<uint8_t>> flvVideoTagBodies(const std::vector<uint8_t>& file) {

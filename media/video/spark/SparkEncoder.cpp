@@ -292,7 +292,11 @@ VideoCodecStatus SparkEncoder::encodePredictedFrame(const SparkSourcePicture& so
             case SparkMacroblockType::kInterFourVectors: {
                 bool skipped = false;
                 const VideoCodecStatus coded = codeInterMacroblock(mb, rateControl_.quantiser(), skipped);
-                if (skipped) rateControl_.takeBackChange(mb.quantiserChange);
+                if (skipped) {
+                    // A skipped macroblock sends neither a type nor the change.
+                    rateControl_.takeBackChange(mb.quantiserChange);
+                    types_[index] = static_cast<int16_t>(SparkMacroblockType::kInter);
+                }
                 return coded;
             }
             case SparkMacroblockType::kIntra:

@@ -91,7 +91,8 @@ public:
     [[nodiscard]] int32_t codedHeight() const { return geometry_.codedHeight; }
     [[nodiscard]] int32_t framesEncoded() const { return framesEncoded_; }
     [[nodiscard]] const SparkRateControl& rateControl() const { return rateControl_; }
-    // The type each macroblock of the last predicted frame was coded as (a SparkMacroblockType).
+    // The type each macroblock of the last predicted frame was coded as (a SparkMacroblockType; kInter
+    // for a skipped one).
     [[nodiscard]] const std::vector<int16_t>& macroblockTypes() const { return types_; }
 
 private:

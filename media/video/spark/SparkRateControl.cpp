@@ -29,7 +29,7 @@ int32_t steeredQuantiser(float q, float overshoot, float target) {
 int32_t SparkRateControl::quantiserForQuality(int32_t quality) {
     // Qualities outside 0..100 give what their end of the range gives.
     const int32_t scaled = 3050 - 30 * std::clamp(quality, 0, 100);
-    return scaled < -99 ? 1 : scaled / 100 + 1;
+    return scaled / 100 + 1;
 }
 
 void SparkRateControl::setQualityFloor(bool on, int32_t quality) {

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -63,23 +62,14 @@ std::vector<uint8_t> encodeSamples(const std::vector<int16_t>& samples) {
 }
 
 // An FLV file of 8 kHz Nellymoser audio, one block a tag.
-void writeFlv(const std::string& path, const std::vector<uint8_t>& blocks) {
-    std::vector<uint8_t> file = {'F', 'L', 'V', 1, 0x04, 0, 0, 0, 9, 0, 0, 0, 0};
-    auto put32 = [&](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(v >> shift));
-    };
-    for (size_t i = 0; i < blocks.size() / kNellyBytesPerBlock; ++i) {
-        const uint32_t size = 1 + kNellyBytesPerBlock;
-        const auto ms = static_cast<uint32_t>(i * 32);
-        file.insert(file.end(),
-                    {8, 0, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 8),
-                     static_cast<uint8_t>(ms), static_cast<uint8_t>(ms >> 24), 0, 0, 0, 0x52});
-        file.insert(file.end(), blocks.begin() + static_cast<long>(i * kNellyBytesPerBlock),
-                    blocks.begin() + static_cast<long>((i + 1) * kNellyBytesPerBlock));
-        put32(11 + size);
+std::vector<uint8_t> nellyFlv(const std::vector<uint8_t>& blocks) {
+    std::vector<std::vector<uint8_t>> bodies;
+    for (size_t at = 0; at + kNellyBytesPerBlock <= blocks.size(); at += kNellyBytesPerBlock) {
+        std::vector<uint8_t>& body = bodies.emplace_back(1, uint8_t{0x52});
+        body.insert(body.end(), blocks.begin() + static_cast<long>(at),
+                    blocks.begin() + static_cast<long>(at + kNellyBytesPerBlock));
     }
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+    return testing::flvFile(8, bodies, 32);
 }
 
 // The ratio of a to its reference b, a shifted by lag samples ahead.
@@ -109,7 +99,7 @@ TEST(NellyCodec, ToneThroughOursAndFfmpegs) {
     EXPECT_GE(ffAgainstOurs, 20.0);
     // Our blocks: ffmpeg's decode against ours, and ours against the tone, 128 samples late.
     const std::vector<uint8_t> ours = encodeSamples(tone);
-    writeFlv((folder.path() / "ours.flv").string(), ours);
+    folder.write("ours.flv", nellyFlv(ours));
     ASSERT_TRUE(folder.run("ffmpeg -loglevel error -i ours.flv -f s16le ours_ff.raw"));
     const std::vector<int16_t> oursDecoded = decodeBlocks(ours);
     EXPECT_GE(snrAt(folder.samples("ours_ff.raw"), oursDecoded, 0, 256), 20.0);

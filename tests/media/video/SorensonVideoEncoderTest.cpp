@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "media/video/spark/SparkBitstream.h"
@@ -115,6 +116,29 @@ TEST_F(SorensonVideoEncoderTest, FramesAboveTheBandwidthAreDropped) {
         }
     }
     EXPECT_GT(sent.back(), 30) << "sending resumes";
+}
+
+// The bandwidth over the frame rate (at least 1) is the byte budget, even where it does not fit a
+// float's integers: a budget codes the first key frame at quantiser 5, none at quality 0's 31.
+TEST_F(SorensonVideoEncoderTest, TheBandwidthGivesEveryFrameAByteBudget) {
+    struct Case {
+        int32_t bandwidth;
+        float frameRate;
+        int32_t quantiser;
+    };
+    for (const Case c : {Case{16384, 15, 5}, Case{INT_MAX, 1, 5}, Case{INT_MAX, 0, 5}, Case{0, 15, 31}}) {
+        SorensonVideoEncoder encoder([this] { return now_; });
+        settings_ = {15, c.bandwidth, 0};
+        pixels_ = cameraPixels(64, 48, 4, 0);
+        const CameraFrame frame{&settings_, 64, 48, c.frameRate, pixels_.data(), 4};
+        const std::optional<media::StreamMessage> message = encoder.encodeFrame(frame, &change_);
+        ASSERT_TRUE(message) << c.bandwidth << " at " << c.frameRate;
+        SparkPictureHeader header;
+        ASSERT_EQ(
+            SparkDecoder::probeHeader(message->payload.data() + 1, uint32_t(message->payload.size() - 1), header),
+            VideoCodecStatus::kOk);
+        EXPECT_EQ(header.quantiser, c.quantiser) << c.bandwidth << " at " << c.frameRate;
+    }
 }
 
 TEST_F(SorensonVideoEncoderTest, ANewSizeMakesANewEncoderAndStartsWithAKeyFrame) {

@@ -37,25 +37,12 @@ struct CodedPicture {
 // Writes the pictures as the video tags of an FLV file, 100 ms apart.
 inline void writeSparkFlv(const ScratchFolder& folder, const std::string& name,
                           const std::vector<CodedPicture>& pictures) {
-    std::vector<uint8_t> file = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
-    auto put = [&](uint32_t value, int32_t bytes) {
-        for (int32_t i = bytes - 1; i >= 0; --i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    uint32_t time = 0;
+    std::vector<std::vector<uint8_t>> bodies;
     for (const CodedPicture& picture : pictures) {
-        const uint32_t size = static_cast<uint32_t>(picture.bytes.size() + 1);
-        file.push_back(9);
-        put(size, 3);
-        put(time & 0xFFFFFF, 3);
-        file.push_back(static_cast<uint8_t>(time >> 24));
-        put(0, 3);
-        file.push_back(static_cast<uint8_t>((picture.type + 1) << 4 | 2));
-        file.insert(file.end(), picture.bytes.begin(), picture.bytes.end());
-        put(size + 11, 4);
-        time += 100;
+        std::vector<uint8_t>& body = bodies.emplace_back(1, static_cast<uint8_t>((picture.type + 1) << 4 | 2));
+        body.insert(body.end(), picture.bytes.begin(), picture.bytes.end());
     }
-    std::ofstream(folder.path() / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    folder.write(name, flvFile(9, bodies, 100));
 }
 
 // ffmpeg's decode of an FLV file of Spark pictures: yuv420p frames, every picture shown once.

@@ -253,6 +253,7 @@ TEST_F(SparkEncoderSequence, BudgetsAreKeptOverASequence) {
                 EXPECT_EQ(quantiser, 5) << "the first key frame";
             }
             quantisers += quantiser;
+            if (f % 10 == 0) continue;  // key frames keep one quantiser
             for (const int16_t type : run.encoder().encoder().macroblockTypes()) {
                 steps += type == int16_t(SparkMacroblockType::kInterWithQuantiser) ||
                          type == int16_t(SparkMacroblockType::kIntraWithQuantiser);
@@ -262,6 +263,25 @@ TEST_F(SparkEncoderSequence, BudgetsAreKeptOverASequence) {
         EXPECT_LT(quantisers / kSequence, previousQuantiser);
         EXPECT_GT(steps, 0) << "the quantiser moves within frames";
         previousQuantiser = quantisers / kSequence;
+    }
+}
+
+// A still picture under a budget: the rate control asks for a finer quantiser, but every inter
+// macroblock is skipped (one bit), so none carries the change; only the intra refreshes code it.
+TEST(SparkEncoderTest, SkippedMacroblocksCarryNoQuantiserChange) {
+    constexpr int32_t kWidth = 176;
+    constexpr int32_t kHeight = 144;
+    const std::vector<uint8_t> still(size_t(kWidth) * kHeight * 3, 90);
+    EncoderRun run(kWidth, kHeight, SparkEncoderParameters{});
+    ASSERT_TRUE(run.ready());
+    for (int32_t f = 0; f < 3; ++f) {
+        CodedPicture picture;
+        SparkFrameResult result;
+        ASSERT_EQ(run.encode(still.data(), requestFor(f == 0, 2000, 0), picture, result), VideoCodecStatus::kOk);
+        if (f == 0) continue;
+        for (const int16_t type : run.encoder().encoder().macroblockTypes()) {
+            EXPECT_NE(type, int16_t(SparkMacroblockType::kInterWithQuantiser)) << "frame " << f;
+        }
     }
 }
 

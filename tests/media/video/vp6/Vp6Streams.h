@@ -4,7 +4,6 @@
 // ffmpeg as the reference, and helpers to decode them through a codec instance.
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,37 +19,27 @@ namespace lumio::media::testing {
 // `crop` is the stream's adjustment byte: columns (high nibble) and rows (low nibble) to drop.
 inline std::vector<uint8_t> vp6Flv(const std::vector<std::vector<uint8_t>>& frames,
                                    const std::vector<std::vector<uint8_t>>& alphaFrames = {}, uint8_t crop = 0) {
-    std::vector<uint8_t> file = {'F', 'L', 'V', 1, 1, 0, 0, 0, 9, 0, 0, 0, 0};
+    std::vector<std::vector<uint8_t>> bodies;
     for (size_t i = 0; i < frames.size(); ++i) {
         const bool key = (frames[i][0] & 0x80) == 0;
         const bool alpha = !alphaFrames.empty();
-        std::vector<uint8_t> body = {uint8_t((key ? 0x10 : 0x20) | (alpha ? 5 : 4)), crop};
+        bodies.push_back({uint8_t((key ? 0x10 : 0x20) | (alpha ? 5 : 4)), crop});
+        std::vector<uint8_t>& body = bodies.back();
         if (alpha) {
             const size_t offset = frames[i].size();
             body.insert(body.end(), {uint8_t(offset >> 16), uint8_t(offset >> 8), uint8_t(offset)});
         }
         body.insert(body.end(), frames[i].begin(), frames[i].end());
         if (alpha) body.insert(body.end(), alphaFrames[i].begin(), alphaFrames[i].end());
-        const uint32_t time = uint32_t(i * 40);
-        const size_t size = body.size();
-        file.insert(file.end(), {9, uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size), uint8_t(time >> 16),
-                                 uint8_t(time >> 8), uint8_t(time), uint8_t(time >> 24), 0, 0, 0});
-        file.insert(file.end(), body.begin(), body.end());
-        const uint32_t tagSize = uint32_t(size + 11);
-        file.insert(file.end(), {uint8_t(tagSize >> 24), uint8_t(tagSize >> 16), uint8_t(tagSize >> 8), uint8_t(tagSize)});
     }
-    return file;
+    return flvFile(9, bodies, 40);
 }
 
 // ffmpeg's decode of the frames: raw yuv420p (yuva420p with alpha) pictures of the coded size less
 // the crop.
 inline std::vector<uint8_t> ffmpegDecode(const ScratchFolder& folder, const std::vector<std::vector<uint8_t>>& frames,
                                          const std::vector<std::vector<uint8_t>>& alphaFrames = {}, uint8_t crop = 0) {
-    const std::vector<uint8_t> flv = vp6Flv(frames, alphaFrames, crop);
-    {
-        std::ofstream out(folder.path() / "s.flv", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(flv.data()), std::streamsize(flv.size()));
-    }
+    folder.write("s.flv", vp6Flv(frames, alphaFrames, crop));
     const std::string format = alphaFrames.empty() ? "yuv420p" : "yuva420p";
     if (!folder.run("ffmpeg -v error -y -f flv -i s.flv -fps_mode passthrough -f rawvideo -pix_fmt " + format + " s.yuv")) {
         return {};
