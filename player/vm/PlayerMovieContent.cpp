@@ -190,7 +190,9 @@ void PlayerMovieContent::advanceTimelines() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
     }
-    // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
+    // The legacy action blocks the timelines queued go in the legacy runtime's abort step, which keeps
+    // them while a debugger holds them; without a runtime nobody runs them, so they go now.
+    if (player_.legacyRuntime() != nullptr) return;
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
 }
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
+#include "player/core/DoActionsManager.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
@@ -29,6 +32,17 @@ ScriptAtom objectAtom(ScriptObject* object) {
     atom.makeObject(object);
     return atom;
 }
+
+// A threaded manager that counts as started without a thread: what it is posted stays queued.
+class ThreadlessActionsManager final : public DoActionsManager {
+public:
+    explicit ThreadlessActionsManager(CorePlayer& player) : DoActionsManager(player) { (void)start(); }
+
+private:
+    bool startThread() override { return true; }
+    bool stopThread(uint32_t) override { return true; }
+    [[nodiscard]] uintptr_t currentThreadId() const override { return 1; }
+};
 
 class PlayerLegacyWiringTest : public LegacyClipFixture {
 protected:
@@ -124,6 +138,22 @@ TEST_F(PlayerLegacyWiringTest, TheFrameLoopEndsAnAbortedState) {
     EXPECT_FALSE(runtime().scriptsAborted());
     EXPECT_EQ(shown(runtime().callMethodByName(*listener, "onPing")), "true");
     EXPECT_EQ(heardCalls.size(), 1u);
+}
+
+// The frame's queued action blocks go in the abort step: dropped when nobody will run them, kept when
+// a debugger holds them for the action manager.
+TEST_F(PlayerLegacyWiringTest, TheAbortStepDropsQueuedActionsUnlessADebuggerHoldsThem) {
+    for (const bool held : {false, true}) {
+        // The second frame holds a DoAction block (a lone End action).
+        loadMovie(8, [](MovieBuilder& movie) { movie.showFrame().tag(12, {0}); });
+        if (held) {
+            player_->setModalDialog(std::make_unique<ThreadlessActionsManager>(*player_));
+            runtime().setDebuggerHold();
+        }
+        player_->doPlay(false);
+        const ActionList& frameActions = runtime().actionRegistry()->actionList(TimelineRegistry::kFrameActions);
+        EXPECT_EQ(frameActions.head() != nullptr, held) << held;
+    }
 }
 
 }  // namespace
