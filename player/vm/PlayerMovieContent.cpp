@@ -86,8 +86,9 @@ void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_
     if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
 }
 
-void PlayerMovieContent::scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) {
-    if (!movie.isScriptVersion3()) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
+void PlayerMovieContent::scriptLimitsRead(const ScriptPlayer&, uint16_t recursionLimit, uint16_t timeoutSeconds) {
+    player_.setScriptRecursionLimit(recursionLimit);
+    if (player_.legacyRuntime() != nullptr) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
     player_.setScriptTimeout(int32_t{timeoutSeconds} * 1000);
 }
 

@@ -104,19 +104,23 @@ TEST_F(PlayerLegacyWiringTest, ByNameCallsAndBroadcastsReachAListener) {
 }
 
 // A movie's ScriptLimits tag sets the legacy recursion limit and the player's script time-out (capped
-// at 60 s); a tag too short for both changes neither.
+// at 60 s), a script-version-3 movie's too (for the older movies it loads); a tag too short for both
+// changes neither.
 TEST_F(PlayerLegacyWiringTest, AScriptLimitsTagSetsTheRecursionLimitAndTimeOut) {
     const struct {
         std::vector<uint8_t> body;
+        uint8_t version;
+        bool scriptMovie;
         uint16_t recursionLimit;
         int32_t timeoutMs;
     } rows[] = {
-        {{/* depth */ 16, 0, /* seconds */ 5, 0}, 16, 5000},
-        {{/* depth */ 0xE8, 0x03, /* seconds */ 120, 0}, 1000, 60000},
-        {{/* depth only */ 16, 0}, LegacyRuntime::kMainRecursionLimit, 15000},
+        {{/* depth */ 16, 0, /* seconds */ 5, 0}, 8, false, 16, 5000},
+        {{/* depth */ 0xE8, 0x03, /* seconds */ 120, 0}, 8, false, 1000, 60000},
+        {{/* depth */ 24, 0, /* seconds */ 7, 0}, 10, true, 24, 7000},
+        {{/* depth only */ 16, 0}, 8, false, LegacyRuntime::kMainRecursionLimit, 15000},
     };
     for (const auto& row : rows) {
-        loadMovie(8, [&](MovieBuilder& movie) { movie.tag(65, row.body); });
+        loadMovie(row.version, [&](MovieBuilder& movie) { movie.tag(65, row.body); }, row.scriptMovie);
         EXPECT_EQ(runtime().recursionLimit(), row.recursionLimit) << row.body.size();
         EXPECT_EQ(player_->scriptTimeout(), row.timeoutMs) << row.body.size();
     }
