@@ -112,7 +112,8 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                      a = a->next.get()) {
                     ScriptAtom value;
                     value.makeString16(unitsString(gc, a->value.get(), legacyUnits));
-                    const ScriptAtom attributeName = rt.internString16(unitsString(gc, a->name.get(), legacyUnits).rep());
+                    const ScriptAtom attributeName =
+                        rt.internString16(unitsString(gc, a->name.get(), legacyUnits).rep());
                     (void)attributes->setVariable(attributeName, value, 0);
                 }
                 if (attributes != nullptr && scriptChangedTree()) break;

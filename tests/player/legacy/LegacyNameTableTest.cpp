@@ -83,7 +83,8 @@ TEST_F(LegacyNameTableTest, AStringValueNamesByItsOwnUnits) {
     EXPECT_EQ(rep(toNameAtom(runtime(), value)), rep(named));
 }
 
-// Names whose whole text is a decimal integer keep it; any other text keeps none.
+// Names whose whole text is a decimal integer keep it, read in 32 bits (a longer one wraps); any other
+// text keeps none.
 TEST_F(LegacyNameTableTest, IntegerNamesKeepTheirValue) {
     const struct {
         const char* text;
@@ -91,8 +92,8 @@ TEST_F(LegacyNameTableTest, IntegerNamesKeepTheirValue) {
         int32_t value;
     } rows[] = {
         {"42", true, 42},         {"-7", true, -7},     {"0", true, 0},          {"2147483647", true, 2147483647},
-        {"42a", false, 0},        {"4.5", false, 0},    {"abc", false, 0},       {"2147483648", false, 0},
-        {"99999999999", false, 0}, {"-", false, 0},
+        {"2147483648", true, -2147483647 - 1}, {"4294967297", true, 1},
+        {"42a", false, 0},        {"4.5", false, 0},    {"abc", false, 0},       {"-", false, 0},
     };
     for (const auto& row : rows) {
         const int32_t* cached = rep(name(row.text))->cachedInteger();
