@@ -121,6 +121,9 @@ ScriptAtom nameAtomOf(LegacyRuntime& runtime, ScriptAtom value, bool strictObjec
     if (value.kind() == ScriptAtom::Kind::kName) return value;
     // A string's own units name it, whichever kind of text it holds.
     if (value.kind() == ScriptAtom::Kind::kString) return runtime.internString16(*value.stringValue());
+    // A number's decimal text, integers from the runtime's cache of index names.
+    if (value.kind() == ScriptAtom::Kind::kInteger) return runtime.nameForIndex(value.integerValue());
+    if (value.kind() == ScriptAtom::Kind::kNumber) return runtime.nameForNumber(value.numberValue());
     char* text = nameText(runtime, value, strictObjects);
     const ScriptAtom name = runtime.internName(text);
     pelgc::systemFree(text);

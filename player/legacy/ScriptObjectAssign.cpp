@@ -413,7 +413,7 @@ bool ScriptObject::addNativeProperties(const char* names, AuxiliaryData::NativeD
 }
 
 bool ScriptObject::addArgumentsProperty() {
-    const ScriptAtom argumentsName = runtime_->internName("arguments");
+    const ScriptAtom argumentsName = runtime_->playerName(LegacyPlayerName::kArguments);
     if (setVariable(argumentsName, ScriptAtom::undefined(), 0) == nullptr) return false;
     ScriptAtom getter;
     ScriptAtom setter;
