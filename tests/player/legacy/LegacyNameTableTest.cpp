@@ -72,7 +72,8 @@ TEST_F(LegacyNameTableTest, EqualTextsAreOneNameAndTwinsShareTheirLowerCase) {
     EXPECT_EQ(table().clipEventName(17), &empty);
 }
 
-// A string value names by its own units: a code-page string of non-ASCII units is not read as UTF-8.
+// A string value names by its own units: a code-page string of non-ASCII units is not read as UTF-8;
+// nor is the text a String object holds.
 TEST_F(LegacyNameTableTest, AStringValueNamesByItsOwnUnits) {
     StringRep16* codePage = newRep(u"\u00e9t\u00e9", true);
     ScriptAtom value;
@@ -81,6 +82,14 @@ TEST_F(LegacyNameTableTest, AStringValueNamesByItsOwnUnits) {
     EXPECT_EQ(rep(named), codePage);
     EXPECT_TRUE(rep(named)->legacyCodePage());
     EXPECT_EQ(rep(toNameAtom(runtime(), value)), rep(named));
+
+    ScriptObject* boxed = newObject();
+    boxed->setKind(static_cast<uint8_t>(ScriptObjectKind::kString));
+    boxed->setNativeData(codePage);
+    ScriptAtom boxedValue;
+    boxedValue.makeObject(boxed);
+    EXPECT_EQ(rep(toNameAtom(runtime(), boxedValue)), codePage);
+    EXPECT_EQ(rep(toNameAtomStrict(runtime(), boxedValue)), codePage);
 }
 
 // Names whose whole text is a decimal integer keep it, read in 32 bits (a longer one wraps); any other
