@@ -86,7 +86,7 @@ void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_
     if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
 }
 
-void PlayerMovieContent::scriptLimitsRead(const ScriptPlayer&, uint16_t recursionLimit, uint16_t timeoutSeconds) {
+void PlayerMovieContent::scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) {
     player_.setScriptRecursionLimit(recursionLimit);
     if (player_.legacyRuntime() != nullptr) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
     player_.setScriptTimeout(int32_t{timeoutSeconds} * 1000);

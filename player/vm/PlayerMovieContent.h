@@ -117,7 +117,7 @@ private:
     void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;
     // A movie's script limits, of either script generation: the player's legacy recursion limit (the
     // legacy runtime's now, when it is made) and the player's script time-out.
-    void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) override;
+    void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;
