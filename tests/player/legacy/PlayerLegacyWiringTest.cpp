@@ -144,18 +144,27 @@ TEST_F(PlayerLegacyWiringTest, TheFrameLoopEndsAnAbortedState) {
     EXPECT_EQ(heardCalls.size(), 1u);
 }
 
+// Without a legacy runtime no abort step runs: the frame drops its queued action blocks itself.
+TEST_F(PlayerLegacyWiringTest, WithoutALegacyRuntimeTheFrameDropsItsQueuedActions) {
+    loadMovie(8, [](MovieBuilder& movie) { movie.showFrame().tag(12, {0}); });
+    ASSERT_EQ(player_->legacyRuntime(), nullptr);
+    player_->doPlay(false);
+    EXPECT_EQ(content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions).head(), nullptr);
+}
+
 // The frame's queued action blocks go in the abort step: dropped when nobody will run them, kept when
 // a debugger holds them for the action manager.
 TEST_F(PlayerLegacyWiringTest, TheAbortStepDropsQueuedActionsUnlessADebuggerHoldsThem) {
     for (const bool held : {false, true}) {
         // The second frame holds a DoAction block (a lone End action).
         loadMovie(8, [](MovieBuilder& movie) { movie.showFrame().tag(12, {0}); });
+        LegacyRuntime& legacy = runtime();
         if (held) {
             player_->setModalDialog(std::make_unique<ThreadlessActionsManager>(*player_));
-            runtime().setDebuggerHold();
+            legacy.setDebuggerHold();
         }
         player_->doPlay(false);
-        const ActionList& frameActions = runtime().actionRegistry()->actionList(TimelineRegistry::kFrameActions);
+        const ActionList& frameActions = legacy.actionRegistry()->actionList(TimelineRegistry::kFrameActions);
         EXPECT_EQ(frameActions.head() != nullptr, held) << held;
     }
 }
