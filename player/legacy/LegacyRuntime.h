@@ -433,7 +433,8 @@ public:
     bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
                           int32_t count, bool checkAccess);
     [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
-    // Replaces the player's default limit: a movie's ScriptLimits tag does (PlayerMovieContent).
+    // Starts as the player's limit from a movie's ScriptLimits tag, else the default for the player;
+    // a tag read while the runtime lives replaces it (PlayerMovieContent).
     void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
     [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
     // The context of the innermost script-defined function called (null when none), and its end: the

@@ -54,11 +54,11 @@ protected:
     ~DebuggerTagSink() = default;
 };
 
-// Told of the ScriptLimits tags the timelines read, with the movie that holds the tag, the deepest
-// script recursion it allows and its script time-out in seconds. A tag too short for both is read over.
+// Told of the ScriptLimits tags the timelines read, whichever movie holds them: the deepest script
+// recursion the tag allows and its script time-out in seconds. A tag too short for both is read over.
 class ScriptLimitsSink {
 public:
-    virtual void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) = 0;
+    virtual void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) = 0;
 
 protected:
     ~ScriptLimitsSink() = default;

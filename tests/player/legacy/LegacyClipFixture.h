@@ -55,8 +55,8 @@ class LegacyClipFixture : public PlayerFixture {
 protected:
     static constexpr const char* kMovieUrl = "http://media.example/clips.lmv";
 
-    // more adds to the first frame after the sprite is placed.
-    void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}) {
+    // more adds to the first frame after the sprite is placed; scriptMovie selects the version-3 script VM.
+    void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}, bool scriptMovie = false) {
         player_ = &makePlayer();
         auto vm = std::make_unique<PropertyApplyingVm>();
         vm_ = vm.get();
@@ -65,7 +65,7 @@ protected:
         auto content = std::make_unique<PlayerMovieContent>(*player_, nullptr, kMovieUrl);
         content_ = content.get();
         player_->setContent(std::move(content));
-        MovieBuilder movie(version, false);
+        MovieBuilder movie(version, scriptMovie);
         movie.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 1, "clip");
         if (more) more(movie);
         movie.showFrame();
