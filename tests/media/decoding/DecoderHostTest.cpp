@@ -81,7 +81,8 @@ public:
 
     [[nodiscard]] bool returnsWithin(std::chrono::milliseconds limit) const {
         const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done_ && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!done_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return done_;
     }
 
@@ -187,13 +188,14 @@ protected:
         }
         return false;
     }
-    // Waits until the host holds exactly bytes of queued video.
-    static bool waitForQueuedVideo(DecoderHost& host, int32_t bytes) {
+    // Waits until the host holds exactly bytes in the queue (video unless told).
+    static bool waitForQueued(DecoderHost& host, int32_t bytes,
+                                   int32_t MediaStatistics::*queue = &MediaStatistics::queuedVideoBytes) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {
             MediaStatistics statistics;
             host.getStatistics(statistics);
-            if (statistics.queuedVideoBytes == bytes) return true;
+            if (statistics.*queue == bytes) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
@@ -255,7 +257,7 @@ TEST_F(DecoderHostTest, LateFramesAreSkippedToTheNextKeyFrame) {
     }
     MediaFormat out;
     ASSERT_TRUE(host->setFormats(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
-    ASSERT_TRUE(waitForQueuedVideo(*host, laterBytes));
+    ASSERT_TRUE(waitForQueued(*host, laterBytes));
     std::vector<int32_t> shown;
     for (const int32_t playTime : {130, 130, 130, 160, 200}) {
         VideoPicture picture;
@@ -380,7 +382,7 @@ TEST_F(DecoderHostTest, AStopKeepsTheLastPictureAndItsDecoder) {
     }
     MediaFormat out;
     ASSERT_TRUE(host->setFormats(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
-    ASSERT_TRUE(waitForQueuedVideo(*host, 0));
+    ASSERT_TRUE(waitForQueued(*host, 0));
     // The answer is the video decoder's own (the software decoders have nothing to stop).
     (void)host->stop(false);
     EXPECT_TRUE(host->hasVideoDecoder());
@@ -462,7 +464,7 @@ TEST_F(DecoderHostTest, ASeekDuringGetStatisticsLetsBothReturn) {
     // The first picture fills the frame queue, the second waits in the decoder.
     ASSERT_TRUE(host->pushSample(videoSampleAt(0), true));
     ASSERT_TRUE(host->pushSample(videoSampleAt(40), true));
-    ASSERT_TRUE(waitForQueuedVideo(*host, 0));
+    ASSERT_TRUE(waitForQueued(*host, 0));
     script.statisticsGate = &statistics;
     BackgroundCall reading([&] {
         MediaStatistics counts;
@@ -473,7 +475,8 @@ TEST_F(DecoderHostTest, ASeekDuringGetStatisticsLetsBothReturn) {
     // Time for the seek to reach the frame queue; whatever it reaches, both calls must return.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     statistics.open();
-    const bool returned = reading.returnsWithin(std::chrono::seconds(3)) && seeking.returnsWithin(std::chrono::seconds(1));
+    const bool returned =
+        reading.returnsWithin(std::chrono::seconds(3)) && seeking.returnsWithin(std::chrono::seconds(1));
     EXPECT_TRUE(returned);
     // Deadlocked, the host stays to its blocked threads.
     if (!returned) (void)host.release();
@@ -644,13 +647,7 @@ TEST_F(DecoderHostTest, SoundThatCannotBeDecodedIsDropped) {
             }
         }
         EXPECT_EQ(accepted, 20) << openedWith;
-        MediaStatistics statistics;
-        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-             std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
-            host->getStatistics(statistics);
-            if (statistics.queuedAudioBytes == 0) break;
-        }
-        EXPECT_EQ(statistics.queuedAudioBytes, 0) << openedWith;
+        EXPECT_TRUE(waitForQueued(*host, 0, &MediaStatistics::queuedAudioBytes)) << openedWith;
     }
 }
 
@@ -676,7 +673,8 @@ TEST_F(DecoderHostTest, AStopDuringPullAudioWaitsForTheRead) {
     // Time for the stop to reach the PCM queue while the read is inside it.
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     told.open();
-    const bool returned = reading.returnsWithin(std::chrono::seconds(3)) && stopping.returnsWithin(std::chrono::seconds(3));
+    const bool returned =
+        reading.returnsWithin(std::chrono::seconds(3)) && stopping.returnsWithin(std::chrono::seconds(3));
     EXPECT_TRUE(returned);
     if (!returned) {
         (void)host.release();
@@ -744,7 +742,7 @@ TEST_F(DecoderHostTest, ShutdownWithFullQueuesReleasesEverything) {
         ASSERT_TRUE(takePicture(*host, 0, kept));
         // One picture held by the consumer and given back before the host goes.
         host->releasePicture(kept);
-        ASSERT_TRUE(waitForQueuedVideo(*host, [&] {
+        ASSERT_TRUE(waitForQueued(*host, [&] {
             int32_t bytes = 0;
             for (size_t i = 3; i < 8; ++i) bytes += int32_t(stream.packets[i].size()) + 1;
             return bytes;
