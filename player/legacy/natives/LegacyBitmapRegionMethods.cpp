@@ -49,7 +49,8 @@ void setReaderCode(NativeCallRecord& call, BitmapRegionStatus status) {
 
 // The (source, rectangle, point) the region methods open with, and where their pixels land.
 struct Region {
-    NativeBitmapData* source = nullptr;
+    // Held for the whole call: a getter may rebuild the source's object and let its bitmap go.
+    std::shared_ptr<NativeBitmapData> source;
     SRECT rectangle;
     PixelPoint point;
 
@@ -61,8 +62,23 @@ struct Region {
     }
 };
 
+// Whether the destination and the source still have pixels once the method's arguments were read
+// (their getters may have disposed either); else the call answers -1 for the destination, -3 for the
+// source (false).
+bool pixelsRemain(NativeCallRecord& call, const NativeBitmapData& destination, const Region& region) {
+    if (destination.surface() == nullptr) {
+        setCode(call, Result::kNotDone);
+        return false;
+    }
+    if (region.source->surface() == nullptr) {
+        setCode(call, Result::kBadArgument);
+        return false;
+    }
+    return true;
+}
+
 // The region, or the reader's code as the call's answer (false).
-bool openRegion(NativeCallRecord& call, Region& region) {
+bool openRegion(NativeCallRecord& call, const NativeBitmapData& destination, Region& region) {
     SRECT rectangle;
     SPOINT point;
     const BitmapRegionStatus status = readBitmapRegionArguments(call, &region.source, &rectangle, &point);
@@ -76,7 +92,7 @@ bool openRegion(NativeCallRecord& call, Region& region) {
     }
     region.rectangle = rectangle;
     region.point = PixelPoint{point.x, point.y};
-    return true;
+    return pixelsRemain(call, destination, region);
 }
 
 void markDestination(NativeBitmapData& destination, const Region& region) {
@@ -103,25 +119,27 @@ bool overlaps(const SRECT& a, const SRECT& b) {
 }
 
 void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& region) {
-    BitmapSurface* alpha = nullptr;
+    std::shared_ptr<NativeBitmapData> alphaBitmap;
     PixelPoint alphaAt;
     bool alphaPointRead = false;
     if (call.argc >= 5) {
-        const std::shared_ptr<NativeBitmapData> alphaBitmap = resolveBitmapArg(call, call.arg(3), true);
-        if (alphaBitmap != nullptr && alphaBitmap->width() > 0 && alphaBitmap->height() > 0 &&
-            alphaBitmap->surface() != nullptr && alphaBitmap->isTransparent()) {
-            alpha = alphaBitmap->surface();
-        }
+        alphaBitmap = resolveBitmapArg(call, call.arg(3), true);
         SPOINT at;
         alphaPointRead = readPointValue(*call.runtime, call.arg(4), &at);
         if (alphaPointRead) alphaAt = PixelPoint{at.x, at.y};
     }
     const bool merge = truthAt(call, 6, false);
+    if (!pixelsRemain(call, destination, region)) return;
+    // The alpha bitmap as it is after the point's getters ran.
+    BitmapSurface* alpha = alphaBitmap != nullptr && alphaBitmap->width() > 0 && alphaBitmap->height() > 0 &&
+                                   alphaBitmap->isTransparent()
+                               ? alphaBitmap->surface()
+                               : nullptr;
     BitmapSurface* source = region.source->surface();
     SRECT from = region.rectangle;
     PixelPoint to = region.point;
     std::unique_ptr<MemoryBitmapSurface> copy;
-    if (region.source == &destination && overlaps(from, region.destinationIn(destination))) {
+    if (region.source.get() == &destination && overlaps(from, region.destinationIn(destination))) {
         SRECT copied;
         copy = copyOfArea(destination, from, copied);
         if (copy == nullptr) return setCode(call, Result::kBadPointOrSurface);
@@ -234,6 +252,7 @@ void paletteMap(NativeCallRecord& call, NativeBitmapData& destination, const Reg
             used[channel] = tables[channel].data();
         }
     }
+    if (!pixelsRemain(call, destination, region)) return;
     paletteMapSurface(*destination.surface(), *region.source->surface(), region.rectangle, region.point, used[0],
                       used[1], used[2], used[3]);
     markDestination(destination, region);
@@ -305,6 +324,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
     SRECT clip;
     if (call.argc >= 5 && readRectangleValue(runtime, call.arg(4), &clip)) settings.clip = clip;
     const bool smoothing = truthAt(call, 6, false);
+    if (destination.surface() == nullptr) return setCode(call, Result::kNotDone);
     SObject* timelineNode = call.thread != nullptr ? call.thread->rootObject() : nullptr;
     if (ScriptObject* object = NativeCallRecord::objectOfValue(call.arg(0));
         object != nullptr && object->kind() == ScriptObjectKind::kBitmapData) {
@@ -339,7 +359,7 @@ const NativeBitmapFilter* native_arguments::legacyFilterOf(ScriptAtom value) {
 void runBitmapRegionMethod(NativeCallRecord& call, LegacyBitmapDataMethod method, NativeBitmapData& destination) {
     if (method == Method::kDraw) return draw(call, destination);
     Region region;
-    if (!openRegion(call, region)) return;
+    if (!openRegion(call, destination, region)) return;
     switch (method) {
         case Method::kCopyPixels: copyPixels(call, destination, region); return;
         case Method::kApplyFilter: applyFilter(call, destination, region); return;
