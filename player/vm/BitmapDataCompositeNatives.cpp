@@ -52,7 +52,7 @@ SourceOperation openSourceOperation(MethodEnv* env, BitmapDataObject* self, Atom
 }
 
 void invalidateDestination(const SourceOperation& operation) {
-    const SRECT changed = arguments::destinationRect(operation.destPoint, operation.sourceRect);
+    const SRECT changed = destinationRect(operation.destPoint, operation.sourceRect);
     if (!changed.isEmpty()) operation.destination.invalidateRect(changed, true);
 }
 
@@ -97,7 +97,7 @@ void BitmapData_copyPixels(MethodEnv* env, BitmapDataObject* self, Atom sourceBi
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     lumio::BitmapOperationSpan span(core.bitmapTelemetry(), ".rend.bitmapdata.copypixels");
     SourceOperation operation = openSourceOperation(env, self, sourceBitmapData, sourceRect, destPoint);
-    span.area = arguments::destinationRect(operation.destPoint, operation.sourceRect);
+    span.area = destinationRect(operation.destPoint, operation.sourceRect);
     span.objectId = self->telemetryId();
     lumio::BitmapSurface* alpha = nullptr;
     PixelPoint alphaAt;

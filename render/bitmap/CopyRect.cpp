@@ -136,6 +136,14 @@ void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color) 
     surface->unlock();
 }
 
+SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect) {
+    if (sourceRect.isEmpty()) return SRECT{};
+    const int32_t x1 = saturatingAdd(destPoint.x, int64_t{sourceRect.xmax} - sourceRect.xmin);
+    const int32_t y1 = saturatingAdd(destPoint.y, int64_t{sourceRect.ymax} - sourceRect.ymin);
+    return SRECT{std::min(destPoint.x, x1), std::max(destPoint.x, x1), std::min(destPoint.y, y1),
+                 std::max(destPoint.y, y1)};
+}
+
 bool clipCopyRects(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, const SRECT& sourceRect,
                    PixelPoint destPoint, SRECT& srcClip, SRECT& dstClip) {
     // Step 1: normalise the source and clip it to the source bitmap.

@@ -57,6 +57,10 @@ private:
 // left unchanged.
 void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color);
 
+// Where a source rectangle lands at a destination point: its size from the point, ends ordered and
+// saturating (empty for an empty source rectangle). Not clipped.
+[[nodiscard]] SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect);
+
 [[nodiscard]] bool clipCopyRects(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
                                  const SRECT& sourceRect, PixelPoint destPoint, SRECT& srcClip, SRECT& dstClip);
 [[nodiscard]] bool alignAlphaRects(SRECT& srcClip, SRECT& dstClip, SRECT& srcClip2, SRECT& alphaClip);

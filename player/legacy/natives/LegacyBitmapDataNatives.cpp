@@ -349,7 +349,9 @@ void runMethod(NativeCallRecord& call, Method method, NativeBitmapData& bitmap) 
             } else {
                 bitmap.setPixel32(x, y, colour);
             }
-            bitmap.invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+            if (x >= 0 && x < bitmap.width() && y >= 0 && y < bitmap.height()) {
+                bitmap.invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+            }
             setCode(call, Result::kSuccess);
             return;
         }

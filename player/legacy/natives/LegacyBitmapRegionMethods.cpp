@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/geom/SaturatingSum.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -56,9 +57,7 @@ struct Region {
 
     // The point plus the rectangle's size, clipped to the destination.
     [[nodiscard]] SRECT destinationIn(const NativeBitmapData& destination) const {
-        const SRECT placed{point.x, point.x + (rectangle.xmax - rectangle.xmin), point.y,
-                           point.y + (rectangle.ymax - rectangle.ymin)};
-        return clipToBitmap(placed, destination.width(), destination.height());
+        return clipToBitmap(destinationRect(point, rectangle), destination.width(), destination.height());
     }
 };
 
@@ -144,10 +143,10 @@ void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& r
         copy = copyOfArea(destination, from, copied);
         if (copy == nullptr) return setCode(call, Result::kBadPointOrSurface);
         // The copy starts where the clipped rectangle does: the points follow the same shift.
-        to.x += copied.xmin - from.xmin;
-        to.y += copied.ymin - from.ymin;
-        alphaAt.x += copied.xmin - from.xmin;
-        alphaAt.y += copied.ymin - from.ymin;
+        const int64_t shiftX = int64_t{copied.xmin} - from.xmin;
+        const int64_t shiftY = int64_t{copied.ymin} - from.ymin;
+        to = PixelPoint{saturatingAdd(to.x, shiftX), saturatingAdd(to.y, shiftY)};
+        alphaAt = PixelPoint{saturatingAdd(alphaAt.x, shiftX), saturatingAdd(alphaAt.y, shiftY)};
         source = copy.get();
         from = SRECT{0, copy->width(), 0, copy->height()};
     }

@@ -154,7 +154,10 @@ TEST_F(LegacyBitmapDataNativesTest, PixelReadsAndWritesWithPremultipliedRoundTri
     }
     // Writes outside the bitmap change nothing and still answer 0.
     const std::vector<uint32_t> before = words(opaque);
-    EXPECT_EQ(answer(opaque, Method::kSetPixel32, {number(-1), number(0), number(0xFF00FF00)}), "0");
+    for (const double x : {-1.0, 2147483647.0, -2147483648.0}) {
+        EXPECT_EQ(answer(opaque, Method::kSetPixel32, {number(x), number(2147483647.0), number(0xFF00FF00)}), "0") << x;
+        EXPECT_EQ(answer(opaque, Method::kSetPixel, {number(x), number(0), number(0xFF00FF00)}), "0") << x;
+    }
     EXPECT_EQ(words(opaque), before);
 }
 
@@ -181,7 +184,15 @@ TEST_F(LegacyBitmapDataNativesTest, FillsAndCopiesClipAtTheEdges) {
 TEST_F(LegacyBitmapDataNativesTest, CopyOntoItselfEqualsACopyThroughASeparateBitmap) {
     const struct {
         double x, y, width, height, toX, toY;
-    } cases[] = {{0, 0, 4, 4, 1, 1}, {1, 1, 4, 4, 0, 0}, {0, 0, 5, 2, 2, 0}, {-1, -1, 3, 3, 1, 2}};
+    } cases[] = {{0, 0, 4, 4, 1, 1},
+                 {1, 1, 4, 4, 0, 0},
+                 {0, 0, 5, 2, 2, 0},
+                 {-1, -1, 3, 3, 1, 2},
+                 // Rectangles and points at the ends of the integer range.
+                 {-3e9, 0, 6e9, 1, 0, 0},
+                 {0, -3e9, 2, 6e9, 1, -2147483648.0},
+                 {0, 0, 5, 5, 2147483647.0, 2147483647.0},
+                 {-2147483648.0, -2147483648.0, 2147483650.0, 2147483650.0, -2147483648.0, 1}};
     for (const auto& c : cases) {
         ScriptObject* self = gradient(5, 5, true, 0xC0);
         ScriptObject* reference = gradient(5, 5, true, 0xC0);
