@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "display/geom/SaturatingSum.h"
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -99,20 +98,6 @@ void markDestination(NativeBitmapData& destination, const Region& region) {
     if (!changed.isEmpty()) destination.invalidateRect(changed, true);
 }
 
-// The part of the rectangle inside the bitmap copied into a surface of its own, and where it starts
-// (the source then reads from the copy while the bitmap is written). Null when nothing of it lies
-// inside or no memory is left.
-std::unique_ptr<MemoryBitmapSurface> copyOfArea(NativeBitmapData& bitmap, const SRECT& rectangle, SRECT& copied) {
-    copied = clipToBitmap(rectangle, bitmap.width(), bitmap.height());
-    if (pixelCount(copied) == 0) return nullptr;
-    auto copy = MemoryBitmapSurface::create(copied.xmax - copied.xmin, copied.ymax - copied.ymin,
-                                            bitmap.surface()->format());
-    if (copy == nullptr) return nullptr;
-    (void)copyRect(CopySource::fromSurface(*bitmap.surface()), *copy, copied, PixelPoint{}, nullptr, nullptr, true,
-                   nullptr, nullptr);
-    return copy;
-}
-
 bool overlaps(const SRECT& a, const SRECT& b) {
     return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
 }
@@ -137,18 +122,15 @@ void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& r
     BitmapSurface* source = region.source->surface();
     SRECT from = region.rectangle;
     PixelPoint to = region.point;
-    std::unique_ptr<MemoryBitmapSurface> copy;
+    SelfCopySource copy;
     if (region.source.get() == &destination && overlaps(from, region.destinationIn(destination))) {
-        SRECT copied;
-        copy = copyOfArea(destination, from, copied);
-        if (copy == nullptr) return setCode(call, Result::kBadPointOrSurface);
+        copy = copyForSelfCopy(*destination.surface(), destination.width(), destination.height(), from);
+        if (copy.pixels == nullptr) return setCode(call, Result::kBadPointOrSurface);
         // The copy starts where the clipped rectangle does: the points follow the same shift.
-        const int64_t shiftX = int64_t{copied.xmin} - from.xmin;
-        const int64_t shiftY = int64_t{copied.ymin} - from.ymin;
-        to = PixelPoint{saturatingAdd(to.x, shiftX), saturatingAdd(to.y, shiftY)};
-        alphaAt = PixelPoint{saturatingAdd(alphaAt.x, shiftX), saturatingAdd(alphaAt.y, shiftY)};
-        source = copy.get();
-        from = SRECT{0, copy->width(), 0, copy->height()};
+        to = copy.moved(to);
+        alphaAt = copy.moved(alphaAt);
+        source = copy.pixels.get();
+        from = SRECT{0, copy.pixels->width(), 0, copy.pixels->height()};
     }
     SRECT changed;
     (void)copyRect(CopySource::fromSurface(*source), *destination.surface(), from, to, alpha,

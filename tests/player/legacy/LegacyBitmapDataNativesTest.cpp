@@ -188,6 +188,9 @@ TEST_F(LegacyBitmapDataNativesTest, CopyOntoItselfEqualsACopyThroughASeparateBit
                  {1, 1, 4, 4, 0, 0},
                  {0, 0, 5, 2, 2, 0},
                  {-1, -1, 3, 3, 1, 2},
+                 // Negative sizes.
+                 {3, 4, -3, -4, 1, 1},
+                 {4, 0, -4, 5, 1, 0},
                  // Rectangles and points at the ends of the integer range.
                  {-3e9, 0, 6e9, 1, 0, 0},
                  {0, -3e9, 2, 6e9, 1, -2147483648.0},
