@@ -21,15 +21,14 @@
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
-#include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "render/bitmap/BitmapPixelAccess.h"
-#include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/ChannelOps.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SurfaceNoise.h"
+#include "render/filters/BitmapFilterApply.h"
 #include "render/filters/NativeBitmapFilter.h"
 #include "render/gpu/BitmapSurface.h"
 
@@ -142,49 +141,9 @@ void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& r
 void applyFilter(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
     const NativeBitmapFilter* filter = legacyFilterOf(call.arg(3));
     if (filter == nullptr) return setCode(call, Result::kNotAFilterOrRefused);
-    setCode(call, Result::kFilterFailed);
-    NativeBitmapData& source = *region.source;
-    const SRECT sourceBounds{0, source.width(), 0, source.height()};
-    const SRECT from = clipToBitmap(region.rectangle, source.width(), source.height());
-    SRECT output;
-    if (from.isEmpty() || !filter->computeBounds(sourceBounds, from, output, 1, {}) || output.isEmpty()) return;
-    const int64_t width = int64_t{output.xmax} - output.xmin;
-    const int64_t height = int64_t{output.ymax} - output.ymin;
-    const int64_t destX = int64_t{region.point.x} + output.xmin - from.xmin;
-    const int64_t destY = int64_t{region.point.y} + output.ymin - from.ymin;
-    if (width > INT32_MAX || height > INT32_MAX || destX + width > INT32_MAX || destY + height > INT32_MAX ||
-        destX < INT32_MIN || destY < INT32_MIN ||
-        !isValidBitmapSize(call.runtime->contentVersion(), static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        return;
-    }
-    // The filter writes where its origin shift puts the source, into a surface of its own whose output
-    // area is then copied to the destination point.
-    const SPOINT shift = filter->originShift({});
-    const int64_t scratchWidth = int64_t{output.xmax} + shift.x;
-    const int64_t scratchHeight = int64_t{output.ymax} + shift.y;
-    if (int64_t{output.xmin} + shift.x < 0 || int64_t{output.ymin} + shift.y < 0 || scratchWidth > INT32_MAX ||
-        scratchHeight > INT32_MAX) {
-        return;
-    }
-    auto scratch = MemoryBitmapSurface::create(static_cast<int32_t>(scratchWidth), static_cast<int32_t>(scratchHeight),
-                                               static_cast<uint32_t>(SurfaceFormat::Argb32));
-    if (scratch == nullptr) return;
-    scratch->clearRect();
-    FilterApply apply;
-    apply.source = source.surface();
-    apply.sourceRect = from;
-    apply.target = scratch.get();
-    apply.targetRect = output;
-    apply.sourceBounds = sourceBounds;
-    if (!filter->applyFilter(apply)) return;
-    const SRECT scratchOutput{output.xmin + shift.x, static_cast<int32_t>(scratchWidth), output.ymin + shift.y,
-                              static_cast<int32_t>(scratchHeight)};
-    SRECT changed;
-    (void)copyRect(CopySource::fromSurface(*scratch), *destination.surface(), scratchOutput,
-                   PixelPoint{static_cast<int32_t>(destX), static_cast<int32_t>(destY)}, nullptr, nullptr, true,
-                   &changed, nullptr);
-    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
-    setCode(call, Result::kSuccess);
+    const BitmapFilterOutcome outcome = applyFilterBetweenBitmaps(*filter, *region.source, region.rectangle, region.point,
+                                                                  destination, call.runtime->contentVersion());
+    setCode(call, outcome == BitmapFilterOutcome::kApplied ? Result::kSuccess : Result::kFilterFailed);
 }
 
 // The comparison a threshold operation text names, exactly; any other text compares with "<".
@@ -257,22 +216,6 @@ void pixelDissolve(NativeCallRecord& call, NativeBitmapData& destination, const 
     markDestination(destination, region);
 }
 
-// A bitmap drawn through a node of its own made for the draw, showing the pixels as a bitmap clip would.
-bool drawBitmapSource(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, BitmapSurface& target,
-                      const SurfaceDrawSettings& settings, bool smoothing) {
-    CharacterRecord record;
-    record.kind = CharacterKind::BitmapObject;
-    record.bitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
-    record.bitmap->smoothing = smoothing;
-    SObject* node = SObject::create(host);
-    node->set(SObjectFlag::Visible);
-    node->setCharacter(&record, static_cast<int32_t>(CharacterKind::BitmapObject));
-    const bool drawn = drawIntoSurface(*node, target, settings);
-    // The node is left to the collector; it no longer shows the record.
-    node->setCharacter(nullptr, SObject::kNoCharacter);
-    return drawn;
-}
-
 // Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
 // are no clips are not asked about.
 bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
@@ -314,7 +257,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
         if (timelineNode == nullptr) return setCode(call, Result::kNotDone);
         // A bitmap drawn into itself is read from a copy while it is written.
         if (pixels.get() == &destination) pixels = pixels->clone();
-        (void)drawBitmapSource(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
+        (void)drawBitmapIntoSurface(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
     } else if (SObject* node = targetPathArgToNode(call, call.arg(0))) {
         if (!mayDrawSubtree(runtime, *node)) return setCode(call, Result::kNotAFilterOrRefused);
         (void)drawIntoSurface(*node, *destination.surface(), settings);
