@@ -253,6 +253,7 @@ TEST_F(LegacyDrawingNativesTest, AGetterRemovingTheClipLeavesTheCallWithoutEffec
         ASSERT_NE(shown, nullptr) << c.label;
         const std::string path = std::to_string(level++);
         ScriptThread* parent = clip(path + ".a");
+        SObject* drawnNode = clip(path + ".a.b")->rootObject();
         const ScriptAtom drawn = objectValue(object(path + ".a.b"));
         ScriptObject* trap = numbers({{"length", 2}, {"0", 0}});
         for (const char* key : {"1", "a", "b", "c", "d", "tx", "ty"}) {
@@ -262,6 +263,7 @@ TEST_F(LegacyDrawingNativesTest, AGetterRemovingTheClipLeavesTheCallWithoutEffec
         }
         (void)callNative(kDrawingClass, static_cast<int32_t>(c.method), drawn, c.args(trap), false, level0_);
         EXPECT_TRUE(parent->isTornDown()) << c.label << ": the getter ran";
+        EXPECT_EQ(drawnNode->graphics(), nullptr) << c.label << ": nothing drawn into the removed clip";
     }
 }
 
