@@ -217,14 +217,14 @@ void pixelDissolve(NativeCallRecord& call, NativeBitmapData& destination, const 
 }
 
 // Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
-// are no clips are not asked about.
+// are no clips, or whose clip objects were never made, are not asked about. No clip object is made
+// here: one made now would carry the running script's own contexts.
 bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
     std::vector<SObject*> pending{&root};
     while (!pending.empty()) {
         SObject* node = pending.back();
         pending.pop_back();
-        auto* clip = dynamic_cast<ScriptThread*>(node->timeline());
-        ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
+        auto* object = dynamic_cast<ScriptClipObject*>(node->scriptObject());
         if (object != nullptr && !runtime.canAccessScriptObject(*object, true)) return false;
         for (SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) pending.push_back(child);
     }

@@ -555,6 +555,14 @@ TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsR
     EXPECT_EQ(geometryRuntime().refusalsReported, 1);
     EXPECT_EQ(words(target), before);
     EXPECT_EQ(answer(target, Method::kDraw, {text("c")}), "0") << "a clip beside it";
+
+    // The check makes no clip objects: one made by the draw would carry the caller's contexts.
+    ScriptThread* shown = loadLevel(3, clipsMovie(10));
+    ASSERT_NE(shown, nullptr);
+    SObject& child = nodeOf("3.a.b");
+    ASSERT_EQ(child.scriptObject(), nullptr);
+    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "0");
+    EXPECT_EQ(child.scriptObject(), nullptr);
 }
 
 TEST_F(LegacyBitmapDataNativesTest, LibraryBitmapsAreCopiesOfTheMoviesExportedPictures) {
