@@ -35,6 +35,9 @@ public:
     [[nodiscard]] virtual SObject* rootNode() { return nullptr; }
     // The player's quality changed: the main stage is laid out again and invalidated.
     virtual void qualityChanged() {}
+    // The supersampling factor the main stage's display list draws with (its anti-aliasing scale); the
+    // stage's high quality, 4, without a stage.
+    [[nodiscard]] virtual int32_t mainAntialiasScale() const { return 4; }
     // Whether the main stage draws focus rectangles where objects leave it to the stage; it is redrawn.
     virtual void setShowsFocusRects(bool shown) { (void)shown; }
     [[nodiscard]] virtual bool showsFocusRects() const { return true; }

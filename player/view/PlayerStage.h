@@ -66,6 +66,7 @@ public:
     void releaseFocusWithin(SObject& hidden) override;
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
+    [[nodiscard]] int32_t mainAntialiasScale() const override { return window_.antialiasScale(); }
     void setShowsFocusRects(bool shown) override;
     [[nodiscard]] bool showsFocusRects() const override;
     void invalidateMainView() override;

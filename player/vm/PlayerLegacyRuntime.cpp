@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
@@ -47,6 +48,11 @@ bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) 
 ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const {
     auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
     return vm != nullptr ? vm->scriptPointerHost() : nullptr;
+}
+
+int32_t PlayerLegacyRuntime::bitmapDrawFactor() const {
+    const FrameStages* stages = player().stages();
+    return stages != nullptr ? stages->mainAntialiasScale() : LegacyRuntime::bitmapDrawFactor();
 }
 
 SPOINT PlayerLegacyRuntime::mouseStagePoint() {

@@ -51,6 +51,8 @@ public:
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
+    // BitmapData's draw supersamples as the main stage's display list does.
+    [[nodiscard]] int32_t bitmapDrawFactor() const override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

@@ -44,8 +44,10 @@ public:
     void setShowsFocusRects(bool shown) override { focusRects = shown; }
     [[nodiscard]] bool showsFocusRects() const override { return focusRects; }
     void qualityChanged() override { ++layouts; }
+    [[nodiscard]] int32_t mainAntialiasScale() const override { return antialiasScale; }
 
     bool focusRects = true;
+    int32_t antialiasScale = 4;
     int layouts = 0;
 };
 
