@@ -79,6 +79,12 @@ ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     return content != nullptr ? &content->rootMovie() : nullptr;
 }
 
+const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
+    auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
+    ScriptPlayer* root = rootMovie();
+    return vm != nullptr && root != nullptr ? vm->securityContextForMovie(*root) : nullptr;
+}
+
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }
 
 PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}
