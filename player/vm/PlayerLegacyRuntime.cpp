@@ -80,9 +80,9 @@ ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
 }
 
 const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
-    auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
+    PlayerVm* vm = player().vm();
     ScriptPlayer* root = rootMovie();
-    return vm != nullptr && root != nullptr ? vm->securityContextForMovie(*root) : nullptr;
+    return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
 }
 
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }

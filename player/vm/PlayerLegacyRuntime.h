@@ -38,7 +38,7 @@ public:
     [[nodiscard]] SRECT clipPixelBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
-    // The context the VM core decides for the root movie (the one its own stage checks use).
+    // The context the player's VM decides for the root movie.
     [[nodiscard]] const SecurityContext* rootMovieContext() override;
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
