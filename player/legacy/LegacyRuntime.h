@@ -650,13 +650,10 @@ public:
     // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults
     // of a platform that adds nothing: the stage view's input method editor (null: no view, which
     // answers false and "UNKNOWN"); whether the platform lets content outline redrawn regions (yes);
-    // whether the display surface offers a hardware surface (no). The context menu switch the stage
-    // shows is kept here.
+    // whether the display surface offers a hardware surface (no).
     [[nodiscard]] virtual LegacyImeHost* imeHost() { return nullptr; }
     [[nodiscard]] virtual bool redrawRegionsAllowed() const { return true; }
     [[nodiscard]] virtual bool hardwareSurfaceAvailable() const { return false; }
-    [[nodiscard]] bool stageShowsMenu() const { return stageShowsMenu_; }
-    void setStageShowsMenu(bool shown) { stageShowsMenu_ = shown; }
 
 private:
     CorePlayer& player_;
@@ -699,7 +696,6 @@ private:
     LegacySoundTransform globalSoundTransform_;
     std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
     int32_t loadedSoundIds_ = 0;
-    bool stageShowsMenu_ = true;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

@@ -68,6 +68,8 @@ public:
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void setShowsFocusRects(bool shown) override;
     [[nodiscard]] bool showsFocusRects() const override;
+    void setShowsDefaultContextMenu(bool shown) override;
+    [[nodiscard]] bool showsDefaultContextMenu() const override;
     void invalidateMainView() override;
     void setRedrawRegionColor(uint32_t argb) override;
     void zoomMainView(Zoom zoom) override;

@@ -209,12 +209,12 @@ void legacyStageNative(NativeCallRecord* call) {
         case kHeight:
             if (laidOut) call->result.makeInt(layout.height, runtime);
             break;
-        case kShowMenu: call->result.makeBoolean(runtime.stageShowsMenu()); break;
+        case kShowMenu: call->result.makeBoolean(stages->showsDefaultContextMenu()); break;
         case kSetShowMenu: {
             if (call->argc < 1) return;
             const bool shown = call->args[0].toBoolean(runtime);
-            if (shown == runtime.stageShowsMenu()) return;
-            runtime.setStageShowsMenu(shown);
+            if (shown == stages->showsDefaultContextMenu()) return;
+            stages->setShowsDefaultContextMenu(shown);
             runtime.player().handleCommand(kShowMenuCommand, shown ? "true" : "false");
             break;
         }

@@ -60,6 +60,8 @@ public:
     void setFullScreenSource(const SourceRect& rect) override { source = rect; }
     StageViewService* stageView() override { return view; }
     SObject* scriptFocus() override { return focus; }
+    void setShowsDefaultContextMenu(bool shown) override { menuShown = shown; }
+    bool showsDefaultContextMenu() const override { return menuShown; }
     void setRedrawRegionColor(uint32_t argb) override { outlineColors.push_back(argb); }
     void invalidateMainView() override { ++fullRedraws; }
 
@@ -68,6 +70,7 @@ public:
     SourceRect source;
     StageViewService* view = nullptr;
     SObject* focus = nullptr;
+    bool menuShown = true;
     std::vector<uint32_t> outlineColors;
     int fullRedraws = 0;
 };
@@ -255,6 +258,14 @@ TEST_F(LegacyStageNativesTest, TheMenuSwitchSendsTheHostCommandOnlyOnAChange) {
     EXPECT_TRUE(booleanOf(stage(9)));
     EXPECT_EQ(player().record.commands,
               (std::vector<std::string>{"QSCommand:showmenu false", "QSCommand:showmenu true"}));
+    // The switch is the stage's: the host turning the menu off shows in the getter, and turning it on
+    // again from script is a change.
+    stages_.menuShown = false;
+    EXPECT_FALSE(booleanOf(stage(9)));
+    (void)stage(10, {ScriptAtom::boolean(true)});
+    EXPECT_TRUE(stages_.menuShown);
+    EXPECT_EQ(player().record.commands.back(), "QSCommand:showmenu true");
+    EXPECT_EQ(player().record.commands.size(), 3u);
 }
 
 TEST_F(LegacyStageNativesTest, CodeThatMayNotScriptTheRootMovieChangesNothing) {
