@@ -1,6 +1,7 @@
 #include "player/legacy/natives/LegacyImeNatives.h"
 
-#include "player/core/text/CText.h"
+#include <string>
+
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 
