@@ -588,9 +588,12 @@ public:
     virtual void checkLegacyRequestUrl(const std::string& url, SecurityContext* context,
                                        std::optional<std::vector<std::string>> headerNames,
                                        std::function<void(bool allowed)> completion);
-    // Whether the running script may script the root movie, which loads into levels need; the default
-    // applies the access rule between the current context and that of level 0's object.
+    // Whether the running script may script the root movie, which loads into levels and stage changes
+    // need; the default applies the access rule between the current context and the root movie's
+    // context, and refuses when either is missing.
     [[nodiscard]] virtual bool mayScriptRootMovie();
+    // The security context the player gave the root movie; null while none plays (the default).
+    [[nodiscard]] virtual const SecurityContext* rootMovieContext() { return nullptr; }
     // The bytes loaded and expected of the movie a load target shows (a slash-syntax clip path or a
     // level name); false when no movie is there, which the default answers.
     virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);
@@ -646,19 +649,12 @@ public:
 
     // ---- Stage and environment (natives/LegacyStageNatives.cpp, natives/LegacyImeNatives.cpp) --------
     // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults
-    // of a platform that adds nothing: whether a global setting refuses full screen to the context
-    // (no); the stage view's input method editor (null: no view, which answers false and "UNKNOWN");
-    // whether the platform lets content outline redrawn regions (yes); whether the display surface
-    // offers a hardware surface (no). The context menu switch the stage shows is kept here.
-    [[nodiscard]] virtual bool fullScreenDisabledFor(const SecurityContext* context) const {
-        (void)context;
-        return false;
-    }
+    // of a platform that adds nothing: the stage view's input method editor (null: no view, which
+    // answers false and "UNKNOWN"); whether the platform lets content outline redrawn regions (yes);
+    // whether the display surface offers a hardware surface (no).
     [[nodiscard]] virtual LegacyImeHost* imeHost() { return nullptr; }
     [[nodiscard]] virtual bool redrawRegionsAllowed() const { return true; }
     [[nodiscard]] virtual bool hardwareSurfaceAvailable() const { return false; }
-    [[nodiscard]] bool stageShowsMenu() const { return stageShowsMenu_; }
-    void setStageShowsMenu(bool shown) { stageShowsMenu_ = shown; }
 
 private:
     CorePlayer& player_;
@@ -701,7 +697,6 @@ private:
     LegacySoundTransform globalSoundTransform_;
     std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
     int32_t loadedSoundIds_ = 0;
-    bool stageShowsMenu_ = true;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

@@ -285,6 +285,8 @@ void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
                                             : LumioString16(&runtime.player()));
 }
 
+std::string atomToText(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
+
 LumioString16 atomToString16(LegacyRuntime& runtime, ScriptAtom value) {
     ScriptAtom held = value.unwrapped();
     if (isTextKind(held.kind())) {

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] int32_t mainAntialiasScale() const override { return window_.antialiasScale(); }
     void setShowsFocusRects(bool shown) override;
     [[nodiscard]] bool showsFocusRects() const override;
+    void setShowsDefaultContextMenu(bool shown) override;
+    [[nodiscard]] bool showsDefaultContextMenu() const override;
     void invalidateMainView() override;
     void setRedrawRegionColor(uint32_t argb) override;
     void zoomMainView(Zoom zoom) override;

@@ -85,6 +85,12 @@ ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     return content != nullptr ? &content->rootMovie() : nullptr;
 }
 
+const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
+    PlayerVm* vm = player().vm();
+    ScriptPlayer* root = rootMovie();
+    return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
+}
+
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }
 
 PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}

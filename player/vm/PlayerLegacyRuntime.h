@@ -38,6 +38,8 @@ public:
     [[nodiscard]] SRECT clipPixelBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
+    // The context the player's VM decides for the root movie.
+    [[nodiscard]] const SecurityContext* rootMovieContext() override;
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;

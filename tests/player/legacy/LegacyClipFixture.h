@@ -30,7 +30,10 @@ public:
     [[nodiscard]] bool isDebuggerActive() const override { return false; }
     void traceToDebugger(std::string_view text) override { debuggerLines.emplace_back(text); }
     void writeTraceLine(std::string_view line) override { traceLines.emplace_back(line); }
+    SecurityContext* movieSecurityContext(ScriptPlayer&) override { return rootContext; }
 
+    // The context every movie's content is given (none until a test sets one).
+    SecurityContext* rootContext = nullptr;
     std::vector<std::string> traceLines;
     std::vector<std::string> debuggerLines;
 };
