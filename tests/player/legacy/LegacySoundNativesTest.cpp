@@ -231,6 +231,23 @@ TEST_F(LegacySoundNativesTest, TransformsBelongToTheirTarget) {
     EXPECT_EQ(number(whole, M::kGetVolume), 100);
 }
 
+TEST_F(LegacySoundNativesTest, ASoundOfAMissingClipLeavesThePlayersTransform) {
+    auto owned = std::make_unique<GlobalMixSounds>();
+    GlobalMixSounds& sounds = *owned;
+    runtime().player().setSounds(std::move(owned));
+    ScriptObject* whole = newSound();
+    ScriptObject* missing = newSound(text("nosuchclip"));
+    EXPECT_TRUE(call(missing, M::kGetVolume).isUndefined());
+    (void)call(missing, M::kSetVolume, {LegacyNativeCallFixture::number(0)});
+    (void)call(missing, M::kSetPan, {LegacyNativeCallFixture::number(50)});
+    ScriptObject* mixes = newObject();
+    (void)mixes->setNumberVariable("ll", 0);
+    (void)call(missing, M::kSetTransform, {objectValue(mixes)});
+    EXPECT_TRUE(sounds.mixes.empty());
+    EXPECT_EQ(number(whole, M::kGetVolume), 100);
+    EXPECT_EQ(number(whole, M::kGetPan), 0);
+}
+
 TEST_F(LegacySoundNativesTest, RefusedAccessStopsOnlyTheSetters) {
     // A player-wide Sound answers to the root movie's content.
     ScriptObject* sound = newSound();
@@ -381,6 +398,10 @@ TEST_F(LegacySoundNativesTest, FailedLoadsCallOnLoadWithFalse) {
         (void)call(sound, M::kLoadSound, {text(url)});
         EXPECT_EQ(heardEvents, (std::vector<std::string>{"onLoad(false)"})) << url;
         EXPECT_TRUE(call(sound, M::kBytesLoaded).isUndefined());
+        // No loaded sound: the movie's character of the same id is not the Sound's.
+        (void)call(sound, M::kStart, {});
+        EXPECT_TRUE(mixer_.channels.empty()) << url;
+        EXPECT_EQ(call(sound, M::kDuration), LegacyNativeCallFixture::number(0)) << url;
     }
     EXPECT_EQ(sounds().loads.size(), 1u) << "a refused URL is never loaded";
 }
