@@ -79,7 +79,7 @@ SoundPlace placeOf(LegacyRuntime& runtime, const LegacySoundRecord& record) {
     return place;
 }
 
-LegacySoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& place) {
+TimelineSoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& place) {
     return runtime.soundTransform(place.loaded != nullptr ? place.loaded : place.target);
 }
 
@@ -88,7 +88,7 @@ void publishGlobalTransform(LegacyRuntime& runtime, const SoundPlace& place) {
     if (place.loaded != nullptr || place.target != nullptr || place.targetMissing) return;
     PlayerSounds* sounds = runtime.player().sounds();
     if (sounds == nullptr) return;
-    const LegacySoundTransform& transform = runtime.soundTransform(nullptr);
+    const TimelineSoundTransform& transform = runtime.soundTransform(nullptr);
     // "lr" is the right input heard on the left, "rl" the left input heard on the right.
     sounds->setGlobalMix(transform.volume, transform.ll, transform.lr, transform.rl, transform.rr);
 }
@@ -369,7 +369,7 @@ void construct(NativeCallRecord& call) {
     runtime.nativeInstanceCreated(*self);
 }
 
-ScriptObject* transformObject(LegacyRuntime& runtime, const LegacySoundTransform& transform) {
+ScriptObject* transformObject(LegacyRuntime& runtime, const TimelineSoundTransform& transform) {
     ScriptObject* object = runtime.newPlainObject();
     if (object == nullptr) return nullptr;
     (void)object->setNumberVariable("ll", transform.ll);
@@ -398,7 +398,7 @@ TransformMixes readTransformMixes(LegacyRuntime& runtime, ScriptObject& from) {
     return mixes;
 }
 
-void applyTransformMixes(const TransformMixes& mixes, LegacySoundTransform& transform) {
+void applyTransformMixes(const TransformMixes& mixes, TimelineSoundTransform& transform) {
     transform.ll = mixes.ll.value_or(transform.ll);
     transform.lr = mixes.lr.value_or(transform.lr);
     transform.rr = mixes.rr.value_or(transform.rr);
@@ -606,8 +606,8 @@ void legacySoundNative(NativeCallRecord* record) {
     }
 }
 
-LegacySoundTransform& LegacyRuntime::soundTransform(const ScriptThread* timeline) {
-    return timeline != nullptr ? soundTransforms_[timeline] : globalSoundTransform_;
+TimelineSoundTransform& LegacyRuntime::soundTransform(ScriptThread* timeline) {
+    return timeline != nullptr ? timeline->soundTransform() : globalSoundTransform_;
 }
 
 }  // namespace lumio

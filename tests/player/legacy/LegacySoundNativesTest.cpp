@@ -224,6 +224,11 @@ TEST_F(LegacySoundNativesTest, TransformsBelongToTheirTarget) {
     EXPECT_TRUE(call(first, M::kSetVolume, {LegacyNativeCallFixture::number(40)}).isUndefined());
     EXPECT_EQ(number(second, M::kGetVolume), 40) << "Sounds of one clip share its transform";
     EXPECT_EQ(number(whole, M::kGetVolume), 100);
+    EXPECT_EQ(clip("0")->soundTransform().volume, 40) << "the timeline keeps its own transform";
+    // A movie loaded in the level's place starts with a transform of its own.
+    clip("0")->teardownAndLeaveStage();
+    (void)loadLevel(0, readFileBytes(LEGACY_SOUNDS_MOVIE));
+    EXPECT_EQ(number(newSound(text("_level0")), M::kGetVolume), 100);
     // Another kind of object, or a call before construction, changes nothing and answers undefined.
     ScriptObject* plain = newObject();
     EXPECT_TRUE(call(plain, M::kGetVolume).isUndefined());
