@@ -131,10 +131,7 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
-    detachClipObject(timeline);
-    soundTransforms_.erase(&timeline);
-}
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

@@ -15,7 +15,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
-#include "player/legacy/natives/LegacySoundTransform.h"
+#include "player/movie/sound/TimelineSoundTransform.h"
 #include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
@@ -616,9 +616,9 @@ public:
                                          const SecurityContext* owner);
 
     // ---- Legacy Sound (natives/LegacySoundNatives.cpp) --------------------------------------------------
-    // The sound transform of a timeline's sounds (null: the player's global one); a timeline's goes
-    // when the timeline ends. The counter of the ids of the internal timelines sound loads make.
-    [[nodiscard]] LegacySoundTransform& soundTransform(const ScriptThread* timeline);
+    // The sound transform of a timeline's sounds (null: the player's global one), which the timeline
+    // keeps itself. The counter of the ids of the internal timelines sound loads make.
+    [[nodiscard]] TimelineSoundTransform& soundTransform(ScriptThread* timeline);
     [[nodiscard]] int32_t nextLoadedSoundId() { return ++loadedSoundIds_; }
     // The player's sound loads, with the defaults of a player without a loader for them: starts
     // loading the URL (permitted for the context) into a new internal timeline of the id, which
@@ -694,8 +694,7 @@ private:
     // The interned names.
     std::unique_ptr<LegacyNameTable> nameTable_;
     std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;
-    LegacySoundTransform globalSoundTransform_;
-    std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
+    TimelineSoundTransform globalSoundTransform_;
     int32_t loadedSoundIds_ = 0;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
