@@ -19,7 +19,7 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/MovieClipObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"

@@ -14,7 +14,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/vm/DisplayObjectObject.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptPointerHost.h"

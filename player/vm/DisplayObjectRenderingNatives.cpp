@@ -16,7 +16,7 @@
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/TransformObject.h"

@@ -16,7 +16,7 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/TextFieldClipboard.h"
 #include "player/vm/TextFieldObject.h"
 #include "vm/core/MethodEnv.h"

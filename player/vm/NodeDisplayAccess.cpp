@@ -4,7 +4,7 @@
 #include "display/list/SObject.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Traits.h"

@@ -13,7 +13,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/LevelMovies.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"

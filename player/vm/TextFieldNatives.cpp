@@ -19,7 +19,7 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/TextFieldObject.h"

@@ -18,7 +18,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"

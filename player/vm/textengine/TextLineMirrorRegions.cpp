@@ -14,7 +14,7 @@
 #include "player/events/InputRecords.h"
 #include "player/events/MouseEventObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/ContentElementObject.h"
 #include "player/vm/textengine/GraphicElementObject.h"

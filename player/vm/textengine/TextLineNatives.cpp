@@ -12,7 +12,7 @@
 #include "display/list/SObject.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextEngineNatives.h"
