@@ -8,6 +8,7 @@
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/DataBlock.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
@@ -46,6 +47,18 @@ ScriptThread* placeScriptChild(LegacyRuntime& runtime, ScriptThread& parent, con
     return timeline;
 }
 
+// The tags an empty clip plays: the movie's closing End tag, so that its timeline stands on one empty
+// frame as the movie's own sprites do. None until the movie's last bytes are there.
+DataSpan emptyClipTags(const ScriptPlayer& movie) {
+    constexpr int32_t kEndTagLength = 2;
+    const DataBlock* block = movie.dataBlock();
+    const int32_t end = movie.dataLength();
+    if (block == nullptr || !movie.allBytesPresent() || end < kEndTagLength || end > block->length()) return {};
+    const uint8_t* tag = block->data() + end - kEndTagLength;
+    if (tag[0] != 0 || tag[1] != 0) return {};
+    return DataSpan{tag, kEndTagLength, end - kEndTagLength};
+}
+
 }  // namespace
 
 bool runsVersion5Code(const LegacyRuntime& runtime) {
@@ -73,9 +86,12 @@ ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, cons
     CharacterDictionary& dictionary = parent.movie().dictionary();
     CharacterRecord* character = dictionary.find(kEmptyClipCharacterId);
     if (character == nullptr) {
+        const DataSpan tags = emptyClipTags(parent.movie());
+        if (tags.empty()) return nullptr;
         character = dictionary.create(kEmptyClipCharacterId);
         if (character == nullptr) return nullptr;
         character->kind = CharacterKind::Sprite;
+        character->span = tags;
         character->sprite.frameCount = 1;
     }
     if (character->kind != CharacterKind::Sprite) return nullptr;
