@@ -203,11 +203,6 @@ bool gradientMatrix(NativeCallRecord& call, ScriptObject& object, int32_t versio
     return true;
 }
 
-bool isAbsent(ScriptAtom value) {
-    const ScriptAtom::Kind kind = value.unwrapped().kind();
-    return kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull;
-}
-
 // The length of an array-like object (its "length" as an integer).
 int32_t lengthOf(LegacyRuntime& runtime, ScriptObject& object) {
     return atomToInt(runtime, memberValue(runtime, object, "length"));
@@ -240,7 +235,7 @@ void gradient(NativeCallRecord& call, GraphicsCommandList& list, int32_t version
     for (size_t i = 0; i < objects.size(); ++i) {
         const ScriptAtom value = call.arg(static_cast<int32_t>(i) + 1);
         objects[i] = NativeCallRecord::objectOfValue(value);
-        if (objects[i] == nullptr && !isAbsent(value)) return;
+        if (objects[i] == nullptr && !isNullOrUndefined(value)) return;
         if (objects[i] == nullptr) valid = false;
     }
     MATRIX matrix;

@@ -13,6 +13,7 @@
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyClipCacheProperties.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyClipGeometry.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
@@ -33,11 +34,6 @@ using namespace native_arguments;
 constexpr int32_t kRemovableDepthEndBefore9 = 1064960;
 constexpr int32_t kRemovableDepthEnd = 2130706416;
 constexpr int32_t kFirstVersionWithWideRemoval = 9;
-
-bool isNullOrUndefinedArg(ScriptAtom value) {
-    const ScriptAtom::Kind kind = value.unwrapped().kind();
-    return kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull;
-}
 
 // Converts the arguments as the method reads them (numbered from 1), running what getters and
 // conversions run; the clip is looked up only afterwards.
@@ -82,6 +78,9 @@ void convertArguments(NativeCallRecord& call, ClipMethod method) {
         case ClipMethod::kGotoAndStop: text(1); return;
         case ClipMethod::kGetInstanceAtDepth:
         case ClipMethod::kSetTabIndex: number(1); return;
+        case ClipMethod::kSetMask:
+            if (call.argc >= 1 && !isNullOrUndefined(call.args[0])) text(1);
+            return;
         default: return;
     }
 }
@@ -170,11 +169,21 @@ void startDrag(NativeCallRecord& call, SObject& node) {
 }
 
 void setTabIndex(NativeCallRecord& call, SObject& node) {
-    if (call.argc < 1 || isNullOrUndefinedArg(call.args[0])) {
+    if (call.argc < 1 || isNullOrUndefined(call.args[0])) {
         node.clearTabIndex();
         return;
     }
     node.setTabIndex(saturatingTruncate(numberAt(call, 1, 0)));
+}
+
+void setMask(NativeCallRecord& call, SObject& node) {
+    if (call.argc < 1) return;
+    SObject* mask = nullptr;
+    if (!isNullOrUndefined(call.args[0])) {
+        mask = targetPathArgToNode(call, call.args[0]);
+        if (mask == nullptr) return;
+    }
+    call.result.makeBoolean(node.setMask(mask));
 }
 
 void movieVersion(NativeCallRecord& call, ScriptThread& clip) {
@@ -186,7 +195,7 @@ void movieVersion(NativeCallRecord& call, ScriptThread& clip) {
 
 void legacyMovieClipNative(NativeCallRecord* call) {
     const auto method = static_cast<ClipMethod>(call->methodIndex);
-    if (method == ClipMethod::kHitTest) call->result.makeBoolean(false);
+    if (method == ClipMethod::kHitTest || method == ClipMethod::kSetMask) call->result.makeBoolean(false);
     convertArguments(*call, method);
     ScriptThread* clip = liveClip(*call);
     if (clip == nullptr) return;
@@ -235,6 +244,13 @@ void legacyMovieClipNative(NativeCallRecord* call) {
             return;
         case ClipMethod::kSetTabIndex: setTabIndex(*call, node); return;
         case ClipMethod::kGetBlendMode: call->result = legacyBlendModeValue(runtime, node); return;
+        case ClipMethod::kGetCacheAsBitmap: getCacheAsBitmap(*call, node); return;
+        case ClipMethod::kSetCacheAsBitmap: setCacheAsBitmap(*call, node); return;
+        case ClipMethod::kGetOpaqueBackground: getOpaqueBackground(*call, node); return;
+        case ClipMethod::kSetOpaqueBackground: setOpaqueBackground(*call, node); return;
+        case ClipMethod::kGetScrollRect: getScrollRect(*call, node); return;
+        case ClipMethod::kSetScrollRect: setScrollRect(*call, node); return;
+        case ClipMethod::kSetMask: setMask(*call, node); return;
         case ClipMethod::kSetBlendMode:
             if (call->argc >= 1 && setLegacyBlendMode(runtime, node, call->args[0])) markScriptChanged(node);
             return;

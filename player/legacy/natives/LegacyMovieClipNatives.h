@@ -15,6 +15,7 @@ enum class LegacyMovieClipMethod : int32_t {
     kHitTest = 4,
     kGetBounds = 5,
     kGetDepth = 10,
+    kSetMask = 11,
     kPlay = 12,
     kStop = 13,
     kNextFrame = 14,
@@ -33,6 +34,12 @@ enum class LegacyMovieClipMethod : int32_t {
     kSetTabIndex = 201,
     kGetBlendMode = 500,
     kSetBlendMode = 501,
+    kGetCacheAsBitmap = 401,
+    kSetCacheAsBitmap = 402,
+    kGetOpaqueBackground = 403,
+    kSetOpaqueBackground = 404,
+    kGetScrollRect = 405,
+    kSetScrollRect = 406,
 };
 
 // Class 900: this is a clip (a clip value or a clip's object). Arguments are converted first (texts,

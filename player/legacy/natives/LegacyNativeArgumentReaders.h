@@ -33,6 +33,11 @@ inline void setCode(NativeCallRecord& call, LegacyBitmapResult code) {
 [[nodiscard]] inline bool truthAt(NativeCallRecord& call, int32_t index, bool absent) {
     return index <= call.argc ? call.args[index - 1].toBoolean(*call.runtime) : absent;
 }
+// An undefined or null value (a bound value's held one).
+[[nodiscard]] inline bool isNullOrUndefined(ScriptAtom value) {
+    const ScriptAtom::Kind kind = value.unwrapped().kind();
+    return kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull;
+}
 // The argument's text; empty for an absent argument.
 [[nodiscard]] inline std::string textAt(NativeCallRecord& call, int32_t index) {
     if (index > call.argc) return {};

@@ -369,3 +369,43 @@ TEST_F(LegacyMovieClipNativesTest, AConversionThatRemovesTheClipEndsTheCall) {
 
 }  // namespace movieclip_natives_test
 }  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace movieclip_natives_test {
+
+TEST_F(LegacyMovieClipNativesTest, CachePropertiesAndMasks) {
+    defineGeometryClasses();
+    EXPECT_FALSE(call("1.s", Method::kGetCacheAsBitmap, {}).toBoolean(runtime()));
+    (void)call("1.s", Method::kSetCacheAsBitmap, {ScriptAtom::boolean(true)});
+    EXPECT_TRUE(call("1.s", Method::kGetCacheAsBitmap, {}).toBoolean(runtime()));
+    EXPECT_TRUE(nodeOf("1.s").cachesAsBitmap);
+    (void)call("1.s", Method::kSetCacheAsBitmap, {ScriptAtom::boolean(false)});
+    EXPECT_FALSE(nodeOf("1.s").cachesAsBitmap);
+
+    EXPECT_TRUE(call("1.s", Method::kGetOpaqueBackground, {}).isUndefined());
+    (void)call("1.s", Method::kSetOpaqueBackground, {number(static_cast<double>(0x7F123456))});
+    EXPECT_EQ(numberOf(call("1.s", Method::kGetOpaqueBackground, {})), 0x123456);
+    (void)call("1.s", Method::kSetOpaqueBackground, {text("12")});  // not a number: cleared
+    EXPECT_TRUE(call("1.s", Method::kGetOpaqueBackground, {}).isUndefined());
+
+    EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "<none>");
+    (void)call("1.s", Method::kSetScrollRect, {objectValue(numbers({{"x", 0.5}, {"y", 0}, {"width", 10.75}, {"height", 5}}))});
+    EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "0,0,10,5");
+    // An object-valued member is refused: the rectangle keeps its size.
+    ScriptObject* objectWidth = numbers({{"x", 1}, {"y", 1}, {"height", 1}});
+    (void)objectWidth->setVariable(name("width"), objectValue(newObject()), 0);
+    (void)call("1.s", Method::kSetScrollRect, {objectValue(objectWidth)});
+    EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "0,0,10,5");
+    (void)call("1.s", Method::kSetScrollRect, {number(1)});
+    EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "<none>");
+
+    EXPECT_TRUE(call("1.s", Method::kSetMask, {text("_level1.c")}).toBoolean(runtime()));
+    EXPECT_EQ(nodeOf("1.s").maskPartner(), &nodeOf("1.c"));
+    EXPECT_FALSE(call("1.s", Method::kSetMask, {text("_level1.none")}).toBoolean(runtime()));
+    EXPECT_EQ(nodeOf("1.s").maskPartner(), &nodeOf("1.c"));
+    (void)call("1.s", Method::kSetMask, {ScriptAtom::null()});
+    EXPECT_EQ(nodeOf("1.s").maskPartner(), nullptr);
+}
+
+}  // namespace movieclip_natives_test
+}  // namespace lumio::testing
