@@ -6,6 +6,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
+#include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
@@ -19,6 +20,8 @@
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
+#include "player/legacy/natives/LegacyTransform.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
@@ -186,6 +189,32 @@ void setMask(NativeCallRecord& call, SObject& node) {
     call.result.makeBoolean(node.setMask(mask));
 }
 
+// A movie's root timeline answers its file's declared and received lengths; a sprite inside a movie
+// answers its definition's length for both, its tags being whole once it is defined.
+void byteCount(NativeCallRecord& call, ScriptThread& clip, bool total) {
+    const ScriptPlayer& movie = clip.movie();
+    SObject* node = clipNode(clip);
+    const CharacterRecord* sprite = node != nullptr ? node->character() : nullptr;
+    double bytes = 0;
+    if (clip.isMovieTimeline()) {
+        bytes = total ? movie.declaredLength() : movie.dataLength();
+    } else if (sprite != nullptr) {
+        bytes = sprite->span.length;
+    }
+    call.result.makeNumber(*call.runtime, std::max(bytes, 0.0));
+}
+
+// This clip takes the matrix and colour transform of the clip a Transform object shows.
+void setTransform(NativeCallRecord& call, SObject& node) {
+    const SObject* source = transformClipNode(NativeCallRecord::objectOfValue(call.arg(0)));
+    if (source == nullptr) return;
+    const MATRIX matrix = source->matrix;
+    const ColorTransform colour = source->auxiliary().colorTransform;
+    setNodeMatrix(node, matrix);
+    node.setColorTransform(colour);
+    markScriptChanged(node);
+}
+
 void movieVersion(NativeCallRecord& call, ScriptThread& clip) {
     const ScriptPlayer& movie = clip.movie();
     call.result.makeInt(movie.movieHeaderParsed() ? movie.lmvVersion() : -1, *call.runtime);
@@ -225,6 +254,8 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetNextHighestDepth: nextHighestDepth(*call, node); return;
         case ClipMethod::kGetInstanceAtDepth: instanceAtDepth(*call, node); return;
         case ClipMethod::kGetSWFVersion: movieVersion(*call, *clip); return;
+        case ClipMethod::kGetBytesTotal: byteCount(*call, *clip, true); return;
+        case ClipMethod::kGetBytesLoaded: byteCount(*call, *clip, false); return;
         case ClipMethod::kPlay: clip->play(true); return;
         case ClipMethod::kStop: clip->stop(); return;
         case ClipMethod::kNextFrame: stepFrame(*clip, 1); return;
@@ -251,6 +282,8 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetScrollRect: getScrollRect(*call, node); return;
         case ClipMethod::kSetScrollRect: setScrollRect(*call, node); return;
         case ClipMethod::kSetMask: setMask(*call, node); return;
+        case ClipMethod::kGetTransform: constructGlobalObject(*call, kTransformClassPath, call->thisValue); return;
+        case ClipMethod::kSetTransform: setTransform(*call, node); return;
         case ClipMethod::kSetBlendMode:
             if (call->argc >= 1 && setLegacyBlendMode(runtime, node, call->args[0])) markScriptChanged(node);
             return;

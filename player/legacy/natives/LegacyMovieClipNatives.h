@@ -14,6 +14,8 @@ enum class LegacyMovieClipMethod : int32_t {
     kGlobalToLocal = 3,
     kHitTest = 4,
     kGetBounds = 5,
+    kGetBytesTotal = 6,
+    kGetBytesLoaded = 7,
     kGetDepth = 10,
     kSetMask = 11,
     kPlay = 12,
@@ -40,6 +42,8 @@ enum class LegacyMovieClipMethod : int32_t {
     kSetOpaqueBackground = 404,
     kGetScrollRect = 405,
     kSetScrollRect = 406,
+    kGetTransform = 419,
+    kSetTransform = 420,
 };
 
 // Class 900: this is a clip (a clip value or a clip's object). Arguments are converted first (texts,

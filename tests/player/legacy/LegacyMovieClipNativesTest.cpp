@@ -156,6 +156,11 @@ TEST_F(LegacyMovieClipNativesTest, DepthsMapScriptDepthsAndKeepTheReservedRange)
     (void)call("1.s", Method::kSwapDepths, {text("_level1.five.inner")});  // not a sibling
     EXPECT_EQ(numberOf(call("1.s", Method::kGetDepth, {})), 9);
     EXPECT_EQ(numberOf(call("1", Method::kGetSWFVersion, {})), 10);
+    const double fileLength = static_cast<double>(libraryMovie(10).size());
+    EXPECT_EQ(numberOf(call("1", Method::kGetBytesTotal, {})), fileLength);
+    EXPECT_EQ(numberOf(call("1", Method::kGetBytesLoaded, {})), fileLength);
+    EXPECT_EQ(numberOf(call("1.s", Method::kGetBytesTotal, {})), numberOf(call("1.s", Method::kGetBytesLoaded, {})));
+    EXPECT_GT(numberOf(call("1.s", Method::kGetBytesTotal, {})), 0);
 }
 
 TEST_F(LegacyMovieClipNativesTest, AttachingDuplicatingAndEmptyClipsWithInitObjects) {
@@ -373,7 +378,7 @@ TEST_F(LegacyMovieClipNativesTest, AConversionThatRemovesTheClipEndsTheCall) {
 namespace lumio::testing {
 namespace movieclip_natives_test {
 
-TEST_F(LegacyMovieClipNativesTest, CachePropertiesAndMasks) {
+TEST_F(LegacyMovieClipNativesTest, CachePropertiesTransformsAndMasks) {
     defineGeometryClasses();
     EXPECT_FALSE(call("1.s", Method::kGetCacheAsBitmap, {}).toBoolean(runtime()));
     (void)call("1.s", Method::kSetCacheAsBitmap, {ScriptAtom::boolean(true)});
@@ -398,6 +403,15 @@ TEST_F(LegacyMovieClipNativesTest, CachePropertiesAndMasks) {
     EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "0,0,10,5");
     (void)call("1.s", Method::kSetScrollRect, {number(1)});
     EXPECT_EQ(recordedArgs(call("1.s", Method::kGetScrollRect, {})), "<none>");
+
+    defineClass("lumio.geom", "Transform");
+    EXPECT_EQ(recordedArgs(call("1.s", Method::kGetTransform, {})), "_level1.s");
+    const ScriptAtom transform = callNative(1106, 0, objectValue(newObject()), {objectValue(object("1.c"))}, true, level1_);
+    nodeOf("1.c").matrix.tx = 60;
+    (void)call("1.s", Method::kSetTransform, {objectValue(numbers({{"tx", 1}}))});  // no Transform: nothing
+    EXPECT_EQ(nodeOf("1.s").matrix.tx, 100);
+    (void)call("1.s", Method::kSetTransform, {transform});
+    EXPECT_EQ(nodeOf("1.s").matrix.tx, 60);
 
     EXPECT_TRUE(call("1.s", Method::kSetMask, {text("_level1.c")}).toBoolean(runtime()));
     EXPECT_EQ(nodeOf("1.s").maskPartner(), &nodeOf("1.c"));
