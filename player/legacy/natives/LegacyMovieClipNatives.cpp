@@ -16,6 +16,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyClipCacheProperties.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
+#include "player/legacy/natives/LegacyClipFilters.h"
 #include "player/legacy/natives/LegacyClipGeometry.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
@@ -282,6 +283,8 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetScrollRect: getScrollRect(*call, node); return;
         case ClipMethod::kSetScrollRect: setScrollRect(*call, node); return;
         case ClipMethod::kSetMask: setMask(*call, node); return;
+        case ClipMethod::kGetFilters: getClipFilters(*call, node); return;
+        case ClipMethod::kSetFilters: setClipFilters(*call, node); return;
         case ClipMethod::kGetTransform: constructGlobalObject(*call, kTransformClassPath, call->thisValue); return;
         case ClipMethod::kSetTransform: setTransform(*call, node); return;
         case ClipMethod::kSetBlendMode:

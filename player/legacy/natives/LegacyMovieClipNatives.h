@@ -42,6 +42,8 @@ enum class LegacyMovieClipMethod : int32_t {
     kSetOpaqueBackground = 404,
     kGetScrollRect = 405,
     kSetScrollRect = 406,
+    kGetFilters = 417,
+    kSetFilters = 418,
     kGetTransform = 419,
     kSetTransform = 420,
 };

@@ -423,3 +423,35 @@ TEST_F(LegacyMovieClipNativesTest, CachePropertiesTransformsAndMasks) {
 
 }  // namespace movieclip_natives_test
 }  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace movieclip_natives_test {
+
+TEST_F(LegacyMovieClipNativesTest, FiltersRoundTripAsLegacyFilterObjects) {
+    constexpr uint32_t kBlurFilterClass = 1102;
+    (void)defineClass("lumio.filters", "BlurFilter");
+    ScriptObject* blur = newObject();
+    (void)callNative(kBlurFilterClass, 0, objectValue(blur), {number(4), number(6), number(1)}, true, level1_);
+    const auto filterCount = [&] {
+        ScriptObject* array = NativeCallRecord::objectOfValue(call("1.s", Method::kGetFilters, {}));
+        return array != nullptr ? array->getLength() : -1;
+    };
+    EXPECT_EQ(filterCount(), 0);
+    // Elements that are no filter objects are left out.
+    (void)call("1.s", Method::kSetFilters, {objectValue(newArray({objectValue(blur), number(3), objectValue(newObject())}))});
+    EXPECT_EQ(filterCount(), 1);
+    EXPECT_TRUE(nodeOf("1.s").cachesAsBitmap);
+    EXPECT_TRUE(call("1.s", Method::kGetCacheAsBitmap, {}).toBoolean(runtime()));
+    ScriptObject* copy = NativeCallRecord::objectOfValue(NativeCallRecord::objectOfValue(call("1.s", Method::kGetFilters, {}))
+                                                              ->findSlot(runtime().nameForIndex(0))
+                                                              ->value);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, blur);  // a new object each time
+    EXPECT_EQ(copy->kindByte(), blur->kindByte());
+    (void)call("1.s", Method::kSetFilters, {text("none")});
+    EXPECT_EQ(filterCount(), 0);
+    EXPECT_FALSE(nodeOf("1.s").cachesAsBitmap);
+}
+
+}  // namespace movieclip_natives_test
+}  // namespace lumio::testing
