@@ -105,6 +105,12 @@ bool AudioDecoderFilter::setFormats(const MediaFormat& in, MediaFormat& out) {
     input_ = in;
     output_ = out;
     const uint32_t flags = soundFlagsOf(out.sampleRate, out.channels, out.sampleBytes);
+    // A record that leaves the PCM format open (zeros) gets what the flags tell the decompressor.
+    MediaFormat flagged;
+    applySoundFlags(flags, flagged);
+    if (output_.sampleRate <= 0) output_.sampleRate = flagged.sampleRate;
+    if (output_.channels == 0) output_.channels = flagged.channels;
+    if (output_.sampleBytes == 0) output_.sampleBytes = flagged.sampleBytes;
     decompressor_ = decompressors_.get(static_cast<uint32_t>(in.audioFormat), true);
     const int32_t format = in.audioFormat;
     switch (format) {

@@ -64,6 +64,7 @@ DecoderHost::DecoderHost(pelgc::GCHeap* heap, const VideoDecoderRow* table, int3
 DecoderHost::~DecoderHost() {
     shutdown(false);
     // The frames still queued go back to their decoders.
+    CriticalSectionLock guard(decoderLock_);
     frames_.reset();
 }
 
@@ -94,7 +95,12 @@ bool DecoderHost::setFormats(const MediaFormat& in, MediaFormat& out) {
     format_ = in;
     if (!selectVideoDecoder(0)) return false;
 
-    frames_ = std::make_unique<DecodedFrameQueue>(this, kFrameQueueCapacity);
+    {
+        // The old queue's frames go back to their decoders.
+        CriticalSectionLock queues(queuesLock_);
+        CriticalSectionLock guard(decoderLock_);
+        frames_ = std::make_unique<DecodedFrameQueue>(this, kFrameQueueCapacity);
+    }
     audioDecoder_ = AudioDecoderFilter::create();
     if (audioDecoder_ == nullptr) return false;
     relay_.audioError = 0;
@@ -110,8 +116,11 @@ bool DecoderHost::setFormats(const MediaFormat& in, MediaFormat& out) {
         }
     }
     out = output_;
-    pcm_ = std::make_unique<PcmBufferQueue>(this, kPcmBufferBytes, kPcmBufferCount);
-    pcm_->setBytesPerSecond(output_.sampleRate * output_.sampleBytes * output_.channels);
+    {
+        CriticalSectionLock queues(queuesLock_);
+        pcm_ = std::make_unique<PcmBufferQueue>(this, kPcmBufferBytes, kPcmBufferCount);
+        pcm_->setBytesPerSecond(output_.sampleRate * output_.sampleBytes * output_.channels);
+    }
     startAudioThread();
     if (hasVideoDecoder()) startVideoThread();
     return true;
@@ -187,10 +196,14 @@ bool DecoderHost::pushSample(MediaSample* sample, bool /*wait*/) {
 }
 
 void DecoderHost::getStatistics(MediaStatistics& statistics) {
-    CriticalSectionLock guard(decoderLock_);
-    if (videoDecoder_ != nullptr) videoDecoder_->getStatistics(statistics);
+    {
+        CriticalSectionLock guard(decoderLock_);
+        if (videoDecoder_ != nullptr) videoDecoder_->getStatistics(statistics);
+    }
     statistics.queuedAudioBytes = audioSamples_.byteTotal();
     statistics.queuedVideoBytes = videoSamples_.byteTotal();
+    // Without decoderLock_: the frame queue's lock is never taken before it.
+    CriticalSectionLock queues(queuesLock_);
     statistics.droppedFrames += droppedFrames_ + (frames_ != nullptr ? frames_->droppedCount() : 0);
 }
 
@@ -204,7 +217,12 @@ void DecoderHost::endOfStream() {
 }
 
 void DecoderHost::setQueueLimit(int32_t limitMs) {
-    if (limitMs != 0 && bufferLimitMs_ == 0 && format_.audioFormat != MediaFormat::kNone && !audioRunning_) {
+    bool sound = false;
+    {
+        CriticalSectionLock guard(decoderLock_);
+        sound = format_.audioFormat != MediaFormat::kNone;
+    }
+    if (limitMs != 0 && bufferLimitMs_ == 0 && sound && !audioRunning_) {
         stopAudioThread();
         startAudioThread();
     }
@@ -218,6 +236,7 @@ bool DecoderHost::changeFormat(const MediaFormat& in, MediaFormat& /*out*/) {
     stopVideoThread();
     if (!hasVideoDecoder()) {
         // The video half of the format only: the audio thread goes on reading the sound's.
+        CriticalSectionLock guard(decoderLock_);
         format_.videoCodec = in.videoCodec;
         format_.width = in.width;
         format_.height = in.height;
@@ -245,8 +264,13 @@ void DecoderHost::flush(int32_t resumeMs) {
     stopVideoThread();
     audioSamples_.clear(true);
     videoSamples_.clear(true);
-    if (pcm_ != nullptr) pcm_->flush();
-    if (frames_ != nullptr) frames_->flush();
+    {
+        // The frames go back to their decoders under decoderLock_, taken before the queue's lock.
+        CriticalSectionLock queues(queuesLock_);
+        CriticalSectionLock guard(decoderLock_);
+        if (pcm_ != nullptr) pcm_->flush();
+        if (frames_ != nullptr) frames_->flush();
+    }
     if (audioDecoder_ != nullptr) audioDecoder_->flush(resumeMs);
     {
         CriticalSectionLock guard(decoderLock_);
@@ -268,6 +292,7 @@ bool DecoderHost::stop(bool keep) {
 bool DecoderHost::pullPicture(int32_t timeMs, VideoPicture& out, bool force) {
     if (timeMs != DecodedFrameQueue::kTakeFirst) playTimeMs_ = timeMs;
     if (format_.kind == kHostFrameQueue && (renderFlags_ & kSelfPresenting) == 0) {
+        CriticalSectionLock queues(queuesLock_);
         if (frames_ == nullptr) return false;
         VideoFrame frame;
         if (!frames_->take(timeMs, frame, force)) return false;
@@ -302,6 +327,7 @@ void DecoderHost::releaseFrame(VideoFrame& frame) {
 }
 
 bool DecoderHost::pullAudio(PcmPull& pull) {
+    CriticalSectionLock queues(queuesLock_);
     if (pcm_ == nullptr) return false;
     pull.written = pcm_->read(pull.buffer, pull.capacity, pull.timestampMs);
     return pull.written != 0;
@@ -326,7 +352,10 @@ void DecoderHost::audioFormatChanged(int32_t timeMs, const DecoderOutput& format
 void DecoderHost::shutdown(bool keepVideoDecoder) {
     stopAudioThread();
     stopVideoThread();
-    pcm_.reset();
+    {
+        CriticalSectionLock queues(queuesLock_);
+        pcm_.reset();
+    }
     if (audioDecoder_ != nullptr) audioDecoder_->release();
     audioDecoder_ = nullptr;
     CriticalSectionLock guard(decoderLock_);
@@ -409,25 +438,41 @@ bool DecoderHost::fillPcm() {
 
 bool DecoderHost::handleAudioSample(MediaSample* sample) {
     switch (sample->kind()) {
-        case MediaSample::kAudio: return audioDecoder_->pushSample(sample, true);
+        case MediaSample::kAudio:
+            // Sound that cannot be decoded is dropped: kept, it would fill the queue and stall the feed.
+            if (format_.audioFormat == MediaFormat::kNone) {
+                sample->release();
+                return true;
+            }
+            return audioDecoder_->pushSample(sample, true);
         case MediaSample::kAudioFormatChange: {
             // The marker needs a buffer of its own.
             uint8_t* room = nullptr;
             if (pcm_->acquireWrite(room) == 0 || room == nullptr) return false;
             const MediaSample::AudioFormat audio = sample->audioFormat();
-            format_.audioFormat = sample->formatCodec();
+            MediaFormat in;
+            {
+                CriticalSectionLock guard(decoderLock_);
+                format_.audioFormat = sample->formatCodec();
+                in = format_;
+            }
             output_.sampleRate = audio.sampleRate;
             output_.sampleBytes = audio.sampleBytes;
             output_.channels = audio.channels;
-            if (format_.audioFormat != MediaFormat::kNone) {
-                MediaFormat in = format_;
+            if (in.audioFormat != MediaFormat::kNone) {
                 in.videoCodec = MediaFormat::kNone;
                 in.kind = MediaFormat::kSoftwareDecoding;
                 in.sink = &relay_;
-                (void)audioDecoder_->changeFormat(in, output_);
+                if (!audioDecoder_->changeFormat(in, output_)) {
+                    // A sound that cannot be decoded plays as none.
+                    CriticalSectionLock guard(decoderLock_);
+                    format_.audioFormat = MediaFormat::kNone;
+                }
             }
             const int32_t timeMs = sample->timestamp();
-            if (!audioDecoder_->pushSample(sample, true)) {
+            if (format_.audioFormat == MediaFormat::kNone) {
+                sample->release();
+            } else if (!audioDecoder_->pushSample(sample, true)) {
                 pcm_->commitWrite(timeMs, 0);
                 return false;
             }
@@ -507,9 +552,9 @@ void DecoderHost::switchCodec(int32_t videoCodec) {
     // The decoder chosen now comes from the table's start, not from a fallback (kept set, a change to
     // the same codec would switch again on every pass).
     fellBack_ = false;
-    format_.videoCodec = videoCodec;
     {
         CriticalSectionLock guard(decoderLock_);
+        format_.videoCodec = videoCodec;
         if (videoDecoder_ != nullptr) {
             videoDecoder_->endOfStream();
             videoDecoder_->release();
@@ -546,10 +591,14 @@ bool DecoderHost::handleVideoSample(MediaSample*& pending) {
         pending = nullptr;
         return true;
     }
-    const int32_t error = relay_.videoError;
-    if (pending->kind() == MediaSample::kVideoFormatChange || error == 0) return false;
+    if (pending->kind() == MediaSample::kVideoFormatChange) return false;
+    // Each report is acted on once.
+    const int32_t error = relay_.videoError.exchange(0);
+    if (error == 0) return false;
     onDecoderEvent(DecodeEventSink::kVideoError, error);
-    return true;
+    // After a fatal error the sample goes to the decoder that replaced this one (or is dropped with
+    // the video); after any other it waits, like every refused sample.
+    return error == DecodeEventSink::kFatalDecoderError;
 }
 
 void DecoderHost::videoLoop() {

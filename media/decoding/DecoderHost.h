@@ -38,8 +38,10 @@ struct VideoDecoderRow {
 // the next row of its codec, when there is one.
 //
 // Threads: the pipeline's threads call the operations; the host's two threads decode. decoderLock_
-// (recursive) guards the video decoder and every call into it; controlLock_ serialises seeks and
-// late video; each queue has its own lock.
+// (recursive) guards the video decoder, every call into it and the writes of format_ made while a
+// decode thread runs; controlLock_ serialises seeks and late video; queuesLock_ keeps the PCM and
+// frame queues alive while the player's and sound's threads use them; each queue has its own lock.
+// Locks are taken in the order controlLock_, queuesLock_, decoderLock_, a queue's own lock.
 class DecoderHost final : public MediaFilter, public DecodedFrameOwner, public DecoderListener {
 public:
     // The table rows: the platform's H.264 decoder first (there is none here: its row answers not
@@ -92,7 +94,7 @@ public:
     bool describe(std::string& out) override;
 
     [[nodiscard]] bool hasVideoDecoder();
-    [[nodiscard]] int32_t chosenRow() const { return chosenRow_; }
+    [[nodiscard]] int32_t chosenRow() const { return chosenRow_.load(std::memory_order_relaxed); }
     [[nodiscard]] bool fellBack() const { return fellBack_; }
     [[nodiscard]] int32_t playTime() const { return playTimeMs_.load(std::memory_order_relaxed); }
 
@@ -158,7 +160,7 @@ private:
     platform::TSafeThread audioThread_{130};
     platform::TSafeThread videoThread_{131};
     platform::PlatformEvent wake_;
-    bool fellBack_ = false;
+    std::atomic<bool> fellBack_{false};
     std::atomic<bool> audioRunning_{true};
     std::atomic<bool> videoRunning_{true};
     SampleQueue audioSamples_;
@@ -167,15 +169,17 @@ private:
     MediaFilter* audioDecoder_ = nullptr;
     platform::PlatformCriticalSection decoderLock_;
     platform::PlatformCriticalSection controlLock_;
+    platform::PlatformCriticalSection queuesLock_;
     std::unique_ptr<PcmBufferQueue> pcm_;
     std::unique_ptr<DecodedFrameQueue> frames_;
     std::atomic<int32_t> bufferLimitMs_{100};
     MediaFormat format_;
     // The PCM format of the audio decoder.
     MediaFormat output_;
-    int32_t decodeMode_ = kSoftwareDecodeMode;
-    int32_t modeValue_ = 0;
-    int32_t renderFlags_ = 0;
+    // Set by the decoders' events on either decode thread.
+    std::atomic<int32_t> decodeMode_{kSoftwareDecodeMode};
+    std::atomic<int32_t> modeValue_{0};
+    std::atomic<int32_t> renderFlags_{0};
     std::atomic<int32_t> playTimeMs_{0};
     int32_t seekTimeMs_ = 0;
     std::atomic<int32_t> droppedFrames_{0};
@@ -184,7 +188,7 @@ private:
     std::atomic<bool> audioDrainSent_{false};
     std::atomic<bool> videoDrainSent_{false};
     Relay relay_{*this};
-    int32_t chosenRow_ = 0;
+    std::atomic<int32_t> chosenRow_{0};
     MediaSample* avcHeader_ = nullptr;
 };
 

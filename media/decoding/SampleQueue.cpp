@@ -1,5 +1,7 @@
 #include "media/decoding/SampleQueue.h"
 
+#include <algorithm>
+
 #include "media/video/filters/MediaSample.h"
 #include "platform/system/CriticalSectionLock.h"
 
@@ -97,7 +99,10 @@ void SampleQueue::clear(bool keepFormatChange) {
 
 int32_t SampleQueue::span() {
     CriticalSectionLock guard(lock_);
-    return earliest_ != nullptr ? newest_->sample->timestamp() - earliest_->sample->timestamp() : 0;
+    if (earliest_ == nullptr) return 0;
+    // Times far apart would overflow a 32-bit difference.
+    const int64_t span = int64_t{newest_->sample->timestamp()} - earliest_->sample->timestamp();
+    return static_cast<int32_t>(std::clamp<int64_t>(span, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace lumio

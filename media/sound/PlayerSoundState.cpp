@@ -3,6 +3,7 @@
 #include "media/sound/CSoundChannel.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "media/sound/SoundMix.h"
+#include "platform/system/CriticalSectionLock.h"
 #include "player/core/CorePlayer.h"
 
 namespace lumio::media {
@@ -43,6 +44,11 @@ void PlayerSoundState::setPaused(bool paused) {
     } else {
         mixer_.resumePlayer(this);
     }
+}
+
+void PlayerSoundState::setGlobalTransform(const SoundXform& xform) {
+    platform::CriticalSectionLock hold(mixer_.lock());
+    globalTransform_ = xform;
 }
 
 void PlayerSoundState::queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) {

@@ -34,7 +34,9 @@ public:
     void setPaused(bool paused) override;
 
     [[nodiscard]] const SoundXform& globalTransform() const override { return globalTransform_; }
-    void setGlobalTransform(const SoundXform& xform) { globalTransform_ = xform; }
+    // Written on the player's thread and read by the mixing pass, which holds the mixer's lock: the
+    // store takes that lock too.
+    void setGlobalTransform(const SoundXform& xform);
     void setGlobalMix(int32_t volume, int32_t leftToLeft, int32_t rightToLeft, int32_t leftToRight,
                       int32_t rightToRight) override {
         setGlobalTransform(SoundXform{volume, leftToLeft, rightToLeft, leftToRight, rightToRight});

@@ -35,8 +35,17 @@ TimelineSoundMixer::TimelineSoundMixer(CorePlayer& player) : player_(player) {
 }
 
 TimelineSoundMixer::~TimelineSoundMixer() {
+    PlayerSoundState* sounds = state();
+    // Without the player's sound state its channels were stopped and its completions dropped.
+    if (sounds == nullptr) return;
+    // A channel may outlive this mixer, in the process's mixer or queued as completed: it lets go of
+    // the completion link that goes with this mixer, in one step of the mixer's lock.
+    platform::CriticalSectionLock hold(sounds->mixer().lock());
     for (const Started& started : started_) {
-        if (std::shared_ptr<CSoundChannel> channel = started.channel.lock()) channel->stop();
+        std::shared_ptr<CSoundChannel> channel = started.channel.lock();
+        if (channel == nullptr) continue;
+        channel->scriptChannel = nullptr;
+        channel->stop();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -49,6 +50,9 @@ public:
 protected:
     ~PolicyFileFetcher() = default;
 };
+
+// A policy file longer than this is no policy file: its fetch fails.
+inline constexpr std::size_t kMaxPolicyBytes = 1 << 20;
 
 // What came back for a policy file's URL.
 struct PolicyFileResponse {

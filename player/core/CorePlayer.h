@@ -491,6 +491,10 @@ public:
     void setScriptTimeout(int32_t ms);
     // The same without the cap (debugger sessions).
     void setScriptTimeoutUncapped(int32_t ms);
+    // The deepest legacy script recursion a movie's ScriptLimits tag allows, whatever script
+    // generation the movie is of: the legacy runtime takes it when made (none before any tag).
+    [[nodiscard]] std::optional<uint16_t> scriptRecursionLimit() const { return scriptRecursionLimit_; }
+    void setScriptRecursionLimit(uint16_t limit) { scriptRecursionLimit_ = limit; }
     [[nodiscard]] bool isBitmapSizeAllowed(int32_t width, int32_t height) const;
     [[nodiscard]] int32_t maxBitmapWidth() const;
     [[nodiscard]] int32_t maxBitmapHeight() const { return maxBitmapWidth(); }
@@ -751,6 +755,7 @@ private:
     int32_t doPlayDepth_ = 0;
 
     int32_t scriptTimeoutMs_ = 0;
+    std::optional<uint16_t> scriptRecursionLimit_;
 
     bool exitRequested_ = false;
     bool quitSent_ = false;

@@ -35,9 +35,16 @@ public:
     [[nodiscard]] virtual SObject* rootNode() { return nullptr; }
     // The player's quality changed: the main stage is laid out again and invalidated.
     virtual void qualityChanged() {}
+    // The supersampling factor the main stage's display list draws with (its anti-aliasing scale); the
+    // stage's high quality, 4, without a stage.
+    [[nodiscard]] virtual int32_t mainAntialiasScale() const { return 4; }
     // Whether the main stage draws focus rectangles where objects leave it to the stage; it is redrawn.
     virtual void setShowsFocusRects(bool shown) { (void)shown; }
     [[nodiscard]] virtual bool showsFocusRects() const { return true; }
+    // Whether the main stage's context menu shows its default items: the stage object's switch, which
+    // scripts and the host's menu command set; a stage without one shows them.
+    virtual void setShowsDefaultContextMenu(bool shown) { (void)shown; }
+    [[nodiscard]] virtual bool showsDefaultContextMenu() const { return true; }
     // The colour (0xAARRGGBB) the stages outline their redrawn regions in while the player shows them.
     virtual void setRedrawRegionColor(uint32_t argb) { (void)argb; }
     // The whole main view is drawn again at the next render.

@@ -11,6 +11,8 @@ class VmCore;
 namespace lumio {
 
 class SObject;
+class ScriptPlayer;
+class SecurityContext;
 
 // What the player core asks of its VM instance (the player's VM core implements it; the player holds
 // none until its first bytecode block). The core layer reaches the VM only through this seam.
@@ -34,6 +36,8 @@ public:
     virtual void markWorkerTerminating() = 0;
     // The script core, which telemetry samples; null while the VM has none.
     [[nodiscard]] virtual vexcore::VmCore* scriptCore() { return nullptr; }
+    // The security context the VM decides for a movie's content; null where it decides none.
+    [[nodiscard]] virtual SecurityContext* movieSecurityContext(ScriptPlayer& movie) { return (void)movie, nullptr; }
     // Releases script-held resources before the player shuts down.
     virtual void prepareForShutdown() = 0;
     // "activate" or "deactivate" to every listener of the player.

@@ -82,8 +82,8 @@ void refreshBoundVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVa
     object.setSlotValue(slot, value);
 }
 
-void variableChanged(LegacyRuntime& runtime, const char* path) {
-    if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(runtime.internName(path)))) {
+void variableChanged(LegacyRuntime& runtime, ScriptAtom path) {
+    if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(path))) {
         updateBoundTextFields(runtime, *holder);
         pelgc::RCObject::decrementRef(holder);
     }

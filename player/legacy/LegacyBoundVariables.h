@@ -12,6 +12,7 @@ namespace lumio {
 
 class HeapScriptNameHashTable;
 class LegacyRuntime;
+class ScriptAtom;
 class ScriptBoundValue;
 class ScriptObject;
 class SObject;
@@ -41,8 +42,9 @@ private:
 void noteBoundVariableChanged(LegacyRuntime& runtime, ScriptBoundValue& holder);
 // Before a clip's variable is read: the text of the field bound to it replaces its value as a string.
 void refreshBoundVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVariable& slot);
-// When the variable path is in the changed set, its fields are updated and it leaves the set.
-void variableChanged(LegacyRuntime& runtime, const char* path);
+// When the variable path (an interned name) is in the changed set, its fields are updated and it
+// leaves the set.
+void variableChanged(LegacyRuntime& runtime, ScriptAtom path);
 // Every field with an owner bound to the holder's path shows the holder's value as text.
 void updateBoundTextFields(LegacyRuntime& runtime, ScriptBoundValue& holder);
 // Updates the fields of every changed variable and empties the set; then the focused field shows its

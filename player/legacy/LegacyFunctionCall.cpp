@@ -215,7 +215,8 @@ void LegacyCallSteps::followSuperReference() {
     ScriptObject* above = home->getSuperTarget() != nullptr ? home : home->getPrototype();
     if (above == nullptr) return;
     RCScriptAtom constructor;
-    if (getMemberCaseSensitive(runtime_, *above, runtime_.internName("__constructor__"), constructor, 0, nullptr) &&
+    if (getMemberCaseSensitive(runtime_, *above, runtime_.playerName(LegacyPlayerName::kHiddenConstructor), constructor,
+                               0, nullptr) &&
         objectIn(constructor) != nullptr) {
         thisValue_.assign(functionValue_);
         functionValue_.assign(constructor);
@@ -230,10 +231,13 @@ bool LegacyCallSteps::prepareConstruction(ScriptObject* thisObject, ScriptThread
     ScriptObject* object = functionGiven && thisObject != nullptr ? thisObject : runtime_.newPlainObject();
     constructed_.assign(objectAtom(object));
     const ScriptAtom functionAtom = objectAtom(function);
-    const ScriptAtom prototype = runtime_.readMember(*function, runtime_.internName("prototype"));
+    const ScriptAtom prototype = runtime_.readMember(*function, runtime_.playerName(LegacyPlayerName::kPrototype));
     if (!prototype.isUndefined()) (void)object->setPrototype(prototype, 0);
-    if (!runtime_.isLmv7Movie()) (void)object->setVariable(runtime_.internName("constructor"), functionAtom, kConstructorFlags);
-    (void)object->setVariable(runtime_.internName("__constructor__"), functionAtom, kHiddenConstructorFlags);
+    if (!runtime_.isLmv7Movie()) {
+        (void)object->setVariable(runtime_.playerName(LegacyPlayerName::kConstructor), functionAtom, kConstructorFlags);
+    }
+    (void)object->setVariable(runtime_.playerName(LegacyPlayerName::kHiddenConstructor), functionAtom,
+                              kHiddenConstructorFlags);
     if (targetClip != nullptr) {
         // A clip made by its class runs its construct event first; every clip gets its init object.
         if (callKind == LegacyCallKind::kClipConstruct) runtime_.runConstructEvent(*targetClip);

@@ -124,18 +124,20 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
     ScriptAtom objectClass;
     ScriptAtom functionClass;
     if (makeNativeFunction(kObjectClass, kObjectConstructor, true, &objectClass)) {
-        (void)global->setVariable(internName("Object"), objectClass, 0);
+        (void)global->setVariable(playerName(LegacyPlayerName::kObject), objectClass, 0);
     }
     if (makeNativeFunction(kObjectClass, kObjectConstructor, true, &functionClass)) {
-        (void)global->setVariable(internName("Function"), functionClass, kFromVersion6);
+        (void)global->setVariable(playerName(LegacyPlayerName::kFunction), functionClass, kFromVersion6);
     }
     for (const ScriptAtom classValue : {objectClass, functionClass}) {
         if (classValue.hasPayload()) (void)setClassByName(*classValue.objectValue(), "Function", kFromVersion6);
     }
     // Functions inherit what objects have.
     if (functionClass.hasPayload() && objectClass.hasPayload()) {
-        const ScriptAtom objectPrototype = readMember(*objectClass.objectValue(), internName("prototype"));
-        const ScriptAtom functionPrototype = readMember(*functionClass.objectValue(), internName("prototype"));
+        const ScriptAtom objectPrototype =
+            readMember(*objectClass.objectValue(), playerName(LegacyPlayerName::kPrototype));
+        const ScriptAtom functionPrototype =
+            readMember(*functionClass.objectValue(), playerName(LegacyPlayerName::kPrototype));
         if (functionPrototype.hasPayload() && objectPrototype.hasPayload()) {
             (void)functionPrototype.objectValue()->setPrototype(objectPrototype, 0);
         }
@@ -194,17 +196,18 @@ ScriptObject* LegacyRuntime::newClassOf(AuxiliaryData::NativeDispatcher construc
     ScriptObject* classObject = newPlainObject();
     classObject->setNativeDispatcher(constructor);
     ScriptObject* prototype = newPlainObject();
-    (void)classObject->setVariable(internName("prototype"), objectAtom(prototype), kHiddenPermanentName);
+    (void)classObject->setVariable(playerName(LegacyPlayerName::kPrototype), objectAtom(prototype),
+                                   kHiddenPermanentName);
     (void)setClassByName(*classObject, "Function", kFromVersion6);
     return linkLegacyClass(*classObject, prototypeOut);
 }
 
 ScriptObject* LegacyRuntime::linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut) {
-    const ScriptAtom prototype = readMember(classObject, internName("prototype"));
+    const ScriptAtom prototype = readMember(classObject, playerName(LegacyPlayerName::kPrototype));
     if (prototype.hasPayload()) {
         // The prototype is an Object whose constructor is this class.
         (void)makeInstanceOf(*prototype.objectValue(), "Object", false);
-        (void)prototype.objectValue()->setVariable(internName("constructor"), objectAtom(&classObject),
+        (void)prototype.objectValue()->setVariable(playerName(LegacyPlayerName::kConstructor), objectAtom(&classObject),
                                                    kHiddenPermanentName);
     }
     if (prototypeOut != nullptr) *prototypeOut = prototype.hasPayload() ? prototype.objectValue() : nullptr;

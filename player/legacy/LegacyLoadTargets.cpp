@@ -1,6 +1,8 @@
 #include "player/legacy/LegacyLoadTargets.h"
 
 #include <iterator>
+#include <new>
+#include <utility>
 
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
@@ -41,11 +43,20 @@ PolicyFileLoadTarget::PolicyFileLoadTarget(std::string url, PolicyFileManager& m
           manager.urlPolicyLoaded(answered, response);
       }) {}
 
-void PolicyFileLoadTarget::finish(bool success) {
+void PolicyFileLoadTarget::pushData(const uint8_t* data, int32_t length) {
+    if (tooLong_ || length <= 0) return;
+    if (body_.size() + static_cast<std::size_t>(length) > kMaxPolicyBytes) {
+        tooLong_ = true;
+        return;
+    }
+    body_.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+}
+
+void PolicyFileLoadTarget::endTransfer(bool success) {
     PolicyFileResponse response;
-    response.success = success;
+    response.success = success && !tooLong_;
     response.finalUrl = finalUrl_.empty() ? url_ : finalUrl_;
-    response.body.assign(data_.text(), static_cast<std::size_t>(data_.received()));
+    response.body = std::move(body_);
     response.headers = headers_;
     answer_(url_, response);
 }
@@ -58,14 +69,14 @@ void StreamDataLoadTarget::setSource(std::string url, SecurityContextTable& tabl
 
 void StreamDataLoadTarget::pushData(const uint8_t* data, int32_t length) {
     if (consumer_ == nullptr || length <= 0) return;
-    if (table_ != nullptr) {
-        consumer_->adoptSource(url_, table_->contextForLoadedURL(UrlResolution(url_), version_));
-        table_ = nullptr;
+    // The source is adopted once, even when the consumer pushes more bytes while it adopts it.
+    if (SecurityContextTable* table = std::exchange(table_, nullptr)) {
+        consumer_->adoptSource(url_, table->contextForLoadedURL(UrlResolution(url_), version_));
     }
     consumer_->streamBytes(data, length, expectedLength());
 }
 
-void StreamDataLoadTarget::finish(bool success) {
+void StreamDataLoadTarget::endTransfer(bool success) {
     (void)success;
     if (consumer_ != nullptr) consumer_->streamBytes(nullptr, 0, expectedLength());
 }
@@ -73,11 +84,22 @@ void StreamDataLoadTarget::finish(bool success) {
 void RawDataLoadTarget::pushData(const uint8_t* data, int32_t length) {
     if (length <= 0) return;
     received_ += length;
-    bytes_.insert(bytes_.end(), data, data + length);
+    if (failed_) return;
+    if (received_ > maxBytes_) return fail();
+    try {
+        bytes_.insert(bytes_.end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        fail();
+    }
 }
 
-void RawDataLoadTarget::finish(bool success) {
-    if (handOver_) handOver_(success, std::move(bytes_));
+void RawDataLoadTarget::fail() {
+    failed_ = true;
+    std::vector<uint8_t>().swap(bytes_);
+}
+
+void RawDataLoadTarget::endTransfer(bool success) {
+    if (handOver_) handOver_(success && !failed_, std::move(bytes_));
 }
 
 DebugInfoLoadTarget::DebugInfoLoadTarget(RefCountedBlock* movie, DebugInfoConsumer& consumer)
@@ -93,16 +115,22 @@ void DebugInfoLoadTarget::releaseMovie() {
     movie_ = nullptr;
 }
 
-void DebugInfoLoadTarget::finish(bool success) {
-    if (movie_ != nullptr) {
-        consumer_.debugInfoArrived(*movie_);
-        if (ScriptPlayer* movie = ScriptPlayer::fromHandle(*movie_)) {
-            if (success && data_.received() > 0) consumer_.debugInfoLoaded(*movie, data_.data(), data_.received());
-            if (movie->allBytesPresent()) consumer_.finishMovie(*movie);
-        }
-        releaseMovie();
+void DebugInfoLoadTarget::endTransfer(bool success) {
+    // The hold on the handle moves to this call, so that nothing below needs this target after the
+    // last callback.
+    RefCountedBlock* handle = std::exchange(movie_, nullptr);
+    if (handle == nullptr) return data_.freeBlockData();
+    consumer_.debugInfoArrived(*handle);
+    ScriptPlayer* movie = ScriptPlayer::fromHandle(*handle);
+    if (movie != nullptr && success && data_.received() > 0) {
+        consumer_.debugInfoLoaded(*movie, data_.data(), data_.received());
     }
     data_.freeBlockData();
+    movie = ScriptPlayer::fromHandle(*handle);
+    const bool finishing = movie != nullptr && movie->allBytesPresent();
+    // A movie still there holds its own count on the handle.
+    handle->release();
+    if (finishing) consumer_.finishMovie(*movie);
 }
 
 }  // namespace lumio

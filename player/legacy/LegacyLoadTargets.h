@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,12 +30,22 @@ public:
     [[nodiscard]] virtual bool isForwarding() const { return false; }
     virtual void setExpectedLength(int32_t length) { expectedLength_ = length; }
     virtual void pushData(const uint8_t* data, int32_t length) = 0;
-    virtual void finish(bool success) = 0;
+    // Ends the transfer; a later call does nothing. The target may be gone when this returns.
+    void finish(bool success) {
+        if (finished_) return;
+        finished_ = true;
+        endTransfer(success);
+    }
     // The total length the transfer announced, -1 while none was.
     [[nodiscard]] int32_t expectedLength() const { return expectedLength_; }
 
+protected:
+    // What the end of the transfer does, once.
+    virtual void endTransfer(bool success) = 0;
+
 private:
     int32_t expectedLength_ = -1;
+    bool finished_ = false;
 };
 
 // The kinds of load target a request's flags choose, and the raw data mode the flag gives.
@@ -45,8 +56,9 @@ struct LoadTargetChoice {
 };
 [[nodiscard]] LoadTargetChoice loadTargetKindOf(uint32_t requestFlags);
 
-// A cross-domain policy file: the text is collected and, at the end, answered to the policy file
-// manager with the request's URL, its final URL, the success flag and the response headers.
+// A cross-domain policy file: the text is collected (up to kMaxPolicyBytes: a longer file fails)
+// and, at the end, answered to the policy file manager with the request's URL, its final URL, the
+// success flag and the response headers.
 class PolicyFileLoadTarget final : public LoadTarget {
 public:
     using Answer = std::function<void(std::string_view url, const PolicyFileResponse& response)>;
@@ -56,16 +68,17 @@ public:
 
     void setFinalUrl(std::string url) { finalUrl_ = std::move(url); }
     void setResponseHeaders(HttpHeaders headers) { headers_ = std::move(headers); }
-    void pushData(const uint8_t* data, int32_t length) override { (void)data_.append(data, length); }
-    void finish(bool success) override;
-    [[nodiscard]] const MovieData& data() const { return data_; }
+    void pushData(const uint8_t* data, int32_t length) override;
 
 private:
+    void endTransfer(bool success) override;
+
     std::string url_;
     std::string finalUrl_;
     HttpHeaders headers_;
     Answer answer_;
-    MovieData data_;
+    std::string body_;
+    bool tooLong_ = false;
 };
 
 // The consumer of a progressively downloaded stream's bytes (the stream core of a net stream): where
@@ -90,9 +103,10 @@ public:
     // first bytes.
     void setSource(std::string url, SecurityContextTable& table, std::optional<int32_t> version);
     void pushData(const uint8_t* data, int32_t length) override;
-    void finish(bool success) override;
 
 private:
+    void endTransfer(bool success) override;
+
     ProgressiveStreamConsumer* consumer_;
     std::string url_;
     SecurityContextTable* table_ = nullptr;
@@ -100,20 +114,29 @@ private:
 };
 
 // Raw data for the loader: the bytes are counted and kept, and handed over once at the end with the
-// success flag. The mode comes from the request's flag and is kept for the loader.
+// success flag. Past maxBytes, or when memory for them cannot be had, the data fails: what was kept is
+// dropped, later bytes are only counted, and the end hands over a failure with no bytes. The mode
+// comes from the request's flag and is kept for the loader.
 class RawDataLoadTarget final : public LoadTarget {
 public:
     using HandOver = std::function<void(bool success, std::vector<uint8_t>&& bytes)>;
-    RawDataLoadTarget(uint8_t mode, HandOver handOver) : mode_(mode), handOver_(std::move(handOver)) {}
+    static constexpr int64_t kMaxBytes = INT32_MAX;
+    RawDataLoadTarget(uint8_t mode, HandOver handOver, int64_t maxBytes = kMaxBytes)
+        : mode_(mode), handOver_(std::move(handOver)), maxBytes_(maxBytes) {}
     void pushData(const uint8_t* data, int32_t length) override;
-    void finish(bool success) override;
     [[nodiscard]] uint8_t mode() const { return mode_; }
     [[nodiscard]] int64_t received() const { return received_; }
+    [[nodiscard]] bool failed() const { return failed_; }
 
 private:
+    void endTransfer(bool success) override;
+    void fail();
+
     uint8_t mode_;
     HandOver handOver_;
+    int64_t maxBytes_;
     int64_t received_ = 0;
+    bool failed_ = false;
     std::vector<uint8_t> bytes_;
 };
 
@@ -139,10 +162,13 @@ public:
 
     [[nodiscard]] bool isForwarding() const override { return true; }
     void pushData(const uint8_t* data, int32_t length) override { (void)data_.append(data, length); }
-    void finish(bool success) override;
     [[nodiscard]] const MovieData& data() const { return data_; }
 
 private:
+    // Joins the file with its movie. The debugger may drop the movie, and finishing the movie may run
+    // script that frees this target: the movie is looked up again after each call, and the hold and
+    // the bytes are let go before the last one.
+    void endTransfer(bool success) override;
     void releaseMovie();
 
     RefCountedBlock* movie_;

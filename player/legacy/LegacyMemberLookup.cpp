@@ -231,7 +231,7 @@ MemberLookup::Outcome MemberLookup::scrollName(ScriptObject& object, bool access
     }
     char* pathText = path.toUTF8();
     VariableBoundField* field = runtime_.player().editTextTable().firstField(pathText);
-    if (field != nullptr) variableChanged(runtime_, pathText);
+    if (field != nullptr) variableChanged(runtime_, path);
     pelgc::systemFree(pathText);
     if (field == nullptr) return Outcome::kNotHere;
     ScriptAtom position;

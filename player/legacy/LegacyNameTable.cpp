@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
@@ -46,20 +47,6 @@ int32_t nameHash(const char16_t* units, uint32_t length) {
         h = static_cast<int32_t>(units[i] ^ (static_cast<uint32_t>(h) << 4) ^ static_cast<uint32_t>(h >> 28));
     }
     return h;
-}
-
-// The integer a name's whole text reads as by the strict decimal reader, when it is one in 32 bits.
-bool integerOfName(const char16_t* units, uint32_t length, int32_t* out) {
-    std::string text;
-    text.reserve(length);
-    for (uint32_t i = 0; i < length; ++i) {
-        if (units[i] >= 0x80) return false;
-        text.push_back(static_cast<char>(units[i]));
-    }
-    double value = 0;
-    if (!parseIntRadixWide(text, &value, 10, true) || value < -2147483648.0 || value > 2147483647.0) return false;
-    *out = static_cast<int32_t>(value);
-    return true;
 }
 
 uintptr_t* newSlots(uint32_t capacity) {
@@ -114,8 +101,9 @@ void LegacyNameTable::insertName(StringRep16* name, uint32_t slot) {
     if (slots_[slot] == kTombstone) --tombstones_;
     slots_[slot] = slotOf(name, units);
     ++live_;
+    // A name whose whole text is a decimal integer keeps it, as the strict 32-bit reader reads it.
     int32_t integer = 0;
-    if (integerOfName(units, name->length(), &integer)) name->setCachedInteger(integer);
+    if (parseIntRadix16(std::u16string_view(units, name->length()), &integer, 10, true)) name->setCachedInteger(integer);
     // May intern the lower-case copy, which can rebuild the table: the name is in place first.
     name->computeLowerTwin(*this);
 }

@@ -46,7 +46,8 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
       sharedAuxRecord_(new (&gc_) AuxiliaryData()),
       sharedAuxRoot_(&gc_, &sharedAuxRecord_, sizeof sharedAuxRecord_),
       sharedAux_(reinterpret_cast<uintptr_t>(sharedAuxRecord_) | 1),
-      recursionLimit_(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit),
+      recursionLimit_(
+          player.scriptRecursionLimit().value_or(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit)),
       currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_),
       announcedFocusRoot_(&gc_, &announcedFocus_, sizeof announcedFocus_),
       nameTable_(std::make_unique<LegacyNameTable>(player)) {
@@ -130,10 +131,7 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
-    detachClipObject(timeline);
-    soundTransforms_.erase(&timeline);
-}
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

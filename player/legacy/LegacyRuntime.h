@@ -15,7 +15,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
-#include "player/legacy/natives/LegacySoundTransform.h"
+#include "player/movie/sound/TimelineSoundTransform.h"
 #include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
@@ -435,7 +435,8 @@ public:
     bool broadcastMessage(ScriptObject& broadcaster, const char* eventName, const ScriptAtom* arguments,
                           int32_t count, bool checkAccess);
     [[nodiscard]] uint16_t recursionLimit() const { return recursionLimit_; }
-    // Replaces the player's default limit: a movie's ScriptLimits tag does (PlayerMovieContent).
+    // Starts as the player's limit from a movie's ScriptLimits tag, else the default for the player;
+    // a tag read while the runtime lives replaces it (PlayerMovieContent).
     void setRecursionLimit(uint16_t limit) { recursionLimit_ = limit; }
     [[nodiscard]] uint16_t activationDepth() const { return activationDepth_; }
     // The context of the innermost script-defined function called (null when none), and its end: the
@@ -589,9 +590,12 @@ public:
     virtual void checkLegacyRequestUrl(const std::string& url, SecurityContext* context,
                                        std::optional<std::vector<std::string>> headerNames,
                                        std::function<void(bool allowed)> completion);
-    // Whether the running script may script the root movie, which loads into levels need; the default
-    // applies the access rule between the current context and that of level 0's object.
+    // Whether the running script may script the root movie, which loads into levels and stage changes
+    // need; the default applies the access rule between the current context and the root movie's
+    // context, and refuses when either is missing.
     [[nodiscard]] virtual bool mayScriptRootMovie();
+    // The security context the player gave the root movie; null while none plays (the default).
+    [[nodiscard]] virtual const SecurityContext* rootMovieContext() { return nullptr; }
     // The bytes loaded and expected of the movie a load target shows (a slash-syntax clip path or a
     // level name); false when no movie is there, which the default answers.
     virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);
@@ -614,9 +618,9 @@ public:
                                          const SecurityContext* owner);
 
     // ---- Legacy Sound (natives/LegacySoundNatives.cpp) --------------------------------------------------
-    // The sound transform of a timeline's sounds (null: the player's global one); a timeline's goes
-    // when the timeline ends. The counter of the ids of the internal timelines sound loads make.
-    [[nodiscard]] LegacySoundTransform& soundTransform(const ScriptThread* timeline);
+    // The sound transform of a timeline's sounds (null: the player's global one), which the timeline
+    // keeps itself. The counter of the ids of the internal timelines sound loads make.
+    [[nodiscard]] TimelineSoundTransform& soundTransform(ScriptThread* timeline);
     [[nodiscard]] int32_t nextLoadedSoundId() { return ++loadedSoundIds_; }
     // The player's sound loads, with the defaults of a player without a loader for them: starts
     // loading the URL (permitted for the context) into a new internal timeline of the id, which
@@ -647,19 +651,12 @@ public:
 
     // ---- Stage and environment (natives/LegacyStageNatives.cpp, natives/LegacyImeNatives.cpp) --------
     // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults
-    // of a platform that adds nothing: whether a global setting refuses full screen to the context
-    // (no); the stage view's input method editor (null: no view, which answers false and "UNKNOWN");
-    // whether the platform lets content outline redrawn regions (yes); whether the display surface
-    // offers a hardware surface (no). The context menu switch the stage shows is kept here.
-    [[nodiscard]] virtual bool fullScreenDisabledFor(const SecurityContext* context) const {
-        (void)context;
-        return false;
-    }
+    // of a platform that adds nothing: the stage view's input method editor (null: no view, which
+    // answers false and "UNKNOWN"); whether the platform lets content outline redrawn regions (yes);
+    // whether the display surface offers a hardware surface (no).
     [[nodiscard]] virtual LegacyImeHost* imeHost() { return nullptr; }
     [[nodiscard]] virtual bool redrawRegionsAllowed() const { return true; }
     [[nodiscard]] virtual bool hardwareSurfaceAvailable() const { return false; }
-    [[nodiscard]] bool stageShowsMenu() const { return stageShowsMenu_; }
-    void setStageShowsMenu(bool shown) { stageShowsMenu_ = shown; }
 
     // ---- MovieClip natives (natives/LegacyMovieClipNatives.cpp) ---------------------------------------
     // The pointer drags a clip's node, its centre under the pointer with lockCenter, kept inside the
@@ -714,10 +711,8 @@ private:
     // The interned names.
     std::unique_ptr<LegacyNameTable> nameTable_;
     std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;
-    LegacySoundTransform globalSoundTransform_;
-    std::unordered_map<const ScriptThread*, LegacySoundTransform> soundTransforms_;
+    TimelineSoundTransform globalSoundTransform_;
     int32_t loadedSoundIds_ = 0;
-    bool stageShowsMenu_ = true;
 
     // Links a constructor and its "prototype" both ways, the prototype an Object.
     ScriptObject* linkLegacyClass(ScriptObject& classObject, ScriptObject** prototypeOut);

@@ -119,8 +119,16 @@ char* nameText(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
 ScriptAtom nameAtomOf(LegacyRuntime& runtime, ScriptAtom value, bool strictObjects) {
     value = value.unwrapped();
     if (value.kind() == ScriptAtom::Kind::kName) return value;
-    // A string's own units name it, whichever kind of text it holds.
+    // A string's own units name it, whichever kind of text it holds; so do an object's (strict: a
+    // String object's only).
     if (value.kind() == ScriptAtom::Kind::kString) return runtime.internString16(*value.stringValue());
+    if (value.kind() == ScriptAtom::Kind::kObject && value.hasPayload() &&
+        (!strictObjects || value.objectValue()->kind() == ScriptObjectKind::kString)) {
+        return runtime.internString16(objectText16(runtime, *value.objectValue()).rep());
+    }
+    // A number's decimal text, integers from the runtime's cache of index names.
+    if (value.kind() == ScriptAtom::Kind::kInteger) return runtime.nameForIndex(value.integerValue());
+    if (value.kind() == ScriptAtom::Kind::kNumber) return runtime.nameForNumber(value.numberValue());
     char* text = nameText(runtime, value, strictObjects);
     const ScriptAtom name = runtime.internName(text);
     pelgc::systemFree(text);
@@ -276,6 +284,8 @@ void coerceObjectArgToString(LegacyRuntime& runtime, ScriptAtom* value) {
     value->makeString16(object.hasPayload() ? objectText16(runtime, *object.objectValue())
                                             : LumioString16(&runtime.player()));
 }
+
+std::string atomToText(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
 
 LumioString16 atomToString16(LegacyRuntime& runtime, ScriptAtom value) {
     ScriptAtom held = value.unwrapped();

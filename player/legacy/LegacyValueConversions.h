@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "player/legacy/ScriptAtom.h"
 
@@ -20,6 +21,8 @@ class ScriptObject;
 // path; a String object its text; any other object what its "toString" answers when that is text, else
 // "[type Function]" or "[type Object]". Never null.
 [[nodiscard]] char* atomToString(LegacyRuntime& runtime, ScriptAtom value);
+// atomToString's text as an owned string.
+[[nodiscard]] std::string atomToText(LegacyRuntime& runtime, ScriptAtom value);
 // The same text as a legacy string: a string or name value's own units, an object's as
 // coerceObjectArgToString keeps them, the rest from atomToString's text.
 [[nodiscard]] LumioString16 atomToString16(LegacyRuntime& runtime, ScriptAtom value);

@@ -81,7 +81,7 @@ bool assignBoundScroll(LegacyRuntime& runtime, ScriptObject& object, const char*
     OwnedText pathText(path.toUTF8());
     VariableBoundField* field = runtime.player().editTextTable().firstField(pathText.get());
     if (field == nullptr) return false;
-    variableChanged(runtime, pathText.get());
+    variableChanged(runtime, path);
     // Lines count from 1 in scripts and from 0 in fields; the lowest integer stays as it is.
     const int32_t line = atomToInt(runtime, value);
     runtime.setBoundFieldScroll(*field, line > INT32_MIN ? line - 1 : line);

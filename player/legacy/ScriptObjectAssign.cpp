@@ -4,7 +4,6 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/LegacyNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptAccessorRecord.h"
@@ -58,12 +57,14 @@ bool assignNameStartsWith(ScriptAtom name, char16_t first, char16_t second) {
     return units != nullptr && units[0] == first && (second == 0 || units[1] == second);
 }
 
-// The event mask bit of a clip event handler name, or 0.
-uint32_t assignEventMaskBit(ScriptAtom name, bool caseSensitive) {
+// The event mask bit of a clip event handler name, or 0: the name against the runtime's kept handler
+// names.
+uint32_t assignEventMaskBit(const LegacyRuntime& runtime, ScriptAtom name, bool caseSensitive) {
     if (!assignNameStartsWith(name, u'o', u'n')) return 0;
     for (int index = 0; index <= kAssignLastMaskedEvent; ++index) {
         if (index == kAssignUnmaskedEvent) continue;
-        if (assignNameIs(name, kClipEventNames[static_cast<std::size_t>(index)], caseSensitive)) return 1u << index;
+        const ScriptAtom handler = runtime.clipEventName(static_cast<std::size_t>(index));
+        if (ScriptAtom::namesEqual(name.unwrapped(), handler, caseSensitive)) return 1u << index;
     }
     return 0;
 }
@@ -224,7 +225,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
         } else if (assignNameIs(name, "__resolve", caseSensitive) && assignHeldObject(slot->value)) {
             addObjectFlags(kHasResolveObject);
         }
-    } else if (const uint32_t bit = assignEventMaskBit(name, caseSensitive)) {
+    } else if (const uint32_t bit = assignEventMaskBit(rt, name, caseSensitive)) {
         rt.noteClipEventHandler();
         addEventMask(bit);
     }
@@ -309,7 +310,7 @@ bool ScriptObject::deleteVariable(ScriptAtom name) {
     if (ScriptSlotIndex* index = nameIndex_.get()) index->remove(*slots_.get(), slot->name(), caseSensitive);
     slot->clear(gc());
 
-    if (const uint32_t bit = assignEventMaskBit(name, caseSensitive)) clearEventMask(bit);
+    if (const uint32_t bit = assignEventMaskBit(*runtime_, name, caseSensitive)) clearEventMask(bit);
     if (heldObject && assignNameIs(name, "__resolve", true)) clearObjectFlags(kHasResolveObject);
     runtime_->variableDeleted(*this, name);
     removeAccessor(name);
@@ -412,7 +413,7 @@ bool ScriptObject::addNativeProperties(const char* names, AuxiliaryData::NativeD
 }
 
 bool ScriptObject::addArgumentsProperty() {
-    const ScriptAtom argumentsName = runtime_->internName("arguments");
+    const ScriptAtom argumentsName = runtime_->playerName(LegacyPlayerName::kArguments);
     if (setVariable(argumentsName, ScriptAtom::undefined(), 0) == nullptr) return false;
     ScriptAtom getter;
     ScriptAtom setter;

@@ -71,7 +71,7 @@ int32_t ScriptObject::getLengthFast() {
 
 void ScriptObject::setLength(int32_t length, bool create) {
     LegacyRuntime& rt = *runtime_;
-    const ScriptAtom lengthName = rt.internName("length");
+    const ScriptAtom lengthName = rt.playerName(LegacyPlayerName::kLength);
     ScriptVariable* slot = findSlot(lengthName);
     if (slot == nullptr) {
         if (!create) return;

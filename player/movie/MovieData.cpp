@@ -45,11 +45,6 @@ bool MovieData::append(const uint8_t* data, int32_t length) {
     return true;
 }
 
-void MovieData::setBlock(const uint8_t* data, int32_t length) {
-    if (length < 0) return;
-    replaceBlock(DataBlock::create(data, length));
-}
-
 void MovieData::setOwnedBlock(uint8_t* data, int32_t length) {
     if (length < 0) return;
     replaceBlock(DataBlock::create(data, length, &freeOwnedBytes, data));

@@ -24,11 +24,6 @@ public:
 
     // Adds the bytes after those received; false (nothing kept) once the data failed.
     bool append(const uint8_t* data, int32_t length);
-    // Replaces the block with one for the buffer (the caller keeps the buffer); a negative length is
-    // ignored.
-    void setBlock(const uint8_t* data, int32_t length);
-    // The same for a buffer of new uint8_t[] that the block then owns and frees.
-    void setOwnedBlock(uint8_t* data, int32_t length);
     // Drops the block and its bytes: received and capacity become 0.
     void freeBlockData();
 
@@ -43,6 +38,8 @@ public:
 
 private:
     void replaceBlock(DataBlock* block);
+    // Replaces the block with one that owns a buffer of new uint8_t[] and frees it.
+    void setOwnedBlock(uint8_t* data, int32_t length);
 
     DataBlock* block_ = nullptr;
     int32_t received_ = 0;

@@ -300,7 +300,7 @@ void ScriptThread::readScriptLimits() {
     if (services_->scriptLimits == nullptr || reader_.remaining() < kLimitsBytes) return;
     const uint16_t recursionLimit = reader_.readU16();
     const uint16_t timeoutSeconds = reader_.readU16();
-    services_->scriptLimits->scriptLimitsRead(*movie_, recursionLimit, timeoutSeconds);
+    services_->scriptLimits->scriptLimitsRead(recursionLimit, timeoutSeconds);
 }
 
 void ScriptThread::enableDebuggerTag() {

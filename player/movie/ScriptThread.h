@@ -13,6 +13,7 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/SceneLabelData.h"
 #include "player/movie/sound/StreamSound.h"
+#include "player/movie/sound/TimelineSoundTransform.h"
 
 namespace lumio {
 
@@ -54,11 +55,11 @@ protected:
     ~DebuggerTagSink() = default;
 };
 
-// Told of the ScriptLimits tags the timelines read, with the movie that holds the tag, the deepest
-// script recursion it allows and its script time-out in seconds. A tag too short for both is read over.
+// Told of the ScriptLimits tags the timelines read, whichever movie holds them: the deepest script
+// recursion the tag allows and its script time-out in seconds. A tag too short for both is read over.
 class ScriptLimitsSink {
 public:
-    virtual void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) = 0;
+    virtual void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) = 0;
 
 protected:
     ~ScriptLimitsSink() = default;
@@ -195,6 +196,8 @@ public:
     // The level a movie's root timeline was placed at (0 for a sprite's).
     [[nodiscard]] int32_t level() const { return level_; }
     [[nodiscard]] const StreamSound& streamSound() const { return streamSound_; }
+    // The transform script gives the timeline's sounds; it goes with the timeline.
+    [[nodiscard]] TimelineSoundTransform& soundTransform() { return soundTransform_; }
     // The mixer the timeline's sounds play on (null: the movie plays silent).
     [[nodiscard]] SoundMixer* soundMixer() const { return services_->sounds; }
     // Stops the stream sound (stop, goto, reset, teardown, the timeline's end and script).
@@ -287,6 +290,7 @@ private:
     std::string_view currentLabel_;
     std::optional<SceneLabelData> sceneData_;
     StreamSound streamSound_;
+    TimelineSoundTransform soundTransform_;
     // A sprite's timeline reads its definition's tags; a movie's root timeline has none of its own.
     static constexpr int32_t kMovieTags = -1;
     int32_t spriteTagsStart_ = 0;

@@ -158,6 +158,15 @@ bool PlayerStage::showsFocusRects() const {
     return focus == nullptr || focus->focusRectDefault;
 }
 
+void PlayerStage::setShowsDefaultContextMenu(bool shown) {
+    if (auto* stage = vexcore::StageObject::fromObject(stageObject())) stage->showDefaultContextMenu = shown;
+}
+
+bool PlayerStage::showsDefaultContextMenu() const {
+    const auto* stage = vexcore::StageObject::fromObject(stageObject());
+    return stage == nullptr || stage->showDefaultContextMenu;
+}
+
 void PlayerStage::invalidateMainView() { window_.invalidateAll(); }
 
 void PlayerStage::setRedrawRegionColor(uint32_t argb) { window_.redrawRegionColor = argb; }

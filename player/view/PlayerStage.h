@@ -66,8 +66,11 @@ public:
     void releaseFocusWithin(SObject& hidden) override;
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
+    [[nodiscard]] int32_t mainAntialiasScale() const override { return window_.antialiasScale(); }
     void setShowsFocusRects(bool shown) override;
     [[nodiscard]] bool showsFocusRects() const override;
+    void setShowsDefaultContextMenu(bool shown) override;
+    [[nodiscard]] bool showsDefaultContextMenu() const override;
     void invalidateMainView() override;
     void setRedrawRegionColor(uint32_t argb) override;
     void zoomMainView(Zoom zoom) override;

@@ -1,7 +1,5 @@
 #include "player/vm/BitmapDataArguments.h"
 
-#include <algorithm>
-
 #include "display/geom/SaturatingConversion.h"
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/NativeBinding.h"
@@ -19,10 +17,6 @@ vexcore::ScriptObject* nonNullObject(vexcore::MethodEnv* env, vexcore::Atom valu
     return object;
 }
 
-int32_t saturatingSum(int32_t a, int64_t b) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
-}
-
 }  // namespace
 
 SRECT rectangle(vexcore::MethodEnv* env, vexcore::Atom value, const char* name) {
@@ -38,14 +32,6 @@ PixelPoint point(vexcore::MethodEnv* env, vexcore::Atom value, const char* name)
 NativeBitmapData& bitmap(vexcore::MethodEnv* env, vexcore::Atom value, const char* name) {
     auto* object = vexcore::BitmapDataObject::fromObject(nonNullObject(env, value, name));
     return object->checkValid(*env->toplevel(), true);
-}
-
-SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect) {
-    if (sourceRect.isEmpty()) return SRECT{};
-    const int32_t x1 = saturatingSum(destPoint.x, int64_t{sourceRect.xmax} - sourceRect.xmin);
-    const int32_t y1 = saturatingSum(destPoint.y, int64_t{sourceRect.ymax} - sourceRect.ymin);
-    return SRECT{std::min(destPoint.x, x1), std::max(destPoint.x, x1), std::min(destPoint.y, y1),
-                 std::max(destPoint.y, y1)};
 }
 
 }  // namespace lumio::bitmap_arguments

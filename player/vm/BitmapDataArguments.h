@@ -24,9 +24,5 @@ namespace bitmap_arguments {
 [[nodiscard]] PixelPoint point(vexcore::MethodEnv* env, vexcore::Atom value, const char* name);
 // A BitmapData's pixels, made its own; ArgumentError 2015 when it has none.
 [[nodiscard]] NativeBitmapData& bitmap(vexcore::MethodEnv* env, vexcore::Atom value, const char* name);
-// Where a source rectangle lands at a destination point: its size from the point, ends ordered and
-// saturating.
-[[nodiscard]] SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect);
-
 }  // namespace bitmap_arguments
 }  // namespace lumio

@@ -52,29 +52,8 @@ SourceOperation openSourceOperation(MethodEnv* env, BitmapDataObject* self, Atom
 }
 
 void invalidateDestination(const SourceOperation& operation) {
-    const SRECT changed = arguments::destinationRect(operation.destPoint, operation.sourceRect);
+    const SRECT changed = destinationRect(operation.destPoint, operation.sourceRect);
     if (!changed.isEmpty()) operation.destination.invalidateRect(changed, true);
-}
-
-// A copy of a rectangle of the bitmap's pixels, for a source that is also the destination: the copy
-// reads from it while the bitmap is written. Null when nothing of the rectangle lies in the bitmap or
-// no memory is left.
-std::unique_ptr<lumio::MemoryBitmapSurface> copyOfArea(NativeBitmapData& bitmap, const SRECT& rect, SRECT& copied) {
-    SRECT clip;
-    SRECT unused;
-    const SRECT normal{std::min(rect.xmin, rect.xmax), std::max(rect.xmin, rect.xmax), std::min(rect.ymin, rect.ymax),
-                       std::max(rect.ymin, rect.ymax)};
-    if (!lumio::clipCopyRects(bitmap.width(), bitmap.height(), bitmap.width(), bitmap.height(), normal,
-                              PixelPoint{normal.xmin, normal.ymin}, clip, unused)) {
-        return nullptr;
-    }
-    auto copy =
-        lumio::MemoryBitmapSurface::create(clip.xmax - clip.xmin, clip.ymax - clip.ymin, bitmap.surface()->format());
-    if (copy == nullptr) return nullptr;
-    (void)lumio::copyRect(lumio::CopySource::fromSurface(*bitmap.surface()), *copy, clip, PixelPoint{}, nullptr,
-                          nullptr, true, nullptr, nullptr);
-    copied = clip;
-    return copy;
 }
 
 // A script Array as a palette table: element i as a uint for i below min(length, 256), 0 beyond.
@@ -97,7 +76,7 @@ void BitmapData_copyPixels(MethodEnv* env, BitmapDataObject* self, Atom sourceBi
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     lumio::BitmapOperationSpan span(core.bitmapTelemetry(), ".rend.bitmapdata.copypixels");
     SourceOperation operation = openSourceOperation(env, self, sourceBitmapData, sourceRect, destPoint);
-    span.area = arguments::destinationRect(operation.destPoint, operation.sourceRect);
+    span.area = destinationRect(operation.destPoint, operation.sourceRect);
     span.objectId = self->telemetryId();
     lumio::BitmapSurface* alpha = nullptr;
     PixelPoint alphaAt;
@@ -111,19 +90,16 @@ void BitmapData_copyPixels(MethodEnv* env, BitmapDataObject* self, Atom sourceBi
     }
     lumio::BitmapSurface* source = operation.source.surface();
     SRECT from = operation.sourceRect;
-    std::unique_ptr<lumio::MemoryBitmapSurface> copy;
+    lumio::SelfCopySource copy;
     if (&operation.source == &operation.destination) {
-        SRECT copied;
-        copy = copyOfArea(operation.source, from, copied);
-        if (copy == nullptr) return;
+        copy = lumio::copyForSelfCopy(*operation.source.surface(), operation.source.width(), operation.source.height(),
+                                      from);
+        if (copy.pixels == nullptr) return;
         // The copy starts where the clipped rectangle did; the alpha bitmap follows the same shift.
-        const SRECT normal{std::min(from.xmin, from.xmax), 0, std::min(from.ymin, from.ymax), 0};
-        operation.destPoint.x += copied.xmin - normal.xmin;
-        operation.destPoint.y += copied.ymin - normal.ymin;
-        alphaAt.x += copied.xmin - normal.xmin;
-        alphaAt.y += copied.ymin - normal.ymin;
-        source = copy.get();
-        from = SRECT{0, copy->width(), 0, copy->height()};
+        operation.destPoint = copy.moved(operation.destPoint);
+        alphaAt = copy.moved(alphaAt);
+        source = copy.pixels.get();
+        from = SRECT{0, copy.pixels->width(), 0, copy.pixels->height()};
     }
     SRECT changed;
     (void)lumio::copyRect(lumio::CopySource::fromSurface(*source), *operation.destination.surface(), from,

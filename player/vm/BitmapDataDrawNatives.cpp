@@ -13,7 +13,6 @@
 #include "net/security/SecurityContext.h"
 #include "player/events/DisplayAccess.h"
 #include "player/core/PlayerErrorTable.h"
-#include "player/movie/CharacterRecord.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
@@ -27,7 +26,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ScriptGeometryValues.h"
-#include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/software/Rasterizer.h"
 #include "vm/core/MethodEnv.h"
@@ -50,17 +48,7 @@ ScriptObject* objectOrNull(Atom value) {
 void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapData> pixels,
                 lumio::BitmapSurface& target, const lumio::SurfaceDrawSettings& settings, bool smoothing) {
     lumio::NodeHost* host = core.owner().nodeHost();
-    if (host == nullptr) return;
-    lumio::CharacterRecord record;
-    record.kind = lumio::CharacterKind::BitmapObject;
-    record.bitmap = std::make_shared<lumio::BitmapRef>(std::move(pixels), nullptr);
-    record.bitmap->smoothing = smoothing;
-    lumio::SObject* node = lumio::SObject::create(*host);
-    node->set(lumio::SObjectFlag::Visible);
-    node->setCharacter(&record, static_cast<int32_t>(lumio::CharacterKind::BitmapObject));
-    (void)lumio::drawIntoSurface(*node, target, settings);
-    // The node outlives this call until it is collected; it no longer shows the record.
-    node->setCharacter(nullptr, lumio::SObject::kNoCharacter);
+    if (host != nullptr) (void)lumio::drawBitmapIntoSurface(*host, std::move(pixels), target, settings, smoothing);
 }
 
 // A node of a drawn subtree whose content the calling code may not read.

@@ -6,6 +6,7 @@
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
@@ -49,6 +50,11 @@ ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const {
     return vm != nullptr ? vm->scriptPointerHost() : nullptr;
 }
 
+int32_t PlayerLegacyRuntime::bitmapDrawFactor() const {
+    const FrameStages* stages = player().stages();
+    return stages != nullptr ? stages->mainAntialiasScale() : LegacyRuntime::bitmapDrawFactor();
+}
+
 SPOINT PlayerLegacyRuntime::mouseStagePoint() {
     ScriptPointerHost* pointer = pointerHost();
     return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};
@@ -89,6 +95,12 @@ TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {
 ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     PlayerMovieContent* content = movieContent();
     return content != nullptr ? &content->rootMovie() : nullptr;
+}
+
+const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
+    PlayerVm* vm = player().vm();
+    ScriptPlayer* root = rootMovie();
+    return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
 }
 
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }

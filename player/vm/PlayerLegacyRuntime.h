@@ -38,6 +38,8 @@ public:
     [[nodiscard]] SRECT clipPixelBounds(SObject& node) override;
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
+    // The context the player's VM decides for the root movie.
+    [[nodiscard]] const SecurityContext* rootMovieContext() override;
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
@@ -54,6 +56,8 @@ public:
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
+    // BitmapData's draw supersamples as the main stage's display list does.
+    [[nodiscard]] int32_t bitmapDrawFactor() const override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

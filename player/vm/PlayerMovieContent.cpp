@@ -86,8 +86,9 @@ void PlayerMovieContent::debuggerTagRead(const ScriptPlayer& movie, std::string_
     if (vm_ != nullptr) vm_->enableRemoteDebugging(movie, password);
 }
 
-void PlayerMovieContent::scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) {
-    if (!movie.isScriptVersion3()) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
+void PlayerMovieContent::scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) {
+    player_.setScriptRecursionLimit(recursionLimit);
+    if (player_.legacyRuntime() != nullptr) LegacyPlayerState::of(player_).runtime().setRecursionLimit(recursionLimit);
     player_.setScriptTimeout(int32_t{timeoutSeconds} * 1000);
 }
 
@@ -190,7 +191,9 @@ void PlayerMovieContent::advanceTimelines() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
     }
-    // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
+    // The legacy action blocks the timelines queued go in the legacy runtime's abort step, which keeps
+    // them while a debugger holds them; without a runtime nobody runs them, so they go now.
+    if (player_.legacyRuntime() != nullptr) return;
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
 }
 

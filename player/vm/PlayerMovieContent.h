@@ -115,9 +115,9 @@ private:
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
     void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) override;
     void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;
-    // A movie's script limits: the legacy runtime's recursion limit (movies of the older script
-    // generation) and the player's script time-out.
-    void scriptLimitsRead(const ScriptPlayer& movie, uint16_t recursionLimit, uint16_t timeoutSeconds) override;
+    // A movie's script limits, of either script generation: the player's legacy recursion limit (the
+    // legacy runtime's now, when it is made) and the player's script time-out.
+    void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

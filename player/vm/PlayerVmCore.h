@@ -273,6 +273,9 @@ public:
     // The security context of the movie's URL, decided once, when the movie is admitted or its code
     // context made; null when the context table refuses it one (asked again next time).
     [[nodiscard]] SecurityContext* securityContextForMovie(ScriptPlayer& movie);
+    [[nodiscard]] SecurityContext* movieSecurityContext(ScriptPlayer& movie) override {
+        return securityContextForMovie(movie);
+    }
     // The context decided for the movie so far (null before it was decided or when it was refused).
     [[nodiscard]] SecurityContext* decidedSecurityContext(const ScriptPlayer& movie) const;
 

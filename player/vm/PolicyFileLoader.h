@@ -13,14 +13,11 @@ class CorePlayer;
 class PolicySocketFetch;
 
 // The player's side of its policy file manager: each URL policy file is fetched over a URL stream of its
-// own (its final URL, header fields and body gathered, the body bounded), each socket policy over a
-// policy socket, and handed back to the manager on the player's thread; the policy log goes out as the
-// player's security messages.
+// own (its final URL, header fields and body gathered, a body past kMaxPolicyBytes failing), each
+// socket policy over a policy socket, and handed back to the manager on the player's thread; the policy
+// log goes out as the player's security messages.
 class PolicyFileLoader final : public PolicyFileFetcher {
 public:
-    // A policy file longer than this is no policy file.
-    static constexpr std::size_t kMaxPolicyBytes = 1 << 20;
-
     PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core);
     ~PolicyFileLoader();
     PolicyFileLoader(const PolicyFileLoader&) = delete;

@@ -48,6 +48,12 @@ void copyBandRows(void* context, int32_t first, int32_t end) {
     copyRectBand(band);
 }
 
+// The rectangle with its ends in order.
+SRECT orderedRect(const SRECT& rect) {
+    return SRECT{std::min(rect.xmin, rect.xmax), std::max(rect.xmin, rect.xmax), std::min(rect.ymin, rect.ymax),
+                 std::max(rect.ymin, rect.ymax)};
+}
+
 }  // namespace
 
 CopySource CopySource::fromSurface(BitmapSurface& surface) {
@@ -134,6 +140,35 @@ void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color) 
         }
     }
     surface->unlock();
+}
+
+PixelPoint SelfCopySource::moved(PixelPoint point) const {
+    return PixelPoint{saturatingAdd(point.x, shiftX), saturatingAdd(point.y, shiftY)};
+}
+
+SelfCopySource copyForSelfCopy(BitmapSurface& surface, int32_t width, int32_t height, const SRECT& rect) {
+    SelfCopySource out;
+    const SRECT normal = orderedRect(rect);
+    SRECT clip;
+    SRECT unused;
+    if (!clipCopyRects(width, height, width, height, normal, PixelPoint{normal.xmin, normal.ymin}, clip, unused)) {
+        return out;
+    }
+    out.pixels = MemoryBitmapSurface::create(clip.xmax - clip.xmin, clip.ymax - clip.ymin, surface.format());
+    if (out.pixels == nullptr) return out;
+    (void)copyRect(CopySource::fromSurface(surface), *out.pixels, clip, PixelPoint{}, nullptr, nullptr, true, nullptr,
+                   nullptr);
+    out.shiftX = int64_t{clip.xmin} - normal.xmin;
+    out.shiftY = int64_t{clip.ymin} - normal.ymin;
+    return out;
+}
+
+SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect) {
+    if (sourceRect.isEmpty()) return SRECT{};
+    const int32_t x1 = saturatingAdd(destPoint.x, int64_t{sourceRect.xmax} - sourceRect.xmin);
+    const int32_t y1 = saturatingAdd(destPoint.y, int64_t{sourceRect.ymax} - sourceRect.ymin);
+    return SRECT{std::min(destPoint.x, x1), std::max(destPoint.x, x1), std::min(destPoint.y, y1),
+                 std::max(destPoint.y, y1)};
 }
 
 bool clipCopyRects(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight, const SRECT& sourceRect,

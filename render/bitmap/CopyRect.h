@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "display/geom/SRECT.h"
+#include "render/gpu/BitmapSurface.h"
 
 namespace lumio {
 
@@ -56,6 +58,23 @@ private:
 // Fills a rectangle of a 32-bit surface with one value in the surface's format; 16-bit surfaces are
 // left unchanged.
 void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color);
+
+// What a copy of a surface onto itself reads: the source rectangle (ends in either order) clipped to
+// the surface and copied first, so that it is read while the surface is written.
+struct SelfCopySource {
+    // Null when nothing of the rectangle lies in the surface or no memory is left.
+    std::unique_ptr<MemoryBitmapSurface> pixels;
+    // How far the copy's start lies from the rectangle's: the destination and alpha points move as far.
+    int64_t shiftX = 0;
+    int64_t shiftY = 0;
+    // The point moved by the shift, saturating.
+    [[nodiscard]] PixelPoint moved(PixelPoint point) const;
+};
+[[nodiscard]] SelfCopySource copyForSelfCopy(BitmapSurface& surface, int32_t width, int32_t height, const SRECT& rect);
+
+// Where a source rectangle lands at a destination point: its size from the point, ends ordered and
+// saturating (empty for an empty source rectangle). Not clipped.
+[[nodiscard]] SRECT destinationRect(PixelPoint destPoint, const SRECT& sourceRect);
 
 [[nodiscard]] bool clipCopyRects(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
                                  const SRECT& sourceRect, PixelPoint destPoint, SRECT& srcClip, SRECT& dstClip);

@@ -1,9 +1,7 @@
 #include "shell/ios/StageCommandTarget.h"
 
-#include "display/list/SObject.h"
 #include "player/core/FrameStages.h"
 #include "player/core/StageViewService.h"
-#include "player/vm/StageObject.h"
 
 namespace ios {
 
@@ -14,12 +12,7 @@ uint32_t StageCommandTarget::stageFlags() const {
 
 void StageCommandTarget::setStageFlagsAndRelayout(uint32_t flags) { stages_.setStageLayoutFlags(flags); }
 
-void StageCommandTarget::setShowDefaultContextMenu(bool show) {
-    lumio::SObject* root = stages_.rootNode();
-    auto* stage = root != nullptr ? dynamic_cast<vexcore::StageObject*>(static_cast<vexcore::ScriptObject*>(root->scriptObject()))
-                                  : nullptr;
-    if (stage != nullptr) stage->showDefaultContextMenu = show;
-}
+void StageCommandTarget::setShowDefaultContextMenu(bool show) { stages_.setShowsDefaultContextMenu(show); }
 
 bool StageCommandTarget::isFullScreen() const {
     const lumio::StageViewService* view = stages_.stageView();

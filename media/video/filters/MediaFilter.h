@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -20,19 +21,19 @@ struct MediaStatistics {
 };
 
 // One element of a stream's decoding chain: the decoder host, which queues samples and runs the decode
-// threads, and the decoders it pushes samples into and pulls PCM and pictures out of. An element is
-// used by one thread at a time under the host's lock, so its reference count is a plain integer; the
-// last release deletes it.
+// threads, and the decoders it pushes samples into and pulls PCM and pictures out of. The host is
+// shared by the stream's feeder, player and sound threads and pictures keep their decoder alive on
+// the player's, so the reference count is atomic; the last release deletes the element.
 class MediaFilter {
 public:
     MediaFilter(const MediaFilter&) = delete;
     MediaFilter& operator=(const MediaFilter&) = delete;
 
-    void addRef() { ++refCount_; }
+    void addRef() { refCount_.fetch_add(1, std::memory_order_relaxed); }
     void release() {
-        if (--refCount_ == 0) delete this;
+        if (refCount_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    [[nodiscard]] int32_t referenceCount() const { return refCount_; }
+    [[nodiscard]] int32_t referenceCount() const { return refCount_.load(std::memory_order_relaxed); }
 
     // The formats the element takes, into the caller's lists.
     virtual bool getFormats(FormatLists& lists) = 0;
@@ -70,7 +71,7 @@ protected:
     virtual ~MediaFilter() = default;
 
 private:
-    int32_t refCount_ = 1;
+    std::atomic<int32_t> refCount_{1};
 };
 
 }  // namespace lumio

@@ -29,7 +29,11 @@ bool ScreenVideoDecoderFilter::decodeSample(const MediaSample& sample, VideoPict
         context != nullptr
             ? context->allocateSurface(size.width, size.height, uint32_t(SurfaceFormat::Xrgb32), kSurfaceFlagCpuMemory)
             : nullptr;
-    if (picture.surface != nullptr) (void)blocks_.paintInto(*picture.surface);
+    // A surface the picture cannot be painted into (too small, not 32-bit) goes back: no picture.
+    if (picture.surface != nullptr && !blocks_.paintInto(*picture.surface)) {
+        context->releasePicture(picture);
+        picture.surface = nullptr;
+    }
     picture.displayWidth = size.width;
     picture.displayHeight = size.height;
     picture.timestamp = sample.timestamp();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "render/gpu/BitmapSurface.h"
 
@@ -142,11 +143,10 @@ bool ScreenVideoBlocks::setup(int32_t width, int32_t height, int32_t blockWidth,
     scratch_ = {};
     width_ = width;
     height_ = height;
-    layoutBlocks(blockWidth, blockHeight);
-    return true;
+    return layoutBlocks(blockWidth, blockHeight);
 }
 
-void ScreenVideoBlocks::layoutBlocks(int32_t blockWidth, int32_t blockHeight) {
+bool ScreenVideoBlocks::layoutBlocks(int32_t blockWidth, int32_t blockHeight) {
     blockWidth_ = blockWidth;
     blockHeight_ = blockHeight;
     columns_ = blocksAlong(width_, blockWidth);
@@ -154,7 +154,14 @@ void ScreenVideoBlocks::layoutBlocks(int32_t blockWidth, int32_t blockHeight) {
     const int32_t lastWidth = width_ % blockWidth;
     const int32_t lastHeight = height_ % blockHeight;
     blocks_.clear();
-    blocks_.resize(size_t(columns_) * rows_);
+    try {
+        blocks_.resize(size_t(columns_) * rows_);
+    } catch (const std::bad_alloc&) {
+        // No grid without memory for it: frames fail until a later setup lays one out.
+        blocks_ = {};
+        width_ = height_ = columns_ = rows_ = 0;
+        return false;
+    }
     for (int32_t row = 0; row < rows_; ++row) {
         for (int32_t column = 0; column < columns_; ++column) {
             ScreenVideoBlock& block = blocks_[size_t(row) * columns_ + column];
@@ -163,6 +170,7 @@ void ScreenVideoBlocks::layoutBlocks(int32_t blockWidth, int32_t blockHeight) {
             block.width = column == columns_ - 1 && lastWidth != 0 ? lastWidth : blockWidth;
         }
     }
+    return true;
 }
 
 const ScreenVideoBlock& ScreenVideoBlocks::blockAt(int32_t row, int32_t column) const {
@@ -192,13 +200,21 @@ void ScreenVideoBlocks::prepareVersion2() {
 
 int32_t ScreenVideoBlocks::decodeFrame(const uint8_t* packet, uint32_t length, int32_t codec) {
     if (blocks_.empty() || length < kHeaderBytes) return -1;
-    if (codec != kScreenVideo2) {
-        const int32_t blocks = decodeBlockSet(packet + kHeaderBytes, length - kHeaderBytes, false);
-        return blocks < 0 ? -1 : int32_t(kHeaderBytes) + blocks;
+    // Running out of memory for the buffers of a block or of version 2 fails the frame.
+    try {
+        if (codec != kScreenVideo2) {
+            const int32_t blocks = decodeBlockSet(packet + kHeaderBytes, length - kHeaderBytes, false);
+            return blocks < 0 ? -1 : int32_t(kHeaderBytes) + blocks;
+        }
+        return decodeVersion2Frame(packet, length);
+    } catch (const std::bad_alloc&) {
+        return -1;
     }
+}
+
+int32_t ScreenVideoBlocks::decodeVersion2Frame(const uint8_t* packet, uint32_t length) {
     if (length <= kHeaderBytes) return -1;
     prepareVersion2();
-    for (ScreenVideoBlock& block : blocks_) block.updated = false;
     const uint8_t frameFlags = packet[kHeaderBytes];
     uint32_t at = kHeaderBytes + 1;
     if ((frameFlags & kFramePalette) != 0) at += readPalette(packet + at, length - at);
@@ -207,7 +223,6 @@ int32_t ScreenVideoBlocks::decodeFrame(const uint8_t* packet, uint32_t length, i
     if (changed <= 0) return -1;
     at += uint32_t(changed);
     if ((frameFlags & kFrameKeyImage) != 0 && at < length) {
-        for (ScreenVideoBlock& block : blocks_) block.updated = false;
         const int32_t image = decodeBlockSet(packet + at, length - at, true);
         if (image < 0) return -1;
         at += uint32_t(image);
@@ -246,7 +261,7 @@ int32_t ScreenVideoBlocks::decodeBlockSet(const uint8_t* data, uint32_t length, 
                 uint32_t produced = bufferSize;
                 if (!decompress(block.pixels.data(), &produced, data + at, size)) return -1;
                 if (produced != 0) block.pixelLength = produced;
-            } else if (!block.updated && !decodeV2Block(block, data + at, size)) {
+            } else if (!decodeV2Block(block, data + at, size)) {
                 return -1;
             }
         }
@@ -290,7 +305,6 @@ bool ScreenVideoBlocks::decodeV2Block(ScreenVideoBlock& block, const uint8_t* da
         if ((block.format & kBlockPrimedOrRanged) == 0) {
             block.current.assign(block.pixels.begin(), block.pixels.begin() + produced);
         }
-        block.updated = true;
     }
     return true;
 }
@@ -317,6 +331,9 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
     const uint32_t currentLength = static_cast<uint32_t>(block.current.size());
     uint32_t offset = 0;
     uint32_t kept = 0;
+    // Where the stream's pixels end: the buffer's end, or the end of the row range so that the rows
+    // kept after it stay as they are whatever the stream holds.
+    uint32_t end = pixelCapacity;
     if ((block.format & kBlockRowRange) != 0) {
         if (block.rowCount == 0) {
             if (currentLength > pixelCapacity) return -1;
@@ -333,6 +350,7 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
                 std::copy(block.current.begin() + after, block.current.begin() + blockBytes, pixels.begin() + after);
             }
             offset = before;
+            end = std::min(after, pixelCapacity);
             kept = after < blockBytes ? blockBytes : before;
         }
     }
@@ -341,7 +359,7 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
     if (length > 0 && (depth == 0 || depth == kBlockPaletteDepth)) {
         const bool palette = depth == kBlockPaletteDepth;
         uint8_t* target = palette ? scratch_.data() : pixels.data() + offset;
-        const uint32_t capacity = palette ? uint32_t(scratch_.size()) : pixelCapacity - offset;
+        const uint32_t capacity = palette ? uint32_t(scratch_.size()) : end - offset;
         uint32_t inflated = 0;
         const int result = stream.inflateInto(data, length, target, capacity, inflated);
         if (result < Z_OK) return -1;
@@ -351,7 +369,7 @@ int64_t ScreenVideoBlocks::decodePrimed(ScreenVideoBlock& block, const uint8_t* 
             inflated = 0;
         }
         if (palette) {
-            produced = expandPalette(pixels.data() + offset, pixelCapacity - offset, scratch_.data(), inflated);
+            produced = expandPalette(pixels.data() + offset, end - offset, scratch_.data(), inflated);
         } else {
             produced = inflated;
         }

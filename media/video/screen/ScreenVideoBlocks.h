@@ -26,8 +26,6 @@ struct ScreenVideoBlock {
     uint8_t format = 0;
     uint8_t firstRow = 0;
     uint8_t rowCount = 0;
-    // Decoded in the block set being read (version 2).
-    bool updated = false;
 };
 
 // The block grid of a screen video stream (codec 3) or screen video 2 stream (codec 6) and the
@@ -55,10 +53,12 @@ public:
     virtual bool decompress(uint8_t* out, uint32_t* outLength, const uint8_t* in, uint32_t inLength);
 
     // Lays out the grid for the picture and block sizes; a grid of the same sizes is kept with its
-    // pixels. False for a size that is not positive.
+    // pixels. False for a size that is not positive, and (with no grid left) when there is no memory
+    // for the grid.
     bool setup(int32_t width, int32_t height, int32_t blockWidth, int32_t blockHeight);
     // Decodes the blocks of one frame (the whole packet, from its tag header byte); -1 on error,
-    // otherwise the bytes consumed. Blocks decoded before an error keep their new pixels.
+    // otherwise the bytes consumed; -1 too, with nothing thrown, when memory runs out. Blocks decoded
+    // before an error keep their new pixels.
     [[nodiscard]] int32_t decodeFrame(const uint8_t* packet, uint32_t length, int32_t codec);
     // Writes the picture into the top left of the 32-bit surface, opaque; a block without pixels is
     // black. False (nothing written) when the surface is smaller or does not lock.
@@ -76,9 +76,12 @@ public:
     [[nodiscard]] int32_t paletteEntry(int32_t n) const;
 
 private:
-    void layoutBlocks(int32_t blockWidth, int32_t blockHeight);
+    // False (no grid left) when there is no memory for it.
+    [[nodiscard]] bool layoutBlocks(int32_t blockWidth, int32_t blockHeight);
     // Makes the scratch buffer and both colour tables when missing.
     void prepareVersion2();
+    // The palette, changed blocks and key image of a version 2 frame; -1 on error, else the bytes consumed.
+    [[nodiscard]] int32_t decodeVersion2Frame(const uint8_t* packet, uint32_t length);
     // Reads a frame's palette section at data; the bytes it takes.
     [[nodiscard]] uint32_t readPalette(const uint8_t* data, uint32_t length);
     // Decodes one block per cell from data; -1 on error, else the bytes consumed.

@@ -30,7 +30,7 @@ ScriptAtom LegacyRuntime::registeredClassName(ScriptObject&) { return ScriptAtom
 ScriptObject* LegacyRuntime::findRegisteredClass(const char*) { return nullptr; }
 
 void LegacyRuntime::constructInstanceOf(ScriptObject& classFunction, ScriptObject& object) {
-    const ScriptAtom prototype = readMember(classFunction, internName("prototype"));
+    const ScriptAtom prototype = readMember(classFunction, playerName(LegacyPlayerName::kPrototype));
     if (prototype.kind() == ScriptAtom::Kind::kObject && prototype.hasPayload()) {
         static_cast<void>(object.setPrototype(prototype, 0));
     }

@@ -242,6 +242,7 @@ void perlinNoise(NativeCallRecord& call, NativeBitmapData& bitmap) {
     params.grayScale = truthAt(call, 8, false);
     params.offsetsX = xs.data();
     params.offsetsY = ys.data();
+    if (bitmap.surface() == nullptr) return;  // disposed by an offset's getter
     surfacePerlinNoise(*bitmap.surface(), wholeOf(bitmap), params);
     bitmap.invalidateAll(true);
     setCode(call, Result::kSuccess);
@@ -261,6 +262,7 @@ void colorTransform(NativeCallRecord& call, NativeBitmapData& bitmap) {
     if (!readRectangleValue(*call.runtime, call.arg(0), &area)) return setCode(call, Result::kBadSource);
     const LegacyColorTransformRecord* record = colorTransformRecordOf(NativeCallRecord::objectOfValue(call.arg(1)));
     if (record == nullptr) return setCode(call, Result::kBadArgument);
+    if (bitmap.surface() == nullptr) return setCode(call, Result::kNotDone);
     ColorTransform transform;
     colorTransformSurface(*bitmap.surface(), area, toEngineColorTransform(*record, transform), nullptr);
     bitmap.invalidateRect(area, true);
@@ -276,11 +278,15 @@ void hitTest(NativeCallRecord& call, NativeBitmapData& bitmap) {
     SRECT area;
     SPOINT point;
     const bool isBitmap = legacyBitmapOf(NativeCallRecord::objectOfValue(second)) != nullptr;
+    // Each answer is worked out once its arguments are read: their getters may dispose the bitmap.
+    const auto disposed = [&bitmap] { return bitmap.surface() == nullptr; };
     if (!isBitmap && readRectangleValue(runtime, second, &area)) {
+        if (disposed()) return setCode(call, Result::kNotDone);
         call.result = ScriptAtom::boolean(hitTestSurfaceRect(*bitmap.surface(), threshold, at, area));
         return;
     }
     if (!isBitmap && readPointValue(runtime, second, &point)) {
+        if (disposed()) return setCode(call, Result::kNotDone);
         call.result =
             ScriptAtom::boolean(hitTestSurfacePoint(*bitmap.surface(), threshold, at, PixelPoint{point.x, point.y}));
         return;
@@ -291,6 +297,8 @@ void hitTest(NativeCallRecord& call, NativeBitmapData& bitmap) {
     if (call.argc >= 4 && !readPointValue(runtime, call.arg(3), &otherAt)) {
         return setCode(call, Result::kBadPointOrSurface);
     }
+    if (disposed()) return setCode(call, Result::kNotDone);
+    if (other->surface() == nullptr) return setCode(call, Result::kBadArgument);
     call.result = ScriptAtom::boolean(hitTestSurfaces(*bitmap.surface(), threshold, at, *other->surface(),
                                                       static_cast<uint32_t>(clampedAt(call, 5, 1, 0, 255)), PixelPoint{otherAt.x, otherAt.y}));
 }
@@ -341,7 +349,9 @@ void runMethod(NativeCallRecord& call, Method method, NativeBitmapData& bitmap) 
             } else {
                 bitmap.setPixel32(x, y, colour);
             }
-            bitmap.invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+            if (x >= 0 && x < bitmap.width() && y >= 0 && y < bitmap.height()) {
+                bitmap.invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+            }
             setCode(call, Result::kSuccess);
             return;
         }

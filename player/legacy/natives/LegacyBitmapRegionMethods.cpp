@@ -21,15 +21,14 @@
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyFilterObjects.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
-#include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "render/bitmap/BitmapPixelAccess.h"
-#include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/ChannelOps.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SurfaceNoise.h"
+#include "render/filters/BitmapFilterApply.h"
 #include "render/filters/NativeBitmapFilter.h"
 #include "render/gpu/BitmapSurface.h"
 
@@ -49,20 +48,34 @@ void setReaderCode(NativeCallRecord& call, BitmapRegionStatus status) {
 
 // The (source, rectangle, point) the region methods open with, and where their pixels land.
 struct Region {
-    NativeBitmapData* source = nullptr;
+    // Held for the whole call: a getter may rebuild the source's object and let its bitmap go.
+    std::shared_ptr<NativeBitmapData> source;
     SRECT rectangle;
     PixelPoint point;
 
     // The point plus the rectangle's size, clipped to the destination.
     [[nodiscard]] SRECT destinationIn(const NativeBitmapData& destination) const {
-        const SRECT placed{point.x, point.x + (rectangle.xmax - rectangle.xmin), point.y,
-                           point.y + (rectangle.ymax - rectangle.ymin)};
-        return clipToBitmap(placed, destination.width(), destination.height());
+        return clipToBitmap(destinationRect(point, rectangle), destination.width(), destination.height());
     }
 };
 
+// Whether the destination and the source still have pixels once the method's arguments were read
+// (their getters may have disposed either); else the call answers -1 for the destination, -3 for the
+// source (false).
+bool pixelsRemain(NativeCallRecord& call, const NativeBitmapData& destination, const Region& region) {
+    if (destination.surface() == nullptr) {
+        setCode(call, Result::kNotDone);
+        return false;
+    }
+    if (region.source->surface() == nullptr) {
+        setCode(call, Result::kBadArgument);
+        return false;
+    }
+    return true;
+}
+
 // The region, or the reader's code as the call's answer (false).
-bool openRegion(NativeCallRecord& call, Region& region) {
+bool openRegion(NativeCallRecord& call, const NativeBitmapData& destination, Region& region) {
     SRECT rectangle;
     SPOINT point;
     const BitmapRegionStatus status = readBitmapRegionArguments(call, &region.source, &rectangle, &point);
@@ -76,7 +89,7 @@ bool openRegion(NativeCallRecord& call, Region& region) {
     }
     region.rectangle = rectangle;
     region.point = PixelPoint{point.x, point.y};
-    return true;
+    return pixelsRemain(call, destination, region);
 }
 
 void markDestination(NativeBitmapData& destination, const Region& region) {
@@ -84,54 +97,39 @@ void markDestination(NativeBitmapData& destination, const Region& region) {
     if (!changed.isEmpty()) destination.invalidateRect(changed, true);
 }
 
-// The part of the rectangle inside the bitmap copied into a surface of its own, and where it starts
-// (the source then reads from the copy while the bitmap is written). Null when nothing of it lies
-// inside or no memory is left.
-std::unique_ptr<MemoryBitmapSurface> copyOfArea(NativeBitmapData& bitmap, const SRECT& rectangle, SRECT& copied) {
-    copied = clipToBitmap(rectangle, bitmap.width(), bitmap.height());
-    if (pixelCount(copied) == 0) return nullptr;
-    auto copy = MemoryBitmapSurface::create(copied.xmax - copied.xmin, copied.ymax - copied.ymin,
-                                            bitmap.surface()->format());
-    if (copy == nullptr) return nullptr;
-    (void)copyRect(CopySource::fromSurface(*bitmap.surface()), *copy, copied, PixelPoint{}, nullptr, nullptr, true,
-                   nullptr, nullptr);
-    return copy;
-}
-
 bool overlaps(const SRECT& a, const SRECT& b) {
     return a.xmin < b.xmax && b.xmin < a.xmax && a.ymin < b.ymax && b.ymin < a.ymax;
 }
 
 void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& region) {
-    BitmapSurface* alpha = nullptr;
+    std::shared_ptr<NativeBitmapData> alphaBitmap;
     PixelPoint alphaAt;
     bool alphaPointRead = false;
     if (call.argc >= 5) {
-        const std::shared_ptr<NativeBitmapData> alphaBitmap = resolveBitmapArg(call, call.arg(3), true);
-        if (alphaBitmap != nullptr && alphaBitmap->width() > 0 && alphaBitmap->height() > 0 &&
-            alphaBitmap->surface() != nullptr && alphaBitmap->isTransparent()) {
-            alpha = alphaBitmap->surface();
-        }
+        alphaBitmap = resolveBitmapArg(call, call.arg(3), true);
         SPOINT at;
         alphaPointRead = readPointValue(*call.runtime, call.arg(4), &at);
         if (alphaPointRead) alphaAt = PixelPoint{at.x, at.y};
     }
     const bool merge = truthAt(call, 6, false);
+    if (!pixelsRemain(call, destination, region)) return;
+    // The alpha bitmap as it is after the point's getters ran.
+    BitmapSurface* alpha = alphaBitmap != nullptr && alphaBitmap->width() > 0 && alphaBitmap->height() > 0 &&
+                                   alphaBitmap->isTransparent()
+                               ? alphaBitmap->surface()
+                               : nullptr;
     BitmapSurface* source = region.source->surface();
     SRECT from = region.rectangle;
     PixelPoint to = region.point;
-    std::unique_ptr<MemoryBitmapSurface> copy;
-    if (region.source == &destination && overlaps(from, region.destinationIn(destination))) {
-        SRECT copied;
-        copy = copyOfArea(destination, from, copied);
-        if (copy == nullptr) return setCode(call, Result::kBadPointOrSurface);
+    SelfCopySource copy;
+    if (region.source.get() == &destination && overlaps(from, region.destinationIn(destination))) {
+        copy = copyForSelfCopy(*destination.surface(), destination.width(), destination.height(), from);
+        if (copy.pixels == nullptr) return setCode(call, Result::kBadPointOrSurface);
         // The copy starts where the clipped rectangle does: the points follow the same shift.
-        to.x += copied.xmin - from.xmin;
-        to.y += copied.ymin - from.ymin;
-        alphaAt.x += copied.xmin - from.xmin;
-        alphaAt.y += copied.ymin - from.ymin;
-        source = copy.get();
-        from = SRECT{0, copy->width(), 0, copy->height()};
+        to = copy.moved(to);
+        alphaAt = copy.moved(alphaAt);
+        source = copy.pixels.get();
+        from = SRECT{0, copy.pixels->width(), 0, copy.pixels->height()};
     }
     SRECT changed;
     (void)copyRect(CopySource::fromSurface(*source), *destination.surface(), from, to, alpha,
@@ -143,49 +141,9 @@ void copyPixels(NativeCallRecord& call, NativeBitmapData& destination, Region& r
 void applyFilter(NativeCallRecord& call, NativeBitmapData& destination, const Region& region) {
     const NativeBitmapFilter* filter = legacyFilterOf(call.arg(3));
     if (filter == nullptr) return setCode(call, Result::kNotAFilterOrRefused);
-    setCode(call, Result::kFilterFailed);
-    NativeBitmapData& source = *region.source;
-    const SRECT sourceBounds{0, source.width(), 0, source.height()};
-    const SRECT from = clipToBitmap(region.rectangle, source.width(), source.height());
-    SRECT output;
-    if (from.isEmpty() || !filter->computeBounds(sourceBounds, from, output, 1, {}) || output.isEmpty()) return;
-    const int64_t width = int64_t{output.xmax} - output.xmin;
-    const int64_t height = int64_t{output.ymax} - output.ymin;
-    const int64_t destX = int64_t{region.point.x} + output.xmin - from.xmin;
-    const int64_t destY = int64_t{region.point.y} + output.ymin - from.ymin;
-    if (width > INT32_MAX || height > INT32_MAX || destX + width > INT32_MAX || destY + height > INT32_MAX ||
-        destX < INT32_MIN || destY < INT32_MIN ||
-        !isValidBitmapSize(call.runtime->contentVersion(), static_cast<int32_t>(width), static_cast<int32_t>(height))) {
-        return;
-    }
-    // The filter writes where its origin shift puts the source, into a surface of its own whose output
-    // area is then copied to the destination point.
-    const SPOINT shift = filter->originShift({});
-    const int64_t scratchWidth = int64_t{output.xmax} + shift.x;
-    const int64_t scratchHeight = int64_t{output.ymax} + shift.y;
-    if (int64_t{output.xmin} + shift.x < 0 || int64_t{output.ymin} + shift.y < 0 || scratchWidth > INT32_MAX ||
-        scratchHeight > INT32_MAX) {
-        return;
-    }
-    auto scratch = MemoryBitmapSurface::create(static_cast<int32_t>(scratchWidth), static_cast<int32_t>(scratchHeight),
-                                               static_cast<uint32_t>(SurfaceFormat::Argb32));
-    if (scratch == nullptr) return;
-    scratch->clearRect();
-    FilterApply apply;
-    apply.source = source.surface();
-    apply.sourceRect = from;
-    apply.target = scratch.get();
-    apply.targetRect = output;
-    apply.sourceBounds = sourceBounds;
-    if (!filter->applyFilter(apply)) return;
-    const SRECT scratchOutput{output.xmin + shift.x, static_cast<int32_t>(scratchWidth), output.ymin + shift.y,
-                              static_cast<int32_t>(scratchHeight)};
-    SRECT changed;
-    (void)copyRect(CopySource::fromSurface(*scratch), *destination.surface(), scratchOutput,
-                   PixelPoint{static_cast<int32_t>(destX), static_cast<int32_t>(destY)}, nullptr, nullptr, true,
-                   &changed, nullptr);
-    if (!changed.isEmpty()) destination.invalidateRect(changed, true);
-    setCode(call, Result::kSuccess);
+    const BitmapFilterOutcome outcome = applyFilterBetweenBitmaps(*filter, *region.source, region.rectangle, region.point,
+                                                                  destination, call.runtime->contentVersion());
+    setCode(call, outcome == BitmapFilterOutcome::kApplied ? Result::kSuccess : Result::kFilterFailed);
 }
 
 // The comparison a threshold operation text names, exactly; any other text compares with "<".
@@ -234,6 +192,7 @@ void paletteMap(NativeCallRecord& call, NativeBitmapData& destination, const Reg
             used[channel] = tables[channel].data();
         }
     }
+    if (!pixelsRemain(call, destination, region)) return;
     paletteMapSurface(*destination.surface(), *region.source->surface(), region.rectangle, region.point, used[0],
                       used[1], used[2], used[3]);
     markDestination(destination, region);
@@ -257,31 +216,15 @@ void pixelDissolve(NativeCallRecord& call, NativeBitmapData& destination, const 
     markDestination(destination, region);
 }
 
-// A bitmap drawn through a node of its own made for the draw, showing the pixels as a bitmap clip would.
-bool drawBitmapSource(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, BitmapSurface& target,
-                      const SurfaceDrawSettings& settings, bool smoothing) {
-    CharacterRecord record;
-    record.kind = CharacterKind::BitmapObject;
-    record.bitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
-    record.bitmap->smoothing = smoothing;
-    SObject* node = SObject::create(host);
-    node->set(SObjectFlag::Visible);
-    node->setCharacter(&record, static_cast<int32_t>(CharacterKind::BitmapObject));
-    const bool drawn = drawIntoSurface(*node, target, settings);
-    // The node is left to the collector; it no longer shows the record.
-    node->setCharacter(nullptr, SObject::kNoCharacter);
-    return drawn;
-}
-
 // Whether the running script may read every clip of the subtree (a refusal is reported); nodes that
-// are no clips are not asked about.
+// are no clips, or whose clip objects were never made, are not asked about. No clip object is made
+// here: one made now would carry the running script's own contexts.
 bool mayDrawSubtree(LegacyRuntime& runtime, SObject& root) {
     std::vector<SObject*> pending{&root};
     while (!pending.empty()) {
         SObject* node = pending.back();
         pending.pop_back();
-        auto* clip = dynamic_cast<ScriptThread*>(node->timeline());
-        ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
+        auto* object = dynamic_cast<ScriptClipObject*>(node->scriptObject());
         if (object != nullptr && !runtime.canAccessScriptObject(*object, true)) return false;
         for (SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) pending.push_back(child);
     }
@@ -305,6 +248,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
     SRECT clip;
     if (call.argc >= 5 && readRectangleValue(runtime, call.arg(4), &clip)) settings.clip = clip;
     const bool smoothing = truthAt(call, 6, false);
+    if (destination.surface() == nullptr) return setCode(call, Result::kNotDone);
     SObject* timelineNode = call.thread != nullptr ? call.thread->rootObject() : nullptr;
     if (ScriptObject* object = NativeCallRecord::objectOfValue(call.arg(0));
         object != nullptr && object->kind() == ScriptObjectKind::kBitmapData) {
@@ -313,7 +257,7 @@ void draw(NativeCallRecord& call, NativeBitmapData& destination) {
         if (timelineNode == nullptr) return setCode(call, Result::kNotDone);
         // A bitmap drawn into itself is read from a copy while it is written.
         if (pixels.get() == &destination) pixels = pixels->clone();
-        (void)drawBitmapSource(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
+        (void)drawBitmapIntoSurface(timelineNode->host(), std::move(pixels), *destination.surface(), settings, smoothing);
     } else if (SObject* node = targetPathArgToNode(call, call.arg(0))) {
         if (!mayDrawSubtree(runtime, *node)) return setCode(call, Result::kNotAFilterOrRefused);
         (void)drawIntoSurface(*node, *destination.surface(), settings);
@@ -339,7 +283,7 @@ const NativeBitmapFilter* native_arguments::legacyFilterOf(ScriptAtom value) {
 void runBitmapRegionMethod(NativeCallRecord& call, LegacyBitmapDataMethod method, NativeBitmapData& destination) {
     if (method == Method::kDraw) return draw(call, destination);
     Region region;
-    if (!openRegion(call, region)) return;
+    if (!openRegion(call, destination, region)) return;
     switch (method) {
         case Method::kCopyPixels: copyPixels(call, destination, region); return;
         case Method::kApplyFilter: applyFilter(call, destination, region); return;

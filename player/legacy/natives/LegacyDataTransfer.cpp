@@ -12,7 +12,6 @@
 #include "platform/os/AsciiCase.h"
 #include "platform/os/CodePageConversion.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/text/CText.h"
 #include "player/core/text/UrlEncodedText.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyLoad.h"
@@ -34,16 +33,11 @@ constexpr int32_t kFirstCodePageBodyVersion = 6;
 // The system code page legacy text converts through (Windows-1252).
 constexpr uint32_t kSystemCodePage = 1252;
 
-// A value's text as an owned string.
-std::string valueText(LegacyRuntime& runtime, ScriptAtom value) {
-    return takeSystemText(atomToString(runtime, value));
-}
-
 // The text of a string member of the object or its prototypes; none for a missing or other value.
 std::optional<std::string> stringMemberText(LegacyRuntime& runtime, ScriptObject& object, const char* name) {
     const ScriptAtom value = runtime.readMember(object, runtime.internName(name)).unwrapped();
     if (value.kind() != ScriptAtom::Kind::kString) return std::nullopt;
-    return valueText(runtime, value);
+    return atomToText(runtime, value);
 }
 
 // The most elements of a header list read: the header text is refused from 8192 characters on, which
@@ -60,7 +54,7 @@ std::vector<std::optional<std::string>> headerElements(LegacyRuntime& runtime, S
         list.getElement(index, element);
         const ScriptAtom value = element.unwrapped();
         if (value.kind() == ScriptAtom::Kind::kString) {
-            elements.emplace_back(valueText(runtime, value));
+            elements.emplace_back(atomToText(runtime, value));
         } else {
             elements.emplace_back(std::nullopt);
         }
@@ -97,7 +91,7 @@ void decodeVariablesInto(NativeCallRecord& call) {
     rules.contentVersion = runtime.contentVersion();
     rules.useCodePage = runtime.player().useCodePage;
     ObjectVariableSink sink(*self);
-    decodeUrlVariables(valueText(runtime, call.args[0]), rules, sink);
+    decodeUrlVariables(atomToText(runtime, call.args[0]), rules, sink);
 }
 
 // The body and the method of a send: POST carries the text with its content type and headers (a
@@ -105,7 +99,7 @@ void decodeVariablesInto(NativeCallRecord& call) {
 // the request needs the sandbox check first.
 bool settleSendMethod(LegacyRuntime& runtime, ScriptObject& self, const std::string& body, ScriptAtom method,
                       URLRequest& request) {
-    const bool get = !method.isUndefined() && platform::asciiEqualsNoCase(valueText(runtime, method), "GET");
+    const bool get = !method.isUndefined() && platform::asciiEqualsNoCase(atomToText(runtime, method), "GET");
     if (get) {
         request.flags |= URLRequest::kMethodGet;
         if (!body.empty()) request.url += "?" + body;
@@ -171,7 +165,7 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
     const bool sends = method != LegacyDataTransferMethod::kLoad;
     std::string body;
     if (sends) {
-        body = valueText(runtime, call.thisValue);
+        body = atomToText(runtime, call.thisValue);
         if (runtime.contentVersion() >= kFirstCodePageBodyVersion && runtime.player().useCodePage) {
             body = systemCodePageText(body);
         }
@@ -183,7 +177,7 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
     }
     auto pending = std::make_unique<LegacyPendingRequest>(runtime);
     URLRequest& request = pending->request;
-    request.url = valueText(runtime, call.args[0]);
+    request.url = atomToText(runtime, call.args[0]);
     if (isScriptFunctionURL(request.url)) return;
     bool needsCheck = false;
     if (sends) needsCheck = settleSendMethod(runtime, *self, body, call.arg(2), request);
@@ -200,7 +194,7 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
             if (window.isUndefined() || window.kind() == ScriptAtom::Kind::kNull) {
                 request.flags |= LegacyPendingRequest::kNoWindow;
             } else {
-                request.window = valueText(runtime, window);
+                request.window = atomToText(runtime, window);
                 // A movie into a level replaces what the root movie shows there.
                 if (windowLevel(runtime.player(), request.window) >= 0 && !runtime.mayScriptRootMovie()) return;
             }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -33,6 +34,10 @@ namespace {
 
 using DrawMethod = LegacyDrawingMethod;
 using namespace native_arguments;
+
+// What a drawing method adds to the clip's drawing, every argument already read (reading them runs
+// script getters, which may remove the clip and its drawing). Empty when the call adds nothing.
+using DrawingStep = std::function<void(GraphicsCommandList&)>;
 
 constexpr int32_t kDrawingTwipsPerPixel = 20;
 // The drawing layer's unit gradient spans this many twips.
@@ -120,13 +125,14 @@ double alphaAt(NativeCallRecord& call, int32_t index, int32_t version) {
     return version >= 8 ? numberAt(call, index, 100) : intAt(call, index, 100);
 }
 
-void beginFill(NativeCallRecord& call, GraphicsCommandList& list, int32_t version) {
+DrawingStep beginFill(NativeCallRecord& call, int32_t version) {
     const bool noColour = call.argc == 0 || call.args[0].unwrapped().kind() == ScriptAtom::Kind::kUndefined;
     const auto rgb = noColour ? 0xFFFFFFu : static_cast<uint32_t>(intAt(call, 1, 0));
-    (void)list.beginSolidFill(rgb, noColour, alphaAt(call, 2, version));
+    const double alpha = alphaAt(call, 2, version);
+    return [=](GraphicsCommandList& list) { (void)list.beginSolidFill(rgb, noColour, alpha); };
 }
 
-void lineStyle(NativeCallRecord& call, GraphicsCommandList& list, int32_t version) {
+DrawingStep lineStyle(NativeCallRecord& call, int32_t version) {
     static constexpr std::array<NamedBits, 3> kScaleModes{
         {{"vertical", kScaleVertical}, {"horizontal", kScaleHorizontal}, {"none", kScaleNone}}};
     static constexpr std::array<NamedBits, 2> kCaps{{{"none", kCapsNone}, {"square", kCapsSquare}}};
@@ -142,8 +148,9 @@ void lineStyle(NativeCallRecord& call, GraphicsCommandList& list, int32_t versio
         flags |= bitsNamed(textAt(call, 7), kJoints);
         if (call.argc >= 8) miter = saturatingTruncate(numberAt(call, 8, 3) * 256);
     }
-    (void)list.setLineStyle(thickness, static_cast<uint32_t>(intAt(call, 2, 0)), noLine, flags, miter,
-                            alphaAt(call, 3, version));
+    const auto rgb = static_cast<uint32_t>(intAt(call, 2, 0));
+    const double alpha = alphaAt(call, 3, version);
+    return [=](GraphicsCommandList& list) { (void)list.setLineStyle(thickness, rgb, noLine, flags, miter, alpha); };
 }
 
 // A linear part in the content's form: floats from content version 8, 16.16 fixed before.
@@ -208,12 +215,15 @@ int32_t lengthOf(LegacyRuntime& runtime, ScriptObject& object) {
     return atomToInt(runtime, memberValue(runtime, object, "length"));
 }
 
-void gradient(NativeCallRecord& call, GraphicsCommandList& list, int32_t version, bool forStroke) {
+DrawingStep gradient(NativeCallRecord& call, int32_t version, bool forStroke) {
     LegacyRuntime& runtime = *call.runtime;
-    const MATRIX identity;
-    const auto notValid = [&] { (void)list.beginGradientFill(true, 0, nullptr, nullptr, nullptr, identity, 0, forStroke); };
+    const auto notValid = [forStroke]() -> DrawingStep {
+        return [forStroke](GraphicsCommandList& list) {
+            (void)list.beginGradientFill(true, 0, nullptr, nullptr, nullptr, MATRIX{}, 0, forStroke);
+        };
+    };
     if (call.argc == 0 || call.args[0].unwrapped().kind() == ScriptAtom::Kind::kUndefined) return notValid();
-    if (version >= 8 ? call.argc < 5 || call.argc > 8 : call.argc != 5) return;
+    if (version >= 8 ? call.argc < 5 || call.argc > 8 : call.argc != 5) return {};
     const std::string type = textAt(call, 1);
     uint32_t flags = 0;
     const std::string spread = textAt(call, 6);
@@ -235,11 +245,11 @@ void gradient(NativeCallRecord& call, GraphicsCommandList& list, int32_t version
     for (size_t i = 0; i < objects.size(); ++i) {
         const ScriptAtom value = call.arg(static_cast<int32_t>(i) + 1);
         objects[i] = NativeCallRecord::objectOfValue(value);
-        if (objects[i] == nullptr && !isNullOrUndefined(value)) return;
+        if (objects[i] == nullptr && !isNullOrUndefined(value)) return {};
         if (objects[i] == nullptr) valid = false;
     }
     MATRIX matrix;
-    if (objects[3] != nullptr && !gradientMatrix(call, *objects[3], version, matrix)) return;
+    if (objects[3] != nullptr && !gradientMatrix(call, *objects[3], version, matrix)) return {};
     if (!valid) return notValid();
     const int32_t n = lengthOf(runtime, *objects[0]);
     if (lengthOf(runtime, *objects[1]) != n || lengthOf(runtime, *objects[2]) != n) return notValid();
@@ -266,14 +276,17 @@ void gradient(NativeCallRecord& call, GraphicsCommandList& list, int32_t version
             ratios[i] = static_cast<uint32_t>(early(ratio));
         }
     }
-    (void)list.beginGradientFill(linear, stops, colours.data(), alphas.data(), ratios.data(), matrix, flags, forStroke);
+    return [=](GraphicsCommandList& list) {
+        (void)list.beginGradientFill(linear, stops, colours.data(), alphas.data(), ratios.data(), matrix, flags,
+                                     forStroke);
+    };
 }
 
-void bitmapFill(NativeCallRecord& call, GraphicsCommandList& list, int32_t version) {
-    if (call.argc < 1) return;
+DrawingStep bitmapFill(NativeCallRecord& call, int32_t version) {
+    if (call.argc < 1) return {};
     const std::shared_ptr<NativeBitmapData> bitmap = resolveBitmapArg(call, call.args[0], true);
     std::shared_ptr<const BitmapStore> store = bitmap != nullptr ? bitmap->fillView() : nullptr;
-    if (store == nullptr) return;
+    if (store == nullptr) return {};
     MATRIX matrix;
     if (call.argc >= 2 && readMatrixValue(*call.runtime, call.args[1], &matrix)) {
         matrix.setA(matrix.getA() * kDrawingTwipsPerPixel);
@@ -284,7 +297,37 @@ void bitmapFill(NativeCallRecord& call, GraphicsCommandList& list, int32_t versi
         matrix = linearMatrix(version >= 8, kDrawingTwipsPerPixel, 0, 0, kDrawingTwipsPerPixel, 0, 0);
     }
     const bool noRepeat = !truthAt(call, 3, true);
-    (void)list.beginBitmapFill(std::move(store), matrix, noRepeat, truthAt(call, 4, false), false);
+    const bool smooth = truthAt(call, 4, false);
+    return [=](GraphicsCommandList& list) { (void)list.beginBitmapFill(store, matrix, noRepeat, smooth, false); };
+}
+
+// The pen methods' step: the coordinates in twips, read when the call has them all.
+DrawingStep penStep(NativeCallRecord& call, DrawMethod method) {
+    const int32_t needed = method == DrawMethod::kCurveTo ? 4 : 2;
+    if (call.argc < needed) return {};
+    std::array<int32_t, 4> at{};
+    for (int32_t i = 0; i < needed; ++i) at[static_cast<size_t>(i)] = twipsAt(call, i + 1);
+    switch (method) {
+        case DrawMethod::kMoveTo: return [at](GraphicsCommandList& list) { (void)list.moveTo(at[0], at[1]); };
+        case DrawMethod::kLineTo: return [at](GraphicsCommandList& list) { (void)list.lineTo(at[0], at[1]); };
+        default: return [at](GraphicsCommandList& list) { (void)list.curveTo(at[0], at[1], at[2], at[3]); };
+    }
+}
+
+DrawingStep drawingStep(NativeCallRecord& call, DrawMethod method, int32_t version) {
+    switch (method) {
+        case DrawMethod::kBeginFill: return beginFill(call, version);
+        case DrawMethod::kBeginGradientFill: return gradient(call, version, false);
+        case DrawMethod::kLineGradientStyle: return gradient(call, version, true);
+        case DrawMethod::kMoveTo:
+        case DrawMethod::kLineTo:
+        case DrawMethod::kCurveTo: return penStep(call, method);
+        case DrawMethod::kLineStyle: return lineStyle(call, version);
+        case DrawMethod::kEndFill: return [](GraphicsCommandList& list) { (void)list.endFill(); };
+        case DrawMethod::kClear: return [](GraphicsCommandList& list) { list.clear(); };
+        case DrawMethod::kBeginBitmapFill: return bitmapFill(call, version);
+        default: return {};
+    }
 }
 
 // The display node of the clip this is; null when this is no clip or the clip has no node.
@@ -328,27 +371,14 @@ void drawingNativeDispatch(NativeCallRecord* call) {
         }
         default: break;
     }
-    GraphicsCommandList& list = node->ensureGraphics().commands();
-    const int32_t count = call->argc;
-    switch (method) {
-        case DrawMethod::kBeginFill: beginFill(*call, list, version); return;
-        case DrawMethod::kBeginGradientFill: gradient(*call, list, version, false); return;
-        case DrawMethod::kLineGradientStyle: gradient(*call, list, version, true); return;
-        case DrawMethod::kMoveTo:
-            if (count >= 2) (void)list.moveTo(twipsAt(*call, 1), twipsAt(*call, 2));
-            return;
-        case DrawMethod::kLineTo:
-            if (count >= 2) (void)list.lineTo(twipsAt(*call, 1), twipsAt(*call, 2));
-            return;
-        case DrawMethod::kCurveTo:
-            if (count >= 4) (void)list.curveTo(twipsAt(*call, 1), twipsAt(*call, 2), twipsAt(*call, 3), twipsAt(*call, 4));
-            return;
-        case DrawMethod::kLineStyle: lineStyle(*call, list, version); return;
-        case DrawMethod::kEndFill: (void)list.endFill(); return;
-        case DrawMethod::kClear: list.clear(); return;
-        case DrawMethod::kBeginBitmapFill: bitmapFill(*call, list, version); return;
-        default: return;
+    const DrawingStep step = drawingStep(*call, method, version);
+    if (!step) return;
+    // The getters the step's arguments ran may have removed this clip or the calling timeline.
+    node = clipNode(*call);
+    if (node == nullptr || node->finalized() || (call->thread != nullptr && call->runtime->clipRemoved(*call->thread))) {
+        return;
     }
+    step(node->ensureGraphics().commands());
 }
 
 }  // namespace lumio

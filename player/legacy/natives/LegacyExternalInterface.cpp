@@ -141,8 +141,6 @@ ScriptObject* LegacyExternalCallbacks::find(const std::string& name) const {
     return nullptr;
 }
 
-void LegacyExternalCallbacks::clear() { callbacks_.clear(); }
-
 std::string escapeExternalXml(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 10);

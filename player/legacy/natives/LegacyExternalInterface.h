@@ -44,8 +44,6 @@ public:
              SecurityContext** refusedBy);
     // The function registered under the name, or null.
     [[nodiscard]] ScriptObject* find(const std::string& name) const;
-    // The callbacks let go of their functions (the runtime goes).
-    void clear();
 
 private:
     class Callback;

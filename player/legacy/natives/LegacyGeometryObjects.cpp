@@ -186,16 +186,18 @@ bool readPointValue(LegacyRuntime& runtime, ScriptAtom value, SPOINT* out) {
     return true;
 }
 
-BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call, NativeBitmapData** bitmap, SRECT* rectangle,
-                                             SPOINT* point) {
-    NativeBitmapData* found = resolveBitmapArg(call, call.arg(0), false).get();
+BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call, std::shared_ptr<NativeBitmapData>* bitmap,
+                                             SRECT* rectangle, SPOINT* point) {
+    std::shared_ptr<NativeBitmapData> found = resolveBitmapArg(call, call.arg(0), false);
     if (found == nullptr) return BitmapRegionStatus::kNoBitmap;
     if (!found->isValid()) return BitmapRegionStatus::kNoContent;
     SRECT area;
     if (!readRectangleValue(*call.runtime, call.arg(1), &area)) return BitmapRegionStatus::kNoRectangle;
     SPOINT at{0, 0};
     if (!readPointValue(*call.runtime, call.arg(2), &at)) at = SPOINT{0, 0};
-    *bitmap = found;
+    // The getters may have disposed the bitmap.
+    if (!found->isValid()) return BitmapRegionStatus::kNoContent;
+    *bitmap = std::move(found);
     *rectangle = area;
     *point = at;
     return BitmapRegionStatus::kOk;

@@ -71,9 +71,11 @@ void numberArrayFromFloats(NativeCallRecord& call, const float* values, int32_t 
 enum class BitmapRegionStatus : int32_t { kOk = 0, kNoBitmap = -2, kNoContent = -3, kNoRectangle = -4 };
 // The (bitmap, rectangle, point) arguments of the bitmap natives, in pixels: the bitmap as
 // resolveBitmapArg finds it, the rectangle from an object's "x", "y", "width", "height", the point
-// from "x", "y" ((0, 0) when it is missing).
-[[nodiscard]] BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call, NativeBitmapData** bitmap,
-                                                           SRECT* rectangle, SPOINT* point);
+// from "x", "y" ((0, 0) when it is missing). The bitmap is shared with the caller, which keeps it while
+// it works, and must still have pixels once the rectangle's and point's getters ran.
+[[nodiscard]] BitmapRegionStatus readBitmapRegionArguments(NativeCallRecord& call,
+                                                           std::shared_ptr<NativeBitmapData>* bitmap, SRECT* rectangle,
+                                                           SPOINT* point);
 
 // The node's scaling grid from the one rectangle argument (pixels, stored in twips); another count of
 // arguments, a non-rectangle or a negative width or height gives the empty grid. Answers whether the

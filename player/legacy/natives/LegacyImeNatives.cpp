@@ -1,6 +1,7 @@
 #include "player/legacy/natives/LegacyImeNatives.h"
 
-#include "player/core/text/CText.h"
+#include <string>
+
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 
@@ -24,8 +25,6 @@ bool isTextValue(ScriptAtom value) {
     return kind == ScriptAtom::Kind::kString || kind == ScriptAtom::Kind::kName;
 }
 
-std::string textOf(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
-
 // The host's answer to the call; false for a call whose argument does not fit.
 bool imeAnswer(NativeCallRecord& call, LegacyImeHost& host) {
     LegacyRuntime& runtime = *call.runtime;
@@ -35,10 +34,10 @@ bool imeAnswer(NativeCallRecord& call, LegacyImeHost& host) {
         case kSetEnabled:
             return argument.unwrapped().kind() == ScriptAtom::Kind::kBoolean &&
                    host.setEnabled(argument.unwrapped().booleanValue());
-        case kSetConversionMode: return isTextValue(argument) && host.setConversionMode(textOf(runtime, argument));
+        case kSetConversionMode: return isTextValue(argument) && host.setConversionMode(atomToText(runtime, argument));
         case kSetCompositionText:
             return isTextValue(argument) && runtime.focusedNode() != nullptr &&
-                   host.setCompositionText(textOf(runtime, argument));
+                   host.setCompositionText(atomToText(runtime, argument));
         case kConvert: return host.convert();
         default: return false;
     }

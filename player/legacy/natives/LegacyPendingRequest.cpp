@@ -130,10 +130,11 @@ void LegacyRuntime::checkLegacyRequestUrl(const std::string& url, SecurityContex
 }
 
 bool LegacyRuntime::mayScriptRootMovie() {
+    // The root's context comes from the player, not from level 0's script object: that object may be
+    // missing, replaced or made on demand with the caller's own context.
     const SecurityContext* caller = currentSecurityContext();
-    const ScriptObject* root = findTargetPath("_level0");
-    const SecurityContext* rootContext = root != nullptr ? root->getSecurityContext() : nullptr;
-    return caller != nullptr && (rootContext == nullptr || canAccessContext(*caller, *rootContext));
+    const SecurityContext* rootContext = rootMovieContext();
+    return caller != nullptr && rootContext != nullptr && canAccessContext(*caller, *rootContext);
 }
 
 bool LegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {

@@ -49,13 +49,20 @@ constexpr uint16_t kId3PropertyFlags = 32;
 constexpr uint8_t kSyncStop = 2;
 constexpr int32_t kId3v1Size = 128;
 
-// The timelines a Sound acts on: the one a load made, the target clip's, the root movie's.
+// The timelines a Sound acts on: the one a load made, the target clip's, the root movie's. A Sound
+// that made a load plays only the loaded sound, and none while its timeline is missing; a Sound whose
+// target does not resolve has no transform of its own and never reaches the player's.
 struct SoundPlace {
     ScriptThread* loaded = nullptr;
     ScriptThread* target = nullptr;
     ScriptThread* root = nullptr;
+    bool loadMade = false;
+    bool targetMissing = false;
 
     [[nodiscard]] ScriptThread* timeline() const { return loaded != nullptr ? loaded : target != nullptr ? target : root; }
+    // The timeline whose movie holds the Sound's sound characters.
+    [[nodiscard]] ScriptThread* soundTimeline() const { return loadMade ? loaded : timeline(); }
+    [[nodiscard]] bool hasTransform() const { return loaded != nullptr || !targetMissing; }
 };
 
 ScriptThread* timelineOfNode(SObject* node) {
@@ -64,22 +71,24 @@ ScriptThread* timelineOfNode(SObject* node) {
 
 SoundPlace placeOf(LegacyRuntime& runtime, const LegacySoundRecord& record) {
     SoundPlace place;
-    if (record.loadedTimelineId != LegacySoundRecord::kNone) place.loaded = runtime.loadedSoundTimeline(record.loadedTimelineId);
+    place.loadMade = record.loadedTimelineId != LegacySoundRecord::kNone;
+    if (place.loadMade) place.loaded = runtime.loadedSoundTimeline(record.loadedTimelineId);
     if (!record.targetPath.empty()) place.target = findClipFromNode(runtime, nullptr, record.targetPath.c_str(), nullptr);
+    place.targetMissing = !record.targetPath.empty() && place.target == nullptr;
     place.root = timelineOfNode(runtime.securityContextRoot(nullptr));
     return place;
 }
 
-LegacySoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& place) {
+TimelineSoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& place) {
     return runtime.soundTransform(place.loaded != nullptr ? place.loaded : place.target);
 }
 
 // A player-wide Sound's transform is the player's global one, which its sounds play through.
 void publishGlobalTransform(LegacyRuntime& runtime, const SoundPlace& place) {
-    if (place.loaded != nullptr || place.target != nullptr) return;
+    if (place.loaded != nullptr || place.target != nullptr || place.targetMissing) return;
     PlayerSounds* sounds = runtime.player().sounds();
     if (sounds == nullptr) return;
-    const LegacySoundTransform& transform = runtime.soundTransform(nullptr);
+    const TimelineSoundTransform& transform = runtime.soundTransform(nullptr);
     // "lr" is the right input heard on the left, "rl" the left input heard on the right.
     sounds->setGlobalMix(transform.volume, transform.ll, transform.lr, transform.rl, transform.rr);
 }
@@ -98,9 +107,9 @@ bool mayControl(LegacyRuntime& runtime, const SoundPlace& place, ScriptObject** 
     return false;
 }
 
-// The sound character of the id in the movie of the first timeline there is.
+// The sound character of the id in the movie of the Sound's sound timeline.
 const CharacterRecord* soundCharacter(const SoundPlace& place, int32_t id) {
-    ScriptThread* timeline = place.timeline();
+    ScriptThread* timeline = place.soundTimeline();
     if (timeline == nullptr || id == LegacySoundRecord::kNone) return nullptr;
     const CharacterRecord* character = timeline->movie().dictionary().find(static_cast<uint16_t>(id & 0xFFFF));
     return character != nullptr && character->kind == CharacterKind::Sound && character->sound ? character : nullptr;
@@ -360,7 +369,7 @@ void construct(NativeCallRecord& call) {
     runtime.nativeInstanceCreated(*self);
 }
 
-ScriptObject* transformObject(LegacyRuntime& runtime, const LegacySoundTransform& transform) {
+ScriptObject* transformObject(LegacyRuntime& runtime, const TimelineSoundTransform& transform) {
     ScriptObject* object = runtime.newPlainObject();
     if (object == nullptr) return nullptr;
     (void)object->setNumberVariable("ll", transform.ll);
@@ -389,7 +398,7 @@ TransformMixes readTransformMixes(LegacyRuntime& runtime, ScriptObject& from) {
     return mixes;
 }
 
-void applyTransformMixes(const TransformMixes& mixes, LegacySoundTransform& transform) {
+void applyTransformMixes(const TransformMixes& mixes, TimelineSoundTransform& transform) {
     transform.ll = mixes.ll.value_or(transform.ll);
     transform.lr = mixes.lr.value_or(transform.lr);
     transform.rr = mixes.rr.value_or(transform.rr);
@@ -527,6 +536,8 @@ void legacySoundNative(NativeCallRecord* record) {
             return;
         }
     }
+    // The transform's getters and setters (0 to 5) on a clip that is gone neither answer nor change anything.
+    if (call.methodIndex <= static_cast<int64_t>(SoundMethod::kSetVolume) && !place.hasTransform()) return;
     switch (method) {
         case SoundMethod::kGetPan: call.result.makeNumber(runtime, transformOf(runtime, place).pan()); return;
         case SoundMethod::kGetTransform:
@@ -595,8 +606,8 @@ void legacySoundNative(NativeCallRecord* record) {
     }
 }
 
-LegacySoundTransform& LegacyRuntime::soundTransform(const ScriptThread* timeline) {
-    return timeline != nullptr ? soundTransforms_[timeline] : globalSoundTransform_;
+TimelineSoundTransform& LegacyRuntime::soundTransform(ScriptThread* timeline) {
+    return timeline != nullptr ? timeline->soundTransform() : globalSoundTransform_;
 }
 
 }  // namespace lumio

@@ -1,12 +1,14 @@
 #include "player/legacy/natives/LegacyStageNatives.h"
 
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/core/StageDisplayState.h"
 #include "player/core/StageViewService.h"
 #include "player/core/text/CText.h"
@@ -56,19 +58,9 @@ constexpr const char* kShowMenuCommand = "QSCommand:showmenu";
 // The names of the source rectangle's object as the getter makes it.
 constexpr const char* kRectangleNames[] = {"xMin", "xMax", "yMin", "yMax"};
 
-std::string argumentText(LegacyRuntime& runtime, ScriptAtom value) { return takeSystemText(atomToString(runtime, value)); }
-
-bool equalsIgnoringCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 uint32_t scaleModeOfName(const std::string& name) {
     for (uint32_t mode = 1; mode < std::size(kScaleModeNames); ++mode) {
-        if (equalsIgnoringCase(name, kScaleModeNames[mode])) return mode;
+        if (equalsNoCase(name.c_str(), kScaleModeNames[mode])) return mode;
     }
     return 0;
 }
@@ -105,32 +97,33 @@ void setText(NativeCallRecord& call, const std::string& text) {
     call.result.makeString(*call.runtime, text.c_str(), call.runtime->contentVersion());
 }
 
-// Full screen, asked for by the running code: only while a user's input is handled for it, and not
-// where a global setting refuses full screen to its context (the setting spares privileged content).
+// Full screen, asked for by the running code: only while a user's input is handled for it (or the
+// settings stand in for one), and not where the settings disable full screen (they spare privileged
+// content).
 void enterFullScreen(LegacyRuntime& runtime, StageViewService& view) {
     const SecurityContext* context = runtime.currentSecurityContext();
     const bool privileged = context != nullptr && context->isPrivileged();
     CorePlayer& player = runtime.player();
-    const StageDisplayState::Caller caller{.privileged = privileged, .userInitiated = player.userInitiated};
+    const StageDisplayState::Caller caller{.privileged = privileged, .userInitiated = player.isUserInitiatedContext(false)};
     if (player.stageDisplayState().refusal(&view, StageDisplayState::kFullScreen, caller) != 0) return;
-    if (!privileged && runtime.fullScreenDisabledFor(context)) return;
+    if (player.globals().isDisabled(&ProcessSettings::fullScreenDisabled, privileged)) return;
     view.setDisplayState(StageDisplayState::kFullScreen, 0);
 }
 
 void setDisplayState(LegacyRuntime& runtime, FrameStages& stages, const std::string& state) {
     StageViewService* view = stages.stageView();
     if (view == nullptr) return;
-    if (equalsIgnoringCase(state, "fullScreen")) {
+    if (equalsNoCase(state.c_str(), "fullScreen")) {
         enterFullScreen(runtime, *view);
-    } else if (equalsIgnoringCase(state, "normal")) {
+    } else if (equalsNoCase(state.c_str(), "normal")) {
         view->setDisplayState(StageDisplayState::kNormal, 0);
     }
 }
 
-// The rectangle an object's "x", "y", "width" and "height" give; none (empty) when one is missing or
-// the width or height is negative.
+// The rectangle an object's "x", "y", "width" and "height" give; none (empty) when one is missing,
+// the width or height is negative or the far edges lie past the integer range.
 FrameStages::SourceRect sourceRectOf(LegacyRuntime& runtime, ScriptObject& object) {
-    int32_t values[4] = {};
+    int64_t values[4] = {};
     const char* names[] = {"x", "y", "width", "height"};
     for (int i = 0; i < 4; ++i) {
         ScopedRCScriptAtom value;
@@ -138,7 +131,17 @@ FrameStages::SourceRect sourceRectOf(LegacyRuntime& runtime, ScriptObject& objec
         values[i] = atomToInt(runtime, value.unwrapped());
     }
     if (values[2] < 0 || values[3] < 0) return {};
-    return {.left = values[0], .right = values[0] + values[2], .top = values[1], .bottom = values[1] + values[3]};
+    const int64_t right = values[0] + values[2];
+    const int64_t bottom = values[1] + values[3];
+    if (right > std::numeric_limits<int32_t>::max() || bottom > std::numeric_limits<int32_t>::max()) return {};
+    return {.left = static_cast<int32_t>(values[0]), .right = static_cast<int32_t>(right),
+            .top = static_cast<int32_t>(values[1]), .bottom = static_cast<int32_t>(bottom)};
+}
+
+// The rectangle a setter's argument asks for: an object's, else none.
+FrameStages::SourceRect requestedSourceRect(LegacyRuntime& runtime, ScriptAtom argument) {
+    ScriptObject* object = NativeCallRecord::objectOfValue(argument);
+    return object != nullptr ? sourceRectOf(runtime, *object) : FrameStages::SourceRect{};
 }
 
 void getSourceRect(NativeCallRecord& call, const FrameStages& stages) {
@@ -163,9 +166,13 @@ void setNumberResult(NativeCallRecord& call, std::optional<int32_t> value) {
 void legacyStageNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     const int64_t method = call->methodIndex;
+    // Arguments are read before anything is checked: their conversions may run script.
     if (call->argc > 0 && (method == kSetScaleMode || method == kSetAlign || method == kSetDisplayState)) {
         coerceObjectArgToString(runtime, &call->args[0]);
     }
+    const FrameStages::SourceRect requestedSource =
+        call->argc > 0 && method == kSetFullScreenSourceRect ? requestedSourceRect(runtime, call->args[0])
+                                                             : FrameStages::SourceRect{};
     FrameStages* stages = stageOf(*call);
     if (stages == nullptr) return;
     const bool setter = method == kSetScaleMode || method == kSetAlign || method == kSetShowMenu ||
@@ -183,7 +190,7 @@ void legacyStageNative(NativeCallRecord* call) {
         }
         case kSetScaleMode: {
             if (!laidOut || call->argc < 1) return;
-            const uint32_t mode = scaleModeOfName(argumentText(runtime, call->args[0]));
+            const uint32_t mode = scaleModeOfName(atomToText(runtime, call->args[0]));
             if (mode != (layout.flags & kScaleModeMask)) stages->setStageLayoutFlags((layout.flags & ~kScaleModeMask) | mode);
             break;
         }
@@ -192,7 +199,7 @@ void legacyStageNative(NativeCallRecord* call) {
             break;
         case kSetAlign: {
             if (!laidOut || call->argc < 1) return;
-            const uint32_t bits = alignBitsOfText(argumentText(runtime, call->args[0]));
+            const uint32_t bits = alignBitsOfText(atomToText(runtime, call->args[0]));
             if (bits != (layout.flags & kAlignMask)) stages->setStageLayoutFlags((layout.flags & kScaleModeMask) | bits);
             break;
         }
@@ -202,12 +209,12 @@ void legacyStageNative(NativeCallRecord* call) {
         case kHeight:
             if (laidOut) call->result.makeInt(layout.height, runtime);
             break;
-        case kShowMenu: call->result.makeBoolean(runtime.stageShowsMenu()); break;
+        case kShowMenu: call->result.makeBoolean(stages->showsDefaultContextMenu()); break;
         case kSetShowMenu: {
             if (call->argc < 1) return;
             const bool shown = call->args[0].toBoolean(runtime);
-            if (shown == runtime.stageShowsMenu()) return;
-            runtime.setStageShowsMenu(shown);
+            if (shown == stages->showsDefaultContextMenu()) return;
+            stages->setShowsDefaultContextMenu(shown);
             runtime.player().handleCommand(kShowMenuCommand, shown ? "true" : "false");
             break;
         }
@@ -215,13 +222,12 @@ void legacyStageNative(NativeCallRecord* call) {
             if (view != nullptr) setText(*call, view->isFullScreen() ? "fullScreen" : "normal");
             break;
         case kSetDisplayState:
-            if (call->argc >= 1) setDisplayState(runtime, *stages, argumentText(runtime, call->args[0]));
+            if (call->argc >= 1) setDisplayState(runtime, *stages, atomToText(runtime, call->args[0]));
             break;
         case kFullScreenSourceRect: getSourceRect(*call, *stages); break;
         case kSetFullScreenSourceRect: {
             if (call->argc < 1 || (view != nullptr && view->isFullScreen())) return;
-            ScriptObject* object = NativeCallRecord::objectOfValue(call->args[0]);
-            stages->setFullScreenSource(object != nullptr ? sourceRectOf(runtime, *object) : FrameStages::SourceRect{});
+            stages->setFullScreenSource(requestedSource);
             break;
         }
         case kFullScreenHeight: setNumberResult(*call, runtime.player().stageDisplayState().fullScreenHeight()); break;
@@ -232,7 +238,7 @@ void legacyStageNative(NativeCallRecord* call) {
 }
 
 void legacyViewHostNative(NativeCallRecord* call) {
-    if (call->methodIndex != 0) return;
+    if (call->methodIndex != 0 || call->thread == nullptr) return;
     FrameStages* stages = stageOf(*call);
     if (stages != nullptr && stages->stageView() != nullptr) call->result.makeBoolean(false);
 }

@@ -1,6 +1,7 @@
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"
 
 #include <cmath>
+#include <vector>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
@@ -18,12 +19,25 @@ constexpr int32_t kFirstFloatMeasureVersion = 8;
 }  // namespace
 
 void refreshStyleSheetUsers(LegacyRuntime& runtime, SObject& node, ScriptObject& styleSheet) {
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        refreshStyleSheetUsers(runtime, *child, styleSheet);
+    // Each open node with the child of it to visit next, on a stack of its own however deep the tree;
+    // a child's next sibling is read before its subtree is formatted, which may take the child away.
+    struct Open {
+        SObject* node;
+        SObject* next;
+    };
+    std::vector<Open> open{{&node, node.firstChild()}};
+    while (!open.empty()) {
+        if (SObject* child = open.back().next) {
+            open.back().next = child->nextSibling();
+            open.push_back({child, child->firstChild()});
+            continue;
+        }
+        SObject& done = *open.back().node;
+        open.pop_back();
+        if (runtime.textFieldStyleSheet(done) != &styleSheet) continue;
+        runtime.reformatTextField(done);
+        done.invalidate(bits(SObjectFlag::Dirty));
     }
-    if (runtime.textFieldStyleSheet(node) != &styleSheet) return;
-    runtime.reformatTextField(node);
-    node.invalidate(bits(SObjectFlag::Dirty));
 }
 
 double scaledTextLength(int32_t contentVersion, const MATRIX* matrix, int32_t twips) {

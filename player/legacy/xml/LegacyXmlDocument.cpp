@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -20,14 +19,6 @@ constexpr int32_t statusCode(LegacyXmlStatus status) { return static_cast<int32_
 LumioString16 unitsString(pelgc::GC& gc, const char16_t* units, bool legacyCodePage) {
     return LumioString16(*new (&gc) StringRep16(units, static_cast<uint32_t>(std::char_traits<char16_t>::length(units)),
                                                legacyCodePage));
-}
-
-// The interned name of a legacy string.
-ScriptAtom internString(LegacyRuntime& runtime, const LumioString16& text) {
-    char* utf8 = text.rep().toUTF8();
-    const ScriptAtom name = runtime.internName(utf8 != nullptr ? utf8 : "");
-    pelgc::systemFree(utf8);
-    return name;
 }
 
 // Whether an end tag (its name at [offset, offset + length) of source, '/' included) closes the
@@ -121,7 +112,9 @@ void LegacyXmlDocument::parseXML(const LumioString16& text) {
                      a = a->next.get()) {
                     ScriptAtom value;
                     value.makeString16(unitsString(gc, a->value.get(), legacyUnits));
-                    (void)attributes->setVariable(internString(rt, unitsString(gc, a->name.get(), legacyUnits)), value, 0);
+                    const ScriptAtom attributeName =
+                        rt.internString16(unitsString(gc, a->name.get(), legacyUnits).rep());
+                    (void)attributes->setVariable(attributeName, value, 0);
                 }
                 if (attributes != nullptr && scriptChangedTree()) break;
                 parent->appendParsedChild(*element);
@@ -180,7 +173,7 @@ void LegacyXmlDocument::registerId(LegacyXmlNode& element, ScriptAtom idName) {
     ScriptObject* documentObject = scriptObject();
     ScriptObject* elementObject = element.scriptObject();
     if (documentObject == nullptr || elementObject == nullptr) return;
-    const ScriptAtom idValueName = internString(rt, id);
+    const ScriptAtom idValueName = rt.internString16(id.rep());
     ScriptAtom elementValue;
     elementValue.makeObject(elementObject);
     if (rt.contentVersion() < 8) {

@@ -1,12 +1,15 @@
 #include "player/movie/display/NodeSurfaceDraw.h"
 
+#include <utility>
 #include <vector>
 
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderWalk.h"
 #include "display/walk/ClipContext.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "render/bitmap/BitmapRef.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 
@@ -69,6 +72,21 @@ bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSett
     }
     restoreSubtree(saved);
     return true;
+}
+
+bool drawBitmapIntoSurface(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, BitmapSurface& target,
+                           const SurfaceDrawSettings& settings, bool smoothing) {
+    CharacterRecord record;
+    record.kind = CharacterKind::BitmapObject;
+    record.bitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
+    record.bitmap->smoothing = smoothing;
+    SObject* node = SObject::create(host);
+    node->set(SObjectFlag::Visible);
+    node->setCharacter(&record, static_cast<int32_t>(CharacterKind::BitmapObject));
+    const bool drawn = drawIntoSurface(*node, target, settings);
+    // The node outlives this call until it is collected; it no longer shows the record.
+    node->setCharacter(nullptr, SObject::kNoCharacter);
+    return drawn;
 }
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/MATRIX.h"
@@ -9,6 +10,8 @@
 namespace lumio {
 
 class BitmapSurface;
+class NativeBitmapData;
+class NodeHost;
 class SObject;
 
 // How a display subtree is drawn into a bitmap's surface: the transform from the subtree's twips to
@@ -29,5 +32,10 @@ struct SurfaceDrawSettings {
 // stage state (their drawn bounds) is left as it was. False when nothing can be drawn (the clip misses
 // the surface, or the surface cannot be read).
 bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSettings& settings);
+
+// Draws the pixels as a bitmap node would show them (smoothed or not), through a node of the host
+// made for the draw and left to the collector. False as drawIntoSurface answers.
+bool drawBitmapIntoSurface(NodeHost& host, std::shared_ptr<NativeBitmapData> pixels, BitmapSurface& target,
+                           const SurfaceDrawSettings& settings, bool smoothing);
 
 }  // namespace lumio

@@ -100,6 +100,20 @@ TEST(AudioDecoderFilterTest, PcmComesOutAsStoredStampedByItsPosition) {
     EXPECT_EQ(AudioDecoderFilter::decodedSamplesFor(48, 4000, 4, 44100), 1000);
 }
 
+// An output record left at zeros (a default record, a short format change) takes the PCM format the
+// sound flags give the decompressor: 44.1 kHz 16-bit stereo.
+TEST(AudioDecoderFilterTest, AnOpenOutputFormatIsTakenFromTheSoundFlags) {
+    MediaFormat out;
+    AudioFilterHandle filter = openAudioFilter(48, 0, 0, 0, out);
+    EXPECT_EQ(out.sampleRate, 44100);
+    EXPECT_EQ(out.channels, 2);
+    EXPECT_EQ(out.sampleBytes, 2);
+    std::vector<uint8_t> data(64);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 5 + 1);
+    ASSERT_TRUE(filter->pushSample(audioSample(0x3F, data.data(), data.size(), 0), true));
+    EXPECT_EQ(pullAll(*filter, 4096), data);
+}
+
 TEST(AudioDecoderFilterTest, Mp3PacketsDecodeAsTheWholeFileDoes) {
     ScratchFolder folder;
     const media::testing::Mp3Stream mp3 = media::testing::makeMp3Stream(folder, "0.4");

@@ -1,18 +1,23 @@
 // The decoder host on its real threads: Sorenson and VP6 samples decoded to pictures in time order,
 // late frames skipped to the next key frame, a decoder that reports a fatal error replaced by the
-// next of its codec (or the video dropped when there is none), PCM and MP3 audio decoded to the
-// decompressors' own PCM, the sample limits, and shutdown with full queues.
+// next of its codec (or the video dropped when there is none), other errors told once, PCM and MP3
+// audio decoded to the decompressors' own PCM, sound that cannot be decoded dropped, the sample
+// limits, shutdown with full queues, and seeks and stops made while other calls are inside the host.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "media/decoding/AudioDecoderFilter.h"
 #include "media/decoding/DecoderHost.h"
 #include "media/video/filters/VideoDecoderFilter.h"
 #include "media/video/filters/VideoDecoderFilters.h"
@@ -30,23 +35,110 @@ using media::testing::Vp6Stream;
 
 constexpr int32_t kHostFrameSpacingMs = 40;
 
-// The stream's side: what the host reported.
+// Holds a host thread inside a call until the test opens it; the test learns when the thread is there.
+class Gate {
+public:
+    void arriveAndWait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        arrived_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+    }
+    [[nodiscard]] bool awaitArrival() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(2), [this] { return arrived_; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool arrived_ = false;
+    bool open_ = false;
+};
+
+// A call made on a thread of its own. One still blocked when the test ends is left to itself.
+class BackgroundCall {
+public:
+    explicit BackgroundCall(std::function<void()> call)
+        : thread_([this, call = std::move(call)] {
+              call();
+              done_ = true;
+          }) {}
+    ~BackgroundCall() {
+        if (done_) {
+            thread_.join();
+        } else {
+            thread_.detach();
+        }
+    }
+    BackgroundCall(const BackgroundCall&) = delete;
+    BackgroundCall& operator=(const BackgroundCall&) = delete;
+
+    [[nodiscard]] bool returnsWithin(std::chrono::milliseconds limit) const {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (!done_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done_;
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The stream's side: what the host reported, from its threads, read by the test's.
 class RecordingStreamSink final : public DecodeEventSink {
 public:
+    using Error = std::pair<int32_t, int32_t>;
+    using Format = std::array<int32_t, 4>;
+
     void endOfStream(int32_t which) override { (which == kVideoEnded ? videoEnds : audioEnds) += 1; }
-    void errorReported(int32_t kind, int32_t code) override { errors.push_back({kind, code}); }
-    void decodeModeChanged(int32_t /*value*/, int32_t mode) override { modes.push_back(mode); }
+    void errorReported(int32_t kind, int32_t code) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        errors_.push_back({kind, code});
+    }
+    void decodeModeChanged(int32_t /*value*/, int32_t mode) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        modes_.push_back(mode);
+    }
     void decoderSwitched() override { ++switches; }
     void audioFormatChanged(int32_t timeMs, int32_t sampleRate, int32_t sampleBytes, int32_t channels) override {
-        formats.push_back({timeMs, sampleRate, sampleBytes, channels});
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            formats_.push_back({timeMs, sampleRate, sampleBytes, channels});
+        }
+        if (formatGate != nullptr) formatGate->arriveAndWait();
+    }
+
+    [[nodiscard]] std::vector<Error> errors() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return errors_;
+    }
+    [[nodiscard]] std::vector<int32_t> modes() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return modes_;
+    }
+    [[nodiscard]] std::vector<Format> formats() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return formats_;
     }
 
     std::atomic<int32_t> videoEnds{0};
     std::atomic<int32_t> audioEnds{0};
-    std::vector<std::pair<int32_t, int32_t>> errors;
-    std::vector<int32_t> modes;
     std::atomic<int32_t> switches{0};
-    std::vector<std::array<int32_t, 4>> formats;
+    // When set, a format change told holds the reading thread there.
+    Gate* formatGate = nullptr;
+
+private:
+    std::mutex mutex_;
+    std::vector<Error> errors_;
+    std::vector<int32_t> modes_;
+    std::vector<Format> formats_;
 };
 
 struct HostRelease {
@@ -96,13 +188,14 @@ protected:
         }
         return false;
     }
-    // Waits until the host holds exactly bytes of queued video.
-    static bool waitForQueuedVideo(DecoderHost& host, int32_t bytes) {
+    // Waits until the host holds exactly bytes in the queue (video unless told).
+    static bool waitForQueued(DecoderHost& host, int32_t bytes,
+                                   int32_t MediaStatistics::*queue = &MediaStatistics::queuedVideoBytes) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         while (std::chrono::steady_clock::now() < end) {
             MediaStatistics statistics;
             host.getStatistics(statistics);
-            if (statistics.queuedVideoBytes == bytes) return true;
+            if (statistics.*queue == bytes) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
@@ -164,7 +257,7 @@ TEST_F(DecoderHostTest, LateFramesAreSkippedToTheNextKeyFrame) {
     }
     MediaFormat out;
     ASSERT_TRUE(host->setFormats(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
-    ASSERT_TRUE(waitForQueuedVideo(*host, laterBytes));
+    ASSERT_TRUE(waitForQueued(*host, laterBytes));
     std::vector<int32_t> shown;
     for (const int32_t playTime : {130, 130, 130, 160, 200}) {
         VideoPicture picture;
@@ -248,8 +341,8 @@ TEST_F(DecoderHostTest, AFatalErrorHandsTheStreamToTheNextDecoderOfItsCodec) {
     EXPECT_EQ(host->chosenRow(), 1);
     EXPECT_TRUE(host->fellBack());
     EXPECT_EQ(sink.switches, 1);
-    EXPECT_EQ(sink.modes, std::vector<int32_t>{DecoderHost::kSoftwareDecodeMode});
-    EXPECT_TRUE(sink.errors.empty());
+    EXPECT_EQ(sink.modes(), std::vector<int32_t>{DecoderHost::kSoftwareDecodeMode});
+    EXPECT_TRUE(sink.errors().empty());
 }
 
 // A Sorenson decoder that describes itself as made by the maker the format's flag refuses.
@@ -289,7 +382,7 @@ TEST_F(DecoderHostTest, AStopKeepsTheLastPictureAndItsDecoder) {
     }
     MediaFormat out;
     ASSERT_TRUE(host->setFormats(streamFormat(MediaFormat::kVp6, MediaFormat::kNone), out));
-    ASSERT_TRUE(waitForQueuedVideo(*host, 0));
+    ASSERT_TRUE(waitForQueued(*host, 0));
     // The answer is the video decoder's own (the software decoders have nothing to stop).
     (void)host->stop(false);
     EXPECT_TRUE(host->hasVideoDecoder());
@@ -300,6 +393,93 @@ TEST_F(DecoderHostTest, AStopKeepsTheLastPictureAndItsDecoder) {
     host->releasePicture(picture);
     PcmPull pull;
     EXPECT_FALSE(host->pullAudio(pull));
+}
+
+// A Sorenson decoder whose every sample decodes to a 2x2 frame at the sample's time, with what a test
+// sets: a gate that holds getStatistics, and refusals of the first pushes (the first one reporting an
+// error).
+class ScriptedVideoFilter final : public VideoDecoderFilter {
+public:
+    struct Script {
+        Gate* statisticsGate = nullptr;
+        int32_t refusals = 0;
+        int32_t errorCode = 0;
+        std::atomic<int32_t> pushes{0};
+    };
+    static Script* script;
+
+    static MediaFilter* create(int32_t /*codec*/, pelgc::GCHeap* /*heap*/) { return new ScriptedVideoFilter(); }
+    bool pushSample(MediaSample* sample, bool wait) override {
+        const int32_t push = script->pushes++;
+        if (push >= script->refusals) return VideoDecoderFilter::pushSample(sample, wait);
+        if (push == 0) format().sink->errorReported(DecodeEventSink::kVideoError, script->errorCode);
+        return false;
+    }
+    void getStatistics(MediaStatistics& /*statistics*/) override {
+        if (script->statisticsGate != nullptr) script->statisticsGate->arriveAndWait();
+    }
+    bool describe(std::string& /*out*/) override { return false; }
+
+private:
+    bool decodeSample(const MediaSample& sample, VideoPicture& picture) override {
+        picture.frame = format().context->allocateFrame(2, 2, DecodeContext::kDecodedFrame);
+        picture.timestamp = sample.timestamp();
+        return true;
+    }
+    bool openCodec() override { return true; }
+};
+
+ScriptedVideoFilter::Script* ScriptedVideoFilter::script = nullptr;
+
+MediaSample* videoSampleAt(int32_t timeMs) {
+    return MediaSample::create(MediaSample::kVideo, timeMs, MediaSample::kKeyFrame, std::vector<uint8_t>(4), 1);
+}
+
+// A decoder error that is not fatal is told once; the refused sample waits and decodes when taken.
+TEST_F(DecoderHostTest, AnErrorThatIsNotFatalIsToldOnceAndTheSampleWaits) {
+    ScriptedVideoFilter::Script script;
+    script.refusals = 10;
+    script.errorCode = 1;
+    ScriptedVideoFilter::script = &script;
+    const VideoDecoderRow table[] = {{MediaFormat::kSorensonSpark, &ScriptedVideoFilter::create}};
+    HostHandle host = openHost(streamFormat(MediaFormat::kSorensonSpark, MediaFormat::kNone), table, 1);
+    ASSERT_TRUE(host->pushSample(videoSampleAt(0), true));
+    VideoPicture picture;
+    ASSERT_TRUE(takePicture(*host, 0, picture));
+    EXPECT_EQ(picture.timestamp, 0);
+    host->releasePicture(picture);
+    EXPECT_EQ(script.pushes, 11);
+    EXPECT_EQ(sink.errors(), (std::vector<RecordingStreamSink::Error>{{9, 1}}));
+    EXPECT_TRUE(host->hasVideoDecoder());
+}
+
+// A seek while getStatistics is inside the video decoder: the seek gives the queued frame back to
+// its decoder while getStatistics still has the frame queue to read. Both return.
+TEST_F(DecoderHostTest, ASeekDuringGetStatisticsLetsBothReturn) {
+    Gate statistics;
+    ScriptedVideoFilter::Script script;
+    ScriptedVideoFilter::script = &script;
+    const VideoDecoderRow table[] = {{MediaFormat::kSorensonSpark, &ScriptedVideoFilter::create}};
+    HostHandle host = openHost(streamFormat(MediaFormat::kSorensonSpark, MediaFormat::kNone), table, 1);
+    // The first picture fills the frame queue, the second waits in the decoder.
+    ASSERT_TRUE(host->pushSample(videoSampleAt(0), true));
+    ASSERT_TRUE(host->pushSample(videoSampleAt(40), true));
+    ASSERT_TRUE(waitForQueued(*host, 0));
+    script.statisticsGate = &statistics;
+    BackgroundCall reading([&] {
+        MediaStatistics counts;
+        host->getStatistics(counts);
+    });
+    ASSERT_TRUE(statistics.awaitArrival());
+    BackgroundCall seeking([&] { host->flush(0); });
+    // Time for the seek to reach the frame queue; whatever it reaches, both calls must return.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    statistics.open();
+    const bool returned =
+        reading.returnsWithin(std::chrono::seconds(3)) && seeking.returnsWithin(std::chrono::seconds(1));
+    EXPECT_TRUE(returned);
+    // Deadlocked, the host stays to its blocked threads.
+    if (!returned) (void)host.release();
 }
 
 TEST_F(DecoderHostTest, AFatalErrorWithoutAnotherDecoderDropsTheVideo) {
@@ -320,7 +500,7 @@ TEST_F(DecoderHostTest, AFatalErrorWithoutAnotherDecoderDropsTheVideo) {
     EXPECT_EQ(statistics.queuedVideoBytes, later);
     VideoPicture picture;
     EXPECT_FALSE(host->pullPicture(40, picture, true));
-    EXPECT_EQ(sink.errors, (std::vector<std::pair<int32_t, int32_t>>{{9, 3}}));
+    EXPECT_EQ(sink.errors(), (std::vector<RecordingStreamSink::Error>{{9, 3}}));
 }
 
 TEST_F(DecoderHostTest, OpeningFollowsTheFormatAndTheDecoderTable) {
@@ -443,6 +623,68 @@ TEST_F(DecoderHostTest, AudioDecodesToTheDecompressorsPcm) {
     }
 }
 
+// Sound that cannot be decoded plays as none, whether the stream opens with it or changes to it: its
+// samples are taken and dropped, so the queue never fills and the feed goes on.
+TEST_F(DecoderHostTest, SoundThatCannotBeDecodedIsDropped) {
+    constexpr int32_t kAac = AudioDecoderFilter::kAacFormat;
+    for (const int32_t openedWith : {kAac, 48}) {
+        MediaFormat format = streamFormat(MediaFormat::kNone, openedWith);
+        format.decoderBufferMs = 100;
+        HostHandle host = openHost(format);
+        if (openedWith != kAac) {
+            ASSERT_TRUE(host->pushSample(MediaSample::createAudioFormatChange(0, kAac, {44100, 2, 2}), true));
+        }
+        int32_t accepted = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (accepted < 20 && std::chrono::steady_clock::now() < end) {
+            MediaSample* sample = MediaSample::create(MediaSample::kAudio, accepted * 23, MediaSample::kOther,
+                                                      std::vector<uint8_t>(100, 0xAF), 1);
+            if (host->pushSample(sample, true)) {
+                ++accepted;
+            } else {
+                sample->release();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        EXPECT_EQ(accepted, 20) << openedWith;
+        EXPECT_TRUE(waitForQueued(*host, 0, &MediaStatistics::queuedAudioBytes)) << openedWith;
+    }
+}
+
+// A stop while the sound's thread is inside pullAudio (telling a format change): the PCM queue stays
+// until the read is done, and the host has no PCM afterwards.
+TEST_F(DecoderHostTest, AStopDuringPullAudioWaitsForTheRead) {
+    HostHandle host = openHost(streamFormat(MediaFormat::kNone, 48));
+    ASSERT_TRUE(host->pushSample(MediaSample::createAudioFormatChange(0, 48, {22050, 2, 1}), true));
+    Gate told;
+    sink.formatGate = &told;
+    BackgroundCall reading([&] {
+        std::vector<uint8_t> block(256);
+        PcmPull pull;
+        pull.buffer = block.data();
+        pull.capacity = int32_t(block.size());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (sink.formats().empty() && std::chrono::steady_clock::now() < end) {
+            if (!host->pullAudio(pull)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    ASSERT_TRUE(told.awaitArrival());
+    BackgroundCall stopping([&] { (void)host->stop(false); });
+    // Time for the stop to reach the PCM queue while the read is inside it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    told.open();
+    const bool returned =
+        reading.returnsWithin(std::chrono::seconds(3)) && stopping.returnsWithin(std::chrono::seconds(3));
+    EXPECT_TRUE(returned);
+    if (!returned) {
+        (void)host.release();
+        return;
+    }
+    PcmPull pull;
+    EXPECT_FALSE(host->pullAudio(pull));
+    EXPECT_EQ(sink.formats(), (std::vector<RecordingStreamSink::Format>{{0, 22050, 2, 1}}));
+}
+
 // A gap plays as silence up to the next sample's time; a format change reconfigures the decoder and
 // is told when the PCM after it is read.
 TEST_F(DecoderHostTest, AudioGapsAndFormatChangesReachThePcm) {
@@ -478,7 +720,7 @@ TEST_F(DecoderHostTest, AudioGapsAndFormatChangesReachThePcm) {
         }
     }
     EXPECT_TRUE(decoded == expected) << decoded.size() << " of " << expected.size();
-    EXPECT_EQ(sink.formats, (std::vector<std::array<int32_t, 4>>{{75, 22050, 2, 1}}));
+    EXPECT_EQ(sink.formats(), (std::vector<RecordingStreamSink::Format>{{75, 22050, 2, 1}}));
 }
 
 // Released with samples queued, the frame queue full and a picture pending in the decoder: the
@@ -500,7 +742,7 @@ TEST_F(DecoderHostTest, ShutdownWithFullQueuesReleasesEverything) {
         ASSERT_TRUE(takePicture(*host, 0, kept));
         // One picture held by the consumer and given back before the host goes.
         host->releasePicture(kept);
-        ASSERT_TRUE(waitForQueuedVideo(*host, [&] {
+        ASSERT_TRUE(waitForQueued(*host, [&] {
             int32_t bytes = 0;
             for (size_t i = 3; i < 8; ++i) bytes += int32_t(stream.packets[i].size()) + 1;
             return bytes;

@@ -138,6 +138,23 @@ TEST(SampleQueueTest, TheByteTotalAndSpanFollowEveryOperation) {
     EXPECT_EQ(queue.pop(), nullptr);
 }
 
+// Times at the ends of the 32-bit range: the span saturates instead of wrapping to a negative one
+// (which would let a full queue take samples without end).
+TEST(SampleQueueTest, TheSpanOfFarApartTimesSaturates) {
+    struct Case {
+        int32_t earliest;
+        int32_t newest;
+        int32_t span;
+    };
+    for (const Case& c : {Case{-16, 0x7FFFFFF0, INT32_MAX}, Case{0x7FFFFFF0, -16, INT32_MIN}, Case{-16, 84, 100}}) {
+        SampleQueue queue;
+        for (const int32_t time : {c.earliest, c.newest}) {
+            queue.push(MediaSample::create(MediaSample::kAudio, time, MediaSample::kOther, std::vector<uint8_t>(2), 1));
+        }
+        EXPECT_EQ(queue.span(), c.span) << c.earliest << " " << c.newest;
+    }
+}
+
 // The queue's destruction releases what it holds: a sample kept alive elsewhere sees its count fall.
 TEST(SampleQueueTest, DestructionReleasesTheQueuedSamples) {
     MediaSample* shared = queuedSample({'K', 0});

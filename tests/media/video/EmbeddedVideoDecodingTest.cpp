@@ -319,13 +319,13 @@ TEST_F(EmbeddedVideoDecodingTest, VideoOfAnotherCodecShowsNothing) {
 
 // Screen video by each encoder of ffmpeg: codec 3, and codec 6 with its palette coding and priming.
 class EmbeddedScreenVideoTest : public EmbeddedVideoDecodingTest,
-                                public ::testing::WithParamInterface<std::pair<const char*, uint8_t>> {};
+                                public ::testing::WithParamInterface<uint8_t> {};
 
 TEST_P(EmbeddedScreenVideoTest, ScreenVideoCharactersShowTheFramesOfTheirRatios) {
-    const auto& [encoder, codec] = GetParam();
+    const uint8_t codec = GetParam();
     ScratchFolder folder;
     const media::testing::ScreenVideoStream screen =
-        media::testing::ffmpegScreenVideo(folder, encoder, 64, 48, 8, "-g 3");
+        media::testing::ffmpegScreenVideo(folder, codec, 64, 48, 8, "-g 3");
     ASSERT_EQ(screen.packets.size(), 8u);
     // Each embedded frame is a whole video tag body.
     SparkStream frames;
@@ -350,9 +350,7 @@ TEST_P(EmbeddedScreenVideoTest, ScreenVideoCharactersShowTheFramesOfTheirRatios)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Codecs, EmbeddedScreenVideoTest,
-                         ::testing::Values(std::pair<const char*, uint8_t>{"flashsv", 3},
-                                           std::pair<const char*, uint8_t>{"flashsv2", 6}));
+INSTANTIATE_TEST_SUITE_P(Codecs, EmbeddedScreenVideoTest, ::testing::Values(uint8_t(3), uint8_t(6)));
 
 // Frames in order, then a jump back into a group of pictures and one ahead past a key frame: each
 // shows exactly ffmpeg's decode of its frame. With and without alpha.

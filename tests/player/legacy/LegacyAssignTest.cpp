@@ -342,6 +342,10 @@ TEST_F(LegacyAssignTest, SpecialNamesAndDeletion) {
         EXPECT_TRUE(object->deleteVariable(name(c.handler)));
         EXPECT_EQ(object->eventMask(), 0u) << c.handler;
     }
+    // Where names ignore case, a handler name in another case counts too.
+    runtime().caseSensitive = false;
+    ASSERT_NE(object->setVariable(name("onenterframe"), integer(1), 0), nullptr);
+    EXPECT_EQ(object->eventMask(), 1u << 1);
 }
 
 TEST_F(LegacyAssignTest, ClipEventMaskJoinsThePrototypesAndFollowsTheCharacterType) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ namespace bitmap_data_natives_test {
 
 using Method = LegacyBitmapDataMethod;
 constexpr uint32_t kBitmapDataClass = 1100;
+constexpr uint32_t kColorTransformClass = 1105;
 
 class LegacyBitmapDataNativesTest : public LegacyGeometryFixture {
 protected:
@@ -152,7 +154,10 @@ TEST_F(LegacyBitmapDataNativesTest, PixelReadsAndWritesWithPremultipliedRoundTri
     }
     // Writes outside the bitmap change nothing and still answer 0.
     const std::vector<uint32_t> before = words(opaque);
-    EXPECT_EQ(answer(opaque, Method::kSetPixel32, {number(-1), number(0), number(0xFF00FF00)}), "0");
+    for (const double x : {-1.0, 2147483647.0, -2147483648.0}) {
+        EXPECT_EQ(answer(opaque, Method::kSetPixel32, {number(x), number(2147483647.0), number(0xFF00FF00)}), "0") << x;
+        EXPECT_EQ(answer(opaque, Method::kSetPixel, {number(x), number(0), number(0xFF00FF00)}), "0") << x;
+    }
     EXPECT_EQ(words(opaque), before);
 }
 
@@ -179,7 +184,18 @@ TEST_F(LegacyBitmapDataNativesTest, FillsAndCopiesClipAtTheEdges) {
 TEST_F(LegacyBitmapDataNativesTest, CopyOntoItselfEqualsACopyThroughASeparateBitmap) {
     const struct {
         double x, y, width, height, toX, toY;
-    } cases[] = {{0, 0, 4, 4, 1, 1}, {1, 1, 4, 4, 0, 0}, {0, 0, 5, 2, 2, 0}, {-1, -1, 3, 3, 1, 2}};
+    } cases[] = {{0, 0, 4, 4, 1, 1},
+                 {1, 1, 4, 4, 0, 0},
+                 {0, 0, 5, 2, 2, 0},
+                 {-1, -1, 3, 3, 1, 2},
+                 // Negative sizes.
+                 {3, 4, -3, -4, 1, 1},
+                 {4, 0, -4, 5, 1, 0},
+                 // Rectangles and points at the ends of the integer range.
+                 {-3e9, 0, 6e9, 1, 0, 0},
+                 {0, -3e9, 2, 6e9, 1, -2147483648.0},
+                 {0, 0, 5, 5, 2147483647.0, 2147483647.0},
+                 {-2147483648.0, -2147483648.0, 2147483650.0, 2147483650.0, -2147483648.0, 1}};
     for (const auto& c : cases) {
         ScriptObject* self = gradient(5, 5, true, 0xC0);
         ScriptObject* reference = gradient(5, 5, true, 0xC0);
@@ -247,6 +263,107 @@ TEST_F(LegacyBitmapDataNativesTest, ADisposedBitmapAnswersMinusOne) {
     for (const auto& c : cases) EXPECT_EQ(answer(target, c.method, c.args), "-1") << static_cast<int>(c.method);
     // As a source, the disposed bitmap has no content.
     EXPECT_EQ(answer(source, Method::kCopyPixels, {objectValue(target), rect(0, 0, 1, 1), point(0, 0)}), "-3");
+}
+
+TEST_F(LegacyBitmapDataNativesTest, GettersThatDisposeOrRebuildABitmapLeaveNoPixelsInUse) {
+    enum class Victim { kDestination, kSource, kAlpha };
+    enum class Act { kDispose, kRebuild };
+    const struct {
+        const char* label;
+        Method method;
+        Victim victim;
+        Act act;
+        // The arguments with the trap (an object whose members dispose or rebuild the victim).
+        std::function<std::vector<ScriptAtom>(ScriptAtom source, ScriptAtom alpha, ScriptAtom trap)> args;
+        const char* code;
+    } cases[] = {
+        {"perlin noise offsets", Method::kPerlinNoise, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{number(4), number(4), number(1), number(1), ScriptAtom::boolean(false),
+                                            ScriptAtom::boolean(false), number(7), ScriptAtom::boolean(false), trap};
+         },
+         "-1"},
+        {"hit test point", Method::kHitTest, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom, ScriptAtom, ScriptAtom trap) { return std::vector<ScriptAtom>{trap, number(0), rect(0, 0, 1, 1)}; },
+         "-1"},
+        {"hit test second point", Method::kHitTest, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom, ScriptAtom, ScriptAtom trap) { return std::vector<ScriptAtom>{point(0, 0), number(0), trap}; },
+         "-1"},
+        {"colour transform rectangle", Method::kColorTransform, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom, ScriptAtom, ScriptAtom trap) {
+             const ScriptAtom transform = objectValue(newObject());
+             (void)callNative(kColorTransformClass, 0, transform, {}, true);
+             return std::vector<ScriptAtom>{trap, transform};
+         },
+         "-1"},
+        {"palette element", Method::kPaletteMap, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, rect(0, 0, 2, 2), point(0, 0), trap};
+         },
+         "-1"},
+        {"palette element, the source", Method::kPaletteMap, Victim::kSource, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, rect(0, 0, 2, 2), point(0, 0), trap};
+         },
+         "-3"},
+        {"merge rectangle", Method::kMerge, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, trap, point(0, 0), number(1), number(1), number(1), number(1)};
+         },
+         "-1"},
+        {"threshold point", Method::kThreshold, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, rect(0, 0, 2, 2), trap, text(">"), number(0), number(1)};
+         },
+         "-1"},
+        {"copy channel rectangle", Method::kCopyChannel, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, trap, point(0, 0), number(1), number(2)};
+         },
+         "-1"},
+        {"copy rectangle, the source rebuilt", Method::kCopyPixels, Victim::kSource, Act::kRebuild,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, trap, point(0, 0)};
+         },
+         "0"},
+        {"copy alpha point", Method::kCopyPixels, Victim::kAlpha, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom alpha, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, rect(0, 0, 2, 2), point(0, 0), alpha, trap};
+         },
+         "0"},
+        {"copy alpha point, the destination", Method::kCopyPixels, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom alpha, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, rect(0, 0, 2, 2), point(0, 0), alpha, trap};
+         },
+         "-1"},
+        {"draw matrix", Method::kDraw, Victim::kDestination, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) { return std::vector<ScriptAtom>{source, trap}; }, "-1"},
+        {"draw clip rectangle", Method::kDraw, Victim::kSource, Act::kDispose,
+         [&](ScriptAtom source, ScriptAtom, ScriptAtom trap) {
+             return std::vector<ScriptAtom>{source, objectValue(numbers({{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}})),
+                                            ScriptAtom::null(), ScriptAtom::null(), trap};
+         },
+         "-3"},
+    };
+    for (const auto& c : cases) {
+        ScriptObject* destination = gradient(4, 4, true);
+        ScriptObject* source = gradient(4, 4, true);
+        ScriptObject* alpha = bitmap(4, 4, true, 0x80FFFFFF);
+        ScriptObject* victim = c.victim == Victim::kDestination ? destination : c.victim == Victim::kSource ? source : alpha;
+        const Act act = c.act;
+        ScriptObject* trap = numbers({{"length", 256}});
+        for (const char* key : {"x", "y", "width", "height", "0", "a", "b", "c", "d", "tx", "ty"}) {
+            addGetter(trap, key, [this, victim, act] {
+                if (act == Act::kDispose) {
+                    (void)call(victim, Method::kDispose, {});
+                } else {
+                    (void)callNative(kBitmapDataClass, 0, objectValue(victim), {number(8), number(8)}, true);
+                }
+            }, 1);
+        }
+        EXPECT_EQ(answer(destination, c.method, c.args(objectValue(source), objectValue(alpha), objectValue(trap))), c.code)
+            << c.label;
+    }
 }
 
 TEST_F(LegacyBitmapDataNativesTest, ThresholdOperationsByText) {
@@ -438,6 +555,14 @@ TEST_F(LegacyBitmapDataNativesTest, DrawingAClipWithAChildTheScriptMayNotReadIsR
     EXPECT_EQ(geometryRuntime().refusalsReported, 1);
     EXPECT_EQ(words(target), before);
     EXPECT_EQ(answer(target, Method::kDraw, {text("c")}), "0") << "a clip beside it";
+
+    // The check makes no clip objects: one made by the draw would carry the caller's contexts.
+    ScriptThread* shown = loadLevel(3, clipsMovie(10));
+    ASSERT_NE(shown, nullptr);
+    SObject& child = nodeOf("3.a.b");
+    ASSERT_EQ(child.scriptObject(), nullptr);
+    EXPECT_EQ(answer(target, Method::kDraw, {objectValue(object("3.a"))}), "0");
+    EXPECT_EQ(child.scriptObject(), nullptr);
 }
 
 TEST_F(LegacyBitmapDataNativesTest, LibraryBitmapsAreCopiesOfTheMoviesExportedPictures) {

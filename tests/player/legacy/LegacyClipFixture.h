@@ -30,7 +30,10 @@ public:
     [[nodiscard]] bool isDebuggerActive() const override { return false; }
     void traceToDebugger(std::string_view text) override { debuggerLines.emplace_back(text); }
     void writeTraceLine(std::string_view line) override { traceLines.emplace_back(line); }
+    SecurityContext* movieSecurityContext(ScriptPlayer&) override { return rootContext; }
 
+    // The context every movie's content is given (none until a test sets one).
+    SecurityContext* rootContext = nullptr;
     std::vector<std::string> traceLines;
     std::vector<std::string> debuggerLines;
 };
@@ -44,8 +47,10 @@ public:
     void setShowsFocusRects(bool shown) override { focusRects = shown; }
     [[nodiscard]] bool showsFocusRects() const override { return focusRects; }
     void qualityChanged() override { ++layouts; }
+    [[nodiscard]] int32_t mainAntialiasScale() const override { return antialiasScale; }
 
     bool focusRects = true;
+    int32_t antialiasScale = 4;
     int layouts = 0;
 };
 
@@ -55,8 +60,8 @@ class LegacyClipFixture : public PlayerFixture {
 protected:
     static constexpr const char* kMovieUrl = "http://media.example/clips.lmv";
 
-    // more adds to the first frame after the sprite is placed.
-    void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}) {
+    // more adds to the first frame after the sprite is placed; scriptMovie selects the version-3 script VM.
+    void loadMovie(uint8_t version, const std::function<void(MovieBuilder&)>& more = {}, bool scriptMovie = false) {
         player_ = &makePlayer();
         auto vm = std::make_unique<PropertyApplyingVm>();
         vm_ = vm.get();
@@ -65,7 +70,7 @@ protected:
         auto content = std::make_unique<PlayerMovieContent>(*player_, nullptr, kMovieUrl);
         content_ = content.get();
         player_->setContent(std::move(content));
-        MovieBuilder movie(version, false);
+        MovieBuilder movie(version, scriptMovie);
         movie.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 1, "clip");
         if (more) more(movie);
         movie.showFrame();

@@ -308,6 +308,17 @@ TEST_F(LegacyClipPropertiesTest, TheQualityIsThePlayersOneForStageAndClipsAlike)
     }
 }
 
+TEST_F(LegacyClipPropertiesTest, BitmapDrawsSupersampleAsTheMainStageDoes) {
+    loadMovie(10);
+    for (const int32_t scale : {1, 2, 16}) {
+        stages_.antialiasScale = scale;
+        EXPECT_EQ(runtime().bitmapDrawFactor(), scale);
+    }
+    player_->setStages(nullptr);
+    EXPECT_EQ(runtime().bitmapDrawFactor(), 4) << "without a stage: the high quality";
+    player_->setStages(&stages_);
+}
+
 TEST_F(LegacyClipPropertiesTest, AClipOfPrivilegedContentIsWrittenOnlyByThatContent) {
     loadMovie(10);
     SecurityTestHost host;

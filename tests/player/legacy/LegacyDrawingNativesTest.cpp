@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "display/drawing/GraphicsCommandList.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/natives/LegacyBitmapHold.h"
 #include "player/legacy/natives/LegacyDrawingNatives.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
@@ -222,6 +224,47 @@ TEST_F(LegacyDrawingNativesTest, BitmapFillsAndTheScaleGrid) {
 
     (void)draw("0.c", Method::kClear, {});
     EXPECT_TRUE(records("0.c").empty());
+}
+
+TEST_F(LegacyDrawingNativesTest, AGetterRemovingTheClipLeavesTheCallWithoutEffect) {
+    ScriptObject* holder = newObject();
+    attachLegacyBitmap(*holder, std::make_shared<NativeBitmapData>(10, 2, 2, true, 0xFF00FF00));
+    // Each case reads one argument through a getter that removes the drawn clip's parent.
+    const struct {
+        const char* label;
+        Method method;
+        std::function<std::vector<ScriptAtom>(ScriptObject* trap)> args;
+    } cases[] = {
+        {"a gradient colour", Method::kBeginGradientFill,
+         [&](ScriptObject* trap) {
+             return std::vector<ScriptAtom>{text("linear"), objectValue(trap), stops(2, 100), stops(2, 0),
+                                            objectValue(numbers({{"a", 1}, {"b", 0}, {"c", 0}, {"d", 1}, {"tx", 0}, {"ty", 0}}))};
+         }},
+        {"a gradient matrix member", Method::kLineGradientStyle,
+         [&](ScriptObject* trap) {
+             return std::vector<ScriptAtom>{text("linear"), stops(2, 0), stops(2, 100), stops(2, 0), objectValue(trap)};
+         }},
+        {"a bitmap fill matrix member", Method::kBeginBitmapFill,
+         [&](ScriptObject* trap) { return std::vector<ScriptAtom>{objectValue(holder), objectValue(trap)}; }},
+    };
+    int32_t level = 2;
+    for (const auto& c : cases) {
+        ScriptThread* shown = loadLevel(level, clipsMovie(10));
+        ASSERT_NE(shown, nullptr) << c.label;
+        const std::string path = std::to_string(level++);
+        ScriptThread* parent = clip(path + ".a");
+        SObject* drawnNode = clip(path + ".a.b")->rootObject();
+        const ScriptAtom drawn = objectValue(object(path + ".a.b"));
+        ScriptObject* trap = numbers({{"length", 2}, {"0", 0}});
+        for (const char* key : {"1", "a", "b", "c", "d", "tx", "ty"}) {
+            addGetter(trap, key, [this, parent] {
+                if (!parent->isTornDown()) removeClip(runtime(), *parent);
+            });
+        }
+        (void)callNative(kDrawingClass, static_cast<int32_t>(c.method), drawn, c.args(trap), false, level0_);
+        EXPECT_TRUE(parent->isTornDown()) << c.label << ": the getter ran";
+        EXPECT_EQ(drawnNode->graphics(), nullptr) << c.label << ": nothing drawn into the removed clip";
+    }
 }
 
 TEST_F(LegacyDrawingNativesTest, AFilledOutlineRasterisesWhereItWasDrawn) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -126,6 +127,14 @@ protected:
         return object;
     }
     [[nodiscard]] SObject& nodeOf(const std::string& path) { return *clip(path)->rootObject(); }
+    // Gives the object a member whose getter runs the code, then answers the number.
+    void addGetter(ScriptObject* object, const char* key, std::function<void()> code, double answer = 0) {
+        const ScriptAtom getter = newFunction([code = std::move(code), answer, this](ScriptObject&, const ScriptAtom*, int) {
+            code();
+            return number(answer);
+        });
+        (void)object->addProperty(name(key), getter, ScriptAtom::null(), 0);
+    }
 
     std::unique_ptr<LumioScriptStack> action_;
     std::unique_ptr<LumioScriptStack> registers_;

@@ -373,12 +373,12 @@ TEST_F(LegacyGeometryObjectsTest, BitmapRegionArguments) {
     for (const auto& c : cases) {
         std::vector<ScriptAtom> args = c.args;
         NativeCallRecord call = callRecord(args);
-        NativeBitmapData* found = nullptr;
+        std::shared_ptr<NativeBitmapData> found;
         SRECT rect;
         SPOINT at{-1, -1};
         EXPECT_EQ(readBitmapRegionArguments(call, &found, &rect, &at), c.status) << c.label;
         if (c.status != BitmapRegionStatus::kOk) continue;
-        EXPECT_EQ(found, bitmap.get()) << c.label;
+        EXPECT_EQ(found.get(), bitmap.get()) << c.label;
         EXPECT_EQ(rect, c.rect) << c.label;
         EXPECT_EQ(at.x, c.at.x) << c.label;
         EXPECT_EQ(at.y, c.at.y) << c.label;

@@ -251,7 +251,6 @@ TEST_F(LegacyIntervalTimerTest, TheTimerKeepsItsFunctionAndArgumentsAcrossAColle
         ScriptObject* argument = newObject();
         ASSERT_TRUE(argument->setVariable(name("n"), integer(41), 0));
         const ScriptAtom function = newFunction([&](ScriptObject&, const ScriptAtom* arguments, int count) {
-            RCScriptAtom value;
             ScriptObject* held = count == 2 ? arguments[1].objectValue() : nullptr;
             const ScriptVariable* slot = held != nullptr ? held->findSlotExact(name("n")) : nullptr;
             calls.push_back(textOf(arguments[0]) + "," +

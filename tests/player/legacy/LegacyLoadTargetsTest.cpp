@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ TEST(LegacyLoadTargetsTest, APolicyFileIsAnsweredToThePolicyManagerOnceAtTheEnd)
         const std::size_t sent = success ? policy.size() : 40;
         feed(target, std::vector<uint8_t>(policy.begin(), policy.begin() + static_cast<std::ptrdiff_t>(sent)), 7,
              success);
-        ASSERT_EQ(answers.size(), 1u);
+        target.finish(true);
+        ASSERT_EQ(answers.size(), 1u) << "a second end answers nothing";
         EXPECT_EQ(answers[0].first, "http://a.test/crossdomain.xml");
         EXPECT_EQ(answers[0].second.success, success);
         EXPECT_EQ(answers[0].second.finalUrl, "http://b.test/crossdomain.xml");
@@ -116,6 +118,18 @@ TEST(LegacyLoadTargetsTest, APolicyFileIsAnsweredToThePolicyManagerOnceAtTheEnd)
         EXPECT_EQ(answers[0].second.headers.getValue("content-type").value_or(""), "text/x-cross-domain-policy");
         EXPECT_FALSE(target.isDataSink());
         EXPECT_FALSE(target.isForwarding());
+    }
+}
+
+TEST(LegacyLoadTargetsTest, APolicyFileLongerThanTheCapFails) {
+    for (const std::size_t size : {kMaxPolicyBytes, kMaxPolicyBytes + 1}) {
+        std::vector<PolicyFileResponse> answers;
+        PolicyFileLoadTarget target("http://a.test/crossdomain.xml",
+                                    [&](std::string_view, const PolicyFileResponse& response) { answers.push_back(response); });
+        feed(target, std::vector<uint8_t>(size, ' '), 65536);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].success, size == kMaxPolicyBytes) << size;
+        EXPECT_LE(answers[0].body.size(), kMaxPolicyBytes);
     }
 }
 
@@ -131,6 +145,7 @@ TEST(LegacyLoadTargetsTest, RawDataIsHandedOverOnceAtTheEnd) {
         }
         target.pushData(bytes.data(), 0);
         target.finish(success);
+        target.finish(true);
         ASSERT_EQ(handed.size(), 1u);
         EXPECT_EQ(handed[0].first, success);
         EXPECT_EQ(handed[0].second, bytes);
@@ -140,12 +155,28 @@ TEST(LegacyLoadTargetsTest, RawDataIsHandedOverOnceAtTheEnd) {
     }
 }
 
+TEST(LegacyLoadTargetsTest, RawDataPastItsLimitFailsWithNoBytes) {
+    const std::vector<uint8_t> bytes = patternBytes(60);
+    for (const int64_t limit : {120, 119}) {
+        std::vector<std::pair<bool, std::size_t>> handed;
+        RawDataLoadTarget target(
+            0, [&](bool ok, std::vector<uint8_t>&& data) { handed.emplace_back(ok, data.size()); }, limit);
+        feed(target, std::vector<uint8_t>(120, 'x'), 60);
+        EXPECT_EQ(target.failed(), limit < 120) << limit;
+        EXPECT_EQ(target.received(), 120);
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_EQ(handed[0], (std::pair<bool, std::size_t>{limit == 120, limit == 120 ? 120u : 0u})) << limit;
+    }
+}
+
 // A stream core as the net stream keeps one: its bytes in order, each chunk's expected total.
 class RecordingStream final : public ProgressiveStreamConsumer {
 public:
     void adoptSource(const std::string& url, SecurityContext& context) override {
         sources.emplace_back(url, &context);
         EXPECT_TRUE(bytes.empty()) << "the source comes before the bytes";
+        // A consumer that is handed more bytes while it adopts the source.
+        if (pushWhileAdopting != nullptr) std::exchange(pushWhileAdopting, nullptr)->pushData(nested, 1);
     }
     void streamBytes(const uint8_t* data, int32_t length, int32_t expectedTotal) override {
         bytes.insert(bytes.end(), data, data + length);
@@ -156,6 +187,8 @@ public:
     std::vector<uint8_t> bytes;
     std::vector<int32_t> chunks;
     std::vector<int32_t> totals;
+    LoadTarget* pushWhileAdopting = nullptr;
+    const uint8_t nested[1] = {'!'};
 };
 
 TEST(LegacyLoadTargetsTest, StreamBytesReachTheirConsumerInOrderAndTheEndIsAnEmptyChunk) {
@@ -177,6 +210,15 @@ TEST(LegacyLoadTargetsTest, StreamBytesReachTheirConsumerInOrderAndTheEndIsAnEmp
         EXPECT_EQ(stream.chunks, (std::vector<int32_t>{1000, 1000, 500, 0}));
         EXPECT_EQ(stream.totals, (std::vector<int32_t>(4, 9000)));
     }
+    // Bytes pushed while the source is adopted do not adopt it again; a second end sends nothing.
+    RecordingStream stream;
+    StreamDataLoadTarget target(&stream);
+    target.setSource(url, table, 9);
+    stream.pushWhileAdopting = &target;
+    feed(target, bytes, 2500);
+    target.finish(true);
+    EXPECT_EQ(stream.sources.size(), 1u);
+    EXPECT_EQ(stream.chunks, (std::vector<int32_t>{1, 2500, 0}));
     // No stream core: the bytes are dropped, and nothing fails.
     StreamDataLoadTarget orphan(nullptr);
     feed(orphan, bytes, 1000);
@@ -188,9 +230,19 @@ public:
     void debugInfoArrived(const RefCountedBlock&) override { events.emplace_back("arrived"); }
     void debugInfoLoaded(ScriptPlayer& movie, const uint8_t* data, int32_t length) override {
         events.push_back("loaded " + movie.url() + " " + std::string(reinterpret_cast<const char*>(data), length));
+        dropOnLoad.reset();
     }
-    void finishMovie(ScriptPlayer& movie) override { events.push_back("finished " + movie.url()); }
+    void finishMovie(ScriptPlayer& movie) override {
+        events.push_back("finished " + movie.url());
+        if (handleOnFinish != nullptr) countOnFinish = handleOnFinish->count();
+        freeOnFinish.reset();
+    }
     std::vector<std::string> events;
+    // What the debugger lets go when it takes the bytes, and when the movie finishes (the target).
+    std::unique_ptr<ScriptPlayer> dropOnLoad;
+    std::unique_ptr<LoadTarget> freeOnFinish;
+    RefCountedBlock* handleOnFinish = nullptr;
+    int32_t countOnFinish = 0;
 };
 
 TEST(LegacyLoadTargetsTest, ADebugInformationFileJoinsItsMovie) {
@@ -222,6 +274,25 @@ TEST(LegacyLoadTargetsTest, ADebugInformationFileJoinsItsMovie) {
     }
 }
 
+TEST(LegacyLoadTargetsTest, FinishingTheMovieMayFreeTheTarget) {
+    testing::RecordingMovieHost host;
+    const std::vector<uint8_t> movieBytes = testing::MovieBuilder(6, false).showFrame().bytes();
+    ScriptPlayer movie(host, "m.lmv");
+    movie.pushData(movieBytes.data(), static_cast<int32_t>(movieBytes.size()));
+    RecordingDebugger debugger;
+    RefCountedBlock* handle = movie.getHandle();
+    const int32_t countBefore = handle->count();
+    auto target = std::make_unique<DebugInfoLoadTarget>(handle, debugger);
+    LoadTarget& ending = *target;
+    debugger.freeOnFinish = std::move(target);
+    debugger.handleOnFinish = handle;
+    feed(ending, patternBytes(4), 4);
+    EXPECT_EQ(debugger.events, (std::vector<std::string>{"arrived", "loaded m.lmv abcd", "finished m.lmv"}));
+    EXPECT_EQ(debugger.countOnFinish, countBefore) << "the hold ends before the movie finishes";
+    EXPECT_EQ(debugger.freeOnFinish, nullptr);
+    EXPECT_EQ(handle->count(), countBefore);
+}
+
 TEST(LegacyLoadTargetsTest, ADebugInformationFileOfAGoneMovieOnlyAnnouncesItself) {
     testing::RecordingMovieHost host;
     RecordingDebugger debugger;
@@ -231,6 +302,15 @@ TEST(LegacyLoadTargetsTest, ADebugInformationFileOfAGoneMovieOnlyAnnouncesItself
     movie.reset();
     target.finish(true);
     EXPECT_EQ(debugger.events, (std::vector<std::string>{"arrived"}));
+
+    // A debugger that drops the movie when it takes the bytes: the movie is not finished.
+    RecordingDebugger dropping;
+    dropping.dropOnLoad = std::make_unique<ScriptPlayer>(host, "dropped.lmv");
+    const std::vector<uint8_t> movieBytes = testing::MovieBuilder(6, false).showFrame().bytes();
+    dropping.dropOnLoad->pushData(movieBytes.data(), static_cast<int32_t>(movieBytes.size()));
+    DebugInfoLoadTarget dropped(dropping.dropOnLoad->getHandle(), dropping);
+    feed(dropped, patternBytes(3), 3);
+    EXPECT_EQ(dropping.events, (std::vector<std::string>{"arrived", "loaded dropped.lmv abc"}));
 
     RecordingDebugger unowned;
     DebugInfoLoadTarget orphan(nullptr, unowned);

@@ -77,7 +77,8 @@ TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
     // Loads into levels are made by content with a context; the objects of the test outlive it.
     SecurityTestHost host;
     SecurityContextTable table(host);
-    runtime().setCurrentSecurityContext(table.contextForURL(UrlResolution(kMovieUrl), 9, true, 1));
+    vm_->rootContext = table.contextForURL(UrlResolution(kMovieUrl), 9, true, 1);
+    runtime().setCurrentSecurityContext(vm_->rootContext);
     EXPECT_TRUE(callLoader(MovieClipLoaderMethod::kLoadClip, loader, {text("missing.lmv"), ScriptAtom(4 << 3)}).toBoolean(runtime()));
     EXPECT_EQ(levels().find(4), nullptr) << "the request waits for the end of the frame";
     player_->processURLRequests(false);
@@ -108,6 +109,7 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
     SecurityContextTable table(host);
     SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
     SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    vm_->rootContext = table.contextForURL(UrlResolution(kMovieUrl), 9, true, 1);
     struct Case {
         SecurityContext* sender;
         std::string url;
@@ -133,8 +135,10 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         {remote, accented, true, true},
         // A blocked port and a local file are refused however the request is sent.
         {remote, "http://other.lan:25/page", true, false},
-        {remote, "file:///home/u/x.lmv", true, false, "_level1"},
-        {remote, "http://site.lan/x.lmv", false, true, "_level1"},
+        {vm_->rootContext, "file:///home/u/x.lmv", true, false, "_level1"},
+        // Only content that may script the root movie loads into its levels.
+        {remote, "http://site.lan/x.lmv", false, false, "_level1"},
+        {vm_->rootContext, "http://site.lan/x.lmv", false, true, "_level1"},
     };
     for (const Case& c : cases) {
         player_->record.navigations.clear();
@@ -152,7 +156,9 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
         const ScriptAtom sent = callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kSend),
                                            vars, {url, window, method});
         runtime().setCurrentSecurityContext(nullptr);
-        EXPECT_TRUE(sent.toBoolean(runtime()));
+        // A send into a level from content that may not script the root movie is refused at once.
+        const bool refusedAtOnce = std::string(c.window) == "_level1" && c.sender != vm_->rootContext;
+        EXPECT_EQ(sent.toBoolean(runtime()), !refusedAtOnce) << c.url;
         player_->processURLRequests(false);
         const std::size_t loaded = player_->record.navigations.size() + levels().listOrder().size() - levelsBefore;
         EXPECT_EQ(loaded, c.navigated ? 1u : 0u) << c.url.size() << " " << c.userAction << " " << c.window;

@@ -72,7 +72,8 @@ TEST_F(LegacyNameTableTest, EqualTextsAreOneNameAndTwinsShareTheirLowerCase) {
     EXPECT_EQ(table().clipEventName(17), &empty);
 }
 
-// A string value names by its own units: a code-page string of non-ASCII units is not read as UTF-8.
+// A string value names by its own units: a code-page string of non-ASCII units is not read as UTF-8;
+// nor is the text a String object holds.
 TEST_F(LegacyNameTableTest, AStringValueNamesByItsOwnUnits) {
     StringRep16* codePage = newRep(u"\u00e9t\u00e9", true);
     ScriptAtom value;
@@ -81,9 +82,18 @@ TEST_F(LegacyNameTableTest, AStringValueNamesByItsOwnUnits) {
     EXPECT_EQ(rep(named), codePage);
     EXPECT_TRUE(rep(named)->legacyCodePage());
     EXPECT_EQ(rep(toNameAtom(runtime(), value)), rep(named));
+
+    ScriptObject* boxed = newObject();
+    boxed->setKind(static_cast<uint8_t>(ScriptObjectKind::kString));
+    boxed->setNativeData(codePage);
+    ScriptAtom boxedValue;
+    boxedValue.makeObject(boxed);
+    EXPECT_EQ(rep(toNameAtom(runtime(), boxedValue)), codePage);
+    EXPECT_EQ(rep(toNameAtomStrict(runtime(), boxedValue)), codePage);
 }
 
-// Names whose whole text is a decimal integer keep it; any other text keeps none.
+// Names whose whole text is a decimal integer keep it, read in 32 bits (a longer one wraps); any other
+// text keeps none.
 TEST_F(LegacyNameTableTest, IntegerNamesKeepTheirValue) {
     const struct {
         const char* text;
@@ -91,8 +101,8 @@ TEST_F(LegacyNameTableTest, IntegerNamesKeepTheirValue) {
         int32_t value;
     } rows[] = {
         {"42", true, 42},         {"-7", true, -7},     {"0", true, 0},          {"2147483647", true, 2147483647},
-        {"42a", false, 0},        {"4.5", false, 0},    {"abc", false, 0},       {"2147483648", false, 0},
-        {"99999999999", false, 0}, {"-", false, 0},
+        {"2147483648", true, -2147483647 - 1}, {"4294967297", true, 1},
+        {"42a", false, 0},        {"4.5", false, 0},    {"abc", false, 0},       {"-", false, 0},
     };
     for (const auto& row : rows) {
         const int32_t* cached = rep(name(row.text))->cachedInteger();

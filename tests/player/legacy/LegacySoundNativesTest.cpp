@@ -224,11 +224,33 @@ TEST_F(LegacySoundNativesTest, TransformsBelongToTheirTarget) {
     EXPECT_TRUE(call(first, M::kSetVolume, {LegacyNativeCallFixture::number(40)}).isUndefined());
     EXPECT_EQ(number(second, M::kGetVolume), 40) << "Sounds of one clip share its transform";
     EXPECT_EQ(number(whole, M::kGetVolume), 100);
+    EXPECT_EQ(clip("0")->soundTransform().volume, 40) << "the timeline keeps its own transform";
+    // A movie loaded in the level's place starts with a transform of its own.
+    clip("0")->teardownAndLeaveStage();
+    (void)loadLevel(0, readFileBytes(LEGACY_SOUNDS_MOVIE));
+    EXPECT_EQ(number(newSound(text("_level0")), M::kGetVolume), 100);
     // Another kind of object, or a call before construction, changes nothing and answers undefined.
     ScriptObject* plain = newObject();
     EXPECT_TRUE(call(plain, M::kGetVolume).isUndefined());
     EXPECT_TRUE(call(plain, M::kSetVolume, {LegacyNativeCallFixture::number(5)}).isUndefined());
     EXPECT_EQ(number(whole, M::kGetVolume), 100);
+}
+
+TEST_F(LegacySoundNativesTest, ASoundOfAMissingClipLeavesThePlayersTransform) {
+    auto owned = std::make_unique<GlobalMixSounds>();
+    GlobalMixSounds& sounds = *owned;
+    runtime().player().setSounds(std::move(owned));
+    ScriptObject* whole = newSound();
+    ScriptObject* missing = newSound(text("nosuchclip"));
+    EXPECT_TRUE(call(missing, M::kGetVolume).isUndefined());
+    (void)call(missing, M::kSetVolume, {LegacyNativeCallFixture::number(0)});
+    (void)call(missing, M::kSetPan, {LegacyNativeCallFixture::number(50)});
+    ScriptObject* mixes = newObject();
+    (void)mixes->setNumberVariable("ll", 0);
+    (void)call(missing, M::kSetTransform, {objectValue(mixes)});
+    EXPECT_TRUE(sounds.mixes.empty());
+    EXPECT_EQ(number(whole, M::kGetVolume), 100);
+    EXPECT_EQ(number(whole, M::kGetPan), 0);
 }
 
 TEST_F(LegacySoundNativesTest, RefusedAccessStopsOnlyTheSetters) {
@@ -381,6 +403,10 @@ TEST_F(LegacySoundNativesTest, FailedLoadsCallOnLoadWithFalse) {
         (void)call(sound, M::kLoadSound, {text(url)});
         EXPECT_EQ(heardEvents, (std::vector<std::string>{"onLoad(false)"})) << url;
         EXPECT_TRUE(call(sound, M::kBytesLoaded).isUndefined());
+        // No loaded sound: the movie's character of the same id is not the Sound's.
+        (void)call(sound, M::kStart, {});
+        EXPECT_TRUE(mixer_.channels.empty()) << url;
+        EXPECT_EQ(call(sound, M::kDuration), LegacyNativeCallFixture::number(0)) << url;
     }
     EXPECT_EQ(sounds().loads.size(), 1u) << "a refused URL is never loaded";
 }

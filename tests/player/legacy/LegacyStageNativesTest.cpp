@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/FrameStages.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/core/StageDisplayState.h"
 #include "player/core/StageViewService.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/natives/LegacyImeNatives.h"
 #include "player/legacy/natives/LegacyNativeClassTable.h"
 #include "player/legacy/natives/LegacyStageNatives.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 
 namespace lumio {
@@ -56,6 +60,8 @@ public:
     void setFullScreenSource(const SourceRect& rect) override { source = rect; }
     StageViewService* stageView() override { return view; }
     SObject* scriptFocus() override { return focus; }
+    void setShowsDefaultContextMenu(bool shown) override { menuShown = shown; }
+    bool showsDefaultContextMenu() const override { return menuShown; }
     void setRedrawRegionColor(uint32_t argb) override { outlineColors.push_back(argb); }
     void invalidateMainView() override { ++fullRedraws; }
 
@@ -64,6 +70,7 @@ public:
     SourceRect source;
     StageViewService* view = nullptr;
     SObject* focus = nullptr;
+    bool menuShown = true;
     std::vector<uint32_t> outlineColors;
     int fullRedraws = 0;
 };
@@ -99,13 +106,11 @@ public:
 class StageNativesRuntime final : public testing::StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
-    bool mayScriptRootMovie() override { return mayScriptRoot; }
-    bool fullScreenDisabledFor(const SecurityContext*) const override { return fullScreenDisabled; }
+    const SecurityContext* rootMovieContext() override { return rootContext; }
     LegacyImeHost* imeHost() override { return ime; }
     bool redrawRegionsAllowed() const override { return outliningAllowed; }
 
-    bool mayScriptRoot = true;
-    bool fullScreenDisabled = false;
+    const SecurityContext* rootContext = nullptr;
     LegacyImeHost* ime = nullptr;
     bool outliningAllowed = true;
 };
@@ -118,8 +123,11 @@ protected:
         stageRuntime().stage = stage_;
         services_->timelineEnds = &stageRuntime();
         player().setStages(&stages_);
+        natives().rootContext = rootContext_;
+        runtime_->setCurrentSecurityContext(rootContext_);
     }
     void TearDown() override {
+        runtime_->setCurrentSecurityContext(nullptr);
         player().setStages(nullptr);
         player().userInitiated = false;
         LegacyStageFixture::TearDown();
@@ -147,9 +155,10 @@ protected:
     double numberOf(ScriptAtom value) { return atomToNumber(runtime(), value); }
     static bool booleanOf(ScriptAtom value) { return value.unwrapped().booleanValue(); }
 
-    ScriptAtom call(NativeDispatcher dispatcher, int64_t method, std::vector<ScriptAtom> args = {}) {
+    ScriptAtom call(NativeDispatcher dispatcher, int64_t method, std::vector<ScriptAtom> args = {},
+                    ScriptThread* thread = nullptr) {
         NativeCallRecord record{.runtime = runtime_.get(),
-                                .thread = nullptr,
+                                .thread = thread,
                                 .argc = static_cast<int32_t>(args.size()),
                                 .args = args.data(),
                                 .constructing = false,
@@ -173,6 +182,9 @@ protected:
         return objectValue(object);
     }
 
+    testing::SecurityTestHost host_;
+    SecurityContextTable contexts_{host_};
+    SecurityContext* rootContext_ = contexts_.contextForURL(UrlResolution("http://a.test/root.lmv"), 10, true, 1);
     TestStages stages_;
 };
 
@@ -246,26 +258,45 @@ TEST_F(LegacyStageNativesTest, TheMenuSwitchSendsTheHostCommandOnlyOnAChange) {
     EXPECT_TRUE(booleanOf(stage(9)));
     EXPECT_EQ(player().record.commands,
               (std::vector<std::string>{"QSCommand:showmenu false", "QSCommand:showmenu true"}));
+    // The switch is the stage's: the host turning the menu off shows in the getter, and turning it on
+    // again from script is a change.
+    stages_.menuShown = false;
+    EXPECT_FALSE(booleanOf(stage(9)));
+    (void)stage(10, {ScriptAtom::boolean(true)});
+    EXPECT_TRUE(stages_.menuShown);
+    EXPECT_EQ(player().record.commands.back(), "QSCommand:showmenu true");
+    EXPECT_EQ(player().record.commands.size(), 3u);
 }
 
 TEST_F(LegacyStageNativesTest, CodeThatMayNotScriptTheRootMovieChangesNothing) {
-    TestStageView view;
-    stages_.view = &view;
-    player().userInitiated = true;
-    natives().mayScriptRoot = false;
-    stages_.layout.flags = 0;
-    (void)stage(2, {text("noScale")});
-    (void)stage(4, {text("TL")});
-    (void)stage(10, {ScriptAtom::boolean(false)});
-    (void)stage(12, {text("fullScreen")});
-    (void)stage(101, {rectangle(1, 2, 30, 40)});
-    EXPECT_EQ(stages_.layout.flags, 0u);
-    EXPECT_TRUE(booleanOf(stage(9)));
-    EXPECT_TRUE(player().record.commands.empty());
-    EXPECT_TRUE(view.statesAsked.empty());
-    EXPECT_EQ(stages_.source.right, 0);
-    // Reading stays allowed.
-    EXPECT_EQ(textOf(stage(1)), "showAll");
+    // The root's context is the player's, whatever level 0's script object says: a caller from another
+    // domain, a caller without a context and a player without a root context all change nothing.
+    SecurityContext* other = contexts_.contextForURL(UrlResolution("http://evil.test/ad.lmv"), 8, false, 1);
+    struct Case {
+        const SecurityContext* caller;
+        const SecurityContext* root;
+    };
+    for (const Case& c : {Case{other, rootContext_}, Case{nullptr, rootContext_}, Case{rootContext_, nullptr}}) {
+        TestStageView view;
+        stages_.view = &view;
+        player().userInitiated = true;
+        runtime_->setCurrentSecurityContext(const_cast<SecurityContext*>(c.caller));
+        natives().rootContext = c.root;
+        stages_.layout.flags = 0;
+        (void)stage(2, {text("noScale")});
+        (void)stage(4, {text("TL")});
+        (void)stage(10, {ScriptAtom::boolean(false)});
+        (void)stage(12, {text("fullScreen")});
+        (void)stage(101, {rectangle(1, 2, 30, 40)});
+        EXPECT_EQ(stages_.layout.flags, 0u);
+        EXPECT_TRUE(booleanOf(stage(9)));
+        EXPECT_TRUE(player().record.commands.empty());
+        EXPECT_TRUE(view.statesAsked.empty());
+        EXPECT_EQ(stages_.source.right, 0);
+        // Reading stays allowed.
+        EXPECT_EQ(textOf(stage(1)), "showAll");
+        stages_.view = nullptr;
+    }
 }
 
 TEST_F(LegacyStageNativesTest, DisplayStateNeedsAViewAndFullScreenNeedsTheUsersInput) {
@@ -276,22 +307,28 @@ TEST_F(LegacyStageNativesTest, DisplayStateNeedsAViewAndFullScreenNeedsTheUsersI
     view.fullScreen = true;
     EXPECT_EQ(textOf(stage(11)), "fullScreen");
 
+    // The user's input may be stood in for by the setting that overrides user-invoked actions; the
+    // setting that disables full screen refuses it to content that is not privileged.
     struct Case {
         const char* state;
         bool userInput;
+        bool overridden;
         bool disabled;
         std::vector<int32_t> asked;
     };
     const int32_t full = StageDisplayState::kFullScreen;
     const int32_t normal = StageDisplayState::kNormal;
-    for (const Case& c : {Case{"fullscreen", true, false, {full}}, Case{"FULLSCREEN", false, false, {}},
-                          Case{"fullScreen", true, true, {}}, Case{"Normal", false, true, {normal}},
-                          Case{"fullScreenInteractive", true, false, {}}}) {
+    ProcessSettings& settings = player().globals().settings();
+    for (const Case& c : {Case{"fullscreen", true, false, false, {full}}, Case{"FULLSCREEN", false, false, false, {}},
+                          Case{"fullScreen", false, true, false, {full}}, Case{"fullScreen", true, false, true, {}},
+                          Case{"Normal", false, false, true, {normal}},
+                          Case{"fullScreenInteractive", true, false, false, {}}}) {
         view.statesAsked.clear();
         player().userInitiated = c.userInput;
-        natives().fullScreenDisabled = c.disabled;
+        settings.overrideUserInvokedActions = c.overridden;
+        settings.fullScreenDisabled = c.disabled;
         (void)stage(12, {text(c.state)});
-        EXPECT_EQ(view.statesAsked, c.asked) << c.state << " " << c.userInput << c.disabled;
+        EXPECT_EQ(view.statesAsked, c.asked) << c.state << " " << c.userInput << c.overridden << c.disabled;
     }
 }
 
@@ -325,6 +362,30 @@ TEST_F(LegacyStageNativesTest, TheFullScreenSourceRectangleIsSetReadAndCleared) 
     EXPECT_EQ(stages_.source.right, 10);
 }
 
+TEST_F(LegacyStageNativesTest, ASourceRectanglePastTheIntegerRangeIsNone) {
+    for (const auto& [x, y] : {std::pair{2147483647.0, 0.0}, std::pair{0.0, 2147483000.0}}) {
+        (void)stage(101, {rectangle(5, 5, 5, 5)});
+        (void)stage(101, {rectangle(x, y, 1000, 1000)});
+        EXPECT_TRUE(stage(100).isNull()) << x << "," << y;
+        EXPECT_EQ(stages_.source.right, 0) << x << "," << y;
+    }
+}
+
+TEST_F(LegacyStageNativesTest, TheSourceRectangleIsReadBeforeTheFullScreenCheck) {
+    // A getter of the rectangle that enters full screen: the rectangle is then refused.
+    TestStageView view;
+    stages_.view = &view;
+    ScriptObject* object = NativeCallRecord::objectOfValue(rectangle(1, 2, 30, 40));
+    const ScriptAtom getter = newFunction([&](ScriptObject&, const ScriptAtom*, int) {
+        view.fullScreen = true;
+        return number(7);
+    });
+    ASSERT_TRUE(object->addProperty(name("x"), getter, ScriptAtom::null(), 0));
+    (void)stage(101, {objectValue(object)});
+    EXPECT_TRUE(view.fullScreen);
+    EXPECT_EQ(stages_.source.right, 0);
+}
+
 TEST_F(LegacyStageNativesTest, WithoutAStageNothingHappensAndNoSurfaceIsOffered) {
     EXPECT_FALSE(booleanOf(stage(106)));
     player().setStages(nullptr);
@@ -355,14 +416,16 @@ TEST_F(LegacyStageNativesTest, ImeCallsAnswerWhatTheHostAnswers) {
     EXPECT_EQ(ime.asked, (std::vector<std::string>{"disable", "mode JAPANESE_HIRAGANA", "compose ka", "convert"}));
 }
 
-TEST_F(LegacyStageNativesTest, TheViewHostQueryAnswersFalseOnlyWithAView) {
-    EXPECT_TRUE(call(legacyViewHostNative, 0).isUndefined());
+TEST_F(LegacyStageNativesTest, TheViewHostQueryAnswersFalseOnlyForATimelineWithAView) {
+    ScriptThread* timeline = loadLevel(0, clipsMovie(10));
+    EXPECT_TRUE(call(legacyViewHostNative, 0, {}, timeline).isUndefined()) << "no view";
     TestStageView view;
     stages_.view = &view;
-    const ScriptAtom answer = call(legacyViewHostNative, 0);
+    const ScriptAtom answer = call(legacyViewHostNative, 0, {}, timeline);
     EXPECT_EQ(answer.unwrapped().kind(), ScriptAtom::Kind::kBoolean);
     EXPECT_FALSE(booleanOf(answer));
-    EXPECT_TRUE(call(legacyViewHostNative, 1).isUndefined());
+    EXPECT_TRUE(call(legacyViewHostNative, 0).isUndefined()) << "no timeline";
+    EXPECT_TRUE(call(legacyViewHostNative, 1, {}, timeline).isUndefined());
 }
 
 TEST_F(LegacyStageNativesTest, TheOutlineSwitchSetsTheOpaqueColourAndRedrawsWhenTurnedOff) {

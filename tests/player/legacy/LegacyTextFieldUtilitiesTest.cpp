@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/geom/MATRIX.h"
+#include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
@@ -22,9 +23,13 @@ public:
         const auto found = sheets.find(&node);
         return found != sheets.end() ? found->second : nullptr;
     }
-    void reformatTextField(SObject& node) override { reformatted.push_back(&node); }
+    void reformatTextField(SObject& node) override {
+        reformatted.push_back(&node);
+        if (&node == removedWhenFormatted) ChildList::removeChild(node, false);
+    }
 
     std::map<const SObject*, ScriptObject*> sheets;
+    SObject* removedWhenFormatted = nullptr;
     std::vector<const SObject*> reformatted;
 };
 
@@ -57,6 +62,17 @@ TEST_F(LegacyTextFieldUtilitiesTest, RefreshesTheSheetsUsersChildrenFirst) {
     fields().reformatted.clear();
     refreshStyleSheetUsers(runtime(), *node("0.a.b"), *sheet);
     EXPECT_EQ(fields().reformatted, (std::vector<const SObject*>{node("0.a.b")}));
+}
+
+TEST_F(LegacyTextFieldUtilitiesTest, AFieldRemovedWhileFormattedLeavesItsSiblingsRefreshed) {
+    ScriptObject* sheet = newObject();
+    for (const char* path : {"0", "0.a", "0.c"}) fields().sheets[node(path)] = sheet;
+    SObject* a = node("0.a");
+    SObject* c = node("0.c");
+    SObject* level = node("0");
+    fields().removedWhenFormatted = a;
+    refreshStyleSheetUsers(runtime(), *stage_, *sheet);
+    EXPECT_EQ(fields().reformatted, (std::vector<const SObject*>{a, c, level}));
 }
 
 TEST_F(LegacyTextFieldUtilitiesTest, ScaledTextLengths) {

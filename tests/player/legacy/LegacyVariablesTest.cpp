@@ -197,9 +197,9 @@ TEST_F(LegacyVariablesTest, BoundVariablesUpdateTheirTextFields) {
 
     // A read of the variable brings the pending change to the fields first.
     noteBoundVariableChanged(runtime(), *holder);
-    variableChanged(runtime(), "_level0:score");
+    variableChanged(runtime(), name("_level0:score"));
     EXPECT_EQ(stageRuntime().shownTexts.size(), 4u);
-    variableChanged(runtime(), "_level0:score");
+    variableChanged(runtime(), name("_level0:score"));
     EXPECT_EQ(stageRuntime().shownTexts.size(), 4u);
 
     // What was typed into the field is what a read of the clip's variable finds.
@@ -272,6 +272,27 @@ TEST_F(LegacyVariablesTest, ScrollOfAnObjectWithAVariablePathIsItsFieldsScroll) 
     }
     EXPECT_EQ(own(text, "scroll"), -1);
     runtime().player().unbindTextFieldVariable("_level0:story", &field);
+}
+
+// Version 5 content names a bound path in code-page text; the field table keeps it as UTF-8. A read of
+// the field's scroll still brings the path's pending change to the field.
+TEST_F(LegacyVariablesTest, AScrollReadFlushesANonAsciiBoundPathOfVersion5Content) {
+    runtime().version = 5;
+    VariableBoundField field;
+    stageRuntime().firstField = &field;
+    runtime().player().bindTextFieldVariable("_level0:\xC3\xA9", &field);
+    const ScriptAtom path = name("_level0:\xE9");
+    ScriptObject* root = object("0");
+    ScriptVariable* slot = root->setVariable(name("\xE9"), integer(12), 0);
+    ASSERT_NE(slot, nullptr);
+    root->bindSlot(*slot, path);
+    noteBoundVariableChanged(runtime(), *slot->value.boundValue());
+    ScriptObject* text = object("0.c");
+    text->setBindingName(path);
+    RCScriptAtom value;
+    ASSERT_TRUE(getMember(runtime(), *text, name("scroll"), value, 0, nullptr));
+    EXPECT_EQ(stageRuntime().shownTexts, (std::vector<std::string>{"1=12"}));
+    runtime().player().unbindTextFieldVariable("_level0:\xC3\xA9", &field);
 }
 
 }  // namespace

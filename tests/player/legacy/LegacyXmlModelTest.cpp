@@ -426,6 +426,22 @@ TEST_F(LegacyXmlModelTest, IdsNameElements) {
     }
 }
 
+// Attribute and id names keep the document's own units whatever the content version decodes C text as:
+// a version 5 document's \u00e9 is found by the name of the same units.
+TEST_F(LegacyXmlModelTest, NonAsciiAttributeAndIdNamesKeepTheirUnits) {
+    for (const int32_t version : {5, 7}) {
+        runtime().version = version;
+        LegacyXmlDocument* document = parse("<a \xC3\xA9=\"1\" id=\"\xC3\xA9\"/>");
+        const ScriptAtom accented = runtime().internString16(text("\xC3\xA9").rep());
+        ScriptObject* attributes = document->childAt(0)->existingAttributes();
+        ASSERT_NE(attributes, nullptr) << version;
+        EXPECT_NE(attributes->findSlotExact(accented), nullptr) << version;
+        ScriptVariable* id = document->existingScriptObject()->findSlotExact(accented);
+        ASSERT_NE(id, nullptr) << version;
+        EXPECT_EQ(LegacyXmlNode::fromValue(id->value), document->childAt(0)) << version;
+    }
+}
+
 // Both property lists go on an XML object's prototype, once; a node's prototype gets the node list.
 TEST_F(LegacyXmlModelTest, PropertyListsInstalledOncePerPrototype) {
     ScriptObject* xmlPrototype = newObject();

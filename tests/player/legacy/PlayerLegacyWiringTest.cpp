@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
+#include "player/core/DoActionsManager.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
@@ -29,6 +32,17 @@ ScriptAtom objectAtom(ScriptObject* object) {
     atom.makeObject(object);
     return atom;
 }
+
+// A threaded manager that counts as started without a thread: what it is posted stays queued.
+class ThreadlessActionsManager final : public DoActionsManager {
+public:
+    explicit ThreadlessActionsManager(CorePlayer& player) : DoActionsManager(player) { (void)start(); }
+
+private:
+    bool startThread() override { return true; }
+    bool stopThread(uint32_t) override { return true; }
+    [[nodiscard]] uintptr_t currentThreadId() const override { return 1; }
+};
 
 class PlayerLegacyWiringTest : public LegacyClipFixture {
 protected:
@@ -90,19 +104,23 @@ TEST_F(PlayerLegacyWiringTest, ByNameCallsAndBroadcastsReachAListener) {
 }
 
 // A movie's ScriptLimits tag sets the legacy recursion limit and the player's script time-out (capped
-// at 60 s); a tag too short for both changes neither.
+// at 60 s), a script-version-3 movie's too (for the older movies it loads); a tag too short for both
+// changes neither.
 TEST_F(PlayerLegacyWiringTest, AScriptLimitsTagSetsTheRecursionLimitAndTimeOut) {
     const struct {
         std::vector<uint8_t> body;
+        uint8_t version;
+        bool scriptMovie;
         uint16_t recursionLimit;
         int32_t timeoutMs;
     } rows[] = {
-        {{/* depth */ 16, 0, /* seconds */ 5, 0}, 16, 5000},
-        {{/* depth */ 0xE8, 0x03, /* seconds */ 120, 0}, 1000, 60000},
-        {{/* depth only */ 16, 0}, LegacyRuntime::kMainRecursionLimit, 15000},
+        {{/* depth */ 16, 0, /* seconds */ 5, 0}, 8, false, 16, 5000},
+        {{/* depth */ 0xE8, 0x03, /* seconds */ 120, 0}, 8, false, 1000, 60000},
+        {{/* depth */ 24, 0, /* seconds */ 7, 0}, 10, true, 24, 7000},
+        {{/* depth only */ 16, 0}, 8, false, LegacyRuntime::kMainRecursionLimit, 15000},
     };
     for (const auto& row : rows) {
-        loadMovie(8, [&](MovieBuilder& movie) { movie.tag(65, row.body); });
+        loadMovie(row.version, [&](MovieBuilder& movie) { movie.tag(65, row.body); }, row.scriptMovie);
         EXPECT_EQ(runtime().recursionLimit(), row.recursionLimit) << row.body.size();
         EXPECT_EQ(player_->scriptTimeout(), row.timeoutMs) << row.body.size();
     }
@@ -124,6 +142,31 @@ TEST_F(PlayerLegacyWiringTest, TheFrameLoopEndsAnAbortedState) {
     EXPECT_FALSE(runtime().scriptsAborted());
     EXPECT_EQ(shown(runtime().callMethodByName(*listener, "onPing")), "true");
     EXPECT_EQ(heardCalls.size(), 1u);
+}
+
+// Without a legacy runtime no abort step runs: the frame drops its queued action blocks itself.
+TEST_F(PlayerLegacyWiringTest, WithoutALegacyRuntimeTheFrameDropsItsQueuedActions) {
+    loadMovie(8, [](MovieBuilder& movie) { movie.showFrame().tag(12, {0}); });
+    ASSERT_EQ(player_->legacyRuntime(), nullptr);
+    player_->doPlay(false);
+    EXPECT_EQ(content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions).head(), nullptr);
+}
+
+// The frame's queued action blocks go in the abort step: dropped when nobody will run them, kept when
+// a debugger holds them for the action manager.
+TEST_F(PlayerLegacyWiringTest, TheAbortStepDropsQueuedActionsUnlessADebuggerHoldsThem) {
+    for (const bool held : {false, true}) {
+        // The second frame holds a DoAction block (a lone End action).
+        loadMovie(8, [](MovieBuilder& movie) { movie.showFrame().tag(12, {0}); });
+        LegacyRuntime& legacy = runtime();
+        if (held) {
+            player_->setModalDialog(std::make_unique<ThreadlessActionsManager>(*player_));
+            legacy.setDebuggerHold();
+        }
+        player_->doPlay(false);
+        const ActionList& frameActions = legacy.actionRegistry()->actionList(TimelineRegistry::kFrameActions);
+        EXPECT_EQ(frameActions.head() != nullptr, held) << held;
+    }
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(PolicyFileLoaderTest, TheMasterPolicyOfTheServerDecides) {
     };
     // A granting policy padded past the loader's bound with a comment.
     const std::string tooLong = std::string("<cross-domain-policy><allow-access-from domain='*.lan'/><!--") +
-                                std::string(PolicyFileLoader::kMaxPolicyBytes, ' ') + "--></cross-domain-policy>";
+                                std::string(kMaxPolicyBytes, ' ') + "--></cross-domain-policy>";
     for (const Case& test : cases) {
         FixtureServer server(std::string("policy_loader_") + std::to_string(&test - cases));
         if (test.policy != nullptr) server.write("crossdomain.xml", *test.policy != 0 ? std::string(test.policy) : tooLong);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/host/PngImage.h"
+#include "tests/media/video/screen/ScreenVideoStreams.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -21,13 +22,14 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr int kFrames = 3;
 
-// ffmpeg encodes its test source (a key frame, then frames of changed blocks only) and decodes it
-// as the reference; the movie defines the video, gives it its frames and shows frame i at ratio i.
+// ffmpeg encodes its test source with the encoder named (a key frame, then frames of changed blocks
+// only) and decodes it as the reference; the movie defines the video, gives it its frames and shows
+// frame i at ratio i.
 const char kMakeMovie[] = R"PY(
 import struct, subprocess, sys
-W, H, N = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
+W, H, N, encoder = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
 subprocess.run(['ffmpeg', '-v', 'error', '-y', '-f', 'lavfi', '-i', 'testsrc2=size=%dx%d:rate=10' % (W, H),
-                '-frames:v', str(N), '-c:v', 'flashsv', '-g', '10', 'v.flv'], check=True)
+                '-frames:v', str(N), '-c:v', encoder, '-g', '10', 'v.flv'], check=True)
 subprocess.run(['ffmpeg', '-v', 'error', '-y', '-i', 'v.flv', '-f', 'rawvideo', '-pix_fmt', 'rgb24', 'v.rgb'], check=True)
 d = open('v.flv', 'rb').read()
 at, bodies = struct.unpack('>I', d[5:9])[0] + 4, []
@@ -60,10 +62,12 @@ TEST(ScreenVideoMovieTest, TheCpuEngineShowsEachFrameOfTheVideo) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
     std::ofstream(dir / "make.py") << kMakeMovie;
+    const std::string encoder = lumio::media::testing::screenVideoEncoder(3);
+    ASSERT_FALSE(encoder.empty());
     int status = 0;
     const std::string made =
         shelltest::commandOutput("cd '" + dir.string() + "' && python3 make.py " + std::to_string(kWidth) + " " +
-                                     std::to_string(kHeight) + " " + std::to_string(kFrames) + " 2>&1",
+                                     std::to_string(kHeight) + " " + std::to_string(kFrames) + " " + encoder + " 2>&1",
                                  &status);
     ASSERT_EQ(status, 0) << made;
     const std::string errors = shelltest::commandOutput(

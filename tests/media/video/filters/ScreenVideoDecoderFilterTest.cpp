@@ -32,7 +32,8 @@ public:
     BitmapSurface* allocateSurface(int32_t width, int32_t height, uint32_t format, int32_t flags) override {
         requests.push_back({width, height, int32_t(format), flags});
         if (refuse) return nullptr;
-        surfaces.push_back(MemoryBitmapSurface::create(width, height, format));
+        surfaces.push_back(MemoryBitmapSurface::create(width - narrower, height,
+                                                       wrongFormat ? uint32_t(SurfaceFormat::Rgb565) : format));
         return surfaces.back().get();
     }
     void releasePicture(VideoPicture& picture) override {
@@ -43,6 +44,9 @@ public:
     std::vector<std::vector<int32_t>> requests;
     std::vector<std::unique_ptr<MemoryBitmapSurface>> surfaces;
     bool refuse = false;
+    // Surfaces the picture cannot be painted into: narrower than asked, or 16-bit.
+    int32_t narrower = 0;
+    bool wrongFormat = false;
     int32_t released = 0;
 };
 
@@ -69,11 +73,10 @@ MediaSample* sampleOf(const std::vector<uint8_t>& packet, int32_t timestampMs) {
 }
 
 TEST(ScreenVideoDecoderFilterTest, BothCodecsDecodeIntoTheContextsSurfaces) {
-    const std::pair<const char*, int32_t> encoders[] = {{"flashsv", 3}, {"flashsv2", 6}};
-    for (const auto& [encoder, codec] : encoders) {
-        SCOPED_TRACE(encoder);
+    for (const int32_t codec : {3, 6}) {
+        SCOPED_TRACE("codec " + std::to_string(codec));
         ScratchFolder folder;
-        const ScreenVideoStream stream = ffmpegScreenVideo(folder, encoder, 70, 40, 4, "-g 2");
+        const ScreenVideoStream stream = ffmpegScreenVideo(folder, codec, 70, 40, 4, "-g 2");
         ASSERT_EQ(stream.packets.size(), 4u);
         SurfaceContext context;
         FilterHandle filter = openFilter(context, codec);
@@ -108,7 +111,7 @@ TEST(ScreenVideoDecoderFilterTest, BothCodecsDecodeIntoTheContextsSurfaces) {
 
 TEST(ScreenVideoDecoderFilterTest, FramesBeforeTheResumeTimeChangeTheBlocksButShowNothing) {
     ScratchFolder folder;
-    const ScreenVideoStream stream = ffmpegScreenVideo(folder, "flashsv2", 70, 40, 3, "-g 10");
+    const ScreenVideoStream stream = ffmpegScreenVideo(folder, 6, 70, 40, 3, "-g 10");
     ASSERT_EQ(stream.packets.size(), 3u);
     SurfaceContext context;
     FilterHandle filter = openFilter(context, 6);
@@ -133,7 +136,7 @@ TEST(ScreenVideoDecoderFilterTest, FramesBeforeTheResumeTimeChangeTheBlocksButSh
 
 TEST(ScreenVideoDecoderFilterTest, SamplesWithoutAPictureOrASurfaceGiveNone) {
     ScratchFolder folder;
-    const ScreenVideoStream stream = ffmpegScreenVideo(folder, "flashsv", 32, 16, 1);
+    const ScreenVideoStream stream = ffmpegScreenVideo(folder, 3, 32, 16, 1);
     ASSERT_EQ(stream.packets.size(), 1u);
     std::vector<uint8_t> noWidth = stream.packets[0];
     noWidth[1] &= 0xF0;
@@ -154,6 +157,16 @@ TEST(ScreenVideoDecoderFilterTest, SamplesWithoutAPictureOrASurfaceGiveNone) {
     ASSERT_TRUE(filter->pushSample(sampleOf(stream.packets[0], 0), false));
     EXPECT_FALSE(filter->pullPicture(0, picture, false));
     EXPECT_EQ(static_cast<ScreenVideoDecoderFilter*>(filter.get())->decodedFrames(), 1);
+    // Surfaces it cannot paint into go back, and nothing is shown.
+    context.refuse = false;
+    for (const bool wrongFormat : {false, true}) {
+        context.narrower = wrongFormat ? 0 : 1;
+        context.wrongFormat = wrongFormat;
+        ASSERT_TRUE(filter->pushSample(sampleOf(stream.packets[0], 0), false));
+        EXPECT_FALSE(filter->pullPicture(0, picture, false));
+    }
+    EXPECT_EQ(context.surfaces.size(), 2u);
+    EXPECT_EQ(context.released, 2);
 }
 
 TEST(ScreenVideoDecoderFilterTest, OnlyScreenVideoFormatsOpen) {

@@ -26,7 +26,7 @@ using media::testing::sparkFormat;
 using media::testing::sparkSample;
 
 // Video flags whose deblocking bits turn the codec's filter off, as ffmpeg shows its pictures.
-constexpr int32_t kDeblockingOff = 2;
+constexpr int32_t kFilterDeblockingOff = 2;
 constexpr int32_t kFrameSpacingMs = 100;
 
 struct FilterDeleter {
@@ -111,7 +111,7 @@ TEST(SorensonDecoderFilterTest, FfmpegStreamsDecodeThroughTheFilterAsFfmpegDecod
         const SparkStream stream = makeSparkStream(folder, c.width, c.height, 8, c.options);
         ASSERT_EQ(stream.messages.size(), 8u);
         TestDecodeContext context;
-        FilterHandle filter = openFilter(context, c.formatWidth, c.formatHeight, kDeblockingOff);
+        FilterHandle filter = openFilter(context, c.formatWidth, c.formatHeight, kFilterDeblockingOff);
         for (size_t i = 0; i < stream.messages.size(); ++i) {
             VideoPicture picture;
             ASSERT_TRUE(decodeMessage(*filter, stream, i, picture)) << "message " << i;
@@ -202,7 +202,7 @@ TEST(SorensonDecoderFilterTest, AfterAFlushEarlierSamplesDecodeAsReferencesButSh
     const SparkStream stream = makeSparkStream(folder, 64, 48, 6, "-g 6 -q:v 4");
     ASSERT_EQ(stream.messages.size(), 6u);
     TestDecodeContext context;
-    FilterHandle filter = openFilter(context, 64, 48, kDeblockingOff);
+    FilterHandle filter = openFilter(context, 64, 48, kFilterDeblockingOff);
     ASSERT_TRUE(filter->pushSample(sparkSample(stream.messages[0], 0), true));
 
     // The pending picture goes back to the stream.
@@ -275,7 +275,7 @@ TEST(SorensonDecoderFilterTest, BadSamplesGiveNoPictureAndTheNextGoodOneDecodes)
     const SparkStream stream = makeSparkStream(folder, 48, 32, 2, "-g 6 -q:v 4");
     ASSERT_EQ(stream.messages.size(), 2u);
     TestDecodeContext context;
-    FilterHandle filter = openFilter(context, 48, 32, kDeblockingOff);
+    FilterHandle filter = openFilter(context, 48, 32, kFilterDeblockingOff);
     std::vector<uint8_t> frameTypeZero = {0x02};
     frameTypeZero.insert(frameTypeZero.end(), stream.messages[0].payload.begin(), stream.messages[0].payload.end());
     std::vector<uint8_t> truncated = {0x12, 0x00, 0x00};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "media/video/screen/ScreenVideoBlocks.h"
 #include "render/gpu/BitmapSurface.h"
+#include "tests/media/RefusedAllocations.h"
 #include "tests/media/video/screen/ScreenVideoStreams.h"
 
 namespace lumio {
@@ -68,7 +70,7 @@ std::string decodeAndCompare(const ScreenVideoStream& stream, const std::vector<
 }
 
 struct FfmpegCase {
-    const char* encoder;
+    int32_t codec;
     int32_t width;
     int32_t height;
     const char* options;
@@ -79,17 +81,18 @@ TEST(ScreenVideoBlocksTest, StreamsOfFfmpegsEncodersDecodeToFfmpegsPictures) {
     // only); a long key interval makes most frames update some blocks only (ffmpeg's version 2
     // encoder codes them as palette data primed with the key frame's data over a row range).
     const FfmpegCase cases[] = {
-        {"flashsv", 100, 70, "-g 3"},
-        {"flashsv", 18, 10, ""},
-        {"flashsv2", 100, 70, "-g 50"},
-        {"flashsv2", 130, 66, "-g 3"},
+        {3, 100, 70, "-g 3"},
+        {3, 18, 10, ""},
+        {6, 100, 70, "-g 50"},
+        {6, 130, 66, "-g 3"},
     };
     for (const FfmpegCase& c : cases) {
-        SCOPED_TRACE(std::string(c.encoder) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        SCOPED_TRACE("codec " + std::to_string(c.codec) + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
         ScratchFolder folder;
-        const ScreenVideoStream stream = ffmpegScreenVideo(folder, c.encoder, c.width, c.height, 8, c.options);
+        const ScreenVideoStream stream = ffmpegScreenVideo(folder, c.codec, c.width, c.height, 8, c.options);
         ASSERT_EQ(stream.packets.size(), 8u);
-        EXPECT_EQ(decodeAndCompare(stream, stream.reference, std::string(c.encoder) == "flashsv2"), "");
+        EXPECT_EQ(decodeAndCompare(stream, stream.reference, c.codec == 6), "");
     }
 }
 
@@ -97,7 +100,8 @@ struct WriterCase {
     int32_t width;
     int32_t height;
     const char* options;
-    // ffmpeg decodes these (palette and key image sections it does not).
+    // ffmpeg decodes these alike (not palette or key image sections, and a range of no rows
+    // otherwise).
     bool ffmpegDecodes;
 };
 
@@ -110,6 +114,9 @@ TEST(ScreenVideoBlocksTest, WrittenStreamsDecodeToWhatWasDrawnAndToFfmpegsPictur
         {37, 29, "codec=6 bw=64 bh=64 frames=5 prime=1 rows=1", true},
         {37, 29, "codec=6 bw=80 bh=16 frames=5 rows=1", true},
         {37, 29, "codec=6 bw=32 bh=16 frames=5 depth=2 prime=1 rows=1", true},
+        {37, 29, "codec=6 bw=32 bh=16 frames=4 prime=1", true},
+        {37, 29, "codec=6 bw=32 bh=16 frames=4 depth=2 prime=1", true},
+        {37, 29, "codec=6 bw=48 bh=16 frames=4 rows=2", false},
         // A block of more than 64 KB primes its stream in more than one stored block.
         {160, 150, "codec=6 bw=256 bh=256 frames=3 prime=1 rows=1", true},
         {37, 29, "codec=6 bw=48 bh=16 frames=3 keyimage=1", false},
@@ -170,6 +177,24 @@ std::vector<uint8_t> zlibOf(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> out(size);
     EXPECT_EQ(compress(out.data(), &size, bytes.data(), bytes.size()), Z_OK);
     out.resize(size);
+    return out;
+}
+
+// Bytes deflated after a dictionary: raw deflate (windowBits -15), or zlib data that ask for the
+// dictionary (15).
+std::vector<uint8_t> deflatedAfter(const std::vector<uint8_t>& dictionary, const std::vector<uint8_t>& bytes,
+                                   int windowBits) {
+    z_stream stream{};
+    std::vector<uint8_t> out(bytes.size() + 64);
+    EXPECT_EQ(deflateInit2(&stream, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    EXPECT_EQ(deflateSetDictionary(&stream, dictionary.data(), uInt(dictionary.size())), Z_OK);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.resize(stream.total_out);
+    (void)deflateEnd(&stream);
     return out;
 }
 
@@ -320,16 +345,117 @@ TEST(ScreenVideoBlocksTest, DamagedFramesFailWithoutReadingPastThem) {
         EXPECT_EQ(blocks.decodeFrame(c.frame.data(), uint32_t(c.frame.size()), c.frame[0] & 0x0F), -1);
     }
 
-    // Every cut of a primed inter frame fails or consumes only what it was given.
+    // A primed inter frame changing the top row decodes whole; every cut of it fails.
     std::vector<uint8_t> inter = frameHeader(6, 16, 2, 16);
     inter[0] = 0x26;
     inter.push_back(0);
-    appendBlock(inter, {0x05, 1, 1}, zlibOf(rows));
+    appendBlock(inter, {0x05, 1, 1}, deflatedAfter(std::vector<uint8_t>(16 * 2 * 3, 0x40), rows, -15));
     for (size_t length = 0; length <= inter.size(); ++length) {
+        SCOPED_TRACE(length);
         ZlibScreenVideoBlocks blocks;
         ASSERT_GT(decode(blocks, keyFrame()), 0);
         const int32_t consumed = blocks.decodeFrame(inter.data(), uint32_t(length), 6);
-        EXPECT_LE(consumed, int32_t(length));
+        if (length < inter.size()) {
+            EXPECT_EQ(consumed, -1);
+            continue;
+        }
+        ASSERT_EQ(consumed, int32_t(length));
+        const Picture picture(blocks);
+        EXPECT_EQ(picture(0, 0), 0xFF202020u);
+        EXPECT_EQ(picture(15, 1), 0xFF404040u);
+    }
+}
+
+TEST(ScreenVideoBlocksTest, ARowRangeChangesItsRowsAloneAndColourDepthsOneAndThreeNone) {
+    // A 16 x 4 picture of one 24-bit block of 0x40, then a block changing row 1 from the bottom
+    // (the picture's row 2); rows are listed from the top.
+    constexpr uint32_t kKept = 0xFF404040;
+    const std::vector<uint8_t> threeRows(16 * 3 * 3, 0x03);
+    const std::vector<uint8_t> key(16 * 4 * 3, 0x40);
+    // Palette entry 3 (0x999999) for the row, and one pixel past it.
+    const std::vector<uint8_t> paletteRowAndMore(17, 0x03);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> head;
+        std::vector<uint8_t> data;
+        std::array<uint32_t, 4> rows;
+    };
+    const Case cases[] = {
+        {"24-bit data past the range", {0x04, 1, 1}, zlibOf(threeRows), {kKept, kKept, 0xFF030303, kKept}},
+        {"palette data past the range",
+         {0x04 | kPaletteDepth, 1, 1},
+         zlibOf(paletteRowAndMore),
+         {kKept, kKept, 0xFF999999, kKept}},
+        {"a stream asking for a dictionary: the range reads as zeros",
+         {0x04, 1, 1},
+         deflatedAfter(key, threeRows, 15),
+         {kKept, kKept, 0xFF000000, kKept}},
+        {"a range of no rows: the data from the bottom",
+         {0x04, 0, 0},
+         zlibOf(threeRows),
+         {kKept, 0xFF030303, 0xFF030303, 0xFF030303}},
+        {"colour depth 1 over a range", {0x04 | 1 << 3, 1, 1}, zlibOf(threeRows), {kKept, kKept, kKept, kKept}},
+        {"colour depth 3 over a range", {0x04 | 3 << 3, 1, 1}, zlibOf(threeRows), {kKept, kKept, kKept, kKept}},
+        {"colour depth 3 whole", {3 << 3}, zlibOf(key), {kKept, kKept, kKept, kKept}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> keyFrame = frameHeader(6, 16, 4, 16);
+        keyFrame.push_back(0);
+        appendBlock(keyFrame, {0x00}, zlibOf(key));
+        std::vector<uint8_t> inter = frameHeader(6, 16, 4, 16);
+        inter[0] = 0x26;
+        inter.push_back(0);
+        appendBlock(inter, c.head, c.data);
+        ZlibScreenVideoBlocks blocks;
+        ASSERT_EQ(decode(blocks, keyFrame), int32_t(keyFrame.size()));
+        ASSERT_EQ(decode(blocks, inter), int32_t(inter.size()));
+        const Picture picture(blocks);
+        for (int32_t y = 0; y < 4; ++y) {
+            EXPECT_EQ(picture(0, y), c.rows[size_t(y)]) << "row " << y;
+            EXPECT_EQ(picture(15, y), c.rows[size_t(y)]) << "row " << y;
+        }
+    }
+}
+
+// Allocations while a test has memory for only this many bytes more.
+size_t allocationBudget = 0;
+bool overBudget(size_t size) {
+    if (size > allocationBudget) return true;
+    allocationBudget -= size;
+    return false;
+}
+
+TEST(ScreenVideoBlocksTest, RunningOutOfMemoryFailsTheSetupOrTheFrameWithoutThrowing) {
+    // 16 x 16 blocks over 4095 x 4095: 65,536 blocks, each sent as a 24-bit block of no data.
+    std::vector<uint8_t> frame = frameHeader(6, 4095, 4095, 16);
+    frame.push_back(0);
+    for (int32_t n = 0; n < 65536; ++n) appendBlock(frame, {0x00}, {});
+    struct Case {
+        size_t budget;
+        int32_t decoded;
+    };
+    // No memory for the grid (a refused setup), then memory for the grid but not for every block's
+    // buffer (a refused frame).
+    const Case cases[] = {{size_t(1) << 20, -2}, {size_t(16) << 20, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        ZlibScreenVideoBlocks blocks;
+        bool threw = false;
+        int32_t decoded = 0;
+        {
+            allocationBudget = c.budget;
+            const media::testing::RefusedAllocations refused(overBudget);
+            try {
+                decoded = decode(blocks, frame);
+            } catch (...) {
+                threw = true;
+            }
+        }
+        ASSERT_FALSE(threw);
+        EXPECT_EQ(decoded, c.decoded);
+        // With memory again, the same frame decodes.
+        EXPECT_EQ(decode(blocks, frame), int32_t(frame.size()));
     }
 }
 

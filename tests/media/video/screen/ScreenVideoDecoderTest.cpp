@@ -46,7 +46,7 @@ using DecoderHandle = std::unique_ptr<ScreenVideoDecoder, DecoderRelease>;
 
 TEST(ScreenVideoDecoderTest, EveryFrameOfAStreamIsDrawnIntoTheDisplaysBitmap) {
     ScratchFolder folder;
-    const ScreenVideoStream stream = ffmpegScreenVideo(folder, "flashsv", 100, 70, 5, "-g 2");
+    const ScreenVideoStream stream = ffmpegScreenVideo(folder, 3, 100, 70, 5, "-g 2");
     ASSERT_EQ(stream.packets.size(), 5u);
     DecoderHandle decoder(new ScreenVideoDecoder(nullptr, 0));
     BitmapDisplay display;
@@ -73,7 +73,7 @@ TEST(ScreenVideoDecoderTest, EveryFrameOfAStreamIsDrawnIntoTheDisplaysBitmap) {
 
 TEST(ScreenVideoDecoderTest, PacketsWithoutAPictureAreRefusedBeforeAnyOutput) {
     ScratchFolder folder;
-    const ScreenVideoStream stream = ffmpegScreenVideo(folder, "flashsv2", 32, 16, 1);
+    const ScreenVideoStream stream = ffmpegScreenVideo(folder, 6, 32, 16, 1);
     ASSERT_EQ(stream.packets.size(), 1u);
     const std::vector<uint8_t> good = stream.packets[0];
     struct Case {

@@ -4,7 +4,9 @@
 // python3 (for block sizes, palettes, priming, row ranges and key images), each with ffmpeg's decode
 // of the same FLV as the reference, BGR 24-bit frames top row first.
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -35,15 +37,45 @@ inline void readStream(const ScratchFolder& folder, ScreenVideoStream& stream) {
         stream.reference = folder.bytes("s.bgr");
 }
 
-// Frames of ffmpeg's test source encoded by the encoder ("flashsv" or "flashsv2") with its options.
-inline ScreenVideoStream ffmpegScreenVideo(const ScratchFolder& folder, const std::string& encoder, int32_t width,
-                                           int32_t height, int32_t frames, const std::string& options = "") {
+// The name of ffmpeg's encoder of the screen video codec id (3 or 6), found among its encoders by
+// the description ("... Screen Video", "... Screen Video Version 2"); "" when ffmpeg has none.
+inline std::string screenVideoEncoder(int32_t codec) {
+    static const std::array<std::string, 2> names = [] {
+        std::array<std::string, 2> found;
+        FILE* list = popen("ffmpeg -hide_banner -encoders 2>/dev/null", "r");
+        if (list == nullptr) return found;
+        char line[512];
+        while (std::fgets(line, sizeof line, list) != nullptr) {
+            // " V..... name   description"
+            std::istringstream in(line);
+            std::string capabilities;
+            std::string name;
+            std::string description;
+            in >> capabilities >> name;
+            std::getline(in, description);
+            if (capabilities.empty() || capabilities[0] != 'V' ||
+                description.find("Screen Video") == std::string::npos) {
+                continue;
+            }
+            found[description.find("Version 2") != std::string::npos ? 1 : 0] = name;
+        }
+        (void)pclose(list);
+        return found;
+    }();
+    return codec == 3 ? names[0] : codec == 6 ? names[1] : "";
+}
+
+// Frames of ffmpeg's test source encoded as the screen video codec id (3 or 6) with the encoder's
+// options.
+inline ScreenVideoStream ffmpegScreenVideo(const ScratchFolder& folder, int32_t codec, int32_t width, int32_t height,
+                                           int32_t frames, const std::string& options = "") {
     ScreenVideoStream stream;
     stream.width = width;
     stream.height = height;
+    const std::string encoder = screenVideoEncoder(codec);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (!folder.run("ffmpeg -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=10 -frames:v " +
-                    std::to_string(frames) + " -c:v " + encoder + " " + options + " s.flv")) {
+    if (encoder.empty() || !folder.run("ffmpeg -v error -y -f lavfi -i testsrc2=size=" + size + ":rate=10 -frames:v " +
+                                       std::to_string(frames) + " -c:v " + encoder + " " + options + " s.flv")) {
         return stream;
     }
     readStream(folder, stream);
@@ -54,7 +86,8 @@ inline ScreenVideoStream ffmpegScreenVideo(const ScratchFolder& folder, const st
 // that only some blocks change), coded as the options say, into s.flv, and what it drew into s.drawn.
 // Options: codec (3 or 6), bw and bh (block sides), frames; for version 2 depth (0 BGR, 2 palette
 // coded), prime (changed blocks primed with the block's key data), rows (changed blocks sent as the
-// range of rows that differ from the key data), palette (a palette of its own in the first frame),
+// range of rows that differ from the key data; rows=2: a range of no rows, then the whole block's
+// data), palette (a palette of its own in the first frame),
 // keyimage (inter frames send no changed block, then every block as a key image).
 inline constexpr char kScreenVideoWriter[] = R"PY(
 import sys, zlib, struct
@@ -149,9 +182,9 @@ for k in range(N):
                 base = base_rows[(br, bc)] if not full else None
                 if not full and ranged:
                     changed = [j for j in range(len(now)) if now[j] != base[j]] or [0]
-                    first, count = changed[0], changed[-1] - changed[0] + 1
+                    first, count = (0, 0) if ranged == 2 else (changed[0], changed[-1] - changed[0] + 1)
                     flags |= 4
-                part = now[first:first + count]
+                part = now[first:first + count] if count else now
                 data = coded(part) if depth == 2 else raw(part)
                 if not full and prime:
                     flags |= 1

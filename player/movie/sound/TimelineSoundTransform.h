@@ -5,16 +5,16 @@
 
 namespace lumio {
 
-// The sound transform a legacy Sound object edits, in percent: the volume and the four channel
-// mixes (left to left, left to right, right to left, right to right).
-struct LegacySoundTransform {
+// A timeline's sound transform (or the player's), as a legacy Sound object edits it, in percent: the
+// volume and the four channel mixes (left to left, left to right, right to left, right to right).
+struct TimelineSoundTransform {
     int32_t volume = 100;
     int32_t ll = 100;
     int32_t lr = 0;
     int32_t rl = 0;
     int32_t rr = 100;
 
-    bool operator==(const LegacySoundTransform&) const = default;
+    bool operator==(const TimelineSoundTransform&) const = default;
 
     // The pan the mixes stand for: the right channel's cut (negative) while the left is whole, else
     // how far the left is cut (positive).

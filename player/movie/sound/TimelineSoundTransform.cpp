@@ -1,4 +1,4 @@
-#include "player/legacy/natives/LegacySoundTransform.h"
+#include "player/movie/sound/TimelineSoundTransform.h"
 
 namespace lumio {
 
@@ -9,13 +9,13 @@ int64_t magnitude(int32_t value) { return value < 0 ? -int64_t{value} : int64_t{
 
 }  // namespace
 
-int32_t LegacySoundTransform::pan() const {
+int32_t TimelineSoundTransform::pan() const {
     // Wrapped to 32 bits as the mixes' integers are.
     if (ll == 100) return rr == 100 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(magnitude(rr) - 100));
     return static_cast<int32_t>(static_cast<uint32_t>(100 - magnitude(ll)));
 }
 
-void LegacySoundTransform::setPan(std::optional<int32_t> pan) {
+void TimelineSoundTransform::setPan(std::optional<int32_t> pan) {
     ll = 100;
     lr = 0;
     rl = 0;
