@@ -163,10 +163,13 @@ ScriptAtom ScriptObject::getClassName() {
 }
 
 void LegacyRuntime::applyInitObject(ScriptThread& timeline) {
-    ScriptObject* init = takeInitObject(timeline);
+    if (ScriptObject* init = takeInitObject(timeline)) applyInitProperties(*init, timeline);
+}
+
+void LegacyRuntime::applyInitProperties(ScriptObject& init, ScriptThread& timeline) {
     ScriptObject* clip = legacyObjectOf(timeline);
-    if (init == nullptr || clip == nullptr) return;
-    ScriptObjectIterator slots(init, false);
+    if (clip == nullptr) return;
+    ScriptObjectIterator slots(&init, false);
     while (ScriptVariable* slot = slots.next()) {
         if ((slot->getFlags() & kDontEnum) != 0) continue;
         const ScriptAtom name = slot->getNameAtom();

@@ -332,6 +332,8 @@ public:
     // object is copied to the clip, a built-in property's name through setClipProperty, any other as a
     // variable of the clip's legacy object; the timeline's init object is then let go.
     void applyInitObject(ScriptThread& timeline);
+    // The copy itself, from an init object given now (clips that scripts attach or duplicate).
+    void applyInitProperties(ScriptObject& init, ScriptThread& timeline);
     // The init object a clip was made with, which the timeline lets go of as it answers (none by default).
     [[nodiscard]] virtual ScriptObject* takeInitObject(ScriptThread& timeline);
 
@@ -655,6 +657,21 @@ public:
     [[nodiscard]] virtual LegacyImeHost* imeHost() { return nullptr; }
     [[nodiscard]] virtual bool redrawRegionsAllowed() const { return true; }
     [[nodiscard]] virtual bool hardwareSurfaceAvailable() const { return false; }
+
+    // ---- MovieClip natives (natives/LegacyMovieClipNatives.cpp) ---------------------------------------
+    // The pointer drags a clip's node, its centre under the pointer with lockCenter, kept inside the
+    // limits (stage pixels) when they are given; the defaults, those of a player without a pointer,
+    // start and stop nothing.
+    struct ClipDragLimits {
+        int32_t left = 0;
+        int32_t top = 0;
+        int32_t right = 0;
+        int32_t bottom = 0;
+    };
+    virtual void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) {
+        (void)node, (void)lockCenter, (void)limits;
+    }
+    virtual void stopClipDrag() {}
 
 private:
     CorePlayer& player_;

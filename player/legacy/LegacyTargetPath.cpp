@@ -17,7 +17,6 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
-#include "player/legacy/ScriptObjectIterator.h"
 #include "player/movie/ScriptThread.h"
 
 namespace lumio {
@@ -244,12 +243,7 @@ ScriptThread* duplicateClip(LegacyRuntime& runtime, ScriptThread& clip, const ch
     SObject* copy = parentTimeline->placeForScript(*parent, record);
     ScriptThread* copyTimeline = copy != nullptr ? nodeTimeline(*copy) : nullptr;
     if (copyTimeline == nullptr) return nullptr;
-    ScriptObject* copyObject = runtime.legacyObjectOf(*copyTimeline);
-    if (initObject != nullptr && copyObject != nullptr) {
-        ScriptObjectIterator properties(initObject, false);
-        while (ScriptVariable* property = properties.next())
-            (void)copyObject->setVariable(property->getNameAtom(), property->value.unwrapped(), 0);
-    }
+    if (initObject != nullptr) runtime.applyInitProperties(*initObject, *copyTimeline);
     return copyTimeline;
 }
 

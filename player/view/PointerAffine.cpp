@@ -7,7 +7,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/SObject.h"
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 
 namespace lumio {
 

@@ -9,10 +9,10 @@
 #include "display/geomnatives/GeomScriptObjects.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "vm/core/MethodEnv.h"
 

@@ -13,12 +13,12 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/DisplayObjectObject.h"
-#include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/ScriptGeometryValues.h"
+#include "player/vm/ScriptPointerHost.h"
 
 namespace vexcore {
 

@@ -8,15 +8,16 @@
 #include "api_glue.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/Scale9Mapping.h"
+#include "display/list/NodeCacheTarget.h"
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NativeBinding.h"
-#include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/TransformObject.h"
@@ -33,21 +34,8 @@ namespace {
 
 using lumio::NodeRenderingState;
 
-// The node's cache target, made on first use; the stage window then starts looking for cached nodes.
-NodeRenderingState& ensureNodeCacheTarget(lumio::SObject& node) {
-    NodeRenderingState& state = node.ensureRenderingState();
-    if (!state.hasCacheTarget) {
-        state.hasCacheTarget = true;
-        node.host().noteCachedContent();
-    }
-    return state;
-}
-
-// The cache target when the node has one.
-NodeRenderingState* nodeCacheTargetIfAny(lumio::SObject& node) {
-    NodeRenderingState* state = node.renderingState();
-    return state != nullptr && state->hasCacheTarget ? state : nullptr;
-}
+using lumio::ensureNodeCacheTarget;
+using lumio::nodeCacheTargetIfAny;
 
 void invalidateRenderingChange(lumio::SObject& node) {
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
@@ -73,20 +61,7 @@ bool DisplayObject_get_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self) {
 }
 
 void DisplayObject_set_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self, bool value) {
-    lumio::SObject* node = self->node();
-    if (node == nullptr) return;
-    NodeRenderingState* target = value ? &ensureNodeCacheTarget(*node) : nodeCacheTargetIfAny(*node);
-    if (target == nullptr) return;
-    const bool before = (target->cacheReasons & lumio::kCacheReasonCacheAsBitmap) != 0;
-    if (value) {
-        target->cacheReasons |= lumio::kCacheReasonCacheAsBitmap;
-    } else {
-        target->cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonCacheAsBitmap);
-    }
-    node->cachesAsBitmap = target->cacheReasons != 0;
-    if (before == value) return;
-    node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
-    target->dirty = true;
+    if (lumio::SObject* node = self->node()) (void)lumio::setNodeCacheReason(*node, lumio::kCacheReasonCacheAsBitmap, value);
 }
 
 Atom DisplayObject_get_cacheAsBitmapMatrix(MethodEnv* env, DisplayObjectObject* self) {

@@ -2,26 +2,26 @@
 
 #include <optional>
 
-#include "player/core/CorePlayer.h"
-#include "player/core/FrameStages.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/URLRequest.h"
-#include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/LevelMovies.h"
-#include "player/vm/NodeGeometry.h"
-#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/SendOnlyStreams.h"
-#include "player/vm/UrlRequestBody.h"
 #include "player/vm/ScriptPointerHost.h"
+#include "player/vm/SendOnlyStreams.h"
 #include "player/vm/TextFieldObject.h"
+#include "player/vm/UrlRequestBody.h"
 
 namespace lumio {
 
@@ -73,6 +73,18 @@ bool PlayerLegacyRuntime::deviceMatrixOf(SObject& node, MATRIX* out) {
     if (!device.has_value()) return false;
     *out = *device;
     return true;
+}
+
+void PlayerLegacyRuntime::startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) {
+    ScriptPointerHost* pointer = pointerHost();
+    if (pointer == nullptr) return;
+    DragBounds bounds;
+    if (limits) bounds = DragBounds{true, limits->left, limits->top, limits->right, limits->bottom};
+    pointer->startDrag(node, lockCenter, bounds, std::nullopt);
+}
+
+void PlayerLegacyRuntime::stopClipDrag() {
+    if (ScriptPointerHost* pointer = pointerHost()) pointer->stopDrag(std::nullopt);
 }
 
 TimelineRegistry* PlayerLegacyRuntime::actionRegistry() {

@@ -50,6 +50,9 @@ public:
     // when the sender's URL rules allow it, against the root movie's URL; other requests as the base
     // runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
+    // Clip drags by the mouse, through the stage view's pointer (nothing without a view).
+    void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) override;
+    void stopClipDrag() override;
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;

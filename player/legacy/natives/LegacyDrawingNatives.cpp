@@ -19,7 +19,9 @@
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
@@ -53,15 +55,6 @@ constexpr uint16_t kCapsNone = 0x140;
 constexpr uint16_t kCapsSquare = 0x280;
 constexpr uint16_t kJointsBevel = 0x10;
 constexpr uint16_t kJointsMiter = 0x20;
-
-// A text as the argument's string; empty for an absent argument.
-std::string drawingTextAt(NativeCallRecord& call, int32_t index) {
-    if (index > call.argc) return {};
-    char* text = atomToString(*call.runtime, call.args[index - 1]);
-    std::string copy = text;
-    pelgc::systemFree(text);
-    return copy;
-}
 
 // The bit that an exact text names in a table, 0 for any other.
 struct NamedBits {
@@ -150,9 +143,9 @@ DrawingStep lineStyle(NativeCallRecord& call, int32_t version) {
     int32_t miter = kDefaultMiterTimes256;
     if (version >= 8 && call.argc >= 4) {
         if (truthAt(call, 4, false)) flags |= kPixelHinting;
-        flags |= bitsNamed(drawingTextAt(call, 5), kScaleModes);
-        flags |= bitsNamed(drawingTextAt(call, 6), kCaps);
-        flags |= bitsNamed(drawingTextAt(call, 7), kJoints);
+        flags |= bitsNamed(textAt(call, 5), kScaleModes);
+        flags |= bitsNamed(textAt(call, 6), kCaps);
+        flags |= bitsNamed(textAt(call, 7), kJoints);
         if (call.argc >= 8) miter = saturatingTruncate(numberAt(call, 8, 3) * 256);
     }
     const auto rgb = static_cast<uint32_t>(intAt(call, 2, 0));
@@ -217,11 +210,6 @@ bool gradientMatrix(NativeCallRecord& call, ScriptObject& object, int32_t versio
     return true;
 }
 
-bool isAbsent(ScriptAtom value) {
-    const ScriptAtom::Kind kind = value.unwrapped().kind();
-    return kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull;
-}
-
 // The length of an array-like object (its "length" as an integer).
 int32_t lengthOf(LegacyRuntime& runtime, ScriptObject& object) {
     return atomToInt(runtime, memberValue(runtime, object, "length"));
@@ -236,12 +224,12 @@ DrawingStep gradient(NativeCallRecord& call, int32_t version, bool forStroke) {
     };
     if (call.argc == 0 || call.args[0].unwrapped().kind() == ScriptAtom::Kind::kUndefined) return notValid();
     if (version >= 8 ? call.argc < 5 || call.argc > 8 : call.argc != 5) return {};
-    const std::string type = drawingTextAt(call, 1);
+    const std::string type = textAt(call, 1);
     uint32_t flags = 0;
-    const std::string spread = drawingTextAt(call, 6);
+    const std::string spread = textAt(call, 6);
     if (spread == "reflect") flags |= gradient_flags::kReflect;
     if (spread == "repeat") flags |= gradient_flags::kRepeat;
-    if (drawingTextAt(call, 7) == "linearRGB") flags |= gradient_flags::kLinearRgb;
+    if (textAt(call, 7) == "linearRGB") flags |= gradient_flags::kLinearRgb;
     bool linear = true;
     bool valid = true;
     if (type == "radial") {
@@ -257,7 +245,7 @@ DrawingStep gradient(NativeCallRecord& call, int32_t version, bool forStroke) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const ScriptAtom value = call.arg(static_cast<int32_t>(i) + 1);
         objects[i] = NativeCallRecord::objectOfValue(value);
-        if (objects[i] == nullptr && !isAbsent(value)) return {};
+        if (objects[i] == nullptr && !isNullOrUndefined(value)) return {};
         if (objects[i] == nullptr) valid = false;
     }
     MATRIX matrix;
@@ -358,9 +346,11 @@ SObject* clipNode(NativeCallRecord& call) {
 
 void drawingNativeDispatch(NativeCallRecord* call) {
     const auto method = static_cast<DrawMethod>(call->methodIndex);
-    SObject* node = clipNode(*call);
-    const int32_t version = node != nullptr ? node->lmvVersion() : call->runtime->contentVersion();
+    const SObject* before = clipNode(*call);
+    const int32_t version = before != nullptr ? before->lmvVersion() : call->runtime->contentVersion();
     convertDrawingArguments(*call, method, version);
+    // A conversion may have removed the clip: it is looked up again.
+    SObject* node = clipNode(*call);
     if (node == nullptr || (call->thread != nullptr && call->runtime->clipRemoved(*call->thread))) return;
     switch (method) {
         case DrawMethod::kSetScale9Grid: (void)setScaleGridFromArgument(*node, *call); return;
@@ -371,7 +361,14 @@ void drawingNativeDispatch(NativeCallRecord* call) {
                                 (grid.xmax - grid.xmin) / kDrawingTwipsPerPixel, (grid.ymax - grid.ymin) / kDrawingTwipsPerPixel);
             return;
         }
-        case DrawMethod::kCreateEmptyMovieClip: return;  // made by the movie-clip natives when they exist
+        case DrawMethod::kCreateEmptyMovieClip: {
+            ScriptThread* parent = nodeTimeline(*node);
+            if (call->argc < 2 || parent == nullptr) return;
+            const std::string name = textAt(*call, 1);
+            ScriptThread* made = attachEmptyClip(*call->runtime, *parent, name.c_str(), intAt(*call, 2, 0));
+            if (made != nullptr && !runsVersion5Code(*call->runtime)) call->result.makeMovieClip(*call->runtime, made);
+            return;
+        }
         default: break;
     }
     const DrawingStep step = drawingStep(*call, method, version);

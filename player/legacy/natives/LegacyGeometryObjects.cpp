@@ -71,7 +71,12 @@ void makeInstanceOfClass(LegacyRuntime& runtime, ScriptObject& object, ScriptObj
     (void)object.setPrototype(prototype, 0);
 }
 
-void constructGeometryObject(NativeCallRecord& call, const char* classPath, const double* arguments, int32_t count) {
+namespace {
+
+// The class at the global path constructed with count arguments that push puts on the stack, last
+// first; the new object becomes the result.
+template <typename Push>
+void constructGlobalClass(NativeCallRecord& call, const char* classPath, int32_t count, Push push) {
     LegacyRuntime& runtime = *call.runtime;
     LumioScriptStack* stack = runtime.actionStack();
     if (stack == nullptr) return;
@@ -79,13 +84,8 @@ void constructGeometryObject(NativeCallRecord& call, const char* classPath, cons
     if (!findVariable(runtime, call.thread, runtime.internName(classPath), classValue, nullptr, 0)) return;
     ScriptObject* classObject = NativeCallRecord::objectOfValue(classValue);
     if (classObject == nullptr) return;
-    // The arguments go on the stack last first, each boxed just before the stack holds it.
     const uint32_t base = stack->top();
-    for (int32_t i = count - 1; i >= 0; --i) {
-        ScriptAtom number;
-        number.makeNumber(runtime, arguments[i]);
-        stack->push(number);
-    }
+    push(*stack);
     const LegacyCallOutcome outcome = callLegacyFunction(runtime, nullptr, call.thread, ScriptAtom::undefined(), count,
                                                          true, classObject, 0, LegacyCallKind::kPlain);
     if (outcome == LegacyCallOutcome::kQueued) runtime.handleScriptAbort(true);
@@ -93,6 +93,24 @@ void constructGeometryObject(NativeCallRecord& call, const char* classPath, cons
     const bool pushedResult = outcome != LegacyCallOutcome::kAborted && outcome != LegacyCallOutcome::kClipGone;
     if (pushedResult && stack->top() > base) call.result = stack->at(base).unwrapped();
     stack->truncate(base);
+}
+
+}  // namespace
+
+void constructGeometryObject(NativeCallRecord& call, const char* classPath, const double* arguments, int32_t count) {
+    LegacyRuntime& runtime = *call.runtime;
+    // The arguments go on the stack last first, each boxed just before the stack holds it.
+    constructGlobalClass(call, classPath, count, [&](LumioScriptStack& stack) {
+        for (int32_t i = count - 1; i >= 0; --i) {
+            ScriptAtom number;
+            number.makeNumber(runtime, arguments[i]);
+            stack.push(number);
+        }
+    });
+}
+
+void constructGlobalObject(NativeCallRecord& call, const char* classPath, ScriptAtom argument) {
+    constructGlobalClass(call, classPath, 1, [&](LumioScriptStack& stack) { stack.push(argument); });
 }
 
 void makeRectangleObject(NativeCallRecord& call, int32_t x, int32_t y, int32_t width, int32_t height) {

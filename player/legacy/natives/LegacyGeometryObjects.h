@@ -27,6 +27,7 @@ inline constexpr const char* kRectangleClassPath = "lumio.geom.Rectangle";
 inline constexpr const char* kMatrixClassPath = "lumio.geom.Matrix";
 inline constexpr const char* kColorTransformClassPath = "lumio.geom.ColorTransform";
 inline constexpr const char* kPointClassPath = "lumio.geom.Point";
+inline constexpr const char* kTransformClassPath = "lumio.geom.Transform";
 
 // The native-backed class at "lumio." package "." className in the global object of the current
 // security context (made when missing), and its "prototype"; false, nothing stored, when a step of the
@@ -40,6 +41,8 @@ void makeInstanceOfClass(LegacyRuntime& runtime, ScriptObject& object, ScriptObj
 // The class at the global path, resolved from the calling timeline, constructed with the numbers as
 // its arguments (the first first); a body it queues is handled as an abort.
 void constructGeometryObject(NativeCallRecord& call, const char* classPath, const double* arguments, int32_t count);
+// The same with one value as the argument.
+void constructGlobalObject(NativeCallRecord& call, const char* classPath, ScriptAtom argument);
 void makeRectangleObject(NativeCallRecord& call, int32_t x, int32_t y, int32_t width, int32_t height);
 // (a, b, c, d, tx, ty) with the translation in pixels.
 void makeMatrixObject(NativeCallRecord& call, const MATRIX& matrix);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -10,6 +11,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyBitmapDataNatives.h"
 #include "player/legacy/natives/NativeCallRecord.h"
+#include "platform/gc/SystemAlloc.h"
 
 namespace lumio {
 
@@ -30,6 +32,19 @@ inline void setCode(NativeCallRecord& call, LegacyBitmapResult code) {
 }
 [[nodiscard]] inline bool truthAt(NativeCallRecord& call, int32_t index, bool absent) {
     return index <= call.argc ? call.args[index - 1].toBoolean(*call.runtime) : absent;
+}
+// An undefined or null value (a bound value's held one).
+[[nodiscard]] inline bool isNullOrUndefined(ScriptAtom value) {
+    const ScriptAtom::Kind kind = value.unwrapped().kind();
+    return kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull;
+}
+// The argument's text; empty for an absent argument.
+[[nodiscard]] inline std::string textAt(NativeCallRecord& call, int32_t index) {
+    if (index > call.argc) return {};
+    char* text = atomToString(*call.runtime, call.args[index - 1]);
+    std::string copy = text != nullptr ? text : "";
+    pelgc::systemFree(text);
+    return copy;
 }
 // The integer limited to low..high.
 [[nodiscard]] inline int32_t clampedAt(NativeCallRecord& call, int32_t index, int32_t absent, int32_t low, int32_t high) {

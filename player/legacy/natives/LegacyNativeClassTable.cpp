@@ -17,6 +17,7 @@
 #include "player/legacy/natives/LegacyInputNatives.h"
 #include "player/legacy/natives/LegacyMatrixFilters.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
 #include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "player/legacy/natives/LegacySelectionNatives.h"

@@ -64,14 +64,7 @@ void constructTransform(NativeCallRecord& call) {
 }
 
 // The display node of the clip a Transform shows; null when this is no Transform or the clip is gone.
-SObject* transformNode(NativeCallRecord& call) {
-    const ScriptObject* self = call.thisObject();
-    if (self == nullptr || self->kind() != ScriptObjectKind::kTransform) return nullptr;
-    const auto* handle = static_cast<const ScriptObjectHandle*>(self->getNativeData());
-    ScriptObject* clipObject = handle != nullptr ? handle->resolve(0) : nullptr;
-    ScriptThread* clip = clipObject != nullptr ? clipObject->getClip() : nullptr;
-    return clip != nullptr ? clip->rootObject() : nullptr;
-}
+SObject* transformNode(NativeCallRecord& call) { return transformClipNode(call.thisObject()); }
 
 // The pixel bounds of a node on the stage as a rectangle object.
 void makePixelBoundsObject(NativeCallRecord& call, SObject& node) {
@@ -91,6 +84,14 @@ MATRIX LegacyRuntime::clipConcatenatedMatrix(SObject& node) {
 }
 
 SRECT LegacyRuntime::clipPixelBounds(SObject&) { return SRECT{0, 0, 0, 0}; }
+
+SObject* transformClipNode(const ScriptObject* self) {
+    if (self == nullptr || self->kind() != ScriptObjectKind::kTransform) return nullptr;
+    const auto* handle = static_cast<const ScriptObjectHandle*>(self->getNativeData());
+    ScriptObject* clipObject = handle != nullptr ? handle->resolve(0) : nullptr;
+    ScriptThread* clip = clipObject != nullptr ? clipObject->getClip() : nullptr;
+    return clip != nullptr ? clip->rootObject() : nullptr;
+}
 
 void legacyTransformNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;

@@ -6,6 +6,8 @@
 
 namespace lumio {
 
+class SObject;
+
 // The methods of native class 1106 by index: the constructor, then the getters and setters of a
 // clip's matrix and colour transform, their concatenated forms and its pixel bounds.
 enum class LegacyTransformMethod : int32_t {
@@ -24,5 +26,8 @@ enum class LegacyTransformMethod : int32_t {
 // takes one clip, or a target path (a string or name, or a level number) that names one from the
 // calling timeline; otherwise the construction yields undefined.
 void legacyTransformNative(NativeCallRecord* call);
+// The display node of the clip a Transform object shows; null for any other object and once the
+// clip is gone.
+[[nodiscard]] SObject* transformClipNode(const ScriptObject* transform);
 
 }  // namespace lumio

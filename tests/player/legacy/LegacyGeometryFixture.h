@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,22 @@ public:
         return !refused;
     }
 
+    void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) override {
+        drags.push_back(node.name + (lockCenter ? " locked" : "") +
+                        (limits ? " " + std::to_string(limits->left) + "," + std::to_string(limits->top) + "," +
+                                      std::to_string(limits->right) + "," + std::to_string(limits->bottom)
+                                : ""));
+    }
+    void stopClipDrag() override { drags.emplace_back("stop"); }
+
     int32_t bitmapDrawFactor() const override { return drawFactor; }
     void legacyBitmapMade() override { ++bitmapsMade; }
 
     SRECT pixelBounds{0, 0, 0, 0};
     int32_t drawFactor = 4;
     int32_t bitmapsMade = 0;
+    // The drags started ("name[ locked][ left,top,right,bottom]") and stopped ("stop").
+    std::vector<std::string> drags;
     // Objects the running script may not touch, and how many refusals were reported.
     std::vector<const ScriptObject*> refusedObjects;
     int32_t refusalsReported = 0;

@@ -1,4 +1,4 @@
-#include "player/vm/NodeGeometry.h"
+#include "player/movie/display/NodeGeometry.h"
 
 #include <algorithm>
 #include <vector>

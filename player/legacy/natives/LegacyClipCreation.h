@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+class LegacyRuntime;
+class ScriptObject;
+class ScriptThread;
+
+// Script depths of legacy clips: a script depth d is the internal depth d + 16384, so that what the
+// timeline places (from internal depth 1, script depth -16383) lies below everything scripts create.
+inline constexpr int32_t kScriptDepthOffset = 0x4000;
+// Internal depths above this one are reserved: nothing is placed, swapped or found there by scripts.
+inline constexpr int32_t kHighestScriptDepth = 2130706428;
+// The character id a movie's empty clips show: an empty one-frame sprite, made on first use.
+inline constexpr uint16_t kEmptyClipCharacterId = 65530;
+
+// The shared clip-creation operations of the legacy natives: a library symbol attached as a new child of
+// parent, and a new empty child clip. Each removes whatever sits at the depth first, places the child
+// under the instance name at internal depth scriptDepth + 16384 and copies the init object's properties
+// onto the new clip (built-in properties through the property setters). Null when refused: a negative
+// internal depth outside version 5 or older code, a reserved depth, a symbol the parent's movie does not
+// export (import placeholders followed from movie version 6), an empty-clip id taken by a character of
+// another kind, or a placement the timeline refuses.
+ScriptThread* attachLibraryClip(LegacyRuntime& runtime, ScriptThread& parent, const char* symbol, const char* name,
+                                int32_t scriptDepth, ScriptObject* initObject);
+ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth);
+
+// Whether code of the running actions is of version 5 or older, which gets no new clip back.
+[[nodiscard]] bool runsVersion5Code(const LegacyRuntime& runtime);
+
+}  // namespace lumio

@@ -1,0 +1,93 @@
+#include "player/legacy/natives/LegacyClipGeometry.h"
+
+#include <array>
+
+#include "display/geom/RectOps.h"
+#include "display/geom/SaturatingConversion.h"
+#include "display/list/SObject.h"
+#include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyDisplayUtilities.h"
+#include "player/legacy/natives/LegacyNativeArgumentReaders.h"
+#include "player/movie/display/NodeGeometry.h"
+
+namespace lumio {
+
+namespace {
+
+using namespace native_arguments;
+
+constexpr double kClipTwipsPerPixel = 20.0;
+
+int32_t pixelsToClipTwips(double pixels) { return saturatingTruncate(pixels * kClipTwipsPerPixel); }
+
+void setClipNumberMember(LegacyRuntime& runtime, ScriptObject& object, const char* name, double value) {
+    (void)object.setVariable(runtime.internName(name), runtime.boxNumber(value), 0);
+}
+
+// The box of a rectangle's corners carried from one node's space to the stage, then into the
+// target's space.
+SRECT clipCornersInto(const SObject& from, const SObject& target, const SRECT& rect) {
+    const std::array<SPOINT, 4> corners{{{rect.xmin, rect.ymin}, {rect.xmax, rect.ymin}, {rect.xmin, rect.ymax},
+                                         {rect.xmax, rect.ymax}}};
+    SRECT box;
+    for (const SPOINT& corner : corners) {
+        const SPOINT p = node_geometry::stageToLocal(target, node_geometry::localToStage(from, corner));
+        box = rectUnion(box, SRECT{p.x, p.x, p.y, p.y});
+    }
+    return box;
+}
+
+}  // namespace
+
+void convertClipPoint(NativeCallRecord& call, SObject& node, bool toStage) {
+    if (call.argc != 1) return;
+    ScriptObject* point = NativeCallRecord::objectOfValue(call.args[0]);
+    if (point == nullptr) return;
+    LegacyRuntime& runtime = *call.runtime;
+    const ScriptAtom x = memberValue(runtime, *point, "x");
+    const ScriptAtom y = memberValue(runtime, *point, "y");
+    if (!NativeCallRecord::isNumberValue(x) || !NativeCallRecord::isNumberValue(y)) return;
+    const SPOINT twips{pixelsToClipTwips(atomToNumber(runtime, x)), pixelsToClipTwips(atomToNumber(runtime, y))};
+    const SPOINT moved = toStage ? node_geometry::localToStage(node, twips) : node_geometry::stageToLocal(node, twips);
+    setClipNumberMember(runtime, *point, "x", moved.x / kClipTwipsPerPixel);
+    setClipNumberMember(runtime, *point, "y", moved.y / kClipTwipsPerPixel);
+}
+
+bool clipHitTest(NativeCallRecord& call, SObject& node) {
+    LegacyRuntime& runtime = *call.runtime;
+    const SRECT bounds = node_geometry::boundsInStage(node);
+    if (call.argc >= 2) {
+        SObject* root = rootClipOf(runtime, node, nullptr);
+        const SPOINT local{pixelsToClipTwips(numberAt(call, 1, 0)), pixelsToClipTwips(numberAt(call, 2, 0))};
+        const SPOINT point = root != nullptr ? node_geometry::localToStage(*root, local) : local;
+        if (truthAt(call, 3, false)) return node_geometry::shapesAtStagePoint(node, point) != nullptr;
+        return !bounds.isEmpty() && point.x >= bounds.xmin && point.x <= bounds.xmax && point.y >= bounds.ymin &&
+               point.y <= bounds.ymax;
+    }
+    if (call.argc != 1 || bounds.isEmpty()) return false;
+    SObject* other = targetPathArgToNode(call, call.args[0]);
+    if (other == nullptr) return false;
+    return !rectIntersection(bounds, node_geometry::boundsInStage(*other)).isEmpty();
+}
+
+void clipBoundsObject(NativeCallRecord& call, SObject& node) {
+    SObject* target = &node;
+    if (call.argc >= 1) {
+        target = targetPathArgToNode(call, call.args[0]);
+        if (target == nullptr) return;
+    }
+    SRECT bounds = node_geometry::localBounds(node);
+    if (target != &node && !bounds.isEmpty()) bounds = clipCornersInto(node, *target, bounds);
+    LegacyRuntime& runtime = *call.runtime;
+    ScriptObject* result = runtime.newPlainObject();
+    if (result == nullptr) return;
+    call.result.makeObject(result);
+    setClipNumberMember(runtime, *result, "xMin", bounds.xmin / kClipTwipsPerPixel);
+    setClipNumberMember(runtime, *result, "xMax", bounds.xmax / kClipTwipsPerPixel);
+    setClipNumberMember(runtime, *result, "yMin", bounds.ymin / kClipTwipsPerPixel);
+    setClipNumberMember(runtime, *result, "yMax", bounds.ymax / kClipTwipsPerPixel);
+}
+
+}  // namespace lumio
