@@ -62,7 +62,8 @@ struct SoundPlace {
     [[nodiscard]] ScriptThread* timeline() const { return loaded != nullptr ? loaded : target != nullptr ? target : root; }
     // The timeline whose movie holds the Sound's sound characters.
     [[nodiscard]] ScriptThread* soundTimeline() const { return loadMade ? loaded : timeline(); }
-    [[nodiscard]] bool hasTransform() const { return loaded != nullptr || !targetMissing; }
+    // A Sound waiting for its loaded timeline has no transform yet (never the player's meanwhile).
+    [[nodiscard]] bool hasTransform() const { return loadMade ? loaded != nullptr : !targetMissing; }
 };
 
 ScriptThread* timelineOfNode(SObject* node) {
@@ -85,7 +86,7 @@ TimelineSoundTransform& transformOf(LegacyRuntime& runtime, const SoundPlace& pl
 
 // A player-wide Sound's transform is the player's global one, which its sounds play through.
 void publishGlobalTransform(LegacyRuntime& runtime, const SoundPlace& place) {
-    if (place.loaded != nullptr || place.target != nullptr || place.targetMissing) return;
+    if (place.loadMade || place.target != nullptr || place.targetMissing) return;
     PlayerSounds* sounds = runtime.player().sounds();
     if (sounds == nullptr) return;
     const TimelineSoundTransform& transform = runtime.soundTransform(nullptr);
@@ -569,7 +570,8 @@ void legacySoundNative(NativeCallRecord* record) {
             }
             // A load's timeline stops playing (and streaming) as a whole.
             if (place.loaded != nullptr && !name) place.loaded->stop();
-            if (ScriptThread* timeline = place.timeline()) stopSounds(*timeline, name);
+            // A Sound waiting for its load stops nothing of the clip or movie it was made for.
+            if (ScriptThread* timeline = place.loadMade ? place.loaded : place.timeline()) stopSounds(*timeline, name);
             return;
         }
         case SoundMethod::kAttachSound: {

@@ -411,6 +411,19 @@ TEST_F(LegacySoundNativesTest, FailedLoadsCallOnLoadWithFalse) {
     EXPECT_EQ(sounds().loads.size(), 1u) << "a refused URL is never loaded";
 }
 
+TEST_F(LegacySoundNativesTest, ASoundWaitingForItsLoadLeavesThePlayersSoundsAlone) {
+    auto owned = std::make_unique<GlobalMixSounds>();
+    GlobalMixSounds& mixes = *owned;
+    runtime().player().setSounds(std::move(owned));
+    ScriptObject* sound = newSound();
+    (void)call(sound, M::kLoadSound, {text("player/legacy/sounds/missing.mp3")});
+    (void)call(sound, M::kSetVolume, {LegacyNativeCallFixture::number(0)});
+    EXPECT_TRUE(mixes.mixes.empty()) << "the player's transform is not the waiting Sound's";
+    EXPECT_TRUE(call(sound, M::kGetVolume).isUndefined());
+    (void)call(sound, M::kStop, {});
+    EXPECT_TRUE(mixer_.channels.empty()) << "the root movie's sounds go on";
+}
+
 TEST_F(LegacySoundNativesTest, CheckPolicyFileIsAFlag) {
     ScriptObject* sound = newSound();
     EXPECT_EQ(call(sound, M::kGetCheckPolicyFile), ScriptAtom::boolean(false));
