@@ -116,21 +116,25 @@ void DebugInfoLoadTarget::releaseMovie() {
 }
 
 void DebugInfoLoadTarget::endTransfer(bool success) {
-    // The hold on the handle moves to this call, so that nothing below needs this target after the
-    // last callback.
+    // The hold on the handle, the consumer and the bytes' block are taken into this call before any
+    // callback, so that nothing below needs this target once a callback has run (a debugger may drop
+    // the load, and this target with it).
     RefCountedBlock* handle = std::exchange(movie_, nullptr);
     if (handle == nullptr) return data_.freeBlockData();
-    consumer_.debugInfoArrived(*handle);
-    ScriptPlayer* movie = ScriptPlayer::fromHandle(*handle);
-    if (movie != nullptr && success && data_.received() > 0) {
-        consumer_.debugInfoLoaded(*movie, data_.data(), data_.received());
-    }
+    DebugInfoConsumer& consumer = consumer_;
+    DataBlock* block = success && data_.received() > 0 ? data_.block() : nullptr;
+    const int32_t length = data_.received();
+    if (block != nullptr) block->retain();
     data_.freeBlockData();
+    consumer.debugInfoArrived(*handle);
+    ScriptPlayer* movie = ScriptPlayer::fromHandle(*handle);
+    if (movie != nullptr && block != nullptr) consumer.debugInfoLoaded(*movie, block->data(), length);
+    if (block != nullptr) block->release();
     movie = ScriptPlayer::fromHandle(*handle);
     const bool finishing = movie != nullptr && movie->allBytesPresent();
     // A movie still there holds its own count on the handle.
     handle->release();
-    if (finishing) consumer_.finishMovie(*movie);
+    if (finishing) consumer.finishMovie(*movie);
 }
 
 }  // namespace lumio

@@ -231,6 +231,7 @@ public:
     void debugInfoLoaded(ScriptPlayer& movie, const uint8_t* data, int32_t length) override {
         events.push_back("loaded " + movie.url() + " " + std::string(reinterpret_cast<const char*>(data), length));
         dropOnLoad.reset();
+        freeOnLoad.reset();
     }
     void finishMovie(ScriptPlayer& movie) override {
         events.push_back("finished " + movie.url());
@@ -240,6 +241,7 @@ public:
     std::vector<std::string> events;
     // What the debugger lets go when it takes the bytes, and when the movie finishes (the target).
     std::unique_ptr<ScriptPlayer> dropOnLoad;
+    std::unique_ptr<LoadTarget> freeOnLoad;
     std::unique_ptr<LoadTarget> freeOnFinish;
     RefCountedBlock* handleOnFinish = nullptr;
     int32_t countOnFinish = 0;
@@ -290,6 +292,24 @@ TEST(LegacyLoadTargetsTest, FinishingTheMovieMayFreeTheTarget) {
     EXPECT_EQ(debugger.events, (std::vector<std::string>{"arrived", "loaded m.lmv abcd", "finished m.lmv"}));
     EXPECT_EQ(debugger.countOnFinish, countBefore) << "the hold ends before the movie finishes";
     EXPECT_EQ(debugger.freeOnFinish, nullptr);
+    EXPECT_EQ(handle->count(), countBefore);
+}
+
+TEST(LegacyLoadTargetsTest, TakingTheBytesMayFreeTheTarget) {
+    testing::RecordingMovieHost host;
+    const std::vector<uint8_t> movieBytes = testing::MovieBuilder(6, false).showFrame().bytes();
+    ScriptPlayer movie(host, "m.lmv");
+    movie.pushData(movieBytes.data(), static_cast<int32_t>(movieBytes.size()));
+    RecordingDebugger debugger;
+    RefCountedBlock* handle = movie.getHandle();
+    const int32_t countBefore = handle->count();
+    auto target = std::make_unique<DebugInfoLoadTarget>(handle, debugger);
+    LoadTarget& ending = *target;
+    debugger.freeOnLoad = std::move(target);
+    feed(ending, patternBytes(4), 4);
+    // The movie still finishes, from what the ending call took before the target went.
+    EXPECT_EQ(debugger.events, (std::vector<std::string>{"arrived", "loaded m.lmv abcd", "finished m.lmv"}));
+    EXPECT_EQ(debugger.freeOnLoad, nullptr);
     EXPECT_EQ(handle->count(), countBefore);
 }
 
