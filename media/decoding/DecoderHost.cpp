@@ -173,19 +173,27 @@ bool DecoderHost::selectVideoDecoder(int32_t firstRow) {
     return true;
 }
 
+namespace {
+
+// Whether a queue holds the buffer limit's worth of time; a queue whose times ran backwards (a stream
+// restarted its clock without a seek) counts as full, so that it drains before it grows again.
+bool spansLimit(int32_t span, int32_t limit) { return span < 0 || span >= limit; }
+
+}  // namespace
+
 bool DecoderHost::pushSample(MediaSample* sample, bool /*wait*/) {
     const int32_t limit = bufferLimitMs_;
     switch (sample->kind()) {
         case MediaSample::kAudio:
         case MediaSample::kAudioGap:
         case MediaSample::kAudioFormatChange:
-            if (limit != 0 && audioSamples_.span() >= limit) return false;
+            if (limit != 0 && spansLimit(audioSamples_.span(), limit)) return false;
             audioSamples_.push(sample);
             return true;
         case MediaSample::kVideo:
         case MediaSample::kVideoFormatChange:
             // A sample already due is taken however full the queue is.
-            if (limit != 0 && videoSamples_.span() >= limit && sample->timestamp() > playTimeMs_) return false;
+            if (limit != 0 && spansLimit(videoSamples_.span(), limit) && sample->timestamp() > playTimeMs_) return false;
             videoSamples_.push(sample);
             if (videoSamples_.span() <= 0) wake_.signal();
             return true;

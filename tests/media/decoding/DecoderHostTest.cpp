@@ -568,6 +568,24 @@ TEST_F(DecoderHostTest, VideoSamplesPastTheLimitAreRefusedUnlessDue) {
     EXPECT_TRUE(host->pushSample(unlimited, true));
 }
 
+// A stream whose clock starts again without a seek leaves the queue's times running backwards: the
+// queue counts as full until it drains, rather than taking samples without end.
+TEST_F(DecoderHostTest, AQueueWhoseTimesRunBackwardsCountsAsFull) {
+    MediaFormat format = streamFormat(MediaFormat::kNone, MediaFormat::kNone);
+    format.decoderBufferMs = 100;
+    HostHandle host = openHost(format);
+    VideoPicture none;
+    (void)host->pullPicture(50, none, false);  // the play time
+    for (const auto& [time, accepted] : {std::pair{1000, true}, std::pair{1050, true}, std::pair{500, true},
+                                         std::pair{600, false}, std::pair{700, false}}) {
+        MediaSample* sample = MediaSample::create(MediaSample::kVideo, time, MediaSample::kKeyFrame,
+                                                  std::vector<uint8_t>(3), 1);
+        const bool taken = host->pushSample(sample, true);
+        EXPECT_EQ(taken, accepted) << time;
+        if (!taken) sample->release();
+    }
+}
+
 // PCM comes out as it went in; MP3 as the decompressor decodes the whole file.
 TEST_F(DecoderHostTest, AudioDecodesToTheDecompressorsPcm) {
     ScratchFolder folder;
