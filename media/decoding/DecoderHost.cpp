@@ -92,7 +92,12 @@ bool DecoderHost::setFormats(const MediaFormat& in, MediaFormat& out) {
     resetStreamState();
     relay_.forward = in.sink;
     output_ = out;
-    format_ = in;
+    {
+        // The player's thread reads the format's kind in pullPicture while a host is opened again.
+        CriticalSectionLock queues(queuesLock_);
+        CriticalSectionLock guard(decoderLock_);
+        format_ = in;
+    }
     if (!selectVideoDecoder(0)) return false;
 
     {
@@ -299,14 +304,17 @@ bool DecoderHost::stop(bool keep) {
 
 bool DecoderHost::pullPicture(int32_t timeMs, VideoPicture& out, bool force) {
     if (timeMs != DecodedFrameQueue::kTakeFirst) playTimeMs_ = timeMs;
-    if (format_.kind == kHostFrameQueue && (renderFlags_ & kSelfPresenting) == 0) {
+    {
+        // The format is written under this lock too while the host is opened again.
         CriticalSectionLock queues(queuesLock_);
-        if (frames_ == nullptr) return false;
-        VideoFrame frame;
-        if (!frames_->take(timeMs, frame, force)) return false;
-        out = frame.picture;
-        out.owner = frame.decoder;
-        return true;
+        if (format_.kind == kHostFrameQueue && (renderFlags_ & kSelfPresenting) == 0) {
+            if (frames_ == nullptr) return false;
+            VideoFrame frame;
+            if (!frames_->take(timeMs, frame, force)) return false;
+            out = frame.picture;
+            out.owner = frame.decoder;
+            return true;
+        }
     }
     CriticalSectionLock guard(decoderLock_);
     if (videoDecoder_ == nullptr || !videoDecoder_->pullPicture(timeMs, out, force)) return false;
