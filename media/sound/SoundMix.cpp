@@ -130,13 +130,13 @@ void SoundMix::removeStoppedChannels() {
             channel->stopRequested = false;
             channel->mixer = nullptr;
         }
+        // Completed script channels report on their player's thread; the rest simply go. Their link
+        // to a script channel is read under the lock, as a going timeline mixer clears it under it.
+        std::erase_if(leaving, [](const auto& channel) {
+            return !(channel->completed && channel->scriptChannel != nullptr && channel->player != nullptr);
+        });
     }
-    // Completed script channels report on their player's thread; the rest simply go.
-    for (auto& channel : leaving) {
-        if (channel->completed && channel->scriptChannel != nullptr && channel->player != nullptr) {
-            channel->player->queueCompletedChannel(std::move(channel));
-        }
-    }
+    for (auto& channel : leaving) channel->player->queueCompletedChannel(std::move(channel));
 }
 
 template <typename Test> void SoundMix::stopWhere(Test test) {
