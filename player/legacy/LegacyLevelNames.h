@@ -13,8 +13,8 @@ class LegacyRuntime;
 // Level names of legacy target paths ("_level3", "_lumio3", "_global") and the separators that split a
 // variable name from the path before it.
 
-// Levels above this one are reachable only from a privileged security context; duplicates deeper
-// than it are refused.
+// Levels above this one are reachable only from a privileged security context; internal depths above
+// it are reserved: nothing is placed, duplicated, swapped or found there by scripts.
 inline constexpr int32_t kHighestLevelWithoutPrivilege = 2130706428;
 
 // The level a name gives, or none when it does not start with a level prefix (case by the current

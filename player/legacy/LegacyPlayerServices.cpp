@@ -175,9 +175,9 @@ void LegacyRuntime::applyInitProperties(ScriptObject& init, ScriptThread& timeli
         const ScriptAtom name = slot->getNameAtom();
         const int32_t property = builtinPropertyIndex(name);
         if (property >= 0) {
-            setClipProperty(*clip, property, slot->value);
+            setClipProperty(*clip, property, slot->value.unwrapped());
         } else {
-            (void)clip->setVariable(name, slot->value, 0);
+            (void)clip->setVariable(name, slot->value.unwrapped(), 0);
         }
     }
 }

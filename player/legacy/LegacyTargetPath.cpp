@@ -244,6 +244,7 @@ ScriptThread* duplicateClip(LegacyRuntime& runtime, ScriptThread& clip, const ch
     ScriptThread* copyTimeline = copy != nullptr ? nodeTimeline(*copy) : nullptr;
     if (copyTimeline == nullptr) return nullptr;
     if (initObject != nullptr) runtime.applyInitProperties(*initObject, *copyTimeline);
+    if (runtime.clipRemoved(*copyTimeline)) return nullptr;  // removed by an init setter
     return copyTimeline;
 }
 

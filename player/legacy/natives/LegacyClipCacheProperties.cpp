@@ -9,6 +9,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyGeometryObjects.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 
 namespace lumio {
@@ -61,31 +62,39 @@ void getScrollRect(NativeCallRecord& call, SObject& node) {
                         target.scrollWidth / kCacheTwipsPerPixel, target.scrollHeight / kCacheTwipsPerPixel);
 }
 
-void setScrollRect(NativeCallRecord& call, SObject& node) {
-    NodeRenderingState& target = ensureNodeCacheTarget(node);
+void setScrollRect(NativeCallRecord& call, SObject& given) {
     ScriptObject* rectangle = NativeCallRecord::objectOfValue(call.arg(0));
-    (void)setNodeCacheReason(node, kCacheReasonScrollRect, rectangle != nullptr);
+    std::array<int32_t, 4> twips{};
+    bool refused = false;
     if (rectangle != nullptr) {
         LegacyRuntime& runtime = *call.runtime;
         static constexpr std::array<const char*, 4> kNames{"x", "y", "width", "height"};
-        std::array<int32_t, 4> twips{};
-        for (size_t i = 0; i < kNames.size(); ++i) {
+        for (size_t i = 0; i < kNames.size() && !refused; ++i) {
             const ScriptAtom value = memberValue(runtime, *rectangle, kNames[i]);
             if (NativeCallRecord::objectOfValue(value) != nullptr) {
                 const std::string warning = std::string("SafeToRect(): '") + kNames[i] +
                                             "' must be numeric. Object.valueOf() is not supported.\n";
                 runtime.traceWarning(warning.c_str());
-                return;
+                refused = true;
+            } else {
+                twips[i] = saturatingTruncate(atomToNumber(runtime, value) * kCacheTwipsPerPixel);
             }
-            twips[i] = saturatingTruncate(atomToNumber(runtime, value) * kCacheTwipsPerPixel);
         }
+    }
+    // The members' getters and conversions may have removed the clip.
+    SObject* node = rectangle != nullptr ? liveClipNode(call) : &given;
+    if (node == nullptr) return;
+    NodeRenderingState& target = ensureNodeCacheTarget(*node);
+    (void)setNodeCacheReason(*node, kCacheReasonScrollRect, rectangle != nullptr);
+    if (refused) return;  // the reason stays set
+    if (rectangle != nullptr) {
         target.scrollX = twips[0];
         target.scrollY = twips[1];
         target.scrollWidth = twips[2];
         target.scrollHeight = twips[3];
     }
     target.dirty = true;
-    markScriptChanged(node);
+    markScriptChanged(*node);
 }
 
 }  // namespace lumio

@@ -6,6 +6,7 @@
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
@@ -25,7 +26,7 @@ constexpr int kMostImportHops = 8;
 // The internal depth of a script depth, when scripts may place there.
 std::optional<int32_t> scriptPlaceableDepth(const LegacyRuntime& runtime, int32_t scriptDepth) {
     const int64_t depth = static_cast<int64_t>(scriptDepth) + kScriptDepthOffset;
-    if (depth > kHighestScriptDepth || (depth < 0 && !runsVersion5Code(runtime))) return std::nullopt;
+    if (depth > kHighestLevelWithoutPrivilege || (depth < 0 && !runsVersion5Code(runtime))) return std::nullopt;
     return static_cast<int32_t>(depth);
 }
 
@@ -44,6 +45,7 @@ ScriptThread* placeScriptChild(LegacyRuntime& runtime, ScriptThread& parent, con
     SObject* child = parent.placeForScript(*parentNode, record);
     ScriptThread* timeline = child != nullptr ? nodeTimeline(*child) : nullptr;
     if (timeline != nullptr && initObject != nullptr) runtime.applyInitProperties(*initObject, *timeline);
+    if (timeline != nullptr && runtime.clipRemoved(*timeline)) return nullptr;  // removed by an init setter
     return timeline;
 }
 

@@ -11,8 +11,6 @@ class ScriptThread;
 // Script depths of legacy clips: a script depth d is the internal depth d + 16384, so that what the
 // timeline places (from internal depth 1, script depth -16383) lies below everything scripts create.
 inline constexpr int32_t kScriptDepthOffset = 0x4000;
-// Internal depths above this one are reserved: nothing is placed, swapped or found there by scripts.
-inline constexpr int32_t kHighestScriptDepth = 2130706428;
 // The character id a movie's empty clips show: an empty one-frame sprite, made on first use.
 inline constexpr uint16_t kEmptyClipCharacterId = 65530;
 

@@ -9,6 +9,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/movie/display/NodeGeometry.h"
 
@@ -41,7 +42,7 @@ SRECT clipCornersInto(const SObject& from, const SObject& target, const SRECT& r
 
 }  // namespace
 
-void convertClipPoint(NativeCallRecord& call, SObject& node, bool toStage) {
+void convertClipPoint(NativeCallRecord& call, SObject&, bool toStage) {
     if (call.argc != 1) return;
     ScriptObject* point = NativeCallRecord::objectOfValue(call.args[0]);
     if (point == nullptr) return;
@@ -50,7 +51,10 @@ void convertClipPoint(NativeCallRecord& call, SObject& node, bool toStage) {
     const ScriptAtom y = memberValue(runtime, *point, "y");
     if (!NativeCallRecord::isNumberValue(x) || !NativeCallRecord::isNumberValue(y)) return;
     const SPOINT twips{pixelsToClipTwips(atomToNumber(runtime, x)), pixelsToClipTwips(atomToNumber(runtime, y))};
-    const SPOINT moved = toStage ? node_geometry::localToStage(node, twips) : node_geometry::stageToLocal(node, twips);
+    SObject* node = liveClipNode(call);  // the getters may have removed the clip
+    if (node == nullptr) return;
+    const SPOINT moved =
+        toStage ? node_geometry::localToStage(*node, twips) : node_geometry::stageToLocal(*node, twips);
     setClipNumberMember(runtime, *point, "x", moved.x / kClipTwipsPerPixel);
     setClipNumberMember(runtime, *point, "y", moved.y / kClipTwipsPerPixel);
 }
@@ -68,18 +72,21 @@ bool clipHitTest(NativeCallRecord& call, SObject& node) {
     }
     if (call.argc != 1 || bounds.isEmpty()) return false;
     SObject* other = targetPathArgToNode(call, call.args[0]);
-    if (other == nullptr) return false;
-    return !rectIntersection(bounds, node_geometry::boundsInStage(*other)).isEmpty();
+    SObject* live = liveClipNode(call);  // the lookup may run getters that remove the clip
+    if (other == nullptr || live == nullptr) return false;
+    return !rectIntersection(node_geometry::boundsInStage(*live), node_geometry::boundsInStage(*other)).isEmpty();
 }
 
-void clipBoundsObject(NativeCallRecord& call, SObject& node) {
-    SObject* target = &node;
+void clipBoundsObject(NativeCallRecord& call, SObject& given) {
+    SObject* node = &given;
+    SObject* target = node;
     if (call.argc >= 1) {
         target = targetPathArgToNode(call, call.args[0]);
-        if (target == nullptr) return;
+        node = liveClipNode(call);  // the lookup may run getters that remove the clip
+        if (target == nullptr || node == nullptr) return;
     }
-    SRECT bounds = node_geometry::localBounds(node);
-    if (target != &node && !bounds.isEmpty()) bounds = clipCornersInto(node, *target, bounds);
+    SRECT bounds = node_geometry::localBounds(*node);
+    if (target != node && !bounds.isEmpty()) bounds = clipCornersInto(*node, *target, bounds);
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* result = runtime.newPlainObject();
     if (result == nullptr) return;

@@ -10,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -89,15 +90,6 @@ void convertArguments(NativeCallRecord& call, ClipMethod method) {
     }
 }
 
-// The clip this stands for, looked up again after the conversions; null when it is gone, has no
-// node, or the calling timeline went meanwhile.
-ScriptThread* liveClip(NativeCallRecord& call) {
-    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
-    ScriptThread* clip = call.thisValue.toScriptThread();
-    if (clip == nullptr || call.runtime->clipRemoved(*clip) || clipNode(*clip) == nullptr) return nullptr;
-    return clip;
-}
-
 // A new clip as the result, except for version 5 and older code, which gets none.
 void answerNewClip(NativeCallRecord& call, ScriptThread* made) {
     if (made != nullptr && !runsVersion5Code(*call.runtime)) call.result.makeMovieClip(*call.runtime, made);
@@ -108,32 +100,36 @@ int64_t internalDepthOf(NativeCallRecord& call, int32_t index) {
     return static_cast<int64_t>(intAt(call, index, 0)) + kScriptDepthOffset;
 }
 
-void swapDepths(NativeCallRecord& call, SObject& node) {
-    SObject* parent = node.parent();
-    if (parent == nullptr || call.argc < 1) return;
+void swapDepths(NativeCallRecord& call, SObject& given) {
+    SObject* node = &given;
+    if (node->parent() == nullptr || call.argc < 1) return;
     int64_t target = 0;
     if (NativeCallRecord::isNumberValue(call.args[0])) {
         target = internalDepthOf(call, 1);
     } else {
         SObject* sibling = targetPathArgToNode(call, call.args[0]);
-        if (sibling == nullptr || sibling->parent() != parent) return;
+        node = liveClipNode(call);  // the lookup may run getters that remove the clip
+        if (sibling == nullptr || node == nullptr || sibling->parent() != node->parent()) return;
         target = sibling->depth;
     }
-    if (target > kHighestScriptDepth || node.depth > kHighestScriptDepth) return;
-    ChildList::swapDepths(parent, node.depth, parent, static_cast<int32_t>(target));
+    SObject* parent = node->parent();
+    if (parent == nullptr || target > kHighestLevelWithoutPrivilege || node->depth > kHighestLevelWithoutPrivilege)
+        return;
+    ChildList::swapDepths(parent, node->depth, parent, static_cast<int32_t>(target));
 }
 
 void nextHighestDepth(NativeCallRecord& call, SObject& node) {
     int32_t highest = -1;
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling())
-        if (child->depth <= kHighestScriptDepth) highest = std::max(highest, child->depth - kScriptDepthOffset);
+        if (child->depth <= kHighestLevelWithoutPrivilege)
+            highest = std::max(highest, child->depth - kScriptDepthOffset);
     call.result.makeInt(std::max(highest + 1, 0), *call.runtime);
 }
 
 void instanceAtDepth(NativeCallRecord& call, SObject& node) {
     if (call.argc < 1 || call.args[0].unwrapped().kind() == ScriptAtom::Kind::kUndefined) return;
     const int64_t depth = internalDepthOf(call, 1);
-    if (depth > kHighestScriptDepth) return;
+    if (depth > kHighestLevelWithoutPrivilege) return;
     SObject* child = ChildList::atDepth(node, static_cast<int32_t>(depth));
     ScriptObject* object = child != nullptr ? clipObjectOfNode(*call.runtime, *child) : nullptr;
     if (object == nullptr || !call.runtime->canAccessScriptObject(*object, false)) return;
@@ -180,14 +176,16 @@ void setTabIndex(NativeCallRecord& call, SObject& node) {
     node.setTabIndex(saturatingTruncate(numberAt(call, 1, 0)));
 }
 
-void setMask(NativeCallRecord& call, SObject& node) {
+void setMask(NativeCallRecord& call, SObject& given) {
     if (call.argc < 1) return;
+    SObject* node = &given;
     SObject* mask = nullptr;
     if (!isNullOrUndefined(call.args[0])) {
         mask = targetPathArgToNode(call, call.args[0]);
-        if (mask == nullptr) return;
+        node = liveClipNode(call);  // the lookup may run getters that remove the clip
+        if (mask == nullptr || node == nullptr) return;
     }
-    call.result.makeBoolean(node.setMask(mask));
+    call.result.makeBoolean(node->setMask(mask));
 }
 
 // A movie's root timeline answers its file's declared and received lengths; a sprite inside a movie
@@ -223,6 +221,18 @@ void movieVersion(NativeCallRecord& call, ScriptThread& clip) {
 
 }  // namespace
 
+ScriptThread* liveClip(NativeCallRecord& call) {
+    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
+    ScriptThread* clip = call.thisValue.toScriptThread();
+    if (clip == nullptr || call.runtime->clipRemoved(*clip) || clipNode(*clip) == nullptr) return nullptr;
+    return clip;
+}
+
+SObject* liveClipNode(NativeCallRecord& call) {
+    ScriptThread* clip = liveClip(call);
+    return clip != nullptr ? clipNode(*clip) : nullptr;
+}
+
 void legacyMovieClipNative(NativeCallRecord* call) {
     const auto method = static_cast<ClipMethod>(call->methodIndex);
     if (method == ClipMethod::kHitTest || method == ClipMethod::kSetMask) call->result.makeBoolean(false);
@@ -244,7 +254,7 @@ void legacyMovieClipNative(NativeCallRecord* call) {
             if (call->argc < 2) return;
             const std::string name = textAt(*call, 1);
             const int64_t depth = internalDepthOf(*call, 2);
-            if (depth > kHighestScriptDepth) return;
+            if (depth > kHighestLevelWithoutPrivilege) return;
             ScriptObject* init = NativeCallRecord::objectOfValue(call->arg(2));
             answerNewClip(*call, duplicateClip(runtime, *clip, name.c_str(), static_cast<int32_t>(depth), init));
             return;

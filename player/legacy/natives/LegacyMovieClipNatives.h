@@ -55,4 +55,11 @@ enum class LegacyMovieClipMethod : int32_t {
 // script errors are raised.
 void legacyMovieClipNative(NativeCallRecord* call);
 
+class ScriptThread;
+class SObject;
+// The clip the call's this stands for, looked up again (after conversions or user code ran); null when
+// it is gone, has no node, or the calling timeline went meanwhile. liveClipNode answers its node.
+[[nodiscard]] ScriptThread* liveClip(NativeCallRecord& call);
+[[nodiscard]] SObject* liveClipNode(NativeCallRecord& call);
+
 }  // namespace lumio

@@ -40,11 +40,7 @@ inline void setCode(NativeCallRecord& call, LegacyBitmapResult code) {
 }
 // The argument's text; empty for an absent argument.
 [[nodiscard]] inline std::string textAt(NativeCallRecord& call, int32_t index) {
-    if (index > call.argc) return {};
-    char* text = atomToString(*call.runtime, call.args[index - 1]);
-    std::string copy = text != nullptr ? text : "";
-    pelgc::systemFree(text);
-    return copy;
+    return index > call.argc ? std::string() : atomToText(*call.runtime, call.args[index - 1]);
 }
 // The integer limited to low..high.
 [[nodiscard]] inline int32_t clampedAt(NativeCallRecord& call, int32_t index, int32_t absent, int32_t low, int32_t high) {

@@ -5,6 +5,7 @@
 
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyDrawingNatives.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/movie/ScriptThread.h"
@@ -419,6 +420,110 @@ TEST_F(LegacyMovieClipNativesTest, CachePropertiesTransformsAndMasks) {
     EXPECT_EQ(nodeOf("1.s").maskPartner(), &nodeOf("1.c"));
     (void)call("1.s", Method::kSetMask, {ScriptAtom::null()});
     EXPECT_EQ(nodeOf("1.s").maskPartner(), nullptr);
+}
+
+// User code run after the clip was looked up (getters of rectangle or point members and of target
+// paths) that removes the clip leaves the call without effect on it.
+TEST_F(LegacyMovieClipNativesTest, UserCodeThatRemovesTheClipLeavesItAlone) {
+    defineGeometryClasses();
+    // Removes the clip and puts another in its depth, where a stale depth would find it.
+    const auto removeVictim = [this] {
+        if (ScriptThread* victim = clip("1.v")) removeClip(runtime(), *victim);
+        (void)call("1", Method::kAttachMovie, {text("blank"), text("w"), number(1)});
+    };
+    // "_level1.h.m" removes the clip as it resolves and answers a clip of the level.
+    const auto pathThroughGetter = [&](const char* answer) {
+        ScriptObject* holder = newObject();
+        (void)holder->addProperty(name("m"),
+                                  newFunction([this, removeVictim, answer](ScriptObject&, const ScriptAtom*, int) {
+                                      removeVictim();
+                                      ScriptAtom found;
+                                      found.makeMovieClip(runtime(), clip(answer));
+                                      return found;
+                                  }),
+                                  ScriptAtom::null(), 0);
+        (void)object("1")->setVariable(name("h"), objectValue(holder), 0);
+        return text("_level1.h.m");
+    };
+    const auto rectangleWithGetter = [&] {
+        ScriptObject* rectangle = numbers({{"y", 0}, {"width", 10}, {"height", 10}});
+        addGetter(rectangle, "x", removeVictim);
+        return objectValue(rectangle);
+    };
+    const auto pointWithGetter = [&] {
+        ScriptObject* point = numbers({{"y", 1}});
+        addGetter(point, "x", removeVictim);
+        return objectValue(point);
+    };
+    const struct {
+        const char* label;
+        Method method;
+        std::function<ScriptAtom()> argument;
+    } cases[] = {
+        {"scrollRect", Method::kSetScrollRect, rectangleWithGetter},
+        {"setMask", Method::kSetMask, [&] { return pathThroughGetter("1.c"); }},
+        {"swapDepths", Method::kSwapDepths, [&] { return pathThroughGetter("1.c"); }},
+        {"hitTest", Method::kHitTest, [&] { return pathThroughGetter("1.s"); }},
+        {"localToGlobal", Method::kLocalToGlobal, pointWithGetter},
+        {"getBounds", Method::kGetBounds, [&] { return pathThroughGetter("1.s"); }},
+    };
+    for (const auto& each : cases) {
+        (void)call("1", Method::kAttachMovie, {text("boxed"), text("v"), number(1)});
+        ASSERT_NE(clip("1.v"), nullptr) << each.label;
+        SObject& victim = nodeOf("1.v");
+        victim.matrix.tx = 200;  // overlapping "s"
+        victim.matrix.ty = 40;
+        victim.clear(SObjectFlag::ScriptControlled);
+        const ScriptAtom argument = each.argument();
+        const ScriptAtom result = call("1.v", each.method, {argument});
+        EXPECT_EQ(clip("1.v"), nullptr) << each.label;
+        EXPECT_FALSE(victim.has(SObjectFlag::ScriptControlled)) << each.label;
+        EXPECT_FALSE(result.toBoolean(runtime())) << each.label;
+        EXPECT_EQ(nodeOf("1.c").maskPartner(), nullptr) << each.label;
+        EXPECT_EQ(nodeOf("1.c").depth, 2) << each.label;
+        if (each.method == Method::kLocalToGlobal) {
+            EXPECT_EQ(member(argument, "y"), 1);  // the point is left as it was
+        }
+    }
+}
+
+TEST_F(LegacyMovieClipNativesTest, InitObjectsThatRemoveTheNewClipAnswerNone) {
+    // An init member whose conversion in the "_x" property setter removes the clip it lands on: the
+    // creation answers no clip.
+    for (Method method : {Method::kAttachMovie, Method::kDuplicateMovieClip}) {
+        ScriptObject* init = newObject();
+        int removed = 0;
+        (void)init->setVariable(name("_x"), convertingObject([this, &removed] {
+                                    for (const char* path : {"1.n", "1.d"})
+                                        if (ScriptThread* made = clip(path)) {
+                                            removeClip(runtime(), *made);
+                                            ++removed;
+                                        }
+                                }),
+                                0);
+        const ScriptThread* made = method == Method::kAttachMovie
+                                       ? attachLibraryClip(runtime(), *clip("1"), "boxed", "n", 1, init)
+                                       : duplicateClip(runtime(), *clip("1.s"), "d", 2 + kScriptDepthOffset, init);
+        EXPECT_EQ(removed, 1);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_EQ(clip("1.n"), nullptr);
+        EXPECT_EQ(clip("1.d"), nullptr);
+    }
+
+    // A member bound to a text-field variable is copied as the value it holds (null: the movie's setting).
+    ScriptObject* bound = newObject();
+    ScriptVariable* slot = bound->setVariable(name("_focusrect"), ScriptAtom::null(), 0);
+    ASSERT_NE(slot, nullptr);
+    bound->bindSlot(*slot, name("_level0:score"));
+    ASSERT_EQ(slot->value.tag(), ScriptAtom::kBoundTag);
+    for (Method method : {Method::kAttachMovie, Method::kDuplicateMovieClip}) {
+        const ScriptAtom made = method == Method::kAttachMovie
+                                    ? call("1", method, {text("boxed"), text("b"), number(3), objectValue(bound)})
+                                    : call("1.b", method, {text("b2"), number(4), objectValue(bound)});
+        ScriptThread* timeline = made.toScriptThread();
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_EQ(timeline->rootObject()->focusRect(), -1);
+    }
 }
 
 }  // namespace movieclip_natives_test
