@@ -264,7 +264,7 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetDepth: call->result.makeInt(node.depth - kScriptDepthOffset, runtime); return;
         case ClipMethod::kGetNextHighestDepth: nextHighestDepth(*call, node); return;
         case ClipMethod::kGetInstanceAtDepth: instanceAtDepth(*call, node); return;
-        case ClipMethod::kGetSWFVersion: movieVersion(*call, *clip); return;
+        case ClipMethod::kGetMovieVersion: movieVersion(*call, *clip); return;
         case ClipMethod::kGetBytesTotal: byteCount(*call, *clip, true); return;
         case ClipMethod::kGetBytesLoaded: byteCount(*call, *clip, false); return;
         case ClipMethod::kPlay: clip->play(true); return;

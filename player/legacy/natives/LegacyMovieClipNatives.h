@@ -30,7 +30,7 @@ enum class LegacyMovieClipMethod : int32_t {
     kStopDrag = 21,
     kGetNextHighestDepth = 22,
     kGetInstanceAtDepth = 23,
-    kGetSWFVersion = 24,
+    kGetMovieVersion = 24,
     kGetRect = 26,
     kGetTabIndex = 200,
     kSetTabIndex = 201,

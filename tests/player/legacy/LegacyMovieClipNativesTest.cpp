@@ -156,7 +156,7 @@ TEST_F(LegacyMovieClipNativesTest, DepthsMapScriptDepthsAndKeepTheReservedRange)
     (void)call("1.five", Method::kAttachMovie, {text("boxed"), text("inner"), number(1)});
     (void)call("1.s", Method::kSwapDepths, {text("_level1.five.inner")});  // not a sibling
     EXPECT_EQ(numberOf(call("1.s", Method::kGetDepth, {})), 9);
-    EXPECT_EQ(numberOf(call("1", Method::kGetSWFVersion, {})), 10);
+    EXPECT_EQ(numberOf(call("1", Method::kGetMovieVersion, {})), 10);
     const double fileLength = static_cast<double>(libraryMovie(10).size());
     EXPECT_EQ(numberOf(call("1", Method::kGetBytesTotal, {})), fileLength);
     EXPECT_EQ(numberOf(call("1", Method::kGetBytesLoaded, {})), fileLength);
