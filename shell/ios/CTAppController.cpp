@@ -353,9 +353,7 @@ void CTAppController::applicationDidBecomeActive() {
         if (CTWindow* window = player->window()) window->didBecomeActive();
         // The application hears a plain invoke after "activate".
         if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
-        // The third pad generation shows a stale picture after activation until the stage is drawn
-        // again in full a little later.
-        if (CTAppDescriptor::activeDescriptor().device().machine.starts_with("iPad3")) startRedrawTimer(250);
+        if (redrawsInFullAfterActivation(CTAppDescriptor::activeDescriptor().device())) startRedrawTimer(250);
     });
 }
 
@@ -416,8 +414,7 @@ void CTAppController::proximityStateChanged(bool covered) {
     } else if (!covered && lastProximityState_) {
         lastProximityState_ = false;
         applicationWillEnterForeground();
-        CTPlayer* player = view_.existingPlayer();
-        if (player != nullptr && player->stage() != nullptr) player->stage()->view().invalidate(true);
+        view_.redrawStageInFull();
     }
 }
 
@@ -438,8 +435,7 @@ void CTAppController::startRedrawTimer(int32_t ms) {
     stopRedrawTimer();
     redrawTimer_ = loop_.scheduleTimer(static_cast<uint64_t>(ms > 0 ? ms : 0) * 1'000'000, 0, [this] {
         redrawTimer_.reset();
-        CTPlayer* player = view_.existingPlayer();
-        if (player != nullptr && player->stage() != nullptr) player->stage()->view().invalidate(true);
+        view_.redrawStageInFull();
     });
 }
 

@@ -113,8 +113,11 @@ void CTStageView::didLoad() {
 void CTStageView::setHidden(bool hidden) {
     if (hidden == hidden_) return;
     hidden_ = hidden;
-    lumio::PlayerStage* stage = player_ ? player_->stage() : nullptr;
-    if (!hidden && stage != nullptr) stage->view().invalidate(true);
+    if (!hidden) redrawStageInFull();
+}
+
+void CTStageView::redrawStageInFull() {
+    if (lumio::PlayerStage* stage = player_ ? player_->stage() : nullptr) stage->view().invalidate(true);
 }
 
 void CTStageView::setFrame(ViewSize frame) {
@@ -144,7 +147,7 @@ void CTStageView::updateFullScreenRect() {
     if (letterboxed == fullScreenFrame_) return;
     fullScreenFrame_ = letterboxed;
     layOut();
-    if (stage != nullptr) stage->view().invalidate(true);
+    redrawStageInFull();
 }
 
 void CTStageView::setContentSize(ViewSize size) {

@@ -81,6 +81,8 @@ public:
     // entry; null when the host has none.
     CTPlayer* player();
     [[nodiscard]] CTPlayer* existingPlayer() const { return player_; }
+    // Has the player's stage drawn again in full at its next frame (nothing without a stage).
+    void redrawStageInFull();
     // Loads the root movie, creating the player first; false when there is no player or the load failed.
     bool loadMovieWithUrl(std::string_view url);
     // Unloads the movie and has the player host close the player (the next tick takes a fresh one).

@@ -122,4 +122,6 @@ std::string capabilitiesServerString(const DeviceFacts& f, const std::string& pr
     return text + "&LS=" + preferredLanguages;
 }
 
+bool redrawsInFullAfterActivation(const host::DeviceProfile& profile) { return profile.machine.starts_with("iPad3"); }
+
 }  // namespace ios

@@ -48,6 +48,9 @@ void fillLegacyCapabilities(lumio::CapabilityTable& table, const DeviceFacts& fa
 // The system name ("iOS" shown as "iPhone OS"), version and machine, joined by spaces.
 [[nodiscard]] std::string operatingSystemText(const host::DeviceProfile& profile);
 [[nodiscard]] uint32_t screenDPI(const DeviceView& device);
+// Whether the machine shows a stale picture after activation until the stage is drawn again in full
+// a little later (the third pad generation).
+[[nodiscard]] bool redrawsInFullAfterActivation(const host::DeviceProfile& profile);
 // The two-letter code of the first preferred language the player knows ("zh-TW" and "zh-CN" for
 // Chinese), "xu" for any other.
 [[nodiscard]] std::string languageCodeOf(const std::string& preferredLanguages);
