@@ -19,6 +19,7 @@
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTWindow.h"
+#include "shell/ios/DeviceCapabilities.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NimbraRuntime.h"
