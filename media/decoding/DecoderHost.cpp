@@ -27,8 +27,6 @@ constexpr int32_t kSelfPresenting = 1;
 // The codecs the host takes, in the order it lists them.
 constexpr int32_t kVideoCodecs[] = {4, 5, 2, MediaFormat::kNone, 3, 6};
 constexpr int32_t kSoundFormats[] = {32, 224, 160, 96, 80, 64, 176, 16, 112, 128, 0, 48, MediaFormat::kNone};
-// The lists a decoder's formats are read into while it is chosen (the answer is not used).
-constexpr int32_t kProbeListEntries = 16;
 
 // The platform's H.264 decoder: this platform has none, so the row is never available.
 MediaFilter* createPlatformVideoDecoder(int32_t /*videoCodec*/, pelgc::GCHeap* /*heap*/) { return nullptr; }
@@ -145,12 +143,6 @@ bool DecoderHost::selectVideoDecoder(int32_t firstRow) {
         CriticalSectionLock guard(decoderLock_);
         videoDecoder_ = table_[row].create(format_.videoCodec, heap_);
         if (videoDecoder_ == nullptr) continue;
-        int32_t videoEntries[kProbeListEntries] = {};
-        int32_t audioEntries[kProbeListEntries] = {};
-        FormatLists lists;
-        lists.videoCodecs = {videoEntries, kProbeListEntries, 0};
-        lists.audioFormats = {audioEntries, kProbeListEntries, 0};
-        (void)videoDecoder_->getFormats(lists);
         MediaFormat video = format_;
         video.audioFormat = MediaFormat::kNone;
         video.sink = &relay_;

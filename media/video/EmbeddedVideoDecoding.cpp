@@ -10,6 +10,7 @@
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoDisplayTarget.h"
+#include "media/video/filters/MediaFormat.h"
 #include "media/video/screen/ScreenVideoDecoder.h"
 #include "player/movie/CharacterRecord.h"
 
@@ -17,9 +18,6 @@ namespace lumio {
 
 namespace {
 
-constexpr uint8_t kSorensonSpark = 2;
-constexpr uint8_t kScreenVideo = 3;
-constexpr uint8_t kScreenVideo2 = 6;
 
 // Frames through a decoder that draws straight into the display's bitmap (Sorenson Spark, screen
 // video).
@@ -43,9 +41,9 @@ private:
 
 std::unique_ptr<EmbeddedVideoSource> createVideoSource(const CharacterRecord& character) {
     switch (character.video.codec) {
-        case kSorensonSpark: return std::make_unique<DecoderVideoSource<SorensonVideoDecoder>>();
-        case kScreenVideo:
-        case kScreenVideo2: return std::make_unique<DecoderVideoSource<ScreenVideoDecoder>>();
+        case MediaFormat::kSorensonSpark: return std::make_unique<DecoderVideoSource<SorensonVideoDecoder>>();
+        case MediaFormat::kScreenVideo:
+        case MediaFormat::kScreenVideo2: return std::make_unique<DecoderVideoSource<ScreenVideoDecoder>>();
         default: break;
     }
     return createFilterVideoSource(character.video.codec, character.video.flags);

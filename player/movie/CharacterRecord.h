@@ -75,7 +75,6 @@ struct CharacterRecord {
     struct VideoData {
         std::vector<DataSpan> frames;  // one slot per frame
         uint16_t frameCount = 0;
-        int16_t lastDecodedFrame = -1;
         uint8_t codec = 0;
         uint8_t flags = 0;
     };

@@ -4,7 +4,6 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
-#include "net/url/MultipartUpload.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/core/ProcessGlobals.h"
@@ -146,8 +145,8 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
         return;
     }
     UrlRequestBody body = sendBodyOf(request);
-    const bool multipart =
-        isMultipartFileUpload(body.contentType.c_str(), body.bytes.data(), body.bytes.size()) != 0;
+    // The sender marked a file upload when it built the body.
+    const bool multipart = (request.flags & LegacyPendingRequest::kMultipartUpload) != 0;
     // The rules judge the URL the stream opens: the request's, resolved against the root movie's.
     LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
     // An upload needs the user action the send was made in, which may be over once its sandbox check ends.

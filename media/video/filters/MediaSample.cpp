@@ -25,12 +25,6 @@ int32_t readInt32(const uint8_t* bytes) {
 
 }  // namespace
 
-MediaSample* MediaSample::createVideoFormatChange(int32_t timestampMs, int32_t videoCodec) {
-    std::vector<uint8_t> payload;
-    appendInt32(payload, videoCodec);
-    return create(kVideoFormatChange, timestampMs, kOther, std::move(payload), 0);
-}
-
 MediaSample* MediaSample::createAudioFormatChange(int32_t timestampMs, int32_t soundFormat, const AudioFormat& format) {
     std::vector<uint8_t> payload;
     appendInt32(payload, soundFormat);

@@ -35,9 +35,8 @@ public:
     // headerBytes: how many bytes of the payload precede the codec data (1 for most codecs).
     [[nodiscard]] static MediaSample* create(Kind kind, int32_t timestampMs, FrameKind frameKind,
                                              std::vector<uint8_t> payload, int32_t headerBytes);
-    // Format changes: the codec id, little-endian, then for audio the rate (little-endian), bytes a
+    // An audio format change: the sound format, little-endian, then the rate (little-endian), bytes a
     // sample and channels.
-    [[nodiscard]] static MediaSample* createVideoFormatChange(int32_t timestampMs, int32_t videoCodec);
     [[nodiscard]] static MediaSample* createAudioFormatChange(int32_t timestampMs, int32_t soundFormat,
                                                               const AudioFormat& format);
     MediaSample(const MediaSample&) = delete;

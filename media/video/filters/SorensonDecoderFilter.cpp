@@ -4,6 +4,7 @@
 
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCodecInstance.h"
+#include "media/video/VideoPictureLimits.h"
 #include "media/video/filters/MediaSample.h"
 #include "media/video/spark/SparkQuantTables.h"
 #include "platform/gc/GCHeap.h"
@@ -68,7 +69,7 @@ bool SorensonDecoderFilter::decodeSample(const MediaSample& sample, VideoPicture
         if (status == VideoCodecStatus::kOk) break;
         if (status != VideoCodecStatus::kSizeChanged || changes == kMostResizesPerSample) return false;
         instance_.reset();
-        if (static_cast<uint32_t>(width) > kLargestSide || static_cast<uint32_t>(height) > kLargestSide) return false;
+        if (width > kMaxVideoPictureSide || height > kMaxVideoPictureSide) return false;
         instance_ = VideoCodecInstance::createSpark(width, height);
         if (instance_ == nullptr || instance_->setOption(deblocking) != VideoCodecStatus::kOk) return false;
     }

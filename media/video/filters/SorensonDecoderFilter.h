@@ -22,8 +22,6 @@ public:
     // The instance's size when the stream does not give one.
     static constexpr int32_t kDefaultWidth = 320;
     static constexpr int32_t kDefaultHeight = 240;
-    // The largest picture side a header may announce.
-    static constexpr uint32_t kLargestSide = 32766;
 
     // heap, when given, tells the filter when memory runs out.
     [[nodiscard]] static SorensonDecoderFilter* create(pelgc::GCHeap* heap);

@@ -15,8 +15,6 @@ constexpr char kDescription[] = "Software,VP6,On2,,";
 constexpr uint32_t kPacketHeaderBytes = 2;
 // The alpha frame's offset after them.
 constexpr uint32_t kAlphaOffsetBytes = 3;
-// The post-processing of a new colour instance, before the display object's level is set.
-constexpr int32_t kInitialPostProcessing = -1;
 
 // A frame whose first byte has bit 7 clear is a key frame.
 bool startsKeyFrame(const uint8_t* frame) { return (frame[0] & 0x80) == 0; }
@@ -98,7 +96,6 @@ bool Vp6DecoderFilter::decodeSample(const MediaSample& sample, VideoPicture& pic
     if (colour_ == nullptr) {
         colour_ = Vp6Codec::create();
         if (colour_ == nullptr) return false;
-        (void)Vp6Codec::setPostProcessing(*colour_, kInitialPostProcessing, false);
     }
     (void)Vp6Codec::setPostProcessing(*colour_, postProcessingLevel(), false);
     // The colour frame's own header sizes the colour instance (an alpha frame has the same size).
