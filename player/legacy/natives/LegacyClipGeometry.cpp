@@ -23,10 +23,6 @@ constexpr double kClipTwipsPerPixel = 20.0;
 
 int32_t pixelsToClipTwips(double pixels) { return saturatingTruncate(pixels * kClipTwipsPerPixel); }
 
-void setClipNumberMember(LegacyRuntime& runtime, ScriptObject& object, const char* name, double value) {
-    (void)object.setVariable(runtime.internName(name), runtime.boxNumber(value), 0);
-}
-
 // The box of a rectangle's corners carried from one node's space to the stage, then into the
 // target's space.
 SRECT clipCornersInto(const SObject& from, const SObject& target, const SRECT& rect) {
@@ -55,8 +51,8 @@ void convertClipPoint(NativeCallRecord& call, SObject&, bool toStage) {
     if (node == nullptr) return;
     const SPOINT moved =
         toStage ? node_geometry::localToStage(*node, twips) : node_geometry::stageToLocal(*node, twips);
-    setClipNumberMember(runtime, *point, "x", moved.x / kClipTwipsPerPixel);
-    setClipNumberMember(runtime, *point, "y", moved.y / kClipTwipsPerPixel);
+    (void)point->setNumberVariable("x", moved.x / kClipTwipsPerPixel);
+    (void)point->setNumberVariable("y", moved.y / kClipTwipsPerPixel);
 }
 
 bool clipHitTest(NativeCallRecord& call, SObject& node) {
@@ -91,10 +87,10 @@ void clipBoundsObject(NativeCallRecord& call, SObject& given) {
     ScriptObject* result = runtime.newPlainObject();
     if (result == nullptr) return;
     call.result.makeObject(result);
-    setClipNumberMember(runtime, *result, "xMin", bounds.xmin / kClipTwipsPerPixel);
-    setClipNumberMember(runtime, *result, "xMax", bounds.xmax / kClipTwipsPerPixel);
-    setClipNumberMember(runtime, *result, "yMin", bounds.ymin / kClipTwipsPerPixel);
-    setClipNumberMember(runtime, *result, "yMax", bounds.ymax / kClipTwipsPerPixel);
+    (void)result->setNumberVariable("xMin", bounds.xmin / kClipTwipsPerPixel);
+    (void)result->setNumberVariable("xMax", bounds.xmax / kClipTwipsPerPixel);
+    (void)result->setNumberVariable("yMin", bounds.ymin / kClipTwipsPerPixel);
+    (void)result->setNumberVariable("yMax", bounds.ymax / kClipTwipsPerPixel);
 }
 
 }  // namespace lumio

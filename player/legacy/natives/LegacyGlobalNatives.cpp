@@ -9,6 +9,7 @@
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/Legacy8BitText.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/text/CTextNumbers.h"
 #include "player/core/text/LumioString.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyNumberText.h"
@@ -50,22 +51,15 @@ void answerText(NativeCallRecord& call, const std::string& text) {
 
 }  // namespace
 
-namespace {
-
-int hexValue(char c) {
-    const int value = digitValue(static_cast<unsigned char>(c));
-    return value >= 0 && value < 16 ? value : -1;
-}
-
-}  // namespace
-
 std::string urlUnescapeText(std::string_view text) {
     // The bytes of a multi-byte UTF-8 character are never '%' or '+': such characters pass whole.
     std::string out;
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        const int high = c == '%' && i + 2 < text.size() ? hexDigitValue(static_cast<unsigned char>(text[i + 1])) : -1;
+        const int low = high >= 0 ? hexDigitValue(static_cast<unsigned char>(text[i + 2])) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             i += 3;
         } else {
             out += c == '+' ? ' ' : c;

@@ -347,12 +347,6 @@ void setTextResult(NativeCallRecord& call, const std::u16string& text) {
                                            call.runtime->contentVersion()));
 }
 
-void setNumberProperty(LegacyRuntime& runtime, ScriptObject& object, const char* name, double value) {
-    ScriptAtom number;
-    number.makeNumber(runtime, value);
-    (void)object.setVariable(runtime.internName(name), number, 0);
-}
-
 // One object per glyph: its font, colour, place in its run, height and matrix (font units of 1024
 // per em), whether it is selected and the corners of its box (pixels of the clip).
 void runInformation(NativeCallRecord& call, LegacyTextSnapshot& snapshot, int32_t first, int32_t last) {
@@ -373,7 +367,7 @@ void runInformation(NativeCallRecord& call, LegacyTextSnapshot& snapshot, int32_
         font.makeString(runtime, glyph.font->font->name.c_str(), runtime.contentVersion());
         (void)info->setVariable(runtime.internName("font"), font, 0);
         forEachGlyphRunNumber(glyph,
-                              [&](const char* name, double value) { setNumberProperty(runtime, *info, name, value); });
+                              [&](const char* name, double value) { (void)info->setNumberVariable(name, value); });
         (void)info->setVariable(runtime.internName("selected"), ScriptAtom::boolean(selected), 0);
     });
     if (!walked) call.result = ScriptAtom::null();
