@@ -73,10 +73,12 @@ void appendBits(std::vector<bool>& bits, const std::vector<uint8_t>& from, size_
 
 TEST(VoiceDecompressors, AdpcmDecodesAsFfmpegAndSkipsLandExactly) {
     testing::ScratchFolder folder;
+    // The one ADPCM encoder the FLV muxer accepts is FLV's own sound format.
     ASSERT_TRUE(
         folder.run("sox -V1 -n -r 22050 -b 16 -c 2 tone.wav synth 1 sine 440 sine 900 vol 0.6 && "
-                   "ffmpeg -loglevel error -i tone.wav -c:a adpcm_swf -f flv a.flv && ffmpeg -loglevel error -i a.flv "
-                   "-f s16le a.raw"));
+                   "for e in $(ffmpeg -hide_banner -encoders | awk '$1 ~ /^A/ && $2 ~ /^adpcm_/ {print $2}'); do "
+                   "ffmpeg -nostdin -y -loglevel quiet -i tone.wav -c:a $e -f flv a.flv && break; done && "
+                   "ffmpeg -loglevel error -i a.flv -f s16le a.raw"));
     const std::vector<std::vector<uint8_t>> packets = flvAudioPayloads(folder.bytes("a.flv"));
     const std::vector<int16_t> reference = folder.samples("a.raw");
     ASSERT_GE(packets.size(), 3u);
