@@ -84,10 +84,13 @@ std::optional<media::StreamMessage> SorensonVideoEncoder::encodeFrame(const Came
         frameCounter_ = 0;
     }
 
-    // The budget follows the settings: bytes per frame from the bandwidth, or the quality alone.
-    if (settings.bandwidth != cachedBandwidth_ || settings.quality != cachedQuality_) {
+    // The budget follows the settings: bytes per frame from the bandwidth and the frame rate, or the
+    // quality alone. A camera whose rate changes gets the budget of its new rate.
+    if (settings.bandwidth != cachedBandwidth_ || settings.quality != cachedQuality_ ||
+        frame.frameRate != cachedFrameRate_) {
         cachedBandwidth_ = settings.bandwidth;
         cachedQuality_ = settings.quality;
+        cachedFrameRate_ = frame.frameRate;
         // In double and clamped, so that a bandwidth near the int range at one frame a second stays
         // a budget.
         const double rate = frame.frameRate >= 1 ? frame.frameRate : 1;

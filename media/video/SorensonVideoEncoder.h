@@ -72,6 +72,7 @@ private:
     int32_t frameCounter_ = 0;
     int32_t cachedBandwidth_ = -1;
     int32_t cachedQuality_ = 0;
+    float cachedFrameRate_ = 0;
     int32_t bytesPerFrame_ = 0;
     int32_t qualityInUse_ = 0;
     int32_t lastChange_ = 0;

@@ -141,6 +141,28 @@ TEST_F(SorensonVideoEncoderTest, TheBandwidthGivesEveryFrameAByteBudget) {
     }
 }
 
+TEST_F(SorensonVideoEncoderTest, ANewFrameRateGivesANewByteBudget) {
+    // Key frames only, so that each frame's quantiser shows its budget alone.
+    settings_ = {-1, 16384, 0};
+    std::vector<int32_t> quantisers;
+    for (const float rate : {15.0f, 15.0f, 15.0f, 1.0f, 1.0f, 1.0f, 1.0f}) {
+        pixels_ = cameraPixels(320, 240, 4, 0);
+        const CameraFrame frame{&settings_, 320, 240, rate, pixels_.data(), 4};
+        const std::optional<media::StreamMessage> message = encoder_.encodeFrame(frame, &change_);
+        now_ += 1000;
+        ASSERT_TRUE(message) << rate;
+        SparkPictureHeader header;
+        ASSERT_EQ(
+            SparkDecoder::probeHeader(message->payload.data() + 1, uint32_t(message->payload.size() - 1), header),
+            VideoCodecStatus::kOk);
+        quantisers.push_back(header.quantiser);
+    }
+    // At 15 fps the budget of 1,092 bytes a frame drives the quantiser up; at 1 fps fifteen times the bytes
+    // bring it back down within a few frames.
+    EXPECT_GT(quantisers[2], quantisers[0]);
+    EXPECT_LT(quantisers.back(), quantisers[2]);
+}
+
 TEST_F(SorensonVideoEncoderTest, ANewSizeMakesANewEncoderAndStartsWithAKeyFrame) {
     settings_ = {15, 0, 60};
     for (int32_t f = 0; f < 5; ++f) ASSERT_TRUE(encode(320, 240, f, 2));
