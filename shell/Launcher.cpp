@@ -215,9 +215,11 @@ public:
             return;
         }
         // The launch image (white without one) until the stage has loaded and its view is shown: the
-        // frames drawn before reach no layer, and from then on the layer keeps the last one shown.
+        // frames drawn before reach no layer, which keeps the image from the first frame on, and from then
+        // on the last frame shown.
         const ios::CTPlayer* player = view_.existingPlayer();
-        if (!viewController_.isStageLoaded()) {
+        if (!viewController_.isStageLoaded() && !launchImageShown_) {
+            launchImageShown_ = true;
             if (launchPicture_) {
                 layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
@@ -421,6 +423,7 @@ private:
     host::ScriptedDragSource& drags_;
     // The launch image at the layer's size, turned as the device holds it, bottom row first.
     std::optional<host::RgbaImage> launchPicture_;
+    bool launchImageShown_ = false;
     // Whether frames follow the virtual clock without pacing (no window shown in real time).
     bool virtualTime_;
     host::HostTouches touches_;
