@@ -15,6 +15,7 @@
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyAttachedBitmap.h"
 #include "player/legacy/natives/LegacyClipCacheProperties.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyClipFilters.h"
@@ -259,6 +260,7 @@ void legacyMovieClipNative(NativeCallRecord* call) {
             answerNewClip(*call, duplicateClip(runtime, *clip, name.c_str(), static_cast<int32_t>(depth), init));
             return;
         }
+        case ClipMethod::kAttachBitmap: attachBitmapToClip(*call); return;
         case ClipMethod::kRemoveMovieClip: removeByScript(*call, *clip, node); return;
         case ClipMethod::kSwapDepths: swapDepths(*call, node); return;
         case ClipMethod::kGetDepth: call->result.makeInt(node.depth - kScriptDepthOffset, runtime); return;
