@@ -1,9 +1,9 @@
 #include "player/legacy/natives/LegacyAttachedBitmap.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
+#include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
@@ -19,6 +19,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/display/BitmapNodeUser.h"
 #include "player/movie/display/BitmapObjectCharacter.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -39,12 +40,15 @@ PixelSnapping pixelSnappingNamed(const std::string& name) {
     return PixelSnapping::Auto;
 }
 
-// A new bitmap-object character of the movie showing bitmap; null when the id is taken.
-CharacterRecord* makeBitmapCharacter(ScriptPlayer& movie, std::shared_ptr<NativeBitmapData> bitmap) {
+// A new bitmap-object character of the movie showing bitmap, whose changes its user hears; null when
+// the id is taken.
+CharacterRecord* makeBitmapCharacter(ScriptPlayer& movie, std::shared_ptr<NativeBitmapData> bitmap,
+                                     std::shared_ptr<BitmapNodeUser> user) {
     CharacterDictionary& dictionary = movie.dictionary();
     CharacterRecord* character = dictionary.create(kAttachedBitmapCharacterId);
     if (character == nullptr) return nullptr;
-    showBitmapInCharacter(*character, std::move(bitmap), nullptr);
+    showBitmapInCharacter(*character, std::move(bitmap), user.get());
+    character->bitmapUser = std::move(user);
     dictionary.remove(kAttachedBitmapCharacterId, false);
     return character;
 }
@@ -64,7 +68,8 @@ void attachBitmapToClip(NativeCallRecord& call) {
     ScriptThread* clip = liveClip(call);
     if (clip == nullptr || call.thread == nullptr) return;
     SObject& node = *clipNode(*clip);
-    CharacterRecord* character = makeBitmapCharacter(call.thread->movie(), bitmap);
+    auto user = std::make_shared<BitmapNodeUser>(node.host().gc());
+    CharacterRecord* character = makeBitmapCharacter(call.thread->movie(), bitmap, user);
     if (character == nullptr) return;
     character->bitmap->pixelSnapping = snapping;
     character->bitmap->smoothing = smoothing;
@@ -74,7 +79,8 @@ void attachBitmapToClip(NativeCallRecord& call) {
     record.timeline = clip;
     record.set(PlaceFlag::HasCharacter);
     (void)Placement::removeObjectAtDepth(node, record.depth);
-    (void)clip->placeForScript(node, record);
+    // The new child redraws when the bitmap's pixels change.
+    user->setNode(clip->placeForScript(node, record));
 }
 
 }  // namespace lumio
