@@ -2,6 +2,7 @@
 
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
 
@@ -36,6 +37,22 @@ ScriptObject* nodeObjectOf(LegacyRuntime& runtime, SObject& node) {
 SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object) {
     SObject* root = runtime.displayListRoot();
     return root != nullptr ? findHolder(root->firstChild(), &object) : nullptr;
+}
+
+void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind, const char* names, NativeDispatcher dispatcher,
+                         int32_t firstIndex) {
+    ScriptObject* self = call.thisObject();
+    if (!call.constructing || self == nullptr || !self->isPlainGenericObject()) return;
+    self->setKind(static_cast<uint8_t>(kind));
+    (void)self->addNativeProperties(names, dispatcher, firstIndex);
+    call.runtime->nativeInstanceCreated(*self);
+}
+
+SObject* liveNodeOfCall(NativeCallRecord& call, ScriptObjectKind kind) {
+    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
+    ScriptObject* self = toScriptObject(*call.runtime, call.thisValue);
+    if (self == nullptr || self->kind() != kind) return nullptr;
+    return nodeOfObject(*call.runtime, *self);
 }
 
 }  // namespace lumio

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
+#include "player/legacy/ScriptObjectKind.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+
 namespace lumio {
 
 class LegacyRuntime;
@@ -18,5 +23,13 @@ class SObject;
 [[nodiscard]] ScriptObject* nodeObjectOf(LegacyRuntime& runtime, SObject& node);
 // The node on the runtime's display list whose object this is; null when none is.
 [[nodiscard]] SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object);
+
+// The constructor of such a class: when constructing on a plain object, it becomes of the kind with
+// the class's native properties (the names "a\0b\0\0" from firstIndex, served by dispatcher).
+void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind, const char* names, NativeDispatcher dispatcher,
+                         int32_t firstIndex);
+// The node of the call's this once its arguments are converted: the calling timeline still there,
+// this an object of the kind, its node still on the display list; null otherwise.
+[[nodiscard]] SObject* liveNodeOfCall(NativeCallRecord& call, ScriptObjectKind kind);
 
 }  // namespace lumio

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyNodeObjects.h"
@@ -50,33 +49,6 @@ void convertArguments(NativeCallRecord& call, ButtonMethod method) {
     if (method == ButtonMethod::kSetTabIndex) coerceObjectArgToNumber(*call.runtime, &call.args[0]);
 }
 
-void construct(NativeCallRecord& call) {
-    ScriptObject* self = call.thisObject();
-    if (!call.constructing || self == nullptr || !self->isPlainGenericObject()) return;
-    self->setKind(static_cast<uint8_t>(ScriptObjectKind::kButton));
-    (void)self->addNativeProperties("tabIndex\0", legacyButtonNative,
-                                    static_cast<int32_t>(ButtonMethod::kGetTabIndex));
-    call.runtime->nativeInstanceCreated(*self);
-}
-
-// The button's node once the arguments are converted: the calling timeline still there, this a button
-// object, its node still on the display list.
-SObject* liveButtonNode(NativeCallRecord& call) {
-    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
-    ScriptObject* self = toScriptObject(*call.runtime, call.thisValue);
-    if (self == nullptr || self->kind() != ScriptObjectKind::kButton) return nullptr;
-    return nodeOfObject(*call.runtime, *self);
-}
-
-void setTabIndex(NativeCallRecord& call, SObject& node) {
-    if (call.argc < 1) return;
-    if (isNullOrUndefined(call.args[0])) {
-        node.clearTabIndex();
-    } else {
-        node.setTabIndex(saturatingTruncate(numberAt(call, 1, 0)));
-    }
-}
-
 // Each part of the grid in whole pixels, truncated toward zero on its own.
 void getScale9Grid(NativeCallRecord& call, const SObject& node) {
     const SRECT& grid = node.auxiliary().scale9Grid;
@@ -91,21 +63,21 @@ void getScale9Grid(NativeCallRecord& call, const SObject& node) {
 void legacyButtonNative(NativeCallRecord* call) {
     const auto method = static_cast<ButtonMethod>(call->methodIndex);
     if (method == ButtonMethod::kConstructor) {
-        construct(*call);
+        constructNodeObject(*call, ScriptObjectKind::kButton, "tabIndex\0", legacyButtonNative,
+                            static_cast<int32_t>(ButtonMethod::kGetTabIndex));
         return;
     }
     convertArguments(*call, method);
-    SObject* found = liveButtonNode(*call);
+    SObject* found = liveNodeOfCall(*call, ScriptObjectKind::kButton);
     if (found == nullptr) return;
     SObject& node = *found;
     LegacyRuntime& runtime = *call->runtime;
     const bool gridVersion = node.lmvVersion() >= kFirstScale9GridVersion;
     switch (method) {
-        case ButtonMethod::kGetTabIndex:
-            if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex)
-                call->result.makeInt(node.auxiliary().tabIndex, runtime);
+        case ButtonMethod::kGetTabIndex: call->result = legacyTabIndexValue(runtime, node); return;
+        case ButtonMethod::kSetTabIndex:
+            if (call->argc >= 1) setLegacyTabIndex(runtime, node, call->args[0]);
             return;
-        case ButtonMethod::kSetTabIndex: setTabIndex(*call, node); return;
         case ButtonMethod::kGetDepth: call->result.makeInt(node.depth - kScriptDepthOffset, runtime); return;
         case ButtonMethod::kGetScale9Grid:
             if (gridVersion) getScale9Grid(*call, node);

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
@@ -169,14 +168,6 @@ void startDrag(NativeCallRecord& call, SObject& node) {
     call.runtime->startClipDrag(node, truthAt(call, 1, false), limits);
 }
 
-void setTabIndex(NativeCallRecord& call, SObject& node) {
-    if (call.argc < 1 || isNullOrUndefined(call.args[0])) {
-        node.clearTabIndex();
-        return;
-    }
-    node.setTabIndex(saturatingTruncate(numberAt(call, 1, 0)));
-}
-
 void setMask(NativeCallRecord& call, SObject& given) {
     if (call.argc < 1) return;
     SObject* node = &given;
@@ -282,11 +273,8 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetRect: clipBoundsObject(*call, node); return;
         case ClipMethod::kStartDrag: startDrag(*call, node); return;
         case ClipMethod::kStopDrag: runtime.stopClipDrag(); return;
-        case ClipMethod::kGetTabIndex:
-            if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex)
-                call->result.makeInt(node.auxiliary().tabIndex, runtime);
-            return;
-        case ClipMethod::kSetTabIndex: setTabIndex(*call, node); return;
+        case ClipMethod::kGetTabIndex: call->result = legacyTabIndexValue(runtime, node); return;
+        case ClipMethod::kSetTabIndex: setLegacyTabIndex(runtime, node, call->arg(0)); return;
         case ClipMethod::kGetBlendMode: call->result = legacyBlendModeValue(runtime, node); return;
         case ClipMethod::kGetCacheAsBitmap: getCacheAsBitmap(*call, node); return;
         case ClipMethod::kSetCacheAsBitmap: setCacheAsBitmap(*call, node); return;

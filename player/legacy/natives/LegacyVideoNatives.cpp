@@ -23,24 +23,6 @@ using namespace native_arguments;
 
 constexpr int32_t kLastOlderContentVersion = 7;
 
-void construct(NativeCallRecord& call) {
-    ScriptObject* self = call.thisObject();
-    if (!call.constructing || self == nullptr || !self->isPlainGenericObject()) return;
-    self->setKind(static_cast<uint8_t>(ScriptObjectKind::kVideo));
-    (void)self->addNativeProperties("width\0height\0smoothing\0deblocking\0", legacyVideoNative,
-                                    static_cast<int32_t>(VideoMethod::kGetWidth));
-    call.runtime->nativeInstanceCreated(*self);
-}
-
-// The video's node once the arguments are converted: the calling timeline still there, this a video
-// object, its node still on the display list.
-SObject* liveVideoNode(NativeCallRecord& call) {
-    if (call.thread != nullptr && call.runtime->clipRemoved(*call.thread)) return nullptr;
-    ScriptObject* self = toScriptObject(*call.runtime, call.thisValue);
-    if (self == nullptr || self->kind() != ScriptObjectKind::kVideo) return nullptr;
-    return nodeOfObject(*call.runtime, *self);
-}
-
 // An object argument is a source to show; anything else lets go of the source shown.
 void attachVideo(NativeCallRecord& call, SObject& node) {
     if (call.argc < 1) return;
@@ -79,11 +61,12 @@ int32_t deblockingLevelAt(NativeCallRecord& call) { return saturatingTruncate(nu
 void legacyVideoNative(NativeCallRecord* call) {
     const auto method = static_cast<VideoMethod>(call->methodIndex);
     if (method == VideoMethod::kConstructor) {
-        construct(*call);
+        constructNodeObject(*call, ScriptObjectKind::kVideo, "width\0height\0smoothing\0deblocking\0", legacyVideoNative,
+                            static_cast<int32_t>(VideoMethod::kGetWidth));
         return;
     }
     if (method == VideoMethod::kSetDeblocking && call->argc >= 1) coerceObjectArgToNumber(*call->runtime, &call->args[0]);
-    SObject* found = liveVideoNode(*call);
+    SObject* found = liveNodeOfCall(*call, ScriptObjectKind::kVideo);
     if (found == nullptr) return;
     SObject& node = *found;
     CharacterRecord* character = videoCharacterOf(node);
