@@ -19,8 +19,8 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "vm/core/ErrorClass.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -14,8 +14,9 @@ struct CharacterRecord;
 namespace vexcore {
 
 // The native object behind lumio.media::Video: the size it was made with and the video character
-// (kind 10) its node shows, whose flags byte holds how frames are drawn (VideoCharacterFlags.h). A camera attached to it hands it each new frame, which becomes the picture of
-// that character (the bitmap its node draws stretched over the video's frame).
+// (kind 10) its node shows, whose flags byte holds how frames are drawn (VideoCharacterFlags.h). A
+// camera attached to it hands it each new frame, which becomes the picture of that character (the
+// bitmap its node draws stretched over the video's frame).
 class VideoObject final : public DisplayObjectObject, private lumio::media::CameraDisplay {
 public:
     VideoObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}

@@ -81,7 +81,8 @@ bool setLegacyBlendMode(LegacyRuntime& runtime, SObject& node, ScriptAtom value)
 
 ScriptAtom legacyTabIndexValue(LegacyRuntime& runtime, const SObject& node) {
     ScriptAtom value;
-    if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex) value.makeInt(node.auxiliary().tabIndex, runtime);
+    if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex)
+        value.makeInt(node.auxiliary().tabIndex, runtime);
     return value;
 }
 

@@ -61,11 +61,12 @@ int32_t deblockingLevelAt(NativeCallRecord& call) { return saturatingTruncate(nu
 void legacyVideoNative(NativeCallRecord* call) {
     const auto method = static_cast<VideoMethod>(call->methodIndex);
     if (method == VideoMethod::kConstructor) {
-        constructNodeObject(*call, ScriptObjectKind::kVideo, "width\0height\0smoothing\0deblocking\0", legacyVideoNative,
-                            static_cast<int32_t>(VideoMethod::kGetWidth));
+        constructNodeObject(*call, ScriptObjectKind::kVideo, "width\0height\0smoothing\0deblocking\0",
+                            legacyVideoNative, static_cast<int32_t>(VideoMethod::kGetWidth));
         return;
     }
-    if (method == VideoMethod::kSetDeblocking && call->argc >= 1) coerceObjectArgToNumber(*call->runtime, &call->args[0]);
+    if (method == VideoMethod::kSetDeblocking && call->argc >= 1)
+        coerceObjectArgToNumber(*call->runtime, &call->args[0]);
     SObject* found = liveNodeOfCall(*call, ScriptObjectKind::kVideo);
     if (found == nullptr) return;
     SObject& node = *found;

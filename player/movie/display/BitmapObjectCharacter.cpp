@@ -6,7 +6,8 @@
 
 namespace lumio {
 
-void showBitmapInCharacter(CharacterRecord& character, std::shared_ptr<NativeBitmapData> bitmap, BitmapListener* owner) {
+void showBitmapInCharacter(CharacterRecord& character, std::shared_ptr<NativeBitmapData> bitmap,
+                           BitmapListener* owner) {
     character.kind = CharacterKind::BitmapObject;
     character.flags |= CharacterRecord::kOwnedByNode;
     character.bitmap = std::make_shared<BitmapRef>(std::move(bitmap), owner);

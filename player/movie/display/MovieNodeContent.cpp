@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "display/drawing/DrawingEdges.h"
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
@@ -16,7 +17,6 @@
 #include "player/movie/display/ShownCharacter.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
-#include "display/drawing/NodeTextContent.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
 #include "player/movie/video/VideoNodePicture.h"

@@ -134,8 +134,8 @@ TEST_F(LegacyAttachedBitmapTest, ADepthWhoseConversionRemovesTheClipPlacesNothin
     };
     ScriptObject* bitmap = bitmapObject(2, 2);
     ScriptObject* clipObject = object("0.c");
-    (void)callNative(kMovieClipClass, kAttachBitmap, objectValue(clipObject), {objectValue(bitmap), objectValue(newObject())},
-                     false, level0_);
+    (void)callNative(kMovieClipClass, kAttachBitmap, objectValue(clipObject),
+                     {objectValue(bitmap), objectValue(newObject())}, false, level0_);
     EXPECT_EQ(clip("0.c"), nullptr);
     EXPECT_EQ(childAt("0", 2), nullptr);
 }

@@ -26,14 +26,18 @@ constexpr uint16_t kButtonId = 30;
 std::vector<uint8_t> buttonMovie(uint8_t version) {
     MovieBuilder movie(version, false);
     movie.defineShape(kUpShape);
-    movie.tag(kDefineButton2, {MovieBuilder::lo(kButtonId), MovieBuilder::hi(kButtonId),
-                               0x00,        // flags: not tracked as a menu
-                               0x00, 0x00,  // no actions
-                               0x0F,        // a record for the up, over, down and hit states
-                               MovieBuilder::lo(kUpShape), MovieBuilder::hi(kUpShape), 0x01, 0x00,  // shape at depth 1
-                               0x00,        // identity matrix
-                               0x00,        // no colour transform
-                               0x00});      // end of records
+    const std::vector<uint8_t> button = {
+        MovieBuilder::lo(kButtonId), MovieBuilder::hi(kButtonId),
+        0x00,                                                 // flags: not tracked as a menu
+        0x00, 0x00,                                           // no actions
+        0x0F,                                                 // one record for the up, over, down and hit states
+        MovieBuilder::lo(kUpShape), MovieBuilder::hi(kUpShape),  // of the shape
+        0x01, 0x00,                                           // at depth 1
+        0x00,                                                 // identity matrix
+        0x00,                                                 // no colour transform
+        0x00,                                                 // end of records
+    };
+    movie.tag(kDefineButton2, button);
     movie.place(kButtonId, 3, "b").place(kButtonId, 16384, "z").showFrame();
     return movie.bytes();
 }
@@ -118,7 +122,8 @@ TEST_F(LegacyButtonNativesTest, TheScalingGridReadsWholePixelsAndIsForLmv8AndLat
     // Each part is truncated on its own: width (2419 - 210) / 20 = 110, height (799 - 400) / 20 = 19.
     node("b")->setScale9Grid(SRECT{210, 2419, 400, 799});
     EXPECT_EQ(recordedArgs(call(self, Method::kGetScale9Grid, {})), "10,20,110,19");
-    (void)call(self, Method::kSetScale9Grid, {objectValue(numbers({{"x", 1}, {"y", 2}, {"width", 3.5}, {"height", 4}}))});
+    (void)call(self, Method::kSetScale9Grid,
+               {objectValue(numbers({{"x", 1}, {"y", 2}, {"width", 3.5}, {"height", 4}}))});
     EXPECT_EQ(node("b")->auxiliary().scale9Grid, (SRECT{20, 90, 40, 120}));
     (void)call(self, Method::kSetScale9Grid, {number(7)});
     EXPECT_TRUE(node("b")->auxiliary().scale9Grid.isEmpty()) << "a non-rectangle empties the grid";
@@ -126,8 +131,9 @@ TEST_F(LegacyButtonNativesTest, TheScalingGridReadsWholePixelsAndIsForLmv8AndLat
     ScriptThread* level2 = loadLevel(2, buttonMovie(7));
     ScriptObject* older = button("b", 2);
     node("b", 2)->setScale9Grid(SRECT{0, 200, 0, 200});
-    EXPECT_TRUE(callNative(kButtonClass, static_cast<int32_t>(Method::kGetScale9Grid), objectValue(older), {}, false,
-                           level2).isUndefined());
+    EXPECT_TRUE(
+        callNative(kButtonClass, static_cast<int32_t>(Method::kGetScale9Grid), objectValue(older), {}, false, level2)
+            .isUndefined());
     (void)callNative(kButtonClass, static_cast<int32_t>(Method::kSetScale9Grid), objectValue(older),
                      {objectValue(numbers({{"x", 1}, {"y", 1}, {"width", 1}, {"height", 1}}))}, false, level2);
     EXPECT_EQ(node("b", 2)->auxiliary().scale9Grid, (SRECT{0, 200, 0, 200}));
@@ -172,7 +178,8 @@ TEST_F(LegacyButtonNativesTest, ConversionsThatRemoveTheButtonLeaveItAlone) {
     // A grid rectangle whose getter removes the other button.
     ScriptObject* other = button("z");
     ScriptObject* rectangle = numbers({{"y", 0}, {"width", 10}, {"height", 10}});
-    addGetter(rectangle, "x", [this] { (void)Placement::removeObjectAtDepth(*clip("1")->rootObject(), 16384); }, 1);
+    addGetter(
+        rectangle, "x", [this] { (void)Placement::removeObjectAtDepth(*clip("1")->rootObject(), 16384); }, 1);
     EXPECT_TRUE(call(other, Method::kSetScale9Grid, {objectValue(rectangle)}).isUndefined());
     EXPECT_EQ(node("z"), nullptr);
 }

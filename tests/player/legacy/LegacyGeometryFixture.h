@@ -39,7 +39,8 @@ public:
 
     // Video sources attached ("name source" or "name none", with " newer" for newer content).
     void attachVideoSource(SObject& node, ScriptObject* source, bool newerContent) override {
-        videoAttachments.push_back(node.name + (source != nullptr ? " source" : " none") + (newerContent ? " newer" : ""));
+        videoAttachments.push_back(node.name + (source != nullptr ? " source" : " none") +
+                                   (newerContent ? " newer" : ""));
     }
     std::vector<std::string> videoAttachments;
 
