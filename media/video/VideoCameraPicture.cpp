@@ -9,6 +9,7 @@
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 
@@ -52,12 +53,8 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
 void VideoObject::clearPicture() {
     lumio::CharacterRecord* character = videoCharacter();
     lumio::SObject* shownBy = node();
-    bool cleared = false;
     // A timeline's video node shows its own decoded frame: that goes too.
-    if (shownBy != nullptr && shownBy->auxiliary().videoPicture != nullptr) {
-        shownBy->ensureOwnAuxiliaryData().videoPicture.reset();
-        cleared = true;
-    }
+    bool cleared = shownBy != nullptr && lumio::dropNodeVideoPicture(*shownBy);
     if (character != nullptr && character->bitmap != nullptr) {
         character->bitmap.reset();
         cleared = true;

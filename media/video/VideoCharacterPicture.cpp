@@ -1,7 +1,7 @@
 #include "media/video/VideoCharacterPicture.h"
 
-#include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/video/VideoCharacterFlags.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 
@@ -21,7 +21,7 @@ NativeBitmapData* videoPictureBitmap(std::shared_ptr<BitmapRef>& picture, uint8_
         if (!pixels->isValid()) return nullptr;
         picture = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
     }
-    picture->smoothing = (videoFlags & vexcore::VideoObject::kSmoothingBit) != 0;
+    picture->smoothing = videoSmoothing(videoFlags);
     return &picture->bitmap();
 }
 

@@ -1,7 +1,5 @@
 // The natives of lumio.media::Video: its construction (the size check, the video character its node
 // shows), the drawing flags of that character, and the camera it shows.
-#include <algorithm>
-
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
@@ -14,13 +12,15 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/video/VideoCharacterFlags.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "vm/core/ErrorClass.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -52,13 +52,6 @@ lumio::CharacterRecord* makeVideoCharacter(lumio::ScriptPlayer& movie, int32_t c
     character->edgeBounds = character->bounds;
     if (!shared) dictionary.remove(kScriptVideoCharacterId, false);
     return character;
-}
-
-// The dictionary's own record of the character a node shows (the node holds it read-only).
-lumio::CharacterRecord* ownRecordOf(const lumio::CharacterRecord* shown) {
-    if (shown == nullptr || shown->movie == nullptr) return nullptr;
-    lumio::CharacterRecord* own = shown->movie->dictionary().findOwn(shown->id);
-    return own == shown ? own : nullptr;
 }
 
 }  // namespace
@@ -114,7 +107,7 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
         self->unbindNode();
         lumio::display_errors::invalidMovie(core, shown->movie != nullptr ? shown->movie->url() : std::string());
     }
-    self->setVideoCharacter(ownRecordOf(shown));
+    self->setVideoCharacter(lumio::ownCharacterRecord(shown));
 }
 
 void Video_clear(MethodEnv* /*env*/, VideoObject* self) { self->clearPicture(); }
@@ -144,14 +137,13 @@ void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
 int32_t Video_get_deblocking(MethodEnv* /*env*/, VideoObject* self) {
     const lumio::CharacterRecord* character = self->videoCharacter();
     if (character == nullptr) return 0;
-    return (character->video.flags & VideoObject::kDeblockingMask) >> VideoObject::kDeblockingShift;
+    return lumio::videoDeblocking(character->video.flags);
 }
 
 void Video_set_deblocking(MethodEnv* /*env*/, VideoObject* self, int32_t value) {
     lumio::CharacterRecord* character = self->videoCharacter();
     if (character == nullptr) return;
-    const auto level = static_cast<uint8_t>(std::clamp(value, 0, 7) << VideoObject::kDeblockingShift);
-    const auto flags = static_cast<uint8_t>((character->video.flags & ~VideoObject::kDeblockingMask) | level);
+    const uint8_t flags = lumio::withVideoDeblocking(character->video.flags, value);
     if (flags == character->video.flags) return;
     character->video.flags = flags;
     self->redraw();
@@ -159,15 +151,14 @@ void Video_set_deblocking(MethodEnv* /*env*/, VideoObject* self, int32_t value) 
 
 bool Video_get_smoothing(MethodEnv* /*env*/, VideoObject* self) {
     const lumio::CharacterRecord* character = self->videoCharacter();
-    return character != nullptr && (character->video.flags & VideoObject::kSmoothingBit) != 0;
+    return character != nullptr && lumio::videoSmoothing(character->video.flags);
 }
 
 // Sets the flag as well as clearing it.
 void Video_set_smoothing(MethodEnv* /*env*/, VideoObject* self, bool value) {
     lumio::CharacterRecord* character = self->videoCharacter();
     if (character == nullptr) return;
-    const auto flags = static_cast<uint8_t>(value ? character->video.flags | VideoObject::kSmoothingBit
-                                                  : character->video.flags & ~VideoObject::kSmoothingBit);
+    const uint8_t flags = lumio::withVideoSmoothing(character->video.flags, value);
     if (flags == character->video.flags) return;
     character->video.flags = flags;
     self->redraw();

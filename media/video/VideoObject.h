@@ -14,15 +14,11 @@ struct CharacterRecord;
 namespace vexcore {
 
 // The native object behind lumio.media::Video: the size it was made with and the video character
-// (kind 10) its node shows, whose flags byte holds how frames are drawn: bit 0 smoothing, bits 1 to 3
-// the deblocking level. A camera attached to it hands it each new frame, which becomes the picture of
-// that character (the bitmap its node draws stretched over the video's frame).
+// (kind 10) its node shows, whose flags byte holds how frames are drawn (VideoCharacterFlags.h). A
+// camera attached to it hands it each new frame, which becomes the picture of that character (the
+// bitmap its node draws stretched over the video's frame).
 class VideoObject final : public DisplayObjectObject, private lumio::media::CameraDisplay {
 public:
-    static constexpr uint8_t kSmoothingBit = 0x01;
-    static constexpr int32_t kDeblockingShift = 1;
-    static constexpr uint8_t kDeblockingMask = 0x0E;
-
     VideoObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
     ~VideoObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);

@@ -6,6 +6,7 @@
 #include "net/security/SecurityContext.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyLevelNames.h"
+#include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
@@ -98,6 +99,8 @@ void detachClipObject(ScriptThread& timeline) {
 }
 
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {
+    // A button or a video shows its parent's timeline but has an object of its own.
+    if (hasOwnNodeObject(node)) return nodeObjectOf(runtime, node);
     if (ScriptThread* timeline = nodeTimeline(node)) return runtime.legacyObjectOf(*timeline);
     return dynamic_cast<ScriptObject*>(node.scriptObject());
 }

@@ -673,6 +673,16 @@ public:
     }
     virtual void stopClipDrag() {}
 
+    // ---- Video sources (natives/LegacyVideoNatives.cpp) ------------------------------------------------
+    // A legacy Video's attachVideo: the player links the node to the video source of source (a net
+    // stream's, or the camera the value stands for), first letting go of the one linked before, and
+    // does nothing when source has none or is the one linked; a null source lets go of the linked one.
+    // newerContent: the calling content is of version 8 or later. Legacy net stream and camera objects
+    // do not exist yet, so by default nothing is linked.
+    virtual void attachVideoSource(SObject& videoNode, ScriptObject* source, bool newerContent) {
+        (void)videoNode, (void)source, (void)newerContent;
+    }
+
 private:
     CorePlayer& player_;
     pelgc::GC& gc_;

@@ -13,6 +13,7 @@
 
 namespace lumio {
 
+class BitmapListener;
 class BitmapRef;
 class ScriptPlayer;
 
@@ -101,6 +102,8 @@ struct CharacterRecord {
     VideoData video;
     std::unique_ptr<FontData> font;  // fonts: what their tags record
     std::unique_ptr<SoundDefinition> sound;  // sounds: format and sample data
+    // Who hears of the pixel changes of bitmap (declared first, so that it outlives the reference).
+    std::shared_ptr<BitmapListener> bitmapUser;
     std::shared_ptr<BitmapRef> bitmap;       // bitmap objects and script-made videos: the picture shown
     // Bitmap characters: their pixels, decoded from the record when first shown.
     mutable std::shared_ptr<BitmapRef> decodedBitmap;

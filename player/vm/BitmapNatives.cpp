@@ -7,8 +7,8 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/BitmapObjectCharacter.h"
 #include "player/movie/display/CharacterBitmaps.h"
-#include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
@@ -108,16 +108,10 @@ void BitmapObject::assignBitmapData(Toplevel& toplevel, BitmapDataObject* bitmap
     std::shared_ptr<lumio::NativeBitmapData> native = bitmapData != nullptr ? bitmapData->native() : nullptr;
     if (character_ == nullptr) {
         character_ = std::make_unique<lumio::CharacterRecord>();
-        character_->kind = lumio::CharacterKind::BitmapObject;
-        character_->flags = lumio::CharacterRecord::kOwnedByNode;
         character_->movie = lumio::native::scriptPlayer(toplevel);
     }
     // A new reference draws with the defaults again.
-    character_->bitmap =
-        std::make_shared<lumio::BitmapRef>(std::move(native), static_cast<lumio::BitmapListener*>(this));
-    const lumio::SRECT bounds = lumio::bitmapNodeBounds(*character_->bitmap);
-    character_->bounds = bounds;
-    character_->edgeBounds = bounds;
+    lumio::showBitmapInCharacter(*character_, std::move(native), static_cast<lumio::BitmapListener*>(this));
     if (lumio::SObject* shownBy = node()) {
         shownBy->setCharacter(character_.get(), static_cast<int32_t>(lumio::CharacterKind::BitmapObject));
         markBitmapNodeChanged(shownBy);

@@ -5,6 +5,7 @@
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -41,6 +42,11 @@ ScriptThread* placeScriptChild(LegacyRuntime& runtime, ScriptThread& parent, con
     record.timeline = &parent;
     record.set(PlaceFlag::HasCharacter);
     record.set(PlaceFlag::HasName);
+    // A parent placed as a mask passes its clip depth on.
+    if (const uint16_t clipDepth = parentNode->auxiliary().clipDepth; clipDepth != 0) {
+        record.clipDepth = clipDepth;
+        record.set(PlaceFlag::HasClipDepth);
+    }
     (void)Placement::removeObjectAtDepth(*parentNode, depth);
     SObject* child = parent.placeForScript(*parentNode, record);
     ScriptThread* timeline = child != nullptr ? nodeTimeline(*child) : nullptr;

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "display/geom/ColorTransformCombine.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/BlendMode.h"
 #include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -75,6 +77,22 @@ bool setLegacyBlendMode(LegacyRuntime& runtime, SObject& node, ScriptAtom value)
     if (!parseBlendMode(runtime, value, &mode)) return false;
     node.setBlendMode(mode);
     return true;
+}
+
+ScriptAtom legacyTabIndexValue(LegacyRuntime& runtime, const SObject& node) {
+    ScriptAtom value;
+    if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex)
+        value.makeInt(node.auxiliary().tabIndex, runtime);
+    return value;
+}
+
+void setLegacyTabIndex(LegacyRuntime& runtime, SObject& node, ScriptAtom value) {
+    const ScriptAtom::Kind kind = value.unwrapped().kind();
+    if (kind == ScriptAtom::Kind::kUndefined || kind == ScriptAtom::Kind::kNull) {
+        node.clearTabIndex();
+    } else {
+        node.setTabIndex(saturatingTruncate(atomToNumber(runtime, value)));
+    }
 }
 
 ScriptThread* clipNamedByPath(NativeCallRecord& call, const char* path) {

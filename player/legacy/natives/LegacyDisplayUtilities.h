@@ -37,6 +37,11 @@ extern const char* const blendModeNames[kLegacyBlendModeCount];
 [[nodiscard]] ScriptAtom legacyBlendModeValue(LegacyRuntime& runtime, const SObject& node);
 // Sets the node's blend mode from a value parseBlendMode accepts; false, nothing changed, otherwise.
 bool setLegacyBlendMode(LegacyRuntime& runtime, SObject& node, ScriptAtom value);
+// A node's "tabIndex" as scripts read it (undefined while it has none), and the setting from a value:
+// undefined and null clear it, anything else stores its number truncated toward zero (saturating, NaN
+// 0).
+[[nodiscard]] ScriptAtom legacyTabIndexValue(LegacyRuntime& runtime, const SObject& node);
+void setLegacyTabIndex(LegacyRuntime& runtime, SObject& node, ScriptAtom value);
 
 // The clip a path text names from the calling timeline (from the security root without one), when
 // the running script may access it; no errors are reported. Null when it names none.

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeTransformProperties.h"
 #include "display/list/SObject.h"
@@ -15,6 +14,7 @@
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyAttachedBitmap.h"
 #include "player/legacy/natives/LegacyClipCacheProperties.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyClipFilters.h"
@@ -168,14 +168,6 @@ void startDrag(NativeCallRecord& call, SObject& node) {
     call.runtime->startClipDrag(node, truthAt(call, 1, false), limits);
 }
 
-void setTabIndex(NativeCallRecord& call, SObject& node) {
-    if (call.argc < 1 || isNullOrUndefined(call.args[0])) {
-        node.clearTabIndex();
-        return;
-    }
-    node.setTabIndex(saturatingTruncate(numberAt(call, 1, 0)));
-}
-
 void setMask(NativeCallRecord& call, SObject& given) {
     if (call.argc < 1) return;
     SObject* node = &given;
@@ -259,6 +251,7 @@ void legacyMovieClipNative(NativeCallRecord* call) {
             answerNewClip(*call, duplicateClip(runtime, *clip, name.c_str(), static_cast<int32_t>(depth), init));
             return;
         }
+        case ClipMethod::kAttachBitmap: attachBitmapToClip(*call); return;
         case ClipMethod::kRemoveMovieClip: removeByScript(*call, *clip, node); return;
         case ClipMethod::kSwapDepths: swapDepths(*call, node); return;
         case ClipMethod::kGetDepth: call->result.makeInt(node.depth - kScriptDepthOffset, runtime); return;
@@ -280,11 +273,8 @@ void legacyMovieClipNative(NativeCallRecord* call) {
         case ClipMethod::kGetRect: clipBoundsObject(*call, node); return;
         case ClipMethod::kStartDrag: startDrag(*call, node); return;
         case ClipMethod::kStopDrag: runtime.stopClipDrag(); return;
-        case ClipMethod::kGetTabIndex:
-            if (node.auxiliary().tabIndex != SObjectAuxiliaryData::kNoTabIndex)
-                call->result.makeInt(node.auxiliary().tabIndex, runtime);
-            return;
-        case ClipMethod::kSetTabIndex: setTabIndex(*call, node); return;
+        case ClipMethod::kGetTabIndex: call->result = legacyTabIndexValue(runtime, node); return;
+        case ClipMethod::kSetTabIndex: setLegacyTabIndex(runtime, node, call->arg(0)); return;
         case ClipMethod::kGetBlendMode: call->result = legacyBlendModeValue(runtime, node); return;
         case ClipMethod::kGetCacheAsBitmap: getCacheAsBitmap(*call, node); return;
         case ClipMethod::kSetCacheAsBitmap: setCacheAsBitmap(*call, node); return;

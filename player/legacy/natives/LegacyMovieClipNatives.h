@@ -31,6 +31,7 @@ enum class LegacyMovieClipMethod : int32_t {
     kGetNextHighestDepth = 22,
     kGetInstanceAtDepth = 23,
     kGetMovieVersion = 24,
+    kAttachBitmap = 25,
     kGetRect = 26,
     kGetTabIndex = 200,
     kSetTabIndex = 201,

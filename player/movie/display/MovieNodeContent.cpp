@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "display/drawing/DrawingEdges.h"
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
@@ -16,9 +17,9 @@
 #include "player/movie/display/ShownCharacter.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
-#include "display/drawing/NodeTextContent.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 
@@ -140,8 +141,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
     if (record->kind == CharacterKind::Video) {
         // A video shows the picture last given to it, stretched over its frame: an embedded video
         // node its own decoded frame, a video made by script what its source gave its character.
-        const BitmapRef* picture = node.auxiliary().videoPicture != nullptr ? node.auxiliary().videoPicture.get()
-                                                                            : record->bitmap.get();
+        const BitmapRef* picture = shownVideoPicture(node);
         if (picture == nullptr) return drawn;
         const CommandBuild build = commandBuildOf(node, request, out);
         return buildBitmapFrameEdges(*picture, record->bounds, build.context, build.options, out) || drawn;

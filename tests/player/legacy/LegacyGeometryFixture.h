@@ -37,6 +37,13 @@ public:
     int32_t bitmapDrawFactor() const override { return drawFactor; }
     void legacyBitmapMade() override { ++bitmapsMade; }
 
+    // Video sources attached ("name source" or "name none", with " newer" for newer content).
+    void attachVideoSource(SObject& node, ScriptObject* source, bool newerContent) override {
+        videoAttachments.push_back(node.name + (source != nullptr ? " source" : " none") +
+                                   (newerContent ? " newer" : ""));
+    }
+    std::vector<std::string> videoAttachments;
+
     SRECT pixelBounds{0, 0, 0, 0};
     int32_t drawFactor = 4;
     int32_t bitmapsMade = 0;

@@ -12,10 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "net/security/SecurityContextTable.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
-#include "net/security/SecurityContextTable.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
 #include "player/legacy/natives/NativeCallRecord.h"

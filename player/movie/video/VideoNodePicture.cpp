@@ -1,0 +1,31 @@
+#include "player/movie/video/VideoNodePicture.h"
+
+#include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
+#include "display/list/SObjectFlags.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+
+namespace lumio {
+
+const BitmapRef* shownVideoPicture(const SObject& node) {
+    if (node.auxiliary().videoPicture != nullptr) return node.auxiliary().videoPicture.get();
+    const CharacterRecord* record = node.character();
+    return record != nullptr ? record->bitmap.get() : nullptr;
+}
+
+bool dropNodeVideoPicture(SObject& node) {
+    if (node.auxiliary().videoPicture == nullptr) return false;
+    node.ensureOwnAuxiliaryData().videoPicture.reset();
+    node.invalidate(bits(SObjectFlag::Dirty));
+    return true;
+}
+
+CharacterRecord* ownCharacterRecord(const CharacterRecord* shown) {
+    if (shown == nullptr || shown->movie == nullptr) return nullptr;
+    CharacterRecord* own = shown->movie->dictionary().findOwn(shown->id);
+    return own == shown ? own : nullptr;
+}
+
+}  // namespace lumio

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace lumio {
+
+class BitmapRef;
+struct CharacterRecord;
+class SObject;
+
+// The picture a video node shows: an embedded video node its own decoded frame, a video made by
+// script what its source gave its character; null before either has one.
+[[nodiscard]] const BitmapRef* shownVideoPicture(const SObject& node);
+
+// The node's own decoded frame goes (until the next frame arrives) and the node is marked changed;
+// false when it had none.
+bool dropNodeVideoPicture(SObject& node);
+
+// The dictionary's own record of the character a node shows (the node holds it read-only); null when
+// the record is not its movie's (a copy, or one taken out of the dictionary).
+[[nodiscard]] CharacterRecord* ownCharacterRecord(const CharacterRecord* shown);
+
+}  // namespace lumio
