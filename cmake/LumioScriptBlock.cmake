@@ -100,8 +100,13 @@ function(lumio_compiled_library lib)
   # Generated code is built at -O2: typed code leaves register allocation and inlining to the C++
   # compiler, and the benchmark loses a third of its speed at -O1. Points-to analysis is left out:
   # its cost grows faster than a function's size (a script's long entry method took over a minute
-  # with it) and the benchmark runs as fast without it.
+  # with it) and the benchmark runs as fast without it. GCC's -O2 vectorises only loops whose trip
+  # count it knows to be a multiple of the vector width; the cheap cost model also takes loops of any
+  # count (a counted run over the domain memory, say), with a scalar tail.
   set(optimize -O2 -fno-tree-pta)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND optimize -fvect-cost-model=cheap)
+  endif()
   if(ARG_TEST)
     set(optimize ${LUMIO_TEST_OPTIMIZE})
   endif()

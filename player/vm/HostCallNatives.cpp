@@ -1,6 +1,7 @@
 // The natives of calls to the player's host: lumio.system::qscommand, a command checked against the
-// caller's permission to script its host and queued as a "QSCommand:" request for the next frame; and
-// the string quoting of ExternalInterface's calls into a page.
+// caller's permission to script its host and queued as a "QSCommand:" request for the next frame; the
+// string quoting of ExternalInterface's calls into a page; and the records of the functions content
+// offers its container.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,13 +12,16 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/URLRequest.h"
+#include "player/vm/ExternalCallbacks.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 
@@ -88,6 +92,21 @@ String* ExternalInterface_static__quotedStringFromError(MethodEnv* env, ClassClo
     if (isNullOrUndefinedAtom(error)) env->toplevel()->throwTypeErrorNullParameter("error");
     // An error's text gets the string quoting, so that quotes inside it cannot end the literal early.
     return quotedForPage(env, env->core()->atomToString(error));
+}
+
+void ExternalInterface_static__addCallback(MethodEnv* env, ClassClosure* /*cls*/, String* functionName, Atom closure,
+                                           bool hasNullCallback) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    if (functionName == nullptr) env->toplevel()->throwTypeErrorNullParameter("name");
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    ScriptObject* function = isObjectAtom(closure) ? atomObject(closure) : nullptr;
+    const lumio::SecurityContext* owner =
+        core.externalCallbacks().add(caller, hostCommandText(functionName), function, hasNullCallback);
+    if (owner == nullptr) return;
+    env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
+        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannotOverwrite),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(owner->urlResolution().url.c_str()));
 }
 
 void QSCommand_static__qscommand(MethodEnv* env, ClassClosure* /*cls*/, String* command, String* args) {

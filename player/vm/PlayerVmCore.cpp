@@ -4,6 +4,7 @@
 #include "player/core/PlatformMenu.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/fonts/RegisteredFonts.h"
+#include "player/vm/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
@@ -128,6 +129,11 @@ SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
 const std::shared_ptr<BitmapCache>& PlayerVmCore::bitmapCache() {
     if (bitmapCache_ == nullptr) bitmapCache_ = std::make_shared<BitmapCache>();
     return bitmapCache_;
+}
+
+ExternalCallbacks& PlayerVmCore::externalCallbacks() {
+    if (externalCallbacks_ == nullptr) externalCallbacks_ = std::make_unique<ExternalCallbacks>(pinnedObjects());
+    return *externalCallbacks_;
 }
 
 RegisteredFonts& PlayerVmCore::registeredFonts() {

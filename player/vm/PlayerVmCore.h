@@ -58,6 +58,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class ExternalCallbacks;
 class PlatformMenuPeer;
 class PolicyFileLoader;
 class RegisteredFonts;
@@ -114,6 +115,8 @@ public:
     [[nodiscard]] SendOnlyStreams& sendOnlyStreams(CorePlayer& player);
     // The objects the core keeps alive for news from other threads (made on first use).
     [[nodiscard]] PinnedObjects& pinnedObjects();
+    // The functions content offered its container by name (made on first use).
+    [[nodiscard]] ExternalCallbacks& externalCallbacks();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
     // The platform menu objects whose script peers of this core they keep (each release drops its
@@ -521,6 +524,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    std::unique_ptr<ExternalCallbacks> externalCallbacks_;
     std::unordered_set<PlatformMenuPeer*> keptMenuPeers_;
     vexcore::ScriptObject* primordialWindow_ = nullptr;
     RemoteNotifierRegistry remoteNotifiers_;

@@ -61,15 +61,17 @@ inline constexpr int64_t kCountedLoopRun = int64_t{1} << 16;
     return static_cast<int32_t>(remaining < kCountedLoopRun ? remaining : kCountedLoopRun);
 }
 
-// Value at address of a view that holds it, and a store there.
+// Value at address of a view that holds it, and a store there. The address is an int, never negative
+// here (a counted run's), so that a counter stepping without wrap-around gives addresses the C++
+// compiler sees grow by a stride.
 template <typename Value>
-[[nodiscard]] inline Value loadMemoryInView(const vexcore::GlobalMemoryView& view, uint32_t address) {
+[[nodiscard]] inline Value loadMemoryInView(const vexcore::GlobalMemoryView& view, int32_t address) {
     Value value;
     std::memcpy(&value, view.base + address, sizeof(Value));
     return value;
 }
 template <typename Value>
-inline void storeMemoryInView(const vexcore::GlobalMemoryView& view, uint32_t address, Value value) {
+inline void storeMemoryInView(const vexcore::GlobalMemoryView& view, int32_t address, Value value) {
     std::memcpy(view.base + address, &value, sizeof(Value));
 }
 

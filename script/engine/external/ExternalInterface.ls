@@ -215,7 +215,7 @@ package lumio.external {
       return names;
     }
 
-    // Without a container there is no bridge: nothing is installed, evaluated, called or registered.
+    // Without a container there is no bridge: nothing is installed, evaluated or called.
     private static function _initJS():void {}
 
     private static function _evalJS(script:String):String {
@@ -226,6 +226,10 @@ package lumio.external {
       return null;
     }
 
-    private static function _addCallback(functionName:String, closure:Function, hasNullCallback:Boolean):void {}
+
+    // Records the function a container would call by that name, replacing the name's earlier record
+    // when the caller may script the content that made it, else SecurityError 2059 and the earlier one
+    // stays. TypeError 2007 for a null name.
+    public static native function _addCallback(functionName:String, closure:Function, hasNullCallback:Boolean):void;
   }
 }

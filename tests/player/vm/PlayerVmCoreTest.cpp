@@ -15,6 +15,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/MovieScripts.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/PlayerToplevel.h"
 #include "tests/platform/gc/TestObjects.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"

@@ -129,12 +129,19 @@ class MethodWriter {
   // ---- Exact integers ----
   // A sum, difference or product of ints and uints that the verifier typed Number is also kept as an
   // int64_t: while the double equals that integer exactly, its ToInt32 and ToUint32 are the
-  // integer's low 32 bits, with no double in between.
+  // integer's low 32 bits, with no double in between. Those bits are also worked out in 32-bit
+  // arithmetic of their own (sums, differences and products keep the low bits of their operands'
+  // low bits), so that an int result depends on no 64-bit value: a running int sum stays a 32-bit
+  // reduction the C++ compiler can vectorise.
   struct ExactInteger {
     std::string value;  // an int64_t expression or variable
+    std::string low;    // a uint32_t expression or variable: value's low 32 bits
     std::string exact;  // a bool variable: the double equals value ("" when it always does)
     double bound = 0;   // |value| never exceeds it
   };
+  // An int or uint variable as an exact integer, and the constant 1 of an increment or decrement.
+  [[nodiscard]] static ExactInteger nativeExact(const std::string& variable, TypedForm form);
+  [[nodiscard]] static ExactInteger exactOne();
   // Operand-stack slot i as an exact integer (an int or uint native, or a recorded one).
   [[nodiscard]] std::optional<ExactInteger> exactOperand(int i, TypedForm form);
   // The exact integer of a sum, difference (op " + ", " - ") or product (" * ") of exact integers,

@@ -119,7 +119,8 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 // One iteration's C++ to repeat inside the back edge: without its labels (the loop's own entries
-// stay on the original), its accesses through the view without bounds tests.
+// stay on the original), its accesses through the view without bounds tests, at int addresses (a
+// run's addresses lie inside the view, below 2^31).
 [[nodiscard]] std::string uncheckedIteration(std::string_view body) {
   std::string copy;
   for (std::size_t at = 0; at < body.size();) {
@@ -132,6 +133,7 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   replaceAll(copy, "vexcore::aot::typed::loadMemory<", "vexcore::aot::typed::loadMemoryInView<");
   replaceAll(copy, "vexcore::aot::typed::storeMemory<", "vexcore::aot::typed::storeMemoryInView<");
+  replaceAll(copy, "(env, memoryView, static_cast<uint32_t>(", "(memoryView, static_cast<int32_t>(");
   replaceAll(copy, "(env, memoryView, ", "(memoryView, ");
   return copy;
 }
@@ -160,10 +162,15 @@ void MethodWriter::addCountedLoopRun(int index, std::size_t edgeAt) {
   if (takenAt == std::string::npos || testAt == std::string::npos || testAt < edgeAt) return;
   const std::string test = code_.substr(testAt + 4, takenAt - 2 - (testAt + 4));
   const std::string exit = "E" + num(edgeOffset);
+  // The run also steps the counter in int arithmetic of its own (no run wraps it), after the body's
+  // own step and to the same value: the C++ compiler then sees addresses that grow by the stride and
+  // may vectorise the run.
+  const std::string counter = rv(loop.counter, TypedForm::Int);
   const std::string run =
       "{ " + backEdge(edgeOffset) + "\n    if (int32_t run = vexcore::aot::typed::countedLoopRun(memoryView, " +
-      rv(loop.counter, TypedForm::Int) + ", " + rv(loop.limit, TypedForm::Int) + ", " + num(loop.stride) + ", " +
-      num(loop.reach) + "); run > 0) {\n    do {\n" + uncheckedIteration(countedLoopBody_) +
+      counter + ", " + rv(loop.limit, TypedForm::Int) + ", " + num(loop.stride) + ", " + num(loop.reach) +
+      "); run > 0) {\n    int32_t counted = " + counter + ";\n    do {\n" + uncheckedIteration(countedLoopBody_) +
+      "        counted += " + num(loop.stride) + ";\n        " + counter + " = counted;\n" +
       "    } while (--run > 0);\n    if (!(" + test + ")) goto " + exit + ";\n    }\n    goto " + headLabel + "; }";
   code_.replace(takenAt, taken.size(), run);
   code_ += exit + ":\n";

@@ -127,10 +127,17 @@ std::optional<std::string> MethodWriter::forwardedReturn(const FrameForms* from,
   return returnNative(slotAs(top, form, declared));
 }
 
+MethodWriter::ExactInteger MethodWriter::nativeExact(const std::string& variable, TypedForm form) {
+  return ExactInteger{"static_cast<int64_t>(" + variable + ")", "static_cast<uint32_t>(" + variable + ")", "",
+                      form == TypedForm::Int ? 0x1p31 : 0x1p32};
+}
+
+MethodWriter::ExactInteger MethodWriter::exactOne() { return ExactInteger{"int64_t{1}", "1u", "", 1}; }
+
 std::optional<MethodWriter::ExactInteger> MethodWriter::exactOperand(int i, TypedForm form) {
   switch (form) {
-    case TypedForm::Int: return ExactInteger{"static_cast<int64_t>(" + sv(i, form) + ")", "", 0x1p31};
-    case TypedForm::Uint: return ExactInteger{"static_cast<int64_t>(" + sv(i, form) + ")", "", 0x1p32};
+    case TypedForm::Int:
+    case TypedForm::Uint: return nativeExact(sv(i, form), form);
     case TypedForm::Number: {
       const auto found = exact_.find(i);
       if (found != exact_.end()) return found->second;
@@ -151,8 +158,10 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactI
   if (!(bound < 0x1p63)) return std::nullopt;
   ExactInteger made;
   made.value = vars_.exactValue(place, index);
+  made.low = vars_.exactLow(place, index);
   made.bound = bound;
   line(made.value + " = " + a.value + op + b.value + ";");
+  line(made.low + " = " + a.low + op + b.low + ";");
   // Exact operands give an exact double result when the result is a double (|value| <= 2^53).
   std::string exact;
   for (const std::string* flag : {&a.exact, &b.exact}) {
@@ -171,7 +180,7 @@ void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
   const std::optional<ExactInteger> a = exactOperand(x, before(x));
   // y < 0: the constant 1 of an increment or decrement.
   const std::optional<ExactInteger> b =
-      y < 0 ? std::optional<ExactInteger>(ExactInteger{"int64_t{1}", "", 1}) : exactOperand(y, before(y));
+      y < 0 ? std::optional<ExactInteger>(exactOne()) : exactOperand(y, before(y));
   if (!a || !b) return;
   const char* op = opcode == Opcode::Multiply                                   ? " * "
                    : opcode == Opcode::Subtract || opcode == Opcode::Decrement ? " - "
@@ -185,12 +194,12 @@ void MethodWriter::makeExactLocal(int i, bool up) {
   if (current_->after.local(i) != TypedForm::Number) return;
   std::optional<ExactInteger> a;
   if (form == TypedForm::Int || form == TypedForm::Uint) {
-    a = ExactInteger{"static_cast<int64_t>(" + rv(i, form) + ")", "", form == TypedForm::Int ? 0x1p31 : 0x1p32};
+    a = nativeExact(rv(i, form), form);
   } else if (const auto found = exactLocals_.find(i); form == TypedForm::Number && found != exactLocals_.end()) {
     a = found->second;
   }
   if (!a) return;
-  std::optional<ExactInteger> made = exactResult(*a, ExactInteger{"int64_t{1}", "", 1}, up ? " + " : " - ", 'r', i);
+  std::optional<ExactInteger> made = exactResult(*a, exactOne(), up ? " + " : " - ", 'r', i);
   if (made) madeExactLocal_.emplace(i, std::move(*made));
 }
 
@@ -199,7 +208,7 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
   if (from != TypedForm::Number || (to != TypedForm::Int && to != TypedForm::Uint)) return plain;
   const auto found = exact_.find(i);
   if (found == exact_.end()) return plain;
-  const std::string bits = "static_cast<uint32_t>(" + found->second.value + ")";
+  const std::string& bits = found->second.low;
   const std::string wrapped = to == TypedForm::Int ? "static_cast<int32_t>(" + bits + ")" : bits;
   if (found->second.exact.empty()) return wrapped;
   return "(" + found->second.exact + " ? " + wrapped + " : " + plain + ")";
@@ -320,8 +329,9 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // The register's exact integer goes with its value.
       if (const auto found = exactLocals_.find(i); found != exactLocals_.end() && B.local(i) == TypedForm::Number &&
                                                    after(d) == TypedForm::Number) {
-        ExactInteger copy{vars_.exactValue('s', d), "", found->second.bound};
+        ExactInteger copy{vars_.exactValue('s', d), vars_.exactLow('s', d), "", found->second.bound};
         line(copy.value + " = " + found->second.value + ";");
+        line(copy.low + " = " + found->second.low + ";");
         if (!found->second.exact.empty()) {
           copy.exact = vars_.exactFlag('s', d);
           line(copy.exact + " = " + found->second.exact + ";");

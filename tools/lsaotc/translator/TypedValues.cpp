@@ -100,6 +100,10 @@ std::string TypedVariables::exactValue(char place, int index) {
   return declared(place + ("l" + std::to_string(index)), "int64_t");
 }
 
+std::string TypedVariables::exactLow(char place, int index) {
+  return declared(place + ("w" + std::to_string(index)), "uint32_t");
+}
+
 std::string TypedVariables::exactFlag(char place, int index) {
   return declared(place + ("x" + std::to_string(index)), "bool");
 }

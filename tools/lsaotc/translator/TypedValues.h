@@ -31,6 +31,7 @@ public:
   // whether its double equals it.
   [[nodiscard]] std::string exactValue(char place, int index);
   [[nodiscard]] std::string exactFlag(char place, int index);
+  [[nodiscard]] std::string exactLow(char place, int index);
   // A variable of the given C++ type that holds one operand of a joining add (at code offset) as it
   // was when the add ran.
   [[nodiscard]] std::string textPart(std::uint32_t offset, const char* side, const char* cppType);

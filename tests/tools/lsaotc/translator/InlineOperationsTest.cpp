@@ -77,7 +77,7 @@ TEST(InlineOperationsTest, CountedLoopIterationsOnlyAccessTheView) {
       {"si1 = static_cast<int32_t>(vexcore::aot::typed::loadMemory<uint8_t>(env, memoryView, static_cast<uint32_t>(si1)));\n",
        true, true},
       {"if (int32_t run = vexcore::aot::typed::countedLoopRun(memoryView, ri3, ri1, 4, 4); run > 0) {\n"
-       "vexcore::aot::typed::storeMemoryInView<int32_t>(memoryView, static_cast<uint32_t>(si1), si0); }\n",
+       "vexcore::aot::typed::storeMemoryInView<int32_t>(memoryView, static_cast<int32_t>(si1), si0); }\n",
        true, false},
       {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(st, memoryView); goto L20; }\n", true, false},
       {"si0 = m4(s[0], a0, callee);\n", false, false},

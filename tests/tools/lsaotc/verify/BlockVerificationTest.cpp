@@ -348,10 +348,11 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;
-  // mix: the product may exceed 2^53, so the integer path is taken only while it is exact.
+  // mix: the product may exceed 2^53, so the integer path, its low bits multiplied in 32 bits, is taken
+  // only while it is exact.
   const std::string mix = functionOf("isDoubleExact");
   ASSERT_FALSE(mix.empty()) << code;
-  EXPECT_NE(mix.find("? static_cast<int32_t>(static_cast<uint32_t>(sl0)) : vexcore::aot::typed::numberToInt(sd0)"),
+  EXPECT_NE(mix.find("? static_cast<int32_t>(sw0) : vexcore::aot::typed::numberToInt(sd0)"),
             std::string::npos)
       << mix;
   EXPECT_NE(code.find("thunk_WI_I("), std::string::npos);

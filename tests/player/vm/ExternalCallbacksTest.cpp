@@ -1,0 +1,87 @@
+// The functions content offers its container by name: a name is replaced only by content that may
+// script the content that registered it, records are newest first, and a closure stays alive while
+// any record holds it, although nothing else may reference it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/security/SecurityContext.h"
+#include "net/url/UrlResolution.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
+#include "player/vm/ExternalCallbacks.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio::testing {
+namespace {
+
+class ExternalCallbacksTest : public PlayerVmFixture {};
+
+std::vector<std::string> namesAndOwners(const ExternalCallbacks& callbacks) {
+    std::vector<std::string> listed;
+    for (const ExternalCallbacks::Record& record : callbacks.records()) {
+        listed.push_back(record.name + " " + record.owner->urlResolution().url.c_str());
+    }
+    return listed;
+}
+
+TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  SecurityContextTable& table = core.securityContextTable();
+                  const SecurityContext& application = core.securityContext();
+                  const SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true,
+                                                                    SecurityContextTable::kUseNetwork);
+                  const SecurityContext* other = table.contextForURL(UrlResolution("http://other.lan/m.lmv"), 9,
+                                                                     true, SecurityContextTable::kUseNetwork);
+                  ASSERT_NE(site, nullptr);
+                  ASSERT_NE(other, nullptr);
+                  ExternalCallbacks callbacks(core.pinnedObjects());
+                  const struct {
+                      const SecurityContext* caller;
+                      const char* name;
+                      const SecurityContext* refusedBy;
+                  } steps[] = {
+                      {&application, "ping", nullptr},
+                      {site, "ping", &application},  // remote content may not script the application's
+                      {site, "pong", nullptr},
+                      {site, "pong", nullptr},        // its own record
+                      {other, "pong", site},          // another site's
+                      {&application, "pong", nullptr},  // the application's content may script any
+                      {site, "pong", &application},
+                  };
+                  for (const auto& step : steps) {
+                      SCOPED_TRACE(std::string(step.name) + " from " + step.caller->urlResolution().url.c_str());
+                      EXPECT_EQ(callbacks.add(*step.caller, step.name, nullptr, true), step.refusedBy);
+                  }
+                  EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"pong app:/", "ping app:/"}));
+              }),
+              "");
+}
+
+TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  const SecurityContext& application = core.securityContext();
+                  vexcore::ScriptObject* closure = core.engineToplevel()->newArray(nullptr, 0);
+                  pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(closure)};
+                  pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
+                  ExternalCallbacks callbacks(core.pinnedObjects());
+                  EXPECT_EQ(callbacks.add(application, "a", closure, false), nullptr);
+                  EXPECT_EQ(callbacks.add(application, "b", closure, false), nullptr);
+                  // A reap without the stack scan frees whatever only the stack holds.
+                  core.gc()->reap(false);
+                  EXPECT_FALSE(refs[0]->isNull());
+                  EXPECT_EQ(callbacks.add(application, "a", nullptr, true), nullptr);
+                  core.gc()->reap(false);
+                  EXPECT_FALSE(refs[0]->isNull()) << "b still holds it";
+                  EXPECT_EQ(callbacks.add(application, "b", nullptr, true), nullptr);
+                  core.gc()->reap(false);
+                  EXPECT_TRUE(refs[0]->isNull());
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumio::testing
