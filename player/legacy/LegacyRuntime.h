@@ -24,6 +24,11 @@ class GC;
 
 namespace lumio {
 
+namespace classic {
+class DeviceFontProvider;
+class RichEdit;
+}  // namespace classic
+
 class AuxiliaryData;
 class LegacyActivation;
 class LegacyGlobalObjects;
@@ -648,6 +653,22 @@ public:
         return nullptr;
     }
     virtual void reformatTextField(SObject& node) { (void)node; }
+
+    // ---- Legacy text fields (natives/LegacyTextFieldNatives.cpp, natives/LegacyTextExtent.cpp) ---------
+    // The text engine of a node's field: null for a node that shows none, as in a player without
+    // classic text fields (the default). The fonts a stand-alone engine measures device text with
+    // (none by default). The family names of the platform's installed fonts (none by default), and
+    // whether the player hides device fonts from content of the context (never by default).
+    [[nodiscard]] virtual classic::RichEdit* textFieldEngine(SObject& node) {
+        (void)node;
+        return nullptr;
+    }
+    [[nodiscard]] virtual classic::DeviceFontProvider* deviceFontProvider() { return nullptr; }
+    [[nodiscard]] virtual std::vector<std::string> deviceFontFamilies() { return {}; }
+    [[nodiscard]] virtual bool deviceFontsHidden(const SecurityContext* context) {
+        (void)context;
+        return false;
+    }
 
     // ---- Stage and environment (natives/LegacyStageNatives.cpp, natives/LegacyImeNatives.cpp) --------
     // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults
