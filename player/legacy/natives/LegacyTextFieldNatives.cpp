@@ -15,6 +15,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyTextFieldCreation.h"
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"
@@ -340,9 +341,8 @@ void createTextField(NativeCallRecord& call) {
     const int32_t y = intAt(call, 4, 0);
     const int64_t width = intAt(call, 5, 0);
     const int64_t height = intAt(call, 6, 0);
-    ScriptObject* self = call.thisObject();
-    ScriptThread* clip = self != nullptr ? self->getClip() : nullptr;
-    if (clip == nullptr || clipNode(*clip) == nullptr || depth > INT32_MAX) return;
+    ScriptThread* clip = liveClip(call);
+    if (clip == nullptr || depth > INT32_MAX) return;
     SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), static_cast<int32_t>(depth));
     if (node == nullptr) return;
     if (RichEdit* engine = runtime.textFieldEngine(*node)) {
