@@ -645,14 +645,11 @@ public:
 
     // ---- Text field style sheets (natives/LegacyTextFieldUtilities.cpp) ---------------------------------
     // The legacy style sheet object a node's text field shows its text through (null: the node shows
-    // no text field, or its field has no sheet, as in a player without classic text fields); the
-    // field's text formatted again through its sheet (its HTML text, or its pending HTML text,
-    // imported again).
-    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node) {
-        (void)node;
-        return nullptr;
-    }
-    virtual void reformatTextField(SObject& node) { (void)node; }
+    // no legacy text field, or its field has no sheet); the field's text formatted again through its
+    // sheet (its HTML text, or its pending HTML text, imported again). By default both go through the
+    // field's legacy object and engine (natives/LegacyTextFieldRecord.cpp).
+    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node);
+    virtual void reformatTextField(SObject& node);
 
     // ---- Legacy text fields (natives/LegacyTextFieldNatives.cpp, natives/LegacyTextExtent.cpp) ---------
     // The text engine of a node's field: null for a node that shows none, as in a player without

@@ -18,6 +18,7 @@
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyTextFieldCreation.h"
+#include "player/legacy/natives/LegacyTextFieldRecord.h"
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"
 #include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "player/legacy/text/LumioString16.h"
@@ -160,6 +161,12 @@ ScriptAtom getProperty(NativeCallRecord& call, const LiveField& field, Property 
         case Property::kRestrict:
             return engine.restrict() ? unitsValue(runtime, *engine.restrict(), engine.contentVersion()) : ScriptAtom::null();
         case Property::kCondenseWhite: return ScriptAtom::boolean(engine.condenseWhite());
+        case Property::kStyleSheet: {
+            const LegacyTextFieldRecord* record = legacyTextFieldRecordOf(call.thisObject());
+            ScriptAtom sheet;
+            sheet.makeObject(record != nullptr ? record->styleSheet() : nullptr);
+            return sheet;
+        }
         default: return ScriptAtom::undefined();
     }
 }
@@ -232,6 +239,12 @@ void setProperty(NativeCallRecord& call, const LiveField& field, Property proper
             }
             break;
         case Property::kCondenseWhite: engine.setCondenseWhite(value.toBoolean(runtime)); break;
+        case Property::kStyleSheet:
+            // Any object is kept and shown through (its lookups find nothing unless it is a style
+            // sheet); anything else takes the sheet away.
+            if (LegacyTextFieldRecord* record = legacyTextFieldRecordOf(call.thisObject()))
+                record->setStyleSheet(NativeCallRecord::objectOfValue(value));
+            return;
         default: return;
     }
     invalidate(*field.node);
@@ -390,7 +403,7 @@ void listFonts(NativeCallRecord& call) {
 void makeTextFieldObject(LegacyRuntime& runtime, ScriptObject& object, SObject* node) {
     (void)object.addNativeProperties(kPropertyNames, &legacyTextFieldNative, 1);
     object.setKind(static_cast<uint8_t>(ScriptObjectKind::kTextField));
-    if (node != nullptr) object.setNativeDataGC(node);
+    if (node != nullptr) object.setNativeDataGC(LegacyTextFieldRecord::create(runtime, *node));
     ScriptObject* listeners = runtime.newArrayObject();
     if (listeners != nullptr) {
         (void)runtime.setClassByName(*listeners, "Array", 0);
@@ -469,8 +482,8 @@ ScriptObject* legacyTextFieldObject(LegacyRuntime& runtime, SObject& node) {
 
 SObject* textFieldNodeOf(ScriptObject* object) {
     using namespace text_field_natives;
-    if (object == nullptr || object->kind() != ScriptObjectKind::kTextField) return nullptr;
-    auto* node = static_cast<SObject*>(object->getNativeData());
+    const LegacyTextFieldRecord* record = legacyTextFieldRecordOf(object);
+    SObject* node = record != nullptr ? record->node() : nullptr;
     return node != nullptr && node->parent() != nullptr ? node : nullptr;
 }
 

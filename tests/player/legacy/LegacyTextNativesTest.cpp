@@ -241,6 +241,34 @@ TEST_F(LegacyTextNativesTest, HtmlTextSelectionReplacementAndFormatRanges) {
     EXPECT_EQ(textOf(onFormat(onField(field, 104), getter(1))), "30");
 }
 
+TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
+    constexpr int32_t kText = 7, kHtmlText = 9, kHtml = 15, kStyleSheetProperty = 29, kColor = 2;
+    const ScriptAtom field = createField("f", 1);
+    (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
+    const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
+    ScriptObject* styles = newObject();
+    (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(styles), 0);
+    (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
+    (void)onField(field, setter(kStyleSheetProperty), {sheet});
+    EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)) == sheet);
+    (void)onField(field, setter(kHtmlText), {text("<p>hi</p>")});
+    const auto colour = [&] { return textOf(onFormat(onField(field, 101, {number(0)}), getter(kColor))); };
+    EXPECT_EQ(colour(), "16711680");
+    // Text-changing methods leave a styled field alone.
+    (void)onField(field, 100, {text("x")});
+    (void)onField(field, 107, {number(0), number(1), text("x")});
+    EXPECT_EQ(textOf(onField(field, getter(kText))), "hi");
+    // The sheet's refresh restyles every field that shows it.
+    (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0x00FF00)}), 0);
+    (void)callNative(kStyleSheet, 100, sheet, {});
+    EXPECT_EQ(colour(), "65280");
+    // Anything but an object takes the sheet away.
+    (void)onField(field, setter(kStyleSheetProperty), {number(1)});
+    EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)).isUndefined());
+    (void)onField(field, 100, {text("x")});
+    EXPECT_NE(textOf(onField(field, getter(kText))), "hi");
+}
+
 TEST_F(LegacyTextNativesTest, RemovalOnlyOfScriptDepths) {
     const ScriptAtom field = createField("f", 0);
     const ScriptAtom low = createField("low", -1);
