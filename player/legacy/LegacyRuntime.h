@@ -27,6 +27,7 @@ namespace lumio {
 namespace classic {
 class DeviceFontProvider;
 class RichEdit;
+struct TextRenderSettings;
 }  // namespace classic
 
 class AuxiliaryData;
@@ -661,6 +662,12 @@ public:
         return nullptr;
     }
     [[nodiscard]] virtual classic::DeviceFontProvider* deviceFontProvider() { return nullptr; }
+    // The rendering settings of a node's field (anti-aliasing, grid fit, thickness, sharpness), which
+    // scripts change; null without a field (the default).
+    [[nodiscard]] virtual classic::TextRenderSettings* textFieldRenderSettings(SObject& node) {
+        (void)node;
+        return nullptr;
+    }
     [[nodiscard]] virtual std::vector<std::string> deviceFontFamilies() { return {}; }
     [[nodiscard]] virtual bool deviceFontsHidden(const SecurityContext* context) {
         (void)context;

@@ -211,6 +211,11 @@ classic::RichEdit* PlayerLegacyRuntime::textFieldEngine(SObject& node) {
     return object != nullptr ? &object->refreshedEngine() : nullptr;
 }
 
+classic::TextRenderSettings* PlayerLegacyRuntime::textFieldRenderSettings(SObject& node) {
+    vexcore::TextFieldObject* object = textFieldOf(node);
+    return object != nullptr ? &object->renderSettings() : nullptr;
+}
+
 classic::DeviceFontProvider* PlayerLegacyRuntime::deviceFontProvider() {
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
     return fonts != nullptr ? &fonts->measuring() : nullptr;

@@ -60,6 +60,7 @@ public:
     // for stand-alone measures and the installed font families.
     [[nodiscard]] classic::RichEdit* textFieldEngine(SObject& node) override;
     [[nodiscard]] classic::DeviceFontProvider* deviceFontProvider() override;
+    [[nodiscard]] classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override;
     [[nodiscard]] std::vector<std::string> deviceFontFamilies() override;
     // BitmapData's draw supersamples as the main stage's display list does.
     [[nodiscard]] int32_t bitmapDrawFactor() const override;

@@ -19,6 +19,7 @@
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyTextFieldCreation.h"
 #include "player/legacy/natives/LegacyTextFieldRecord.h"
+#include "player/legacy/natives/LegacyTextFieldRendering.h"
 #include "player/legacy/natives/LegacyTextFieldUtilities.h"
 #include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "player/legacy/text/LumioString16.h"
@@ -272,6 +273,10 @@ void convertArguments(NativeCallRecord& call) {
             text(0);
             for (int32_t i = 1; i < 6; ++i) number(i);
             return;
+        case Method::kSetGridFitType:
+        case Method::kSetAntiAliasType: text(0); return;
+        case Method::kSetThickness:
+        case Method::kSetSharpness: number(0); return;
         default: break;
     }
     if (method < 2 || method > 2 * static_cast<int32_t>(Property::kCount) || (method & 1) != 0 || call.argc < 1) return;
@@ -458,7 +463,7 @@ void runMethod(NativeCallRecord& call, Method method) {
         return;
     }
     const LiveField field = liveField(call);
-    if (!field) return;
+    if (!field || runTextFieldRenderingMethod(call, *field.node, *field.engine)) return;
     if (method == Method::kGetNewTextFormat) {
         answerFormat(call, TextFormatRecord::fromDefault(*field.engine));
     } else if (method == Method::kGetDepth) {

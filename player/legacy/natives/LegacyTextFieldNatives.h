@@ -24,6 +24,10 @@ enum class LegacyTextFieldMethod : int32_t {
     kReplaceText = 107,
     kCreateTextField = 200,
     kGetFontList = 201,
+    kSetGridFitType = 301,
+    kSetAntiAliasType = 303,
+    kSetThickness = 305,
+    kSetSharpness = 307,
 };
 
 // The legacy object of a text field node: the one bound to the node, else (when the node shows a field

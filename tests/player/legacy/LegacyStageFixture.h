@@ -20,6 +20,7 @@
 #include "tests/player/movie/MovieFixtures.h"
 #include "player/movie/CharacterRecord.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/TextRenderSettings.h"
 
 namespace lumio::testing {
 
@@ -82,6 +83,10 @@ public:
         return engine.get();
     }
     classic::DeviceFontProvider* deviceFontProvider() override { return &monospacedFonts; }
+    classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override {
+        return textFieldEngine(node) != nullptr ? &fieldRenderSettings[&node] : nullptr;
+    }
+    std::map<const SObject*, classic::TextRenderSettings> fieldRenderSettings;
     std::vector<std::string> deviceFontFamilies() override { return fontFamilies; }
     // Every unit advances half the font's size; the ascent is 0.8 and the descent 0.2 of it.
     class MonospacedFonts final : public classic::DeviceFontProvider {

@@ -269,6 +269,38 @@ TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
     EXPECT_NE(textOf(onField(field, getter(kText))), "hi");
 }
 
+TEST_F(LegacyTextNativesTest, RenderingSettingsAndFiltersByVersion) {
+    struct Row {
+        int32_t version;
+        int32_t setCode;
+        ScriptAtom value;
+        const char* reads;
+    };
+    const Row rows[] = {
+        {9, 301, text("pixel"), "pixel"},     {9, 301, text("PIXEL"), "none"},
+        {9, 301, text("subpixel"), "subpixel"}, {9, 303, text("advanced"), "advanced"},
+        {9, 303, text("Advanced"), "normal"}, {9, 305, number(500), "200"},
+        {8, 305, number(500), "500"},         {9, 307, number(-500), "-400"},
+        {8, 307, number(-500), "-500"},       {9, 305, number(1e300), "200"},
+    };
+    int32_t depth = 0;
+    for (const Row& row : rows) {
+        runtime().version = row.version;
+        const ScriptAtom field = createField("f", ++depth);
+        // Grid fit starts unset (read as none here); the renderer as the field's record says.
+        if (row.setCode == 301) (void)onField(field, 301, {text("none")});
+        (void)onField(field, row.setCode, {row.value});
+        EXPECT_EQ(textOf(onField(field, row.setCode - 1)), row.reads) << row.setCode << " " << textOf(row.value);
+    }
+    runtime().version = 8;
+    const ScriptAtom field = createField("g", 40);
+    const ScriptAtom blur = callNative(1102, 0, objectValue(newObject()), {}, true);
+    (void)onField(field, 309, {objectValue(newArray({blur}))});
+    ScriptObject* filters = NativeCallRecord::objectOfValue(onField(field, 308));
+    ASSERT_NE(filters, nullptr);
+    EXPECT_EQ(filters->getLength(), 1);
+}
+
 TEST_F(LegacyTextNativesTest, RemovalOnlyOfScriptDepths) {
     const ScriptAtom field = createField("f", 0);
     const ScriptAtom low = createField("low", -1);
