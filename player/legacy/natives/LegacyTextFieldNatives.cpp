@@ -190,6 +190,11 @@ void setProperty(NativeCallRecord& call, const LiveField& field, Property proper
         const bool changed = engine.hasFlag(flag.flag) != on;
         engine.setFlag(flag.flag, on);
         if (flag.flag == RichEdit::kWordWrap && changed) engine.relayoutAll();
+        // Device text may have been drawn anywhere on the list: it is redrawn whole.
+        if (flag.flag == RichEdit::kEmbedFonts && !on) {
+            if (auto* list = const_cast<SObject*>(displayListOf(field.node)); list != nullptr && list != field.node)
+                list->invalidate(bits(SObjectFlag::Dirty) | bits(SObjectFlag::UpdateSubtree));
+        }
         invalidate(*field.node);
         return;
     }
