@@ -10,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -68,9 +69,6 @@ constexpr FlagProperty kFlagProperties[] = {
 constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
 
 // Script depths start at this internal depth; removal reaches up to below the limits.
-constexpr int32_t kRemovableDepthEndBefore9 = 1064960;
-constexpr int32_t kRemovableDepthEnd = 2130706416;
-constexpr int32_t kFirstVersionWithWideRemoval = 9;
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;
 constexpr int32_t kTwipsPerPixel = 20;
@@ -200,7 +198,12 @@ void setProperty(NativeCallRecord& call, const LiveField& field, Property proper
     }
     const auto colour = [&] { return 0xFF000000u | static_cast<uint32_t>(atomToInt(runtime, value)); };
     switch (property) {
-        case Property::kScroll: engine.setScrollV(atomToInt(runtime, value) - 1); break;
+        case Property::kScroll: {
+            // Lines count from 1 in scripts and from 0 in fields; the lowest integer stays as it is.
+            const int32_t line = atomToInt(runtime, value);
+            engine.setScrollV(line > INT32_MIN ? line - 1 : line);
+            break;
+        }
         case Property::kBorderColor: engine.setBorderColor(colour()); break;
         case Property::kBackgroundColor: engine.setBackgroundColor(colour()); break;
         case Property::kTextColor: engine.setTextColor(colour()); break;
@@ -233,7 +236,8 @@ void setProperty(NativeCallRecord& call, const LiveField& field, Property proper
             if (engine.contentVersion() < kFirstVersionConvertingHScroll) {
                 engine.setScrollH(atomToInt(runtime, value));
             } else {
-                engine.setScrollH(engine.toLayoutUnits(atomToInt(runtime, value) * kTwipsPerPixel));
+                const int64_t twips = static_cast<int64_t>(atomToInt(runtime, value)) * kTwipsPerPixel;
+                engine.setScrollH(engine.toLayoutUnits(static_cast<int32_t>(std::clamp<int64_t>(twips, INT32_MIN, INT32_MAX))));
             }
             break;
         case Property::kMaxChars: engine.setMaxChars(isNullOrUndefined(value) ? 0 : atomToInt(runtime, value)); break;
@@ -347,9 +351,7 @@ void removeTextField(NativeCallRecord& call) {
     const LiveField field = liveField(call);
     SObject* parent = field ? field.node->parent() : nullptr;
     if (parent == nullptr) return;
-    const int32_t end = field.engine->contentVersion() >= kFirstVersionWithWideRemoval ? kRemovableDepthEnd
-                                                                                        : kRemovableDepthEndBefore9;
-    if (field.node->depth < kScriptDepthOffset || field.node->depth >= end) return;
+    if (!isScriptRemovableDepth(*call.runtime, field.node->depth)) return;
     (void)Placement::removeObjectAtDepth(*parent, field.node->depth);
 }
 
@@ -358,6 +360,7 @@ void createTextField(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     if (call.argc < 6) return;
     const ScriptAtom name = toNameAtom(runtime, call.args[0].unwrapped());
+    if (!name.isName()) return;
     const std::string instanceName = atomToText(runtime, name);
     const int64_t depth = static_cast<int64_t>(intAt(call, 2, 0)) + kScriptDepthOffset;
     const int32_t x = intAt(call, 3, 0);
@@ -365,7 +368,8 @@ void createTextField(NativeCallRecord& call) {
     const int64_t width = intAt(call, 5, 0);
     const int64_t height = intAt(call, 6, 0);
     ScriptThread* clip = liveClip(call);
-    if (clip == nullptr || depth > INT32_MAX) return;
+    // The depths above the highest level scripts may use stay the player's.
+    if (clip == nullptr || depth > kHighestLevelWithoutPrivilege) return;
     SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), static_cast<int32_t>(depth));
     if (node == nullptr) return;
     if (RichEdit* engine = runtime.textFieldEngine(*node)) {

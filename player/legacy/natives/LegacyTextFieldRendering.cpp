@@ -112,22 +112,17 @@ bool runTextFieldRenderingMethod(NativeCallRecord& call, SObject& node, classic:
         }
         case Code::kGetThickness: call.result.makeNumber(runtime, settings->thickness); return true;
         case Code::kGetSharpness: call.result.makeNumber(runtime, settings->sharpness); return true;
-        case Code::kSetThickness: {
-            const auto value = toFloat(atomToNumber(runtime, call.args[0]));
-            if (clamps) {
+        case Code::kSetThickness:
+        case Code::kSetSharpness: {
+            // The settings' own setters keep to the ranges; older content stores the value as it is.
+            const bool thickness = code == Code::kSetThickness;
+            const float value = toFloat(atomToNumber(runtime, call.args[0]));
+            if (!clamps) {
+                (thickness ? settings->thickness : settings->sharpness) = value;
+            } else if (thickness) {
                 settings->setThickness(value);
             } else {
-                settings->thickness = value;
-            }
-            changed(node, field, false);
-            return true;
-        }
-        case Code::kSetSharpness: {
-            const auto value = toFloat(atomToNumber(runtime, call.args[0]));
-            if (clamps) {
                 settings->setSharpness(value);
-            } else {
-                settings->sharpness = value;
             }
             changed(node, field, false);
             return true;

@@ -189,6 +189,9 @@ TEST_F(LegacyTextNativesTest, CreatedFieldsAtScriptDepthsAndTheirProperties) {
         (void)onField(field, setter(row.position), {row.value});
         EXPECT_EQ(textOf(onField(field, getter(row.position))), row.reads) << row.position;
     }
+    // The depths above the highest level scripts may use are refused.
+    EXPECT_TRUE(createField("reserved", 2130706429 - 16384).isUndefined());
+    EXPECT_EQ(fieldNode("reserved"), nullptr);
     // Older content gets no new field back.
     const std::vector<uint8_t> bytes = clipsMovie(7);
     ScriptThread* level7 = loadLevel(7, bytes);
