@@ -295,11 +295,15 @@ void convertArguments(NativeCallRecord& call) {
         case Property::kType:
         case Property::kVariable:
         case Property::kRestrict: text(0); return;
-        case Property::kAutoSize:
-        case Property::kStyleSheet: return;
-        default:
-            if (call.args[0].unwrapped().kind() != ScriptAtom::Kind::kBoolean) number(0);
-            return;
+        case Property::kScroll:
+        case Property::kBorderColor:
+        case Property::kBackgroundColor:
+        case Property::kTextColor:
+        case Property::kTabIndex:
+        case Property::kHScroll:
+        case Property::kMaxChars: number(0); return;
+        // autoSize tells booleans from texts, switches take the truth of the value as it is.
+        default: return;
     }
 }
 

@@ -85,6 +85,18 @@ TEST_F(LegacyTextNativesTest, TextFormatSettersFollowTheContentVersion) {
     }
 }
 
+TEST_F(LegacyTextNativesTest, TabStopsAreReadFromArrayLikeObjects) {
+    constexpr int32_t kTabStops = 14;
+    const ScriptAtom format = newTextFormat();
+    (void)onFormat(format, setter(kTabStops), {objectValue(newArray({number(10), number(20.6)}))});
+    EXPECT_EQ(elementsOf(onFormat(format, getter(kTabStops))), "[10,21]");
+    // A length below 1 empties the stops and keeps them set.
+    (void)onFormat(format, setter(kTabStops), {objectValue(newArray({}))});
+    EXPECT_EQ(elementsOf(onFormat(format, getter(kTabStops))), "[]");
+    (void)onFormat(format, setter(kTabStops), {ScriptAtom::null()});
+    EXPECT_EQ(textOf(onFormat(format, getter(kTabStops))), "null");
+}
+
 TEST_F(LegacyTextNativesTest, TextFormatConstructorArgumentsInOrder) {
     const ScriptAtom format =
         newTextFormat({text("Arial"), number(12.7), number(0xFF0000), ScriptAtom::boolean(true), ScriptAtom::null(),
@@ -180,7 +192,8 @@ TEST_F(LegacyTextNativesTest, CreatedFieldsAtScriptDepthsAndTheirProperties) {
         {kAutoSize, ScriptAtom::boolean(true), "left"}, {kAutoSize, text("CENTER"), "center"},
         {kAutoSize, text("middle"), "none"},           {kType, text("INPUT"), "input"},
         {kType, text("static"), "input"},              {kMaxChars, number(0), "null"},
-        {kMaxChars, number(7), "7"},                   {kBorder, ScriptAtom::boolean(true), "true"},
+        {kMaxChars, number(7), "7"},                   {kBorder, ScriptAtom::boolean(true), "true"},  {kBorder, number(0), "false"},
+        {kBorder, objectValue(newObject()), "true"},
         {kSelectable, ScriptAtom::boolean(false), "false"}, {kTabIndex, number(3), "3"},
         {kTabIndex, ScriptAtom::null(), "undefined"},  {kText, text("one\ntwo"), "one\rtwo"},
         {kLength, number(99), "7"},
