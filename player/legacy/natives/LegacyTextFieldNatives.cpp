@@ -318,8 +318,9 @@ void setTextFormat(NativeCallRecord& call) {
     TextFormatRecord* format = legacyTextFormatOf(NativeCallRecord::objectOfValue(call.args[formatIndex]));
     if (format == nullptr) return;
     const TextFormatRecord record = *format;
+    // One argument formats the whole text, whose length is known once the field is found again.
     int64_t begin = 0;
-    int64_t end = -1;
+    int64_t end = 0;
     if (call.argc >= 3) {
         begin = intAt(call, 1, 0);
         end = intAt(call, 2, 0);
@@ -329,7 +330,7 @@ void setTextFormat(NativeCallRecord& call) {
     }
     const LiveField field = liveField(call);
     if (!field || field.engine->styleSheetAttached()) return;
-    if (end < 0 && call.argc == 1) end = field.engine->length();
+    if (call.argc == 1) end = field.engine->length();
     (void)record.applyToRange(*field.engine, begin, end);
     if (begin != 0 || end != 0) field.engine->relayoutAll();
     invalidate(*field.node);
