@@ -124,6 +124,14 @@ TEST_F(LegacyTextNativesTest, TextExtentsByVersion) {
     EXPECT_EQ(std::stod(member(line, "textFieldWidth")), std::stod(member(line, "width")) + 4);
     // The temporary field has gone again.
     EXPECT_EQ(fieldNode("tempMetrics"), nullptr);
+    EXPECT_GT(std::stod(member(line, "ascent")), 0);
+    EXPECT_GT(std::stod(member(line, "descent")), 0);
+    // Version 7 content measures on a field too, in whole pixels.
+    runtime().version = 7;
+    const ScriptAtom whole = onFormat(format, 43, {text("abc")});
+    for (const char* measure : {"width", "height", "ascent", "descent"})
+        EXPECT_EQ(member(whole, measure).find('.'), std::string::npos) << measure << " " << member(whole, measure);
+    EXPECT_NE(member(whole, "textFieldHeight"), "<none>");
     // Older content measures on a stand-alone engine and reports only the two sizes.
     runtime().version = 6;
     const ScriptAtom old = onFormat(format, 43, {text("abc")});
