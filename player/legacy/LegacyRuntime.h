@@ -24,6 +24,12 @@ class GC;
 
 namespace lumio {
 
+namespace classic {
+class DeviceFontProvider;
+class RichEdit;
+struct TextRenderSettings;
+}  // namespace classic
+
 class AuxiliaryData;
 class LegacyActivation;
 class LegacyGlobalObjects;
@@ -640,14 +646,33 @@ public:
 
     // ---- Text field style sheets (natives/LegacyTextFieldUtilities.cpp) ---------------------------------
     // The legacy style sheet object a node's text field shows its text through (null: the node shows
-    // no text field, or its field has no sheet, as in a player without classic text fields); the
-    // field's text formatted again through its sheet (its HTML text, or its pending HTML text,
-    // imported again).
-    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node) {
+    // no legacy text field, or its field has no sheet); the field's text formatted again through its
+    // sheet (its HTML text, or its pending HTML text, imported again). By default both go through the
+    // field's legacy object and engine (natives/LegacyTextFieldRecord.cpp).
+    [[nodiscard]] virtual ScriptObject* textFieldStyleSheet(SObject& node);
+    virtual void reformatTextField(SObject& node);
+
+    // ---- Legacy text fields (natives/LegacyTextFieldNatives.cpp, natives/LegacyTextExtent.cpp) ---------
+    // The text engine of a node's field: null for a node that shows none, as in a player without
+    // classic text fields (the default). The fonts a stand-alone engine measures device text with
+    // (none by default). The family names of the platform's installed fonts (none by default), and
+    // whether the player hides device fonts from content of the context (never by default).
+    [[nodiscard]] virtual classic::RichEdit* textFieldEngine(SObject& node) {
         (void)node;
         return nullptr;
     }
-    virtual void reformatTextField(SObject& node) { (void)node; }
+    [[nodiscard]] virtual classic::DeviceFontProvider* deviceFontProvider() { return nullptr; }
+    // The rendering settings of a node's field (anti-aliasing, grid fit, thickness, sharpness), which
+    // scripts change; null without a field (the default).
+    [[nodiscard]] virtual classic::TextRenderSettings* textFieldRenderSettings(SObject& node) {
+        (void)node;
+        return nullptr;
+    }
+    [[nodiscard]] virtual std::vector<std::string> deviceFontFamilies() { return {}; }
+    [[nodiscard]] virtual bool deviceFontsHidden(const SecurityContext* context) {
+        (void)context;
+        return false;
+    }
 
     // ---- Stage and environment (natives/LegacyStageNatives.cpp, natives/LegacyImeNatives.cpp) --------
     // What the Stage, IME and redraw-outline natives ask beyond the player's stages, with the defaults

@@ -17,10 +17,12 @@
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
 #include "player/vm/TextFieldObject.h"
 #include "player/vm/UrlRequestBody.h"
+#include "shell/host/SystemFonts.h"
 
 namespace lumio {
 
@@ -203,5 +205,22 @@ void PlayerLegacyRuntime::setTextFieldSelection(SObject& field, int32_t begin, i
     object->engine().setSelection(begin, end);
     object->changed();
 }
+
+classic::RichEdit* PlayerLegacyRuntime::textFieldEngine(SObject& node) {
+    vexcore::TextFieldObject* object = textFieldOf(node);
+    return object != nullptr ? &object->refreshedEngine() : nullptr;
+}
+
+classic::TextRenderSettings* PlayerLegacyRuntime::textFieldRenderSettings(SObject& node) {
+    vexcore::TextFieldObject* object = textFieldOf(node);
+    return object != nullptr ? &object->renderSettings() : nullptr;
+}
+
+classic::DeviceFontProvider* PlayerLegacyRuntime::deviceFontProvider() {
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    return fonts != nullptr ? &fonts->measuring() : nullptr;
+}
+
+std::vector<std::string> PlayerLegacyRuntime::deviceFontFamilies() { return ::host::systemFontFamilies(); }
 
 }  // namespace lumio

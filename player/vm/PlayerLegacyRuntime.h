@@ -56,6 +56,12 @@ public:
     // A text field node's selection, read and set through its field's engine.
     bool textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) override;
     void setTextFieldSelection(SObject& field, int32_t begin, int32_t end) override;
+    // A text field node's engine (its field object's, at its device scale), the process's device fonts
+    // for stand-alone measures and the installed font families.
+    [[nodiscard]] classic::RichEdit* textFieldEngine(SObject& node) override;
+    [[nodiscard]] classic::DeviceFontProvider* deviceFontProvider() override;
+    [[nodiscard]] classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override;
+    [[nodiscard]] std::vector<std::string> deviceFontFamilies() override;
     // BitmapData's draw supersamples as the main stage's display list does.
     [[nodiscard]] int32_t bitmapDrawFactor() const override;
 

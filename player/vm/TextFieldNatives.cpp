@@ -99,12 +99,12 @@ double twipsToPixels(RichEdit& field, double layout) { return std::floor(field.t
 enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign,
                                  kLeftMargin, kRightMargin, kIndent, kLeading, kBlockIndent, kTabStops, kBullet,
                                  kKerning, kLetterSpacing, kDisplay, kSlotCount };
-constexpr const char* kTextFormatDisplayNames[] = {"block", "inline", "none"};
-constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
+constexpr auto& kTextFormatDisplayNames = TextFormatRecord::kDisplayNames;
+constexpr auto& kAlignNames = TextFormatRecord::kAlignNames;
 
 // The index of name in names, or fallback when it is none of them.
 template <size_t N>
-int32_t textFormatNameIndex(const std::string& name, const char* const (&names)[N], int32_t fallback) {
+int32_t textFormatNameIndex(const std::string& name, const std::array<const char*, N>& names, int32_t fallback) {
     for (size_t i = 0; i < N; ++i) {
         if (name == names[i]) return static_cast<int32_t>(i);
     }
@@ -127,7 +127,7 @@ Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
     put(kUrl, TextFormatRecord::kUrl, stringOf(env, r.url)->toAtom());
     put(kTarget, TextFormatRecord::kTarget, stringOf(env, r.target)->toAtom());
     put(kAlign, TextFormatRecord::kAlign,
-        r.align >= 0 && r.align <= 3 ? core->newStringLatin1(kAlignNames[r.align])->toAtom() : kNullObjectAtom);
+        r.align >= 0 && r.align <= 3 ? core->newStringLatin1(kAlignNames[static_cast<size_t>(r.align)])->toAtom() : kNullObjectAtom);
     put(kLeftMargin, TextFormatRecord::kLeftMargin, VmCore::intToAtom(r.leftMargin));
     put(kRightMargin, TextFormatRecord::kRightMargin, VmCore::intToAtom(r.rightMargin));
     put(kIndent, TextFormatRecord::kIndent, VmCore::intToAtom(r.indent));

@@ -10,12 +10,12 @@ bool isCssBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// Blanks and comments; an unterminated comment runs to the end.
-size_t skipCssBlanks(std::string_view css, size_t at) {
+// Blanks and (unless told otherwise) comments; an unterminated comment runs to the end.
+size_t skipCssBlanks(std::string_view css, size_t at, bool comments = true) {
     while (at < css.size()) {
         if (isCssBlank(css[at])) {
             ++at;
-        } else if (css.compare(at, 2, "/*") == 0) {
+        } else if (comments && css.compare(at, 2, "/*") == 0) {
             const size_t close = css.find("*/", at + 2);
             at = close == std::string_view::npos ? css.size() : close + 2;
         } else {
@@ -75,7 +75,7 @@ int hexDigitValue(char c) {
 
 }  // namespace
 
-std::optional<std::vector<CssRule>> parseCssRules(std::string_view css) {
+std::optional<std::vector<CssRule>> parseCssRules(std::string_view css, const CssReadRules& readRules) {
     std::vector<CssRule> rules;
     size_t at = 0;
     while (at < css.size()) {
@@ -85,7 +85,8 @@ std::optional<std::vector<CssRule>> parseCssRules(std::string_view css) {
             at = skipCssBlanks(css, at);
             const size_t end = findCssStop(css, at, "\t\n\r ,{");
             std::string selector;
-            for (size_t i = at; i < end; ++i) selector.push_back(asciiLower(css[i]));
+            for (size_t i = at; i < end; ++i)
+                selector.push_back(readRules.lowerCaseSelectors ? asciiLower(css[i]) : css[i]);
             at = skipCssBlanks(css, end);
             if (at >= css.size()) {
                 if (!selector.empty()) return std::nullopt;
@@ -108,7 +109,7 @@ std::optional<std::vector<CssRule>> parseCssRules(std::string_view css) {
         }
         // The declarations, up to "}".
         for (;;) {
-            at = skipCssBlanks(css, at);
+            at = skipCssBlanks(css, at, readRules.commentsBeforeProperties);
             if (at >= css.size()) return std::nullopt;
             if (css[at] == '}') {
                 ++at;
@@ -165,6 +166,18 @@ uint32_t parseCssColor(std::string_view text) {
     }
     for (; at < text.size(); ++at) {
         if (!isCssBlank(text[at])) return 0;
+    }
+    return color;
+}
+
+std::optional<uint32_t> parseCssSixDigitColor(std::string_view text) {
+    constexpr size_t kDigits = 6;
+    if (text.size() != kDigits + 1 || text[0] != '#') return std::nullopt;
+    uint32_t color = 0;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const int digit = hexDigitValue(text[at]);
+        if (digit < 0) return std::nullopt;
+        color = color * 16 + static_cast<uint32_t>(digit);
     }
     return color;
 }

@@ -24,9 +24,17 @@ struct CssRule {
     std::vector<CssDeclaration> declarations;
 };
 
+// How a sheet's reader treats selectors and the space before property names: the newer sheets
+// lower-case selectors and skip comments there; the older ones keep selectors as written, and their
+// content below version 8 skips only blanks before a property name.
+struct CssReadRules {
+    bool lowerCaseSelectors = true;
+    bool commentsBeforeProperties = true;
+};
+
 // The rules of a style sheet text in the order written (a later rule naming a selector again
 // replaces the earlier one's properties for that selector); none when the text is malformed.
-std::optional<std::vector<CssRule>> parseCssRules(std::string_view css);
+std::optional<std::vector<CssRule>> parseCssRules(std::string_view css, const CssReadRules& rules = {});
 
 // A font-family list as the engine's comma-separated face list ("sans-serif", "serif" and "mono"
 // become the device font names); none when it names nothing.
@@ -34,5 +42,7 @@ std::optional<std::string> parseCssFontFamily(std::string_view text);
 
 // A "#" colour of up to six hexadecimal digits, optionally followed by blanks; 0 for anything else.
 uint32_t parseCssColor(std::string_view text);
+// A "#" followed by exactly six hexadecimal digits (either case) and nothing else; none otherwise.
+std::optional<uint32_t> parseCssSixDigitColor(std::string_view text);
 
 }  // namespace lumio::classic

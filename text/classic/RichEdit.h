@@ -141,6 +141,7 @@ public:
     // Attaches a style sheet (null detaches it; the text keeps its formats) and restyles the text.
     // The sheet stays owned by the caller and must outlive its attachment.
     void setStyleSheet(StyleSheetImpl* sheet);
+    [[nodiscard]] bool styleSheetAttached() const { return styleSheet_ != nullptr; }
     // Imports the kept source again (or the exported HTML when none is kept) through the attached
     // style sheet; nothing without one.
     void reapplyStyleSheet();

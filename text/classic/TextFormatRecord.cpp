@@ -65,6 +65,21 @@ int32_t saturatedPointTwips(int64_t points) {
 
 }  // namespace
 
+void TextFormatRecord::setFontName(std::string_view name) {
+    font.assign(name);
+    present |= kFont;
+}
+
+bool TextFormatRecord::setAlignByName(std::string_view name) {
+    for (std::size_t i = 0; i < kAlignNames.size(); ++i) {
+        if (name != kAlignNames[i]) continue;
+        align = static_cast<int32_t>(i);
+        present |= kAlign;
+        return true;
+    }
+    return false;
+}
+
 TextFormatRecord TextFormatRecord::fromDefault(RichEdit& field) {
     return recordOfFormats(field.charFormat(), field.paraFormat());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/classic/FieldFormats.h"
@@ -41,7 +43,16 @@ struct TextFormatRecord {
     bool kerning = false;
     double letterSpacing = 0;
 
+    // The script names of the alignments and of the displays, by value.
+    static constexpr std::array<const char*, 4> kAlignNames = {"left", "right", "center", "justify"};
+    static constexpr std::array<const char*, 3> kDisplayNames = {"block", "inline", "none"};
+
     [[nodiscard]] bool has(uint32_t bit) const { return (present & bit) != 0; }
+    // The font face, marked as set.
+    void setFontName(std::string_view name);
+    // The alignment a script name gives, compared exactly and marked as set; another name changes
+    // nothing (false).
+    bool setAlignByName(std::string_view name);
 
     // Every property from the field's formats for new text.
     static TextFormatRecord fromDefault(RichEdit& field);

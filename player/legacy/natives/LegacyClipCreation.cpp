@@ -69,6 +69,15 @@ DataSpan emptyClipTags(const ScriptPlayer& movie) {
 
 }  // namespace
 
+bool isScriptRemovableDepth(const LegacyRuntime& runtime, int32_t depth) {
+    constexpr int32_t kRemovableDepthEndBefore9 = 1064960;
+    constexpr int32_t kRemovableDepthEnd = 2130706416;
+    constexpr int32_t kFirstVersionWithWideRemoval = 9;
+    const int32_t end = runtime.contentVersion() >= kFirstVersionWithWideRemoval ? kRemovableDepthEnd
+                                                                                : kRemovableDepthEndBefore9;
+    return depth >= kScriptDepthOffset && depth < end;
+}
+
 bool runsVersion5Code(const LegacyRuntime& runtime) {
     const std::optional<int32_t> version = runtime.runningActionVersion();
     return version && *version <= kLastVersionWithoutNewClipResult;

@@ -25,6 +25,10 @@ ScriptThread* attachLibraryClip(LegacyRuntime& runtime, ScriptThread& parent, co
                                 int32_t scriptDepth, ScriptObject* initObject);
 ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth);
 
+// Whether scripts may remove what lies at the internal depth: from the first script depth up to below
+// 1064960 for content before version 9, up to below 2130706416 from it.
+[[nodiscard]] bool isScriptRemovableDepth(const LegacyRuntime& runtime, int32_t depth);
+
 // Whether code of the running actions is of version 5 or older, which gets no new clip back.
 [[nodiscard]] bool runsVersion5Code(const LegacyRuntime& runtime);
 

@@ -34,12 +34,6 @@ namespace {
 using ClipMethod = LegacyMovieClipMethod;
 using namespace native_arguments;
 
-// Script removal reaches clips from internal depth 16384 up to below these limits: the older limit
-// before content version 9, the wider one from it.
-constexpr int32_t kRemovableDepthEndBefore9 = 1064960;
-constexpr int32_t kRemovableDepthEnd = 2130706416;
-constexpr int32_t kFirstVersionWithWideRemoval = 9;
-
 // Converts the arguments as the method reads them (numbered from 1), running what getters and
 // conversions run; the clip is looked up only afterwards.
 void convertArguments(NativeCallRecord& call, ClipMethod method) {
@@ -156,9 +150,7 @@ void stepFrame(ScriptThread& clip, int32_t step) {
 }
 
 void removeByScript(NativeCallRecord& call, ScriptThread& clip, SObject& node) {
-    const int32_t end = call.runtime->contentVersion() >= kFirstVersionWithWideRemoval ? kRemovableDepthEnd
-                                                                                        : kRemovableDepthEndBefore9;
-    if (node.depth >= kScriptDepthOffset && node.depth < end) removeClip(*call.runtime, clip);
+    if (isScriptRemovableDepth(*call.runtime, node.depth)) removeClip(*call.runtime, clip);
 }
 
 void startDrag(NativeCallRecord& call, SObject& node) {

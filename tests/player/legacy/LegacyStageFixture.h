@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
+#include "player/movie/CharacterRecord.h"
+#include "text/classic/RichEdit.h"
+#include "text/classic/TextRenderSettings.h"
 
 namespace lumio::testing {
 
@@ -66,6 +70,41 @@ public:
         classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
         return false;
     }
+    // Text fields: every edit-text node gets an engine of its own on first ask, measuring device text
+    // with the monospaced stand-in; the installed font families are a field of the test.
+    classic::RichEdit* textFieldEngine(SObject& node) override {
+        if (node.kind() != static_cast<int32_t>(CharacterKind::EditText)) return nullptr;
+        std::unique_ptr<classic::RichEdit>& engine = fieldEngines[&node];
+        if (engine == nullptr) {
+            engine = std::make_unique<classic::RichEdit>(nullptr, &monospacedFonts, version);
+            engine->charFormat().setFace("_typewriter", version);
+            engine->charFormat().size = -240;
+        }
+        return engine.get();
+    }
+    classic::DeviceFontProvider* deviceFontProvider() override { return &monospacedFonts; }
+    classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override {
+        return textFieldEngine(node) != nullptr ? &fieldRenderSettings[&node] : nullptr;
+    }
+    std::map<const SObject*, classic::TextRenderSettings> fieldRenderSettings;
+    std::vector<std::string> deviceFontFamilies() override { return fontFamilies; }
+    // Every unit advances half the font's size; the ascent is 0.8 and the descent 0.2 of it.
+    class MonospacedFonts final : public classic::DeviceFontProvider {
+    public:
+        classic::DeviceFontMetrics metrics(const classic::DeviceFontRequest& request) override {
+            return {request.size * 0.8, request.size * 0.2};
+        }
+        double measureRun(const classic::DeviceFontRequest& request, const uint16_t*, int32_t count) override {
+            return request.size * 0.5 * count;
+        }
+        void measurePrefixes(const classic::DeviceFontRequest& request, const uint16_t*, int32_t count,
+                             std::vector<double>& out) override {
+            out.clear();
+            for (int32_t i = 0; i <= count; ++i) out.push_back(request.size * 0.5 * i);
+        }
+    } monospacedFonts;
+    std::map<const SObject*, std::unique_ptr<classic::RichEdit>> fieldEngines;
+    std::vector<std::string> fontFamilies;
 
     SObject* stage = nullptr;
     bool lockRootOverride = false;
