@@ -346,7 +346,9 @@ std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(i
     return glyphs;
 }
 
-bool TextFieldObject::drawsTextOnGpu() { return lumio::drawsTextFieldOnGpu(*engine_); }
+bool TextFieldObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
+    return lumio::drawsTextFieldOnGpu(*engine_, *this, matrix);
+}
 
 bool TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());

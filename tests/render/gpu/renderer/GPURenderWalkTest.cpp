@@ -29,6 +29,7 @@
 #include "render/window/StageScaling.h"
 #include "text/classic/Varnel.h"
 #include "support/EmbeddedFontField.h"
+#include "support/ProcessDeviceText.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -335,6 +336,94 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
     }
+}
+
+// Fields in the device face "Sans" resolves to: upright, the GPU walk draws their glyphs through
+// the atlas where the rasteriser draws them into the field's bitmap; turned, the field is painted by
+// the rasteriser (with the face's outlines).
+std::vector<WalkScene> deviceTextScenes(DeviceTextDrawing* device) {
+    const test::FieldLook look{.deviceFont = true, .deviceText = device};
+    return {
+        {"a device-font field", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVo", .look = look}}},
+        {"a device-font field over a shape, its background translucent",
+         {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "gVy", .look = look}}},
+        {"a tinted device-font field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAo", .look = look}}},
+        // The text runs past the frame's right edge: the glyphs are cut where the frame ends.
+        {"a device-font field cut by its frame", {{.id = 0, .depth = 1, .x = 20, .y = 300, .field = "WWWWW", .look = look}}},
+        {"a device-font field in a clip bracket",
+         {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .look = look}}},
+        {"a device-font field enlarged", {{.id = 0, .depth = 1, .x = 0, .y = -300, .field = "Ag", .look = look, .scale = 2.0f}}},
+        {"a device-font field supersampled 4 times",
+         {{.id = 0, .depth = 1, .x = 100, .y = 700, .field = "AVo", .look = look}}, MOVIE_DRAWING, 255, 4, 2},
+        {"a device-font field turned",
+         {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}}},
+    };
+}
+
+TEST(GPURenderWalk, DeviceFontFieldsDrawAsTheRasteriserDrawsThem) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    DeviceTextDrawing* text = test::ProcessDeviceText::drawing();
+    ASSERT_NE(text, nullptr);
+    for (const WalkScene& scene : deviceTextScenes(text)) {
+        SCOPED_TRACE(scene.name);
+        WalkStage stage(scene);
+        GPUCharacterShapes shapes;
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // Some glyph pixels differ from the background: the text was drawn at all.
+        int32_t inked = 0;
+        for (const uint32_t pixel : cpu) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
+        EXPECT_GT(inked, 40);
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
+        EXPECT_GE(c.psnr, 30.0) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    }
+}
+
+TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    DeviceTextDrawing* text = test::ProcessDeviceText::drawing();
+    ASSERT_NE(text, nullptr);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    const size_t heldBefore = images.heldCount();
+    const auto scene = [text](int32_t x) {
+        return WalkScene{"a device-font field over a shape",
+                         {{1, 1},
+                          {.id = 0, .depth = 2, .x = x, .y = 200, .field = "AVAV",
+                           .look = {.deviceFont = true, .deviceText = text}}}};
+    };
+    WalkStage stage(scene(100));
+    GPUMovieTreeRenderer renderer;
+    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
+    const uint64_t before = uploads();
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    EXPECT_GT(uploads(), before);
+    // Two distinct glyphs, each held once by the atlas however often the text shows it.
+    EXPECT_EQ(images.heldCount(), heldBefore + 2);
+    // The first frame's end merges the atlas pages: its glyphs go up once more.
+    (void)stage.gpuWindowFrame(device, renderer);
+    const uint64_t settled = uploads();
+    SObject& field = *stage.root->firstChild()->nextSibling();
+    for (const int32_t x : {100, 140, 200, 260}) {
+        SCOPED_TRACE(x);
+        // Moved by whole pixels, the field shows the same glyph bitmaps elsewhere: nothing goes up.
+        field.matrix.tx = x;
+        field.invalidate(bits(SObjectFlag::Dirty));
+        const std::vector<uint32_t> frame = stage.gpuWindowFrame(device, renderer);
+        EXPECT_EQ(uploads(), settled);
+        EXPECT_EQ(images.heldCount(), heldBefore + 2);
+        WalkStage reference(scene(x));
+        const test::ImageComparison c =
+            test::compareImages(frame, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 30.0);
+    }
+    device.context->resources().releaseLinks();
+    EXPECT_EQ(images.heldCount(), heldBefore);
 }
 
 TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
