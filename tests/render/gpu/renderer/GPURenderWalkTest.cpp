@@ -16,6 +16,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
+#include "player/movie/fonts/MovieOutlineFont.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
@@ -378,6 +379,55 @@ TEST(GPURenderWalk, DeviceFontFieldsDrawAsTheRasteriserDrawsThem) {
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
         EXPECT_GE(c.psnr, 30.0) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    }
+}
+
+// A static text in a font embedded whole draws its glyphs as filled paths of the font engine's
+// outlines: edges in the rasteriser, GPU shapes in the walk, at any scale and turn.
+TEST(GPURenderWalk, OutlineFontGlyphsDrawAsFilledPathsOnBothSides) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    struct Case {
+        const char* name;
+        WalkPlacement text;
+        int32_t shift = 0;
+    };
+    const Case cases[] = {
+        {"upright", {.id = 3, .depth = 2}},
+        {"tinted", {.id = 3, .depth = 2, .tinted = true}},
+        {"halved", {.id = 3, .depth = 2, .x = 200, .y = 200, .scale = 0.5f}},
+        {"enlarged", {.id = 3, .depth = 2, .x = -300, .y = -400, .scale = 1.7f}},
+        {"turned 20 degrees", {.id = 3, .depth = 2, .x = 200, .y = -100, .turn = 20.0f}},
+        {"turned 90 degrees and shrunk", {.id = 3, .depth = 2, .x = 1200, .y = 100, .turn = 90.0f, .scale = 0.8f}},
+        {"turned 200 degrees", {.id = 3, .depth = 2, .x = 1200, .y = 1300, .turn = 200.0f}},
+        {"supersampled 4 times", {.id = 3, .depth = 2}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{c.name, {{1, 1}, c.text}, MOVIE_WALK_OUTLINE_FONT, 255, 4, c.shift});
+        GPUCharacterShapes shapes;
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The walk drew the glyphs as the font's shapes: one for each of "A", "V", "o" and "T",
+        // kept on the font for the next frame.
+        const CharacterRecord* font = stage.movie.dictionary().find(2);
+        ASSERT_TRUE(font != nullptr && font->font);
+        classic::VectorGlyphFont* outlines = MovieOutlineFont::of(*font->font);
+        ASSERT_NE(outlines, nullptr);
+        EXPECT_EQ(outlines->shapeCount(), 4u);
+        (void)stage.gpuFrame(device, shapes);
+        EXPECT_EQ(outlines->shapeCount(), 4u);
+        // The glyphs cover a good part of the stage in the text's two colours.
+        int32_t inked = 0;
+        for (const uint32_t pixel : cpu) {
+            const uint32_t rgb = pixel & 0xFFFFFF;
+            inked += rgb != kWalkBackground && rgb != 0x30A060 ? 1 : 0;
+        }
+        EXPECT_GT(inked, 60);
+        // Edge pixels may fall either way, as for any shape the two sides draw.
+        const test::ImageComparison d = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(d.maxInteriorDiff, 4);
+        EXPECT_GE(d.psnr, 20.0) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
     }
 }
 
