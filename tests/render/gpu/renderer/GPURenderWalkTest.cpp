@@ -37,6 +37,14 @@
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/render/window/support/WindowFakes.h"
 
+#ifdef LUMIO_HAVE_CAIRO
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tests/render/software/support/CairoOracle.h"
+#endif
+
 namespace lumio::testing {
 namespace {
 
@@ -430,6 +438,51 @@ TEST(GPURenderWalk, OutlineFontGlyphsDrawAsFilledPathsOnBothSides) {
         EXPECT_GE(d.psnr, 20.0) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
     }
 }
+
+#ifdef LUMIO_HAVE_CAIRO
+// The rasteriser's outline-font text, anti-aliased at 4x supersampling, against cairo drawing the
+// same font file's glyphs at the text records' pens and colours over the same shape.
+TEST(GPURenderWalk, OutlineFontGlyphsPaintLikeCairoWithTheSameFont) {
+    constexpr const char* kFile = "/usr/share/fonts/opentype/freefont/FreeSans.otf";
+    WalkStage stage(WalkScene{"an outline-font text", {{1, 1}, {3, 2}}, MOVIE_WALK_OUTLINE_FONT, 255, 4, 2});
+    const std::vector<uint32_t> ours = test::surfaceArgb(stage.context.surface());
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    ASSERT_EQ(FT_New_Face(library, kFile, 0, &face), 0);
+    test::CairoCanvas canvas(kWalkStageSize, kWalkStageSize, kWalkBackground);
+    cairo_t* cr = canvas.context();
+    test::cairoColor(cr, 0xFF30A060);
+    cairo_rectangle(cr, 0, 34, 64, 30);
+    cairo_fill(cr);
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    cairo_set_font_face(cr, fontFace);
+    cairo_set_font_size(cr, 30);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(cr, options);
+    // The fixture's records: glyph ids of "AV" from x 2, then "oTA" from x 6, with their advances.
+    const cairo_glyph_t upper[] = {{34, 2, 28}, {55, 22, 28}};
+    const cairo_glyph_t lower[] = {{80, 6, 58}, {53, 22, 58}, {34, 41, 58}};
+    test::cairoColor(cr, 0xFF204080);
+    cairo_show_glyphs(cr, upper, 2);
+    test::cairoColor(cr, 0x80C02020);
+    cairo_show_glyphs(cr, lower, 3);
+    const std::vector<uint32_t> reference = canvas.pixels();
+    cairo_font_options_destroy(options);
+    cairo_set_font_face(cr, nullptr);
+    cairo_font_face_destroy(fontFace);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    const test::ImageComparison c = test::compareImages(ours, reference, kWalkStageSize, kWalkStageSize);
+    EXPECT_LE(c.maxInteriorDiff, 4);
+    EXPECT_GE(c.psnr, 34.0) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+}
+#endif
 
 TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
