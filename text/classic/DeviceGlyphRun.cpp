@@ -2,6 +2,7 @@
 #include "text/classic/DeviceGlyphRun.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "display/geom/ColorTransform.h"
@@ -15,9 +16,8 @@ namespace {
 
 // Keys of device glyphs carry this mark in their first word (embedded glyphs' hold a grid fit).
 constexpr uint32_t kDeviceGlyphMark = 0x10000;
-constexpr uint32_t kDeviceGammaFlag = 0x100;
-// Images beyond this many pixels on a side are not kept as glyph bitmaps.
-constexpr int32_t kLargestDeviceGlyphSide = 0xFFFF;
+// Images beyond this many pixels on a side get no glyph bitmap, as embedded glyphs.
+constexpr int32_t kLargestDeviceGlyphSide = 1023;
 
 // A glyph bitmap of the coverage, its rows bottom first as glyph bitmaps keep them; null when the
 // image is too large or memory is short.
@@ -33,11 +33,11 @@ GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
     return bitmap;
 }
 
-}  // namespace
-
-std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph, bool gamma) {
+// The bitmap cache key of a device glyph: the device mark, the face's hash, the glyph and the 26.6
+// pixel size (device glyphs sit on whole pixels: no fraction of the position).
+std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
     const auto size = static_cast<uint64_t>(glyph.size26);
-    return {kDeviceGlyphMark | (gamma ? kDeviceGammaFlag : 0u),
+    return {kDeviceGlyphMark,
             glyph.faceHash,
             glyph.glyph,
             0,
@@ -50,17 +50,17 @@ std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& 
             0};
 }
 
-int32_t drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
-                           double x, double y, double scale, const DeviceGlyphRunStyle& style, GlyphRunFill& fill) {
-    const int32_t luminanceClass = glyphLuminanceClass(style.colour);
+}  // namespace
+
+void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+                        double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
     PlacedGlyph shown;
-    shown.colour = argbScale(style.colour | 0xFF000000u, style.colour >> 24);
+    shown.colour = argbScale(colour | 0xFF000000u, colour >> 24);
     shown.ready = true;
-    shown.gamma = style.gamma;
-    shown.luminanceClass = static_cast<uint8_t>(luminanceClass);
+    shown.luminanceClass = static_cast<uint8_t>(glyphLuminanceClass(colour));
     GlyphCaches& caches = context.caches();
     rasterizer.placeRun(run, x, y, scale, [&](const text::PlacedDeviceCoverage& coverage) {
-        const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage, style.gamma);
+        const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
         GlyphBitmapRef bitmap;
         {
             platform::SpinLock::Guard guard(context.glyphLock());
@@ -95,7 +95,6 @@ int32_t drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasteri
         glyph.bitmap = std::move(bitmap);
         fill.appendGlyph(std::move(glyph), CSMEntry{});
     });
-    return luminanceClass;
 }
 
 }  // namespace lumio::classic

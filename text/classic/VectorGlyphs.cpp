@@ -23,12 +23,8 @@ std::unique_ptr<GPUShape> buildVectorShape(const GlyphOutline& outline) {
     builder.setFill0(1, false);
     for (const OutlinePoint& point : outline.points) {
         switch (point.command) {
-            case OutlineCommand::MoveTo:
-                builder.moveTo(shapeX(point.x), shapeY(point.y));
-                break;
-            case OutlineCommand::LineTo:
-                builder.lineTo(shapeX(point.x), shapeY(point.y));
-                break;
+            case OutlineCommand::MoveTo: builder.moveTo(shapeX(point.x), shapeY(point.y)); break;
+            case OutlineCommand::LineTo: builder.lineTo(shapeX(point.x), shapeY(point.y)); break;
             case OutlineCommand::QuadTo:
                 builder.curveTo(shapeX(point.cx), shapeY(point.cy), shapeX(point.x), shapeY(point.y));
                 break;

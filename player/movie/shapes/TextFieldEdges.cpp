@@ -207,12 +207,11 @@ void queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, con
                        classic::GlyphRunFill& run) {
     classic::Varnel& context = classic::Varnel::instance();
     const ColorTransform& transform = request.colorTransform;
-    forEachDeviceRun(
-        field, drawing.fonts, request.matrix, request.factor, glyphs, shown,
-        [&](const text::DeviceTextRun& line, double x, double y, uint32_t colour, double scale) {
-            const uint32_t tinted = transform.flags != 0 ? transform.applyToColor(colour) : colour;
-            (void)classic::drawDeviceGlyphRun(context, drawing.rasterizer, line, x, y, scale, {tinted, false}, run);
-        });
+    forEachDeviceRun(field, drawing.fonts, request.matrix, request.factor, glyphs, shown,
+                     [&](const text::DeviceTextRun& line, double x, double y, uint32_t colour, double scale) {
+                         const uint32_t tinted = transform.flags != 0 ? transform.applyToColor(colour) : colour;
+                         classic::drawDeviceGlyphRun(context, drawing.rasterizer, line, x, y, scale, tinted, run);
+                     });
 }
 
 // Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
@@ -444,7 +443,15 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
-    return outlines.deviceTextDrawing() != nullptr && drawsDeviceTextUpright(matrix);
+    if (outlines.deviceTextDrawing() == nullptr || !drawsDeviceTextUpright(matrix)) return false;
+    // Glyphs of an em above this many world units may pass the largest glyph bitmap: such a field
+    // is painted by the rasteriser.
+    constexpr double kLargestDeviceEm = 512;
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i].pointHeight() * matrix.getD() > kLargestDeviceEm) return false;
+    }
+    return true;
 }
 
 bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request) {

@@ -91,8 +91,9 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          DrawingData& out);
 
 // Whether drawTextFieldOnGpu draws the field under a matrix: one that embeds its fonts, or one in
-// device fonts with the device rasteriser at hand, upright (turned device text is drawn by the
-// rasteriser's drawing, with the faces' outlines).
+// device fonts with the device rasteriser at hand, upright and of glyphs the glyph bitmaps hold
+// (turned device text is drawn by the rasteriser's drawing, with the faces' outlines; huge text
+// into its bitmap).
 [[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and

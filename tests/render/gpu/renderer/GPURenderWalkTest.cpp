@@ -364,6 +364,10 @@ std::vector<WalkScene> deviceTextScenes(DeviceTextDrawing* device) {
         {"a device-font field enlarged", {{.id = 0, .depth = 1, .x = 0, .y = -300, .field = "Ag", .look = look, .scale = 2.0f}}},
         {"a device-font field supersampled 4 times",
          {{.id = 0, .depth = 1, .x = 100, .y = 700, .field = "AVo", .look = look}}, MOVIE_DRAWING, 255, 4, 2},
+        // An em of 1200 pixels: the "g" passes the glyph bitmaps' 1023 pixels, and the field is painted
+        // by the rasteriser whole.
+        {"a device-font field enlarged 60 times",
+         {{.id = 0, .depth = 1, .x = -20000, .y = -18000, .field = "Ag", .look = look, .scale = 60.0f}}},
         {"a device-font field turned",
          {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}}},
     };
