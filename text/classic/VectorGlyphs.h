@@ -31,7 +31,8 @@ public:
     // The glyph's outline in a 1024-unit em, y up; false when the font has none.
     virtual bool vectorGlyphOutline(uint16_t glyph, GlyphOutline& out) = 0;
     // The glyph's shape, filled non-zero, built on first use; null for a glyph without contours.
-    // Its meshes are drawn from client arrays, so it holds no buffer of any GPU context.
+    // Its meshes are drawn from client arrays, so it holds no buffer of any GPU context; drawing
+    // re-flattens it for the scale, so it is drawn by one GPU walk at a time.
     [[nodiscard]] GPUShape* vectorShape(uint16_t glyph);
     // The glyphs whose shapes (or their absence) are kept.
     [[nodiscard]] size_t shapeCount();

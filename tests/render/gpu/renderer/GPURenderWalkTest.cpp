@@ -38,10 +38,10 @@
 #include "tests/render/window/support/WindowFakes.h"
 
 #ifdef LUMIO_HAVE_CAIRO
-#include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "tests/render/software/support/CairoFontOracle.h"
 #include "tests/render/software/support/CairoOracle.h"
 #endif
 
@@ -81,6 +81,9 @@ struct WalkPlacement {
     float scale = 1.0f;
 };
 
+
+// The texture uploads the GL dispatch has made.
+uint64_t textureUploads() { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); }
 
 // The filters of a blurred placement: a chain of two blurs, which the GPU filter passes run whole.
 class WalkBlur final : public NodeFilterList {
@@ -460,25 +463,18 @@ TEST(GPURenderWalk, OutlineFontGlyphsPaintLikeCairoWithTheSameFont) {
     test::cairoColor(cr, 0xFF30A060);
     cairo_rectangle(cr, 0, 34, 64, 30);
     cairo_fill(cr);
-    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-    cairo_set_font_face(cr, fontFace);
-    cairo_set_font_size(cr, 30);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr, options);
-    // The fixture's records: glyph ids of "AV" from x 2, then "oTA" from x 6, with their advances.
-    const cairo_glyph_t upper[] = {{34, 2, 28}, {55, 22, 28}};
-    const cairo_glyph_t lower[] = {{80, 6, 58}, {53, 22, 58}, {34, 41, 58}};
-    test::cairoColor(cr, 0xFF204080);
-    cairo_show_glyphs(cr, upper, 2);
-    test::cairoColor(cr, 0x80C02020);
-    cairo_show_glyphs(cr, lower, 3);
-    const std::vector<uint32_t> reference = canvas.pixels();
-    cairo_font_options_destroy(options);
-    cairo_set_font_face(cr, nullptr);
-    cairo_font_face_destroy(fontFace);
+    std::vector<uint32_t> reference;
+    {
+        const test::CairoUnhintedFont font(cr, face, 30);
+        // The fixture's records: glyph ids of "AV" from x 2, then "oTA" from x 6, with their advances.
+        const cairo_glyph_t upper[] = {{34, 2, 28}, {55, 22, 28}};
+        const cairo_glyph_t lower[] = {{80, 6, 58}, {53, 22, 58}, {34, 41, 58}};
+        test::cairoColor(cr, 0xFF204080);
+        cairo_show_glyphs(cr, upper, 2);
+        test::cairoColor(cr, 0x80C02020);
+        cairo_show_glyphs(cr, lower, 3);
+        reference = canvas.pixels();
+    }
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 
@@ -504,16 +500,15 @@ TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
     };
     WalkStage stage(scene(100));
     GPUMovieTreeRenderer renderer;
-    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
-    const uint64_t before = uploads();
+    const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
     ASSERT_TRUE(stage.stageTree.drawsOnGpu());
-    EXPECT_GT(uploads(), before);
+    EXPECT_GT(textureUploads(), before);
     // Two distinct glyphs, each held once by the atlas however often the text shows it.
     EXPECT_EQ(images.heldCount(), heldBefore + 2);
     // The first frame's end merges the atlas pages: its glyphs go up once more.
     (void)stage.gpuWindowFrame(device, renderer);
-    const uint64_t settled = uploads();
+    const uint64_t settled = textureUploads();
     SObject& field = *stage.root->firstChild()->nextSibling();
     for (const int32_t x : {100, 140, 200, 260}) {
         SCOPED_TRACE(x);
@@ -521,7 +516,7 @@ TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
         field.matrix.tx = x;
         field.invalidate(bits(SObjectFlag::Dirty));
         const std::vector<uint32_t> frame = stage.gpuWindowFrame(device, renderer);
-        EXPECT_EQ(uploads(), settled);
+        EXPECT_EQ(textureUploads(), settled);
         EXPECT_EQ(images.heldCount(), heldBefore + 2);
         WalkStage reference(scene(x));
         const test::ImageComparison c =
@@ -717,19 +712,18 @@ TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDro
     const size_t heldBefore = images.heldCount();
     WalkStage stage(WalkScene{"texts", {{21, 1}, {.id = 0, .depth = 2, .x = 100, .y = 700, .field = "AVoT"}}});
     GPUMovieTreeRenderer renderer;
-    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
-    const uint64_t first = uploads();
+    const uint64_t first = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
     ASSERT_TRUE(stage.stageTree.drawsOnGpu());
-    EXPECT_GT(uploads(), first);
+    EXPECT_GT(textureUploads(), first);
     // One use of each distinct glyph bitmap, whatever the caches do with theirs.
     const size_t held = images.heldCount();
     EXPECT_GE(held, heldBefore + 4);
     // The frame's end merged the pages the two text objects filled: their glyphs go up again once.
     (void)stage.gpuWindowFrame(device, renderer);
-    const uint64_t third = uploads();
+    const uint64_t third = textureUploads();
     const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
-    EXPECT_EQ(uploads(), third) << "glyphs already in the atlas are not uploaded again";
+    EXPECT_EQ(textureUploads(), third) << "glyphs already in the atlas are not uploaded again";
     EXPECT_EQ(images.heldCount(), held);
     const test::ImageComparison c =
         test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize);
@@ -776,14 +770,13 @@ TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
     };
     WalkStage stage(scene(100));
     GPUMovieTreeRenderer renderer;
-    const auto uploads = [] { return gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D); };
-    const uint64_t before = uploads();
+    const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
     ASSERT_TRUE(stage.stageTree.drawsOnGpu());
-    const uint64_t first = uploads();
+    const uint64_t first = textureUploads();
     EXPECT_GT(first, before);
     const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
-    EXPECT_EQ(uploads(), first) << "the field's pixels are those of the last frame";
+    EXPECT_EQ(textureUploads(), first) << "the field's pixels are those of the last frame";
     EXPECT_GE(test::compareImages(again, test::surfaceArgb(stage.context.surface()), kWalkStageSize, kWalkStageSize).psnr,
               20.0);
     // Moved, it is painted and uploaded again.
@@ -791,7 +784,7 @@ TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
     field.matrix.tx = 140;
     field.invalidate(bits(SObjectFlag::Dirty));
     const std::vector<uint32_t> moved = stage.gpuWindowFrame(device, renderer);
-    EXPECT_GT(uploads(), first);
+    EXPECT_GT(textureUploads(), first);
     WalkStage reference(scene(140));
     EXPECT_GE(test::compareImages(moved, test::surfaceArgb(reference.context.surface()), kWalkStageSize, kWalkStageSize)
                   .psnr,
