@@ -351,6 +351,8 @@ bool TextFieldObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
 }
 
 bool TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+    // Device text is drawn from the layout at the view's scale, as the rasteriser's drawing lays it out.
+    updateDeviceMatrix();
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
     return lumio::drawTextFieldOnGpu(*engine_, *this, request);
 }
