@@ -47,9 +47,9 @@ public:
     [[nodiscard]] virtual SRECT localBounds() = 0;
     // Builds the background and glyph edges with their fills into out; false when nothing is drawn.
     virtual bool buildTextEdges(const TextContentRequest& request, DrawingData& out) = 0;
-    // Whether drawTextOnGpu draws the text; without, the GPU walk shows the text's edges painted
-    // into a bitmap.
-    [[nodiscard]] virtual bool drawsTextOnGpu() { return false; }
+    // Whether drawTextOnGpu draws the text under the matrix to world units; without, the GPU walk
+    // shows the text's edges painted into a bitmap.
+    [[nodiscard]] virtual bool drawsTextOnGpu(const MATRIX& /*matrix*/) { return false; }
     // Draws the text's rectangles and glyphs through the GPU render interface; false when nothing
     // was drawn.
     virtual bool drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }

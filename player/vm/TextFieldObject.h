@@ -35,7 +35,7 @@ public:
     [[nodiscard]] lumio::SRECT localBounds() override;
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
     // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
-    [[nodiscard]] bool drawsTextOnGpu() override;
+    [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
     bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace lumio::text {
 
@@ -19,6 +20,20 @@ constexpr FT_Fixed kDeviceSyntheticSlant = 410 << 5;
 // Font units as 26.6 pixels at a 26.6 pixel size.
 FT_Pos deviceUnitsToPixels26(int32_t units, int64_t size26, uint32_t unitsPerEm) {
     return static_cast<FT_Pos>(static_cast<int64_t>(units) * size26 / std::max<uint32_t>(unitsPerEm, 1));
+}
+
+// FNV-1a over bytes, continuing from a hash.
+uint32_t deviceFaceHash(uint32_t hash, const void* bytes, std::size_t count) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ p[i]) * 16777619u;
+    return hash;
+}
+
+// What a face's glyph images depend on: its file, its index there and the synthetic style.
+uint32_t deviceFaceHashOf(const std::string& path, int64_t faceIndex, int32_t boldX, int32_t boldY, bool slanted) {
+    uint32_t hash = deviceFaceHash(2166136261u, path.data(), path.size());
+    const int64_t style[4] = {faceIndex, boldX, boldY, slanted ? 1 : 0};
+    return deviceFaceHash(hash, style, sizeof(style));
 }
 }  // namespace
 
@@ -50,13 +65,15 @@ DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(const fonts::F
             slot->second.boldY = fonts::emboldenExtent(*face);
             slot->second.unitsPerEm = fonts::unitsPerEm(face);
             slot->second.slanted = face->syntheticItalic;
+            slot->second.hash = deviceFaceHashOf(match->path, static_cast<int64_t>(match->faceIndex),
+                                                 slot->second.boldX, slot->second.boldY, slot->second.slanted);
         }
     }
     return slot->second.face != nullptr ? &slot->second : nullptr;
 }
 
 const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
-                                                                            uint16_t glyph) {
+                                                                           uint16_t glyph) {
     const uint64_t key = static_cast<uint64_t>(size) << 16 | glyph;
     if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
     // Text drawn at ever new sizes (a scaling stage) would grow the images without bound.
@@ -109,18 +126,18 @@ uint32_t scaleDevicePixel(uint32_t pixel, uint32_t factor) {
 
 }  // namespace
 
-void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y,
-                                  uint32_t argb) {
+void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const uint8_t* coverage, int32_t width, int32_t rows,
+                                  int32_t x, int32_t y, uint32_t argb) {
     // The colour premultiplied by its alpha; each pixel takes it times the glyph's coverage, over.
     const uint32_t alpha = argb >> 24;
     const uint32_t color = scaleDevicePixel((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
-    const int32_t x0 = std::max(x, 0), x1 = std::min(x + image.width, surface.width);
-    const int32_t y0 = std::max(y, 0), y1 = std::min(y + image.rows, surface.height);
+    const int32_t x0 = std::max(x, 0), x1 = std::min(x + width, surface.width);
+    const int32_t y0 = std::max(y, 0), y1 = std::min(y + rows, surface.height);
     for (int32_t row = y0; row < y1; ++row) {
-        const uint8_t* coverage = image.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * image.width;
+        const uint8_t* line = coverage + static_cast<std::ptrdiff_t>(row - y) * width;
         uint32_t* out = surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride;
         for (int32_t column = x0; column < x1; ++column) {
-            const uint32_t cover = coverage[column - x];
+            const uint32_t cover = line[column - x];
             if (cover == 0) continue;
             if (cover == 255 && alpha == 255) {
                 out[column] = color;
@@ -134,15 +151,19 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& 
 
 void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y,
                                     uint32_t argb, double scale) {
+    if (surface.pixels == nullptr) return;
+    placeRun(run, x - surface.left, y - surface.top, scale, [&](const PlacedDeviceCoverage& glyph) {
+        blend(surface, glyph.coverage, glyph.width, glyph.rows, glyph.left, glyph.top, argb);
+    });
+}
+
+void DeviceGlyphRasterizer::placeRun(const DeviceTextRun& run, double x, double y, double scale,
+                                     const std::function<void(const PlacedDeviceCoverage&)>& visit) {
     if (!(scale > 0) || !std::isfinite(scale)) return;
     const int64_t size26 = imageSize(run.size() * scale);
-    if (size26 <= 0 || surface.pixels == nullptr) return;
-    const double originX = x - surface.left;
-    const double originY = y - surface.top;
-    if (!std::isfinite(originX) || !std::isfinite(originY) || std::fabs(originX) > 1e9 || std::fabs(originY) > 1e9) {
-        return;
-    }
-    const auto baseline = static_cast<int32_t>(std::lround(originY));
+    if (size26 <= 0) return;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) return;
+    const auto baseline = static_cast<int32_t>(std::lround(y));
     for (const DeviceGlyphBatch& batch : run.batches()) {
         FaceEntry* entry = entryFor(batch.face);
         if (entry == nullptr) continue;
@@ -150,8 +171,9 @@ void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface&
             const DeviceGlyph& glyph = run.glyphs()[batch.firstGlyph + i];
             const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
             if (image == nullptr || image->coverage.empty()) continue;
-            const auto penX = static_cast<int32_t>(std::lround(originX + (batch.start + glyph.x) * scale));
-            blend(surface, *image, penX + image->left, baseline - image->top, argb);
+            const auto penX = static_cast<int32_t>(std::lround(x + (batch.start + glyph.x) * scale));
+            visit(PlacedDeviceCoverage{entry->hash, glyph.id, size26, penX + image->left, baseline - image->top,
+                                       image->width, image->rows, image->coverage.data()});
         }
     }
 }
@@ -172,8 +194,9 @@ void DeviceGlyphRasterizer::drawGlyphs(const fonts::FontFace* face, double size,
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) continue;
         const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id);
         if (image == nullptr || image->coverage.empty()) continue;
-        blend(surface, *image, static_cast<int32_t>(std::lround(x)) + image->left,
-              static_cast<int32_t>(std::lround(y)) - image->top, argb);
+        blend(surface, image->coverage.data(), image->width, image->rows,
+              static_cast<int32_t>(std::lround(x)) + image->left, static_cast<int32_t>(std::lround(y)) - image->top,
+              argb);
     }
 }
 

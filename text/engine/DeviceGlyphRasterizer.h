@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -28,6 +29,17 @@ struct PlacedDeviceGlyph {
     double x = 0, y = 0;
 };
 
+// A glyph's coverage where a run draws it: the image's top-left pixel in the run's pixel space and
+// its rows top to bottom, with what its image depends on (the face's hash, the glyph and the size).
+struct PlacedDeviceCoverage {
+    uint32_t faceHash = 0;  // the face's installed file, index and synthetic style
+    uint16_t glyph = 0;
+    int64_t size26 = 0;  // the pixel size in 26.6
+    int32_t left = 0, top = 0;
+    int32_t width = 0, rows = 0;
+    const uint8_t* coverage = nullptr;
+};
+
 // Draws device text runs into bitmaps with FreeType, from the installed font file of each face
 // (glyph ids are the text engine's, which reads the same file). Glyphs are rendered unhinted with
 // grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph (a few thousand per
@@ -47,6 +59,11 @@ public:
     // scale than the surface's pixels). Batches whose face has no installed file draw nothing.
     void drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y, uint32_t argb,
                  double scale = 1);
+    // Visits each glyph of a laid-out run that has coverage where drawRun would draw it with the
+    // same origin and scale on a surface at (0, 0), as the glyphs of text drawn through the GPU. The
+    // coverage is valid during the visit.
+    void placeRun(const DeviceTextRun& run, double x, double y, double scale,
+                  const std::function<void(const PlacedDeviceCoverage&)>& visit);
     // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen, in an
     // unpremultiplied ARGB colour (the glyphs of a line laid out by the text composer). Nothing for a
     // face without an installed file.
@@ -67,6 +84,7 @@ private:
         int32_t boldX = 0, boldY = 0;
         uint32_t unitsPerEm = 0;
         bool slanted = false;
+        uint32_t hash = 0;                                // of the file, the face index and the synthetic style
         std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size and glyph id
     };
 
@@ -76,7 +94,9 @@ private:
     // A pixel size as the 26.6 size glyph images are kept by; 0 for none that draws.
     [[nodiscard]] static int64_t imageSize(double size);
     [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph);
-    static void blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y, uint32_t argb);
+    // Composites coverage rows (top to bottom) with their top-left pixel at (x, y) of the surface.
+    static void blend(DeviceTextSurface& surface, const uint8_t* coverage, int32_t width, int32_t rows, int32_t x,
+                      int32_t y, uint32_t argb);
 
     DeviceFontProvider& provider_;
     FT_LibraryRec_* library_;

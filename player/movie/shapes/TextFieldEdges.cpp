@@ -22,6 +22,7 @@
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
+#include "text/classic/DeviceGlyphRun.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/GlyphRunFillSource.h"
 #include "text/classic/GpuGlyphRun.h"
@@ -114,8 +115,9 @@ private:
     // The edges of a rectangle of the node (twips) on the device.
     void addRectangleEdges(const SRECT& rect) {
         MATRIX matrix = request_.matrix;
-        const SPOINT corners[4] = {matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
-                                   matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
+        const SPOINT corners[4] = {
+            matrix.transformPoint({rect.xmin, rect.ymin}), matrix.transformPoint({rect.xmax, rect.ymin}),
+            matrix.transformPoint({rect.xmax, rect.ymax}), matrix.transformPoint({rect.xmin, rect.ymax})};
         for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
     }
 
@@ -139,17 +141,17 @@ private:
     uint32_t nextOrder_ = 0;
 };
 
-// The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
-// the frame covers no pixel.
-bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
-                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
-                          TextFieldEdgeWalk& walk) {
-    if (glyphs.empty()) return false;
-    std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, field.frameRect());
-    if (!bitmap) return false;
-    text::DeviceTextSurface& surface = bitmap->surface;
-    MATRIX matrix = request.matrix;
-    const double factor = std::max(request.factor, 1);
+// Each device text run of the field's glyphs (consecutive glyphs of one format, baseline and
+// shown colour), laid out in its format's face, with its pen on the baseline in device pixels under
+// the matrix at the supersampling factor, its colour and the scale from the field's layout to
+// those pixels.
+using DeviceRunVisitor =
+    std::function<void(const text::DeviceTextRun&, double x, double y, uint32_t colour, double scale)>;
+void forEachDeviceRun(classic::RichEdit& field, classic::DeviceTextFonts& fonts, const MATRIX& m, int32_t supersampling,
+                      const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                      const DeviceRunVisitor& visit) {
+    MATRIX matrix = m;
+    const double factor = std::max(supersampling, 1);
     // The field lays its text out at its own device scale: runs keep those positions, scaled with
     // their glyphs to the node's device pixels.
     const double scale = matrix.getD() / factor / std::max(field.device().deviceScale(), 1e-9);
@@ -169,17 +171,47 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
         }
         auto found = runs.find(first.charFormat);
         if (found == runs.end()) {
-            found = runs.emplace(first.charFormat, drawing.fonts.runFor(field.device().deviceRequest(format))).first;
+            found = runs.emplace(first.charFormat, fonts.runFor(field.device().deviceRequest(format))).first;
         }
         text::DeviceTextRun& run = found->second;
         (void)run.layout(units.data(), static_cast<int32_t>(units.size()));
         const SPOINT pen = matrix.transformPoint(
             {static_cast<int32_t>(std::lround(first.x)), static_cast<int32_t>(std::lround(first.baseline))});
-        drawing.rasterizer.drawRun(run, surface, pen.x / factor, pen.y / factor, color, scale);
+        visit(run, pen.x / factor, pen.y / factor, color, scale);
         i = j;
     }
+}
+
+// The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
+// the frame covers no pixel.
+bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
+                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                          TextFieldEdgeWalk& walk) {
+    if (glyphs.empty()) return false;
+    std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, field.frameRect());
+    if (!bitmap) return false;
+    text::DeviceTextSurface& surface = bitmap->surface;
+    forEachDeviceRun(field, drawing.fonts, request.matrix, request.factor, glyphs, shown,
+                     [&](const text::DeviceTextRun& run, double x, double y, uint32_t colour, double scale) {
+                         drawing.rasterizer.drawRun(run, surface, x, y, colour, scale);
+                     });
     walk.bitmapRectangle(*bitmap);
     return true;
+}
+
+// Queues the field's device glyphs on a glyph-run fill where the rasteriser draws them into the
+// field's bitmap, in their shown colours under the colour transform, their bitmaps kept in the
+// glyph caches.
+void queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, const GpuTextRequest& request,
+                       const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                       classic::GlyphRunFill& run) {
+    classic::Varnel& context = classic::Varnel::instance();
+    const ColorTransform& transform = request.colorTransform;
+    forEachDeviceRun(field, drawing.fonts, request.matrix, request.factor, glyphs, shown,
+                     [&](const text::DeviceTextRun& line, double x, double y, uint32_t colour, double scale) {
+                         const uint32_t tinted = transform.flags != 0 ? transform.applyToColor(colour) : colour;
+                         classic::drawDeviceGlyphRun(context, drawing.rasterizer, line, x, y, scale, tinted, run);
+                     });
 }
 
 // Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
@@ -294,10 +326,10 @@ private:
 
 }  // namespace
 
+bool drawsDeviceTextUpright(const MATRIX& m) { return m.getB() == 0 && m.getC() == 0 && m.getA() > 0 && m.getD() > 0; }
+
 bool drawsDeviceTextBitmap(const TextContentRequest& request) {
-    const MATRIX& m = request.matrix;
-    return !request.hitTestOnly && request.clipFill == nullptr && m.getB() == 0 && m.getC() == 0 && m.getA() > 0 &&
-           m.getD() > 0;
+    return !request.hitTestOnly && request.clipFill == nullptr && drawsDeviceTextUpright(request.matrix);
 }
 
 std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect) {
@@ -409,26 +441,46 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return drawn;
 }
 
-bool drawsTextFieldOnGpu(const classic::RichEdit& field) { return classic::fieldUsesEmbeddedFonts(field); }
+bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
+    if (classic::fieldUsesEmbeddedFonts(field)) return true;
+    if (outlines.deviceTextDrawing() == nullptr || !drawsDeviceTextUpright(matrix)) return false;
+    // Glyphs of an em above this many world units may pass the largest glyph bitmap: such a field
+    // is painted by the rasteriser.
+    constexpr double kLargestDeviceEm = 512;
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i].pointHeight() * matrix.getD() > kLargestDeviceEm) return false;
+    }
+    return true;
+}
 
 bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request) {
     const FieldParts parts(field, false);
     bool drawn = false;
     for (const FieldRectangle& part : parts.under) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
-    // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
-    const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true);
-    if (!text) return drawn;
     classic::GlyphRunFill run(classic::Varnel::instance().glyphLock(), nullptr);
-    if (!queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor, request.colorTransform,
-                             parts.glyphs, parts.shownColor(), run)) {
-        return false;
+    // Where the glyphs show: embedded ones where the rasteriser's glyph-run fill paints them, inside
+    // the frame grown by the margin; device ones inside the frame, as the field's bitmap of them.
+    SRECT shown;
+    if (classic::fieldUsesEmbeddedFonts(field)) {
+        // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
+        const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true);
+        if (!text) return drawn;
+        if (!queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor, request.colorTransform,
+                                 parts.glyphs, parts.shownColor(), run)) {
+            return false;
+        }
+        shown = glyphRunRect(field);
+    } else {
+        DeviceTextDrawing* device = outlines.deviceTextDrawing();
+        if (device == nullptr) return drawn;
+        queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run);
+        shown = field.frameRect();
     }
     if (run.glyphCount() == 0) return drawn;
-    // The glyphs show where the rasteriser's glyph-run fill would paint them: inside the frame grown
-    // by the margin. Upright, glyphs wholly inside need no mask.
+    // Upright, glyphs wholly inside what shows need no mask.
     IGPURenderInterface& renderer = request.renderer;
-    const SRECT shown = glyphRunRect(field);
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
     const double f = std::max(request.factor, 1);

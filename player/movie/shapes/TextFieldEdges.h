@@ -63,6 +63,9 @@ struct DeviceTextBitmap {
     text::DeviceTextSurface surface;
 };
 
+// Whether device text under a matrix is drawn glyph by glyph from the device rasteriser's images:
+// upright, not mirrored.
+[[nodiscard]] bool drawsDeviceTextUpright(const MATRIX& m);
 // Whether device text can be drawn into a bitmap of device pixels: an upright matrix that does not
 // mirror, for drawing (not hit tests or clip shapes).
 [[nodiscard]] bool drawsDeviceTextBitmap(const TextContentRequest& request);
@@ -78,7 +81,7 @@ struct DeviceTextArea {
 [[nodiscard]] DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area);
 // A transparent bitmap over the area a rectangle of the node covers; none when it covers no pixel.
 [[nodiscard]] std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request,
-                                                                    const SRECT& rect);
+                                                                   const SRECT& rect);
 // Shows a device text bitmap through one bitmap fill at order, above the fills before it, as the
 // edges of its rectangle into the builder.
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
@@ -87,14 +90,18 @@ void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBit
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);
 
-// Whether drawTextFieldOnGpu draws the field: one that embeds its fonts (device text is drawn into
-// a bitmap by the rasteriser's drawing).
-[[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field);
+// Whether drawTextFieldOnGpu draws the field under a matrix: one that embeds its fonts, or one in
+// device fonts with the device rasteriser at hand, upright and of glyphs the glyph bitmaps hold
+// (turned device text is drawn by the rasteriser's drawing, with the faces' outlines; huge text
+// into its bitmap).
+[[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
+                                       const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and
-// underlines as rectangles under the node's matrix and colour transform, then its embedded glyphs,
-// placed and rendered anti-aliased as with advanced anti-aliasing (forced, for a field without it),
-// through the interface's glyph atlas in one flush. False when nothing was drawn or a damaged font
-// stopped the drawing.
+// underlines as rectangles under the node's matrix and colour transform, then its glyphs through
+// the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
+// advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
+// draws them into the field's bitmap, each glyph's bitmap made once and kept in the glyph caches.
+// False when nothing was drawn or a damaged font stopped the drawing.
 bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request);
 
 }  // namespace lumio

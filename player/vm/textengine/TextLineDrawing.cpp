@@ -202,7 +202,7 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     return drawn;
 }
 
-bool TextLineObject::drawsTextOnGpu() {
+bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& /*matrix*/) {
     return !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) {
         return embeddedFontOf(glyph.face) != nullptr;
     });

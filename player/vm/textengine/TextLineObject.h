@@ -91,7 +91,7 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
     // A line whose glyphs all come from embedded faces draws through the GPU; one with device faces
     // is painted into a bitmap.
-    [[nodiscard]] bool drawsTextOnGpu() override;
+    [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
     // The glyphs placed and rendered anti-aliased (grid fit subpixel), through the glyph atlas.
     bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 

@@ -440,7 +440,7 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
 
 bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {
     if (renderer_.isDrawingMask()) return false;
-    if (!text.drawsTextOnGpu()) return drawThroughBitmap(node, own);
+    if (!text.drawsTextOnGpu(own.matrix)) return drawThroughBitmap(node, own);
     return text.drawTextOnGpu(GpuTextRequest{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()});
 }
 

@@ -74,8 +74,12 @@ if(TARGET render_gpu_renderer_tests)
               MANIFEST "${walk_bitmaps_dir}/walk_bitmaps.json"
               DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgb8.png"
                       "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgba8.png")
-  add_dependencies(render_gpu_renderer_tests movie_drawing_movie movie_walk_bitmaps_movie)
+  # A static text in a font embedded whole (an OpenType CFF file), over a shape.
+  lumio_movie(movie_walk_outline_font OUTPUT render/gpu/renderer/walk_outline_font.lmv
+              MANIFEST "${walk_bitmaps_dir}/walk_outline_font.json")
+  add_dependencies(render_gpu_renderer_tests movie_drawing_movie movie_walk_bitmaps_movie movie_walk_outline_font_movie)
   target_compile_definitions(render_gpu_renderer_tests PRIVATE
     MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
-    MOVIE_WALK_BITMAPS="$<PATH:RELATIVE_PATH,${movie_walk_bitmaps_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+    MOVIE_WALK_BITMAPS="$<PATH:RELATIVE_PATH,${movie_walk_bitmaps_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+    MOVIE_WALK_OUTLINE_FONT="$<PATH:RELATIVE_PATH,${movie_walk_outline_font_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
 endif()

@@ -7,6 +7,7 @@
 #include "display/drawing/NodeTextContent.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/TextFieldEdges.h"
+#include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
 
 namespace lumio::test {
@@ -14,18 +15,24 @@ namespace lumio::test {
 // A text field that embeds a movie's "Sans" (the drawing fixture's font), 20 pixels high, on a
 // background inside a border, as the player's text field objects show one: the software walk builds
 // its edges (or its glyph run, asked for advanced anti-aliasing) and the GPU walk draws it through
-// the glyph atlas. A device-font field shows only its border and a translucent background (no
-// device font is at hand), which the GPU walk paints into a bitmap.
+// the glyph atlas. A device-font field without device text drawing shows only its border and a
+// translucent background, which the GPU walk paints into a bitmap; given the process's device fonts
+// and rasteriser, it measures and draws its text in the device face "Sans" resolves to.
 struct FieldLook {
     bool deviceFont = false;
-    bool translucentUnderlined = false;  // underlined, in a colour of half alpha
+    bool translucentUnderlined = false;       // underlined, in a colour of half alpha
+    DeviceTextDrawing* deviceText = nullptr;  // with deviceFont: the device fonts it draws with
 };
 
 class EmbeddedFontField final : public NodeTextContent, public TextFieldOutlines {
 public:
     EmbeddedFontField(MovieFieldFonts& fonts, int32_t version, const std::string& text, bool advanced,
                       FieldLook look = {})
-        : fonts_(fonts), field_(&fonts, nullptr, version), version_(version), advanced_(advanced) {
+        : fonts_(fonts),
+          field_(&fonts, look.deviceText != nullptr ? &look.deviceText->fonts : nullptr, version),
+          version_(version),
+          advanced_(advanced),
+          deviceText_(look.deviceText) {
         const bool deviceFont = look.deviceFont;
         field_.setFlag(classic::RichEdit::kEmbedFonts, !deviceFont);
         field_.setFlag(classic::RichEdit::kBackground, true);
@@ -46,10 +53,11 @@ public:
     bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
         return buildTextFieldEdges(field_, *this, request, out);
     }
-    bool drawsTextOnGpu() override { return drawsTextFieldOnGpu(field_); }
+    bool drawsTextOnGpu(const MATRIX& matrix) override { return drawsTextFieldOnGpu(field_, *this, matrix); }
     bool drawTextOnGpu(const GpuTextRequest& request) override { return drawTextFieldOnGpu(field_, *this, request); }
 
     EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
+    DeviceTextDrawing* deviceTextDrawing() override { return deviceText_; }
     const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
         return fonts_.find(format.font.face(), false, false);
     }
@@ -67,6 +75,7 @@ private:
     classic::RichEdit field_;
     int32_t version_;
     bool advanced_;
+    DeviceTextDrawing* deviceText_;
 };
 
 }  // namespace lumio::test

@@ -1,0 +1,100 @@
+// Device text as placed glyphs of a glyph-run fill, their bitmaps kept in the glyph caches.
+#include "text/classic/DeviceGlyphRun.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "display/geom/ColorTransform.h"
+#include "text/classic/GlyphGamma.h"
+#include "text/classic/GlyphRunFill.h"
+#include "text/classic/Varnel.h"
+
+namespace lumio::classic {
+
+namespace {
+
+// Keys of device glyphs carry this mark in their first word (embedded glyphs' hold a grid fit).
+constexpr uint32_t kDeviceGlyphMark = 0x10000;
+// Images beyond this many pixels on a side get no glyph bitmap, as embedded glyphs.
+constexpr int32_t kLargestDeviceGlyphSide = 1023;
+
+// A glyph bitmap of the coverage, its rows bottom first as glyph bitmaps keep them; null when the
+// image is too large or memory is short.
+GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
+    if (glyph.width > kLargestDeviceGlyphSide || glyph.rows > kLargestDeviceGlyphSide) return {};
+    GlyphBitmapRef bitmap = GlyphBitmap::create(static_cast<uint16_t>(glyph.width), static_cast<uint16_t>(glyph.rows));
+    if (!bitmap) return {};
+    const auto width = static_cast<size_t>(glyph.width);
+    for (int32_t row = 0; row < glyph.rows; ++row) {
+        std::memcpy(bitmap->pixels.get() + static_cast<size_t>(glyph.rows - 1 - row) * width,
+                    glyph.coverage + static_cast<size_t>(row) * width, width);
+    }
+    return bitmap;
+}
+
+// The bitmap cache key of a device glyph: the device mark, the face's hash, the glyph and the 26.6
+// pixel size (device glyphs sit on whole pixels: no fraction of the position).
+std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
+    const auto size = static_cast<uint64_t>(glyph.size26);
+    return {kDeviceGlyphMark,
+            glyph.faceHash,
+            glyph.glyph,
+            0,
+            static_cast<uint32_t>(size),
+            static_cast<uint32_t>(size >> 32),
+            0,
+            0,
+            0,
+            0,
+            0};
+}
+
+}  // namespace
+
+void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+                        double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
+    PlacedGlyph shown;
+    shown.colour = argbScale(colour | 0xFF000000u, colour >> 24);
+    shown.ready = true;
+    shown.luminanceClass = static_cast<uint8_t>(glyphLuminanceClass(colour));
+    GlyphCaches& caches = context.caches();
+    rasterizer.placeRun(run, x, y, scale, [&](const text::PlacedDeviceCoverage& coverage) {
+        const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
+        GlyphBitmapRef bitmap;
+        {
+            platform::SpinLock::Guard guard(context.glyphLock());
+            if (caches.bitmaps) {
+                if (GlyphBitmap* hit = caches.bitmaps->lookup(key, true, caches.stamp).bitmap)
+                    bitmap = GlyphBitmapRef(hit);
+            }
+        }
+        if (!bitmap) {
+            // Made outside the lock; another player may have kept the same glyph meanwhile.
+            GlyphBitmapRef made = deviceGlyphBitmap(coverage);
+            if (!made) return;
+            platform::SpinLock::Guard guard(context.glyphLock());
+            if (caches.bitmaps) {
+                const GlyphCache::Found found = caches.bitmaps->lookup(key, true, caches.stamp);
+                if (found.bitmap != nullptr) {
+                    made = GlyphBitmapRef(found.bitmap);
+                } else {
+                    (void)caches.bitmaps->insertBitmap(found.bucket, key, made, caches.stamp);
+                }
+            }
+            bitmap = std::move(made);
+        }
+        PlacedGlyph glyph = shown;
+        glyph.glyphCode = coverage.glyph;
+        glyph.fontHash = coverage.faceHash;
+        glyph.size = static_cast<int16_t>(std::clamp<int64_t>(coverage.size26 / 16, 0, 0x7FFF));
+        glyph.left = coverage.left;
+        glyph.right = coverage.left + bitmap->width;
+        glyph.top = coverage.top;
+        glyph.bottom = coverage.top + bitmap->height;
+        glyph.bitmap = std::move(bitmap);
+        fill.appendGlyph(std::move(glyph), CSMEntry{});
+    });
+}
+
+}  // namespace lumio::classic

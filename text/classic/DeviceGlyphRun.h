@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/engine/DeviceGlyphRasterizer.h"
+#include "text/engine/DeviceTextRun.h"
+
+namespace lumio::classic {
+
+class GlyphRunFill;
+class Varnel;
+
+// Queues a laid-out device text run on a glyph-run fill, its origin on the baseline at (x, y)
+// device pixels and its size and positions times scale, each glyph where the device rasteriser
+// draws it into a bitmap. A glyph's bitmap is made once from the rasteriser's coverage and kept in
+// the process's bitmap cache, so text drawn again over frames reuses the same bitmaps (and a GPU
+// atlas, its images); glyphs above 1023 pixels a side are left out. The glyphs take the colour (0xAARRGGBB, not premultiplied) and the plain
+// blend: their coverage is shown as the rasteriser made it. The caller holds the rasteriser's
+// drawing.
+void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+                        double x, double y, double scale, uint32_t colour, GlyphRunFill& fill);
+
+}  // namespace lumio::classic
