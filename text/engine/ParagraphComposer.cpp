@@ -61,7 +61,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
-    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + 2 * padded(n) + 3 * padded(n + 1);
+    size_t scratchBytes =
+        2 * padded(sizeof(int32_t) * n) + padded(sizeof(GlyphFeatures) * n) + 2 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -84,6 +85,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     uint8_t* at = scratch;
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
     uint8_t* levels = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
@@ -98,6 +100,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         const int32_t unit = composer->textIndex_[i];
         composer->colours_[i] = colours != nullptr ? colours[unit] : kDefaultGlyphColour;
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
+        features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -126,7 +129,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         levels[i] = levels[atomFirst];
     }
     composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, levels, invisible);
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -144,8 +147,8 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
-void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
-                                  const uint8_t* invisible) {
+void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
+                                  const uint8_t* levels, const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -165,8 +168,10 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
             if (runScript != kSharedScript && script != runScript) break;
             runScript = script;
         }
+        ShapingOptions options;
+        options.perCharacter = features + first;
         (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
-                             levels[first], runScript, ShapingOptions{}, *run);
+                             levels[first], runScript, options, *run);
         if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {
             fonts::setFontStatus(status, kComposerAllocation);
         }

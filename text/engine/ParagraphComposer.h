@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "text/engine/GlyphFeatures.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/LineGlyphStream.h"
 #include "text/engine/LineJustification.h"
@@ -17,10 +18,12 @@ namespace lumio::text {
 
 class JustifierRules;
 
-// The face and whole pixel size of one UTF-16 unit of a paragraph's text.
+// The face and whole pixel size of one UTF-16 unit of a paragraph's text, and the values of its
+// format that choose its glyphs' optional layout features.
 struct UnitFont {
     fonts::FontFace* face;
     int32_t pixelSize;
+    GlyphFeatures features{};
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
@@ -37,8 +40,8 @@ public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
-    // given, the face and size of each unit (else all are in face at pixelSize). A code point takes
-    // the colour and font of its first unit. justifier, when given, classifies the atoms for
+    // given, the face, size and layout features of each unit (else all are in face at pixelSize with
+    // the default features). A code point takes the colour and font of its first unit. justifier, when given, classifies the atoms for
     // justification (for vertical lines when vertical is set) and says which hang at line ends.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
@@ -85,8 +88,8 @@ private:
 
     // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
     // marking where the glyphs let an atom start.
-    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
-                   const uint8_t* invisible);
+    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
+                   const uint8_t* levels, const uint8_t* invisible);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
     // The atoms: where the glyphs allow one to start at an atom of the characters.

@@ -310,7 +310,7 @@ TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
             fonts::FontStatus status = 0;
             std::vector<int32_t> codes(c.text.begin(), c.text.end());
             ShapingOptions options;
-            options.kerning = c.kerning;
+            options.run.kerning = c.kerning ? 1 : 0;
             shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 35, options,
                            *run);
             std::vector<uint32_t> glyphs;
