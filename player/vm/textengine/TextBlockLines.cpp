@@ -117,6 +117,19 @@ int32_t formatPixels(const ElementFormatObject& format) {
     return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
 }
 
+// The values of a format that choose its glyphs' optional layout features ("auto" text rotation
+// is shaped upright on the line).
+lumio::text::GlyphFeatures formatFeatures(const ElementFormatObject& format) {
+    lumio::text::GlyphFeatures features;
+    features.ligatureLevel = static_cast<uint8_t>(format.ligatureLevel);
+    features.kerning = static_cast<uint8_t>(format.kerning);
+    features.typographicCase = static_cast<uint8_t>(format.typographicCase);
+    features.digitCase = static_cast<uint8_t>(format.digitCase);
+    features.digitWidth = static_cast<uint8_t>(format.digitWidth);
+    features.textRotation = static_cast<uint8_t>(format.textRotation <= 3 ? format.textRotation : 0);
+    return features;
+}
+
 // Builds the block's paragraph from its content (none for content without text): each element in
 // its own face and size; the face and size of the element with the largest font size (the first of
 // equal ones) give the line metrics.
@@ -154,7 +167,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
                                                    static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
         }
         resolved.push_back(description);
-        formatFonts.push_back({face, formatPixels(format)});
+        formatFonts.push_back({face, formatPixels(format), formatFeatures(format)});
     }
     std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];

@@ -136,7 +136,19 @@ package {
           }
           return seen.join(", ");
         }],
-        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }]
+        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }],
+        // hb-shape --font-size=2000 of "fi Tokyo": 68.04 pixels; with -liga 68.88; with +c2sc 64.44; of
+        // "FI TOKYO" with +case,+cpsp 93.58.
+        ["layout features of formats", function():* {
+          var widths:Array = [];
+          for each (var change:Array in [[], ["ligatureLevel", "none"], ["typographicCase", "smallCaps"],
+                                         ["typographicCase", "uppercase"]]) {
+            var f:ElementFormat = new ElementFormat(freeSans(), 20);
+            if (change.length > 0) f[change[0]] = change[1];
+            widths.push(rounded(new TextBlock(new TextElement("fi Tokyo", f)).createTextLine(null, 500).textWidth));
+          }
+          return widths.join(" ");
+        }]
       ]);
 
       // A device line keeps the bitmap its glyphs were drawn into while its matrix and pixels stay: it
