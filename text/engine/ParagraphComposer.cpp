@@ -4,6 +4,7 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
+#include "text/engine/DeviceFontProvider.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/ScriptShaperSteps.h"
@@ -48,7 +49,8 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
                                              int32_t length, fonts::FontFace& face, int32_t pixelSize,
                                              int paragraphLevel, const uint32_t* colours, const UnitFont* unitFonts,
-                                             const JustifierRules* justifier, bool vertical) {
+                                             const JustifierRules* justifier, bool vertical,
+                                             DeviceFontProvider* fallback) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
     if (!record) {
@@ -129,6 +131,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         levels[i] = levels[atomFirst];
     }
     composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
+    if (decoded && fallback != nullptr && !fonts::failed(status)) {
+        composer->useFallbackFaces(status, *fallback, codePoints, atomStart, unitFonts);
+    }
     if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
@@ -145,6 +150,36 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
 int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     uint32_t unitsPerEm = fonts::unitsPerEm(faces_[i]);
     return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
+}
+
+void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
+                                         const uint8_t* atomStart, const UnitFont* unitFonts) {
+    for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
+        int32_t end = first + 1;
+        while (end < count_ && !atomStart[end]) ++end;
+        fonts::FontFace* own = faces_[first];
+        const auto length = static_cast<uint32_t>(end - first);
+        if (!faceShowsAtom(*own, status, codePoints + first, length)) {
+            const fonts::LocaleRow* locale = unitFonts != nullptr ? unitFonts[textIndex_[first]].locale : nullptr;
+            // The style of a device face's installed file (an embedded face asks for the plain one).
+            const std::optional<host::SystemFontMatch> file = fallback.platformFontOf(own);
+            FallbackFontIterator* candidates = fallback.fallbackFonts(
+                status, fonts::script(codePoints[first]), static_cast<uint32_t>(codePoints[first]), locale,
+                file.has_value() && file->bold, file.has_value() && file->italic);
+            while (candidates != nullptr && candidates->hasMore()) {
+                fonts::FontFace* candidate = candidates->next();
+                if (candidate != nullptr && faceShowsAtom(*candidate, status, codePoints + first, length)) {
+                    std::fill(faces_ + first, faces_ + end, candidate);
+                    break;
+                }
+            }
+            if (candidates != nullptr) {
+                if (candidates->status() != 0) fonts::setFontStatus(status, candidates->status());
+                candidates->destroy();
+            }
+        }
+        first = end;
+    }
 }
 
 void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,

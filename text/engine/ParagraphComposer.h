@@ -9,6 +9,7 @@
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
+#include "text/fonts/unicode/Locale.h"
 
 namespace lumio::fonts {
 class ShapingBuffer;
@@ -16,6 +17,7 @@ class ShapingBuffer;
 
 namespace lumio::text {
 
+class DeviceFontProvider;
 class JustifierRules;
 
 // The face and whole pixel size of one UTF-16 unit of a paragraph's text, and the values of its
@@ -24,6 +26,9 @@ struct UnitFont {
     fonts::FontFace* face;
     int32_t pixelSize;
     GlyphFeatures features{};
+    // The language of the unit's element (none: the default locale), for the fonts tried when its
+    // face lacks a character.
+    const fonts::LocaleRow* locale = nullptr;
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
@@ -43,12 +48,17 @@ public:
     // given, the face, size and layout features of each unit (else all are in face at pixelSize with
     // the default features). A code point takes the colour and font of its first unit. justifier, when given, classifies the atoms for
     // justification (for vertical lines when vertical is set) and says which hang at line ends.
+    // fallback, when given, offers the fonts tried in order for an atom its own face cannot show
+    // (by the script and block of its first character, the unit's locale and the style of the face's
+    // installed file): the
+    // first that shows it sets the atom; when none does, the atom keeps its face's missing glyphs.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel,
                                                    const uint32_t* colours = nullptr,
                                                    const UnitFont* unitFonts = nullptr,
-                                                   const JustifierRules* justifier = nullptr, bool vertical = false);
+                                                   const JustifierRules* justifier = nullptr, bool vertical = false,
+                                                   DeviceFontProvider* fallback = nullptr);
     void destroy();
 
     [[nodiscard]] int32_t atomCount() const { return atomCount_; }
@@ -86,6 +96,9 @@ private:
         uint8_t level;
     };
 
+    // Gives each atom its own face cannot show the first of the fallback fonts that shows it.
+    void useFallbackFaces(fonts::FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
+                          const uint8_t* atomStart, const UnitFont* unitFonts);
     // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
     // marking where the glyphs let an atom start.
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,

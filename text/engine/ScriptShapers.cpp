@@ -134,6 +134,13 @@ void applyCharacterFormats(fonts::ShapingBuffer& run, const int32_t* codePoints,
     }
 }
 
+bool isSpaceSubstitute(int32_t cp) {
+    for (const SpaceSubstitute& space : kSpaceSubstitutes) {
+        if (space.code == cp) return true;
+    }
+    return false;
+}
+
 struct ShaperScript {
     int script;
     ShaperKind kind;
@@ -152,6 +159,20 @@ bool isSeparatorCharacter(int32_t cp) {
 }
 
 bool isControlCharacter(int32_t cp) { return cp < 0x20 || fonts::generalCategory(cp) == kFormatCategory; }
+
+bool faceShowsAtom(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count) {
+    bool missing = false;
+    for (uint32_t i = 0; i < count && !missing; ++i) {
+        const int32_t cp = codePoints[i];
+        if (isControlCharacter(cp) || isSeparatorCharacter(cp) || fonts::isIgnorable(cp)) continue;
+        if (i > 0 && fonts::isVariationSelector(cp)) continue;
+        if (fonts::glyphForCode(status, face, static_cast<uint32_t>(cp)) != 0) continue;
+        missing = !(count == 1 && isSpaceSubstitute(cp) && fonts::glyphForCode(status, face, 0x20) != 0);
+    }
+    if (!missing) return true;
+    const int32_t composed = count > 1 ? fonts::compose(codePoints, static_cast<int>(count)) : -1;
+    return composed >= 0 && fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) != 0;
+}
 
 ShaperKind shaperForScript(int script) {
     for (const ShaperScript& entry : kShaperScripts) {

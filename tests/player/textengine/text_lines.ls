@@ -148,6 +148,24 @@ package {
             widths.push(rounded(new TextBlock(new TextElement("fi Tokyo", f)).createTextLine(null, 500).textWidth));
           }
           return widths.join(" ");
+        }],
+        // hb-shape: "I" is glyph 42 of the file, U+0130 (the Turkic capital of "i") glyph 240.
+        ["uppercase by the locale's case mapping", function():* {
+          var glyphs:Array = [];
+          for each (var locale:String in ["en", "tr"]) {
+            var f:ElementFormat = new ElementFormat(freeSans(), 20);
+            f.typographicCase = "uppercase";
+            f.locale = locale;
+            var dump:String = new TextBlock(new TextElement("i", f)).createTextLine(null, 500).dump();
+            glyphs.push(dump.match(/gid='[0-9]*'/g).join(""));
+          }
+          return glyphs.join(" ");
+        }],
+        // hb-shape: FreeSans has no glyph for U+0E01, Noto Sans Thai (the Thai stand-in) glyph 29.
+        ["characters the face lacks take a fallback font", function():* {
+          var dump:String = new TextBlock(new TextElement("aก", new ElementFormat(freeSans(), 20)))
+              .createTextLine(null, 500).dump();
+          return dump.match(/fontName='[^']*' isBold='.' isItalic='.' gid='[0-9]*'/g).join(", ");
         }]
       ]);
 
