@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "text/engine/ShapingFlags.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/GlyphClasses.h"
@@ -220,6 +221,70 @@ void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts:
     }
 }
 
+// The advance and placement of entry i from the face's metrics in font units (a space substitute
+// keeps its own); a glyph that GDEF does not class as a mark is never attached as one. Each entry
+// starts waiting for a cursive placement and unchained.
+void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i,
+                    const ShapingOptions& options) {
+    run.setUnattached(i, true);
+    run.setInAttachment(i, false);
+    if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
+    const uint32_t glyph = run.glyphAt(i);
+    const bool mark =
+        face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
+    const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
+    run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
+    const bool zeroAdvance = (flags & kZeroAdvanceFlag) != 0;
+    const uint32_t character = run.clusterOf(i);
+    const int rotation = options.featuresOf(character).textRotation & 3;
+    int32_t advance = 0;
+    int32_t before = 0;  // the extent of the glyph's box before its origin along the line
+    if (isQuarterTurnOdd(rotation)) {
+        const int32_t origin = fonts::glyphVerticalOrigin(status, face, glyph);
+        advance = zeroAdvance ? 0 : fonts::verticalAdvance(status, face, glyph);
+        before = rotation == 1 ? origin : advance - origin;
+    } else {
+        int32_t measured = fonts::advance(status, face, glyph);
+        const auto unitsPerEm = static_cast<int64_t>(fonts::unitsPerEm(&face));
+        if (options.pixelFit > 0 && face.tables.hdmx && unitsPerEm > 0) {
+            const int64_t pixels = fonts::glyphDeviceAdvance(status, face, glyph, static_cast<uint32_t>(options.pixelFit));
+            measured = static_cast<int32_t>((pixels * unitsPerEm + options.pixelFit / 2) / options.pixelFit);
+        }
+        advance = zeroAdvance ? 0 : measured;
+        before = rotation == 2 ? advance : 0;
+    }
+    const uint32_t punctuation = options.punctuationClassOf(character);
+    if (punctuation < 3 && advance == static_cast<int32_t>(fonts::unitsPerEm(&face))) {
+        if (punctuation == 0) before -= advance / 2;
+        if (punctuation == 1) before -= advance / 4;
+        advance /= 2;
+    }
+    run.setPosition(i, before, 0, advance, 0);
+}
+
+// Cursive chains (entries linked to the one before them, with the marks between) keep their root,
+// the glyph no attachment placed, where it is; every other glyph of the chain rises by the vertical
+// steps between it and the root: those after it in a right-to-left run, those before it otherwise.
+// The steps are then spent.
+void foldCursiveChains(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    for (uint32_t start = first; start < end;) {
+        uint32_t chainEnd = start + 1;
+        while (chainEnd < end && run.isInAttachment(chainEnd)) ++chainEnd;
+        const bool rightToLeft = (run.bidiLevelOf(start) & 1) != 0;
+        int32_t rise = 0;
+        for (uint32_t n = 0; chainEnd - start > 1 && n < chainEnd - start; ++n) {
+            const uint32_t k = rightToLeft ? chainEnd - 1 - n : start + n;
+            if (rightToLeft && k + 1 < chainEnd) rise += run.yAdvanceOf(k + 1);
+            if (!rightToLeft && k > start) rise += run.yAdvanceOf(k - 1);
+            if (!run.isUnattached(k) && rise != 0) run.addAdjustment(k, 0, rise, 0, 0);
+        }
+        for (uint32_t k = start; chainEnd - start > 1 && k < chainEnd; ++k) {
+            if (run.yAdvanceOf(k) != 0) run.addAdjustment(k, 0, 0, 0, -run.yAdvanceOf(k));
+        }
+        start = chainEnd;
+    }
+}
+
 }  // namespace
 
 uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
@@ -271,23 +336,13 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
     substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)), &summary);
     substitutions.add(extra.substitutions, extra.substitutionCount);
     end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
-    // Advances from the metrics (a space substitute keeps its own); a glyph that GDEF does not class
-    // as a mark is never attached as one.
-    for (uint32_t i = first; i < end; ++i) {
-        if (run.flagsOf(i) & kSpaceSubstituteFlag) continue;
-        uint32_t glyph = run.glyphAt(i);
-        bool mark = face.tables.gdef &&
-                    fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
-        uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
-        run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
-        int32_t advance = (flags & kZeroAdvanceFlag) ? 0 : fonts::advance(status, face, glyph);
-        run.setPosition(i, 0, 0, advance, 0);
-    }
+    for (uint32_t i = first; i < end; ++i) measureAdvance(face, status, run, i, options);
     if (summary.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag);
     ShapingFeaturePass positioning(options);
     positioning.add(kDefaultPositioning, static_cast<uint32_t>(std::size(kDefaultPositioning)), &summary);
     positioning.add(extra.positioning, extra.positioningCount);
     (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
+    foldCursiveChains(run, first, end);
     return end;
 }
 

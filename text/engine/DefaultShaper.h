@@ -13,13 +13,23 @@ namespace lumio::text {
 [[nodiscard]] uint32_t openTypeScriptTag(int script);
 
 // The formats of a run's characters: one for the whole run, or one per character (by the index of
-// the character in the run) when given.
+// the character in the run) when given; and how its glyphs are measured.
 struct ShapingOptions {
     GlyphFeatures run;
     const GlyphFeatures* perCharacter = nullptr;
+    // Per character, where its punctuation sits in a full-width cell: 0 on the far side (opening),
+    // 1 centred, 2 on the near side (closing), 3 not punctuation (none: 3 for every character). A
+    // full-width glyph of punctuation is set at half width, the blank half cut away.
+    const uint8_t* punctuationClasses = nullptr;
+    // The font size in whole pixels when advances are fitted to the pixel grid (the face's device
+    // advances at that size), else 0.
+    int32_t pixelFit = 0;
 
     [[nodiscard]] const GlyphFeatures& featuresOf(uint32_t character) const {
         return perCharacter != nullptr ? perCharacter[character] : run;
+    }
+    [[nodiscard]] uint32_t punctuationClassOf(uint32_t character) const {
+        return punctuationClasses != nullptr ? punctuationClasses[character] : 3;
     }
 };
 
@@ -80,8 +90,10 @@ struct ScriptFeatures {
 // characters: the substitution features in their order (lookups apply in the font's lookup order,
 // each when a feature that refers to it accepts the match; a feature whose format value occurs
 // nowhere in the range is left out), the advances from the face's metrics in font units (0 for
-// entries with the zero-advance flag), legacy kerning where the positioning tables have none, then
-// the positioning features. Returns the new end.
+// entries with the zero-advance flag; vertical metrics for glyphs turned a quarter, the placement
+// at the start of a glyph's box in the line's direction; punctuation at half width), legacy kerning
+// where the positioning tables have none, then the positioning features, the vertical steps of
+// cursive chains folded into placements. Returns the new end.
 uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra);
 

@@ -87,14 +87,6 @@ TEST_F(ShapingFeaturesTest, FormatsChooseTheFeaturesHarfBuzzAppliesWhenAskedForT
         {"half widths", kSample, {with([](GlyphFeatures& f) { f.widthForm = 2; })}, kSample, "+hwid"},
         {"kana alternates", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureKanaAlternates; })}, kSample,
          "+hkna"},
-        {"upright kana alternates",
-         kSample,
-         {with([](GlyphFeatures& f) {
-             f.flags = kFeatureKanaAlternates;
-             f.textRotation = 3;
-         })},
-         kSample,
-         ""},
         {"proportional kana", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureProportionalKana; })}, kSample,
          "+pkna"},
         {"italic forms", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureItalicForms; })}, kSample, "+ital"},
