@@ -10,6 +10,7 @@
 #include "text/engine/ScriptShaperSteps.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/engine/TextAnalysis.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -64,7 +65,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     size_t scratchBytes =
-        2 * padded(sizeof(int32_t) * n) + padded(sizeof(GlyphFeatures) * n) + 2 * padded(n) + 3 * padded(n + 1);
+        2 * padded(sizeof(int32_t) * n) + padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -90,6 +91,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
     uint8_t* levels = take(at, n);
+    uint8_t* punctuation = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
     uint8_t* breaks = take(at, n + 1);
     uint8_t* wordStart = take(at, n + 1);
@@ -103,6 +105,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->colours_[i] = colours != nullptr ? colours[unit] : kDefaultGlyphColour;
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
+        punctuation[i] = static_cast<uint8_t>(
+            justifier != nullptr ? justifier->punctuationClassOf(codePoints[i], isQuarterTurnOdd(features[i].textRotation))
+                                 : 3);
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -134,7 +139,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     if (decoded && fallback != nullptr && !fonts::failed(status)) {
         composer->useFallbackFaces(status, *fallback, codePoints, atomStart, unitFonts);
     }
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, levels, invisible);
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, punctuation, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -183,7 +188,7 @@ void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider&
 }
 
 void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
-                                  const uint8_t* levels, const uint8_t* invisible) {
+                                  const uint8_t* punctuation, const uint8_t* levels, const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -205,6 +210,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         }
         ShapingOptions options;
         options.perCharacter = features + first;
+        options.punctuationClasses = punctuation + first;
         (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
                              levels[first], runScript, options, *run);
         if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {

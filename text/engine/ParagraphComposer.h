@@ -47,7 +47,8 @@ public:
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
     // given, the face, size and layout features of each unit (else all are in face at pixelSize with
     // the default features). A code point takes the colour and font of its first unit. justifier, when given, classifies the atoms for
-    // justification (for vertical lines when vertical is set) and says which hang at line ends.
+    // justification (for vertical lines when vertical is set), says which hang at line ends and where
+    // punctuation sits in its cell (full-width punctuation is then set at half width).
     // fallback, when given, offers the fonts tried in order for an atom its own face cannot show
     // (by the script and block of its first character, the unit's locale and the style of the face's
     // installed file): the
@@ -102,7 +103,7 @@ private:
     // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
     // marking where the glyphs let an atom start.
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
-                   const uint8_t* levels, const uint8_t* invisible);
+                   const uint8_t* punctuation, const uint8_t* levels, const uint8_t* invisible);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
     // The atoms: where the glyphs allow one to start at an atom of the characters.

@@ -119,8 +119,9 @@ int32_t formatPixels(const ElementFormatObject& format) {
     return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
 }
 
-// The values of a format that choose its glyphs' optional layout features ("auto" text rotation
-// is shaped upright on the line), and its locale.
+// The values of a format that choose its glyphs' optional layout features, and its locale. The
+// format's text rotation is left at 0: lines draw every glyph along the line, so glyphs measured
+// turned would be drawn where turned glyphs go.
 lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementFormatObject& format) {
     const lumio::fonts::LocaleRow* locale = nullptr;
     if (format.locale.get() != nullptr) {
@@ -133,7 +134,6 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.typographicCase = static_cast<uint8_t>(format.typographicCase);
     features.digitCase = static_cast<uint8_t>(format.digitCase);
     features.digitWidth = static_cast<uint8_t>(format.digitWidth);
-    features.textRotation = static_cast<uint8_t>(format.textRotation <= 3 ? format.textRotation : 0);
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
     return {face, formatPixels(format), features, locale};
 }

@@ -10,6 +10,7 @@
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/JustifierRules.h"
 #include "text/engine/ParagraphComposer.h"
 
 namespace lumio::text {
@@ -275,6 +276,47 @@ TEST_F(ParagraphComposerTest, AtomsTheirFaceLacksTakeTheFirstFallbackFontThatSho
             EXPECT_EQ(glyphs, harfBuzz) << file->path;
         }
     }
+    EXPECT_EQ(status_, 0);
+}
+
+// Under the East Asian rules full-width punctuation is set at half width, its blank half cut away:
+// "（テ）、" at 20 pixels is 10 + 20 + 10 + 10 pixels wide with the opening bracket drawn half an em
+// back; under the space rules every glyph keeps its em.
+TEST_F(ParagraphComposerTest, EastAsianRulesSetFullWidthPunctuationAtHalfWidth) {
+    fonts::FontFace& japanese = face(u"Hiragino Kaku Gothic ProN");
+    const std::u16string text = u"\uFF08\u30C6\uFF09\u3001";
+    JustifierRules* eastAsian =
+        JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    JustifierRules* space = JustifierRules::createSpace(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    ASSERT_NE(eastAsian, nullptr);
+    ASSERT_NE(space, nullptr);
+    struct RulesCase {
+        const JustifierRules* rules;
+        int32_t width;
+        std::vector<int32_t> glyphX;
+    };
+    constexpr int32_t kPixel = kComposerUnitsPerPixel;
+    const RulesCase cases[] = {
+        {eastAsian, 50 * kPixel, {-10 * kPixel, 10 * kPixel, 30 * kPixel, 40 * kPixel}},
+        {space, 80 * kPixel, {0, 20 * kPixel, 40 * kPixel, 60 * kPixel}},
+    };
+    for (const RulesCase& c : cases) {
+        ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
+                                                                static_cast<int32_t>(text.size()), japanese, 20, 0,
+                                                                nullptr, nullptr, c.rules);
+        ASSERT_NE(composer, nullptr);
+        const FittedLine fitted = composer->composeLine(0, kUnlimitedWidth, false);
+        EXPECT_EQ(fitted.naturalWidth, c.width);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, fitted);
+        ASSERT_NE(stream, nullptr);
+        std::vector<int32_t> xs;
+        for (const Replayed::Glyph& glyph : replay(*stream).glyphs) xs.push_back(glyph.x);
+        EXPECT_EQ(xs, c.glyphX);
+        freeLineGlyphStream(stream);
+        composer->destroy();
+    }
+    eastAsian->release();
+    space->release();
     EXPECT_EQ(status_, 0);
 }
 
