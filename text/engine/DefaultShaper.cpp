@@ -199,19 +199,19 @@ int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* 
 uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
                           ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
     fonts::LayoutFilterObject filter{&pass, featurePassAllows};
-    return fonts::applyLayout(face, status, table, scriptTag, fontTag("dflt"), pass.tags, pass.count, run,
-                              {first, end, first, end}, &filter);
+    return fonts::applyLayout(face, status, table, scriptTag, fonts::localeTag(pass.options.locale), pass.tags,
+                              pass.count, run, {first, end, first, end}, &filter);
 }
 
 // A font whose positioning tables give no kerning for the script kerns from its legacy table:
 // each adjacent pair whose second entry may be kerned has its value go into the first glyph's
 // advance.
 void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
-                        uint32_t end, uint32_t scriptTag) {
+                        uint32_t end, uint32_t scriptTag, const fonts::LocaleRow* locale) {
     if (!fonts::hasKerning(face)) return;
     const uint32_t kern = fontTag("kern");
     if (fonts::hasGpos(face) &&
-        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fontTag("dflt"), &kern, 1))
+        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fonts::localeTag(locale), &kern, 1))
         return;
     for (uint32_t i = first; i + 1 < end; ++i) {
         if (((run.flagsOf(i) | run.flagsOf(i + 1)) & kSpaceSubstituteFlag) || !(run.flagsOf(i + 1) & kKerningFlag))
@@ -337,7 +337,7 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
     substitutions.add(extra.substitutions, extra.substitutionCount);
     end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
     for (uint32_t i = first; i < end; ++i) measureAdvance(face, status, run, i, options);
-    if (summary.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag);
+    if (summary.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag, options.locale);
     ShapingFeaturePass positioning(options);
     positioning.add(kDefaultPositioning, static_cast<uint32_t>(std::size(kDefaultPositioning)), &summary);
     positioning.add(extra.positioning, extra.positioningCount);

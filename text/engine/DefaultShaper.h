@@ -6,6 +6,7 @@
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
 #include "text/fonts/layout/ShapingBuffer.h"
+#include "text/fonts/unicode/Locale.h"
 
 namespace lumio::text {
 
@@ -24,6 +25,8 @@ struct ShapingOptions {
     // The font size in whole pixels when advances are fitted to the pixel grid (the face's device
     // advances at that size), else 0.
     int32_t pixelFit = 0;
+    // The run's language: its layout lookups are the font's for that language (none: the default).
+    const fonts::LocaleRow* locale = nullptr;
 
     [[nodiscard]] const GlyphFeatures& featuresOf(uint32_t character) const {
         return perCharacter != nullptr ? perCharacter[character] : run;

@@ -64,8 +64,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
-    size_t scratchBytes =
-        2 * padded(sizeof(int32_t) * n) + padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
+    // The locale pointers come first in the scratch block.
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 2 * padded(sizeof(int32_t) * n) +
+                          padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -86,6 +87,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
     composer->charFlags_ = take(kept, n + 1);
     uint8_t* at = scratch;
+    auto* locales = reinterpret_cast<const fonts::LocaleRow**>(take(at, sizeof(const fonts::LocaleRow*) * n));
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
@@ -105,6 +107,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->colours_[i] = colours != nullptr ? colours[unit] : kDefaultGlyphColour;
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
+        locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
         punctuation[i] = static_cast<uint8_t>(
             justifier != nullptr ? justifier->punctuationClassOf(codePoints[i], isQuarterTurnOdd(features[i].textRotation))
                                  : 3);
@@ -137,9 +140,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     }
     composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
     if (decoded && fallback != nullptr && !fonts::failed(status)) {
-        composer->useFallbackFaces(status, *fallback, codePoints, atomStart, unitFonts);
+        composer->useFallbackFaces(status, *fallback, codePoints, atomStart, locales);
     }
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, punctuation, levels, invisible);
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -158,18 +161,17 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
 }
 
 void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
-                                         const uint8_t* atomStart, const UnitFont* unitFonts) {
+                                         const uint8_t* atomStart, const fonts::LocaleRow* const* locales) {
     for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
         int32_t end = first + 1;
         while (end < count_ && !atomStart[end]) ++end;
         fonts::FontFace* own = faces_[first];
         const auto length = static_cast<uint32_t>(end - first);
         if (!faceShowsAtom(*own, status, codePoints + first, length)) {
-            const fonts::LocaleRow* locale = unitFonts != nullptr ? unitFonts[textIndex_[first]].locale : nullptr;
             // The style of a device face's installed file (an embedded face asks for the plain one).
             const std::optional<host::SystemFontMatch> file = fallback.platformFontOf(own);
             FallbackFontIterator* candidates = fallback.fallbackFonts(
-                status, fonts::script(codePoints[first]), static_cast<uint32_t>(codePoints[first]), locale,
+                status, fonts::script(codePoints[first]), static_cast<uint32_t>(codePoints[first]), locales[first],
                 file.has_value() && file->bold, file.has_value() && file->italic);
             while (candidates != nullptr && candidates->hasMore()) {
                 fonts::FontFace* candidate = candidates->next();
@@ -188,7 +190,8 @@ void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider&
 }
 
 void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
-                                  const uint8_t* punctuation, const uint8_t* levels, const uint8_t* invisible) {
+                                  const uint8_t* punctuation, const fonts::LocaleRow* const* locales,
+                                  const uint8_t* levels, const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -201,7 +204,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
         for (; end < count_ && levels[end] == levels[first] && faces_[end] == faces_[first] &&
-               sizes_[end] == sizes_[first];
+               sizes_[end] == sizes_[first] && locales[end] == locales[first];
              ++end) {
             int script = fonts::script(codePoints[end]);
             if (script == kSharedScript) continue;
@@ -211,6 +214,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         ShapingOptions options;
         options.perCharacter = features + first;
         options.punctuationClasses = punctuation + first;
+        options.locale = locales[first];
         (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
                              levels[first], runScript, options, *run);
         if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {

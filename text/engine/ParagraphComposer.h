@@ -26,8 +26,8 @@ struct UnitFont {
     fonts::FontFace* face;
     int32_t pixelSize;
     GlyphFeatures features{};
-    // The language of the unit's element (none: the default locale), for the fonts tried when its
-    // face lacks a character.
+    // The language of the unit's element (none: the default locale): its layout lookups, and the
+    // fonts tried when its face lacks a character.
     const fonts::LocaleRow* locale = nullptr;
 };
 
@@ -99,11 +99,12 @@ private:
 
     // Gives each atom its own face cannot show the first of the fallback fonts that shows it.
     void useFallbackFaces(fonts::FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
-                          const uint8_t* atomStart, const UnitFont* unitFonts);
-    // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
-    // marking where the glyphs let an atom start.
+                          const uint8_t* atomStart, const fonts::LocaleRow* const* locales);
+    // Shapes each run of one script, level, face, size and locale through its script's shaper into
+    // glyphs_, marking where the glyphs let an atom start.
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
-                   const uint8_t* punctuation, const uint8_t* levels, const uint8_t* invisible);
+                   const uint8_t* punctuation, const fonts::LocaleRow* const* locales, const uint8_t* levels,
+                   const uint8_t* invisible);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
     // The atoms: where the glyphs allow one to start at an atom of the characters.

@@ -151,5 +151,32 @@ TEST_F(ShapingFeaturesTest, FormatsChangingInsideARunApplyCharacterByCharacter) 
     EXPECT_EQ(allocator.live(), 0);
 }
 
+// A run's language picks the font's lookups for that language ("i" has a Turkish form; the
+// Turkish form of the f's i keeps it from the ligature, as in HarfBuzz); a language the font does
+// not list takes the default lookups.
+TEST_F(ShapingFeaturesTest, TheRunsLanguagePicksTheFontsLookupsForIt) {
+    const std::u32string text = U"fi i";
+    fonts::testing::TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path_));
+        ASSERT_NE(opened->face, nullptr);
+        reference::HarfBuzzFont font(path_, 0);
+        fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator);
+        for (const char* language : {"tr", "de"}) {
+            fonts::FontStatus status = 0;
+            std::vector<int32_t> codes(text.begin(), text.end());
+            ShapingOptions options;
+            options.locale = fonts::parseLocale(language, 2);
+            ASSERT_NE(options.locale, nullptr);
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
+                           kLatinScript, options, *run);
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(reference::describeRun(*run), font.shape(text, "", U"", language)) << language;
+        }
+        run->destroy();
+    }
+    EXPECT_EQ(allocator.live(), 0);
+}
+
 }  // namespace
 }  // namespace lumio::text
