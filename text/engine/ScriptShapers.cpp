@@ -123,7 +123,7 @@ void applyCharacterFormats(fonts::ShapingBuffer& run, const int32_t* codePoints,
             caseClass = conversion == 1 ? kCaseClassCaps : conversion == 3 && changed ? kCaseClassCapsToSmallCaps : 0;
         }
         run.setFlags(i, withLigatureMask(run.flagsOf(i), features.ligatureLevel) | (kerned ? kKerningFlag : 0) |
-                            (caseClass << kCaseClassShift));
+                            ((caseClass << kCaseClassShift) & kCaseClassBits));
         if (length == 1) {
             run.setGlyphAt(i, static_cast<uint32_t>(converted[0]));
         } else {
