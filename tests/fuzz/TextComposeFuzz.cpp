@@ -70,9 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         format.digitWidth = static_cast<uint8_t>(bits / 3 % 3);
     }
     CompositionScope composing(provider->compositionLock());
-    ParagraphComposer* composer = ParagraphComposer::create(
-        memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level, nullptr,
-        unitFonts.data(), nullptr, false, (data[2] & 0x80) ? provider : nullptr);
+    ParagraphComposer* composer =
+        ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level,
+                                  nullptr, unitFonts.data(), nullptr, false, (data[2] & 0x80) ? provider : nullptr);
     if (!composer) {
         int32_t error = composerErrorId(static_cast<uint32_t>(status));
         if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("unexpected error");

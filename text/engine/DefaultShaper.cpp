@@ -155,7 +155,8 @@ constexpr ShapingFeature kDefaultSubstitutions[] = {
 constexpr ShapingFeature kDefaultPositioning[] = {
     {fontTag("cpsp"), everyMatchedEntry<caseClassIn>, kCaseOrCaps, someCaseClassIn},
     {fontTag("palt"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalMetrics | kFlatRotation, someFeatureFlag},
-    {fontTag("vpal"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalMetrics | kUprightRotation, someFeatureFlag},
+    {fontTag("vpal"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalMetrics | kUprightRotation,
+     someFeatureFlag},
     {fontTag("mark"), nullptr, 0},
     {fontTag("mkmk"), nullptr, 0},
     {fontTag("kern"), everyEntryAfterTheFirst<kerned>, 0, someKerning},
@@ -230,8 +231,8 @@ void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     run.setInAttachment(i, false);
     if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
     const uint32_t glyph = run.glyphAt(i);
-    const bool mark =
-        face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
+    const bool mark = face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status,
+                                                                glyph) == fonts::kMarkGlyph;
     const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
     run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
     const bool zeroAdvance = (flags & kZeroAdvanceFlag) != 0;
@@ -247,7 +248,8 @@ void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
         int32_t measured = fonts::advance(status, face, glyph);
         const auto unitsPerEm = static_cast<int64_t>(fonts::unitsPerEm(&face));
         if (options.pixelFit > 0 && face.tables.hdmx && unitsPerEm > 0) {
-            const int64_t pixels = fonts::glyphDeviceAdvance(status, face, glyph, static_cast<uint32_t>(options.pixelFit));
+            const int64_t pixels =
+                fonts::glyphDeviceAdvance(status, face, glyph, static_cast<uint32_t>(options.pixelFit));
             measured = static_cast<int32_t>((pixels * unitsPerEm + options.pixelFit / 2) / options.pixelFit);
         }
         advance = zeroAdvance ? 0 : measured;

@@ -78,8 +78,8 @@ struct ShapingFeature {
 // The substitution lookups of the listed features alone over [first, end), each match subject to
 // the tests of the features that refer to its lookup. Returns the new end.
 uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
-                            uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ShapingFeature* features,
-                            uint32_t count);
+                            uint32_t end, uint32_t scriptTag, const ShapingOptions& options,
+                            const ShapingFeature* features, uint32_t count);
 
 // A script shaper's features beyond the default lists, appended to them.
 struct ScriptFeatures {

@@ -99,12 +99,8 @@ bool indicAkhandTest(const FeatureMatch& match, uint32_t) {
     return everyIndicGlyph(match, [](uint32_t c) { return c == 1 || c == 2; }) &&
            ligatureMaskAllows(match, kIndicFullMask);
 }
-bool indicRephTest(const FeatureMatch& match, uint32_t) {
-    return everyIndicGlyph(match, isIndicReph);
-}
-bool indicPreFormTest(const FeatureMatch& match, uint32_t) {
-    return everyIndicGlyph(match, isIndicPreForm);
-}
+bool indicRephTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicReph); }
+bool indicPreFormTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicPreForm); }
 bool indicBelowFormTest(const FeatureMatch& match, uint32_t) {
     return everyIndicGlyph(match, [](uint32_t c) { return isIndicBelowForm(c) || (c & 0x37) == 0x35; });
 }

@@ -108,9 +108,10 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
-        punctuation[i] = static_cast<uint8_t>(
-            justifier != nullptr ? justifier->punctuationClassOf(codePoints[i], isQuarterTurnOdd(features[i].textRotation))
-                                 : 3);
+        punctuation[i] =
+            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
+                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
+                                                      : 3);
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -142,7 +143,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     if (decoded && fallback != nullptr && !fonts::failed(status)) {
         composer->useFallbackFaces(status, *fallback, codePoints, atomStart, locales);
     }
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
+    if (decoded && !fonts::failed(status))
+        composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);

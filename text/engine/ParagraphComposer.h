@@ -46,13 +46,12 @@ public:
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
     // given, the face, size and layout features of each unit (else all are in face at pixelSize with
-    // the default features). A code point takes the colour and font of its first unit. justifier, when given, classifies the atoms for
-    // justification (for vertical lines when vertical is set), says which hang at line ends and where
-    // punctuation sits in its cell (full-width punctuation is then set at half width).
-    // fallback, when given, offers the fonts tried in order for an atom its own face cannot show
-    // (by the script and block of its first character, the unit's locale and the style of the face's
-    // installed file): the
-    // first that shows it sets the atom; when none does, the atom keeps its face's missing glyphs.
+    // the default features). A code point takes the colour and font of its first unit. justifier, when given,
+    // classifies the atoms for justification (for vertical lines when vertical is set), says which hang at line ends
+    // and where punctuation sits in its cell (full-width punctuation is then set at half width). fallback, when given,
+    // offers the fonts tried in order for an atom its own face cannot show (by the script and block of its first
+    // character, the unit's locale and the style of the face's installed file): the first that shows it sets the atom;
+    // when none does, the atom keeps its face's missing glyphs.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel,

@@ -35,7 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Measured& m) {
 
 std::vector<Measured> measured(const fonts::ShapingBuffer& run) {
     std::vector<Measured> out;
-    for (uint32_t i = 0; i < run.glyphCount(); ++i) out.push_back({run.glyphAt(i), run.xOffsetOf(i), run.xAdvanceOf(i)});
+    for (uint32_t i = 0; i < run.glyphCount(); ++i)
+        out.push_back({run.glyphAt(i), run.xOffsetOf(i), run.xAdvanceOf(i)});
     return out;
 }
 
@@ -66,7 +67,8 @@ std::vector<Measured> harfBuzzVertical(const std::u32string& text) {
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     std::vector<Measured> out;
-    for (unsigned i = 0; i < count; ++i) out.push_back({infos[i].codepoint, -positions[i].y_offset, -positions[i].y_advance});
+    for (unsigned i = 0; i < count; ++i)
+        out.push_back({infos[i].codepoint, -positions[i].y_offset, -positions[i].y_advance});
     hb_buffer_destroy(buffer);
     hb_font_destroy(font);
     hb_face_destroy(face);
@@ -120,7 +122,8 @@ TEST(GlyphMeasures, FullWidthPunctuationIsSetAtHalfWidth) {
         for (const HalfWidthCase& c : cases) {
             std::vector<uint8_t> classes;
             for (char32_t cp : c.text) {
-                classes.push_back(static_cast<uint8_t>(punctuationWidthClass(static_cast<int32_t>(cp), c.rotation & 1)));
+                classes.push_back(
+                    static_cast<uint8_t>(punctuationWidthClass(static_cast<int32_t>(cp), c.rotation & 1)));
             }
             ShapingOptions options;
             options.run.textRotation = c.rotation;

@@ -65,11 +65,7 @@ TEST_F(ShapingFeaturesTest, FormatsChooseTheFeaturesHarfBuzzAppliesWhenAskedForT
         {"title", kSample, {with([](GlyphFeatures& f) { f.typographicCase = 1; })}, kSample, "+case,+titl,+cpsp"},
         {"caps", kSample, {with([](GlyphFeatures& f) { f.typographicCase = 2; })}, kSample, "+case,+cpsp"},
         {"small caps", kSample, {with([](GlyphFeatures& f) { f.typographicCase = 3; })}, kSample, "+c2sc"},
-        {"uppercase",
-         U"Av-fi ab",
-         {with([](GlyphFeatures& f) { f.typographicCase = 4; })},
-         U"AV-FI AB",
-         "+case,+cpsp"},
+        {"uppercase", U"Av-fi ab", {with([](GlyphFeatures& f) { f.typographicCase = 4; })}, U"AV-FI AB", "+case,+cpsp"},
         {"lowercase", U"AV-FI AB", {with([](GlyphFeatures& f) { f.typographicCase = 5; })}, U"av-fi ab", ""},
         {"caps and small caps",
          U"Ab aB",
@@ -85,13 +81,22 @@ TEST_F(ShapingFeaturesTest, FormatsChooseTheFeaturesHarfBuzzAppliesWhenAskedForT
         {"jp90", kSample, {with([](GlyphFeatures& f) { f.eastAsianForm = 3; })}, kSample, "+jp90"},
         {"full widths", kSample, {with([](GlyphFeatures& f) { f.widthForm = 1; })}, kSample, "+fwid"},
         {"half widths", kSample, {with([](GlyphFeatures& f) { f.widthForm = 2; })}, kSample, "+hwid"},
-        {"kana alternates", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureKanaAlternates; })}, kSample,
+        {"kana alternates",
+         kSample,
+         {with([](GlyphFeatures& f) { f.flags = kFeatureKanaAlternates; })},
+         kSample,
          "+hkna"},
-        {"proportional kana", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureProportionalKana; })}, kSample,
+        {"proportional kana",
+         kSample,
+         {with([](GlyphFeatures& f) { f.flags = kFeatureProportionalKana; })},
+         kSample,
          "+pkna"},
         {"italic forms", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureItalicForms; })}, kSample, "+ital"},
-        {"proportional metrics", kSample, {with([](GlyphFeatures& f) { f.flags = kFeatureProportionalMetrics; })},
-         kSample, "+palt"},
+        {"proportional metrics",
+         kSample,
+         {with([](GlyphFeatures& f) { f.flags = kFeatureProportionalMetrics; })},
+         kSample,
+         "+palt"},
     };
     fonts::testing::TestAllocator allocator;
     {
@@ -105,8 +110,8 @@ TEST_F(ShapingFeaturesTest, FormatsChooseTheFeaturesHarfBuzzAppliesWhenAskedForT
             ShapingOptions options;
             options.run = c.formats[0];
             if (c.formats.size() > 1) options.perCharacter = c.formats.data();
-            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
-                           kLatinScript, options, *run);
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, kLatinScript,
+                           options, *run);
             EXPECT_EQ(status, 0) << c.name;
             EXPECT_EQ(reference::describeRun(*run), font.shape(c.harfBuzzText, c.harfBuzzFeatures)) << c.name;
         }
@@ -144,8 +149,7 @@ TEST_F(ShapingFeaturesTest, FormatsChangingInsideARunApplyCharacterByCharacter) 
         shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, kLatinScript,
                        options, *run);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(reference::describeRun(*run),
-                  font.shape(text, "+onum[0:1],-liga[5:6],-kern[11:12],+c2sc[15:16]"));
+        EXPECT_EQ(reference::describeRun(*run), font.shape(text, "+onum[0:1],-liga[5:6],-kern[11:12],+c2sc[15:16]"));
         run->destroy();
     }
     EXPECT_EQ(allocator.live(), 0);
@@ -168,8 +172,8 @@ TEST_F(ShapingFeaturesTest, TheRunsLanguagePicksTheFontsLookupsForIt) {
             ShapingOptions options;
             options.locale = fonts::parseLocale(language, 2);
             ASSERT_NE(options.locale, nullptr);
-            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
-                           kLatinScript, options, *run);
+            shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, kLatinScript,
+                           options, *run);
             EXPECT_EQ(status, 0);
             EXPECT_EQ(reference::describeRun(*run), font.shape(text, "", U"", language)) << language;
         }
