@@ -83,9 +83,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(memory);
     if (!run) fail("no buffer");
+    // Each character's format from its byte: ligature level, kerning, typographic case (its case
+    // conversions included), digit forms, rotation and the feature flags; its punctuation class.
+    std::vector<text::GlyphFeatures> formats(codes.size());
+    std::vector<uint8_t> punctuation(codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const uint8_t bits = data[2 + i];
+        text::GlyphFeatures& format = formats[i];
+        format.ligatureLevel = static_cast<uint8_t>((1u << (bits & 3)) - 1);
+        format.kerning = static_cast<uint8_t>(bits >> 2 & 3);
+        format.typographicCase = static_cast<uint8_t>((bits >> 4) % 7);
+        format.digitCase = static_cast<uint8_t>(bits % 3);
+        format.digitWidth = static_cast<uint8_t>(bits / 3 % 3);
+        format.textRotation = static_cast<uint8_t>(data[1] >> 1 & 3);
+        format.eastAsianForm = static_cast<uint8_t>(bits % 11);
+        format.widthForm = static_cast<uint8_t>(bits % 6);
+        format.flags = static_cast<uint8_t>(bits & 0x7F);
+        punctuation[i] = static_cast<uint8_t>(bits >> 6);
+    }
+    text::ShapingOptions options;
+    options.perCharacter = formats.data();
+    options.punctuationClasses = punctuation.data();
+    options.pixelFit = data[1] >> 3;
     fonts::FontStatus status = 0;
     uint32_t count = text::shapeScriptRun(*font.face, &status, codes.data(), static_cast<uint32_t>(codes.size()),
-                                          data[1] & 1, script.script, text::ShapingOptions{}, *run);
+                                          data[1] & 1, script.script, options, *run);
     if (status != 0) fail("shaping failed");
     if (count != run->glyphCount()) fail("count differs from the run");
     for (uint32_t i = 0; i < count; ++i) {

@@ -1,6 +1,8 @@
 // Fuzz entry for the text composer: the input is two bytes of line width (pixels), one byte of
-// paragraph level (0, 1 or automatic) and UTF-16LE text, composed in the "Verdana" device font into
-// lines, each built into its glyph stream and replayed. Bad text must give the composer's error
+// paragraph level (0, 1 or automatic; its top bit asks for the device fallback fonts) and UTF-16LE
+// text, composed in the "Verdana" device font into lines, each built into its glyph stream and
+// replayed. Each unit's format (ligature level, kerning, typographic case with its case
+// conversions, digit forms) comes from the unit's own bits. Bad text must give the composer's error
 // (2192 for an unpaired surrogate), never a crash; every line must take at least one atom, and the
 // atoms its stream replays (one per atom of its characters where a ligature joins several) must
 // cover its text exactly.
@@ -57,9 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int level = data[2] % 3 - 1;
     std::vector<char16_t> text((size - 3) / 2);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[3 + 2 * i] | data[4 + 2 * i] << 8);
+    std::vector<UnitFont> unitFonts(text.size(), UnitFont{face, 12});
+    for (size_t i = 0; i < text.size(); ++i) {
+        GlyphFeatures& format = unitFonts[i].features;
+        const unsigned bits = text[i] >> 3;
+        format.ligatureLevel = static_cast<uint8_t>((1u << (bits & 3)) - 1);
+        format.kerning = static_cast<uint8_t>(bits >> 2 & 3);
+        format.typographicCase = static_cast<uint8_t>((bits >> 4) % 7);
+        format.digitCase = static_cast<uint8_t>(bits % 3);
+        format.digitWidth = static_cast<uint8_t>(bits / 3 % 3);
+    }
     CompositionScope composing(provider->compositionLock());
     ParagraphComposer* composer =
-        ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level);
+        ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level,
+                                  nullptr, unitFonts.data(), nullptr, false, (data[2] & 0x80) ? provider : nullptr);
     if (!composer) {
         int32_t error = composerErrorId(static_cast<uint32_t>(status));
         if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("unexpected error");

@@ -35,10 +35,9 @@ enum ArabicForm : uint32_t {
 bool arabicJoinsFollowing(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinLeft; }
 bool arabicJoinsPreceding(int type) { return type == kJoinCausing || type == kJoinDual || type == kJoinRight; }
 
-bool everyGlyphHasArabicForm(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
-                             uint32_t form) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (shapingClassOf(run.flagsOf(positions[i])) != form) return false;
+bool everyGlyphHasArabicForm(const FeatureMatch& match, uint32_t form) {
+    for (uint32_t i = 0; i < match.count; ++i) {
+        if (shapingClassOf(match.run.flagsOf(match.positions[i])) != form) return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "text/engine/ShapingFlags.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/GlyphClasses.h"
@@ -29,28 +30,153 @@ constexpr ScriptTag kScriptTags[] = {
     {60, fontTag("thai")}, {61, fontTag("tibt")}, {65, fontTag("yi  ")},
 };
 
+// Tests on one entry of a match, by the format of the character the entry comes from.
+const GlyphFeatures& featuresAt(const FeatureMatch& match, uint32_t position) {
+    return match.options.featuresOf(match.run.clusterOf(position));
+}
+bool caseClassIn(const FeatureMatch& match, uint32_t position, uint32_t classes) {
+    return ((classes >> caseClassOf(match.run.flagsOf(position))) & 1u) != 0;
+}
+bool titleForm(const FeatureMatch& match, uint32_t position, uint32_t) {
+    return caseClassOf(match.run.flagsOf(position)) == kCaseClassTitle ||
+           (featuresAt(match, position).flags & kFeatureTitleAlternates) != 0;
+}
+bool digitCaseIs(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return featuresAt(match, position).digitCase == value;
+}
+bool digitWidthIs(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return featuresAt(match, position).digitWidth == value;
+}
+bool rotationIs(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return featuresAt(match, position).textRotation == value;
+}
+bool eastAsianFormIs(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return featuresAt(match, position).eastAsianForm == value;
+}
+bool widthFormIs(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return featuresAt(match, position).widthForm == value;
+}
+// value: a kFeature* flag, and the rotation in bits 8 and up plus one when the rotation counts too.
+bool featureFlagSet(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    const GlyphFeatures& features = featuresAt(match, position);
+    const uint32_t rotation = value >> 8;
+    return (features.flags & value & 0xFFu) != 0 && (rotation == 0 || features.textRotation == rotation - 1);
+}
+bool ligatureMaskHas(const FeatureMatch& match, uint32_t position, uint32_t value) {
+    return (match.run.flagsOf(position) & value) == value;
+}
+bool ligatureMaskAny(const FeatureMatch& match, uint32_t position, uint32_t) {
+    return (match.run.flagsOf(position) & kLigatureMaskBits) != 0;
+}
+bool kerned(const FeatureMatch& match, uint32_t position, uint32_t) {
+    return (match.run.flagsOf(position) & kKerningFlag) != 0;
+}
+
+using EntryTest = bool (*)(const FeatureMatch& match, uint32_t position, uint32_t value);
+// A match passes when every entry from its first position to its last passes.
+template <EntryTest passes>
+bool everyMatchedEntry(const FeatureMatch& match, uint32_t value) {
+    for (uint32_t p = match.positions[0]; match.count > 0 && p <= match.positions[match.count - 1]; ++p) {
+        if (!passes(match, p, value)) return false;
+    }
+    return true;
+}
+// A match passes when every entry after its first position up to its last passes.
+template <EntryTest passes>
+bool everyEntryAfterTheFirst(const FeatureMatch& match, uint32_t value) {
+    for (uint32_t p = match.positions[0] + 1; match.count > 1 && p <= match.positions[match.count - 1]; ++p) {
+        if (!passes(match, p, value)) return false;
+    }
+    return true;
+}
+
+// The gates: the value of each test occurs in the range.
+bool someCaseClassIn(const FeatureSummary& summary, uint32_t classes) { return (summary.caseClasses & classes) != 0; }
+bool someTitleForm(const FeatureSummary& summary, uint32_t) {
+    return (summary.caseClasses & (1u << kCaseClassTitle)) != 0 || (summary.flags & kFeatureTitleAlternates) != 0;
+}
+bool someDigitCase(const FeatureSummary& summary, uint32_t value) { return ((summary.digitCases >> value) & 1u) != 0; }
+bool someDigitWidth(const FeatureSummary& summary, uint32_t value) {
+    return ((summary.digitWidths >> value) & 1u) != 0;
+}
+bool someEastAsianForm(const FeatureSummary& summary, uint32_t value) {
+    return ((summary.eastAsianForms >> value) & 1u) != 0;
+}
+bool someWidthForm(const FeatureSummary& summary, uint32_t value) { return ((summary.widthForms >> value) & 1u) != 0; }
+bool someFeatureFlag(const FeatureSummary& summary, uint32_t value) {
+    const uint32_t rotation = value >> 8;
+    return (summary.flags & value & 0xFFu) != 0 && (rotation == 0 || ((summary.rotations >> (rotation - 1)) & 1u));
+}
+bool someLigatureMask(const FeatureSummary& summary, uint32_t value) { return (summary.ligatureMasks & value) != 0; }
+bool someKerning(const FeatureSummary& summary, uint32_t) { return summary.kerning; }
+
+constexpr uint32_t kCaseOrCaps = (1u << kCaseClassTitle) | (1u << kCaseClassCaps);
+constexpr uint32_t kUprightRotation = 2 << 8;  // rotation 1, for featureFlagSet
+constexpr uint32_t kFlatRotation = 1 << 8;     // rotation 0
+
 constexpr ShapingFeature kDefaultSubstitutions[] = {
+    {fontTag("case"), everyMatchedEntry<caseClassIn>, kCaseOrCaps, someCaseClassIn},
+    {fontTag("titl"), everyMatchedEntry<titleForm>, 0, someTitleForm},
     {fontTag("ccmp"), nullptr, 0},
     {fontTag("locl"), nullptr, 0},
-    {fontTag("rlig"), ligatureMaskAllows, 1},
-    {fontTag("liga"), ligatureMaskAllows, 2},
-    {fontTag("clig"), ligatureMaskAllows, 2},
+    {fontTag("vert"), everyMatchedEntry<rotationIs>, 1},
+    {fontTag("lnum"), everyMatchedEntry<digitCaseIs>, 1, someDigitCase},
+    {fontTag("onum"), everyMatchedEntry<digitCaseIs>, 2, someDigitCase},
+    {fontTag("pnum"), everyMatchedEntry<digitWidthIs>, 1, someDigitWidth},
+    {fontTag("tnum"), everyMatchedEntry<digitWidthIs>, 2, someDigitWidth},
+    {fontTag("zero"), everyMatchedEntry<featureFlagSet>, kFeatureSlashedZero, someFeatureFlag},
+    {fontTag("c2sc"), everyMatchedEntry<caseClassIn>, 1u << kCaseClassCapsToSmallCaps, someCaseClassIn},
+    {fontTag("smcp"), everyMatchedEntry<caseClassIn>, 1u << 4, someCaseClassIn},
+    {fontTag("jp78"), everyMatchedEntry<eastAsianFormIs>, 1, someEastAsianForm},
+    {fontTag("jp83"), everyMatchedEntry<eastAsianFormIs>, 2, someEastAsianForm},
+    {fontTag("jp90"), everyMatchedEntry<eastAsianFormIs>, 3, someEastAsianForm},
+    {fontTag("jp04"), everyMatchedEntry<eastAsianFormIs>, 4, someEastAsianForm},
+    {fontTag("expt"), everyMatchedEntry<eastAsianFormIs>, 5, someEastAsianForm},
+    {fontTag("hojo"), everyMatchedEntry<eastAsianFormIs>, 6, someEastAsianForm},
+    {fontTag("nlck"), everyMatchedEntry<eastAsianFormIs>, 7, someEastAsianForm},
+    {fontTag("trad"), everyMatchedEntry<eastAsianFormIs>, 8, someEastAsianForm},
+    {fontTag("tnam"), everyMatchedEntry<eastAsianFormIs>, 9, someEastAsianForm},
+    {fontTag("simp"), everyMatchedEntry<eastAsianFormIs>, 10, someEastAsianForm},
+    {fontTag("hkna"), everyMatchedEntry<featureFlagSet>, kFeatureKanaAlternates | kFlatRotation, someFeatureFlag},
+    {fontTag("vkna"), everyMatchedEntry<featureFlagSet>, kFeatureKanaAlternates | kUprightRotation, someFeatureFlag},
+    {fontTag("fwid"), everyMatchedEntry<widthFormIs>, 1, someWidthForm},
+    {fontTag("hwid"), everyMatchedEntry<widthFormIs>, 2, someWidthForm},
+    {fontTag("qwid"), everyMatchedEntry<widthFormIs>, 3, someWidthForm},
+    {fontTag("twid"), everyMatchedEntry<widthFormIs>, 4, someWidthForm},
+    {fontTag("pwid"), everyMatchedEntry<widthFormIs>, 5, someWidthForm},
+    {fontTag("pkna"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalKana, someFeatureFlag},
+    {fontTag("ital"), everyMatchedEntry<featureFlagSet>, kFeatureItalicForms, someFeatureFlag},
+    {fontTag("rlig"), everyEntryAfterTheFirst<ligatureMaskHas>, 1, someLigatureMask},
+    {fontTag("liga"), everyEntryAfterTheFirst<ligatureMaskHas>, 2, someLigatureMask},
+    {fontTag("clig"), everyEntryAfterTheFirst<ligatureMaskHas>, 2, someLigatureMask},
+    {fontTag("dlig"), everyEntryAfterTheFirst<ligatureMaskHas>, 4, someLigatureMask},
+    {fontTag("hlig"), everyEntryAfterTheFirst<ligatureMaskHas>, 8, someLigatureMask},
 };
 constexpr ShapingFeature kDefaultPositioning[] = {
+    {fontTag("cpsp"), everyMatchedEntry<caseClassIn>, kCaseOrCaps, someCaseClassIn},
+    {fontTag("palt"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalMetrics | kFlatRotation, someFeatureFlag},
+    {fontTag("vpal"), everyMatchedEntry<featureFlagSet>, kFeatureProportionalMetrics | kUprightRotation,
+     someFeatureFlag},
     {fontTag("mark"), nullptr, 0},
     {fontTag("mkmk"), nullptr, 0},
-    {fontTag("kern"), nullptr, 0},
+    {fontTag("kern"), everyEntryAfterTheFirst<kerned>, 0, someKerning},
 };
-constexpr uint32_t kMaxPassFeatures = 24;
+// The default features and the most a script shaper appends.
+constexpr uint32_t kMaxPassFeatures = 48;
 
 // The requested features of one layout pass, consulted through the layout engine's filter.
 struct ShapingFeaturePass {
+    explicit ShapingFeaturePass(const ShapingOptions& shapingOptions) : options(shapingOptions) {}
+
+    const ShapingOptions& options;
     ShapingFeature features[kMaxPassFeatures];
     uint32_t tags[kMaxPassFeatures];
     uint32_t count = 0;
 
-    void add(const ShapingFeature* list, uint32_t n) {
+    // The features of the list whose gates the summary passes.
+    void add(const ShapingFeature* list, uint32_t n, const FeatureSummary* summary = nullptr) {
         for (uint32_t i = 0; i < n && count < kMaxPassFeatures; ++i) {
+            if (summary != nullptr && list[i].gate != nullptr && !list[i].gate(*summary, list[i].value)) continue;
             features[count] = list[i];
             tags[count++] = list[i].tag;
         }
@@ -63,9 +189,10 @@ int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* 
     for (uint32_t i = 0; i < count; ++i) {
         if (run.flagsOf(positions[i]) & kSpaceSubstituteFlag) return 0;
     }
+    const FeatureMatch match{run, positions, count, pass->options};
     for (uint32_t i = 0; i < featureIndexCount; ++i) {
         const ShapingFeature& feature = pass->features[featureIndexes[i]];
-        if (!feature.test || feature.test(run, positions, count, feature.value)) return 1;
+        if (!feature.test || feature.test(match, feature.value)) return 1;
     }
     return 0;
 }
@@ -73,31 +200,99 @@ int featurePassAllows(void* context, fonts::ShapingBuffer& run, const uint32_t* 
 uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint32_t table, uint32_t scriptTag,
                           ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
     fonts::LayoutFilterObject filter{&pass, featurePassAllows};
-    return fonts::applyLayout(face, status, table, scriptTag, fontTag("dflt"), pass.tags, pass.count, run,
-                              {first, end, first, end}, &filter);
+    return fonts::applyLayout(face, status, table, scriptTag, fonts::localeTag(pass.options.locale), pass.tags,
+                              pass.count, run, {first, end, first, end}, &filter);
 }
 
 // A font whose positioning tables give no kerning for the script kerns from its legacy table:
-// each adjacent pair's value goes into the first glyph's advance.
+// each adjacent pair whose second entry may be kerned has its value go into the first glyph's
+// advance.
 void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
-                        uint32_t end, uint32_t scriptTag) {
+                        uint32_t end, uint32_t scriptTag, const fonts::LocaleRow* locale) {
     if (!fonts::hasKerning(face)) return;
     const uint32_t kern = fontTag("kern");
     if (fonts::hasGpos(face) &&
-        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fontTag("dflt"), &kern, 1))
+        fonts::layoutHasLookups(face, status, fontTag("GPOS"), scriptTag, fonts::localeTag(locale), &kern, 1))
         return;
     for (uint32_t i = first; i + 1 < end; ++i) {
-        if ((run.flagsOf(i) | run.flagsOf(i + 1)) & kSpaceSubstituteFlag) continue;
+        if (((run.flagsOf(i) | run.flagsOf(i + 1)) & kSpaceSubstituteFlag) || !(run.flagsOf(i + 1) & kKerningFlag))
+            continue;
         const int32_t value = fonts::kernValue(status, *face.kernTable, run.glyphAt(i), run.glyphAt(i + 1));
         if (value != 0) run.addAdjustment(i, 0, 0, value, 0);
+    }
+}
+
+// The advance and placement of entry i from the face's metrics in font units (a space substitute
+// keeps its own); a glyph that GDEF does not class as a mark is never attached as one. Each entry
+// starts waiting for a cursive placement and unchained.
+void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i,
+                    const ShapingOptions& options) {
+    run.setUnattached(i, true);
+    run.setInAttachment(i, false);
+    if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
+    const uint32_t glyph = run.glyphAt(i);
+    const bool mark = face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status,
+                                                                glyph) == fonts::kMarkGlyph;
+    const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
+    run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
+    const bool zeroAdvance = (flags & kZeroAdvanceFlag) != 0;
+    const uint32_t character = run.clusterOf(i);
+    const int rotation = options.featuresOf(character).textRotation & 3;
+    int32_t advance = 0;
+    int32_t before = 0;  // the extent of the glyph's box before its origin along the line
+    if (isQuarterTurnOdd(rotation)) {
+        const int32_t origin = fonts::glyphVerticalOrigin(status, face, glyph);
+        advance = zeroAdvance ? 0 : fonts::verticalAdvance(status, face, glyph);
+        before = rotation == 1 ? origin : advance - origin;
+    } else {
+        int32_t measured = fonts::advance(status, face, glyph);
+        const auto unitsPerEm = static_cast<int64_t>(fonts::unitsPerEm(&face));
+        if (options.pixelFit > 0 && face.tables.hdmx && unitsPerEm > 0) {
+            const int64_t pixels =
+                fonts::glyphDeviceAdvance(status, face, glyph, static_cast<uint32_t>(options.pixelFit));
+            measured = static_cast<int32_t>((pixels * unitsPerEm + options.pixelFit / 2) / options.pixelFit);
+        }
+        advance = zeroAdvance ? 0 : measured;
+        before = rotation == 2 ? advance : 0;
+    }
+    const uint32_t punctuation = options.punctuationClassOf(character);
+    if (punctuation < 3 && advance == static_cast<int32_t>(fonts::unitsPerEm(&face))) {
+        if (punctuation == 0) before -= advance / 2;
+        if (punctuation == 1) before -= advance / 4;
+        advance /= 2;
+    }
+    run.setPosition(i, before, 0, advance, 0);
+}
+
+// Cursive chains (entries linked to the one before them, with the marks between) keep their root,
+// the glyph no attachment placed, where it is; every other glyph of the chain rises by the vertical
+// steps between it and the root: those after it in a right-to-left run, those before it otherwise.
+// The steps are then spent.
+void foldCursiveChains(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
+    for (uint32_t start = first; start < end;) {
+        uint32_t chainEnd = start + 1;
+        while (chainEnd < end && run.isInAttachment(chainEnd)) ++chainEnd;
+        const bool rightToLeft = (run.bidiLevelOf(start) & 1) != 0;
+        int32_t rise = 0;
+        for (uint32_t n = 0; chainEnd - start > 1 && n < chainEnd - start; ++n) {
+            const uint32_t k = rightToLeft ? chainEnd - 1 - n : start + n;
+            if (rightToLeft && k + 1 < chainEnd) rise += run.yAdvanceOf(k + 1);
+            if (!rightToLeft && k > start) rise += run.yAdvanceOf(k - 1);
+            if (!run.isUnattached(k) && rise != 0) run.addAdjustment(k, 0, rise, 0, 0);
+        }
+        for (uint32_t k = start; chainEnd - start > 1 && k < chainEnd; ++k) {
+            if (run.yAdvanceOf(k) != 0) run.addAdjustment(k, 0, 0, 0, -run.yAdvanceOf(k));
+        }
+        start = chainEnd;
     }
 }
 
 }  // namespace
 
 uint32_t applySubstitutions(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
-                            uint32_t end, uint32_t scriptTag, const ShapingFeature* features, uint32_t count) {
-    ShapingFeaturePass pass;
+                            uint32_t end, uint32_t scriptTag, const ShapingOptions& options,
+                            const ShapingFeature* features, uint32_t count) {
+    ShapingFeaturePass pass(options);
     pass.add(features, count);
     return applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, pass, run, first, end);
 }
@@ -109,44 +304,47 @@ uint32_t openTypeScriptTag(int script) {
     return fontTag("DFLT");
 }
 
-bool ligatureMaskNonZero(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    for (uint32_t p = positions[0] + 1; count > 1 && p <= positions[count - 1]; ++p) {
-        if ((run.flagsOf(p) & kLigatureMaskBits) == 0) return false;
-    }
-    return true;
+bool ligatureMaskNonZero(const FeatureMatch& match, uint32_t value) {
+    return everyEntryAfterTheFirst<ligatureMaskAny>(match, value);
 }
 
-bool ligatureMaskAllows(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t value) {
-    for (uint32_t p = positions[0] + 1; count > 1 && p <= positions[count - 1]; ++p) {
-        if ((run.flagsOf(p) & value) != value) return false;
+bool ligatureMaskAllows(const FeatureMatch& match, uint32_t value) {
+    return everyEntryAfterTheFirst<ligatureMaskHas>(match, value);
+}
+
+FeatureSummary summariseFeatures(const fonts::ShapingBuffer& run, uint32_t first, uint32_t end,
+                                 const ShapingOptions& options) {
+    FeatureSummary summary;
+    for (uint32_t i = first; i < end; ++i) {
+        const uint32_t flags = run.flagsOf(i);
+        const GlyphFeatures& features = options.featuresOf(run.clusterOf(i));
+        summary.caseClasses |= 1u << caseClassOf(flags);
+        summary.digitCases |= 1u << (features.digitCase & 31);
+        summary.digitWidths |= 1u << (features.digitWidth & 31);
+        summary.rotations |= 1u << (features.textRotation & 31);
+        summary.eastAsianForms |= 1u << (features.eastAsianForm & 31);
+        summary.widthForms |= 1u << (features.widthForm & 31);
+        summary.flags |= features.flags;
+        summary.ligatureMasks |= flags & kLigatureMaskBits;
+        summary.kerning = summary.kerning || (flags & kKerningFlag) != 0;
     }
-    return true;
+    return summary;
 }
 
 uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
                        uint32_t end, uint32_t scriptTag, const ShapingOptions& options, const ScriptFeatures& extra) {
-    ShapingFeaturePass substitutions;
-    substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)));
+    const FeatureSummary summary = summariseFeatures(run, first, end, options);
+    ShapingFeaturePass substitutions(options);
+    substitutions.add(kDefaultSubstitutions, static_cast<uint32_t>(std::size(kDefaultSubstitutions)), &summary);
     substitutions.add(extra.substitutions, extra.substitutionCount);
     end = applyFeaturePass(face, status, fontTag("GSUB"), scriptTag, substitutions, run, first, end);
-    // Advances from the metrics (a space substitute keeps its own); a glyph that GDEF does not class
-    // as a mark is never attached as one.
-    for (uint32_t i = first; i < end; ++i) {
-        if (run.flagsOf(i) & kSpaceSubstituteFlag) continue;
-        uint32_t glyph = run.glyphAt(i);
-        bool mark = face.tables.gdef &&
-                    fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status, glyph) == fonts::kMarkGlyph;
-        uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
-        run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
-        int32_t advance = (flags & kZeroAdvanceFlag) ? 0 : fonts::advance(status, face, glyph);
-        run.setPosition(i, 0, 0, advance, 0);
-    }
-    if (options.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag);
-    ShapingFeaturePass positioning;
-    auto defaultPositioning = static_cast<uint32_t>(std::size(kDefaultPositioning));
-    positioning.add(kDefaultPositioning, options.kerning ? defaultPositioning : defaultPositioning - 1);
+    for (uint32_t i = first; i < end; ++i) measureAdvance(face, status, run, i, options);
+    if (summary.kerning) applyLegacyKerning(face, status, run, first, end, scriptTag, options.locale);
+    ShapingFeaturePass positioning(options);
+    positioning.add(kDefaultPositioning, static_cast<uint32_t>(std::size(kDefaultPositioning)), &summary);
     positioning.add(extra.positioning, extra.positioningCount);
     (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
+    foldCursiveChains(run, first, end);
     return end;
 }
 

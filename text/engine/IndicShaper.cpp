@@ -89,35 +89,30 @@ constexpr IndicSplitMatra kIndicSplitMatras[] = {
 constexpr uint32_t kKhmerSplitVowels[] = {0x17BE, 0x17BF, 0x17C0, 0x17C4, 0x17C5};
 
 // Feature tests over the matched glyphs.
-bool everyIndicGlyph(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count,
-                     bool (*test)(uint32_t)) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!test(indicClassAt(run, positions[i]))) return false;
+bool everyIndicGlyph(const FeatureMatch& match, bool (*test)(uint32_t)) {
+    for (uint32_t i = 0; i < match.count; ++i) {
+        if (!test(indicClassAt(match.run, match.positions[i]))) return false;
     }
     return true;
 }
-bool indicAkhandTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return c == 1 || c == 2; }) &&
-           ligatureMaskAllows(run, positions, count, kIndicFullMask);
+bool indicAkhandTest(const FeatureMatch& match, uint32_t) {
+    return everyIndicGlyph(match, [](uint32_t c) { return c == 1 || c == 2; }) &&
+           ligatureMaskAllows(match, kIndicFullMask);
 }
-bool indicRephTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, isIndicReph);
+bool indicRephTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicReph); }
+bool indicPreFormTest(const FeatureMatch& match, uint32_t) { return everyIndicGlyph(match, isIndicPreForm); }
+bool indicBelowFormTest(const FeatureMatch& match, uint32_t) {
+    return everyIndicGlyph(match, [](uint32_t c) { return isIndicBelowForm(c) || (c & 0x37) == 0x35; });
 }
-bool indicPreFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, isIndicPreForm);
+bool indicAboveMatraTest(const FeatureMatch& match, uint32_t) {
+    return everyIndicGlyph(match, [](uint32_t c) { return (c & 0x37) == 0x24; });
 }
-bool indicBelowFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicBelowForm(c) || (c & 0x37) == 0x35; });
+bool indicPostFormTest(const FeatureMatch& match, uint32_t) {
+    return everyIndicGlyph(match, [](uint32_t c) { return isIndicPostForm(c) || (c & 0x37) == 0x14; });
 }
-bool indicAboveMatraTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return (c & 0x37) == 0x24; });
-}
-bool indicPostFormTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    return everyIndicGlyph(run, positions, count, [](uint32_t c) { return isIndicPostForm(c) || (c & 0x37) == 0x14; });
-}
-bool indicWordStartTest(const fonts::ShapingBuffer& run, const uint32_t* positions, uint32_t count, uint32_t) {
-    for (uint32_t i = 0; i < count; ++i) {
-        if (!(run.flagsOf(positions[i]) & kWordStartFlag)) return false;
+bool indicWordStartTest(const FeatureMatch& match, uint32_t) {
+    for (uint32_t i = 0; i < match.count; ++i) {
+        if (!(match.run.flagsOf(match.positions[i]) & kWordStartFlag)) return false;
     }
     return true;
 }
@@ -388,7 +383,7 @@ uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
     }
     uint32_t end = run.glyphCount();
     for (const ShapingFeature& feature : basic) {
-        end = applySubstitutions(face, status, run, 0, end, scriptTag, &feature, 1);
+        end = applySubstitutions(face, status, run, 0, end, scriptTag, options, &feature, 1);
     }
     auto* scratch = static_cast<uint32_t*>(face.allocator->allocate(sizeof(uint32_t) * end + end + 1));
     if (!scratch) {
@@ -403,7 +398,7 @@ uint32_t shapeIndic(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
         first = syllableEnd;
     }
     face.allocator->release(scratch);
-    end = applySubstitutions(face, status, run, 0, end, scriptTag, kIndicPresentationFeatures,
+    end = applySubstitutions(face, status, run, 0, end, scriptTag, options, kIndicPresentationFeatures,
                              static_cast<uint32_t>(std::size(kIndicPresentationFeatures)));
     ScriptFeatures extra{nullptr, 0, kIndicPositioning, static_cast<uint32_t>(std::size(kIndicPositioning))};
     return applyFeatures(face, status, run, 0, end, scriptTag, options, extra);

@@ -78,4 +78,8 @@ bool JustifierRules::classHangs(int justifyClass) const {
                                              : spaceClassHangs(justifyClass);
 }
 
+int JustifierRules::punctuationClassOf(int32_t c, bool oddRotation) const {
+    return kind_ == JustifierKind::EastAsian ? punctuationWidthClass(c, oddRotation) : 3;
+}
+
 }  // namespace lumio::text

@@ -56,6 +56,9 @@ public:
                               bool* noBreakAfter) const;
     // Whether atoms of a class hang at a line end.
     [[nodiscard]] bool classHangs(int justifyClass) const;
+    // Where punctuation sits in its full-width cell for glyphs of odd rotation or not (see
+    // punctuationWidthClass); the space rules know no punctuation (3).
+    [[nodiscard]] int punctuationClassOf(int32_t c, bool oddRotation) const;
 
     // East Asian rules: the style code (0 "pushInKinsoku", 1 "pushOutOnly", 2
     // "prioritizeLeastAdjustment") and whether trailing ideographic spaces hang past the line end.

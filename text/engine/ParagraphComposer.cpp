@@ -4,11 +4,13 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
+#include "text/engine/DeviceFontProvider.h"
 #include "text/engine/JustifierClasses.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/ScriptShaperSteps.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/engine/TextAnalysis.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -48,7 +50,8 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
                                              int32_t length, fonts::FontFace& face, int32_t pixelSize,
                                              int paragraphLevel, const uint32_t* colours, const UnitFont* unitFonts,
-                                             const JustifierRules* justifier, bool vertical) {
+                                             const JustifierRules* justifier, bool vertical,
+                                             DeviceFontProvider* fallback) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
     if (!record) {
@@ -61,7 +64,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
-    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + 2 * padded(n) + 3 * padded(n + 1);
+    // The locale pointers come first in the scratch block.
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 2 * padded(sizeof(int32_t) * n) +
+                          padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
@@ -82,10 +87,13 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
     composer->charFlags_ = take(kept, n + 1);
     uint8_t* at = scratch;
+    auto* locales = reinterpret_cast<const fonts::LocaleRow**>(take(at, sizeof(const fonts::LocaleRow*) * n));
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
     uint8_t* levels = take(at, n);
+    uint8_t* punctuation = take(at, n);
     uint8_t* atomStart = take(at, n + 1);
     uint8_t* breaks = take(at, n + 1);
     uint8_t* wordStart = take(at, n + 1);
@@ -98,6 +106,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         const int32_t unit = composer->textIndex_[i];
         composer->colours_[i] = colours != nullptr ? colours[unit] : kDefaultGlyphColour;
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
+        features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
+        locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
+        punctuation[i] =
+            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
+                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
+                                                      : 3);
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -126,7 +140,11 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         levels[i] = levels[atomFirst];
     }
     composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
-    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, levels, invisible);
+    if (decoded && fallback != nullptr && !fonts::failed(status)) {
+        composer->useFallbackFaces(status, *fallback, codePoints, atomStart, locales);
+    }
+    if (decoded && !fonts::failed(status))
+        composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -144,8 +162,38 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
-void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
-                                  const uint8_t* invisible) {
+void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
+                                         const uint8_t* atomStart, const fonts::LocaleRow* const* locales) {
+    for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
+        int32_t end = first + 1;
+        while (end < count_ && !atomStart[end]) ++end;
+        fonts::FontFace* own = faces_[first];
+        const auto length = static_cast<uint32_t>(end - first);
+        if (!faceShowsAtom(*own, status, codePoints + first, length)) {
+            // The style of a device face's installed file (an embedded face asks for the plain one).
+            const std::optional<host::SystemFontMatch> file = fallback.platformFontOf(own);
+            FallbackFontIterator* candidates = fallback.fallbackFonts(
+                status, fonts::script(codePoints[first]), static_cast<uint32_t>(codePoints[first]), locales[first],
+                file.has_value() && file->bold, file.has_value() && file->italic);
+            while (candidates != nullptr && candidates->hasMore()) {
+                fonts::FontFace* candidate = candidates->next();
+                if (candidate != nullptr && faceShowsAtom(*candidate, status, codePoints + first, length)) {
+                    std::fill(faces_ + first, faces_ + end, candidate);
+                    break;
+                }
+            }
+            if (candidates != nullptr) {
+                if (candidates->status() != 0) fonts::setFontStatus(status, candidates->status());
+                candidates->destroy();
+            }
+        }
+        first = end;
+    }
+}
+
+void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
+                                  const uint8_t* punctuation, const fonts::LocaleRow* const* locales,
+                                  const uint8_t* levels, const uint8_t* invisible) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -158,15 +206,19 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
         for (; end < count_ && levels[end] == levels[first] && faces_[end] == faces_[first] &&
-               sizes_[end] == sizes_[first];
+               sizes_[end] == sizes_[first] && locales[end] == locales[first];
              ++end) {
             int script = fonts::script(codePoints[end]);
             if (script == kSharedScript) continue;
             if (runScript != kSharedScript && script != runScript) break;
             runScript = script;
         }
+        ShapingOptions options;
+        options.perCharacter = features + first;
+        options.punctuationClasses = punctuation + first;
+        options.locale = locales[first];
         (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
-                             levels[first], runScript, ShapingOptions{}, *run);
+                             levels[first], runScript, options, *run);
         if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {
             fonts::setFontStatus(status, kComposerAllocation);
         }

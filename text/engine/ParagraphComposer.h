@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
+#include "text/engine/GlyphFeatures.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/LineGlyphStream.h"
 #include "text/engine/LineJustification.h"
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
+#include "text/fonts/unicode/Locale.h"
 
 namespace lumio::fonts {
 class ShapingBuffer;
@@ -15,12 +17,18 @@ class ShapingBuffer;
 
 namespace lumio::text {
 
+class DeviceFontProvider;
 class JustifierRules;
 
-// The face and whole pixel size of one UTF-16 unit of a paragraph's text.
+// The face and whole pixel size of one UTF-16 unit of a paragraph's text, and the values of its
+// format that choose its glyphs' optional layout features.
 struct UnitFont {
     fonts::FontFace* face;
     int32_t pixelSize;
+    GlyphFeatures features{};
+    // The language of the unit's element (none: the default locale): its layout lookups, and the
+    // fonts tried when its face lacks a character.
+    const fonts::LocaleRow* locale = nullptr;
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
@@ -37,15 +45,20 @@ public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
-    // given, the face and size of each unit (else all are in face at pixelSize). A code point takes
-    // the colour and font of its first unit. justifier, when given, classifies the atoms for
-    // justification (for vertical lines when vertical is set) and says which hang at line ends.
+    // given, the face, size and layout features of each unit (else all are in face at pixelSize with
+    // the default features). A code point takes the colour and font of its first unit. justifier, when given,
+    // classifies the atoms for justification (for vertical lines when vertical is set), says which hang at line ends
+    // and where punctuation sits in its cell (full-width punctuation is then set at half width). fallback, when given,
+    // offers the fonts tried in order for an atom its own face cannot show (by the script and block of its first
+    // character, the unit's locale and the style of the face's installed file): the first that shows it sets the atom;
+    // when none does, the atom keeps its face's missing glyphs.
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                    const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel,
                                                    const uint32_t* colours = nullptr,
                                                    const UnitFont* unitFonts = nullptr,
-                                                   const JustifierRules* justifier = nullptr, bool vertical = false);
+                                                   const JustifierRules* justifier = nullptr, bool vertical = false,
+                                                   DeviceFontProvider* fallback = nullptr);
     void destroy();
 
     [[nodiscard]] int32_t atomCount() const { return atomCount_; }
@@ -83,9 +96,13 @@ private:
         uint8_t level;
     };
 
-    // Shapes each run of one script, level, face and size through its script's shaper into glyphs_,
-    // marking where the glyphs let an atom start.
-    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* levels,
+    // Gives each atom its own face cannot show the first of the fallback fonts that shows it.
+    void useFallbackFaces(fonts::FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
+                          const uint8_t* atomStart, const fonts::LocaleRow* const* locales);
+    // Shapes each run of one script, level, face, size and locale through its script's shaper into
+    // glyphs_, marking where the glyphs let an atom start.
+    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
+                   const uint8_t* punctuation, const fonts::LocaleRow* const* locales, const uint8_t* levels,
                    const uint8_t* invisible);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);

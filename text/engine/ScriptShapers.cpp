@@ -95,6 +95,52 @@ uint32_t mapShapingEntries(fonts::FontFace& face, fonts::FontStatus* status, fon
     return 1;
 }
 
+// Scripts whose characters "auto" kerning leaves unkerned: Han and the kana.
+bool kernsAutomatically(int32_t cp) {
+    const int script = fonts::script(cp);
+    return script != 24 && script != 27 && script != 28 && script != 30;
+}
+
+// Gives each character's entry its format's ligature mask, kerning and typographic case class, and
+// converts its case where the format asks (one character may become several). Entry i is still
+// character i; the entries are visited from the end so that a split moves none still to visit.
+void applyCharacterFormats(fonts::ShapingBuffer& run, const int32_t* codePoints, uint32_t count,
+                           const ShapingOptions& options) {
+    for (uint32_t i = count; i-- > 0;) {
+        const GlyphFeatures& features = options.featuresOf(i);
+        const int32_t cp = codePoints[i];
+        const bool kerned = features.kerning == 1 || (features.kerning == 2 && i > 0 && kernsAutomatically(cp) &&
+                                                      kernsAutomatically(codePoints[i - 1]));
+        const int conversion = caseConversionOf(features.typographicCase);
+        const int conditions = (features.flags & kFeatureTurkicCasing) ? fonts::kTurkicCasing : 0;
+        int32_t converted[3] = {cp};
+        int length = 1;
+        if (conversion == 2) length = fonts::toLower(cp, conditions, converted);
+        if (conversion == 1 || conversion == 3) length = fonts::toUpper(cp, conditions, converted);
+        uint32_t caseClass = features.typographicCase;
+        if (conversion != 0) {
+            const bool changed = length != 1 || converted[0] != cp;
+            caseClass = conversion == 1 ? kCaseClassCaps : conversion == 3 && changed ? kCaseClassCapsToSmallCaps : 0;
+        }
+        run.setFlags(i, withLigatureMask(run.flagsOf(i), features.ligatureLevel) | (kerned ? kKerningFlag : 0) |
+                            ((caseClass << kCaseClassShift) & kCaseClassBits));
+        if (length == 1) {
+            run.setGlyphAt(i, static_cast<uint32_t>(converted[0]));
+        } else {
+            uint32_t sequence[3];
+            for (int k = 0; k < length; ++k) sequence[k] = static_cast<uint32_t>(converted[k]);
+            run.replaceWithSequence(i, sequence, static_cast<uint32_t>(length));
+        }
+    }
+}
+
+bool isSpaceSubstitute(int32_t cp) {
+    for (const SpaceSubstitute& space : kSpaceSubstitutes) {
+        if (space.code == cp) return true;
+    }
+    return false;
+}
+
 struct ShaperScript {
     int script;
     ShaperKind kind;
@@ -113,6 +159,20 @@ bool isSeparatorCharacter(int32_t cp) {
 }
 
 bool isControlCharacter(int32_t cp) { return cp < 0x20 || fonts::generalCategory(cp) == kFormatCategory; }
+
+bool faceShowsAtom(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count) {
+    bool missing = false;
+    for (uint32_t i = 0; i < count && !missing; ++i) {
+        const int32_t cp = codePoints[i];
+        if (isControlCharacter(cp) || isSeparatorCharacter(cp) || fonts::isIgnorable(cp)) continue;
+        if (i > 0 && fonts::isVariationSelector(cp)) continue;
+        if (fonts::glyphForCode(status, face, static_cast<uint32_t>(cp)) != 0) continue;
+        missing = !(count == 1 && isSpaceSubstitute(cp) && fonts::glyphForCode(status, face, 0x20) != 0);
+    }
+    if (!missing) return true;
+    const int32_t composed = count > 1 ? fonts::compose(codePoints, static_cast<int>(count)) : -1;
+    return composed >= 0 && fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) != 0;
+}
 
 ShaperKind shaperForScript(int script) {
     for (const ShaperScript& entry : kShaperScripts) {
@@ -182,10 +242,8 @@ void prepareControls(fonts::FontAllocator& allocator, fonts::FontStatus* status,
 uint32_t shapeScriptRun(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count,
                         uint8_t bidiLevel, int script, const ShapingOptions& options, fonts::ShapingBuffer& run) {
     run.clear();
-    const uint32_t ligatureMask = options.ligatures ? kAllLigatures : 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        run.appendGlyph(static_cast<uint32_t>(codePoints[i]), ligatureMask, bidiLevel, i);
-    }
+    for (uint32_t i = 0; i < count; ++i) run.appendGlyph(static_cast<uint32_t>(codePoints[i]), 0, bidiLevel, i);
+    if (run.status() == 0) applyCharacterFormats(run, codePoints, count, options);
     if (run.status() != 0) {
         fonts::setFontStatus(status, kShaperAllocation);
         return 0;

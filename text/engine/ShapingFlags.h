@@ -14,6 +14,11 @@ constexpr uint32_t kWordStartFlag = 1u << 6;
 // The font's space glyph standing in for a space character the font lacks: its advance is set when
 // mapped, and no substitution or positioning touches it.
 constexpr uint32_t kSpaceSubstituteFlag = 1u << 7;
+// The entry may be kerned against the one before it (its format's kerning, "auto" resolved).
+constexpr uint32_t kKerningFlag = 1u << 8;
+// Bits 9-11: the glyph's typographic case class (GlyphFeatures.h), after any case conversion.
+constexpr int kCaseClassShift = 9;
+constexpr uint32_t kCaseClassBits = 7u << kCaseClassShift;
 constexpr int kShapingClassShift = 20;
 constexpr uint32_t kShapingClassBits = 0xFFu << kShapingClassShift;
 
@@ -26,6 +31,7 @@ constexpr uint32_t kAllLigatures = 15;
 [[nodiscard]] constexpr uint32_t withShapingClass(uint32_t flags, uint32_t shapingClass) {
     return (flags & ~kShapingClassBits) | ((shapingClass & 0xFFu) << kShapingClassShift);
 }
+[[nodiscard]] constexpr uint32_t caseClassOf(uint32_t flags) { return (flags & kCaseClassBits) >> kCaseClassShift; }
 [[nodiscard]] constexpr uint32_t withLigatureMask(uint32_t flags, uint32_t mask) {
     return (flags & ~kLigatureMaskBits) | (mask & kLigatureMaskBits);
 }

@@ -34,9 +34,11 @@
 #include "text/engine/ParagraphComposer.h"
 #include "text/engine/TextRotation.h"
 #include "text/fonts/FontFace.h"
+#include "text/fonts/unicode/Locale.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/runtime/Toplevel.h"
@@ -117,6 +119,25 @@ int32_t formatPixels(const ElementFormatObject& format) {
     return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
 }
 
+// The values of a format that choose its glyphs' optional layout features, and its locale. The
+// format's text rotation is left at 0: lines draw every glyph along the line, so glyphs measured
+// turned would be drawn where turned glyphs go.
+lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementFormatObject& format) {
+    const lumio::fonts::LocaleRow* locale = nullptr;
+    if (format.locale.get() != nullptr) {
+        const StringUtf8Buffer name(format.locale.get());
+        locale = lumio::fonts::parseLocale(name.data(), name.length());
+    }
+    lumio::text::GlyphFeatures features;
+    features.ligatureLevel = static_cast<uint8_t>(format.ligatureLevel);
+    features.kerning = static_cast<uint8_t>(format.kerning);
+    features.typographicCase = static_cast<uint8_t>(format.typographicCase);
+    features.digitCase = static_cast<uint8_t>(format.digitCase);
+    features.digitWidth = static_cast<uint8_t>(format.digitWidth);
+    if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
+    return {face, formatPixels(format), features, locale};
+}
+
 // Builds the block's paragraph from its content (none for content without text): each element in
 // its own face and size; the face and size of the element with the largest font size (the first of
 // equal ones) give the line metrics.
@@ -154,7 +175,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
                                                    static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
         }
         resolved.push_back(description);
-        formatFonts.push_back({face, formatPixels(format)});
+        formatFonts.push_back(formatFont(face, format));
     }
     std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
@@ -165,7 +186,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     block.paragraph = lumio::text::ParagraphComposer::create(
         memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *formatFonts[largest].face,
-        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data(), rules, vertical);
+        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data(), rules, vertical, &provider);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = formatFonts[largest].face;
     block.paragraphSize = formatFonts[largest].pixelSize;

@@ -136,7 +136,37 @@ package {
           }
           return seen.join(", ");
         }],
-        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }]
+        ["breaking runs of sizes", function():* { return describeLines(new TextBlock(mixed()), 100); }],
+        // hb-shape --font-size=2000 of "fi Tokyo": 68.04 pixels; with -liga 68.88; with +c2sc 64.44; of
+        // "FI TOKYO" with +case,+cpsp 93.58.
+        ["layout features of formats", function():* {
+          var widths:Array = [];
+          for each (var change:Array in [[], ["ligatureLevel", "none"], ["typographicCase", "smallCaps"],
+                                         ["typographicCase", "uppercase"]]) {
+            var f:ElementFormat = new ElementFormat(freeSans(), 20);
+            if (change.length > 0) f[change[0]] = change[1];
+            widths.push(rounded(new TextBlock(new TextElement("fi Tokyo", f)).createTextLine(null, 500).textWidth));
+          }
+          return widths.join(" ");
+        }],
+        // hb-shape: "I" is glyph 42 of the file, U+0130 (the Turkic capital of "i") glyph 240.
+        ["uppercase by the locale's case mapping", function():* {
+          var glyphs:Array = [];
+          for each (var locale:String in ["en", "tr"]) {
+            var f:ElementFormat = new ElementFormat(freeSans(), 20);
+            f.typographicCase = "uppercase";
+            f.locale = locale;
+            var dump:String = new TextBlock(new TextElement("i", f)).createTextLine(null, 500).dump();
+            glyphs.push(dump.match(/gid='[0-9]*'/g).join(""));
+          }
+          return glyphs.join(" ");
+        }],
+        // hb-shape: FreeSans has no glyph for U+0E01, Noto Sans Thai (the Thai stand-in) glyph 29.
+        ["characters the face lacks take a fallback font", function():* {
+          var dump:String = new TextBlock(new TextElement("aก", new ElementFormat(freeSans(), 20)))
+              .createTextLine(null, 500).dump();
+          return dump.match(/fontName='[^']*' isBold='.' isItalic='.' gid='[0-9]*'/g).join(", ");
+        }]
       ]);
 
       // A device line keeps the bitmap its glyphs were drawn into while its matrix and pixels stay: it

@@ -22,7 +22,7 @@ std::string ours(fonts::FontFace& face, const std::u32string& text, bool kerning
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(*face.allocator);
     std::vector<int32_t> codes(text.begin(), text.end());
     ShapingOptions options;
-    options.kerning = kerning;
+    options.run.kerning = kerning ? 1 : 0;
     shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
                    fonts::script(static_cast<int32_t>(text[0])), options, *run);
     std::string glyphs = reference::describeRun(*run);

@@ -45,12 +45,14 @@ public:
 
     // The text shaped with the features ("-kern" and the like); right-to-left output is turned back
     // into logical order. Zero-width glyphs shown for the characters in `dropped` (their own glyph or
-    // the space glyph that stands in for them) are left out.
+    // the space glyph that stands in for them) are left out. language, when given, is the text's
+    // language ("tr").
     [[nodiscard]] std::string shape(const std::u32string& text, const char* features = "",
-                                    const std::u32string& dropped = U"") const {
+                                    const std::u32string& dropped = U"", const char* language = nullptr) const {
         hb_buffer_t* buffer = hb_buffer_create();
         hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
                             -1);
+        if (language != nullptr) hb_buffer_set_language(buffer, hb_language_from_string(language, -1));
         hb_buffer_guess_segment_properties(buffer);
         std::vector<hb_feature_t> parsed;
         for (const char* start = features; *start;) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/text/engine/HarfBuzzShaping.h"
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/JustifierRules.h"
 #include "text/engine/ParagraphComposer.h"
 
 namespace lumio::text {
@@ -216,6 +218,106 @@ TEST_F(ParagraphComposerTest, RunsOfFacesAndSizesAreSetEachInItsOwn) {
     std::string starts;
     for (const Replayed::Atom& atom : line.atoms) starts += (atom.packed >> 16 & 0xFF) != 0 ? '|' : '.';
     EXPECT_EQ(starts, "|.||.||.");
+}
+
+// An atom its face lacks takes the first fallback font that shows it (Thai through the Thai
+// stand-in, a Devanagari conjunct through the Indic one, each shaped as HarfBuzz shapes it in that
+// font's file); an atom no font shows, or any atom without a fallback source, keeps the face's
+// missing glyph.
+TEST_F(ParagraphComposerTest, AtomsTheirFaceLacksTakeTheFirstFallbackFontThatShowsThem) {
+    fonts::FontFace& verdana = face(u"Verdana");
+    struct FallbackCase {
+        std::u32string shown;
+        const char16_t* fallbackName;  // none: the atom stays in Verdana
+    };
+    const FallbackCase cases[] = {
+        {U"\u0E01\u0E32", u"Thonburi"},
+        {U"\u0915\u094D\u0937", u"Devanagari Sangam MN"},
+        {U"\uE000", nullptr},
+    };
+    for (const FallbackCase& c : cases) {
+        std::u16string text = u"a ";
+        for (char32_t cp : c.shown) text += static_cast<char16_t>(cp);
+        for (bool withFallback : {true, false}) {
+            ParagraphComposer* composer =
+                ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()),
+                                          verdana, 20, 0, nullptr, nullptr, nullptr, false,
+                                          withFallback ? provider_ : nullptr);
+            ASSERT_NE(composer, nullptr);
+            LineGlyphStream* stream =
+                composer->buildStream(&status_, 0, composer->composeLine(0, kUnlimitedWidth, false));
+            ASSERT_NE(stream, nullptr);
+            const Replayed line = replay(*stream);
+            freeLineGlyphStream(stream);
+            composer->destroy();
+            ASSERT_GE(line.glyphs.size(), 3u);
+            EXPECT_EQ(line.glyphs[0].face, &verdana);
+            fonts::FontFace* expected =
+                withFallback && c.fallbackName ? provider_->fontForName(&status_, c.fallbackName, false, false)
+                                               : &verdana;
+            std::string glyphs;
+            for (std::size_t i = 2; i < line.glyphs.size(); ++i) {
+                EXPECT_EQ(line.glyphs[i].face, expected) << i;
+                glyphs += std::to_string(line.glyphs[i].id) + " ";
+            }
+            if (expected == &verdana) {
+                EXPECT_EQ(glyphs.find_first_not_of("0 "), std::string::npos) << glyphs;
+                continue;
+            }
+            const std::optional<host::SystemFontMatch> file = provider_->platformFontOf(expected);
+            ASSERT_TRUE(file.has_value());
+            std::string harfBuzz;
+            const std::string shaped = reference::HarfBuzzFont(file->path, file->faceIndex).shape(c.shown);
+            for (std::size_t at = 0; at < shaped.size();) {
+                const std::size_t glyphEnd = shaped.find('@', at);
+                harfBuzz += shaped.substr(at, glyphEnd - at) + " ";
+                at = shaped.find(' ', glyphEnd) + 1;
+            }
+            EXPECT_EQ(glyphs, harfBuzz) << file->path;
+        }
+    }
+    EXPECT_EQ(status_, 0);
+}
+
+// Under the East Asian rules full-width punctuation is set at half width, its blank half cut away:
+// "（テ）、" at 20 pixels is 10 + 20 + 10 + 10 pixels wide with the opening bracket drawn half an em
+// back; under the space rules every glyph keeps its em.
+TEST_F(ParagraphComposerTest, EastAsianRulesSetFullWidthPunctuationAtHalfWidth) {
+    fonts::FontFace& japanese = face(u"Hiragino Kaku Gothic ProN");
+    const std::u16string text = u"\uFF08\u30C6\uFF09\u3001";
+    JustifierRules* eastAsian =
+        JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    JustifierRules* space = JustifierRules::createSpace(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    ASSERT_NE(eastAsian, nullptr);
+    ASSERT_NE(space, nullptr);
+    struct RulesCase {
+        const JustifierRules* rules;
+        int32_t width;
+        std::vector<int32_t> glyphX;
+    };
+    constexpr int32_t kPixel = kComposerUnitsPerPixel;
+    const RulesCase cases[] = {
+        {eastAsian, 50 * kPixel, {-10 * kPixel, 10 * kPixel, 30 * kPixel, 40 * kPixel}},
+        {space, 80 * kPixel, {0, 20 * kPixel, 40 * kPixel, 60 * kPixel}},
+    };
+    for (const RulesCase& c : cases) {
+        ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
+                                                                static_cast<int32_t>(text.size()), japanese, 20, 0,
+                                                                nullptr, nullptr, c.rules);
+        ASSERT_NE(composer, nullptr);
+        const FittedLine fitted = composer->composeLine(0, kUnlimitedWidth, false);
+        EXPECT_EQ(fitted.naturalWidth, c.width);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, fitted);
+        ASSERT_NE(stream, nullptr);
+        std::vector<int32_t> xs;
+        for (const Replayed::Glyph& glyph : replay(*stream).glyphs) xs.push_back(glyph.x);
+        EXPECT_EQ(xs, c.glyphX);
+        freeLineGlyphStream(stream);
+        composer->destroy();
+    }
+    eastAsian->release();
+    space->release();
+    EXPECT_EQ(status_, 0);
 }
 
 TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {

@@ -70,6 +70,8 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
          U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645 \u0628\u200D \u0644\u200D\u0627", U""},
         {"NotoNaskhArabic-Regular.ttf",
          U"\u0628\u0633\u0645 \u0627\u0644\u0644\u0647 \u0627\u0644\u0631\u062D\u0645\u0646", U""},
+        // Nastaliq: cursive chains that climb, their vertical steps folded into placements.
+        {"NotoNastaliqUrdu-Regular.ttf", U"\u0628\u06C1\u062A \u06A9\u062A\u0627\u0628", U""},
         // Hebrew: points and marks over and under letters.
         {"NotoSansHebrew-Regular.ttf", U"\u05E9\u05C1\u05B8\u05DC\u05D5\u05B9\u05DD \u05E2\u05D1\u05E8\u05D9\u05EA",
          U""},
@@ -310,7 +312,7 @@ TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
             fonts::FontStatus status = 0;
             std::vector<int32_t> codes(c.text.begin(), c.text.end());
             ShapingOptions options;
-            options.kerning = c.kerning;
+            options.run.kerning = c.kerning ? 1 : 0;
             shapeScriptRun(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0, 35, options,
                            *run);
             std::vector<uint32_t> glyphs;
