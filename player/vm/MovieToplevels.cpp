@@ -22,7 +22,6 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/PinnedObjects.h"
-#include "player/core/EngineHost.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
@@ -109,7 +108,7 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         vexcore::DomainEnv* base = toplevel->domainEnv();
         vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
         (void)createScriptEnvs(toplevel, api)->initGlobal();
-        engineHost_.resolveToplevelClasses(*toplevel, api);
+        toplevel->apiClasses().resolve(*toplevel, api);
         sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
     std::unique_ptr<PlayerCodeContext> code(static_cast<PlayerCodeContext*>(made.release()));
@@ -120,7 +119,6 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
     // A sandbox without its classes cannot run code. Its record goes, so that the realm's next movie
     // tries again; the code context stays until what was made of the toplevel (its domain) is collected.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
-    if (const PlayerToplevel* toplevel = sandbox.toplevel()) engineHost_.forgetToplevelClasses(*toplevel);
     if (code != nullptr) forgottenCodeContexts_.push_back(std::move(code));
     std::erase_if(sandboxes_, [&sandbox](const auto& held) { return held.get() == &sandbox; });
     return nullptr;
