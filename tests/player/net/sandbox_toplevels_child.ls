@@ -66,6 +66,23 @@ package {
       } catch (error:ArgumentError) {
         trace(label, "child's Loader throws", error.errorID, "instanceof ArgumentError", error instanceof ArgumentError);
       }
+      // Values through the root's bridge: copies made of this toplevel's classes on the way back.
+      var bridge:Object = loaderInfo.parentSandboxBridge;
+      var answer:Object = bridge.mark({list: [label], text: "from the " + label + " child"},
+                                      function(value:Object):Array {
+                                        trace(label, "child's callback gets instanceof Object", value instanceof Object);
+                                        return [value];
+                                      });
+      trace(label, "child's bridge answer instanceof Object", answer instanceof Object, "its array instanceof Array",
+            answer.list instanceof Array, answer.text);
+      loaderInfo.childSandboxBridge = {
+        echo: function(value:Object):Object {
+          trace(label, "child's bridge gets instanceof Object", value instanceof Object, "its array instanceof Array",
+                value.list instanceof Array);
+          value.list.push(label);
+          return value;
+        }
+      };
       try {
         probe.rootThrows();
       } catch (error:RangeError) {
