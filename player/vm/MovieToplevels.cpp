@@ -10,6 +10,7 @@
 // decided by its own sandbox.
 
 #include <algorithm>
+#include <utility>
 
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ApplicationDomainObject.h"
@@ -76,8 +77,8 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
         return nullptr;
     }
     for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
-        // A sandbox still being made (asked again meanwhile) has no toplevel yet.
-        if (&sandbox->realm() == realm) return sandbox->toplevel() != nullptr ? sandbox.get() : nullptr;
+        // A sandbox still being made (asked again meanwhile) has no usable toplevel yet.
+        if (&sandbox->realm() == realm) return sandbox.get() != creatingSandbox_ ? sandbox.get() : nullptr;
     }
     ScriptSandbox* made = makeSandbox(*realm, *security, movie);
     if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
@@ -86,6 +87,12 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
     ScriptSandbox& sandbox = *sandboxes_.emplace_back(std::make_unique<ScriptSandbox>(*gc(), realm));
+    struct Creating {
+        const ScriptSandbox*& slot;
+        const ScriptSandbox* previous;
+        Creating(const ScriptSandbox*& held, const ScriptSandbox& made) : slot(held), previous(std::exchange(held, &made)) {}
+        ~Creating() { slot = previous; }
+    } const creating(creatingSandbox_, sandbox);
     // Samples taken meanwhile show the work as the builtins' set-up.
     const vexcore::PseudoFrame sampled(*this,
                                        hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);

@@ -13,6 +13,8 @@ package {
   import lumio.events.Event;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
+  import lumio.system.LoaderContext;
 
   public class sandbox_toplevels extends MovieClip {
     private var held:Array = [];
@@ -80,7 +82,8 @@ package {
               loader.contentLoaderInfo.childSandboxBridge === childBridge);
       });
       addChild(loader);
-      loader.load(new URLRequest(url));
+      // Each load names a new domain under the root's: the child's content gets a domain object of its own.
+      loader.load(new URLRequest(url), new LoaderContext(false, new ApplicationDomain(ApplicationDomain.currentDomain)));
       return loader;
     }
   }

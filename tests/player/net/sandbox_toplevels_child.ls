@@ -15,6 +15,7 @@ package {
   import lumio.events.TimerEvent;
   import lumio.geom.Point;
   import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
   import lumio.system.Security;
   import lumio.text.Font;
   import lumio.text.TextField;
@@ -66,6 +67,11 @@ package {
       } catch (error:ArgumentError) {
         trace(label, "child's Loader throws", error.errorID, "instanceof ArgumentError", error instanceof ArgumentError);
       }
+      // The domain its load named is bound to its own toplevel: definitions are read there.
+      var domain:ApplicationDomain = loaderInfo.applicationDomain;
+      trace(label, "child's domain instanceof ApplicationDomain", domain instanceof ApplicationDomain,
+            "its Vector.<String> is the child's own", domain.getDefinition("Vector.<String>") == Vector.<String>,
+            "its parent instanceof ApplicationDomain", domain.parentDomain instanceof ApplicationDomain);
       // Values through the root's bridge: copies made of this toplevel's classes on the way back.
       var bridge:Object = loaderInfo.parentSandboxBridge;
       var answer:Object = bridge.mark({list: [label], text: "from the " + label + " child"},
