@@ -51,15 +51,15 @@ vexcore::DomainEnv* newChildDomainEnv(vexcore::VmCore& core, vexcore::DomainEnv*
 }  // namespace
 
 PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
-    if (movie == nullptr) return nullptr;
+    // A movie without a security record (its URL's context was refused) runs no code: it gets no
+    // toplevel, and none is made or set up for it.
+    if (movie == nullptr || securityContextForMovie(*movie) == nullptr) return nullptr;
     PlayerToplevel* toplevel = engineToplevel();
     // The first movie gives the engine's toplevel its content domain and its security domain.
     if (contentDomainEnv_ == nullptr) {
         contentDomainEnv_ = newChildDomainEnv(*this, toplevel->domainEnv(), toplevel);
         if (toplevel->movie() == nullptr) toplevel->setMovie(movie);
-        if (SecurityContext* security = securityContextForMovie(*movie)) {
-            engineRealm_ = security->getRealm(SecurityContext::Realm::kActive);
-        }
+        engineRealm_ = securityContextForMovie(*movie)->getRealm(SecurityContext::Realm::kActive);
     }
     ScriptSandbox* sandbox = sandboxForMovie(*movie);
     if (sandbox != nullptr) return sandbox->toplevel();

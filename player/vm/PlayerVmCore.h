@@ -279,8 +279,8 @@ public:
     // The context decided for the movie so far (null before it was decided or when it was refused).
     [[nodiscard]] SecurityContext* decidedSecurityContext(const ScriptPlayer& movie) const;
 
-    // The toplevel of the movie's sandbox; null for no movie and for a movie whose sandbox could not be
-    // made (it runs no code).
+    // The toplevel of the movie's sandbox; null for no movie, for a movie without a security record
+    // and for a movie whose sandbox could not be made (it runs no code).
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
     // The domain environment the movie's code defines its names in; null for no movie, and for an
     // unloaded movie whose domain was collected (never the shared content domain in its place).

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
@@ -275,6 +277,38 @@ TEST_F(DefinitionLookupTest, EachToplevelKeepsTheApiClassesItFindsByIndex) {
                   core.forgetMovie(first.get());
               }),
               "");
+}
+
+// A movie whose URL's security context is refused (here: a URL first seen as holding other script
+// content) has no security record: it gets no toplevel, domain or code context, and nothing is made or
+// set up for it, also when it is the core's first movie.
+TEST_F(DefinitionLookupTest, AMovieWithoutASecurityRecordGetsNoToplevel) {
+    for (const bool first : {true, false}) {
+        EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                      auto application = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
+                      auto refused = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/refused.lmv");
+                      ASSERT_NE(core.securityContextTable().contextForURL(UrlResolution(refused->url()),
+                                                                          SecurityContextTable::kUnknownContentVersion,
+                                                                          !refused->isScriptVersion3(),
+                                                                          SecurityContextTable::kUseLocalFiles),
+                                nullptr);
+                      if (!first) {
+                          ASSERT_EQ(core.toplevelForPlayer(application.get()), core.engineToplevel());
+                      }
+                      EXPECT_EQ(core.securityContextForMovie(*refused), nullptr) << first;
+                      EXPECT_EQ(core.toplevelForPlayer(refused.get()), nullptr) << first;
+                      EXPECT_EQ(core.domainEnvForMovie(refused.get()), nullptr) << first;
+                      EXPECT_EQ(core.codeContextForMovie(refused.get(), 10), nullptr) << first;
+                      EXPECT_EQ(core.sandboxCount(), 0U) << first;
+                      EXPECT_EQ(core.engineToplevel()->movie(), first ? nullptr : application.get()) << first;
+                      // The application's movie, asked after it, is still the first and the engine's.
+                      EXPECT_EQ(core.toplevelForPlayer(application.get()), core.engineToplevel()) << first;
+                      EXPECT_EQ(core.engineToplevel()->movie(), application.get()) << first;
+                      core.forgetMovie(refused.get());
+                      core.forgetMovie(application.get());
+                  }),
+                  "");
+    }
 }
 
 // A sandbox whose toplevel cannot be made (here its builtin code overflows the stack at once) reports
