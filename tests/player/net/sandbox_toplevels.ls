@@ -47,6 +47,7 @@ package {
         probe.rootArray = [];
         probe.rootSprite = new Sprite();
         probe.rootThrows = function():void { throw new RangeError("the root refuses"); };
+        probe.rootStage = stage;
         trace("root hears", label, "its object is Object", probe.childObject is Object, "instanceof Object",
               probe.childObject instanceof Object, "its array is Array", probe.childArray is Array,
               "instanceof Array", probe.childArray instanceof Array);
