@@ -29,7 +29,6 @@ public:
     void resolve(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block);
 
     [[nodiscard]] ApiClassTable& named() { return named_; }
-    [[nodiscard]] bool isResolved() const { return named_.isResolved(); }
     // The class at index of the API block's classes in this toplevel, found on first request and kept;
     // null past the block's classes or before the record is resolved.
     [[nodiscard]] vexcore::ClassClosure* classAt(uint32_t index);

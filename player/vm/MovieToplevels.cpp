@@ -78,7 +78,7 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
     }
     for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
         // A sandbox still being made (asked again meanwhile) has no usable toplevel yet.
-        if (&sandbox->realm() == realm) return sandbox.get() != creatingSandbox_ ? sandbox.get() : nullptr;
+        if (&sandbox->realm() == realm) return sandbox.get() != creatingToplevel_ ? sandbox.get() : nullptr;
     }
     ScriptSandbox* made = makeSandbox(*realm, *security, movie);
     if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
@@ -92,7 +92,7 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         const ScriptSandbox* previous;
         Creating(const ScriptSandbox*& held, const ScriptSandbox& made) : slot(held), previous(std::exchange(held, &made)) {}
         ~Creating() { slot = previous; }
-    } const creating(creatingSandbox_, sandbox);
+    } const creating(creatingToplevel_, sandbox);
     // Samples taken meanwhile show the work as the builtins' set-up.
     const vexcore::PseudoFrame sampled(*this,
                                        hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);

@@ -296,9 +296,6 @@ public:
     [[nodiscard]] vexcore::DomainEnv* domainEnvForLoad(ScriptPlayer& movie, vexcore::DomainEnv* named);
     // The toplevels of the security domains other than the engine's that ran code so far.
     [[nodiscard]] std::size_t sandboxCount() const { return sandboxes_.size(); }
-    // Whether a security domain's toplevel is being made (its builtin and API code running in it): its
-    // realm's movies get no toplevel meanwhile, as the half-made one has no API classes yet.
-    [[nodiscard]] bool creatingToplevel() const { return creatingSandbox_ != nullptr; }
     // The movie's Loader let it go (unloaded, failed, or collected): its domain and class bindings
     // are held no more, so they live on only while script references the movie's classes, functions
     // or objects; the movie's code context then finds the domain while it lives.
@@ -509,8 +506,9 @@ private:
     // The security domain of the engine's toplevel's movies (the first movie's).
     const SecurityDomain* engineRealm_ = nullptr;
     std::vector<std::unique_ptr<ScriptSandbox>> sandboxes_;
-    // The sandbox whose toplevel is being made, else null.
-    const ScriptSandbox* creatingSandbox_ = nullptr;
+    // The sandbox whose toplevel is being made (its builtin and API code running in it), else null: its
+    // realm's movies get no toplevel meanwhile, as the half-made one has no API classes yet.
+    const ScriptSandbox* creatingToplevel_ = nullptr;
     // The movies whose sandbox could not be made: they get no toplevel and no code context.
     std::unordered_set<const ScriptPlayer*> sandboxRefusedMovies_;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
