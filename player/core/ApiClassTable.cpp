@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gc/GC.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DomainManager.h"
 #include "vm/core/Multiname.h"
@@ -11,22 +12,26 @@
 
 namespace lumio {
 
-namespace {
-
 using vexcore::ClassClosure;
 
-// The class object bound to name in the global of the script that defines it, or null.
-ClassClosure* findClass(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block, const QualifiedClassName& name) {
-    vexcore::VmCore& core = *toplevel.core();
-    vexcore::Namespace* ns = core.internNamespace(
-        core.newNamespaceFromString(core.internConstantStringLatin1(name.package), vexcore::Namespace::kPublic));
-    vexcore::String* local = core.internConstantStringLatin1(name.name);
+ClassClosure* findClassIn(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block, vexcore::Namespace* ns,
+                          vexcore::String* local) {
     vexcore::ScriptEnv* script = vexcore::DomainManager::lookupScriptDefinition(block, local, ns);
     if (script == nullptr || script == vexcore::DomainManager::kAmbiguousScriptEnv) return nullptr;
     vexcore::ScriptObject* global = script->initGlobal();
     const vexcore::Multiname multiname(ns, local);
     const vexcore::Atom value = toplevel.getproperty(global->toAtom(), &multiname, global->vtable());
     return vexcore::isObjectAtom(value) ? vexcore::atomObject(value)->asClassClosure() : nullptr;
+}
+
+namespace {
+
+// The class object of a qualified name, through the definitions block sees, or null.
+ClassClosure* findClass(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block, const QualifiedClassName& name) {
+    vexcore::VmCore& core = *toplevel.core();
+    vexcore::Namespace* ns = core.internNamespace(
+        core.newNamespaceFromString(core.internConstantStringLatin1(name.package), vexcore::Namespace::kPublic));
+    return findClassIn(toplevel, block, ns, core.internConstantStringLatin1(name.name));
 }
 
 }  // namespace
@@ -47,6 +52,10 @@ void resolveClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block, std::
 void ApiClassTable::resolve(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block) {
     resolveClasses(toplevel, block, kApiClassNames, classes_);
     resolved_ = true;
+}
+
+void ApiClassTable::trace(pelgc::GC* gc) const {
+    for (vexcore::ClassClosure* classObject : classes_) gc->traceObject(classObject);
 }
 
 }  // namespace lumio

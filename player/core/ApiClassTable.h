@@ -4,9 +4,15 @@
 #include <cstdint>
 #include <span>
 
+namespace pelgc {
+class GC;
+}
+
 namespace vexcore {
 class BlockEnv;
 class ClassClosure;
+class Namespace;
+class String;
 class Toplevel;
 }  // namespace vexcore
 
@@ -32,8 +38,9 @@ inline constexpr QualifiedClassName kApiClassNames[] = {
 
 inline constexpr std::size_t kApiClassCount = std::size(kApiClassNames);
 
-// The class objects of one core's API classes. It lives inside its host core's allocation, whose
-// conservative root keeps the class objects reachable (they are also bound in the block's globals).
+// The class objects of one toplevel's API classes. It lives inside its toplevel, which traces it, or
+// inside a host core's allocation, whose conservative root keeps the class objects reachable (they are
+// also bound in the block's globals).
 class ApiClassTable {
 public:
     // Resolves every class of ApiClasses.def through the definitions that code of block sees (the API
@@ -44,11 +51,18 @@ public:
     [[nodiscard]] vexcore::ClassClosure* get(ApiClass id) const { return classes_[static_cast<std::size_t>(id)]; }
     // Every entry is filled (a resolve that threw part-way leaves the table unresolved).
     [[nodiscard]] bool isResolved() const { return resolved_; }
+    // Marks the class objects (for a table inside a collected object).
+    void trace(pelgc::GC* gc) const;
 
 private:
     std::array<vexcore::ClassClosure*, kApiClassCount> classes_{};
     bool resolved_ = false;
 };
+
+// The class object bound to (ns, local) in the global of the script that defines it in the
+// definitions block sees (that script runs first when it has not), or null.
+[[nodiscard]] vexcore::ClassClosure* findClassIn(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block,
+                                                 vexcore::Namespace* ns, vexcore::String* local);
 
 // Each name's class object, in order, through the definitions block sees; throws error 1014 naming
 // the first name that is not defined.

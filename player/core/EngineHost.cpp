@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "player/core/ToplevelApiClasses.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -16,27 +17,29 @@ EngineHost& EngineHost::of(vexcore::VmCore& core) {
     return static_cast<EngineHost&>(*core.hostExtension());
 }
 
+namespace {
+
+ApiClassTable* keptClasses(const vexcore::Toplevel* toplevel) {
+    ToplevelApiClasses* kept = toplevel != nullptr ? ToplevelApiClasses::of(*toplevel) : nullptr;
+    return kept != nullptr ? &kept->named() : nullptr;
+}
+
+}  // namespace
+
 ApiClassTable& EngineHost::apiClasses() {
-    if (toplevelClasses_.empty()) return apiClasses_;
     return apiClassesOf(static_cast<const vexcore::Toplevel*>(core_.callStack().innermostToplevel()));
 }
 
+ApiClassTable& EngineHost::engineApiClasses() {
+    ApiClassTable* kept = keptClasses(core_.builtinToplevel());
+    return kept != nullptr ? *kept : coreClasses_;
+}
+
 ApiClassTable& EngineHost::apiClassesOf(const vexcore::Toplevel* toplevel) {
-    for (const auto& [owner, table] : toplevelClasses_) {
-        if (owner == toplevel) return *table;
-    }
-    return apiClasses_;
-}
-
-void EngineHost::resolveToplevelClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block) {
-    auto table = std::make_unique<ApiClassTable>();
-    table->resolve(toplevel, block);
-    forgetToplevelClasses(toplevel);
-    toplevelClasses_.emplace_back(&toplevel, std::move(table));
-}
-
-void EngineHost::forgetToplevelClasses(const vexcore::Toplevel& toplevel) {
-    std::erase_if(toplevelClasses_, [&toplevel](const auto& entry) { return entry.first == &toplevel; });
+    // A toplevel whose classes are not all resolved (its making failed part-way) runs no code of its
+    // own: what it left behind takes the engine's classes.
+    ApiClassTable* kept = keptClasses(toplevel);
+    return kept != nullptr && kept->isResolved() ? *kept : engineApiClasses();
 }
 
 }  // namespace lumio

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "player/core/ApiClassTable.h"
 #include "vm/core/HostExtension.h"
 
@@ -30,20 +26,14 @@ public:
     [[nodiscard]] static EngineHost& of(vexcore::VmCore& core);
 
     // The API classes of the running code's toplevel: the toplevel of the innermost script method
-    // running (and so of the natives it calls), the engine's own when no script runs or the toplevel
-    // has no table of its own. A native that knows the object it runs for asks apiClassesOf its
-    // toplevel instead.
+    // running (and so of the natives it calls), the engine's own when no script runs. A native that
+    // knows the object it runs for asks apiClassesOf its toplevel instead.
     [[nodiscard]] ApiClassTable& apiClasses();
     // The API classes of the engine's own toplevel, where the API block first loaded.
-    [[nodiscard]] ApiClassTable& engineApiClasses() { return apiClasses_; }
-    // The API classes of the toplevel: its own once resolved, else the engine's.
+    [[nodiscard]] ApiClassTable& engineApiClasses();
+    // The API classes of the toplevel: the ones it keeps (ToplevelApiClasses) once all resolved, else
+    // the engine's; a toplevel that keeps none (lsrun's) uses the table this host keeps for its core.
     [[nodiscard]] ApiClassTable& apiClassesOf(const vexcore::Toplevel* toplevel);
-    // Resolves the API classes of a further toplevel through the definitions block sees (as
-    // ApiClassTable::resolve does); the toplevel has them only once every class resolved, so that a
-    // throw part-way leaves it none of its own.
-    void resolveToplevelClasses(vexcore::Toplevel& toplevel, vexcore::BlockEnv* block);
-    // The toplevel's own table goes (its making failed): a later toplevel at its address has none.
-    void forgetToplevelClasses(const vexcore::Toplevel& toplevel);
     // The player services the event model reaches the core's host through (null until one is made).
     [[nodiscard]] EventHost* eventHost() const { return eventHost_; }
     void setEventHost(EventHost* host) { eventHost_ = host; }
@@ -53,9 +43,8 @@ public:
 
 private:
     vexcore::VmCore& core_;
-    ApiClassTable apiClasses_;
-    // The further toplevels' tables; a core has few of them (one per script sandbox).
-    std::vector<std::pair<const vexcore::Toplevel*, std::unique_ptr<ApiClassTable>>> toplevelClasses_;
+    // The classes of a core whose toplevels keep none of their own.
+    ApiClassTable coreClasses_;
     EventHost* eventHost_ = nullptr;
     CorePlayer* player_ = nullptr;
 };

@@ -31,7 +31,11 @@ void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::
     if (movie == nullptr) movie = movieOf(core_.codeContext());
     bool print = true;
     (void)vexcore::catchScriptException(
-        core_, [&] { print = offerUncaughtException(core_, failing, exception->value(), movie); },
+        core_,
+        [&] {
+            const vexcore::Toplevel* toplevel = dispatcher != nullptr ? &dispatcher->scriptToplevel() : nullptr;
+            print = offerUncaughtException(core_, failing, exception->value(), movie, toplevel);
+        },
         [](vexcore::ScriptException*) {});
     if (print) printUncaughtException(exception);
     reporting_ = false;

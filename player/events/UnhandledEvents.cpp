@@ -153,12 +153,15 @@ bool offerUncaughtError(EventDispatcherObject* dispatcher, EventObject* errorEve
     return !event->isDefaultPrevented();
 }
 
-bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown, ScriptPlayer* movie) {
+bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown, ScriptPlayer* movie,
+                            const vexcore::Toplevel* toplevel) {
     EventHost* host = EventHost::of(core);
     if (host == nullptr || failing == nullptr || !host->hasUncaughtErrorListeners()) return true;
     if (thrown == vexcore::kNoAtom) thrown = vexcore::kNullObjectAtom;
-    // No object stands for the failing code here: the classes of the code that runs.
-    EventObject* event = constructEvent(EngineHost::of(core).apiClasses(), ApiClass::UncaughtErrorEvent,
+    // The failing code's classes: no script of it runs any more, so the running code's are another's.
+    EngineHost& engine = EngineHost::of(core);
+    EventObject* event = constructEvent(toplevel != nullptr ? engine.apiClassesOf(toplevel) : engine.apiClasses(),
+                                        ApiClass::UncaughtErrorEvent,
                                         {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
                                          vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);

@@ -32,10 +32,11 @@ void reportUnhandledEvent(vexcore::EventDispatcherObject& dispatcher, vexcore::E
 [[nodiscard]] vexcore::String* netStatusDetail(vexcore::Toplevel& toplevel, vexcore::Atom info);
 
 // Offers an unhandled error event (or a thrown value) to the uncaughtError listeners of the failing
-// movie and of the movies that loaded it; true when the caller should print its line.
+// movie and of the movies that loaded it; true when the caller should print its line. A thrown value's
+// event is of the classes of the failing code's toplevel (the running code's when null).
 [[nodiscard]] bool offerUncaughtError(vexcore::EventDispatcherObject* dispatcher, vexcore::EventObject* errorEvent);
 [[nodiscard]] bool offerUncaughtException(vexcore::VmCore& core, SecurityContext* failing, vexcore::Atom thrown,
-                                          ScriptPlayer* movie);
+                                          ScriptPlayer* movie, const vexcore::Toplevel* toplevel);
 
 // Runs an UncaughtErrorEvent through the route: capture over the levels from the outermost loader in,
 // the failing movie's LoaderInfo as target, then bubble out again.

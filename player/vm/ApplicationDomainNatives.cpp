@@ -3,6 +3,7 @@
 // (the bytes compiled code's fast memory loads and stores address).
 #include "api_glue.h"
 #include "net/security/SecurityContext.h"
+#include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/NativeBinding.h"
@@ -19,6 +20,12 @@ namespace vexcore {
 namespace {
 
 lumio::PlayerToplevel& domainToplevel(MethodEnv* env) { return *static_cast<lumio::PlayerToplevel*>(env->toplevel()); }
+
+// The toplevel a domain object's definitions are read in: the one recorded when it was bound to its
+// content, else the running native's.
+lumio::PlayerToplevel& definitionToplevel(MethodEnv* env, const ApplicationDomainObject& domain) {
+    return domain.toplevel() != nullptr ? *domain.toplevel() : domainToplevel(env);
+}
 
 // Whether env is the world's system domain or one of its bases (the top of every chain scripts see).
 bool isSystemDomainEnv(lumio::PlayerToplevel& toplevel, const DomainEnv* env) {
@@ -63,13 +70,26 @@ ApplicationDomainObject* ApplicationDomainObject::wrap(ClassClosure* classObject
     return domain;
 }
 
+ApplicationDomainObject* ApplicationDomainObject::wrapIn(lumio::PlayerToplevel& toplevel, DomainEnv* env,
+                                                         const lumio::SecurityContext* owner) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
+    ClassClosure* domainClass = core.engineHost().apiClassesOf(&toplevel).get(lumio::ApiClass::ApplicationDomain);
+    if (domainClass == nullptr) return nullptr;
+    ApplicationDomainObject* domain = wrap(domainClass, env, owner);
+    domain->toplevel_ = &toplevel;
+    return domain;
+}
+
 ApplicationDomainObject* ApplicationDomainObject::wrapCurrent(ClassClosure* classObject,
                                                               lumio::PlayerToplevel& toplevel) {
     return wrap(classObject, toplevel.currentDomainEnv(), &lumio::native::securityContext(toplevel));
 }
 
 bool ApplicationDomainObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) domainEnv_.trace(gc);
+    if (cursor == 0) {
+        domainEnv_.trace(gc);
+        toplevel_.trace(gc);
+    }
     return ScriptObject::trace(gc, cursor);
 }
 
@@ -111,15 +131,22 @@ Atom ApplicationDomain_static_get_currentDomain(MethodEnv* env, ClassClosure* cl
 // the system domain.
 Atom ApplicationDomain_get_parentDomain(MethodEnv* env, ApplicationDomainObject* self) {
     DomainEnv* parent = self->domainEnv() != nullptr ? self->domainEnv()->base() : nullptr;
-    if (parent == nullptr || isSystemDomainEnv(domainToplevel(env), parent)) return kNullObjectAtom;
-    ClassClosure* domainClass = static_cast<lumio::PlayerVmCore*>(env->core())->apiClasses().get(lumio::ApiClass::ApplicationDomain);
-    return ApplicationDomainObject::wrap(domainClass, parent, static_cast<const lumio::SecurityContext*>(parent->owner()))
-        ->toAtom();
+    lumio::PlayerToplevel& toplevel = definitionToplevel(env, *self);
+    if (parent == nullptr || isSystemDomainEnv(toplevel, parent)) return kNullObjectAtom;
+    const auto* owner = static_cast<const lumio::SecurityContext*>(parent->owner());
+    ApplicationDomainObject* made = self->toplevel() != nullptr ? ApplicationDomainObject::wrapIn(toplevel, parent, owner)
+                                                                : nullptr;
+    if (made == nullptr) {
+        ClassClosure* domainClass =
+            static_cast<lumio::PlayerVmCore*>(env->core())->apiClasses().get(lumio::ApiClass::ApplicationDomain);
+        made = ApplicationDomainObject::wrap(domainClass, parent, owner);
+    }
+    return made->toAtom();
 }
 
 Atom ApplicationDomain_getDefinition(MethodEnv* env, ApplicationDomainObject* self, String* name) {
     if (!requireDomainAccess(env, *self, "getDefinition")) return kNullObjectAtom;
-    lumio::PlayerToplevel& toplevel = domainToplevel(env);
+    lumio::PlayerToplevel& toplevel = definitionToplevel(env, *self);
     lumio::native::checkNull(toplevel, name, "definitionName");
     if (!toplevel.hasDefinitionIn(self->domainEnv(), name)) {
         toplevel.throwReferenceError(lumio::playerError(lumio::PlayerError::DefinitionCannotFound), name, nullptr,
@@ -130,12 +157,12 @@ Atom ApplicationDomain_getDefinition(MethodEnv* env, ApplicationDomainObject* se
 
 bool ApplicationDomain_hasDefinition(MethodEnv* env, ApplicationDomainObject* self, String* name) {
     return name != nullptr && mayAccessDomain(env, *self) &&
-           domainToplevel(env).hasDefinitionIn(self->domainEnv(), name);
+           definitionToplevel(env, *self).hasDefinitionIn(self->domainEnv(), name);
 }
 
 Atom ApplicationDomain_getQualifiedDefinitionNames(MethodEnv* env, ApplicationDomainObject* self) {
     if (!requireDomainAccess(env, *self, "getQualifidDefinitionNames")) return kNullObjectAtom;
-    return domainToplevel(env).qualifiedDefinitionNames(self->domainEnv())->toAtom();
+    return definitionToplevel(env, *self).qualifiedDefinitionNames(self->domainEnv())->toAtom();
 }
 
 // The installed ByteArray, or null while the built-in memory serves.

@@ -25,6 +25,10 @@ public:
     // A new object of the class over env, owned by owner's content.
     [[nodiscard]] static ApplicationDomainObject* wrap(ClassClosure* classObject, DomainEnv* env,
                                                        const lumio::SecurityContext* owner);
+    // A new object of toplevel's ApplicationDomain class over env, owned by owner's content, with
+    // toplevel recorded as the one its definitions are read in (null when the class is missing).
+    [[nodiscard]] static ApplicationDomainObject* wrapIn(lumio::PlayerToplevel& toplevel, DomainEnv* env,
+                                                         const lumio::SecurityContext* owner);
     // A new object of the class over the running code's domain, owned by the running code's content.
     [[nodiscard]] static ApplicationDomainObject* wrapCurrent(ClassClosure* classObject,
                                                               lumio::PlayerToplevel& toplevel);
@@ -35,9 +39,12 @@ public:
     // Security contexts live as long as the player's core; a domain object never outlives it.
     [[nodiscard]] const lumio::SecurityContext* owner() const { return owner_; }
     void setOwner(const lumio::SecurityContext* owner) { owner_ = owner; }
+    // The toplevel of the content the domain was bound to (its definitions are read there), or null.
+    [[nodiscard]] lumio::PlayerToplevel* toplevel() const { return toplevel_.get(); }
 
 private:
     pelgc::GCMember<DomainEnv> domainEnv_;
+    pelgc::GCMember<lumio::PlayerToplevel, pelgc::MemberCounting::kNever> toplevel_;
     const lumio::SecurityContext* owner_ = nullptr;
 };
 

@@ -20,14 +20,15 @@ namespace {
 // A new ApplicationDomain object for the movie's domain, owned by the movie's content; for the running
 // code's domain without a movie (null without the class).
 ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core, lumio::ScriptPlayer* movie) {
-    ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
-    if (domainClass == nullptr) return nullptr;
     lumio::SecurityContext* owner = movie != nullptr ? core.securityContextForMovie(*movie) : nullptr;
-    if (owner != nullptr) {
+    lumio::PlayerToplevel* toplevel = owner != nullptr ? core.toplevelForPlayer(movie) : nullptr;
+    if (toplevel != nullptr) {
         // An unloaded movie's domain may be gone: it has none then.
         DomainEnv* domain = core.domainEnvForMovie(movie);
-        return domain != nullptr ? ApplicationDomainObject::wrap(domainClass, domain, owner) : nullptr;
+        return domain != nullptr ? ApplicationDomainObject::wrapIn(*toplevel, domain, owner) : nullptr;
     }
+    ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
+    if (domainClass == nullptr) return nullptr;
     return ApplicationDomainObject::wrapCurrent(domainClass, *static_cast<lumio::PlayerToplevel*>(env->toplevel()));
 }
 

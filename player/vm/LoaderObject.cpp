@@ -356,14 +356,15 @@ bool LoaderObject::onInit(ScriptObject* root) {
 void LoaderObject::nameMovieDomain(lumio::ScriptPlayer& loaded) {
     auto* named = dynamic_cast<ApplicationDomainObject*>(applicationDomain_.get());
     lumio::PlayerVmCore& core = *playerCore();
-    ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
     const lumio::SecurityContext* owner = core.decidedSecurityContext(loaded);
-    if (named == nullptr || domainClass == nullptr || owner == nullptr) return;
+    lumio::PlayerToplevel* toplevel = core.toplevelForPlayer(&loaded);
+    if (named == nullptr || owner == nullptr || toplevel == nullptr) return;
     // The caller's object keeps its owner (script may hold it or name it for other loads): the movie's
     // content gets an object of its own over the same domain (over one of its own sandbox when it runs
-    // in another toplevel), which its LoaderInfo answers.
+    // in another toplevel), of the movie's toplevel, which its LoaderInfo answers.
     ApplicationDomainObject* own =
-        ApplicationDomainObject::wrap(domainClass, core.domainEnvForLoad(loaded, named->domainEnv()), owner);
+        ApplicationDomainObject::wrapIn(*toplevel, core.domainEnvForLoad(loaded, named->domainEnv()), owner);
+    if (own == nullptr) return;
     contentLoaderInfo()->setApplicationDomain(own);
     core.setMovieDomain(loaded, *own);
 }

@@ -10,6 +10,7 @@
 // decided by its own sandbox.
 
 #include <algorithm>
+#include <utility>
 
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ApplicationDomainObject.h"
@@ -22,7 +23,6 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/PinnedObjects.h"
-#include "player/core/EngineHost.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
@@ -51,15 +51,15 @@ vexcore::DomainEnv* newChildDomainEnv(vexcore::VmCore& core, vexcore::DomainEnv*
 }  // namespace
 
 PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
-    if (movie == nullptr) return nullptr;
+    // A movie without a security record (its URL's context was refused) runs no code: it gets no
+    // toplevel, and none is made or set up for it.
+    if (movie == nullptr || securityContextForMovie(*movie) == nullptr) return nullptr;
     PlayerToplevel* toplevel = engineToplevel();
     // The first movie gives the engine's toplevel its content domain and its security domain.
     if (contentDomainEnv_ == nullptr) {
         contentDomainEnv_ = newChildDomainEnv(*this, toplevel->domainEnv(), toplevel);
         if (toplevel->movie() == nullptr) toplevel->setMovie(movie);
-        if (SecurityContext* security = securityContextForMovie(*movie)) {
-            engineRealm_ = security->getRealm(SecurityContext::Realm::kActive);
-        }
+        engineRealm_ = securityContextForMovie(*movie)->getRealm(SecurityContext::Realm::kActive);
     }
     ScriptSandbox* sandbox = sandboxForMovie(*movie);
     if (sandbox != nullptr) return sandbox->toplevel();
@@ -77,8 +77,8 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
         return nullptr;
     }
     for (const std::unique_ptr<ScriptSandbox>& sandbox : sandboxes_) {
-        // A sandbox still being made (asked again meanwhile) has no toplevel yet.
-        if (&sandbox->realm() == realm) return sandbox->toplevel() != nullptr ? sandbox.get() : nullptr;
+        // A sandbox still being made (asked again meanwhile) has no usable toplevel yet.
+        if (&sandbox->realm() == realm) return sandbox.get() != creatingToplevel_ ? sandbox.get() : nullptr;
     }
     ScriptSandbox* made = makeSandbox(*realm, *security, movie);
     if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
@@ -87,6 +87,12 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
     ScriptSandbox& sandbox = *sandboxes_.emplace_back(std::make_unique<ScriptSandbox>(*gc(), realm));
+    struct Creating {
+        const ScriptSandbox*& slot;
+        const ScriptSandbox* previous;
+        Creating(const ScriptSandbox*& held, const ScriptSandbox& made) : slot(held), previous(std::exchange(held, &made)) {}
+        ~Creating() { slot = previous; }
+    } const creating(creatingToplevel_, sandbox);
     // Samples taken meanwhile show the work as the builtins' set-up.
     const vexcore::PseudoFrame sampled(*this,
                                        hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
@@ -109,7 +115,7 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         vexcore::DomainEnv* base = toplevel->domainEnv();
         vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
         (void)createScriptEnvs(toplevel, api)->initGlobal();
-        engineHost_.resolveToplevelClasses(*toplevel, api);
+        toplevel->apiClasses().resolve(*toplevel, api);
         sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
     });
     std::unique_ptr<PlayerCodeContext> code(static_cast<PlayerCodeContext*>(made.release()));
@@ -120,7 +126,6 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
     // A sandbox without its classes cannot run code. Its record goes, so that the realm's next movie
     // tries again; the code context stays until what was made of the toplevel (its domain) is collected.
     uncaughtExceptionInContext(failed, &security, engineToplevel());
-    if (const PlayerToplevel* toplevel = sandbox.toplevel()) engineHost_.forgetToplevelClasses(*toplevel);
     if (code != nullptr) forgottenCodeContexts_.push_back(std::move(code));
     std::erase_if(sandboxes_, [&sandbox](const auto& held) { return held.get() == &sandbox; });
     return nullptr;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "player/core/ToplevelApiClasses.h"
 #include "player/vm/ToplevelMovieList.h"
 #include "vm/runtime/MultiByteCharsets.h"
 #include "vm/runtime/Toplevel.h"
@@ -34,6 +35,12 @@ public:
     // The toplevel's own code context (engine code run for it), or null.
     [[nodiscard]] PlayerCodeContext* codeContext() const { return codeContext_; }
     void setCodeContext(PlayerCodeContext* context) { codeContext_ = context; }
+
+    // The API classes of this toplevel's own API block, resolved when the block has run in it.
+    [[nodiscard]] ToplevelApiClasses& apiClasses() { return apiClasses_; }
+    [[nodiscard]] vexcore::HostExtension* hostExtension() const override { return &apiClasses_; }
+    // The class at index of the API block's classes, as this toplevel has it (null past them).
+    [[nodiscard]] vexcore::ClassClosure* classAt(uint32_t index) { return apiClasses_.classAt(index); }
 
     // The movie the toplevel was made for (null for the engine's own).
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
@@ -79,6 +86,7 @@ public:
     // Values in AMF0 on streams whose objectEncoding is below 3 (PlayerObjectEncoding.cpp).
     [[nodiscard]] vexcore::Atom readAmf0Object(vexcore::DataInput& input) override;
     void writeAmf0Object(vexcore::DataOutput& output, vexcore::Atom value) override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
     [[nodiscard]] CharacterRecord* findCharacterForClass(const vexcore::Traits* instanceTraits, int32_t kind);
     [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
         return movies_.findClassForCharacter(character);
@@ -92,6 +100,8 @@ private:
     [[nodiscard]] PlayerCodeContext* definingCodeContext();
 
     int64_t createdAt_;
+    // Read through the const hook the engine host looks records up by.
+    mutable ToplevelApiClasses apiClasses_;
     PlayerCodeContext* codeContext_ = nullptr;
     ScriptPlayer* movie_ = nullptr;
     ToplevelMovieList movies_;

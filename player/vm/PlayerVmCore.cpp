@@ -176,7 +176,7 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     if (blocks.apiCode != nullptr) vexcore::aot::bindCompiledMethods(api->blockEnv()->pool(), *blocks.apiCode);
     api->initGlobal();
     apiPool_ = api->blockEnv()->pool();
-    engineHost_.engineApiClasses().resolve(*toplevel, api->blockEnv());
+    engineToplevel()->apiClasses().resolve(*toplevel, api->blockEnv());
 
     // Only a main player's core watches its scripts' time.
     if (isMainPlayerCore()) (void)timeout_.startWatchdog(owner_.threadList());

@@ -282,8 +282,8 @@ public:
     // The context decided for the movie so far (null before it was decided or when it was refused).
     [[nodiscard]] SecurityContext* decidedSecurityContext(const ScriptPlayer& movie) const;
 
-    // The toplevel of the movie's sandbox; null for no movie and for a movie whose sandbox could not be
-    // made (it runs no code).
+    // The toplevel of the movie's sandbox; null for no movie, for a movie without a security record
+    // and for a movie whose sandbox could not be made (it runs no code).
     [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
     // The domain environment the movie's code defines its names in; null for no movie, and for an
     // unloaded movie whose domain was collected (never the shared content domain in its place).
@@ -509,6 +509,9 @@ private:
     // The security domain of the engine's toplevel's movies (the first movie's).
     const SecurityDomain* engineRealm_ = nullptr;
     std::vector<std::unique_ptr<ScriptSandbox>> sandboxes_;
+    // The sandbox whose toplevel is being made (its builtin and API code running in it), else null: its
+    // realm's movies get no toplevel meanwhile, as the half-made one has no API classes yet.
+    const ScriptSandbox* creatingToplevel_ = nullptr;
     // The movies whose sandbox could not be made: they get no toplevel and no code context.
     std::unordered_set<const ScriptPlayer*> sandboxRefusedMovies_;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;

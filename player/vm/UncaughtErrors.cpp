@@ -82,7 +82,7 @@ void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, Secu
     if (toplevel != nullptr && context != nullptr && eventHost_.hasUncaughtErrorListeners()) {
         bool print = true;
         (void)vexcore::catchScriptException(
-            *this, [&] { print = offerUncaughtException(*this, context, thrown, movie); },
+            *this, [&] { print = offerUncaughtException(*this, context, thrown, movie, toplevel); },
             [](vexcore::ScriptException*) {});
         if (!print) return;
     }

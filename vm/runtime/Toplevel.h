@@ -29,6 +29,7 @@ class DataInput;
 class DataOutput;
 class DispatchTable;
 class DomainEnv;
+class HostExtension;
 class MethodEnv;
 class Namespace;
 class NativeClassTable;
@@ -230,6 +231,9 @@ public:
     // ---- Host hooks (the player's toplevel overrides them) -----------------------------------------------
 
     [[nodiscard]] virtual bool samplerAllowed() { return true; }
+    // What the host layer keeps for this toplevel (the player's API classes of its security domain),
+    // or null when the host keeps nothing per toplevel.
+    [[nodiscard]] virtual HostExtension* hostExtension() const { return nullptr; }
     // The toplevel's own rules for text in named charsets, or null for the VM's (MultiByteText).
     [[nodiscard]] virtual MultiByteCharsets* multiByteCharsets() { return nullptr; }
     [[nodiscard]] virtual String* convertText(const char* /*text*/) { return nullptr; }

@@ -53,8 +53,10 @@ package lumio.display {
     private native function _callerStoredBridge(parent:Boolean):Boolean;
 
     private function bridgeForCaller(bridge:Object, parent:Boolean):Object {
-      return bridge == null || _callerStoredBridge(parent) ? bridge : new SandboxBridgeProxy(bridge);
+      return bridge == null || _callerStoredBridge(parent) ? bridge : new SandboxBridgeProxy(bridge, _callerWorld());
     }
+    // An object of the calling movie code's world (its toplevel's global object).
+    private static native function _callerWorld():Object;
 
     // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
     public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
@@ -88,15 +90,18 @@ package lumio.display {
   }
 
   // A sandbox bridge seen from another security context: reads and calls reach the bridge object with
-  // their values copied across (functions as proxy functions, thrown values copied and rethrown);
-  // assignments are ignored and deletions refused.
+  // their values copied across into the reader's world (functions as proxy functions, thrown values
+  // copied and rethrown); assignments are ignored and deletions refused.
   internal class SandboxBridgeProxy extends Proxy {
     private var wrapped:Object;
+    // An object of the reader's world, which values read through the proxy are copied into.
+    private var world:Object;
     private var names:Array;
 
-    public function SandboxBridgeProxy(wrapped:Object) {
+    public function SandboxBridgeProxy(wrapped:Object, world:Object) {
       super();
       this.wrapped = wrapped;
+      this.world = world;
     }
 
     // Names of property accesses come as QNames; the bridge object is read by local name.
@@ -107,10 +112,10 @@ package lumio.display {
       try {
         value = wrapped[keyOf(name)];
       } catch (error:*) {
-        throw Security.duplicateSandboxBridgeOutputArgument(this, error);
+        throw Security.duplicateSandboxBridgeOutputArgument(world, error);
       }
-      if (value is Function) return Security.createSandboxBridgeProxyFunction(value, wrapped, wrapped, this);
-      return Security.duplicateSandboxBridgeOutputArgument(this, value);
+      if (value is Function) return Security.createSandboxBridgeProxyFunction(value, wrapped, wrapped, world);
+      return Security.duplicateSandboxBridgeOutputArgument(world, value);
     }
 
     override lumio_proxy function setProperty(name:*, value:*):void {}
@@ -125,9 +130,9 @@ package lumio.display {
       try {
         result = wrapped[keyOf(name)].apply(wrapped, copied);
       } catch (error:*) {
-        throw Security.duplicateSandboxBridgeOutputArgument(this, error);
+        throw Security.duplicateSandboxBridgeOutputArgument(world, error);
       }
-      return Security.duplicateSandboxBridgeOutputArgument(this, result);
+      return Security.duplicateSandboxBridgeOutputArgument(world, result);
     }
 
     // Enumeration walks the bridge object's names as they were when it began; values are not copied.

@@ -40,8 +40,9 @@ package lumio.system {
     }
     private static native function _checkMayDisableLegacyLoading():void;
 
-    // The values a sandbox bridge passes, copied into the script world that owns world (the movies of
-    // this player share one world): null when world is no object, args is null or too long.
+    // The values a sandbox bridge passes, copied into the script world that owns world (each
+    // toplevel is a world, named by any object of it): null when world is no object, args is null or
+    // too long.
     public static function duplicateSandboxBridgeInputArguments(world:Object, args:Array):Array {
       if (!isBridgeWorld(world) || args == null || args.length >= 0x20000000) return null;
       return copyAcrossBridge(args, world);
@@ -69,22 +70,34 @@ package lumio.system {
       return world != null && (typeof(world) == "object" || typeof(world) == "function");
     }
 
-    // Everything but functions goes through one AMF3 stream, in order; functions become proxy
-    // functions (null when making one fails), errors and regular expressions new instances with the
-    // read object's properties.
+    // The Security class of the world that owns world.
+    private static native function _worldSecurity(world:Object):Object;
+
+    // Everything but functions goes through one AMF3 stream, in order, read back by the destination
+    // world's Security class.
     private static function copyAcrossBridge(values:Array, world:Object):Array {
       var stream:ByteArray = new ByteArray();
-      var i:int;
-      for (i = 0; i < values.length; i++) {
+      for (var i:int = 0; i < values.length; i++) {
         if (!(values[i] is Function)) stream.writeObject(values[i]);
       }
+      var destination:Object = _worldSecurity(world);
+      return destination.readAcrossBridge(values, stream, world);
+    }
+
+    // Run in the destination world, so that what it makes is of that world's classes: the stream's
+    // values are read from a copy of its bytes of this world's ByteArray; functions become proxy
+    // functions calling back into their own world (null when making one fails); errors and regular
+    // expressions become new instances with the read object's properties.
+    internal static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
+      var stream:ByteArray = new ByteArray();
+      stream.writeBytes(written);
       stream.position = 0;
       var copies:Array = new Array(values.length);
-      for (i = 0; i < values.length; i++) {
+      for (var i:int = 0; i < values.length; i++) {
         var value:* = values[i];
         if (value is Function) {
           try {
-            copies[i] = createSandboxBridgeProxyFunction(value, null, world, world);
+            copies[i] = createSandboxBridgeProxyFunction(value, null, value, world);
           } catch (error:*) {
             copies[i] = null;
           }

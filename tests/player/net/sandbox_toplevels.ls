@@ -13,6 +13,8 @@ package {
   import lumio.events.Event;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
+  import lumio.system.LoaderContext;
 
   public class sandbox_toplevels extends MovieClip {
     private var held:Array = [];
@@ -45,6 +47,7 @@ package {
         probe.rootArray = [];
         probe.rootSprite = new Sprite();
         probe.rootThrows = function():void { throw new RangeError("the root refuses"); };
+        probe.rootStage = stage;
         trace("root hears", label, "its object is Object", probe.childObject is Object, "instanceof Object",
               probe.childObject instanceof Object, "its array is Array", probe.childArray is Array,
               "instanceof Array", probe.childArray instanceof Array);
@@ -55,15 +58,33 @@ package {
                 "instanceof Error", error instanceof Error);
         }
       });
+      // The bridge the child reads: what it passes arrives made of the root's classes, what it gets
+      // back of its own; a callback it passes calls back into its own world.
+      loader.contentLoaderInfo.parentSandboxBridge = {
+        mark: function(value:Object, callback:Function):Object {
+          var called:Object = callback({from: "root"});
+          trace("root's bridge gets", label, "instanceof Object", value instanceof Object, "its array instanceof Array",
+                value.list instanceof Array, value.text, "its callback answers instanceof Array",
+                called instanceof Array, called[0].from);
+          return {list: [1, 2], text: "from the root"};
+        }
+      };
       loader.contentLoaderInfo.sharedEvents.addEventListener("done", function(event:Event):void {
         if (then != null) then();
       });
       loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void {
         trace("root after", label, "Object mark", {}.childMark, "Array mark", [].childMark, "Sprite mark",
               Sprite.prototype.childMark);
+        var childBridge:Object = loader.contentLoaderInfo.childSandboxBridge;
+        if (childBridge == null) return;
+        var echoed:Object = childBridge.echo({list: ["root"]});
+        trace("root's child bridge answers", label, "instanceof Object", echoed instanceof Object, "its array instanceof Array",
+              echoed.list instanceof Array, echoed.list, "the same proxy on a second read",
+              loader.contentLoaderInfo.childSandboxBridge === childBridge);
       });
       addChild(loader);
-      loader.load(new URLRequest(url));
+      // Each load names a new domain under the root's: the child's content gets a domain object of its own.
+      loader.load(new URLRequest(url), new LoaderContext(false, new ApplicationDomain(ApplicationDomain.currentDomain)));
       return loader;
     }
   }

@@ -11,10 +11,12 @@ package {
   import lumio.display.MovieClip;
   import lumio.display.Scene;
   import lumio.display.Sprite;
+  import lumio.display.Stage;
   import lumio.events.Event;
   import lumio.events.TimerEvent;
   import lumio.geom.Point;
   import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
   import lumio.system.Security;
   import lumio.text.Font;
   import lumio.text.TextField;
@@ -24,6 +26,7 @@ package {
   public class sandbox_toplevels_child extends MovieClip {
     public var clip:MovieClip;
     private var label:String;
+    private var rootStage:Object;
 
     public function sandbox_toplevels_child() {
       if (loaderInfo.loader == null) {
@@ -50,6 +53,7 @@ package {
       probe.childArray = [];
       probe.childThrows = function():void { throw new TypeError("the " + label + " child refuses"); };
       loaderInfo.sharedEvents.dispatchEvent(probe);
+      rootStage = probe.rootStage;
       trace(label, "child gets an Object", probe.rootObject is Object, "instanceof Object",
             probe.rootObject instanceof Object, "an Array", probe.rootArray is Array, "instanceof Array",
             probe.rootArray instanceof Array, "a Sprite", probe.rootSprite is Sprite, "instanceof Sprite",
@@ -66,6 +70,28 @@ package {
       } catch (error:ArgumentError) {
         trace(label, "child's Loader throws", error.errorID, "instanceof ArgumentError", error instanceof ArgumentError);
       }
+      // The domain its load named is bound to its own toplevel: definitions are read there.
+      var domain:ApplicationDomain = loaderInfo.applicationDomain;
+      trace(label, "child's domain instanceof ApplicationDomain", domain instanceof ApplicationDomain,
+            "its Vector.<String> is the child's own", domain.getDefinition("Vector.<String>") == Vector.<String>,
+            "its parent instanceof ApplicationDomain", domain.parentDomain instanceof ApplicationDomain);
+      // Values through the root's bridge: copies made of this toplevel's classes on the way back.
+      var bridge:Object = loaderInfo.parentSandboxBridge;
+      var answer:Object = bridge.mark({list: [label], text: "from the " + label + " child"},
+                                      function(value:Object):Array {
+                                        trace(label, "child's callback gets instanceof Object", value instanceof Object);
+                                        return [value];
+                                      });
+      trace(label, "child's bridge answer instanceof Object", answer instanceof Object, "its array instanceof Array",
+            answer.list instanceof Array, answer.text);
+      loaderInfo.childSandboxBridge = {
+        echo: function(value:Object):Object {
+          trace(label, "child's bridge gets instanceof Object", value instanceof Object, "its array instanceof Array",
+                value.list instanceof Array);
+          value.list.push(label);
+          return value;
+        }
+      };
       try {
         probe.rootThrows();
       } catch (error:RangeError) {
@@ -78,6 +104,10 @@ package {
       // What a native makes for the child's own code is of the child's toplevel.
       trace(label, "child's placed clip instanceof MovieClip", clip instanceof MovieClip, "its scene instanceof Scene",
             currentScene instanceof Scene);
+      // The stage is the core's one Stage, of the application's toplevel: the same object for every
+      // sandbox (its listeners and settings are one), a Stage by type but not by this toplevel's prototype.
+      trace(label, "child's stage is Stage", stage is Stage, "instanceof Stage", stage instanceof Stage, "is the root's",
+            stage === rootStage);
       // The events the engine makes with no script running are of the child's classes too.
       tellEvent("ENTER_FRAME", event);
       var timer:Timer = new Timer(1, 1);
@@ -110,6 +140,7 @@ package {
     public var rootArray:Array;
     public var rootSprite:Object;
     public var rootThrows:Function;
+    public var rootStage:Object;
 
     public function Probe() {
       super("probe");

@@ -6,8 +6,11 @@
 
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/UnhandledEvents.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
 #include "player/vm/PlayerToplevel.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
@@ -196,6 +199,33 @@ TEST_F(PlayerEventsTest, UncaughtErrorListenersHearTheErrorAndMayKeepItFromBeing
             EXPECT_EQ(owner.platformTraces.size(), 1u);
         }
     }
+}
+
+// A value the failing code left uncaught reaches the listeners in an UncaughtErrorEvent of that code's
+// toplevel (no script runs when the engine makes it): a remote sandbox's code gets its own class.
+TEST_F(PlayerEventsTest, AnUncaughtErrorEventIsOfTheFailingCodesToplevel) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        RecordingMovieHost movieHost;
+        auto first = std::make_unique<ScriptPlayer>(movieHost, "app:/first.lmv");
+        auto remote = std::make_unique<ScriptPlayer>(movieHost, "http://site.lan/remote.lmv");
+        PlayerToplevel* top = core.toplevelForPlayer(first.get());
+        PlayerToplevel* remoteTop = core.toplevelForPlayer(remote.get());
+        ASSERT_NE(remoteTop, nullptr);
+        ASSERT_NE(remoteTop, top);
+        display.uncaughtErrors = dispatcher(core, "errors");
+        const vexcore::Multiname heard = top->publicName(core.internStringLatin1("heardError"));
+        for (PlayerToplevel* failing : {top, remoteTop}) {
+            const vexcore::Atom thrown = vexcore::stringAtom(core.internStringLatin1("thrown"));
+            EXPECT_TRUE(offerUncaughtException(core, &core.securityContext(), thrown, nullptr, failing));
+            const vexcore::Atom event = top->getproperty(global_->toAtom(), &heard, global_->vtable());
+            ASSERT_TRUE(vexcore::isObjectAtom(event));
+            EXPECT_EQ(&vexcore::atomObject(event)->toplevel(), failing);
+            EXPECT_TRUE(core.engineHost().apiClassesOf(failing).get(ApiClass::UncaughtErrorEvent)->isInstance(event));
+        }
+        display.uncaughtErrors = nullptr;
+        core.forgetMovie(remote.get());
+        core.forgetMovie(first.get());
+    });
 }
 
 TEST_F(PlayerEventsTest, ActivationThrottleAndAllCompleteReachThePlayersListeners) {

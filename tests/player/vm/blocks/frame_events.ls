@@ -34,6 +34,9 @@ package {
   public var preventing:Boolean = false;
   errors.addEventListener("uncaughtError", function(e:Event):void { trace("heard " + e.type); });
   errors.addEventListener("uncaughtError", function(e:Event):void { if (preventing) e.preventDefault(); });
+  // The last uncaughtError event heard.
+  public var heardError:Event;
+  errors.addEventListener("uncaughtError", function(e:Event):void { heardError = e; });
   public var label:EventDispatcher = new EventDispatcher();
   label.addEventListener(Event.FRAME_LABEL, function(e:Event):void { trace("label " + e.type); });
   loader.addEventListener("allComplete", function(e:Event):void { trace("loader " + e.type + " " + (e.target == loader)); });
