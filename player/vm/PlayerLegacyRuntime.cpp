@@ -13,6 +13,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
+#include "player/vm/LegacyDataLoads.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -137,10 +138,11 @@ UrlRequestBody sendBodyOf(const URLRequest& request) {
 
 void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
+    const bool intoObject = (request.flags & LegacyPendingRequest::kLoadIntoTarget) != 0 && pending->target() != nullptr;
     const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
     PlayerMovieContent* content = movieContent();
-    if (!answerUnread || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
-        content == nullptr) {
+    if (!(answerUnread || intoObject) || request.url.empty() ||
+        characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength || content == nullptr) {
         LegacyRuntime::queueLegacyRequest(std::move(pending));
         return;
     }
@@ -152,6 +154,13 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
     if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
         kUrlAllowed) {
+        // A refused load is a failed one for the object waiting for it.
+        if (intoObject) deliverLegacyData(*this, *pending->target(), nullptr);
+        return;
+    }
+    if (intoObject) {
+        if (!dataLoads_) dataLoads_ = std::make_unique<LegacyDataLoads>(player(), *this);
+        dataLoads_->start(std::move(target), std::move(body), std::move(pending));
         return;
     }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());

@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class LegacyDataLoads;
 class LegacyRuntimeHolder;
 class PlayerMovieContent;
 class ScriptPointerHost;
@@ -46,9 +47,10 @@ public:
     // A level's movie: the bytes its stream received and the length its header declares (-1 before
     // the header). Clip targets are not answered: movies are not loaded into clips here.
     bool movieLoadProgress(const std::string& target, double* loaded, double* total) override;
-    // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own
-    // when the sender's URL rules allow it, against the root movie's URL; other requests as the base
-    // runtime takes them.
+    // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own,
+    // and an answer loaded into a data object comes in through the player's data loads, when the
+    // sender's URL rules allow it, against the root movie's URL (a refused load fails for its object);
+    // other requests as the base runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
     // Clip drags by the mouse, through the stage view's pointer (nothing without a view).
     void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) override;
@@ -63,6 +65,8 @@ private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
     // The window-less sends still running, released with the runtime.
     std::unique_ptr<SendOnlyStreams> sends_;
+    // The answers being loaded into data objects, released with the runtime.
+    std::unique_ptr<LegacyDataLoads> dataLoads_;
     [[nodiscard]] ScriptPointerHost* pointerHost() const;
 };
 
