@@ -13,6 +13,9 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
+#include "player/legacy/LegacyTargetPath.h"
+#include "player/vm/ClipMovies.h"
+#include "player/vm/LegacyClipLoadEvents.h"
 #include "player/vm/LegacyDataLoads.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -136,11 +139,46 @@ UrlRequestBody sendBodyOf(const URLRequest& request) {
 
 }  // namespace
 
+namespace {
+
+// Whether the request loads a movie into a clip: a window-less request whose target path names no level.
+bool loadsIntoClip(CorePlayer& player, const URLRequest& request) {
+    return !request.window.empty() && (request.flags & LegacyPendingRequest::kNoWindow) != 0 &&
+           (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0 && windowLevel(player, request.window) < 0;
+}
+
+}  // namespace
+
+SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityContext* context) {
+    // The lookup only reads the context (for the root its paths start from).
+    ScriptThread* clip = findClipFromNode(*this, nullptr, path.c_str(), const_cast<SecurityContext*>(context));
+    return clip != nullptr ? clip->rootObject() : nullptr;
+}
+
+void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending) {
+    const URLRequest& request = pending->request;
+    PlayerMovieContent* content = movieContent();
+    SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
+    // An empty URL would unload the clip, which no clip load answers yet.
+    if (clip == nullptr || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength) {
+        return;
+    }
+    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
+    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) return;
+    std::unique_ptr<ClipLoadObserver> events;
+    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
+    (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
+}
+
 void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
     const bool intoObject = (request.flags & LegacyPendingRequest::kLoadIntoTarget) != 0 && pending->target() != nullptr;
     const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
     PlayerMovieContent* content = movieContent();
+    if (loadsIntoClip(player(), request)) {
+        loadIntoClip(std::move(pending));
+        return;
+    }
     if (!(answerUnread || intoObject) || request.url.empty() ||
         characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength || content == nullptr) {
         LegacyRuntime::queueLegacyRequest(std::move(pending));
@@ -169,9 +207,14 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
     PlayerMovieContent* content = movieContent();
+    if (content == nullptr) return false;
     const int32_t level = windowLevel(player(), target);
-    if (content == nullptr || level < 0) return false;
-    ScriptPlayer* movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    ScriptPlayer* movie = nullptr;
+    if (level >= 0) {
+        movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    } else if (SObject* clip = clipNamed(target, currentSecurityContext())) {
+        movie = content->clipMovies().movieOf(*clip);
+    }
     if (movie == nullptr) return false;
     *loaded = movie->dataLength();
     *total = movie->declaredLength();

@@ -8,6 +8,7 @@
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/vm/ImportLibraryFeeds.h"
+#include "player/vm/ClipMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -61,6 +62,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
+    clipMovies_ = std::make_unique<ClipMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);
@@ -191,6 +193,8 @@ void PlayerMovieContent::advanceTimelines() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
     }
+    // Movies loaded into clips that played their first frame report it.
+    clipMovies_->deliverPendingInits();
     // The legacy action blocks the timelines queued go in the legacy runtime's abort step, which keeps
     // them while a debugger holds them; without a runtime nobody runs them, so they go now.
     if (player_.legacyRuntime() != nullptr) return;

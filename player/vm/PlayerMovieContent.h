@@ -20,6 +20,7 @@ class CorePlayer;
 class DisplayList;
 class ImportLibraries;
 class ImportLibraryFeeds;
+class ClipMovies;
 class LevelMovies;
 class LoaderMovies;
 class NodeDisplayAccess;
@@ -52,6 +53,8 @@ public:
     [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
     // The movies shown in the levels above the root movie.
     [[nodiscard]] LevelMovies& levelMovies() { return *levels_; }
+    // The movies and images loaded into clips of this content.
+    [[nodiscard]] ClipMovies& clipMovies() { return *clipMovies_; }
     // The registries of the content's timelines: the queued legacy actions and the running contexts.
     [[nodiscard]] TimelineRegistry& timelineRegistry() { return registry_; }
     // The display list of the view that shows the stage (null when it goes): render listeners of
@@ -150,6 +153,7 @@ private:
     // Last, so that they go first, after the destructor tore every timeline down.
     std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
+    std::unique_ptr<ClipMovies> clipMovies_;
 };
 
 }  // namespace lumio

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "net/security/SecurityContextTable.h"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "player/movie/ScriptThread.h"
+#include "player/vm/LocalUrlPaths.h"
+
+namespace lumio {
+
+class CorePlayer;
+class MovieHost;
+class ScriptPlayer;
+class SObject;
+
+// What a load into a clip reports to whoever asked for it, in this order: started (the answer opened
+// with a good status, before its bytes), progress as bytes arrive (the total is -1 while unknown),
+// then either completed (every byte arrived and the movie or image is readable) followed, once the
+// loaded movie played its first frame, by initialized; or failed (started tells whether the start was
+// reported; the status is the answer's HTTP status, 0 without one).
+class ClipLoadObserver {
+public:
+    virtual ~ClipLoadObserver() = default;
+    virtual void clipLoadStarted(SObject& clip) = 0;
+    virtual void clipLoadProgress(SObject& clip, int64_t loaded, int64_t total) = 0;
+    virtual void clipLoadCompleted(SObject& clip, int32_t status) = 0;
+    virtual void clipLoadInitialized(SObject& clip) = 0;
+    virtual void clipLoadFailed(SObject& clip, bool started, int32_t status) = 0;
+};
+
+// The movies and images loaded into clips of a player's content. A load replaces the clip: the clip
+// leaves its parent, and a new node for the loaded movie takes its depth, name, matrix, colour
+// transform, visibility, ratio, clip depth and blend mode; once the movie is complete (and admitted by
+// its sandbox) its root timeline drives that node, so the clip's children and timeline are the loaded
+// movie's. The bytes come through the same movie loading the levels use. The content owns the loads;
+// a loaded movie stays until the content ends, because nodes script holds may show its characters.
+class ClipMovies {
+public:
+    ClipMovies(CorePlayer& player, MovieHost& movieHost, const TimelineServices& services);
+    ~ClipMovies();
+    ClipMovies(const ClipMovies&) = delete;
+    ClipMovies& operator=(const ClipMovies&) = delete;
+
+    // Replaces clip (a node with a parent) by the node of a movie loaded from target, reporting to
+    // observer (which may be null); answers the new node, or null when the clip has no parent.
+    SObject* load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer);
+    // The movie loaded into the node (its current load), or null.
+    [[nodiscard]] ScriptPlayer* movieOf(const SObject& node) const;
+    // The completed loads whose movie played its first frame hear initialized; run once a frame,
+    // after the timelines advanced.
+    void deliverPendingInits();
+
+private:
+    class Entry;
+
+    CorePlayer& player_;
+    MovieHost& movieHost_;
+    const TimelineServices& services_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace lumio
