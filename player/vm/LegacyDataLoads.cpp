@@ -36,9 +36,16 @@ bool isDataObject(const ScriptObject& object) {
     return object.kind() == ScriptObjectKind::kLoadVars || object.kind() == ScriptObjectKind::kXML;
 }
 
-// Calls the object's method with the arguments; a script abort there is handled.
-void callObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
-                     int32_t count) {
+void setProgressNumber(LegacyRuntime& runtime, ScriptObject& target, const char* name, double value) {
+    ScriptAtom number;
+    number.makeNumber(runtime, value);
+    (void)target.setAtomVariable(name, number, kProgressFlags);
+}
+
+}  // namespace
+
+void callLegacyObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
+                           int32_t count) {
     LumioScriptStack* stack = runtime.actionStack();
     if (stack == nullptr) return;
     const uint32_t base = stack->top();
@@ -48,14 +55,6 @@ void callObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* n
     }
     stack->truncate(base);
 }
-
-void setProgressNumber(LegacyRuntime& runtime, ScriptObject& target, const char* name, double value) {
-    ScriptAtom number;
-    number.makeNumber(runtime, value);
-    (void)target.setAtomVariable(name, number, kProgressFlags);
-}
-
-}  // namespace
 
 std::string decodeLoadedText(std::span<const uint8_t> bytes, int32_t contentVersion, bool useCodePage) {
     std::string raw(bytes.begin(), bytes.end());
@@ -90,7 +89,7 @@ void defaultOnData(LegacyRuntime& runtime, ScriptObject& target, const std::stri
         (void)target.setAtomVariable("loaded", ScriptAtom::boolean(true), kProgressFlags);
     }
     const ScriptAtom success = ScriptAtom::boolean(text != nullptr);
-    callObjectEvent(runtime, target, "onLoad", &success, 1);
+    callLegacyObjectEvent(runtime, target, "onLoad", &success, 1);
 }
 
 }  // namespace
@@ -102,7 +101,7 @@ void deliverLegacyData(LegacyRuntime& runtime, ScriptObject& target, const std::
     }
     ScriptAtom argument = ScriptAtom::undefined();
     if (text != nullptr) argument.makeString(runtime, text->c_str(), runtime.contentVersion());
-    callObjectEvent(runtime, target, "onData", &argument, 1);
+    callLegacyObjectEvent(runtime, target, "onData", &argument, 1);
 }
 
 // One answer on its way into its target object.
@@ -145,7 +144,7 @@ private:
         if (network_ && runtime.contentVersion() >= kFirstHttpStatusVersion && isDataObject(*target)) {
             ScriptAtom status;
             status.makeNumber(runtime, status_);
-            callObjectEvent(runtime, *target, "onHTTPStatus", &status, 1);
+            callLegacyObjectEvent(runtime, *target, "onHTTPStatus", &status, 1);
         }
         std::optional<std::string> text;
         if (completed) text = decodeLoadedText(received_, runtime.contentVersion(), runtime.player().useCodePage);

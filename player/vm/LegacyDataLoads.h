@@ -15,6 +15,7 @@ namespace lumio {
 class CorePlayer;
 class LegacyPendingRequest;
 class LegacyRuntime;
+class ScriptAtom;
 class ScriptObject;
 
 // The answer's bytes as the text a data object hears: UTF-16 of either byte order after its mark, the
@@ -51,6 +52,11 @@ private:
     LegacyRuntime& runtime_;
     std::vector<std::unique_ptr<Load>> loads_;
 };
+
+// Calls the object's method of the name with the arguments, as an event; a script abort there is
+// handled.
+void callLegacyObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
+                           int32_t count);
 
 // The end of a data load for its target: "onData" with the text (none: undefined, the load failed or
 // was refused); a target without an "onData" of its own gets the default one, as the class describes.

@@ -10,6 +10,7 @@
 #include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
+#include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
@@ -17,6 +18,8 @@
 #include "player/vm/ClipMovies.h"
 #include "player/vm/LegacyClipLoadEvents.h"
 #include "player/vm/LegacyDataLoads.h"
+#include "player/vm/LegacySoundLoadEvents.h"
+#include "player/vm/SoundMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -219,6 +222,27 @@ bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* l
     *loaded = movie->dataLength();
     *total = movie->declaredLength();
     return true;
+}
+
+bool PlayerLegacyRuntime::startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                                         SecurityContext* context) {
+    PlayerMovieContent* content = movieContent();
+    if (content == nullptr || url.empty()) return false;
+    LocalUrlTarget target = resolveLocalUrl(url, content->rootMovie().url(), player().masterPlayer().application());
+    if (checkURLPermission(target.url, context, kRequestSound, false) != kUrlAllowed) return false;
+    const bool streamed = flags == LegacySoundRecord::kStreamingLoadFlags;
+    content->soundMovies().load(timelineId, std::move(target), streamed,
+                                std::make_unique<LegacySoundLoadEvents>(*this, sound));
+    return true;
+}
+
+ScriptThread* PlayerLegacyRuntime::loadedSoundTimeline(int32_t timelineId) {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? content->soundMovies().timeline(timelineId) : nullptr;
+}
+
+void PlayerLegacyRuntime::deleteLoadedSoundTimeline(int32_t timelineId) {
+    if (PlayerMovieContent* content = movieContent()) content->soundMovies().remove(timelineId);
 }
 
 std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {

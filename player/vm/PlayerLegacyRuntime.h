@@ -53,6 +53,12 @@ public:
     // a movie or image for a clip path replaces that clip (the clip's loader hears its events); other
     // requests as the base runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
+    // Sound loads of the URL (resolved against the root movie's, under the URL rules of sounds) into
+    // the content's internal sound timelines; the Sound hears "onID3" and "onLoad".
+    bool startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                        SecurityContext* context) override;
+    [[nodiscard]] ScriptThread* loadedSoundTimeline(int32_t timelineId) override;
+    void deleteLoadedSoundTimeline(int32_t timelineId) override;
     // Clip drags by the mouse, through the stage view's pointer (nothing without a view).
     void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) override;
     void stopClipDrag() override;

@@ -9,6 +9,7 @@
 #include "player/movie/ImportLibraries.h"
 #include "player/vm/ImportLibraryFeeds.h"
 #include "player/vm/ClipMovies.h"
+#include "player/vm/SoundMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -63,6 +64,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
     clipMovies_ = std::make_unique<ClipMovies>(player, movieHost_, services_);
+    soundMovies_ = std::make_unique<SoundMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);

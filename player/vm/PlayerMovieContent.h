@@ -21,6 +21,7 @@ class DisplayList;
 class ImportLibraries;
 class ImportLibraryFeeds;
 class ClipMovies;
+class SoundMovies;
 class LevelMovies;
 class LoaderMovies;
 class NodeDisplayAccess;
@@ -55,6 +56,8 @@ public:
     [[nodiscard]] LevelMovies& levelMovies() { return *levels_; }
     // The movies and images loaded into clips of this content.
     [[nodiscard]] ClipMovies& clipMovies() { return *clipMovies_; }
+    // The sounds scripts load, each in an internal timeline.
+    [[nodiscard]] SoundMovies& soundMovies() { return *soundMovies_; }
     // The registries of the content's timelines: the queued legacy actions and the running contexts.
     [[nodiscard]] TimelineRegistry& timelineRegistry() { return registry_; }
     // The display list of the view that shows the stage (null when it goes): render listeners of
@@ -154,6 +157,7 @@ private:
     std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
     std::unique_ptr<ClipMovies> clipMovies_;
+    std::unique_ptr<SoundMovies> soundMovies_;
 };
 
 }  // namespace lumio
