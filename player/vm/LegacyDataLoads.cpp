@@ -8,16 +8,15 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyLoadedText.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
-#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/ScriptVariable.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/text/LumioString16.h"
-#include "player/legacy/text/TextEncoding.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/vm/URLStreamProvider.h"
 
@@ -25,8 +24,6 @@ namespace lumio {
 
 namespace {
 
-// From this version text is UTF-8 (or the code page, with the switch) rather than the movie's bytes.
-constexpr int32_t kFirstUnicodeVersion = 6;
 // From this version a network answer reports its HTTP status to the object first.
 constexpr int32_t kFirstHttpStatusVersion = 8;
 // The progress properties keep the flags the load gave them: hidden and permanent.
@@ -41,38 +38,6 @@ void setProgressNumber(LegacyRuntime& runtime, ScriptObject& target, const char*
     number.makeNumber(runtime, value);
     (void)target.setAtomVariable(name, number, kProgressFlags);
 }
-
-}  // namespace
-
-void callLegacyObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
-                           int32_t count) {
-    LumioScriptStack* stack = runtime.actionStack();
-    if (stack == nullptr) return;
-    const uint32_t base = stack->top();
-    for (int32_t index = count - 1; index >= 0; --index) stack->push(arguments[index]);
-    if (runtime.callMethodByName(&object, nullptr, name, count, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        runtime.handleScriptAbort(true);
-    }
-    stack->truncate(base);
-}
-
-std::string decodeLoadedText(std::span<const uint8_t> bytes, int32_t contentVersion, bool useCodePage) {
-    std::string raw(bytes.begin(), bytes.end());
-    if (contentVersion < kFirstUnicodeVersion) return raw;
-    const int32_t encoding = detectTextEncoding(raw.c_str());
-    if (encoding == kTextUtf16Swapped || encoding == kTextUtf16Native) {
-        // The units after the mark, with a terminator (and the odd byte's partner).
-        raw.append(raw.size() % 2 == 0 ? 2 : 3, '\0');
-        char* text = convertToUTF8(raw.data() + 2, encoding, 0);
-        return takeSystemText(text);
-    }
-    if (encoding == kTextUtf8) return raw.substr(3);
-    if (!useCodePage) return raw;
-    // The system code page of the legacy text conversions is Windows-1252.
-    return takeSystemText(convertToUTF8(raw.c_str(), kTextSystemCodePage, 1));
-}
-
-namespace {
 
 // What a data object without an "onData" of its own does with the text.
 void defaultOnData(LegacyRuntime& runtime, ScriptObject& target, const std::string* text) {
@@ -89,7 +54,7 @@ void defaultOnData(LegacyRuntime& runtime, ScriptObject& target, const std::stri
         (void)target.setAtomVariable("loaded", ScriptAtom::boolean(true), kProgressFlags);
     }
     const ScriptAtom success = ScriptAtom::boolean(text != nullptr);
-    callLegacyObjectEvent(runtime, target, "onLoad", &success, 1);
+    callLegacyEvent(runtime, target, "onLoad", &success, 1);
 }
 
 }  // namespace
@@ -101,7 +66,7 @@ void deliverLegacyData(LegacyRuntime& runtime, ScriptObject& target, const std::
     }
     ScriptAtom argument = ScriptAtom::undefined();
     if (text != nullptr) argument.makeString(runtime, text->c_str(), runtime.contentVersion());
-    callLegacyObjectEvent(runtime, target, "onData", &argument, 1);
+    callLegacyEvent(runtime, target, "onData", &argument, 1);
 }
 
 // One answer on its way into its target object.
@@ -144,7 +109,7 @@ private:
         if (network_ && runtime.contentVersion() >= kFirstHttpStatusVersion && isDataObject(*target)) {
             ScriptAtom status;
             status.makeNumber(runtime, status_);
-            callLegacyObjectEvent(runtime, *target, "onHTTPStatus", &status, 1);
+            callLegacyEvent(runtime, *target, "onHTTPStatus", &status, 1);
         }
         std::optional<std::string> text;
         if (completed) text = decodeLoadedText(received_, runtime.contentVersion(), runtime.player().useCodePage);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -15,14 +14,7 @@ namespace lumio {
 class CorePlayer;
 class LegacyPendingRequest;
 class LegacyRuntime;
-class ScriptAtom;
 class ScriptObject;
-
-// The answer's bytes as the text a data object hears: UTF-16 of either byte order after its mark, the
-// text after a UTF-8 mark, and otherwise the bytes as UTF-8, or, with the code-page switch of content
-// of version 6 or later, read in the system code page. Content before version 6 keeps its bytes as
-// they are (its strings are in the code page already).
-[[nodiscard]] std::string decodeLoadedText(std::span<const uint8_t> bytes, int32_t contentVersion, bool useCodePage);
 
 // The data loads of a player's legacy objects (LoadVars.load, XML.load, sendAndLoad): each answer is
 // read into its target object through a URL stream of its own. While the bytes arrive the target's
@@ -52,11 +44,6 @@ private:
     LegacyRuntime& runtime_;
     std::vector<std::unique_ptr<Load>> loads_;
 };
-
-// Calls the object's method of the name with the arguments, as an event; a script abort there is
-// handled.
-void callLegacyObjectEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
-                           int32_t count);
 
 // The end of a data load for its target: "onData" with the text (none: undefined, the load failed or
 // was refused); a target without an "onData" of its own gets the default one, as the class describes.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
-#include "player/vm/LegacyDataLoads.h"
 
 namespace lumio {
 
@@ -30,7 +30,7 @@ void LegacySoundLoadEvents::soundLoadEnded(bool success) {
     ScriptObject* sound = hold_->target();
     if (sound == nullptr || !LegacyRuntime::isLive(&runtime_)) return;
     const ScriptAtom loaded = ScriptAtom::boolean(success);
-    callLegacyObjectEvent(runtime_, *sound, "onLoad", &loaded, 1);
+    callLegacyEvent(runtime_, *sound, "onLoad", &loaded, 1);
 }
 
 }  // namespace lumio

@@ -14,7 +14,7 @@
 #include "player/legacy/text/LumioString16.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
-#include "player/vm/LegacyDataLoads.h"
+#include "player/legacy/LegacyLoadedText.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/legacy/LegacyLoopbackServer.h"

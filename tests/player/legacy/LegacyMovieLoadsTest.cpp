@@ -55,7 +55,7 @@ TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
     const std::string rootBytes = std::to_string(content_->rootMovie().dataLength());
     EXPECT_EQ(progressOf("_level0"), rootBytes + "/" + rootBytes);
     EXPECT_EQ(progressOf("_level4"), "none");
-    EXPECT_EQ(progressOf("/clip"), "none") << "clips are not answered";
+    EXPECT_EQ(progressOf("/clip"), "none") << "no movie was loaded into the clip";
     EXPECT_NE(NativeCallRecord::objectOfValue(callLoader(MovieClipLoaderMethod::kGetProgress, loader, {ScriptAtom(0)})),
               nullptr);
 
