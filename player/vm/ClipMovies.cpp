@@ -188,15 +188,25 @@ ClipMovies::ClipMovies(CorePlayer& player, MovieHost& movieHost, const TimelineS
 
 ClipMovies::~ClipMovies() = default;
 
-SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
+ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::unique_ptr<ClipLoadObserver> observer) {
     SObject* parent = clip.parent();
     if (parent == nullptr) return nullptr;
-    auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, target.url, std::move(observer));
+    auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, std::move(url), std::move(observer));
     if (!entry->replace(clip)) return nullptr;
-    Entry& placed = *entry;
     entries_.push_back(std::move(entry));
-    placed.start(std::move(target));
-    return placed.node();
+    return entries_.back().get();
+}
+
+SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
+    Entry* entry = replace(clip, target.url, std::move(observer));
+    if (entry == nullptr) return nullptr;
+    entry->start(std::move(target));
+    return entry->node();
+}
+
+SObject* ClipMovies::unload(SObject& clip) {
+    Entry* entry = replace(clip, std::string(), nullptr);
+    return entry != nullptr ? entry->node() : nullptr;
 }
 
 ScriptPlayer* ClipMovies::movieOf(const SObject& node) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "player/movie/ScriptThread.h"
@@ -45,6 +46,9 @@ public:
     // Replaces clip (a node with a parent) by the node of a movie loaded from target, reporting to
     // observer (which may be null); answers the new node, or null when the clip has no parent.
     SObject* load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer);
+    // Unloads what the clip shows: an empty movie's node takes its place, as a load that never
+    // arrives; answers the new node, or null when the clip has no parent.
+    SObject* unload(SObject& clip);
     // The movie loaded into the node (its current load), or null.
     [[nodiscard]] ScriptPlayer* movieOf(const SObject& node) const;
     // The completed loads whose movie played its first frame hear initialized; run once a frame,
@@ -53,6 +57,9 @@ public:
 
 private:
     class Entry;
+    // A new entry whose node took the clip's place; null when the clip has no parent or the placement
+    // was refused.
+    Entry* replace(SObject& clip, std::string url, std::unique_ptr<ClipLoadObserver> observer);
 
     CorePlayer& player_;
     MovieHost& movieHost_;

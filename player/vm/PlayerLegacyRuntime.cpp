@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "player/core/CorePlayer.h"
@@ -158,12 +159,26 @@ SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityC
     return clip != nullptr ? clip->rootObject() : nullptr;
 }
 
+bool PlayerLegacyRuntime::mayReplaceClip(SObject& clip, const SecurityContext* requester) {
+    // The content a clip shows belongs to its movie's context: only content that may script it
+    // replaces it.
+    auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
+    PlayerVm* vm = player().vm();
+    const SecurityContext* owner = timeline != nullptr && vm != nullptr ? vm->movieSecurityContext(timeline->movie()) : nullptr;
+    return requester != nullptr && owner != nullptr && canAccessContext(*requester, *owner);
+}
+
 void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
     PlayerMovieContent* content = movieContent();
     SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
-    // An empty URL would unload the clip, which no clip load answers yet.
-    if (clip == nullptr || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength) {
+    if (clip == nullptr || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
+        !mayReplaceClip(*clip, request.securityContext)) {
+        return;
+    }
+    // The empty URL unloads what the clip shows.
+    if (request.url.empty()) {
+        (void)content->clipMovies().unload(*clip);
         return;
     }
     LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());

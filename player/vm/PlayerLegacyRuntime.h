@@ -72,6 +72,9 @@ private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
     // The node of the clip a slash or dot target path names, seen from the context's root; null for none.
     [[nodiscard]] SObject* clipNamed(const std::string& path, const SecurityContext* context);
+    // Whether content of the requester's context may replace what the clip shows: it may script the
+    // clip's movie.
+    [[nodiscard]] bool mayReplaceClip(SObject& clip, const SecurityContext* requester);
     // A movie load into the clip the request's target path names, when its URL rules allow it.
     void loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending);
     // The window-less sends still running, released with the runtime.

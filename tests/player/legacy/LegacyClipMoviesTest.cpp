@@ -35,6 +35,8 @@ protected:
         // The clip sits 100 twips to the right.
         loadMovie(8, [](MovieBuilder& movie) { movie.move(1, MovieBuilder::kMatrixTx100); });
         remote_ = table_.contextForURL(UrlResolution("http://site.lan/m.lmv"), 8, true, 1);
+        // The movie showing the clip is the sender's.
+        vm_->rootContext = remote_;
         // The loaded movie: a sprite named "inner" at depth 3 in its first frame, then a second frame.
         MovieBuilder loaded(8, false);
         loaded.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 3, "inner").showFrame().showFrame();
@@ -56,18 +58,21 @@ protected:
         (void)object->setVariable(runtime().internName("broadcastMessage"), broadcast, 0);
         return object;
     }
-    // loader.loadClip(server + path, target) from the remote movie's context, then frames until the
-    // loader heard "onLoadInit" or "onLoadError".
-    void loadClip(ScriptObject& loader, const std::string& path, ScriptAtom target) {
+    // loader.loadClip(server + path, target) from the sender's context (none: the remote movie's), then
+    // frames until the loader heard "onLoadInit" or "onLoadError", or, when none is awaited, ten frames.
+    void loadClip(ScriptObject& loader, const std::string& path, ScriptAtom target, SecurityContext* sender = nullptr,
+                  bool awaitEnd = true) {
         ScriptAtom self;
         self.makeObject(&loader);
-        runtime().setCurrentSecurityContext(remote_);
+        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
         const ScriptAtom started = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kLoadClip),
                                               self, {text((server_.url() + path).c_str()), target});
         runtime().setCurrentSecurityContext(nullptr);
         EXPECT_TRUE(started.toBoolean(runtime())) << path;
-        runUntil([this] {
+        int frames = 0;
+        runUntil([this, awaitEnd, &frames] {
             player_->doPlay(false);
+            if (!awaitEnd) return ++frames == 10;
             for (const std::string& line : heard()) {
                 if (line.starts_with("onLoadInit") || line.starts_with("onLoadError")) return true;
             }
@@ -122,6 +127,19 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(member(*progress, "bytesLoaded"), size);
     EXPECT_EQ(member(*progress, "bytesTotal"), size);
+
+    // Unloading leaves an empty clip in the same place, under the same name.
+    runtime().setCurrentSecurityContext(remote_);
+    EXPECT_TRUE(callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kUnloadClip), self,
+                           {text("/clip")})
+                    .toBoolean(runtime()));
+    runtime().setCurrentSecurityContext(nullptr);
+    SObject* emptied = childAt(1);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_NE(emptied, replaced);
+    EXPECT_EQ(emptied->name, "clip");
+    EXPECT_EQ(emptied->matrix.tx, placed.tx);
+    EXPECT_EQ(emptied->firstChild(), nullptr);
 }
 
 // A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's
@@ -135,6 +153,17 @@ TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
     ASSERT_NE(replaced, nullptr);
     EXPECT_EQ(replaced->name, "clip");
     EXPECT_EQ(replaced->firstChild(), nullptr);
+}
+
+// Content that may not script the clip's movie does not replace the clip.
+TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
+    SObject* before = clipNode();
+    SecurityContext* other = table_.contextForURL(UrlResolution("http://other.lan/m.lmv"), 8, true, 1);
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);
+    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(childAt(1), before);
 }
 
 }  // namespace
