@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -140,6 +141,25 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     EXPECT_EQ(emptied->name, "clip");
     EXPECT_EQ(emptied->matrix.tx, placed.tx);
     EXPECT_EQ(emptied->firstChild(), nullptr);
+}
+
+// Images made by ImageMagick load into the clip as movies showing the picture.
+TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
+    for (const char* name : {"picture.png", "picture.jpg"}) {
+        const std::string command = "convert -size 6x4 xc:red " + (server_.folder() / name).string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        loadClip(*loader, std::string("/") + name, text("/clip"));
+        ASSERT_FALSE(heard().empty()) << name;
+        EXPECT_EQ(heard().front(), "onLoadStart(clip)") << name;
+        EXPECT_EQ(heard().back(), "onLoadInit(clip)") << name;
+        SObject* replaced = childAt(1);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(replaced->name, "clip") << name;
+        EXPECT_NE(replaced->firstChild(), nullptr) << name << ": the picture is shown";
+    }
 }
 
 // A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's
