@@ -22,10 +22,6 @@ namespace lumio {
 
 namespace {
 
-// Statuses from here on are no answer a load starts with.
-constexpr int32_t kFirstFailingStatus = 300;
-constexpr int32_t kNotFoundStatus = 404;
-
 // Whether the loaded content is shown by a timeline: a movie or an image (which the loader wraps in a
 // movie); a sound is not.
 bool showsTimeline(ContentKind kind) {
@@ -56,16 +52,16 @@ PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root) {
 }  // namespace
 
 // One load into a clip: its movie, the stream feeding it, and, rooted, the node that took the clip's
-// place and the timeline that drives it once the movie is complete. The entry is the movie's loader
-// and watches its stream for the observer's reports.
-class ClipMovies::Entry final : public MovieLoader, public UrlStreamClient {
+// place and the timeline that drives it once the movie is complete. The entry is the movie's loader;
+// its watch turns the stream's reports into the observer's.
+class ClipMovies::Entry final : public MovieLoader {
 public:
     Entry(CorePlayer& player, MovieHost& movieHost, const TimelineServices& services, SObject& parent, std::string url,
           std::unique_ptr<ClipLoadObserver> observer)
         : player_(player),
           services_(services),
           root_(&player.heap(), &held_, sizeof(held_)),
-          observer_(std::move(observer)) {
+          watch_(std::move(observer), [this] { return held_.node; }) {
         services_.stageRoot = &parent;
         movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
     }
@@ -96,19 +92,19 @@ public:
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
         return true;
     }
-    void start(LocalUrlTarget target) { feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), this); }
+    void start(LocalUrlTarget target) {
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_);
+    }
 
     // The observer hears initialized once the movie's timeline played its first frame.
     void deliverInit() {
-        if (!awaitingInit_ || held_.timeline == nullptr || held_.timeline->currentFrame() < 0) return;
-        awaitingInit_ = false;
-        if (observer_ != nullptr && held_.node != nullptr) observer_->clipLoadInitialized(*held_.node);
+        if (held_.timeline != nullptr && held_.timeline->currentFrame() >= 0) watch_.movieStarted();
     }
     // Whether the entry still shows its movie on its node.
     [[nodiscard]] bool live() const { return held_.node != nullptr && held_.node->parent() != nullptr; }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
-    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { failed_ = true; }
+    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
     void loadCompleted() override {
         if (held_.timeline == nullptr) return;
         // Refused by its sandbox, or no movie or image: the node shows nothing and its timeline never plays.
@@ -121,45 +117,14 @@ public:
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { stopTimeline(); }
 
-    // ---- UrlStreamClient (the feed's watcher) -----------------------------------------------------------------
-    void onStreamResponseStatus(int32_t status) override { status_ = status; }
-    void onStreamOpen() override {
-        if (status_ >= kFirstFailingStatus || held_.node == nullptr) return;
-        started_ = true;
-        if (observer_ != nullptr) observer_->clipLoadStarted(*held_.node);
-    }
-    void onStreamLength(int64_t length) override { total_ = length; }
-    void onStreamData(std::span<const uint8_t> bytes) override {
-        received_ += static_cast<int64_t>(bytes.size());
-        if (started_ && !failed_ && observer_ != nullptr && held_.node != nullptr) {
-            observer_->clipLoadProgress(*held_.node, received_, total_);
-        }
-    }
-    void onStreamStatus(int32_t status) override { status_ = status; }
-    void onStreamComplete() override {
-        if (failed_ || status_ == kNotFoundStatus || held_.timeline == nullptr) {
-            fail();
-            return;
-        }
-        awaitingInit_ = true;
-        if (observer_ != nullptr && held_.node != nullptr) observer_->clipLoadCompleted(*held_.node, status_);
-    }
-    void onStreamError() override { fail(); }
-
 private:
     // The movie may not play: its timeline ends and the node is driven by its parent's again.
     void stopTimeline() {
-        failed_ = true;
+        watch_.markFailed();
         if (held_.timeline == nullptr) return;
         held_.timeline->teardown();
         held_.timeline = nullptr;
         if (held_.node != nullptr) held_.node->setTimeline(services_.stageRoot->timeline());
-    }
-    // The timeline stays, empty and never playing: the clip keeps its name and place.
-    void fail() {
-        failed_ = true;
-        if (observer_ != nullptr && held_.node != nullptr) observer_->clipLoadFailed(*held_.node, started_, status_);
-        observer_.reset();
     }
 
     struct Held {
@@ -171,16 +136,10 @@ private:
     TimelineServices services_;
     Held held_;
     pelgc::GCRoot root_;
-    std::unique_ptr<ClipLoadObserver> observer_;
+    ClipLoadWatch watch_;
     std::unique_ptr<ScriptPlayer> movie_;
-    // Declared after the movie, so the stream stops before the movie goes.
+    // Declared after the movie and the watch, so the stream stops before either goes.
     std::unique_ptr<MovieUrlFeed> feed_;
-    int32_t status_ = 0;
-    int64_t received_ = 0;
-    int64_t total_ = -1;
-    bool started_ = false;
-    bool failed_ = false;
-    bool awaitingInit_ = false;
 };
 
 ClipMovies::ClipMovies(CorePlayer& player, MovieHost& movieHost, const TimelineServices& services)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "player/movie/ScriptThread.h"
+#include "player/vm/ClipLoadWatch.h"
 #include "player/vm/LocalUrlPaths.h"
 
 namespace lumio {
@@ -14,21 +15,6 @@ class CorePlayer;
 class MovieHost;
 class ScriptPlayer;
 class SObject;
-
-// What a load into a clip reports to whoever asked for it, in this order: started (the answer opened
-// with a good status, before its bytes), progress as bytes arrive (the total is -1 while unknown),
-// then either completed (every byte arrived and the movie or image is readable) followed, once the
-// loaded movie played its first frame, by initialized; or failed (started tells whether the start was
-// reported; the status is the answer's HTTP status, 0 without one).
-class ClipLoadObserver {
-public:
-    virtual ~ClipLoadObserver() = default;
-    virtual void clipLoadStarted(SObject& clip) = 0;
-    virtual void clipLoadProgress(SObject& clip, int64_t loaded, int64_t total) = 0;
-    virtual void clipLoadCompleted(SObject& clip, int32_t status) = 0;
-    virtual void clipLoadInitialized(SObject& clip) = 0;
-    virtual void clipLoadFailed(SObject& clip, bool started, int32_t status) = 0;
-};
 
 // The movies and images loaded into clips of a player's content. A load replaces the clip: the clip
 // leaves its parent, and a new node for the loaded movie takes its depth, name, matrix, colour

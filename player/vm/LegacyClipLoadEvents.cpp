@@ -18,37 +18,37 @@ LegacyClipLoadEvents::LegacyClipLoadEvents(LegacyRuntime& runtime, std::unique_p
 
 LegacyClipLoadEvents::~LegacyClipLoadEvents() = default;
 
-void LegacyClipLoadEvents::broadcast(const char* event, SObject& clip, const ScriptAtom* extra, int32_t extraCount) {
+void LegacyClipLoadEvents::broadcast(const char* event, SObject* clip, const ScriptAtom* extra, int32_t extraCount) {
     ScriptObject* loader = listener_ != nullptr ? listener_->loader() : nullptr;
     if (loader == nullptr || !LegacyRuntime::isLive(&runtime_)) return;
     std::vector<ScriptAtom> arguments(1 + static_cast<std::size_t>(extraCount));
-    auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
-    if (timeline != nullptr && timeline->rootObject() == &clip) arguments[0].makeMovieClip(runtime_, timeline);
+    auto* timeline = clip != nullptr ? dynamic_cast<ScriptThread*>(clip->timeline()) : nullptr;
+    if (timeline != nullptr && timeline->rootObject() == clip) arguments[0].makeMovieClip(runtime_, timeline);
     std::copy(extra, extra + extraCount, arguments.begin() + 1);
     (void)runtime_.broadcastMessage(*loader, event, arguments.data(), static_cast<int32_t>(arguments.size()), false);
 }
 
-void LegacyClipLoadEvents::clipLoadStarted(SObject& clip) { broadcast("onLoadStart", clip, nullptr, 0); }
+void LegacyClipLoadEvents::clipLoadStarted(SObject* clip) { broadcast("onLoadStart", clip, nullptr, 0); }
 
-void LegacyClipLoadEvents::clipLoadProgress(SObject& clip, int64_t loaded, int64_t total) {
+void LegacyClipLoadEvents::clipLoadProgress(SObject* clip, int64_t loaded, int64_t total) {
     ScriptAtom figures[2];
     figures[0].makeNumber(runtime_, static_cast<double>(loaded));
     figures[1].makeNumber(runtime_, static_cast<double>(std::max<int64_t>(total, 0)));
     broadcast("onLoadProgress", clip, figures, 2);
 }
 
-void LegacyClipLoadEvents::clipLoadCompleted(SObject& clip, int32_t status) {
+void LegacyClipLoadEvents::clipLoadCompleted(SObject* clip, int32_t status) {
     ScriptAtom httpStatus;
     httpStatus.makeNumber(runtime_, status);
     broadcast("onLoadComplete", clip, &httpStatus, 1);
 }
 
-void LegacyClipLoadEvents::clipLoadInitialized(SObject& clip) {
+void LegacyClipLoadEvents::clipLoadInitialized(SObject* clip) {
     broadcast("onLoadInit", clip, nullptr, 0);
     listener_.reset();
 }
 
-void LegacyClipLoadEvents::clipLoadFailed(SObject& clip, bool started, int32_t status) {
+void LegacyClipLoadEvents::clipLoadFailed(SObject* clip, bool started, int32_t status) {
     ScriptAtom details[2];
     details[0].makeString(runtime_, started ? "LoadNeverCompleted" : "URLNotFound", runtime_.contentVersion());
     details[1].makeNumber(runtime_, status);

@@ -188,6 +188,20 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
     (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
 }
 
+void PlayerLegacyRuntime::queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending) {
+    PlayerMovieContent* content = movieContent();
+    const int32_t level = windowLevel(player(), pending->request.window);
+    std::unique_ptr<LoadListenerRecord> listener = std::move(pending->listener);
+    const std::string url = pending->request.url;
+    const std::size_t queuedBefore = player().pendingURLRequestCount();
+    LegacyRuntime::queueLegacyRequest(std::move(pending));
+    // A movie-clip loader hears the level's load once the player takes the request.
+    if (listener != nullptr && content != nullptr && level > 0 && !url.empty() &&
+        player().pendingURLRequestCount() > queuedBefore) {
+        content->watchLevelLoad(level, url, std::make_unique<LegacyClipLoadEvents>(*this, std::move(listener)));
+    }
+}
+
 void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
     const bool intoObject = (request.flags & LegacyPendingRequest::kLoadIntoTarget) != 0 && pending->target() != nullptr;
@@ -199,7 +213,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     }
     if (!(answerUnread || intoObject) || request.url.empty() ||
         characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength || content == nullptr) {
-        LegacyRuntime::queueLegacyRequest(std::move(pending));
+        queueWithLevelWatch(std::move(pending));
         return;
     }
     UrlRequestBody body = sendBodyOf(request);

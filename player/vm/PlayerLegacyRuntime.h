@@ -75,6 +75,9 @@ private:
     // Whether content of the requester's context may replace what the clip shows: it may script the
     // clip's movie.
     [[nodiscard]] bool mayReplaceClip(SObject& clip, const SecurityContext* requester);
+    // The base runtime's queueing; a movie-clip loader's load into a level that the player's queue took
+    // reports to the loader.
+    void queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending);
     // A movie load into the clip the request's target path names, when its URL rules allow it.
     void loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending);
     // The window-less sends still running, released with the runtime.

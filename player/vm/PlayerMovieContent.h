@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class CorePlayer;
 class DisplayList;
 class ImportLibraries;
 class ImportLibraryFeeds;
+class ClipLoadObserver;
 class ClipMovies;
 class SoundMovies;
 class LevelMovies;
@@ -87,8 +89,11 @@ public:
     // The player's stages, through the views that show them.
     void renderStages() override;
     void purgeCaches() override {}
-    // Relative URLs resolve against the root movie's URL.
+    // Relative URLs resolve against the root movie's URL; the load reports to the observer waiting for
+    // the level and URL, when one is.
     bool loadLevel(int32_t level, const URLRequest& request) override;
+    // The next load of url into the level reports to observer (a later wait for the level replaces it).
+    void watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer);
     void unloadLevel(int32_t level) override;
 
     // ---- NodeHost --------------------------------------------------------------------------------------
@@ -157,6 +162,8 @@ private:
     std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
     std::unique_ptr<ClipMovies> clipMovies_;
+    // The observers waiting for a level's load, with the URL they wait for.
+    std::map<int32_t, std::pair<std::string, std::unique_ptr<ClipLoadObserver>>> levelWatches_;
     std::unique_ptr<SoundMovies> soundMovies_;
 };
 

@@ -14,6 +14,7 @@
 #include "player/legacy/natives/LegacyObjectNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/vm/LevelMovies.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/legacy/LegacyLoopbackServer.h"
@@ -141,6 +142,21 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     EXPECT_EQ(emptied->name, "clip");
     EXPECT_EQ(emptied->matrix.tx, placed.tx);
     EXPECT_EQ(emptied->firstChild(), nullptr);
+}
+
+// A load into a level reports to the loader too; the level's root clip exists from its first frame.
+TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    ScriptAtom level;
+    level.makeInt(5, runtime());
+    loadClip(*loader, "/loaded.lmv", level);
+    const std::string size = std::to_string(loadedSize_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(undefined)",
+                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
+                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
+    EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
 }
 
 // Images made by ImageMagick load into the clip as movies showing the picture.
