@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "display/list/SObject.h"
-#include "net/security/SecurityContextTable.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
@@ -15,9 +14,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/LevelMovies.h"
-#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
-#include "tests/player/legacy/LegacyLoopbackServer.h"
 #include "tests/player/movie/MovieBuilder.h"
 
 namespace lumio::testing {
@@ -29,14 +26,13 @@ constexpr const char* kLoaderEvents[] = {"onLoadStart", "onLoadProgress", "onLoa
                                          "onLoadError"};
 
 // Movies loaded into clips through a movie-clip loader, on a real player, from the loopback server.
-class LegacyClipMoviesTest : public LegacyLoadsFixture {
+class LegacyClipMoviesTest : public LegacyServedLoadsFixture {
 protected:
     void SetUp() override {
-        LegacyLoadsFixture::SetUp();
-        ASSERT_FALSE(server_.url().empty()) << "the loopback server did not come up";
+        LegacyServedLoadsFixture::SetUp();
         // The clip sits 100 twips to the right.
         loadMovie(8, [](MovieBuilder& movie) { movie.move(1, MovieBuilder::kMatrixTx100); });
-        remote_ = table_.contextForURL(UrlResolution("http://site.lan/m.lmv"), 8, true, 1);
+        remote_ = contextOf("http://site.lan/m.lmv");
         // The movie showing the clip is the sender's.
         vm_->rootContext = remote_;
         // The loaded movie: a sprite named "inner" at depth 3 in its first frame, then a second frame.
@@ -71,15 +67,14 @@ protected:
                                               self, {text((server_.url() + path).c_str()), target});
         runtime().setCurrentSecurityContext(nullptr);
         EXPECT_TRUE(started.toBoolean(runtime())) << path;
-        int frames = 0;
-        runUntil([this, awaitEnd, &frames] {
+        if (awaitEnd) {
+            runUntilHeard({"onLoadInit", "onLoadError"});
+            return;
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            player_->processMessages(10);
             player_->doPlay(false);
-            if (!awaitEnd) return ++frames == 10;
-            for (const std::string& line : heard()) {
-                if (line.starts_with("onLoadInit") || line.starts_with("onLoadError")) return true;
-            }
-            return false;
-        });
+        }
     }
     [[nodiscard]] SObject* childAt(int32_t depth) {
         for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling()) {
@@ -88,9 +83,6 @@ protected:
         return nullptr;
     }
 
-    LoopbackServer server_;
-    SecurityTestHost host_;
-    SecurityContextTable table_{host_};
     SecurityContext* remote_ = nullptr;
     std::size_t loadedSize_ = 0;
 };
@@ -194,7 +186,7 @@ TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
 // Content that may not script the clip's movie does not replace the clip.
 TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
     SObject* before = clipNode();
-    SecurityContext* other = table_.contextForURL(UrlResolution("http://other.lan/m.lmv"), 8, true, 1);
+    SecurityContext* other = contextOf("http://other.lan/m.lmv");
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
     loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "net/security/SecurityContextTable.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
@@ -15,9 +14,7 @@
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/legacy/xml/LegacyXmlNatives.h"
 #include "player/legacy/LegacyLoadedText.h"
-#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
-#include "tests/player/legacy/LegacyLoopbackServer.h"
 
 namespace lumio::testing {
 namespace {
@@ -26,13 +23,12 @@ constexpr uint32_t kXmlClassId = 253;
 constexpr uint32_t kDataTransferClassId = 301;
 
 // Answers loaded into LoadVars and XML objects on a real player, from the loopback server.
-class LegacyDataLoadsTest : public LegacyLoadsFixture {
+class LegacyDataLoadsTest : public LegacyServedLoadsFixture {
 protected:
     void SetUp() override {
-        LegacyLoadsFixture::SetUp();
-        ASSERT_FALSE(server_.url().empty()) << "the loopback server did not come up";
+        LegacyServedLoadsFixture::SetUp();
         loadMovie(8);
-        remote_ = table_.contextForURL(UrlResolution("http://site.lan/m.lmv"), 8, true, 1);
+        remote_ = contextOf("http://site.lan/m.lmv");
     }
     // Writes the file the server answers at /name, its bytes made by python3 from the expression.
     void serve(const std::string& name, const std::string& pythonBytes) {
@@ -56,17 +52,9 @@ protected:
                                               self, {text((server_.url() + path).c_str())});
         runtime().setCurrentSecurityContext(nullptr);
         EXPECT_TRUE(started.toBoolean(runtime())) << path;
-        runUntil([this] {
-            for (const std::string& line : heard()) {
-                if (line.starts_with("onLoad") || line.starts_with("onData")) return true;
-            }
-            return false;
-        });
+        runUntilHeard({"onLoad", "onData"});
     }
 
-    LoopbackServer server_;
-    SecurityTestHost host_;
-    SecurityContextTable table_{host_};
     SecurityContext* remote_ = nullptr;
 };
 

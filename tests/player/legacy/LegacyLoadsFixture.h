@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/NativeCallRecord.h"
+#include "net/security/SecurityContextTable.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
+#include "tests/player/legacy/LegacyLoopbackServer.h"
 
 namespace lumio::testing {
 
@@ -56,6 +60,19 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!done() && std::chrono::steady_clock::now() < deadline) player_->processMessages(10);
     }
+    // Runs the player's messages and frames until a heard event starts with one of the prefixes, or 5 s
+    // passed.
+    void runUntilHeard(std::initializer_list<const char*> prefixes) {
+        runUntil([this, prefixes] {
+            player_->doPlay(false);
+            for (const std::string& line : heard()) {
+                for (const char* prefix : prefixes) {
+                    if (line.starts_with(prefix)) return true;
+                }
+            }
+            return false;
+        });
+    }
     // A member of the object as shown.
     std::string member(ScriptObject& object, const char* name) {
         return shown(runtime().readMember(object, runtime().internName(name)).unwrapped());
@@ -81,6 +98,22 @@ private:
         }
         heard().push_back(line + ")");
     }
+};
+
+// The loads fixture with the loopback server answering files from its folder, and a table of
+// security contexts for the senders.
+class LegacyServedLoadsFixture : public LegacyLoadsFixture {
+protected:
+    void SetUp() override {
+        LegacyLoadsFixture::SetUp();
+        ASSERT_FALSE(server_.url().empty()) << "the loopback server did not come up";
+    }
+    // The context of content at url.
+    SecurityContext* contextOf(const std::string& url) { return table_.contextForURL(UrlResolution(url), 8, true, 1); }
+
+    LoopbackServer server_;
+    SecurityTestHost host_;
+    SecurityContextTable table_{host_};
 };
 
 }  // namespace lumio::testing

@@ -5,14 +5,11 @@
 #include <vector>
 
 #include "media/sound/MovieMpegFrames.h"
-#include "net/security/SecurityContextTable.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
-#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
-#include "tests/player/legacy/LegacyLoopbackServer.h"
 #include "tests/support/TestPaths.h"
 
 namespace lumio::testing {
@@ -21,16 +18,15 @@ namespace {
 constexpr uint32_t kSoundClassId = 500;
 
 // Sounds loaded by legacy Sound objects on a real player, from the loopback server.
-class LegacySoundLoadsTest : public LegacyLoadsFixture {
+class LegacySoundLoadsTest : public LegacyServedLoadsFixture {
 protected:
     void SetUp() override {
-        LegacyLoadsFixture::SetUp();
-        ASSERT_FALSE(server_.url().empty()) << "the loopback server did not come up";
+        LegacyServedLoadsFixture::SetUp();
         loadMovie(8);
         // The reader of MPEG frame headers the shell gives the content.
         content_->setMpegFrameReader(&media::readMovieMpegFrame);
         // Content of the server's own domain, which the sandbox check of a sound load lets through.
-        remote_ = table_.contextForURL(UrlResolution(server_.url() + "/m.lmv"), 8, true, 1);
+        remote_ = contextOf(server_.url() + "/m.lmv");
         // One second of tone by sox and lame, with ID3 tags, made by the build.
         std::filesystem::copy_file(buildPath(LEGACY_TAGGED_MP3), server_.folder() / "tagged.mp3");
     }
@@ -55,18 +51,9 @@ protected:
         (void)callSound(sound, LegacySoundMethod::kLoadSound,
                         {text((server_.url() + path).c_str()), ScriptAtom::boolean(streaming)});
         runtime().setCurrentSecurityContext(nullptr);
-        runUntil([this] {
-            player_->doPlay(false);
-            for (const std::string& line : heard()) {
-                if (line.starts_with("onLoad")) return true;
-            }
-            return false;
-        });
+        runUntilHeard({"onLoad"});
     }
 
-    LoopbackServer server_;
-    SecurityTestHost host_;
-    SecurityContextTable table_{host_};
     SecurityContext* remote_ = nullptr;
 };
 
