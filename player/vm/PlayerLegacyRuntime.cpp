@@ -10,23 +10,23 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
-#include "player/legacy/LegacyTargetPath.h"
 #include "player/vm/ClipMovies.h"
 #include "player/vm/LegacyClipLoadEvents.h"
 #include "player/vm/LegacyDataLoads.h"
 #include "player/vm/LegacySoundLoadEvents.h"
-#include "player/vm/SoundMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
+#include "player/vm/SoundMovies.h"
 #include "player/vm/TextFieldObject.h"
 #include "player/vm/UrlRequestBody.h"
 
@@ -140,10 +140,6 @@ UrlRequestBody sendBodyOf(const URLRequest& request) {
     }
     return body;
 }
-
-}  // namespace
-
-namespace {
 
 // Whether the request loads a movie into a clip: a window-less request whose target path names no level.
 bool loadsIntoClip(CorePlayer& player, const URLRequest& request) {
