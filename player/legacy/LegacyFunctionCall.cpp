@@ -449,6 +449,19 @@ bool LegacyRuntime::callMethodByName(ScriptObject* thisObject, ScriptThread* tar
                         lookupFlags, callKind);
 }
 
+void callLegacyEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
+                     int32_t count) {
+    LumioScriptStack* stack = runtime.actionStack();
+    if (stack == nullptr) return;
+    // The arguments go on the action stack as callers push them, the first one on top.
+    const uint32_t base = stack->top();
+    for (int32_t i = count - 1; i >= 0; --i) stack->push(arguments[i]);
+    if (runtime.callMethodByName(&object, nullptr, name, count, false, nullptr, 0, LegacyCallKind::kEvent)) {
+        runtime.handleScriptAbort(true);
+    }
+    stack->truncate(base);
+}
+
 LegacyCallOutcome callWithArguments(LegacyRuntime& runtime, ScriptObject* self, ScriptAtom name,
                                     ScriptObject* function, const ScriptAtom* arguments, int32_t count,
                                     uint32_t lookupFlags, RCScriptAtom* result, bool construct) {

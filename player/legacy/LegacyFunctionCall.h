@@ -42,6 +42,11 @@ LegacyCallOutcome callWithArguments(LegacyRuntime& runtime, ScriptObject* self, 
                                     ScriptObject* function, const ScriptAtom* arguments, int32_t count,
                                     uint32_t lookupFlags, RCScriptAtom* result, bool construct = false);
 
+// Calls the object's method of the name as an event handler with the arguments (first first); a queued
+// body is handled as an abort. Nothing happens without an action stack.
+void callLegacyEvent(LegacyRuntime& runtime, ScriptObject& object, const char* name, const ScriptAtom* arguments,
+                     int32_t count);
+
 // At the end of its scope, the actions legacy calls queued meanwhile are handed on (or dropped) as
 // after an abort, for content of LMV 6 and later.
 class ScriptFlushGuard {

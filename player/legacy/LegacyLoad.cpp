@@ -4,7 +4,6 @@
 
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
-#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/SecurityContextScope.h"
@@ -42,14 +41,8 @@ std::function<void(bool)> LegacyLoad::completion() {
 }
 
 void callOnDataWithUndefined(LegacyRuntime& runtime, ScriptObject& target) {
-    LumioScriptStack* stack = runtime.actionStack();
-    if (stack == nullptr) return;
-    const uint32_t base = stack->top();
-    stack->push(ScriptAtom::undefined());
-    if (runtime.callMethodByName(&target, nullptr, "onData", 1, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        runtime.handleScriptAbort(true);
-    }
-    stack->truncate(base);
+    const ScriptAtom undefined = ScriptAtom::undefined();
+    callLegacyEvent(runtime, target, "onData", &undefined, 1);
 }
 
 void legacyLoadPermissionDone(LegacyLoad& load, bool allowed) {
@@ -85,17 +78,12 @@ void LegacyRuntime::startPermittedLoad(LegacyLoad& load, bool allowed, SecurityC
 
 void LegacyRuntime::netConnectionCallProhibited(ScriptObject& connection) {
     // The legacy status event: onStatus({level: "error", code: "NetConnection.Call.Prohibited"}).
-    LumioScriptStack* stack = actionStack();
-    if (stack == nullptr) return;
+    if (actionStack() == nullptr) return;
     ScriptObject* info = newPlainObject();
     (void)info->setStringVariable("level", "error");
     (void)info->setStringVariable("code", "NetConnection.Call.Prohibited");
-    const uint32_t base = stack->top();
-    stack->push(objectAtom(info));
-    if (callMethodByName(&connection, nullptr, "onStatus", 1, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        handleScriptAbort(true);
-    }
-    stack->truncate(base);
+    const ScriptAtom status = objectAtom(info);
+    callLegacyEvent(*this, connection, "onStatus", &status, 1);
 }
 
 }  // namespace lumio

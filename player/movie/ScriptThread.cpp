@@ -52,6 +52,15 @@ ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int3
     services.registry.addNewThread(*this);
 }
 
+ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& root)
+    : services_(&services), movie_(&movie), rootObject_(&root), movieCode_(codeHolderOf(services, movie)),
+      playsWhenComplete_(true) {
+    set(kResyncStream);
+    reset();
+    root.setTimeline(this);
+    services.registry.addNewThread(*this);
+}
+
 ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node,
                            const CharacterRecord& sprite)
     : services_(&services),
@@ -458,7 +467,7 @@ void ScriptThread::rewind() {
 int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     if (stickyResult_ != 0) return stickyResult_;
     if (destroyed_) return kNoMovie;
-    if (!movie_->movieHeaderParsed()) return kWaiting;
+    if (!movie_->movieHeaderParsed() || (playsWhenComplete_ && !movie_->allBytesPresent())) return kWaiting;
     if (has(kFrozen)) return kHandled;
     if (reader_.block() == nullptr) {
         // The movie's bytes became readable: start at the first tag (of the movie, or of the sprite).

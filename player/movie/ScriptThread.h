@@ -132,6 +132,10 @@ public:
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
     // player's frame-processing list.
     ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level);
+    // The timeline of movie's root clip when that clip is a node placed already (a movie loaded into a
+    // clip drives the node that took the clip's place); registered like the level's, it plays once
+    // every byte of the movie arrived.
+    ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& root);
     // The timeline of a placed sprite: it drives node through the tags of the sprite's definition.
     ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node, const CharacterRecord& sprite);
     ~ScriptThread() override;
@@ -287,6 +291,8 @@ private:
     int32_t dataLength_ = 0;
     int32_t frameCount_ = 0;
     int32_t level_ = 0;
+    // A timeline of a loaded movie that waits for all its bytes before its first frame.
+    bool playsWhenComplete_ = false;
     std::string_view currentLabel_;
     std::optional<SceneLabelData> sceneData_;
     StreamSound streamSound_;

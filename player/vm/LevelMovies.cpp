@@ -8,6 +8,7 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
+#include "player/vm/ClipLoadWatch.h"
 #include "player/vm/MovieUrlFeed.h"
 
 namespace lumio {
@@ -32,15 +33,21 @@ public:
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
 
-    void startStream(LocalUrlTarget target) {
+    void startStream(LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
         feed_.reset();
-        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target));
+        watch_ = std::make_unique<ClipLoadWatch>(std::move(observer), [this] { return root(); });
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), watch_.get());
+    }
+    // The watch hears that the movie played its first frame.
+    void deliverInit() {
+        if (watch_ != nullptr && held_.timeline != nullptr && held_.timeline->currentFrame() >= 0) watch_->movieStarted();
     }
 
     // The level shows nothing any more: its stream stops, its timeline goes and its root leaves the
     // stage. With replace the movie is emptied for a new load.
     void empty(bool replace) {
         feed_.reset();
+        watch_.reset();
         if (held_.timeline != nullptr) {
             held_.timeline->teardownAndLeaveStage();
             held_.timeline = nullptr;
@@ -50,20 +57,25 @@ public:
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
     // A level has no loader object to tell: a failed load leaves the level empty.
-    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override {}
+    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { markFailed(); }
     void loadCompleted() override {
         // The root clip is placed under the stage at the level's depth at the next frame.
-        if (movie_->contentKind() != ContentKind::Movie || held_.timeline != nullptr) return;
+        if (held_.timeline != nullptr) return;
+        if (movie_->contentKind() != ContentKind::Movie) return markFailed();
         if (services_.scripts != nullptr) {
             // A movie refused a sandbox leaves the level empty.
-            if (services_.scripts->admitMovie(*movie_, nullptr) != 0) return;
+            if (services_.scripts->admitMovie(*movie_, nullptr) != 0) return markFailed();
             (void)services_.scripts->codeSinkFor(*movie_);
         }
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, number_);
     }
-    void unloadDamagedMovie(ScriptPlayer& /*movie*/) override {}
+    void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { markFailed(); }
 
 private:
+    void markFailed() {
+        if (watch_ != nullptr) watch_->markFailed();
+    }
+
     struct Held {
         ScriptThread* timeline = nullptr;
     };
@@ -74,7 +86,9 @@ private:
     Held held_;
     pelgc::GCRoot root_;
     std::unique_ptr<ScriptPlayer> movie_;
-    // Declared after the movie, so the stream stops before the movie goes.
+    // What the load's requester hears, while a load with one runs.
+    std::unique_ptr<ClipLoadWatch> watch_;
+    // Declared after the movie and the watch, so the stream stops before either goes.
     std::unique_ptr<MovieUrlFeed> feed_;
 };
 
@@ -110,11 +124,16 @@ ScriptPlayer* LevelMovies::getOrCreateLevel(int32_t level, std::string url, bool
     return listed != nullptr ? &listed->movie() : nullptr;
 }
 
-bool LevelMovies::load(int32_t level, LocalUrlTarget target) {
+bool LevelMovies::load(int32_t level, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
     Level* listed = levelFor(level, target.url, false);
     if (listed == nullptr) return false;
-    listed->startStream(std::move(target));
+    listed->startStream(std::move(target), std::move(observer));
     return true;
+}
+
+void LevelMovies::deliverPendingInits() {
+    // Indexes: an init may load or unload levels.
+    for (std::size_t index = 0; index < levels_.size(); ++index) levels_[index]->deliverInit();
 }
 
 void LevelMovies::unload(int32_t level) {

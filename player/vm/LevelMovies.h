@@ -15,6 +15,7 @@ class GC;
 
 namespace lumio {
 
+class ClipLoadObserver;
 class CorePlayer;
 class MovieHost;
 class ScriptPlayer;
@@ -38,8 +39,12 @@ public:
     // its place in the list; an unlisted one is made and listed directly after the root. Null for a
     // refused level (from CorePlayer::kFirstRefusedLevel up, unless forced).
     ScriptPlayer* getOrCreateLevel(int32_t level, std::string url, bool force);
-    // getOrCreateLevel, then the level's bytes through a URL stream; false when the level was refused.
-    bool load(int32_t level, LocalUrlTarget target);
+    // getOrCreateLevel, then the level's bytes through a URL stream, reported to observer (which may be
+    // null); false when the level was refused.
+    bool load(int32_t level, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer = nullptr);
+    // The loads whose movie played its first frame hear initialized; run once a frame, after the
+    // timelines advanced.
+    void deliverPendingInits();
     // Takes the level off the stage and out of the list; nothing happens for an unlisted level.
     void unload(int32_t level);
 

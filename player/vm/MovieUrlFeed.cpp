@@ -10,25 +10,46 @@
 
 namespace lumio {
 
-MovieUrlFeed::MovieUrlFeed(CorePlayer& player, ScriptPlayer& movie, LocalUrlTarget target)
+MovieUrlFeed::MovieUrlFeed(CorePlayer& player, ScriptPlayer& movie, LocalUrlTarget target, UrlStreamClient* watcher)
     : manager_(player.globals().asyncManager()),
       movie_(movie),
+      watcher_(watcher),
       streamId_(URLStreamProvider::start(player, std::move(target), *this)) {}
 
 MovieUrlFeed::~MovieUrlFeed() { URLStreamProvider::release(manager_, streamId_); }
 
-void MovieUrlFeed::onStreamOpen() { movie_.streamOpened(); }
+void MovieUrlFeed::onStreamOpen() {
+    movie_.streamOpened();
+    if (watcher_ != nullptr) watcher_->onStreamOpen();
+}
 
 void MovieUrlFeed::onStreamLength(int64_t length) {
     movie_.setExpectedLength(static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX)));
+    if (watcher_ != nullptr) watcher_->onStreamLength(length);
 }
 
 void MovieUrlFeed::onStreamData(std::span<const uint8_t> bytes) {
     movie_.pushData(bytes.data(), static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    if (watcher_ != nullptr) watcher_->onStreamData(bytes);
 }
 
-void MovieUrlFeed::onStreamComplete() { movie_.streamDone(true); }
+void MovieUrlFeed::onStreamStatus(int32_t status) {
+    if (watcher_ != nullptr) watcher_->onStreamStatus(status);
+}
 
-void MovieUrlFeed::onStreamError() { movie_.streamDone(false); }
+void MovieUrlFeed::onStreamResponseStatus(int32_t status) {
+    if (watcher_ != nullptr) watcher_->onStreamResponseStatus(status);
+}
+
+// The watcher may drop the feed: it hears the end last.
+void MovieUrlFeed::onStreamComplete() {
+    movie_.streamDone(true);
+    if (watcher_ != nullptr) watcher_->onStreamComplete();
+}
+
+void MovieUrlFeed::onStreamError() {
+    movie_.streamDone(false);
+    if (watcher_ != nullptr) watcher_->onStreamError();
+}
 
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "player/core/CorePlayer.h"
@@ -9,10 +10,16 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/natives/LegacyPendingRequest.h"
+#include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
+#include "player/vm/ClipMovies.h"
+#include "player/vm/LegacyClipLoadEvents.h"
+#include "player/vm/LegacyDataLoads.h"
+#include "player/vm/LegacySoundLoadEvents.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -20,6 +27,7 @@
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
+#include "player/vm/SoundMovies.h"
 #include "player/vm/TextFieldObject.h"
 #include "player/vm/UrlRequestBody.h"
 #include "shell/host/SystemFonts.h"
@@ -135,15 +143,75 @@ UrlRequestBody sendBodyOf(const URLRequest& request) {
     return body;
 }
 
+// Whether the request loads a movie into a clip: a window-less request whose target path names no level.
+bool loadsIntoClip(CorePlayer& player, const URLRequest& request) {
+    return !request.window.empty() && (request.flags & LegacyPendingRequest::kNoWindow) != 0 &&
+           (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0 && windowLevel(player, request.window) < 0;
+}
+
 }  // namespace
+
+SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityContext* context) {
+    // The lookup only reads the context (for the root its paths start from).
+    ScriptThread* clip = findClipFromNode(*this, nullptr, path.c_str(), const_cast<SecurityContext*>(context));
+    return clip != nullptr ? clip->rootObject() : nullptr;
+}
+
+bool PlayerLegacyRuntime::mayReplaceClip(SObject& clip, const SecurityContext* requester) {
+    // The content a clip shows belongs to its movie's context: only content that may script it
+    // replaces it.
+    auto* timeline = dynamic_cast<ScriptThread*>(clip.timeline());
+    PlayerVm* vm = player().vm();
+    const SecurityContext* owner = timeline != nullptr && vm != nullptr ? vm->movieSecurityContext(timeline->movie()) : nullptr;
+    return requester != nullptr && owner != nullptr && canAccessContext(*requester, *owner);
+}
+
+void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending) {
+    const URLRequest& request = pending->request;
+    PlayerMovieContent* content = movieContent();
+    SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
+    if (clip == nullptr || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
+        !mayReplaceClip(*clip, request.securityContext)) {
+        return;
+    }
+    // The empty URL unloads what the clip shows.
+    if (request.url.empty()) {
+        (void)content->clipMovies().unload(*clip);
+        return;
+    }
+    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
+    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) return;
+    std::unique_ptr<ClipLoadObserver> events;
+    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
+    (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
+}
+
+void PlayerLegacyRuntime::queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending) {
+    PlayerMovieContent* content = movieContent();
+    const int32_t level = windowLevel(player(), pending->request.window);
+    std::unique_ptr<LoadListenerRecord> listener = std::move(pending->listener);
+    const std::string url = pending->request.url;
+    const std::size_t queuedBefore = player().pendingURLRequestCount();
+    LegacyRuntime::queueLegacyRequest(std::move(pending));
+    // A movie-clip loader hears the level's load once the player takes the request.
+    if (listener != nullptr && content != nullptr && level > 0 && !url.empty() &&
+        player().pendingURLRequestCount() > queuedBefore) {
+        content->watchLevelLoad(level, url, std::make_unique<LegacyClipLoadEvents>(*this, std::move(listener)));
+    }
+}
 
 void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
+    const bool intoObject = (request.flags & LegacyPendingRequest::kLoadIntoTarget) != 0 && pending->target() != nullptr;
     const bool answerUnread = request.window.empty() && (request.flags & LegacyPendingRequest::kLoadIntoTarget) == 0;
     PlayerMovieContent* content = movieContent();
-    if (!answerUnread || request.url.empty() || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
-        content == nullptr) {
-        LegacyRuntime::queueLegacyRequest(std::move(pending));
+    if (loadsIntoClip(player(), request)) {
+        loadIntoClip(std::move(pending));
+        return;
+    }
+    if (!(answerUnread || intoObject) || request.url.empty() ||
+        characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength || content == nullptr) {
+        queueWithLevelWatch(std::move(pending));
         return;
     }
     UrlRequestBody body = sendBodyOf(request);
@@ -154,6 +222,13 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
     if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
         kUrlAllowed) {
+        // A refused load is a failed one for the object waiting for it.
+        if (intoObject) deliverLegacyData(*this, *pending->target(), nullptr);
+        return;
+    }
+    if (intoObject) {
+        if (!dataLoads_) dataLoads_ = std::make_unique<LegacyDataLoads>(player(), *this);
+        dataLoads_->start(std::move(target), std::move(body), std::move(pending));
         return;
     }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
@@ -162,13 +237,39 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
     PlayerMovieContent* content = movieContent();
+    if (content == nullptr) return false;
     const int32_t level = windowLevel(player(), target);
-    if (content == nullptr || level < 0) return false;
-    ScriptPlayer* movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    ScriptPlayer* movie = nullptr;
+    if (level >= 0) {
+        movie = level == 0 ? &content->rootMovie() : content->levelMovies().find(level);
+    } else if (SObject* clip = clipNamed(target, currentSecurityContext())) {
+        movie = content->clipMovies().movieOf(*clip);
+    }
     if (movie == nullptr) return false;
     *loaded = movie->dataLength();
     *total = movie->declaredLength();
     return true;
+}
+
+bool PlayerLegacyRuntime::startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                                         SecurityContext* context) {
+    PlayerMovieContent* content = movieContent();
+    if (content == nullptr || url.empty()) return false;
+    LocalUrlTarget target = resolveLocalUrl(url, content->rootMovie().url(), player().masterPlayer().application());
+    if (checkURLPermission(target.url, context, kRequestSound, false) != kUrlAllowed) return false;
+    const bool streamed = flags == LegacySoundRecord::kStreamingLoadFlags;
+    content->soundMovies().load(timelineId, std::move(target), streamed,
+                                std::make_unique<LegacySoundLoadEvents>(*this, sound));
+    return true;
+}
+
+ScriptThread* PlayerLegacyRuntime::loadedSoundTimeline(int32_t timelineId) {
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? content->soundMovies().timeline(timelineId) : nullptr;
+}
+
+void PlayerLegacyRuntime::deleteLoadedSoundTimeline(int32_t timelineId) {
+    if (PlayerMovieContent* content = movieContent()) content->soundMovies().remove(timelineId);
 }
 
 std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {

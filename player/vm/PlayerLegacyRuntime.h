@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class LegacyDataLoads;
 class LegacyRuntimeHolder;
 class PlayerMovieContent;
 class ScriptPointerHost;
@@ -43,13 +44,21 @@ public:
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;
-    // A level's movie: the bytes its stream received and the length its header declares (-1 before
-    // the header). Clip targets are not answered: movies are not loaded into clips here.
+    // A level's movie, or the movie loaded into a clip: the bytes its stream received and the length its
+    // header declares (-1 before the header).
     bool movieLoadProgress(const std::string& target, double* loaded, double* total) override;
-    // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own
-    // when the sender's URL rules allow it, against the root movie's URL; other requests as the base
-    // runtime takes them.
+    // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own,
+    // and an answer loaded into a data object comes in through the player's data loads, when the
+    // sender's URL rules allow it, against the root movie's URL (a refused load fails for its object);
+    // a movie or image for a clip path replaces that clip (the clip's loader hears its events); other
+    // requests as the base runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
+    // Sound loads of the URL (resolved against the root movie's, under the URL rules of sounds) into
+    // the content's internal sound timelines; the Sound hears "onID3" and "onLoad".
+    bool startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
+                        SecurityContext* context) override;
+    [[nodiscard]] ScriptThread* loadedSoundTimeline(int32_t timelineId) override;
+    void deleteLoadedSoundTimeline(int32_t timelineId) override;
     // Clip drags by the mouse, through the stage view's pointer (nothing without a view).
     void startClipDrag(SObject& node, bool lockCenter, const std::optional<ClipDragLimits>& limits) override;
     void stopClipDrag() override;
@@ -67,8 +76,20 @@ public:
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
+    // The node of the clip a slash or dot target path names, seen from the context's root; null for none.
+    [[nodiscard]] SObject* clipNamed(const std::string& path, const SecurityContext* context);
+    // Whether content of the requester's context may replace what the clip shows: it may script the
+    // clip's movie.
+    [[nodiscard]] bool mayReplaceClip(SObject& clip, const SecurityContext* requester);
+    // The base runtime's queueing; a movie-clip loader's load into a level that the player's queue took
+    // reports to the loader.
+    void queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending);
+    // A movie load into the clip the request's target path names, when its URL rules allow it.
+    void loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending);
     // The window-less sends still running, released with the runtime.
     std::unique_ptr<SendOnlyStreams> sends_;
+    // The answers being loaded into data objects, released with the runtime.
+    std::unique_ptr<LegacyDataLoads> dataLoads_;
     [[nodiscard]] ScriptPointerHost* pointerHost() const;
 };
 

@@ -8,6 +8,9 @@
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/vm/ImportLibraryFeeds.h"
+#include "player/vm/ClipLoadWatch.h"
+#include "player/vm/ClipMovies.h"
+#include "player/vm/SoundMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -61,6 +64,8 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
+    clipMovies_ = std::make_unique<ClipMovies>(player, movieHost_, services_);
+    soundMovies_ = std::make_unique<SoundMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);
@@ -191,6 +196,9 @@ void PlayerMovieContent::advanceTimelines() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
     }
+    // Movies loaded into levels and clips that played their first frame report it.
+    levels_->deliverPendingInits();
+    clipMovies_->deliverPendingInits();
     // The legacy action blocks the timelines queued go in the legacy runtime's abort step, which keeps
     // them while a debugger holds them; without a runtime nobody runs them, so they go now.
     if (player_.legacyRuntime() != nullptr) return;
@@ -198,10 +206,24 @@ void PlayerMovieContent::advanceTimelines() {
 }
 
 bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
-    return levels_->load(level, resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application()));
+    std::unique_ptr<ClipLoadObserver> observer;
+    const auto watched = levelWatches_.find(level);
+    if (watched != levelWatches_.end()) {
+        if (watched->second.first == request.url) observer = std::move(watched->second.second);
+        levelWatches_.erase(watched);
+    }
+    return levels_->load(level, resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application()),
+                         std::move(observer));
 }
 
-void PlayerMovieContent::unloadLevel(int32_t level) { levels_->unload(level); }
+void PlayerMovieContent::watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer) {
+    levelWatches_[level] = {std::move(url), std::move(observer)};
+}
+
+void PlayerMovieContent::unloadLevel(int32_t level) {
+    levelWatches_.erase(level);
+    levels_->unload(level);
+}
 
 pelgc::GC& PlayerMovieContent::gc() { return player_.heap(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,9 @@ class CorePlayer;
 class DisplayList;
 class ImportLibraries;
 class ImportLibraryFeeds;
+class ClipLoadObserver;
+class ClipMovies;
+class SoundMovies;
 class LevelMovies;
 class LoaderMovies;
 class NodeDisplayAccess;
@@ -52,6 +56,10 @@ public:
     [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
     // The movies shown in the levels above the root movie.
     [[nodiscard]] LevelMovies& levelMovies() { return *levels_; }
+    // The movies and images loaded into clips of this content.
+    [[nodiscard]] ClipMovies& clipMovies() { return *clipMovies_; }
+    // The sounds scripts load, each in an internal timeline.
+    [[nodiscard]] SoundMovies& soundMovies() { return *soundMovies_; }
     // The registries of the content's timelines: the queued legacy actions and the running contexts.
     [[nodiscard]] TimelineRegistry& timelineRegistry() { return registry_; }
     // The display list of the view that shows the stage (null when it goes): render listeners of
@@ -81,8 +89,11 @@ public:
     // The player's stages, through the views that show them.
     void renderStages() override;
     void purgeCaches() override {}
-    // Relative URLs resolve against the root movie's URL.
+    // Relative URLs resolve against the root movie's URL; the load reports to the observer waiting for
+    // the level and URL, when one is.
     bool loadLevel(int32_t level, const URLRequest& request) override;
+    // The next load of url into the level reports to observer (a later wait for the level replaces it).
+    void watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer);
     void unloadLevel(int32_t level) override;
 
     // ---- NodeHost --------------------------------------------------------------------------------------
@@ -150,6 +161,10 @@ private:
     // Last, so that they go first, after the destructor tore every timeline down.
     std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
+    std::unique_ptr<ClipMovies> clipMovies_;
+    // The observers waiting for a level's load, with the URL they wait for.
+    std::map<int32_t, std::pair<std::string, std::unique_ptr<ClipLoadObserver>>> levelWatches_;
+    std::unique_ptr<SoundMovies> soundMovies_;
 };
 
 }  // namespace lumio

@@ -18,6 +18,7 @@
 #include "player/movie/fonts/FontData.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"

@@ -147,6 +147,9 @@ void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<co
         case Report::Headers:
             client_->onStreamHeaders(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             break;
+        case Report::ResponseStatus:
+            client_->onStreamResponseStatus(static_cast<int32_t>(value));
+            break;
         case Report::Open:
             client_->onStreamOpen();
             break;
@@ -312,6 +315,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             for (const auto& [name, value] : head.headers) fields += name + ": " + value + "\r\n";
             provider.post(Report::Headers, 0, std::vector<uint8_t>(fields.begin(), fields.end()));
         }
+        provider.post(Report::ResponseStatus, status);
         provider.post(Report::Open);
         if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));

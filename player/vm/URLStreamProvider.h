@@ -32,6 +32,9 @@ public:
     // The URL an http or https answer came from, when redirects led away from the requested one; it
     // comes before the open.
     virtual void onStreamFinalUrl(std::string_view /*url*/) {}
+    // The status line's code of an http or https answer, as soon as its head arrived (before the open;
+    // onStreamStatus still reports it near the end).
+    virtual void onStreamResponseStatus(int32_t /*status*/) {}
     // The header fields of an http or https answer as "Name: value" lines, each ending in CR LF; they
     // come before the open, and only to a client that wants them.
     virtual void onStreamHeaders(std::string_view /*block*/) {}
@@ -78,6 +81,7 @@ public:
         RedirectCheck,
         HeadersRefused,
         Headers,
+        ResponseStatus,
         Open,
         Length,
         Data,

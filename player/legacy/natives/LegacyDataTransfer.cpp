@@ -87,11 +87,7 @@ void decodeVariablesInto(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* self = toScriptObject(runtime, call.thisValue);
     if (self == nullptr || (!self->isPlainGenericObject() && self->kind() != ScriptObjectKind::kLoadVars)) return;
-    UrlVariableRules rules;
-    rules.contentVersion = runtime.contentVersion();
-    rules.useCodePage = runtime.player().useCodePage;
-    ObjectVariableSink sink(*self);
-    decodeUrlVariables(atomToText(runtime, call.args[0]), rules, sink);
+    decodeVariablesIntoObject(runtime, *self, atomToText(runtime, call.args[0]));
 }
 
 // The body and the method of a send: POST carries the text with its content type and headers (a
@@ -211,6 +207,14 @@ void loadOrSend(NativeCallRecord& call, LegacyDataTransferMethod method) {
 }
 
 }  // namespace
+
+void decodeVariablesIntoObject(LegacyRuntime& runtime, ScriptObject& object, std::string_view text) {
+    UrlVariableRules rules;
+    rules.contentVersion = runtime.contentVersion();
+    rules.useCodePage = runtime.player().useCodePage;
+    ObjectVariableSink sink(object);
+    decodeUrlVariables(text, rules, sink);
+}
 
 void legacyDataTransferNative(NativeCallRecord* record) {
     NativeCallRecord& call = *record;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumio {
 
+class LegacyRuntime;
+class ScriptObject;
 struct NativeCallRecord;
 
 // The methods of the data loaders (LoadVars, and XML's loading), by method index.
@@ -22,5 +25,9 @@ enum class LegacyDataTransferMethod : int32_t {
 // to the sandbox check, false for a missing URL, a script-call URL or (sendAndLoad) a target that is no
 // object; a decode answers nothing.
 void legacyDataTransferNative(NativeCallRecord* call);
+
+// URL-encoded variables (by the content's version and code-page switch) become string properties of
+// the object, as decode does.
+void decodeVariablesIntoObject(LegacyRuntime& runtime, ScriptObject& object, std::string_view text);
 
 }  // namespace lumio

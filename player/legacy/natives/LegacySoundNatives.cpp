@@ -22,7 +22,6 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
-#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
@@ -193,19 +192,6 @@ std::shared_ptr<SoundObjectRef> holdSound(LegacyRuntime& runtime, ScriptObject& 
     return std::shared_ptr<SoundObjectRef>(new SoundObjectRef(runtime, sound));
 }
 
-// Calls the object's method of the name with the arguments as an event handler.
-void callSoundEvent(LegacyRuntime& runtime, ScriptObject& sound, const char* name, const ScriptAtom* arguments,
-                    int32_t count) {
-    LumioScriptStack* stack = runtime.actionStack();
-    if (stack == nullptr) return;
-    const uint32_t base = stack->top();
-    for (int32_t i = count - 1; i >= 0; --i) stack->push(arguments[i]);
-    if (runtime.callMethodByName(&sound, nullptr, name, count, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        runtime.handleScriptAbort(true);
-    }
-    stack->truncate(base);
-}
-
 // The MP3 data of the attached sound character (empty for other sounds).
 std::span<const uint8_t> mp3Data(const SoundPlace& place, const LegacySoundRecord& record) {
     const CharacterRecord* character = soundCharacter(place, record.attachedId);
@@ -220,7 +206,7 @@ void announceId3(LegacyRuntime& runtime, ScriptObject& sound, LegacySoundRecord&
     const bool hadV1 = record.id3.v1.has_value();
     if (!record.id3.collect(bytes, length, phase)) return;
     if (record.id3.shouldAnnounce(mp3Data(placeOf(runtime, record), record), hadV1)) {
-        callSoundEvent(runtime, sound, "onID3", nullptr, 0);
+        callLegacyEvent(runtime, sound, "onID3", nullptr, 0);
     }
 }
 
@@ -433,7 +419,7 @@ void start(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& record
     channel->info.inPoint = static_cast<uint32_t>(std::min(offset * kMixRate, double{SoundDefinition::kNoLimit}));
     channel->info.loopCount = static_cast<uint16_t>(std::clamp(loops, 0, 0xFFFF));
     channel->completed = [hold = holdSound(runtime, self)] {
-        if (ScriptObject* sound = hold->get()) callSoundEvent(hold->runtime(), *sound, "onSoundComplete", nullptr, 0);
+        if (ScriptObject* sound = hold->get()) callLegacyEvent(hold->runtime(), *sound, "onSoundComplete", nullptr, 0);
     };
     if (!mixer->addChannel(channel, timeline->movie().lmvVersion())) return;
     // Sounds stopped or gone from the mixer no longer report anything.
@@ -471,7 +457,7 @@ void loadSound(NativeCallRecord& call, ScriptObject& self, LegacySoundRecord& re
             const SecurityContextScope scope(runtime, context);
             if (allowed && runtime.startSoundLoad(*sound, url, flags, timelineId, context)) return;
             const ScriptAtom failed = ScriptAtom::boolean(false);
-            callSoundEvent(runtime, *sound, "onLoad", &failed, 1);
+            callLegacyEvent(runtime, *sound, "onLoad", &failed, 1);
         });
 }
 

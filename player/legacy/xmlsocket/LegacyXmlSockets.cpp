@@ -14,9 +14,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
-#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
@@ -349,15 +349,7 @@ void LegacyXmlSockets::walkDeadlines() {
 
 void LegacyXmlSockets::callHandler(ScriptObject& object, const char* name, const ScriptAtom* args, int32_t argc) {
     if (runtime_.isShuttingDown()) return;
-    LumioScriptStack* stack = runtime_.actionStack();
-    if (stack == nullptr) return;
-    // The arguments go on the action stack as callers push them, the first one on top.
-    const uint32_t base = stack->top();
-    for (int32_t i = argc - 1; i >= 0; --i) stack->push(args[i]);
-    if (runtime_.callMethodByName(&object, nullptr, name, argc, false, nullptr, 0, LegacyCallKind::kEvent)) {
-        runtime_.handleScriptAbort(true);
-    }
-    stack->truncate(base);
+    callLegacyEvent(runtime_, object, name, args, argc);
 }
 
 }  // namespace lumio

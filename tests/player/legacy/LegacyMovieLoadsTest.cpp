@@ -1,15 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "net/security/SecurityContextTable.h"
@@ -24,8 +18,8 @@
 #include "player/vm/LevelMovies.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/net/security/SecurityTestHost.h"
-#include "tests/player/legacy/LegacyClipFixture.h"
-#include "tests/support/TestPaths.h"
+#include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/player/legacy/LegacyLoopbackServer.h"
 
 namespace lumio::testing {
 namespace {
@@ -34,21 +28,11 @@ constexpr uint32_t kMovieClipLoaderClassId = 112;
 constexpr uint32_t kDataTransferClassId = 301;
 
 // The movie-clip loader on a real player: its requests reach the player's queue and its levels.
-class LegacyMovieLoadsTest : public LegacyClipFixture {
+class LegacyMovieLoadsTest : public LegacyLoadsFixture {
 protected:
     ScriptAtom callLoader(MovieClipLoaderMethod method, ScriptAtom self, const std::vector<ScriptAtom>& args,
                           bool constructing = false) {
         return callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(method), self, args, constructing);
-    }
-    ScriptAtom callNative(uint32_t classId, uint32_t method, ScriptAtom self, const std::vector<ScriptAtom>& args,
-                          bool constructing = false) {
-        LumioScriptStack& stack = LegacyPlayerState::of(*player_).actionStack();
-        ScriptAtom function;
-        EXPECT_TRUE(runtime().makeNativeFunction(classId, method, constructing, &function));
-        for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack.push(*arg);
-        EXPECT_TRUE(runtime().callNativeFunction(*function.objectValue(), stack, static_cast<int32_t>(args.size()), self,
-                                                 constructing, nullptr));
-        return stack.pop().unwrapped();
     }
     ScriptAtom newLoader() {
         ScriptAtom loader;
@@ -71,7 +55,7 @@ TEST_F(LegacyMovieLoadsTest, LevelLoadsAndUnloadsGoThroughThePlayersQueue) {
     const std::string rootBytes = std::to_string(content_->rootMovie().dataLength());
     EXPECT_EQ(progressOf("_level0"), rootBytes + "/" + rootBytes);
     EXPECT_EQ(progressOf("_level4"), "none");
-    EXPECT_EQ(progressOf("/clip"), "none") << "clips are not answered";
+    EXPECT_EQ(progressOf("/clip"), "none") << "no movie was loaded into the clip";
     EXPECT_NE(NativeCallRecord::objectOfValue(callLoader(MovieClipLoaderMethod::kGetProgress, loader, {ScriptAtom(0)})),
               nullptr);
 
@@ -167,53 +151,6 @@ TEST_F(LegacyMovieLoadsTest, SendsToBrowserWindowsFollowTheNavigationRules) {
     }
     player_->userInitiated = false;
 }
-
-// The URL loading tests' HTTP server on 127.0.0.1 over an empty folder, stopped with the test.
-class LoopbackServer {
-public:
-    LoopbackServer() : folder_(std::filesystem::temp_directory_path() / ("legacy_sends_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-        const std::filesystem::path script = sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py";
-        const std::filesystem::path portFile = folder_ / "port.txt";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
-            ::_exit(127);
-        }
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::string port;
-        std::ifstream(portFile) >> port;
-        if (!port.empty()) url_ = "http://127.0.0.1:" + port;
-    }
-    ~LoopbackServer() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        std::filesystem::remove_all(folder_);
-    }
-    LoopbackServer(const LoopbackServer&) = delete;
-    LoopbackServer& operator=(const LoopbackServer&) = delete;
-
-    [[nodiscard]] const std::string& url() const { return url_; }
-    // What python3's own client reads at the path (the server waits up to 5 s for a POST to report).
-    [[nodiscard]] std::string read(const std::string& path) const {
-        const std::string command =
-            "python3 -c \"import sys,urllib.request;sys.stdout.write(urllib.request.urlopen(sys.argv[1]).read()"
-            ".decode('latin-1'))\" " + url_ + path;
-        std::string answer;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[256];
-            while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) answer += buffer;
-            ::pclose(pipe);
-        }
-        return answer;
-    }
-
-private:
-    std::filesystem::path folder_;
-    pid_t pid_ = -1;
-    std::string url_;
-};
 
 // A send with no window goes out on a stream of its own; nothing is loaded back.
 TEST_F(LegacyMovieLoadsTest, AWindowlessSendReachesTheServer) {

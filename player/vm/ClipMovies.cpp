@@ -1,0 +1,186 @@
+#include "player/vm/ClipMovies.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "display/list/ChildList.h"
+#include "display/list/NodeHost.h"
+#include "display/list/Placement.h"
+#include "display/list/PlacementRecord.h"
+#include "display/list/SObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "player/core/CorePlayer.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/MovieHost.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TimelineScriptHost.h"
+#include "player/vm/MovieUrlFeed.h"
+
+namespace lumio {
+
+namespace {
+
+// Whether the loaded content is shown by a timeline: a movie or an image (which the loader wraps in a
+// movie); a sound is not.
+bool showsTimeline(ContentKind kind) {
+    return kind != ContentKind::Unknown && kind != ContentKind::Mp3 && kind != ContentKind::StreamedMp3;
+}
+
+// The placement of the node that takes the clip's place: the clip's depth, name, matrix, colour
+// transform, visibility, ratio, clip depth and blend mode, for the movie's root character.
+PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root) {
+    PlacementRecord record;
+    record.character = {&root, static_cast<int32_t>(root.kind), false};
+    record.depth = clip.depth;
+    record.matrix = clip.matrix;
+    record.name = clip.name;
+    const SObjectAuxiliaryData& auxiliary = clip.auxiliary();
+    record.colorTransform = auxiliary.colorTransform;
+    record.ratio = auxiliary.ratio;
+    record.blendMode = auxiliary.blendMode;
+    if (auxiliary.clipDepth != 0) {
+        record.set(PlaceFlag::HasClipDepth);
+        record.clipDepth = auxiliary.clipDepth;
+    }
+    record.set(PlaceFlag::HasVisible);
+    record.visible = clip.has(SObjectFlag::Visible) ? 1 : 0;
+    return record;
+}
+
+}  // namespace
+
+// One load into a clip: its movie, the stream feeding it, and, rooted, the node that took the clip's
+// place and the timeline that drives it once the movie is complete. The entry is the movie's loader;
+// its watch turns the stream's reports into the observer's.
+class ClipMovies::Entry final : public MovieLoader {
+public:
+    Entry(CorePlayer& player, MovieHost& movieHost, const TimelineServices& services, SObject& parent, std::string url,
+          std::unique_ptr<ClipLoadObserver> observer)
+        : player_(player),
+          services_(services),
+          root_(&player.heap(), &held_, sizeof(held_)),
+          watch_(std::move(observer), [this] { return held_.node; }) {
+        services_.stageRoot = &parent;
+        movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
+    }
+    ~Entry() override {
+        feed_.reset();
+        if (held_.timeline != nullptr) held_.timeline->teardown();
+    }
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+    [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+    [[nodiscard]] SObject* node() const { return held_.node; }
+
+    // The clip leaves its parent and the movie's node takes its place; false when the placement is
+    // refused (the clip stays then).
+    bool replace(SObject& clip) {
+        CharacterDictionary& dictionary = movie_->dictionary();
+        CharacterRecord* root = dictionary.create(ScriptThread::kTimelineRootId);
+        if (root == nullptr) return false;
+        root->kind = CharacterKind::LoadedMovieRoot;
+        const PlacementRecord record = placementTaking(clip, *root);
+        SObject& parent = *services_.stageRoot;
+        (void)Placement::removePlacedObject(clip);
+        held_.node = Placement::placeObject(&parent, record, services_.host);
+        if (held_.node == nullptr) return false;
+        // The movie's timeline drives the node from now on (scripts find the loaded clip at once), and
+        // plays once the whole movie arrived.
+        held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
+        return true;
+    }
+    void start(LocalUrlTarget target) {
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_);
+    }
+
+    // The observer hears initialized once the movie's timeline played its first frame.
+    void deliverInit() {
+        if (held_.timeline != nullptr && held_.timeline->currentFrame() >= 0) watch_.movieStarted();
+    }
+    // Whether the entry still shows its movie on its node.
+    [[nodiscard]] bool live() const { return held_.node != nullptr && held_.node->parent() != nullptr; }
+
+    // ---- MovieLoader ------------------------------------------------------------------------------------------
+    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
+    void loadCompleted() override {
+        if (held_.timeline == nullptr) return;
+        // Refused by its sandbox, or no movie or image: the node shows nothing and its timeline never plays.
+        const bool admitted = services_.scripts == nullptr || services_.scripts->admitMovie(*movie_, nullptr) == 0;
+        if (!showsTimeline(movie_->contentKind()) || !admitted) {
+            stopTimeline();
+            return;
+        }
+        if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
+    }
+    void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { stopTimeline(); }
+
+private:
+    // The movie may not play: its timeline ends and the node is driven by its parent's again.
+    void stopTimeline() {
+        watch_.markFailed();
+        if (held_.timeline == nullptr) return;
+        held_.timeline->teardown();
+        held_.timeline = nullptr;
+        if (held_.node != nullptr) held_.node->setTimeline(services_.stageRoot->timeline());
+    }
+
+    struct Held {
+        SObject* node = nullptr;
+        ScriptThread* timeline = nullptr;
+    };
+
+    CorePlayer& player_;
+    TimelineServices services_;
+    Held held_;
+    pelgc::GCRoot root_;
+    ClipLoadWatch watch_;
+    std::unique_ptr<ScriptPlayer> movie_;
+    // Declared after the movie and the watch, so the stream stops before either goes.
+    std::unique_ptr<MovieUrlFeed> feed_;
+};
+
+ClipMovies::ClipMovies(CorePlayer& player, MovieHost& movieHost, const TimelineServices& services)
+    : player_(player), movieHost_(movieHost), services_(services) {}
+
+ClipMovies::~ClipMovies() = default;
+
+ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::unique_ptr<ClipLoadObserver> observer) {
+    SObject* parent = clip.parent();
+    if (parent == nullptr) return nullptr;
+    auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, std::move(url), std::move(observer));
+    if (!entry->replace(clip)) return nullptr;
+    entries_.push_back(std::move(entry));
+    return entries_.back().get();
+}
+
+SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
+    Entry* entry = replace(clip, target.url, std::move(observer));
+    if (entry == nullptr) return nullptr;
+    entry->start(std::move(target));
+    return entry->node();
+}
+
+SObject* ClipMovies::unload(SObject& clip) {
+    Entry* entry = replace(clip, std::string(), nullptr);
+    return entry != nullptr ? entry->node() : nullptr;
+}
+
+ScriptPlayer* ClipMovies::movieOf(const SObject& node) const {
+    // The newest load of the node is its current one.
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+        if ((*entry)->node() == &node) return &(*entry)->movie();
+    }
+    return nullptr;
+}
+
+void ClipMovies::deliverPendingInits() {
+    // Indexes: an init may start another load.
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index]->live()) entries_[index]->deliverInit();
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display/list/SObject.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyMovieClipLoader.h"
+#include "player/legacy/natives/LegacyObjectNatives.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
+#include "player/vm/LevelMovies.h"
+#include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/player/movie/MovieBuilder.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr uint32_t kObjectClassId = 101;
+constexpr uint32_t kMovieClipLoaderClassId = 112;
+constexpr const char* kLoaderEvents[] = {"onLoadStart", "onLoadProgress", "onLoadComplete", "onLoadInit",
+                                         "onLoadError"};
+
+// Movies loaded into clips through a movie-clip loader, on a real player, from the loopback server.
+class LegacyClipMoviesTest : public LegacyServedLoadsFixture {
+protected:
+    void SetUp() override {
+        LegacyServedLoadsFixture::SetUp();
+        // The clip sits 100 twips to the right.
+        loadMovie(8, [](MovieBuilder& movie) { movie.move(1, MovieBuilder::kMatrixTx100); });
+        remote_ = contextOf("http://site.lan/m.lmv");
+        // The movie showing the clip is the sender's.
+        vm_->rootContext = remote_;
+        // The loaded movie: a sprite named "inner" at depth 3 in its first frame, then a second frame.
+        MovieBuilder loaded(8, false);
+        loaded.defineSprite(MovieBuilder::kSpriteId).place(MovieBuilder::kSpriteId, 3, "inner").showFrame().showFrame();
+        const std::vector<uint8_t> bytes = loaded.bytes();
+        std::ofstream(server_.folder() / "loaded.lmv", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        loadedSize_ = bytes.size();
+    }
+    // A movie-clip loader whose events are heard, held by the holder.
+    ScriptObject* newLoader(RCScriptAtom& holder) {
+        const ScriptAtom loader = construct(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kConstructor));
+        holder.assign(loader);
+        ScriptObject* object = NativeCallRecord::objectOfValue(loader);
+        for (const char* event : kLoaderEvents) listen(*object, event);
+        // The class's broadcaster method, which its prototype would carry.
+        ScriptAtom broadcast;
+        EXPECT_TRUE(runtime().makeNativeFunction(kObjectClassId, static_cast<uint32_t>(LegacyObjectMethod::kBroadcastMessage),
+                                                 false, &broadcast));
+        (void)object->setVariable(runtime().internName("broadcastMessage"), broadcast, 0);
+        return object;
+    }
+    // loader.loadClip(server + path, target) from the sender's context (none: the remote movie's), then
+    // frames until the loader heard "onLoadInit" or "onLoadError", or, when none is awaited, ten frames.
+    void loadClip(ScriptObject& loader, const std::string& path, ScriptAtom target, SecurityContext* sender = nullptr,
+                  bool awaitEnd = true) {
+        ScriptAtom self;
+        self.makeObject(&loader);
+        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
+        const ScriptAtom started = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kLoadClip),
+                                              self, {text((server_.url() + path).c_str()), target});
+        runtime().setCurrentSecurityContext(nullptr);
+        EXPECT_TRUE(started.toBoolean(runtime())) << path;
+        if (awaitEnd) {
+            runUntilHeard({"onLoadInit", "onLoadError"});
+            return;
+        }
+        for (int frame = 0; frame < 10; ++frame) {
+            player_->processMessages(10);
+            player_->doPlay(false);
+        }
+    }
+    [[nodiscard]] SObject* childAt(int32_t depth) {
+        for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling()) {
+            if (child->depth == depth) return child;
+        }
+        return nullptr;
+    }
+
+    SecurityContext* remote_ = nullptr;
+    std::size_t loadedSize_ = 0;
+};
+
+// The loaded movie takes the clip's place: same name, depth and matrix, the loaded movie's children
+// and timeline; the loader hears start, progress with the file's size, completion with the status,
+// then init once the first frame played.
+TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) {
+    const SObject* before = clipNode();
+    const MATRIX placed = before->matrix;
+    ASSERT_EQ(placed.tx, 100);
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("/clip"));
+
+    const std::string size = std::to_string(loadedSize_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(clip)", "onLoadProgress(clip, " + size + ", " + size + ")",
+                                                 "onLoadComplete(clip, 200)", "onLoadInit(clip)"}));
+    SObject* replaced = childAt(1);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, before);
+    EXPECT_EQ(replaced->name, "clip");
+    EXPECT_EQ(replaced->matrix.tx, placed.tx);
+    auto* timeline = dynamic_cast<ScriptThread*>(replaced->timeline());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->rootObject(), replaced);
+    EXPECT_EQ(timeline->movie().url(), server_.url() + "/loaded.lmv");
+    ASSERT_NE(replaced->firstChild(), nullptr);
+    EXPECT_EQ(replaced->firstChild()->name, "inner");
+    EXPECT_EQ(replaced->firstChild()->depth, 3);
+    // The loader's progress answer is the loaded movie's.
+    ScriptAtom self;
+    self.makeObject(loader);
+    ScriptObject* progress = NativeCallRecord::objectOfValue(callNative(
+        kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kGetProgress), self, {text("/clip")}));
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(member(*progress, "bytesLoaded"), size);
+    EXPECT_EQ(member(*progress, "bytesTotal"), size);
+
+    // Unloading leaves an empty clip in the same place, under the same name.
+    runtime().setCurrentSecurityContext(remote_);
+    EXPECT_TRUE(callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kUnloadClip), self,
+                           {text("/clip")})
+                    .toBoolean(runtime()));
+    runtime().setCurrentSecurityContext(nullptr);
+    SObject* emptied = childAt(1);
+    ASSERT_NE(emptied, nullptr);
+    EXPECT_NE(emptied, replaced);
+    EXPECT_EQ(emptied->name, "clip");
+    EXPECT_EQ(emptied->matrix.tx, placed.tx);
+    EXPECT_EQ(emptied->firstChild(), nullptr);
+}
+
+// A load into a level reports to the loader too; the level's root clip exists from its first frame.
+TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    ScriptAtom level;
+    level.makeInt(5, runtime());
+    loadClip(*loader, "/loaded.lmv", level);
+    const std::string size = std::to_string(loadedSize_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(undefined)",
+                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
+                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
+    EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
+}
+
+// Images made by ImageMagick load into the clip as movies showing the picture.
+TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
+    for (const char* name : {"picture.png", "picture.jpg"}) {
+        const std::string command = "convert -size 6x4 xc:red " + (server_.folder() / name).string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << name;
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        loadClip(*loader, std::string("/") + name, text("/clip"));
+        ASSERT_FALSE(heard().empty()) << name;
+        EXPECT_EQ(heard().front(), "onLoadStart(clip)") << name;
+        EXPECT_EQ(heard().back(), "onLoadInit(clip)") << name;
+        SObject* replaced = childAt(1);
+        ASSERT_NE(replaced, nullptr);
+        EXPECT_EQ(replaced->name, "clip") << name;
+        EXPECT_NE(replaced->firstChild(), nullptr) << name << ": the picture is shown";
+    }
+}
+
+// A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's
+// place keeps its name, empty.
+TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/missing.lmv", text("/clip"));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(clip, 'URLNotFound', 404)"}));
+    SObject* replaced = childAt(1);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->name, "clip");
+    EXPECT_EQ(replaced->firstChild(), nullptr);
+}
+
+// Content that may not script the clip's movie does not replace the clip.
+TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
+    SObject* before = clipNode();
+    SecurityContext* other = contextOf("http://other.lan/m.lmv");
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);
+    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(childAt(1), before);
+}
+
+}  // namespace
+}  // namespace lumio::testing

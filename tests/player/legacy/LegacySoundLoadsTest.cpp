@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/sound/MovieMpegFrames.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacySoundNatives.h"
+#include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/support/TestPaths.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr uint32_t kSoundClassId = 500;
+
+// Sounds loaded by legacy Sound objects on a real player, from the loopback server.
+class LegacySoundLoadsTest : public LegacyServedLoadsFixture {
+protected:
+    void SetUp() override {
+        LegacyServedLoadsFixture::SetUp();
+        loadMovie(8);
+        // The reader of MPEG frame headers the shell gives the content.
+        content_->setMpegFrameReader(&media::readMovieMpegFrame);
+        // Content of the server's own domain, which the sandbox check of a sound load lets through.
+        remote_ = contextOf(server_.url() + "/m.lmv");
+        // One second of tone by sox and lame, with ID3 tags, made by the build.
+        std::filesystem::copy_file(buildPath(LEGACY_TAGGED_MP3), server_.folder() / "tagged.mp3");
+    }
+    ScriptAtom callSound(ScriptObject& sound, LegacySoundMethod method, const std::vector<ScriptAtom>& args = {}) {
+        ScriptAtom self;
+        self.makeObject(&sound);
+        return callNative(kSoundClassId, static_cast<uint32_t>(method), self, args);
+    }
+    // A Sound of the whole player whose "onLoad" and "onID3" are heard, held by the holder.
+    ScriptObject* newSound(RCScriptAtom& holder) {
+        const ScriptAtom sound = construct(kSoundClassId, static_cast<uint32_t>(LegacySoundMethod::kConstruct));
+        holder.assign(sound);
+        ScriptObject* object = NativeCallRecord::objectOfValue(sound);
+        listen(*object, "onLoad");
+        listen(*object, "onID3");
+        return object;
+    }
+    // sound.loadSound(server + path, streaming) from the remote movie's context, then frames until
+    // "onLoad" is heard.
+    void loadSound(ScriptObject& sound, const std::string& path, bool streaming) {
+        runtime().setCurrentSecurityContext(remote_);
+        (void)callSound(sound, LegacySoundMethod::kLoadSound,
+                        {text((server_.url() + path).c_str()), ScriptAtom::boolean(streaming)});
+        runtime().setCurrentSecurityContext(nullptr);
+        runUntilHeard({"onLoad"});
+    }
+
+    SecurityContext* remote_ = nullptr;
+};
+
+// A sound loaded whole: its tags are announced, then "onLoad" (true); its duration is the MP3's second
+// and its byte counts the file's.
+TEST_F(LegacySoundLoadsTest, AnMp3LoadedWholeReachesOnLoadWithItsDuration) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* sound = newSound(holder);
+    loadSound(*sound, "/tagged.mp3", false);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onID3()", "onLoad(true)"}));
+    const ScriptAtom duration = callSound(*sound, LegacySoundMethod::kDuration);
+    ASSERT_FALSE(duration.isUndefined());
+    EXPECT_GE(atomToNumber(runtime(), duration), 1000);
+    EXPECT_LE(atomToNumber(runtime(), duration), 1100);
+    const auto size = std::filesystem::file_size(server_.folder() / "tagged.mp3");
+    EXPECT_EQ(shown(callSound(*sound, LegacySoundMethod::kBytesLoaded)), std::to_string(size));
+    EXPECT_EQ(shown(callSound(*sound, LegacySoundMethod::kBytesTotal)), std::to_string(size));
+    ScriptObject* id3 = NativeCallRecord::objectOfValue(callSound(*sound, LegacySoundMethod::kId3));
+    ASSERT_NE(id3, nullptr);
+    EXPECT_EQ(member(*id3, "songname"), "'Night Song'");
+}
+
+// A missing sound, streamed or not, ends with "onLoad" (false).
+TEST_F(LegacySoundLoadsTest, AMissingSoundEndsWithAFailedLoad) {
+    for (const bool streaming : {false, true}) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* sound = newSound(holder);
+        loadSound(*sound, "/missing.mp3", streaming);
+        EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << streaming;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
