@@ -1,6 +1,8 @@
 // One event's way through the phases: the chain of a display object, the capture, target and bubble
 // walk with the keyboard and stage routes, the stop flags, the recursion limit, and the calling of
 // one object's listeners.
+#include <algorithm>
+
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerTelemetry.h"
@@ -186,22 +188,28 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     if (type == nullptr || listeners_ == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = listeners_->group(capture);
-    if (group == nullptr || group->bucketCount() == 0) return;
+    uint32_t b = group != nullptr ? group->bucketCount() : 0;
+    if (b == 0) return;
     const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
     // Only listeners of code that may access the target hear events targeted elsewhere.
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
     // Highest priority first; each bucket is read from the live group at its turn.
-    for (uint32_t b = group->bucketCount(); b-- > 0;) {
-        if (listeners_ == nullptr) return;
-        group = listeners_->group(capture);
-        if (b >= group->bucketCount()) continue;
+    while (b-- > 0) {
         ListenerList* list = bucketList(*group->bucketAt(b), type);
         if (list == nullptr) continue;
-        // The records registered when the bucket's turn came, whatever the listeners change.
-        const ListenerList::Walk walk(*list);
-        if (!invokeWalk(event, walk, filtered, targetContext)) return;
+        {
+            // The records registered when the bucket's turn came, whatever the listeners change.
+            const ListenerList::Walk walk(*list);
+            if (!invokeWalk(event, walk, filtered, targetContext)) return;
+        }
+        if (b == 0) return;
+        // Only listeners change the table (invokeWalk answered that it is still there): after them the
+        // group is read again, and a bucket index past its end goes on from its last bucket.
+        group = listeners_->group(capture);
+        if (group == nullptr) return;
+        b = std::min(b, group->bucketCount());
     }
 }
 
