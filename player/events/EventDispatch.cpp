@@ -1,8 +1,6 @@
 // One event's way through the phases: the chain of a display object, the capture, target and bubble
 // walk with the keyboard and stage routes, the stop flags, the recursion limit, and the calling of
 // one object's listeners.
-#include <algorithm>
-
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerTelemetry.h"
@@ -25,6 +23,7 @@ using lumio::DispatchChain;
 using lumio::DisplayAccess;
 using lumio::ListenerList;
 using lumio::ListenerRecord;
+using lumio::PriorityBucket;
 using lumio::PriorityGroup;
 using lumio::SecurityContext;
 
@@ -197,19 +196,21 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     if (filtered) targetContext = securityContextOfTarget(event.target());
     // Highest priority first; each bucket is read from the live group at its turn.
     while (b-- > 0) {
-        ListenerList* list = bucketList(*group->bucketAt(b), type);
+        PriorityBucket& bucket = *group->bucketAt(b);
+        ListenerList* list = bucketList(bucket, type);
         if (list == nullptr) continue;
         {
             // The records registered when the bucket's turn came, whatever the listeners change.
             const ListenerList::Walk walk(*list);
             if (!invokeWalk(event, walk, filtered, targetContext)) return;
         }
-        if (b == 0) return;
-        // Only listeners change the table (invokeWalk answered that it is still there): after them the
-        // group is read again, and a bucket index past its end goes on from its last bucket.
+        // Only listeners change the table (invokeWalk answered that it is still there). They may have
+        // added buckets anywhere, or replaced the table: the walk goes on in the live group with the
+        // highest priority below the one that ran.
+        const int32_t ran = bucket.priority();
         group = listeners_->group(capture);
-        if (group == nullptr) return;
-        b = std::min(b, group->bucketCount());
+        b = group != nullptr ? group->bucketCount() : 0;
+        while (b > 0 && group->bucketAt(b - 1)->priority() >= ran) --b;
     }
 }
 
