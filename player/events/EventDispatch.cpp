@@ -195,6 +195,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
     // Highest priority first; each bucket is read from the live group at its turn.
+    uint32_t bucketsMade = group->bucketsMade();
     while (b-- > 0) {
         PriorityBucket& bucket = *group->bucketAt(b);
         ListenerList* list = bucketList(bucket, type);
@@ -204,13 +205,15 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
             const ListenerList::Walk walk(*list);
             if (!invokeWalk(event, walk, filtered, targetContext)) return;
         }
-        // Only listeners change the table (invokeWalk answered that it is still there). They may have
-        // added buckets anywhere, or replaced the table: the walk goes on in the live group with the
-        // highest priority below the one that ran.
-        const int32_t ran = bucket.priority();
-        group = listeners_->group(capture);
+        // Only listeners change the table (invokeWalk answered that it is still there). When they added
+        // buckets or replaced the table, the walk goes on in the live group with the highest priority
+        // below the one that ran.
+        PriorityGroup* live = listeners_->group(capture);
+        if (live == group && live->bucketsMade() == bucketsMade) continue;
+        group = live;
         b = group != nullptr ? group->bucketCount() : 0;
-        while (b > 0 && group->bucketAt(b - 1)->priority() >= ran) --b;
+        bucketsMade = group != nullptr ? group->bucketsMade() : 0;
+        while (b > 0 && group->bucketAt(b - 1)->priority() >= bucket.priority()) --b;
     }
 }
 

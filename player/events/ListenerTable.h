@@ -58,9 +58,12 @@ public:
     [[nodiscard]] PriorityBucket* bucketAt(uint32_t index) const { return buckets_.get(index); }
     // The bucket of priority; with create, a new one in its place when there is none.
     [[nodiscard]] PriorityBucket* bucket(int32_t priority, bool create);
+    // How many buckets were made: while it stays the same, every bucket keeps its index.
+    [[nodiscard]] uint32_t bucketsMade() const { return bucketsMade_; }
 
 private:
     vexcore::GCList<PriorityBucket> buckets_;
+    uint32_t bucketsMade_ = 0;
 };
 
 // Counters of registrations that also register the dispatcher elsewhere.
