@@ -70,9 +70,13 @@ bool EventDispatcherObject::dispatchEventFunction(EventObject& event) {
 
 bool EventDispatcherObject::collectDispatchChain(String* type, bool checkSecurity, DispatchChain& chain) {
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
-    ScriptObject* target = dispatchTarget();
-    if (display == nullptr || !display->isDisplayObject(target)) return hasListener(type, checkSecurity);
-    buildAncestorChain(*display, chain);
+    if (display == nullptr || !display->isDisplayObject(dispatchTarget())) return hasListener(type, checkSecurity);
+    return collectDisplayChain(*display, type, checkSecurity, chain);
+}
+
+bool EventDispatcherObject::collectDisplayChain(DisplayAccess& display, String* type, bool checkSecurity,
+                                                DispatchChain& chain) {
+    buildAncestorChain(display, chain);
     if (EventDispatcherObject* application = EventDispatcherObject::fromObject(host_->nativeApplication())) {
         if (application->hasListener(type, checkSecurity)) return true;
     }
@@ -121,6 +125,11 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
         invokeListeners(event, false);
         return;
     }
+    dispatchThroughPhases(event, chain, *display, target);
+}
+
+void EventDispatcherObject::dispatchThroughPhases(EventObject& event, DispatchChain& chain, DisplayAccess& display,
+                                                  ScriptObject* target) {
     if (chain.empty()) return;
     // 2. The recursion limit: one error per overflow episode, silence while it lasts.
     if (dispatchDepth_ >= host_->maxDispatchDepth()) {
@@ -141,27 +150,27 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
     ScriptObject* application = host_->nativeApplication();
     ScriptObject* last = chain.at(chain.size() - 1);
     const bool applicationRoute = application != nullptr && isKeyboardEvent(event) &&
-                                  (last == nullptr || !display->isChainBoundary(last));
+                                  (last == nullptr || !display.isChainBoundary(last));
     if (applicationRoute && visit(application, false)) return;
     // 4. An event on the stage itself reaches the stage's capture listeners.
     ScriptObject* only = chain.size() == 1 ? chain.at(0) : nullptr;
-    if (display->stageOf(target) != nullptr && only != nullptr && display->isStage(only) && visit(only, true)) return;
+    if (display.stageOf(target) != nullptr && only != nullptr && display.isStage(only) && visit(only, true)) return;
     // 5. Capture, from the root down to the target's parent.
     for (std::size_t i = chain.size(); i-- > 1;) {
         ScriptObject* entry = chain.at(i);
-        if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+        if (entry != nullptr && visit(entry, display.isStage(entry))) return;
     }
     // 6. The target.
     event.setPhase(Phase::kAtTarget);
     event.setCurrentTarget(target);
-    invokeListeners(event, display->isStage(target));
+    invokeListeners(event, display.isStage(target));
     if (event.propagationStopped()) return;
     // 7. Bubble, from the target's parent up to the root.
     if (event.bubbles()) {
         event.setPhase(Phase::kBubbling);
         for (std::size_t i = 1; i < chain.size(); ++i) {
             ScriptObject* entry = chain.at(i);
-            if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+            if (entry != nullptr && visit(entry, display.isStage(entry))) return;
         }
     }
     // 8. The application once more, in the phase the walk ended in.
