@@ -23,6 +23,7 @@ using lumio::DispatchChain;
 using lumio::DisplayAccess;
 using lumio::ListenerList;
 using lumio::ListenerRecord;
+using lumio::PriorityBucket;
 using lumio::PriorityGroup;
 using lumio::SecurityContext;
 
@@ -69,9 +70,13 @@ bool EventDispatcherObject::dispatchEventFunction(EventObject& event) {
 
 bool EventDispatcherObject::collectDispatchChain(String* type, bool checkSecurity, DispatchChain& chain) {
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
-    ScriptObject* target = dispatchTarget();
-    if (display == nullptr || !display->isDisplayObject(target)) return hasListener(type, checkSecurity);
-    buildAncestorChain(*display, chain);
+    if (display == nullptr || !display->isDisplayObject(dispatchTarget())) return hasListener(type, checkSecurity);
+    return collectDisplayChain(*display, type, checkSecurity, chain);
+}
+
+bool EventDispatcherObject::collectDisplayChain(DisplayAccess& display, String* type, bool checkSecurity,
+                                                DispatchChain& chain) {
+    buildAncestorChain(display, chain);
     if (EventDispatcherObject* application = EventDispatcherObject::fromObject(host_->nativeApplication())) {
         if (application->hasListener(type, checkSecurity)) return true;
     }
@@ -120,6 +125,11 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
         invokeListeners(event, false);
         return;
     }
+    dispatchThroughPhases(event, chain, *display, target);
+}
+
+void EventDispatcherObject::dispatchThroughPhases(EventObject& event, DispatchChain& chain, DisplayAccess& display,
+                                                  ScriptObject* target) {
     if (chain.empty()) return;
     // 2. The recursion limit: one error per overflow episode, silence while it lasts.
     if (dispatchDepth_ >= host_->maxDispatchDepth()) {
@@ -140,27 +150,27 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
     ScriptObject* application = host_->nativeApplication();
     ScriptObject* last = chain.at(chain.size() - 1);
     const bool applicationRoute = application != nullptr && isKeyboardEvent(event) &&
-                                  (last == nullptr || !display->isChainBoundary(last));
+                                  (last == nullptr || !display.isChainBoundary(last));
     if (applicationRoute && visit(application, false)) return;
     // 4. An event on the stage itself reaches the stage's capture listeners.
     ScriptObject* only = chain.size() == 1 ? chain.at(0) : nullptr;
-    if (display->stageOf(target) != nullptr && only != nullptr && display->isStage(only) && visit(only, true)) return;
+    if (display.stageOf(target) != nullptr && only != nullptr && display.isStage(only) && visit(only, true)) return;
     // 5. Capture, from the root down to the target's parent.
     for (std::size_t i = chain.size(); i-- > 1;) {
         ScriptObject* entry = chain.at(i);
-        if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+        if (entry != nullptr && visit(entry, display.isStage(entry))) return;
     }
     // 6. The target.
     event.setPhase(Phase::kAtTarget);
     event.setCurrentTarget(target);
-    invokeListeners(event, display->isStage(target));
+    invokeListeners(event, display.isStage(target));
     if (event.propagationStopped()) return;
     // 7. Bubble, from the target's parent up to the root.
     if (event.bubbles()) {
         event.setPhase(Phase::kBubbling);
         for (std::size_t i = 1; i < chain.size(); ++i) {
             ScriptObject* entry = chain.at(i);
-            if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+            if (entry != nullptr && visit(entry, display.isStage(entry))) return;
         }
     }
     // 8. The application once more, in the phase the walk ended in.
@@ -186,22 +196,33 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     if (type == nullptr || listeners_ == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = listeners_->group(capture);
-    if (group == nullptr || group->bucketCount() == 0) return;
+    uint32_t b = group != nullptr ? group->bucketCount() : 0;
+    if (b == 0) return;
     const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
     // Only listeners of code that may access the target hear events targeted elsewhere.
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
     // Highest priority first; each bucket is read from the live group at its turn.
-    for (uint32_t b = group->bucketCount(); b-- > 0;) {
-        if (listeners_ == nullptr) return;
-        group = listeners_->group(capture);
-        if (b >= group->bucketCount()) continue;
-        ListenerList* list = bucketList(*group->bucketAt(b), type);
+    uint32_t bucketsMade = group->bucketsMade();
+    while (b-- > 0) {
+        PriorityBucket& bucket = *group->bucketAt(b);
+        ListenerList* list = bucketList(bucket, type);
         if (list == nullptr) continue;
-        // The records registered when the bucket's turn came, whatever the listeners change.
-        const ListenerList::Walk walk(*list);
-        if (!invokeWalk(event, walk, filtered, targetContext)) return;
+        {
+            // The records registered when the bucket's turn came, whatever the listeners change.
+            const ListenerList::Walk walk(*list);
+            if (!invokeWalk(event, walk, filtered, targetContext)) return;
+        }
+        // Only listeners change the table (invokeWalk answered that it is still there). When they added
+        // buckets or replaced the table, the walk goes on in the live group with the highest priority
+        // below the one that ran.
+        PriorityGroup* live = listeners_->group(capture);
+        if (live == group && live->bucketsMade() == bucketsMade) continue;
+        group = live;
+        b = group != nullptr ? group->bucketCount() : 0;
+        bucketsMade = group != nullptr ? group->bucketsMade() : 0;
+        while (b > 0 && group->bucketAt(b - 1)->priority() >= bucket.priority()) --b;
     }
 }
 

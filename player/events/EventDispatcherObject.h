@@ -275,6 +275,12 @@ private:
     friend class lumio::PlainEventLease;
 
     void buildAncestorChain(lumio::DisplayAccess& display, lumio::DispatchChain& chain);
+    // The display object halves of collectDispatchChain and dispatchToChain, kept apart so that a
+    // dispatcher outside the display list runs lean code.
+    [[nodiscard]] bool collectDisplayChain(lumio::DisplayAccess& display, String* type, bool checkSecurity,
+                                           lumio::DispatchChain& chain);
+    void dispatchThroughPhases(EventObject& event, lumio::DispatchChain& chain, lumio::DisplayAccess& display,
+                               ScriptObject* target);
     [[nodiscard]] lumio::ListenerTable& ensureTable();
     void countRegistration(lumio::EventType listed, int32_t step);
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);

@@ -55,6 +55,4 @@ void EventObject::clearTargets() {
     currentIsTarget_ = false;
 }
 
-String* EventObject::getType() const { return isStringAtom(type_.get()) ? atomString(type_.get()) : nullptr; }
-
 }  // namespace vexcore

@@ -38,7 +38,9 @@ public:
     void reinitialise(String* type, bool bubbles, bool cancelable);
 
     // The type as a String (null when none was stored).
-    [[nodiscard]] String* getType() const;
+    [[nodiscard]] String* getType() const {
+        return isStringAtom(type_.get()) ? atomString(type_.get()) : nullptr;
+    }
     [[nodiscard]] bool bubbles() const { return bubbles_; }
     [[nodiscard]] bool cancelable() const { return cancelable_; }
     [[nodiscard]] Phase phase() const { return phase_; }

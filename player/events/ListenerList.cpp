@@ -6,18 +6,6 @@ namespace lumio {
 
 using vexcore::ScriptObject;
 
-ListenerList::Walk::Walk(ListenerList& list) : list_(&list), next_(list.walks_) { list.walks_ = this; }
-
-ListenerList::Walk::~Walk() {
-    if (copy_ != nullptr) return;
-    for (Walk** link = &list_->walks_; *link != nullptr; link = &(*link)->next_) {
-        if (*link == this) {
-            *link = next_;
-            return;
-        }
-    }
-}
-
 ListenerList::ListenerList(pelgc::GC* gc, vexcore::String* type) : type_(type), records_(gc) {}
 
 bool ListenerList::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,14 @@ public:
     // removes a record of the list while it runs. Walks live on the stack.
     class Walk {
     public:
-        explicit Walk(ListenerList& list);
-        ~Walk();
+        explicit Walk(ListenerList& list) : list_(&list), next_(list.walks_) { list.walks_ = this; }
+        // Walks live on the stack and end in the reverse order of their start, so one still reading its
+        // list is the list's innermost walk.
+        ~Walk() {
+            if (copy_ != nullptr) return;
+            assert(list_->walks_ == this && "walks end innermost first");
+            list_->walks_ = next_;
+        }
         Walk(const Walk&) = delete;
         Walk& operator=(const Walk&) = delete;
 

@@ -282,7 +282,8 @@ bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
     if (listeners_ == nullptr) return false;
     const uint32_t stamp = collectionStamp(host_);
     if (PriorityGroup* capture = listeners_->group(true)) {
-        for (uint32_t b = 0; b < capture->bucketCount(); ++b) {
+        // Sweeping a list removes records, never buckets: the counts are read once.
+        for (uint32_t b = 0, buckets = capture->bucketCount(); b < buckets; ++b) {
             ListenerList* list = ListenerTable::listIn(*capture->bucketAt(b), type, stamp);
             if (list != nullptr && list->length() > 0) return true;
         }
@@ -293,7 +294,7 @@ bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
     DisplayAccess* display = checkSecurity && host_ != nullptr ? host_->display() : nullptr;
     const bool filtered = display != nullptr && display->isLoaderInfo(dispatchTarget());
     SecurityContext* caller = filtered ? host_->securityContextOf(core()->codeContext()) : nullptr;
-    for (uint32_t b = 0; b < bubble->bucketCount(); ++b) {
+    for (uint32_t b = 0, buckets = bubble->bucketCount(); b < buckets; ++b) {
         ListenerList* list = ListenerTable::listIn(*bubble->bucketAt(b), type, stamp);
         if (list == nullptr || list->length() == 0) continue;
         if (!filtered) return true;

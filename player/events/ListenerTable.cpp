@@ -27,6 +27,7 @@ PriorityBucket* PriorityGroup::bucket(int32_t priority, bool create) {
     if (!create) return nullptr;
     auto* bucket = new (buckets_.gc()) PriorityBucket(buckets_.gc(), priority);
     buckets_.insert(index, bucket);
+    ++bucketsMade_;
     return bucket;
 }
 

@@ -27,8 +27,11 @@ public:
     [[nodiscard]] int32_t priority() const { return priority_; }
     // The type's list, or null.
     [[nodiscard]] ListenerList* find(const vexcore::String* type) const {
-        for (uint32_t i = 0; i < lists_.length(); ++i) {
-            if (lists_.get(i)->type() == type) return lists_.get(i);
+        // The length once: each read checks the list's guard, and the scan changes nothing.
+        const uint32_t count = lists_.length();
+        for (uint32_t i = 0; i < count; ++i) {
+            ListenerList* list = lists_.get(i);
+            if (list->type() == type) return list;
         }
         return nullptr;
     }
@@ -55,9 +58,12 @@ public:
     [[nodiscard]] PriorityBucket* bucketAt(uint32_t index) const { return buckets_.get(index); }
     // The bucket of priority; with create, a new one in its place when there is none.
     [[nodiscard]] PriorityBucket* bucket(int32_t priority, bool create);
+    // How many buckets were made: while it stays the same, every bucket keeps its index.
+    [[nodiscard]] uint32_t bucketsMade() const { return bucketsMade_; }
 
 private:
     vexcore::GCList<PriorityBucket> buckets_;
+    uint32_t bucketsMade_ = 0;
 };
 
 // Counters of registrations that also register the dispatcher elsewhere.

@@ -22,18 +22,18 @@ bool keptElsewhere(const EventObject& event) {
 
 }  // namespace
 
-bool PlainEventLease::mayReuse() const {
+bool PlainEventLease::mayReuse(const vexcore::VmCore& core) const {
     const EventHost* host = dispatcher_.host();
-    const vexcore::VmCore& core = *dispatcher_.core();
     return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
            !host->debuggerAttached() && !host->samplerRunning();
 }
 
 EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool cancelable) {
-    if (type == nullptr || !mayReuse()) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
+    vexcore::VmCore& core = *dispatcher_.core();
+    if (type == nullptr || !mayReuse(core)) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
     EventObject* event = dispatcher_.spareEvent_.get();
     if (event != nullptr) {
-        event->reinitialise(dispatcher_.core()->internString(type), bubbles, cancelable);
+        event->reinitialise(core.internString(type), bubbles, cancelable);
     } else if (!dispatcher_.hadPlainDispatch_) {
         // Most dispatchers see one plain event in their life ("added", "init", "complete"): only a
         // second one shows that a spare will serve again.

@@ -4,6 +4,7 @@ namespace vexcore {
 class EventDispatcherObject;
 class EventObject;
 class String;
+class VmCore;
 }  // namespace vexcore
 
 namespace lumio {
@@ -33,7 +34,7 @@ public:
     [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable);
 
 private:
-    [[nodiscard]] bool mayReuse() const;
+    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const;
 
     vexcore::EventDispatcherObject& dispatcher_;
     bool leased_ = false;

@@ -41,8 +41,10 @@ void TryFrame::beginCatch() {
 void TryFrame::unlink() {
     assert(core_->innermostTryFrame() == this && "frames unlink in the reverse order of linking");
     core_->setInnermostTryFrame(previous_);
-    // Release the scratch memory the region took, popping the segments it pushed.
-    core_->gc()->scratchStack().release(savedScratchTop_);
+    // Release the scratch memory the region took, popping the segments it pushed (most regions took
+    // none and leave the top where it was).
+    pelgc::ScratchStack& scratch = core_->gc()->scratchStack();
+    if (scratch.top() != savedScratchTop_) scratch.release(savedScratchTop_);
     core_->setInnermostFrame(savedFrameList_);
     linked_ = false;
 }

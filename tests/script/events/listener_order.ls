@@ -76,6 +76,25 @@ report("changes during dispatch");
 live.dispatchEvent(new Event("ping"));
 report("next dispatch");
 
+// Priorities registered during a dispatch: the walk goes on with the highest priority below the one
+// that ran, read from the live table, so a new priority below is heard in the same dispatch and one
+// above waits for the next; the buckets already there are all reached.
+var growing:EventDispatcher = new EventDispatcher();
+var grown:Boolean = false;
+growing.addEventListener("ping", function(event:Event):void {
+  calls.push("top");
+  if (grown) return;
+  grown = true;
+  growing.addEventListener("ping", recorder("above"), false, 20);
+  growing.addEventListener("ping", recorder("between"), false, 5);
+  growing.addEventListener("ping", recorder("lowest"), false, -10);
+}, false, 10);
+growing.addEventListener("ping", recorder("bottom"), false, 0);
+growing.dispatchEvent(new Event("ping"));
+report("priorities added during dispatch");
+growing.dispatchEvent(new Event("ping"));
+report("next dispatch");
+
 // Argument checks.
 for each (var bad:Array in [[null, low], ["ping", null]]) {
   try {
