@@ -1,5 +1,7 @@
 #include "display/list/SObject.h"
 
+#include <utility>
+
 #include "display/geom/Matrix3DMath.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeDrawing.h"
@@ -29,8 +31,14 @@ bool SObject::trace(pelgc::GC* gc, std::size_t) {
 }
 
 void SObject::setCharacter(const CharacterRecord* record, int32_t kind) {
+    if (record != ownCharacter_.get()) ownCharacter_.reset();
     character_ = record;
     kind_ = record != nullptr ? kind : kNoCharacter;
+}
+
+void SObject::setOwnCharacter(std::shared_ptr<const CharacterRecord> record, int32_t kind) {
+    setCharacter(record.get(), kind);
+    ownCharacter_ = std::move(record);
 }
 
 void SObject::setTimeline(NodeTimeline* timeline) {
@@ -156,6 +164,7 @@ void SObject::teardown() {
         timeline_ = nullptr;
     }
     character_ = nullptr;
+    ownCharacter_.reset();
     rendering_.reset();
     drawing_.reset();
     name.clear();
