@@ -63,8 +63,7 @@ void getScale9Grid(NativeCallRecord& call, const SObject& node) {
 void legacyButtonNative(NativeCallRecord* call) {
     const auto method = static_cast<ButtonMethod>(call->methodIndex);
     if (method == ButtonMethod::kConstructor) {
-        constructNodeObject(*call, ScriptObjectKind::kButton, "tabIndex\0", legacyButtonNative,
-                            static_cast<int32_t>(ButtonMethod::kGetTabIndex));
+        constructNodeObject(*call, ScriptObjectKind::kButton);
         return;
     }
     convertArguments(*call, method);

@@ -61,8 +61,7 @@ int32_t deblockingLevelAt(NativeCallRecord& call) { return saturatingTruncate(nu
 void legacyVideoNative(NativeCallRecord* call) {
     const auto method = static_cast<VideoMethod>(call->methodIndex);
     if (method == VideoMethod::kConstructor) {
-        constructNodeObject(*call, ScriptObjectKind::kVideo, "width\0height\0smoothing\0deblocking\0",
-                            legacyVideoNative, static_cast<int32_t>(VideoMethod::kGetWidth));
+        constructNodeObject(*call, ScriptObjectKind::kVideo);
         return;
     }
     if (method == VideoMethod::kSetDeblocking && call->argc >= 1)

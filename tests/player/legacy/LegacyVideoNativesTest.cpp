@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyVideoNatives.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
@@ -65,6 +67,19 @@ protected:
 
     ScriptThread* level1_ = nullptr;
 };
+
+TEST_F(LegacyVideoNativesTest, TheClipFindsAVideoObjectAtItsDepth) {
+    stageRuntime().classesSet.clear();
+    const ScriptAtom found = callNative(900, static_cast<int32_t>(LegacyMovieClipMethod::kGetInstanceAtDepth),
+                                        objectValue(object("1")), {number(4 - 16384)}, false, level1_);
+    ScriptObject* v = NativeCallRecord::objectOfValue(found);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v, clipObjectOfNode(runtime(), *node("v")));
+    const std::vector<std::string>& classes = stageRuntime().classesSet;
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "Video"), classes.end());
+    EXPECT_EQ(v->kind(), ScriptObjectKind::kVideo);
+    EXPECT_EQ(shownOf(call(v, Method::kGetDeblocking, {})), "2");
+}
 
 TEST_F(LegacyVideoNativesTest, TheOptionByteOfTheCharacterIsSharedByItsInstances) {
     ScriptObject* v = video("v");
