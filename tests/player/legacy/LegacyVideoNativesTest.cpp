@@ -13,6 +13,7 @@
 #include "player/legacy/natives/LegacyVideoNatives.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
@@ -116,7 +117,7 @@ TEST_F(LegacyVideoNativesTest, TheOptionByteOfTheCharacterIsSharedByItsInstances
     EXPECT_EQ(shownOf(call(v, Method::kGetDeblocking, {})), "4");
 }
 
-TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearDropsIt) {
+TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearHidesIt) {
     ScriptObject* v = video("v");
     EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "undefined") << "no picture yet";
     EXPECT_EQ(shownOf(call(v, Method::kGetHeight, {})), "undefined");
@@ -129,9 +130,10 @@ TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearDropsIt) {
     EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "176");
     node("v")->clear(SObjectFlag::Dirty);
     (void)call(v, Method::kClear, {});
-    EXPECT_EQ(node("v")->auxiliary().videoPicture, nullptr);
+    EXPECT_EQ(shownVideoPicture(*node("v")), nullptr) << "not drawn until the next frame";
     EXPECT_TRUE(node("v")->has(SObjectFlag::Dirty)) << "the node redraws without its picture";
-    EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "undefined");
+    EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "176") << "the cleared picture keeps its size";
+    EXPECT_EQ(shownOf(call(v, Method::kGetHeight, {})), "144");
 }
 
 TEST_F(LegacyVideoNativesTest, AttachVideoHandsTheSourceToThePlayer) {
