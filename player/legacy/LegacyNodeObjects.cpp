@@ -1,6 +1,9 @@
 #include "player/legacy/LegacyNodeObjects.h"
 
 #include "display/list/SObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
@@ -49,15 +52,6 @@ void becomeNodeObject(LegacyRuntime& runtime, ScriptObject& object, const NodeOb
     runtime.nativeInstanceCreated(object);
 }
 
-// The first node at or below from (children before siblings) whose script object is object.
-SObject* findHolder(SObject* from, const pelgc::RCObject* object) {
-    for (SObject* node = from; node != nullptr; node = node->nextSibling()) {
-        if (node->scriptObject() == object) return node;
-        if (SObject* below = findHolder(node->firstChild(), object)) return below;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 bool hasOwnNodeObject(const SObject& node) { return classOfNode(node) != nullptr; }
@@ -70,13 +64,20 @@ ScriptObject* nodeObjectOf(LegacyRuntime& runtime, SObject& node) {
     if (object == nullptr) return nullptr;
     (void)runtime.setClassByName(*object, type->className, 0);
     becomeNodeObject(runtime, *object, *type);
+    // The object knows its node weakly, so that it never keeps a collected node alive.
+    object->setNativeDataGC(runtime.gc().getWeakRef(&node));
     node.setScriptObject(object);
     return object;
 }
 
 SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object) {
-    SObject* root = runtime.displayListRoot();
-    return root != nullptr ? findHolder(root->firstChild(), &object) : nullptr;
+    if (classOfKind(object.kind()) == nullptr) return nullptr;
+    const auto* link = static_cast<const pelgc::GCWeakRef*>(object.getNativeData());
+    SObject* node = link != nullptr ? link->get<SObject>() : nullptr;
+    // Teardown drops the node's object; a node outside the runtime's display list is not its own.
+    if (node == nullptr || node->scriptObject() != &object) return nullptr;
+    const SObject* root = runtime.displayListRoot();
+    return root != nullptr && node != root && displayListOf(node) == root ? node : nullptr;
 }
 
 void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind) {

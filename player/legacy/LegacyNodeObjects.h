@@ -12,9 +12,9 @@ class ScriptObject;
 class SObject;
 
 // The legacy objects of the display nodes that have no timeline of their own but an object of their
-// own: buttons and videos. The node holds its object as its script object; a native finds the node
-// again from the object by walking the display list, so a node removed meanwhile (teardown drops its
-// script object) is not found.
+// own: buttons and videos. The node holds its object as its script object and the object knows its
+// node weakly; a native finds the node again from the object only while the node still holds it
+// (teardown drops its script object) on the runtime's display list.
 
 // Whether the node is of a kind that has such an object.
 [[nodiscard]] bool hasOwnNodeObject(const SObject& node);
