@@ -1,5 +1,7 @@
 #include "display/list/SObject.h"
 
+#include <utility>
+
 #include "display/drawing/NodeTextContent.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/list/Node3DChain.h"
@@ -35,8 +37,14 @@ void SObject::adoptTextContent(std::unique_ptr<NodeTextContent> content) {
 }
 
 void SObject::setCharacter(const CharacterRecord* record, int32_t kind) {
+    if (record != ownCharacter_.get()) ownCharacter_.reset();
     character_ = record;
     kind_ = record != nullptr ? kind : kNoCharacter;
+}
+
+void SObject::setOwnCharacter(std::shared_ptr<const CharacterRecord> record, int32_t kind) {
+    setCharacter(record.get(), kind);
+    ownCharacter_ = std::move(record);
 }
 
 void SObject::setTimeline(NodeTimeline* timeline) {
@@ -162,6 +170,7 @@ void SObject::teardown() {
         timeline_ = nullptr;
     }
     character_ = nullptr;
+    ownCharacter_.reset();
     rendering_.reset();
     drawing_.reset();
     if (textContent_ == ownedTextContent_.get()) textContent_ = nullptr;

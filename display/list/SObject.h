@@ -50,6 +50,9 @@ public:
 
     // The character the node shows and its kind (kNoCharacter for none); the movie owns the record.
     void setCharacter(const CharacterRecord* record, int32_t kind);
+    // Shows a record made for this node alone (a bitmap a script attached): the node holds it until
+    // its teardown or until it shows another character.
+    void setOwnCharacter(std::shared_ptr<const CharacterRecord> record, int32_t kind);
     [[nodiscard]] const CharacterRecord* character() const { return character_; }
     [[nodiscard]] int32_t kind() const { return kind_; }
 
@@ -171,6 +174,7 @@ private:
     int32_t kind_ = 0;
     uint32_t flags_ = 0;
     const CharacterRecord* character_ = nullptr;
+    std::shared_ptr<const CharacterRecord> ownCharacter_;
     pelgc::GCMember<SObject> parent_;
     pelgc::GCMember<SObject> nextSibling_;
     pelgc::GCMember<SObject> firstChild_;

@@ -22,6 +22,8 @@ NativeBitmapData* videoPictureBitmap(std::shared_ptr<BitmapRef>& picture, uint8_
         picture = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
     }
     picture->smoothing = videoSmoothing(videoFlags);
+    // A frame drawn into a cleared picture shows it again.
+    picture->cleared = false;
     return &picture->bitmap();
 }
 

@@ -11,6 +11,7 @@
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
+#include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObject.h"
@@ -209,7 +210,8 @@ MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool acce
         if (SObject* child = childClipNamed(runtime_, *node, text_)) {
             ScriptObject* childObject = clipObjectOfNode(runtime_, *child);
             if (childObject == nullptr) return exact_ ? Outcome::kFailed : Outcome::kNotHere;
-            if (exact_ && childObject->prototypeLink() == nullptr && nodeMovieVersion(*child) >= 8)
+            if (exact_ && !hasOwnNodeObject(*child) && childObject->prototypeLink() == nullptr &&
+                nodeMovieVersion(*child) >= 8)
                 (void)runtime_.setClassByName(*childObject, "MovieClip", 0);
             if (childObject->isCleared()) return Outcome::kFailed;
             value.assign(nodeValue(runtime_, child));

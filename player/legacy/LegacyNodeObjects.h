@@ -12,22 +12,22 @@ class ScriptObject;
 class SObject;
 
 // The legacy objects of the display nodes that have no timeline of their own but an object of their
-// own: buttons and videos. The node holds its object as its script object; a native finds the node
-// again from the object by walking the display list, so a node removed meanwhile (teardown drops its
-// script object) is not found.
+// own: buttons and videos. The node holds its object as its script object and the object knows its
+// node weakly; a native finds the node again from the object only while the node still holds it
+// (teardown drops its script object) on the runtime's display list.
 
 // Whether the node is of a kind that has such an object.
 [[nodiscard]] bool hasOwnNodeObject(const SObject& node);
-// The node's object, made (a plain object) on first use; null for other nodes and for a node of a
-// script movie, whose object belongs to the newer machine.
+// The node's object, made on first use: an instance of the global "Button" or "Video" class of that
+// kind with the class's native properties; null for other nodes and for a node of a script movie,
+// whose object belongs to the newer machine.
 [[nodiscard]] ScriptObject* nodeObjectOf(LegacyRuntime& runtime, SObject& node);
 // The node on the runtime's display list whose object this is; null when none is.
 [[nodiscard]] SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object);
 
-// The constructor of such a class: when constructing on a plain object, it becomes of the kind with
-// the class's native properties (the names "a\0b\0\0" from firstIndex, served by dispatcher).
-void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind, const char* names, NativeDispatcher dispatcher,
-                         int32_t firstIndex);
+// The constructor of such a class (a button's or a video's kind): when constructing on a plain
+// object, it becomes of the kind with the class's native properties.
+void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind);
 // The node of the call's this once its arguments are converted: the calling timeline still there,
 // this an object of the kind, its node still on the display list; null otherwise.
 [[nodiscard]] SObject* liveNodeOfCall(NativeCallRecord& call, ScriptObjectKind kind);

@@ -28,6 +28,9 @@ public:
 
     PixelSnapping pixelSnapping = PixelSnapping::Auto;
     bool smoothing = false;
+    // A video picture a script cleared: it keeps its pixels and size but is not drawn until the next
+    // frame is drawn into it.
+    bool cleared = false;
 
 private:
     void bitmapChanged(const SRECT& rect) override;

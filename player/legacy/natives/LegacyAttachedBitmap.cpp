@@ -15,7 +15,6 @@
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
-#include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
@@ -30,26 +29,20 @@ namespace {
 
 using namespace native_arguments;
 
-// The id an attached bitmap's character is made under, for a moment: it then moves to the movie's
-// freed records, where no lookup finds it and the id stays free, and lives as long as the movie.
-constexpr uint16_t kAttachedBitmapCharacterId = 0xFFFF;
-
 PixelSnapping pixelSnappingNamed(const std::string& name) {
     if (name == "always") return PixelSnapping::Always;
     if (name == "never") return PixelSnapping::Never;
     return PixelSnapping::Auto;
 }
 
-// A new bitmap-object character of the movie showing bitmap, whose changes its user hears; null when
-// the id is taken.
-CharacterRecord* makeBitmapCharacter(ScriptPlayer& movie, std::shared_ptr<NativeBitmapData> bitmap,
-                                     std::shared_ptr<BitmapNodeUser> user) {
-    CharacterDictionary& dictionary = movie.dictionary();
-    CharacterRecord* character = dictionary.create(kAttachedBitmapCharacterId);
-    if (character == nullptr) return nullptr;
+// A new bitmap-object character of the movie showing bitmap, whose changes its user hears. It is in
+// no dictionary: the node that shows it owns it.
+std::shared_ptr<CharacterRecord> makeBitmapCharacter(ScriptPlayer& movie, std::shared_ptr<NativeBitmapData> bitmap,
+                                                     std::shared_ptr<BitmapNodeUser> user) {
+    auto character = std::make_shared<CharacterRecord>();
+    character->movie = &movie;
     showBitmapInCharacter(*character, std::move(bitmap), user.get());
     character->bitmapUser = std::move(user);
-    dictionary.remove(kAttachedBitmapCharacterId, false);
     return character;
 }
 
@@ -69,18 +62,21 @@ void attachBitmapToClip(NativeCallRecord& call) {
     if (clip == nullptr || call.thread == nullptr) return;
     SObject& node = *clipNode(*clip);
     auto user = std::make_shared<BitmapNodeUser>(node.host().gc());
-    CharacterRecord* character = makeBitmapCharacter(call.thread->movie(), bitmap, user);
-    if (character == nullptr) return;
+    std::shared_ptr<CharacterRecord> character = makeBitmapCharacter(clip->movie(), bitmap, user);
     character->bitmap->pixelSnapping = snapping;
     character->bitmap->smoothing = smoothing;
+    const auto kind = static_cast<int32_t>(character->kind);
     PlacementRecord record;
-    record.character = {character, static_cast<int32_t>(character->kind), true};
+    record.character = {character.get(), kind, true};
     record.depth = static_cast<int32_t>(depth);
     record.timeline = clip;
     record.set(PlaceFlag::HasCharacter);
     (void)Placement::removeObjectAtDepth(node, record.depth);
+    SObject* child = clip->placeForScript(node, record);
+    if (child == nullptr) return;
+    child->setOwnCharacter(std::move(character), kind);
     // The new child redraws when the bitmap's pixels change.
-    user->setNode(clip->placeForScript(node, record));
+    user->setNode(child);
 }
 
 }  // namespace lumio

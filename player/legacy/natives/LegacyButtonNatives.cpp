@@ -3,7 +3,6 @@
 #include <array>
 
 #include "display/list/SObject.h"
-#include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -22,7 +21,6 @@ namespace {
 using ButtonMethod = LegacyButtonMethod;
 using namespace native_arguments;
 
-constexpr int32_t kTwipsPerPixel = 20;
 // The scaling grid is a property of buttons from this movie version on.
 constexpr int32_t kFirstScale9GridVersion = 8;
 
@@ -49,22 +47,12 @@ void convertArguments(NativeCallRecord& call, ButtonMethod method) {
     if (method == ButtonMethod::kSetTabIndex) coerceObjectArgToNumber(*call.runtime, &call.args[0]);
 }
 
-// Each part of the grid in whole pixels, truncated toward zero on its own.
-void getScale9Grid(NativeCallRecord& call, const SObject& node) {
-    const SRECT& grid = node.auxiliary().scale9Grid;
-    if (grid.isEmpty()) return;
-    const auto pixels = [](int64_t twips) { return static_cast<int32_t>(twips / kTwipsPerPixel); };
-    makeRectangleObject(call, pixels(grid.xmin), pixels(grid.ymin), pixels(int64_t{grid.xmax} - grid.xmin),
-                        pixels(int64_t{grid.ymax} - grid.ymin));
-}
-
 }  // namespace
 
 void legacyButtonNative(NativeCallRecord* call) {
     const auto method = static_cast<ButtonMethod>(call->methodIndex);
     if (method == ButtonMethod::kConstructor) {
-        constructNodeObject(*call, ScriptObjectKind::kButton, "tabIndex\0", legacyButtonNative,
-                            static_cast<int32_t>(ButtonMethod::kGetTabIndex));
+        constructNodeObject(*call, ScriptObjectKind::kButton);
         return;
     }
     convertArguments(*call, method);
@@ -80,7 +68,7 @@ void legacyButtonNative(NativeCallRecord* call) {
             return;
         case ButtonMethod::kGetDepth: call->result.makeInt(node.depth - kScriptDepthOffset, runtime); return;
         case ButtonMethod::kGetScale9Grid:
-            if (gridVersion) getScale9Grid(*call, node);
+            if (gridVersion) getScaleGridAsRectangle(*call, node);
             return;
         case ButtonMethod::kSetScale9Grid:
             if (gridVersion) (void)setScaleGridFromArgument(node, *call);

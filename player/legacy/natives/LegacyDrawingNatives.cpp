@@ -13,13 +13,11 @@
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
-#include "display/list/SObjectAuxiliaryData.h"
-#include "display/walk/Scale9Context.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
-#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyDisplayUtilities.h"
@@ -354,13 +352,7 @@ void drawingNativeDispatch(NativeCallRecord* call) {
     if (node == nullptr || (call->thread != nullptr && call->runtime->clipRemoved(*call->thread))) return;
     switch (method) {
         case DrawMethod::kSetScale9Grid: (void)setScaleGridFromArgument(*node, *call); return;
-        case DrawMethod::kGetScale9Grid: {
-            if (!hasScale9Grid(*node)) return;
-            const SRECT& grid = node->auxiliary().scale9Grid;
-            makeRectangleObject(*call, grid.xmin / kDrawingTwipsPerPixel, grid.ymin / kDrawingTwipsPerPixel,
-                                (grid.xmax - grid.xmin) / kDrawingTwipsPerPixel, (grid.ymax - grid.ymin) / kDrawingTwipsPerPixel);
-            return;
-        }
+        case DrawMethod::kGetScale9Grid: getScaleGridAsRectangle(*call, *node); return;
         case DrawMethod::kCreateEmptyMovieClip: {
             ScriptThread* parent = nodeTimeline(*node);
             if (call->argc < 2 || parent == nullptr) return;

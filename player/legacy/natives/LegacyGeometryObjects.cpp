@@ -8,6 +8,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
 #include "display/walk/Scale9Context.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -27,6 +28,7 @@ namespace lumio {
 namespace {
 
 constexpr double kGeometryTwipsPerPixel = 20.0;
+constexpr auto kGeometryTwipsPerWholePixel = static_cast<int64_t>(kGeometryTwipsPerPixel);
 constexpr double kGeometryUnitMultiplier = 256.0;
 
 // The numbers of the named properties of an object (getters run, values converted); false when the
@@ -216,6 +218,14 @@ bool setScaleGridFromArgument(SObject& node, NativeCallRecord& call) {
     const bool applied = hasScale9Grid(node);
     markScriptChanged(node);
     return applied;
+}
+
+void getScaleGridAsRectangle(NativeCallRecord& call, const SObject& node) {
+    if (!hasScale9Grid(node)) return;
+    const SRECT& grid = node.auxiliary().scale9Grid;
+    const auto pixels = [](int64_t twips) { return static_cast<int32_t>(twips / kGeometryTwipsPerWholePixel); };
+    makeRectangleObject(call, pixels(grid.xmin), pixels(grid.ymin), pixels(int64_t{grid.xmax} - grid.xmin),
+                        pixels(int64_t{grid.ymax} - grid.ymin));
 }
 
 void markScriptChanged(SObject& node) {

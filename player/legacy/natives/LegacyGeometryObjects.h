@@ -81,6 +81,9 @@ enum class BitmapRegionStatus : int32_t { kOk = 0, kNoBitmap = -2, kNoContent = 
 // arguments, a non-rectangle or a negative width or height gives the empty grid. Answers whether the
 // node has a grid now; the node is marked changed.
 bool setScaleGridFromArgument(SObject& node, NativeCallRecord& call);
+// The node's scaling grid as a new rectangle object in whole pixels, each part (the width and height
+// taken in 64 bits) truncated toward zero on its own; the result stays undefined without a grid.
+void getScaleGridAsRectangle(NativeCallRecord& call, const SObject& node);
 
 // A node a script changed: it redraws and, in content after LMV 8, the timeline stops driving it.
 void markScriptChanged(SObject& node);

@@ -10,6 +10,7 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
+#include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -127,7 +128,9 @@ void instanceAtDepth(NativeCallRecord& call, SObject& node) {
     SObject* child = ChildList::atDepth(node, static_cast<int32_t>(depth));
     ScriptObject* object = child != nullptr ? clipObjectOfNode(*call.runtime, *child) : nullptr;
     if (object == nullptr || !call.runtime->canAccessScriptObject(*object, false)) return;
-    if (ScriptThread* timeline = nodeTimeline(*child)) {
+    // A button or a video answers its own object, not the timeline it shows.
+    ScriptThread* timeline = hasOwnNodeObject(*child) ? nullptr : nodeTimeline(*child);
+    if (timeline != nullptr) {
         call.result.makeMovieClip(*call.runtime, timeline);
     } else {
         call.result.makeObject(object);

@@ -31,9 +31,10 @@ void attachVideo(NativeCallRecord& call, SObject& node) {
     runtime.attachVideoSource(node, source, runtime.contentVersion() > kLastOlderContentVersion);
 }
 
-// The width or height of the picture shown, as an unsigned 32-bit number; undefined without one.
+// The width or height of the picture held (shown or cleared), as an unsigned 32-bit number;
+// undefined without one.
 void pictureSide(NativeCallRecord& call, const SObject& node, bool width) {
-    const BitmapRef* picture = shownVideoPicture(node);
+    const BitmapRef* picture = currentVideoPicture(node);
     if (picture == nullptr) return;
     const NativeBitmapData& bitmap = picture->bitmap();
     const int32_t side = width ? bitmap.width() : bitmap.height();
@@ -61,8 +62,7 @@ int32_t deblockingLevelAt(NativeCallRecord& call) { return saturatingTruncate(nu
 void legacyVideoNative(NativeCallRecord* call) {
     const auto method = static_cast<VideoMethod>(call->methodIndex);
     if (method == VideoMethod::kConstructor) {
-        constructNodeObject(*call, ScriptObjectKind::kVideo, "width\0height\0smoothing\0deblocking\0",
-                            legacyVideoNative, static_cast<int32_t>(VideoMethod::kGetWidth));
+        constructNodeObject(*call, ScriptObjectKind::kVideo);
         return;
     }
     if (method == VideoMethod::kSetDeblocking && call->argc >= 1)
@@ -73,7 +73,7 @@ void legacyVideoNative(NativeCallRecord* call) {
     CharacterRecord* character = videoCharacterOf(node);
     switch (method) {
         case VideoMethod::kAttachVideo: attachVideo(*call, node); return;
-        case VideoMethod::kClear: (void)dropNodeVideoPicture(node); return;
+        case VideoMethod::kClear: (void)clearNodeVideoPicture(node); return;
         case VideoMethod::kGetWidth: pictureSide(*call, node, true); return;
         case VideoMethod::kGetHeight: pictureSide(*call, node, false); return;
         case VideoMethod::kGetSmoothing:

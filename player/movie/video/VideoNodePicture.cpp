@@ -6,18 +6,32 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
+#include "render/bitmap/BitmapRef.h"
 
 namespace lumio {
 
-const BitmapRef* shownVideoPicture(const SObject& node) {
+const BitmapRef* currentVideoPicture(const SObject& node) {
     if (node.auxiliary().videoPicture != nullptr) return node.auxiliary().videoPicture.get();
     const CharacterRecord* record = node.character();
     return record != nullptr ? record->bitmap.get() : nullptr;
 }
 
+const BitmapRef* shownVideoPicture(const SObject& node) {
+    const BitmapRef* picture = currentVideoPicture(node);
+    return picture != nullptr && !picture->cleared ? picture : nullptr;
+}
+
 bool dropNodeVideoPicture(SObject& node) {
     if (node.auxiliary().videoPicture == nullptr) return false;
     node.ensureOwnAuxiliaryData().videoPicture.reset();
+    node.invalidate(bits(SObjectFlag::Dirty));
+    return true;
+}
+
+bool clearNodeVideoPicture(SObject& node) {
+    BitmapRef* picture = node.auxiliary().videoPicture.get();
+    if (picture == nullptr || picture->cleared) return false;
+    picture->cleared = true;
     node.invalidate(bits(SObjectFlag::Dirty));
     return true;
 }

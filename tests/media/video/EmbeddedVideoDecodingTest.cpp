@@ -20,6 +20,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/display/list/TreeTestHost.h"
@@ -253,6 +254,22 @@ TEST_F(EmbeddedVideoDecodingTest, AGotoShowsThePictureOfTheFrameItLandsOn) {
         EXPECT_EQ(videos.asked, std::vector<int32_t>{frame});
         expectShows(stream, size_t(frame));
     }
+}
+
+TEST_F(EmbeddedVideoDecodingTest, AClearedPictureShowsAgainWithTheNextFrame) {
+    ScratchFolder folder;
+    const SparkStream stream = makeSparkStream(folder, 64, 48, 4, "-g 4 -q:v 4");
+    ASSERT_EQ(stream.messages.size(), 4u);
+    load(videoMovie(stream, 2, inOrder(4), Pictures::BeforeThePlacement));
+    timeline->advanceFrame(1, false);
+    SObject* node = ChildList::atDepth(*timeline->rootObject(), kVideoDepth);
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(clearNodeVideoPicture(*node));
+    EXPECT_EQ(shownVideoPicture(*node), nullptr);
+    EXPECT_FALSE(clearNodeVideoPicture(*node)) << "cleared already";
+    timeline->advanceFrame(1, false);
+    EXPECT_NE(shownVideoPicture(*node), nullptr);
+    expectShows(stream, 1);
 }
 
 TEST_F(EmbeddedVideoDecodingTest, RatiosThatJumpAboutDecodeFromTheNearestKeyFrame) {

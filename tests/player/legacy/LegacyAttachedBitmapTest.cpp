@@ -10,7 +10,9 @@
 #include "player/legacy/natives/LegacyBitmapHold.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
+#include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -71,7 +73,7 @@ TEST_F(LegacyAttachedBitmapTest, TheNewChildShowsTheBitmapAsAsked) {
         EXPECT_EQ(character->kind, CharacterKind::BitmapObject);
         EXPECT_EQ(child->kind(), static_cast<int32_t>(CharacterKind::BitmapObject));
         EXPECT_EQ(character->bounds, (SRECT{0, 80, 0, 60}));
-        EXPECT_EQ(character->movie, &level0_->movie()) << "the calling timeline's movie owns it";
+        EXPECT_EQ(character->movie, &level0_->movie()) << "the clip's movie";
         EXPECT_EQ(character->bitmap->sharedBitmap(), engine) << "the bitmap itself, not a copy";
         EXPECT_EQ(character->bitmap->pixelSnapping, each.snapping);
         EXPECT_EQ(character->bitmap->smoothing, each.smoothing);
@@ -121,10 +123,35 @@ TEST_F(LegacyAttachedBitmapTest, PixelChangesRedrawTheChild) {
     child->clear(SObjectFlag::Dirty);
     engine->setPixel32(1, 1, 0xFFFF0000);
     EXPECT_TRUE(child->has(SObjectFlag::Dirty));
-    // A change after the child went with its parent marks nothing that is shown.
+    // The child's teardown lets go of the bitmap: a later change marks nothing, not even the torn-down node.
     removeClip(runtime(), *clip("0.c"));
+    EXPECT_FALSE(engine->hasListeners());
+    child->clear(SObjectFlag::Dirty);
     engine->setPixel32(2, 2, 0xFF0000FF);
-    EXPECT_EQ(clip("0.c"), nullptr);
+    EXPECT_FALSE(child->has(SObjectFlag::Dirty));
+}
+
+TEST_F(LegacyAttachedBitmapTest, ABitmapAttachedFromAnotherMovieOutlivesThatMovie) {
+    ScriptThread* level1 = loadLevel(1, clipsMovie(10));
+    std::shared_ptr<NativeBitmapData> engine;
+    for (int i = 0; i < 50; ++i) (void)attach("0.c", {objectValue(bitmapObject(4, 3, &engine)), number(5)}, level1);
+    for (ScriptThread* each : {level0_, level1})
+        EXPECT_EQ(each->movie().dictionary().freedList(), nullptr) << "no movie keeps what the attaches made";
+    movies_.back()->reset();
+    SObject* child = childAt("0.c", 16389);
+    ASSERT_NE(child, nullptr);
+    child->clear(SObjectFlag::Dirty);
+    engine->setPixel32(1, 1, 0xFFFF0000);
+    ASSERT_TRUE(child->has(SObjectFlag::Dirty)) << "the child still hears its bitmap";
+    EXPECT_EQ(child->character()->bitmap->sharedBitmap(), engine);
+}
+
+TEST_F(LegacyAttachedBitmapTest, AMovieDefiningTheHighestIdStillAttaches) {
+    ASSERT_NE(level0_->movie().dictionary().create(0xFFFF), nullptr);
+    (void)attach("0.c", {objectValue(bitmapObject(2, 2)), number(1)});
+    SObject* child = childAt("0.c", 16385);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->kind(), static_cast<int32_t>(CharacterKind::BitmapObject));
 }
 
 TEST_F(LegacyAttachedBitmapTest, ADepthWhoseConversionRemovesTheClipPlacesNothing) {

@@ -7,8 +7,11 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyButtonNatives.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/movie/ScriptThread.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
 
@@ -74,20 +77,35 @@ protected:
 };
 
 TEST_F(LegacyButtonNativesTest, TheConstructorMakesOnlyPlainObjectsButtons) {
-    ScriptObject* self = clipObjectOfNode(runtime(), *node("b"));
-    ASSERT_NE(self, nullptr);
-    EXPECT_NE(self, clipObjectOfNode(runtime(), *clip("1")->rootObject())) << "a button has an object of its own";
-    EXPECT_EQ(self, clipObjectOfNode(runtime(), *node("b"))) << "made once";
+    ScriptObject* self = newObject();
     // Not constructing: nothing; and a method on an object of no kind does nothing.
     (void)callNative(kButtonClass, static_cast<int32_t>(Method::kConstructor), objectValue(self), {}, false);
     EXPECT_EQ(self->kind(), ScriptObjectKind::kObject);
     EXPECT_TRUE(call(self, Method::kGetDepth, {}).isUndefined());
     (void)callNative(kButtonClass, static_cast<int32_t>(Method::kConstructor), objectValue(self), {}, true);
     EXPECT_EQ(self->kind(), ScriptObjectKind::kButton);
-    EXPECT_EQ(numberOf(call(self, Method::kGetDepth, {})), -16381);
+    EXPECT_TRUE(call(self, Method::kGetDepth, {}).isUndefined()) << "no button node holds it";
+    EXPECT_EQ(numberOf(call(button("b"), Method::kGetDepth, {})), -16381);
     EXPECT_EQ(numberOf(call(button("z"), Method::kGetDepth, {})), 0) << "script depth 0";
     // A clip's object is no button.
     EXPECT_TRUE(call(object("1"), Method::kGetDepth, {}).isUndefined());
+}
+
+TEST_F(LegacyButtonNativesTest, ANamedButtonIsAButtonOfItsOwn) {
+    stageRuntime().classesSet.clear();
+    RCScriptAtom found;
+    ASSERT_TRUE(getMemberCaseSensitive(runtime(), *object("1"), name("b"), found, 0, nullptr));
+    EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"Button"}) << "never made a MovieClip";
+    ScriptObject* self = NativeCallRecord::objectOfValue(found);
+    ASSERT_NE(self, nullptr);
+    EXPECT_NE(self, object("1")) << "a button has an object of its own";
+    EXPECT_EQ(self, clipObjectOfNode(runtime(), *node("b"))) << "made once";
+    EXPECT_EQ(self->kind(), ScriptObjectKind::kButton);
+    EXPECT_EQ(numberOf(call(self, Method::kGetDepth, {})), -16381);
+    // The clip finds the button at its depth, not itself.
+    const ScriptAtom atDepth = callNative(900, static_cast<int32_t>(LegacyMovieClipMethod::kGetInstanceAtDepth),
+                                          objectValue(object("1")), {number(3 - 16384)}, false, level1_);
+    EXPECT_EQ(NativeCallRecord::objectOfValue(atDepth), self);
 }
 
 TEST_F(LegacyButtonNativesTest, TabIndexStoresTruncatedNumbersAndClearsOnNullOrUndefined) {

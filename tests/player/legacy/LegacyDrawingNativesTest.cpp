@@ -221,6 +221,9 @@ TEST_F(LegacyDrawingNativesTest, BitmapFillsAndTheScaleGrid) {
     EXPECT_EQ(draw("0.c", Method::kGetScale9Grid, {}).kind(), ScriptAtom::Kind::kUndefined);
     (void)draw("0.c", Method::kSetScale9Grid, {objectValue(numbers({{"x", 1}, {"y", 2}, {"width", 30}, {"height", 40}}))});
     EXPECT_EQ(recordedArgs(draw("0.c", Method::kGetScale9Grid, {})), "1,2,30,40");
+    // A grid wider than 32 bits of twips still reads its width.
+    nodeOf("0.c").setScale9Grid(SRECT{-2000000000, 2000000000, -21, 19});
+    EXPECT_EQ(recordedArgs(draw("0.c", Method::kGetScale9Grid, {})), "-100000000,-1,200000000,2");
 
     (void)draw("0.c", Method::kClear, {});
     EXPECT_TRUE(records("0.c").empty());

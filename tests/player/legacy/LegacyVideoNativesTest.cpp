@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <limits>
 #include <memory>
 #include <string>
@@ -8,9 +9,11 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/legacy/natives/LegacyVideoNatives.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/video/VideoNodePicture.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
@@ -66,6 +69,19 @@ protected:
     ScriptThread* level1_ = nullptr;
 };
 
+TEST_F(LegacyVideoNativesTest, TheClipFindsAVideoObjectAtItsDepth) {
+    stageRuntime().classesSet.clear();
+    const ScriptAtom found = callNative(900, static_cast<int32_t>(LegacyMovieClipMethod::kGetInstanceAtDepth),
+                                        objectValue(object("1")), {number(4 - 16384)}, false, level1_);
+    ScriptObject* v = NativeCallRecord::objectOfValue(found);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v, clipObjectOfNode(runtime(), *node("v")));
+    const std::vector<std::string>& classes = stageRuntime().classesSet;
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "Video"), classes.end());
+    EXPECT_EQ(v->kind(), ScriptObjectKind::kVideo);
+    EXPECT_EQ(shownOf(call(v, Method::kGetDeblocking, {})), "2");
+}
+
 TEST_F(LegacyVideoNativesTest, TheOptionByteOfTheCharacterIsSharedByItsInstances) {
     ScriptObject* v = video("v");
     ScriptObject* w = video("w");
@@ -101,7 +117,7 @@ TEST_F(LegacyVideoNativesTest, TheOptionByteOfTheCharacterIsSharedByItsInstances
     EXPECT_EQ(shownOf(call(v, Method::kGetDeblocking, {})), "4");
 }
 
-TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearDropsIt) {
+TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearHidesIt) {
     ScriptObject* v = video("v");
     EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "undefined") << "no picture yet";
     EXPECT_EQ(shownOf(call(v, Method::kGetHeight, {})), "undefined");
@@ -114,9 +130,10 @@ TEST_F(LegacyVideoNativesTest, TheSizeIsThePictureShownAndClearDropsIt) {
     EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "176");
     node("v")->clear(SObjectFlag::Dirty);
     (void)call(v, Method::kClear, {});
-    EXPECT_EQ(node("v")->auxiliary().videoPicture, nullptr);
+    EXPECT_EQ(shownVideoPicture(*node("v")), nullptr) << "not drawn until the next frame";
     EXPECT_TRUE(node("v")->has(SObjectFlag::Dirty)) << "the node redraws without its picture";
-    EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "undefined");
+    EXPECT_EQ(shownOf(call(v, Method::kGetWidth, {})), "176") << "the cleared picture keeps its size";
+    EXPECT_EQ(shownOf(call(v, Method::kGetHeight, {})), "144");
 }
 
 TEST_F(LegacyVideoNativesTest, AttachVideoHandsTheSourceToThePlayer) {
