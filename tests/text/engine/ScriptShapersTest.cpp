@@ -274,6 +274,28 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
     std::filesystem::remove_all(folder);
 }
 
+// Chains of four glyphs whose links each step 150 units: the glyph that stays put is the chain's
+// last under a lookup flagged right to left and its first otherwise.
+TEST(ScriptShapers, CursiveChainsRiseFromTheirRoot) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-cursive-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_cursive_font.py");
+    std::string path = (folder / "cursive.ttf").string();
+    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    fonts::testing::TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr);
+        reference::HarfBuzzFont font(path, 0);
+        for (const std::u32string text : {U"\u0628\u0628\u0628\u0628", U"\u062A\u062A\u062A\u062A"}) {
+            EXPECT_EQ(ours(*opened->face, text), font.shape(text)) << static_cast<uint32_t>(text[0]);
+        }
+    }
+    EXPECT_EQ(allocator.live(), 0);
+    std::filesystem::remove_all(folder);
+}
+
 // Mapping on a font made for it: a variation sequence picks the font's variant or folds into its
 // base; a base and a mark the font lacks show as their composed character (a mark that composes
 // with nothing stays the missing glyph); space characters the font lacks take its space glyph at the widths of the
