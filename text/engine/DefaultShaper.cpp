@@ -265,23 +265,33 @@ void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
 }
 
 // Cursive chains (entries linked to the one before them, with the marks between) keep their root,
-// the glyph no attachment placed, where it is; every other glyph of the chain rises by the vertical
-// steps between it and the root: those after it in a right-to-left run, those before it otherwise.
-// The steps are then spent.
+// the glyph no attachment placed, where it is. Each glyph of the chain rises by the vertical steps
+// between it and the end of the chain the run's direction starts from (its last glyph right to
+// left, its first otherwise). A root elsewhere was moved by an attachment and rises too; the
+// chain's glyphs then move back by the root's placement, so that the root ends on the line. The
+// steps are then spent.
 void foldCursiveChains(fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
     for (uint32_t start = first; start < end;) {
         uint32_t chainEnd = start + 1;
         while (chainEnd < end && run.isInAttachment(chainEnd)) ++chainEnd;
         const bool rightToLeft = (run.bidiLevelOf(start) & 1) != 0;
+        const uint32_t fixed = rightToLeft ? chainEnd - 1 : start;
+        const auto isMovedRoot = [&](uint32_t k) {
+            return k != fixed && run.isUnattached(k) && run.isNotMark(k);
+        };
         int32_t rise = 0;
+        int32_t rootPlacement = 0;
         for (uint32_t n = 0; chainEnd - start > 1 && n < chainEnd - start; ++n) {
             const uint32_t k = rightToLeft ? chainEnd - 1 - n : start + n;
             if (rightToLeft && k + 1 < chainEnd) rise += run.yAdvanceOf(k + 1);
             if (!rightToLeft && k > start) rise += run.yAdvanceOf(k - 1);
-            if (!run.isUnattached(k) && rise != 0) run.addAdjustment(k, 0, rise, 0, 0);
+            const bool root = isMovedRoot(k);
+            if ((!run.isUnattached(k) || root) && rise != 0) run.addAdjustment(k, 0, rise, 0, 0);
+            if (root) rootPlacement = run.yOffsetOf(k);
         }
         for (uint32_t k = start; chainEnd - start > 1 && k < chainEnd; ++k) {
-            if (run.yAdvanceOf(k) != 0) run.addAdjustment(k, 0, 0, 0, -run.yAdvanceOf(k));
+            const int32_t back = !run.isUnattached(k) || isMovedRoot(k) ? rootPlacement : 0;
+            if (run.yAdvanceOf(k) != 0 || back != 0) run.addAdjustment(k, 0, -back, 0, -run.yAdvanceOf(k));
         }
         start = chainEnd;
     }

@@ -141,7 +141,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     }
     composer->charFlags_[count] = kCharAtomStart | kCharWordStart;
     if (decoded && fallback != nullptr && !fonts::failed(status)) {
-        composer->useFallbackFaces(status, *fallback, codePoints, atomStart, locales);
+        composer->useFallbackFaces(status, *fallback, codePoints, features, atomStart, locales);
     }
     if (decoded && !fonts::failed(status))
         composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
@@ -163,21 +163,31 @@ int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
 }
 
 void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
-                                         const uint8_t* atomStart, const fonts::LocaleRow* const* locales) {
+                                         const GlyphFeatures* features, const uint8_t* atomStart,
+                                         const fonts::LocaleRow* const* locales) {
+    const auto count = static_cast<uint32_t>(count_);
     for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
         int32_t end = first + 1;
         while (end < count_ && !atomStart[end]) ++end;
         fonts::FontFace* own = faces_[first];
-        const auto length = static_cast<uint32_t>(end - first);
-        if (!faceShowsAtom(*own, status, codePoints + first, length)) {
+        const auto from = static_cast<uint32_t>(first);
+        const auto to = static_cast<uint32_t>(end);
+        if (!faceShowsAtom(*own, status, codePoints, count, from, to, features)) {
             // The style of a device face's installed file (an embedded face asks for the plain one).
             const std::optional<host::SystemFontMatch> file = fallback.platformFontOf(own);
             FallbackFontIterator* candidates = fallback.fallbackFonts(
                 status, fonts::script(codePoints[first]), static_cast<uint32_t>(codePoints[first]), locales[first],
                 file.has_value() && file->bold, file.has_value() && file->italic);
-            while (candidates != nullptr && candidates->hasMore()) {
+            // A candidate whose tables cannot be read is passed over; only a shortage of memory
+            // fails the paragraph.
+            while (candidates != nullptr && candidates->hasMore() && !fonts::failed(status)) {
                 fonts::FontFace* candidate = candidates->next();
-                if (candidate != nullptr && faceShowsAtom(*candidate, status, codePoints + first, length)) {
+                FontStatus probe = 0;
+                const bool shows =
+                    candidate != nullptr && faceShowsAtom(*candidate, &probe, codePoints, count, from, to, features);
+                if (probe != 0) {
+                    if (fonts::failureKind(probe) == fonts::FailureKind::Allocation) fonts::setFontStatus(status, probe);
+                } else if (shows) {
                     std::fill(faces_ + first, faces_ + end, candidate);
                     break;
                 }

@@ -98,7 +98,8 @@ private:
 
     // Gives each atom its own face cannot show the first of the fallback fonts that shows it.
     void useFallbackFaces(fonts::FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
-                          const uint8_t* atomStart, const fonts::LocaleRow* const* locales);
+                          const GlyphFeatures* features, const uint8_t* atomStart,
+                          const fonts::LocaleRow* const* locales);
     // Shapes each run of one script, level, face, size and locale through its script's shaper into
     // glyphs_, marking where the glyphs let an atom start.
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,

@@ -13,6 +13,12 @@ constexpr fonts::FontStatus kShaperAllocation =
     fonts::fontCode(10, fonts::FontComponent::ParagraphComposer, fonts::FailureKind::Allocation);
 constexpr int kFormatCategory = 10;          // Cf
 constexpr int kNonspacingMarkCategory = 27;  // Mn
+constexpr int kEnclosingMarkCategory = 26;   // Me
+constexpr int kLowercaseCategory = 17;       // Ll
+constexpr int kModifierLetterCategory = 18;  // Lm
+constexpr int kTitlecaseCategory = 20;       // Lt
+constexpr int kUppercaseCategory = 21;       // Lu
+constexpr int kModifierSymbolCategory = 50;  // Sk
 constexpr int32_t kZeroWidthJoiner = 0x200D;
 constexpr int32_t kZeroWidthNonJoiner = 0x200C;
 
@@ -101,6 +107,52 @@ bool kernsAutomatically(int32_t cp) {
     return script != 24 && script != 27 && script != 28 && script != 30;
 }
 
+// Letters with case (upper, lower and title case), as the final sigma condition counts them.
+bool isCasedLetter(int32_t cp) {
+    const int category = fonts::generalCategory(cp);
+    return category == kLowercaseCategory || category == kTitlecaseCategory || category == kUppercaseCategory;
+}
+
+// Characters the final sigma condition looks past: marks, format characters, modifier letters and
+// symbols, and the apostrophes, periods and colons found inside words.
+bool isCaseIgnorable(int32_t cp) {
+    const int category = fonts::generalCategory(cp);
+    return category == kNonspacingMarkCategory || category == kEnclosingMarkCategory || category == kFormatCategory ||
+           category == kModifierLetterCategory || category == kModifierSymbolCategory || cp == 0x27 || cp == 0x2E ||
+           cp == 0x3A || cp == 0xB7 || cp == 0x0387 || cp == 0x2018 || cp == 0x2019 || cp == 0x2024 || cp == 0x2027;
+}
+
+// Whether capital sigma at i ends a word: a cased letter before it and none after it, looking past
+// case-ignorable characters.
+bool endsWordAsSigma(const int32_t* codePoints, uint32_t count, uint32_t i) {
+    uint32_t before = i;
+    while (before > 0 && isCaseIgnorable(codePoints[before - 1])) --before;
+    if (before == 0 || !isCasedLetter(codePoints[before - 1])) return false;
+    uint32_t after = i + 1;
+    while (after < count && isCaseIgnorable(codePoints[after])) ++after;
+    return after == count || !isCasedLetter(codePoints[after]);
+}
+
+}  // namespace
+
+int convertCase(const int32_t* codePoints, uint32_t count, uint32_t i, const GlyphFeatures& features, int32_t* out) {
+    constexpr int32_t kCapitalSigma = 0x03A3;
+    constexpr int32_t kFinalSigma = 0x03C2;
+    const int32_t cp = codePoints[i];
+    const int conversion = caseConversionOf(features.typographicCase);
+    const int conditions = (features.flags & kFeatureTurkicCasing) ? fonts::kTurkicCasing : 0;
+    out[0] = cp;
+    if (conversion == 2 && cp == kCapitalSigma && endsWordAsSigma(codePoints, count, i)) {
+        out[0] = kFinalSigma;
+        return 1;
+    }
+    if (conversion == 2) return fonts::toLower(cp, conditions, out);
+    if (conversion == 1 || conversion == 3) return fonts::toUpper(cp, conditions, out);
+    return 1;
+}
+
+namespace {
+
 // Gives each character's entry its format's ligature mask, kerning and typographic case class, and
 // converts its case where the format asks (one character may become several). Entry i is still
 // character i; the entries are visited from the end so that a split moves none still to visit.
@@ -112,11 +164,8 @@ void applyCharacterFormats(fonts::ShapingBuffer& run, const int32_t* codePoints,
         const bool kerned = features.kerning == 1 || (features.kerning == 2 && i > 0 && kernsAutomatically(cp) &&
                                                       kernsAutomatically(codePoints[i - 1]));
         const int conversion = caseConversionOf(features.typographicCase);
-        const int conditions = (features.flags & kFeatureTurkicCasing) ? fonts::kTurkicCasing : 0;
-        int32_t converted[3] = {cp};
-        int length = 1;
-        if (conversion == 2) length = fonts::toLower(cp, conditions, converted);
-        if (conversion == 1 || conversion == 3) length = fonts::toUpper(cp, conditions, converted);
+        int32_t converted[3];
+        const int length = convertCase(codePoints, count, i, features, converted);
         uint32_t caseClass = features.typographicCase;
         if (conversion != 0) {
             const bool changed = length != 1 || converted[0] != cp;
@@ -160,18 +209,29 @@ bool isSeparatorCharacter(int32_t cp) {
 
 bool isControlCharacter(int32_t cp) { return cp < 0x20 || fonts::generalCategory(cp) == kFormatCategory; }
 
-bool faceShowsAtom(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t count) {
+bool faceShowsAtom(fonts::FontFace& face, fonts::FontStatus* status, const int32_t* codePoints, uint32_t textCount,
+                   uint32_t first, uint32_t end, const GlyphFeatures* features) {
+    const GlyphFeatures plain;
+    const uint32_t count = end - first;
     bool missing = false;
-    for (uint32_t i = 0; i < count && !missing; ++i) {
+    for (uint32_t i = first; i < end && !missing; ++i) {
         const int32_t cp = codePoints[i];
         if (isControlCharacter(cp) || isSeparatorCharacter(cp) || fonts::isIgnorable(cp)) continue;
-        if (i > 0 && fonts::isVariationSelector(cp)) continue;
-        if (fonts::glyphForCode(status, face, static_cast<uint32_t>(cp)) != 0) continue;
-        missing = !(count == 1 && isSpaceSubstitute(cp) && fonts::glyphForCode(status, face, 0x20) != 0);
+        if (i > first && fonts::isVariationSelector(cp)) continue;
+        int32_t converted[3];
+        const int length = convertCase(codePoints, textCount, i, features ? features[i] : plain, converted);
+        for (int k = 0; k < length && !missing; ++k) {
+            if (fonts::glyphForCode(status, face, static_cast<uint32_t>(converted[k])) != 0) continue;
+            missing = !(count == 1 && length == 1 && isSpaceSubstitute(converted[k]) &&
+                        fonts::glyphForCode(status, face, 0x20) != 0);
+        }
     }
     if (!missing) return true;
-    const int32_t composed = count > 1 ? fonts::compose(codePoints, static_cast<int>(count)) : -1;
-    return composed >= 0 && fonts::glyphForCode(status, face, static_cast<uint32_t>(composed)) != 0;
+    int32_t composed = count > 1 ? fonts::compose(codePoints + first, static_cast<int>(count)) : -1;
+    if (composed < 0) return false;
+    int32_t converted[3];
+    if (convertCase(&composed, 1, 0, features ? features[first] : plain, converted) != 1) return false;
+    return fonts::glyphForCode(status, face, static_cast<uint32_t>(converted[0])) != 0;
 }
 
 ShaperKind shaperForScript(int script) {

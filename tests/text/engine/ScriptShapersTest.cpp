@@ -59,6 +59,25 @@ std::string ours(fonts::FontFace& face, const std::u32string& text) {
     return glyphs;
 }
 
+// A font written by the fixture script make_<stem>_font.py into a folder of its own, removed with it.
+struct FixtureFont {
+    explicit FixtureFont(const std::string& stem)
+        : folder(std::filesystem::temp_directory_path() / ("lumio-" + stem + "-" + std::to_string(getpid()))),
+          path((folder / (stem + ".ttf")).string()) {
+        std::filesystem::create_directories(folder);
+        const std::string script =
+            lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / ("make_" + stem + "_font.py");
+        made = std::system(("/usr/bin/python3 " + script + " " + path).c_str()) == 0;
+    }
+    ~FixtureFont() { std::filesystem::remove_all(folder); }
+    FixtureFont(const FixtureFont&) = delete;
+    FixtureFont& operator=(const FixtureFont&) = delete;
+
+    std::filesystem::path folder;
+    std::string path;
+    bool made = false;
+};
+
 TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
     const ScriptCase cases[] = {
         // Arabic: joining forms, lam-alef between letters, marks, mirrored brackets, digits, a ZWNJ
@@ -248,12 +267,9 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
         {U"\u0E01\u0E34\u0E48", {0x0E01, 0x0E34, 0x0E48}},  // tone mark over the vowel stays
         {U"\u0E0D\u0E38", {0xF70F, 0x0E38}},                // the descender gives way to the below vowel
     };
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("lumio-thai-forms-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_thai_forms_font.py");
-    std::string path = (folder / "thai-forms.ttf").string();
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    const FixtureFont fixture("thai_forms");
+    ASSERT_TRUE(fixture.made);
+    const std::string& path = fixture.path;
     fonts::testing::TestAllocator allocator;
     auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
     ASSERT_NE(opened->face, nullptr);
@@ -271,7 +287,24 @@ TEST(ScriptShapers, ThaiFormsWithoutSubstitutionTables) {
         EXPECT_EQ(status, 0);
         run->destroy();
     }
-    std::filesystem::remove_all(folder);
+}
+
+// Chains of four glyphs whose links each step 150 units: the glyph that stays put is the chain's
+// last under a lookup flagged right to left and its first otherwise.
+TEST(ScriptShapers, CursiveChainsRiseFromTheirRoot) {
+    const FixtureFont fixture("cursive");
+    ASSERT_TRUE(fixture.made);
+    const std::string& path = fixture.path;
+    fonts::testing::TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
+        ASSERT_NE(opened->face, nullptr);
+        reference::HarfBuzzFont font(path, 0);
+        for (const std::u32string text : {U"\u0628\u0628\u0628\u0628", U"\u062A\u062A\u062A\u062A"}) {
+            EXPECT_EQ(ours(*opened->face, text), font.shape(text)) << static_cast<uint32_t>(text[0]);
+        }
+    }
+    EXPECT_EQ(allocator.live(), 0);
 }
 
 // Mapping on a font made for it: a variation sequence picks the font's variant or folds into its
@@ -297,12 +330,9 @@ TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
          {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
          {1000, 500, 333, 166, 600, 300, 250, 125, 41, 125, 200, 1000}},
     };
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("lumio-mapping-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::string script = (lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "make_mapping_font.py");
-    std::string path = (folder / "mapping.ttf").string();
-    ASSERT_EQ(std::system(("/usr/bin/python3 " + script + " " + path).c_str()), 0);
+    const FixtureFont fixture("mapping");
+    ASSERT_TRUE(fixture.made);
+    const std::string& path = fixture.path;
     fonts::testing::TestAllocator allocator;
     {
         auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path));
@@ -328,7 +358,6 @@ TEST(ScriptShapers, MappingFallbacksAndLegacyKerning) {
         run->destroy();
     }
     EXPECT_EQ(allocator.live(), 0);
-    std::filesystem::remove_all(folder);
 }
 
 // A long run costs its edits work in proportion to its length: shaping twice as many copies of a

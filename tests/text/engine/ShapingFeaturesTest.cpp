@@ -182,5 +182,64 @@ TEST_F(ShapingFeaturesTest, TheRunsLanguagePicksTheFontsLookupsForIt) {
     EXPECT_EQ(allocator.live(), 0);
 }
 
+// A face shows an atom by the characters its case conversion gives: the fixture has "s" but no
+// "S", and "A" but no "k".
+TEST_F(ShapingFeaturesTest, AFaceShowsAnAtomAfterItsCaseConversion) {
+    const GlyphFeatures upper = with([](GlyphFeatures& f) { f.typographicCase = 4; });
+    const GlyphFeatures lower = with([](GlyphFeatures& f) { f.typographicCase = 5; });
+    struct ShownCase {
+        std::u32string text;
+        GlyphFeatures format;
+        bool shown;
+    };
+    const ShownCase cases[] = {
+        {U"s", GlyphFeatures{}, true}, {U"s", upper, false}, {U"A", lower, true},
+        {U"K", GlyphFeatures{}, true}, {U"K", lower, false},
+    };
+    fonts::testing::TestAllocator allocator;
+    {
+        auto opened = fonts::testing::openFace(allocator, fonts::testing::readFile(path_));
+        ASSERT_NE(opened->face, nullptr);
+        for (const ShownCase& c : cases) {
+            fonts::FontStatus status = 0;
+            std::vector<int32_t> codes(c.text.begin(), c.text.end());
+            const std::vector<GlyphFeatures> formats(codes.size(), c.format);
+            EXPECT_EQ(faceShowsAtom(*opened->face, &status, codes.data(), static_cast<uint32_t>(codes.size()), 0,
+                                    static_cast<uint32_t>(codes.size()), formats.data()),
+                      c.shown)
+                << static_cast<char>(c.text[0]) << " " << int{c.format.typographicCase};
+            EXPECT_EQ(status, 0);
+        }
+    }
+    EXPECT_EQ(allocator.live(), 0);
+}
+
+// Lowercasing turns a capital sigma that ends a word (past apostrophes and marks) into final sigma.
+TEST(CaseConversion, CapitalSigmaEndingAWordLowercasesToFinalSigma) {
+    GlyphFeatures lower;
+    lower.typographicCase = 5;
+    struct SigmaCase {
+        std::u32string text;
+        std::u32string lowered;
+    };
+    const SigmaCase cases[] = {
+        {U"\u039F\u0394\u039F\u03A3", U"\u03BF\u03B4\u03BF\u03C2"},
+        {U"\u039F\u03A3 \u03A3\u039F", U"\u03BF\u03C2 \u03C3\u03BF"},
+        {U"\u0391\u03A3\u0301.", U"\u03B1\u03C2\u0301."},
+        {U"\u0391\u03A3'\u0391", U"\u03B1\u03C3'\u03B1"},
+        {U"\u03A3", U"\u03C3"},
+    };
+    for (const SigmaCase& c : cases) {
+        std::vector<int32_t> codes(c.text.begin(), c.text.end());
+        std::u32string lowered;
+        for (uint32_t i = 0; i < codes.size(); ++i) {
+            int32_t out[3];
+            const int length = convertCase(codes.data(), static_cast<uint32_t>(codes.size()), i, lower, out);
+            lowered.append(out, out + length);
+        }
+        EXPECT_EQ(lowered, c.lowered) << codes.size();
+    }
+}
+
 }  // namespace
 }  // namespace lumio::text

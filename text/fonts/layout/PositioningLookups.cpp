@@ -70,7 +70,7 @@ void attachCursive(ShapingBuffer& run, uint32_t p, uint32_t q, Anchor a, Anchor 
     int32_t xoP = run.xOffsetOf(p), yoP = run.yOffsetOf(p), xaP = run.xAdvanceOf(p), yaP = run.yAdvanceOf(p);
     int32_t xoQ = run.xOffsetOf(q), yoQ = run.yOffsetOf(q), xaQ = run.xAdvanceOf(q), yaQ = run.yAdvanceOf(q);
     if (run.bidiLevelOf(p) & 1) {
-        run.setPosition(p, -a.x, -a.y, xaP - (xoP + a.x), yaP + a.y - yoP);
+        run.setPosition(p, -a.x, -a.y, xaP - (xoP + a.x), yaP - a.y - yoP);
         run.setPosition(q, xoQ, yoQ, xoQ + b.x, yoQ + b.y);
     } else {
         run.setPosition(p, xoP, yoP, xoP + a.x, a.y - yoP);
