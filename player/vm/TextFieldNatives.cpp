@@ -352,7 +352,7 @@ bool TextFieldObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
     return lumio::drawsTextFieldOnGpu(*engine_, *this, matrix);
 }
 
-bool TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+std::optional<bool> TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
     // Device text is drawn from the layout at the view's scale, as the rasteriser's drawing lays it out.
     updateDeviceMatrix();
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());

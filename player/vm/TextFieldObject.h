@@ -36,7 +36,7 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
     // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
-    bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
+    std::optional<bool> drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
     // Lays a device-font field out at its device scale, the vertical scale from twips to the view's
