@@ -1,5 +1,6 @@
 #include "display/list/SObject.h"
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeDrawing.h"
@@ -26,6 +27,11 @@ bool SObject::trace(pelgc::GC* gc, std::size_t) {
     timeline_.trace(gc);
     parent_.trace(gc);
     return false;
+}
+
+void SObject::adoptTextContent(std::unique_ptr<NodeTextContent> content) {
+    ownedTextContent_ = std::move(content);
+    textContent_ = ownedTextContent_.get();
 }
 
 void SObject::setCharacter(const CharacterRecord* record, int32_t kind) {
@@ -158,6 +164,8 @@ void SObject::teardown() {
     character_ = nullptr;
     rendering_.reset();
     drawing_.reset();
+    if (textContent_ == ownedTextContent_.get()) textContent_ = nullptr;
+    ownedTextContent_.reset();
     name.clear();
     childIndexCache_.clear();
     childCount_ = 0;

@@ -150,6 +150,9 @@ public:
     // The text a text field node shows (its engine's drawing side), null for other nodes. Not owned.
     [[nodiscard]] NodeTextContent* textContent() const { return textContent_; }
     void setTextContent(NodeTextContent* content) { textContent_ = content; }
+    // Makes the node show content it owns from now on (a legacy movie's field engine, which no script
+    // object holds); it goes with the node's teardown.
+    void adoptTextContent(std::unique_ptr<NodeTextContent> content);
 
     // Frees what the node holds and unlinks it; runs once, later calls return at once.
     void teardown();
@@ -183,6 +186,7 @@ private:
     std::unique_ptr<NodeRenderingState> rendering_;
     std::unique_ptr<NodeDrawing> drawing_;
     NodeTextContent* textContent_ = nullptr;
+    std::unique_ptr<NodeTextContent> ownedTextContent_;
 };
 
 }  // namespace lumio

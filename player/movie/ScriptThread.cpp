@@ -21,6 +21,7 @@
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/TimelineEndSink.h"
 #include "player/movie/TimelineScriptHost.h"
+#include "player/movie/FieldEngineSink.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/movie/video/MovieVideoDecoding.h"
 
@@ -413,6 +414,7 @@ void ScriptThread::placed(SObject* node) {
     if (!movie_->isScriptVersion3()) {
         showMovieButtonState(*node, kButtonIdle);
         buildMovieButtonHitState(*node);
+        giveLegacyFieldEngine(*node);
     }
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
@@ -445,7 +447,13 @@ SObject* ScriptThread::placeForScript(SObject& parent, const PlacementRecord& re
     if (node == nullptr) return nullptr;
     applyCharacterScalingGrid(*node);
     startSpriteTimeline(*node);
+    if (!movie_->isScriptVersion3()) giveLegacyFieldEngine(*node);
     return node;
+}
+
+void ScriptThread::giveLegacyFieldEngine(SObject& node) {
+    if (services_->legacyFields != nullptr && node.kind() == static_cast<int32_t>(CharacterKind::EditText))
+        services_->legacyFields->editTextPlaced(node);
 }
 
 int ScriptThread::runToFrame(int32_t frame) {

@@ -18,6 +18,7 @@
 namespace lumio {
 
 class CorePlayer;
+class FieldEngineSink;
 class FrameRebuild;
 class ImportLibraries;
 class MovieVideoDecoding;
@@ -86,6 +87,8 @@ struct TimelineServices {
     ScriptLimitsSink* scriptLimits = nullptr;
     // Told as each timeline ends (null: nobody made objects for the clips).
     TimelineEndSink* timelineEnds = nullptr;
+    // Told as a legacy movie places an edit-text node (null: legacy fields get no text engine).
+    FieldEngineSink* legacyFields = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
     // The player whose instance counter names the objects a script movie's timeline places without a
@@ -239,6 +242,8 @@ private:
     void moved(const PlacementRecord& record);
     // A placed sprite node gets its own timeline, at its first frame.
     void startSpriteTimeline(SObject& node);
+    // A legacy movie's edit-text node gets its text engine from the player.
+    void giveLegacyFieldEngine(SObject& node);
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
     [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);

@@ -28,6 +28,7 @@
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
 #include "player/vm/SoundMovies.h"
+#include "player/vm/EditTextEngine.h"
 #include "player/vm/TextFieldObject.h"
 #include "player/vm/UrlRequestBody.h"
 #include "shell/host/SystemFonts.h"
@@ -285,14 +286,18 @@ std::vector<ScriptPlayer*> PlayerLegacyRuntime::loadedMovies() {
 
 namespace {
 
-vexcore::TextFieldObject* textFieldOf(SObject& node) {
-    return dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&node));
+// The engine of the field a node shows: its TextField object's, or for a legacy movie's field the
+// node's own; null for a node that shows no field.
+EditTextEngine* textFieldOf(SObject& node) {
+    if (auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&node)))
+        return object;
+    return dynamic_cast<EditTextEngine*>(node.textContent());
 }
 
 }  // namespace
 
 bool PlayerLegacyRuntime::textFieldSelection(SObject& field, int32_t* caret, int32_t* otherEnd) {
-    vexcore::TextFieldObject* object = textFieldOf(field);
+    EditTextEngine* object = textFieldOf(field);
     if (object == nullptr) return false;
     // The caret is the moving end of the selection.
     *caret = static_cast<int32_t>(object->engine().selectionEnd());
@@ -301,19 +306,19 @@ bool PlayerLegacyRuntime::textFieldSelection(SObject& field, int32_t* caret, int
 }
 
 void PlayerLegacyRuntime::setTextFieldSelection(SObject& field, int32_t begin, int32_t end) {
-    vexcore::TextFieldObject* object = textFieldOf(field);
+    EditTextEngine* object = textFieldOf(field);
     if (object == nullptr) return;
     object->engine().setSelection(begin, end);
     object->changed();
 }
 
 classic::RichEdit* PlayerLegacyRuntime::textFieldEngine(SObject& node) {
-    vexcore::TextFieldObject* object = textFieldOf(node);
+    EditTextEngine* object = textFieldOf(node);
     return object != nullptr ? &object->refreshedEngine() : nullptr;
 }
 
 classic::TextRenderSettings* PlayerLegacyRuntime::textFieldRenderSettings(SObject& node) {
-    vexcore::TextFieldObject* object = textFieldOf(node);
+    EditTextEngine* object = textFieldOf(node);
     return object != nullptr ? &object->renderSettings() : nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "player/vm/ClipLoadWatch.h"
 #include "player/vm/ClipMovies.h"
 #include "player/vm/SoundMovies.h"
+#include "player/vm/LegacyEditTextEngine.h"
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -61,6 +62,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.telemetryTags = this;
     services_.debuggerTags = this;
     services_.scriptLimits = this;
+    services_.legacyFields = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -262,6 +264,8 @@ void PlayerMovieContent::throwError(PlayerError error) {
     if (vm_ == nullptr) std::abort();
     vm_->runningToplevel().throwError(playerError(error));
 }
+
+void PlayerMovieContent::editTextPlaced(SObject& node) { LegacyEditTextEngine::giveTo(node, player_); }
 
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }
 

@@ -12,6 +12,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/core/FrameContent.h"
 #include "player/movie/CorePlayerMovieHost.h"
+#include "player/movie/FieldEngineSink.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/video/MovieVideoDecoding.h"
 
@@ -35,7 +36,7 @@ class ScriptPlayer;
 // root, the display tree's host, and the VM's side of the movie's scripts. The frame loop drives it as
 // the player's content. Made and used inside the player's heap.
 class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink,
-                                 private DebuggerTagSink, private ScriptLimitsSink {
+                                 private DebuggerTagSink, private ScriptLimitsSink, private FieldEngineSink {
 public:
     // The content of player for the movie at url; without a VM core the movie plays without scripts.
     PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
@@ -129,6 +130,8 @@ private:
     // A movie's script limits, of either script generation: the player's legacy recursion limit (the
     // legacy runtime's now, when it is made) and the player's script time-out.
     void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
+    // FieldEngineSink: a legacy movie's field gets an engine of its own.
+    void editTextPlaced(SObject& node) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

@@ -50,14 +50,6 @@ namespace {
 using lumio::classic::RichEdit;
 using lumio::classic::TextFormatRecord;
 
-// The content version of script-made fields.
-constexpr int32_t kScriptFieldVersion = 10;
-
-lumio::classic::DeviceFontProvider* deviceFontProvider() {
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    return fonts != nullptr ? &fonts->measuring() : nullptr;
-}
-
 std::string utf8Of(String* text) {
     const StringUtf8Buffer utf8(text);
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
@@ -237,154 +229,24 @@ private:
 };
 
 TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
-    const lumio::SObject* placed = node();
-    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    if (character != nullptr && character->kind == lumio::CharacterKind::EditText && character->movie != nullptr) {
-        initFromCharacter(*character);
-        return;
-    }
-    engine_ = std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion);
-    RichEdit& field = *engine_;
-    field.charFormat().setFace("Times New Roman", kScriptFieldVersion);
-    field.charFormat().size = -240;
-    field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
-}
-
-void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character) {
-    lumio::ScriptPlayer& movie = *character.movie;
-    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
-    movieFonts_ = std::make_unique<lumio::MovieFieldFonts>(movie, &vm.registeredFonts());
-    engine_ = std::make_unique<RichEdit>(movieFonts_.get(), deviceFontProvider(), movie.lmvVersion());
-    const lumio::classic::EditTextDefinition definition =
-        lumio::classic::parseEditTextDefinition(character.span.data, character.span.length, movie.isScriptVersion3());
-    std::string fontName;
-    uint32_t fontStyle = 0;
-    if (definition.fontId != 0) {
-        if (const lumio::CharacterRecord* font = movie.dictionary().find(definition.fontId);
-            font != nullptr && font->kind == lumio::CharacterKind::Font && font->font) {
-            fontName = lumio::movieFontName(*font);
-            fontStyle = font->font->flags & 0x43u;
-            // The definition's language chooses the device fallback font.
-            engine_->device().setLanguageCode(font->font->language);
-        }
-    }
-    engine_->setFrameRect(character.bounds);
-    engine_->initFromDefinition(definition, fontName, fontStyle);
+    makeEngine(node(), &static_cast<lumio::PlayerVmCore&>(*core()).registeredFonts());
 }
 
 TextFieldObject::~TextFieldObject() {
     if (lumio::SObject* n = node(); n != nullptr && n->textContent() == this) n->setTextContent(nullptr);
+    releaseEngine();
 }
 
 void TextFieldObject::attachToNode() {
     if (lumio::SObject* n = node()) n->setTextContent(this);
 }
 
-lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
-
-lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
-    if (lumio::classic::fieldUsesEmbeddedFonts(*engine_)) return nullptr;
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
+std::optional<lumio::MATRIX> TextFieldObject::stageToViewPixels(lumio::SObject& shown) {
+    lumio::ScriptPointerHost* stage = static_cast<lumio::PlayerVmCore&>(*core()).scriptPointerHost();
+    return stage != nullptr ? stage->stageToViewPixels(shown) : std::optional<lumio::MATRIX>{};
 }
 
-lumio::DeviceTextDrawing* TextFieldObject::deviceTextDrawing() {
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    return fonts != nullptr ? fonts->drawing() : nullptr;
-}
-
-const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
-    if (movieFonts_ == nullptr) return nullptr;
-    return movieFonts_->find(format.font.face(), (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
-                             (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
-}
-
-lumio::classic::TextRenderSettings& TextFieldObject::renderSettings() {
-    const lumio::SObject* placed = node();
-    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    if (!renderSettingsBuilt_ || character != renderSettingsCharacter_) {
-        const bool tagged = character != nullptr && character->kind == lumio::CharacterKind::EditText &&
-                            character->text.textSettings.data != nullptr;
-        const lumio::DataSpan& tag = tagged ? character->text.textSettings : lumio::DataSpan{};
-        renderSettings_ = lumio::classic::TextRenderSettings::fromTagBody({tag.data, tagged ? tag.length : 0});
-        renderSettingsCharacter_ = character;
-        renderSettingsBuilt_ = true;
-    }
-    return renderSettings_;
-}
-
-lumio::classic::AdvancedTextQuery TextFieldObject::renderQuery(int32_t factor) {
-    const lumio::SObject* placed = node();
-    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    const lumio::ScriptPlayer* movie = character != nullptr ? character->movie : nullptr;
-    lumio::classic::AdvancedTextQuery query;
-    query.settings = renderSettings();
-    query.movieSwitch = movie != nullptr ? movie->textRendering().antiAliasSwitch : lumio::classic::kTextSettingDefault;
-    query.movieVersion = movie != nullptr ? movie->lmvVersion() : kScriptFieldVersion;
-    query.displayListFactor = factor;
-    return query;
-}
-
-std::optional<lumio::classic::GlyphTextSettings> TextFieldObject::advancedText(int32_t factor, bool forced) {
-    const lumio::SObject* placed = node();
-    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
-    const bool fromMovie =
-        character != nullptr && character->movie != nullptr && character->kind == lumio::CharacterKind::EditText;
-    if (!fromMovie && !forced) return std::nullopt;
-    lumio::classic::AdvancedTextQuery query = renderQuery(factor);
-    // Forcing the advanced renderer turns grid fitting off.
-    if (forced && !lumio::classic::usesAdvancedAntiAliasing(query)) query.forceAdvancedText = true;
-    if (!lumio::classic::usesAdvancedAntiAliasing(query)) return std::nullopt;
-    lumio::classic::GlyphTextSettings glyphs;
-    glyphs.settings = query.settings;
-    glyphs.gridFit = lumio::classic::drawGridFit(query, lumio::classic::Varnel::instance().defaultGridFit);
-    glyphs.movieSwitchSet = query.movieSwitch != lumio::classic::kTextSettingDefault;
-    glyphs.movieTables = fromMovie ? &character->movie->textRendering().tables : nullptr;
-    // The version of the content the player plays (the movie's own without a player).
-    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*core()).owner().player();
-    glyphs.movieVersion = static_cast<uint16_t>(query.movieVersion);
-    glyphs.contentVersion =
-        static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : query.movieVersion);
-    return glyphs;
-}
-
-bool TextFieldObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
-    return lumio::drawsTextFieldOnGpu(*engine_, *this, matrix);
-}
-
-std::optional<bool> TextFieldObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
-    // Device text is drawn from the layout at the view's scale, as the rasteriser's drawing lays it out.
-    updateDeviceMatrix();
-    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
-    return lumio::drawTextFieldOnGpu(*engine_, *this, request);
-}
-
-bool TextFieldObject::updateDeviceMatrix() {
-    if (lumio::classic::fieldUsesEmbeddedFonts(*engine_)) return false;
-    // Layout stays within 64 times either way of the unscaled one: drawing scales the glyphs of a
-    // field shown beyond that from its layout's positions.
-    constexpr double kUnscaled = 0.05;
-    double scale = kUnscaled;
-    lumio::SObject* shown = node();
-    lumio::ScriptPointerHost* stage =
-        shown != nullptr ? static_cast<lumio::PlayerVmCore&>(*core()).scriptPointerHost() : nullptr;
-    const std::optional<lumio::MATRIX> stageToView =
-        stage != nullptr ? stage->stageToViewPixels(*shown) : std::optional<lumio::MATRIX>{};
-    if (stageToView) {
-        const lumio::MATRIX toView = lumio::node_geometry::concatenatedPixelMatrix(*shown, &*stageToView);
-        const double vertical = std::hypot(toView.getC(), toView.getD()) * kUnscaled;
-        if (std::isfinite(vertical) && vertical > 0) scale = std::clamp(vertical, kUnscaled / 64, kUnscaled * 64);
-    }
-    if (scale == engine_->deviceScale()) return false;
-    engine_->setDeviceScale(scale);
-    return true;
-}
-
-bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
-    if (!request.hitTestOnly) updateDeviceMatrix();
-    const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(ProcessDeviceFonts::shared());
-    return lumio::buildTextFieldEdges(*engine_, *this, request, out);
-}
+lumio::CorePlayer* TextFieldObject::fieldPlayer() { return static_cast<lumio::PlayerVmCore&>(*core()).owner().player(); }
 
 ScriptObject* TextFieldObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
@@ -402,15 +264,11 @@ void TextFieldObject::setSetting(std::size_t index, Atom value) {
     settings_[index].set(gc(), value);
     if (index != kStyleSheetSetting) return;
     if (isNullOrUndefinedAtom(value)) {
-        engine_->setStyleSheet(nullptr);
+        engine().setStyleSheet(nullptr);
         return;
     }
     if (!styleSheet_) styleSheet_ = std::make_unique<FieldStyleSheet>(*this);
-    engine_->setStyleSheet(styleSheet_.get());
-}
-
-void TextFieldObject::changed() {
-    if (lumio::SObject* n = node()) n->invalidate(1);
+    engine().setStyleSheet(styleSheet_.get());
 }
 
 ClassClosure* TextField_createClass(DispatchTable* classTable) {
