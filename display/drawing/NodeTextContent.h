@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/drawing/DrawingData.h"
 #include "display/geom/ColorTransform.h"
@@ -50,9 +51,10 @@ public:
     // Whether drawTextOnGpu draws the text under the matrix to world units; without, the GPU walk
     // shows the text's edges painted into a bitmap.
     [[nodiscard]] virtual bool drawsTextOnGpu(const MATRIX& /*matrix*/) { return false; }
-    // Draws the text's rectangles and glyphs through the GPU render interface; false when nothing
-    // was drawn.
-    virtual bool drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }
+    // Draws the text's rectangles and glyphs through the GPU render interface; whether anything was
+    // drawn. None, with nothing drawn, when the text cannot be drawn so after all (a glyph too large
+    // for a bitmap): the walk shows its edges painted into a bitmap.
+    virtual std::optional<bool> drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }
 };
 
 }  // namespace lumio

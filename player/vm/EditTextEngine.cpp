@@ -148,7 +148,7 @@ std::optional<classic::GlyphTextSettings> EditTextEngine::advancedText(int32_t f
 
 bool EditTextEngine::drawsTextOnGpu(const MATRIX& matrix) { return drawsTextFieldOnGpu(*engine_, *this, matrix); }
 
-bool EditTextEngine::drawTextOnGpu(const GpuTextRequest& request) {
+std::optional<bool> EditTextEngine::drawTextOnGpu(const GpuTextRequest& request) {
     // Device text is drawn from the layout at the view's scale, as the rasteriser's drawing lays it out.
     updateDeviceMatrix();
     const std::unique_lock<std::mutex> hold = vexcore::holdDeviceFontDrawing(vexcore::ProcessDeviceFonts::shared());

@@ -30,7 +30,7 @@ public:
     bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override;
     // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
     [[nodiscard]] bool drawsTextOnGpu(const MATRIX& matrix) override;
-    bool drawTextOnGpu(const GpuTextRequest& request) override;
+    std::optional<bool> drawTextOnGpu(const GpuTextRequest& request) override;
 
     [[nodiscard]] classic::RichEdit& engine() { return *engine_; }
     // Lays a device-font field out at its device scale, the vertical scale from twips to the view's

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "display/geom/ColorTransform.h"
+#include "text/classic/FieldGlyphs.h"
 #include "text/classic/GlyphGamma.h"
 #include "text/classic/GlyphRunFill.h"
 #include "text/classic/Varnel.h"
@@ -16,13 +17,11 @@ namespace {
 
 // Keys of device glyphs carry this mark in their first word (embedded glyphs' hold a grid fit).
 constexpr uint32_t kDeviceGlyphMark = 0x10000;
-// Images beyond this many pixels on a side get no glyph bitmap, as embedded glyphs.
-constexpr int32_t kLargestDeviceGlyphSide = 1023;
 
 // A glyph bitmap of the coverage, its rows bottom first as glyph bitmaps keep them; null when the
 // image is too large or memory is short.
 GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
-    if (glyph.width > kLargestDeviceGlyphSide || glyph.rows > kLargestDeviceGlyphSide) return {};
+    if (glyph.width > kLargestGlyphSide || glyph.rows > kLargestGlyphSide) return {};
     GlyphBitmapRef bitmap = GlyphBitmap::create(static_cast<uint16_t>(glyph.width), static_cast<uint16_t>(glyph.rows));
     if (!bitmap) return {};
     const auto width = static_cast<size_t>(glyph.width);
@@ -33,32 +32,35 @@ GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
     return bitmap;
 }
 
-// The bitmap cache key of a device glyph: the device mark, the face's hash, the glyph and the 26.6
-// pixel size (device glyphs sit on whole pixels: no fraction of the position).
+// The bitmap cache key of a device glyph: the device mark, the face (its file's path hash, its
+// index there and synthetic style, each a word of its own), the glyph and the 26.6 pixel size
+// (device glyphs sit on whole pixels: no fraction of the position).
 std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
     const auto size = static_cast<uint64_t>(glyph.size26);
+    const text::DeviceFaceIdentity& face = glyph.face;
     return {kDeviceGlyphMark,
-            glyph.faceHash,
+            static_cast<uint32_t>(face.pathHash),
+            static_cast<uint32_t>(face.pathHash >> 32),
+            face.faceIndex,
+            static_cast<uint32_t>(face.boldX),
+            static_cast<uint32_t>(face.boldY),
+            face.slanted ? 1u : 0u,
             glyph.glyph,
-            0,
             static_cast<uint32_t>(size),
             static_cast<uint32_t>(size >> 32),
-            0,
-            0,
-            0,
-            0,
             0};
 }
 
 }  // namespace
 
-void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
                         double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
     PlacedGlyph shown;
     shown.colour = argbScale(colour | 0xFF000000u, colour >> 24);
     shown.ready = true;
     shown.luminanceClass = static_cast<uint8_t>(glyphLuminanceClass(colour));
     GlyphCaches& caches = context.caches();
+    bool whole = true;
     rasterizer.placeRun(run, x, y, scale, [&](const text::PlacedDeviceCoverage& coverage) {
         const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
         GlyphBitmapRef bitmap;
@@ -72,7 +74,10 @@ void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer
         if (!bitmap) {
             // Made outside the lock; another player may have kept the same glyph meanwhile.
             GlyphBitmapRef made = deviceGlyphBitmap(coverage);
-            if (!made) return;
+            if (!made) {
+                whole = false;
+                return;
+            }
             platform::SpinLock::Guard guard(context.glyphLock());
             if (caches.bitmaps) {
                 const GlyphCache::Found found = caches.bitmaps->lookup(key, true, caches.stamp);
@@ -86,7 +91,7 @@ void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer
         }
         PlacedGlyph glyph = shown;
         glyph.glyphCode = coverage.glyph;
-        glyph.fontHash = coverage.faceHash;
+        glyph.fontHash = static_cast<uint32_t>(coverage.face.pathHash) ^ coverage.face.faceIndex;
         glyph.size = static_cast<int16_t>(std::clamp<int64_t>(coverage.size26 / 16, 0, 0x7FFF));
         glyph.left = coverage.left;
         glyph.right = coverage.left + bitmap->width;
@@ -95,6 +100,7 @@ void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer
         glyph.bitmap = std::move(bitmap);
         fill.appendGlyph(std::move(glyph), CSMEntry{});
     });
+    return whole;
 }
 
 }  // namespace lumio::classic

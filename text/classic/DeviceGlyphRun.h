@@ -14,10 +14,11 @@ class Varnel;
 // device pixels and its size and positions times scale, each glyph where the device rasteriser
 // draws it into a bitmap. A glyph's bitmap is made once from the rasteriser's coverage and kept in
 // the process's bitmap cache, so text drawn again over frames reuses the same bitmaps (and a GPU
-// atlas, its images); glyphs above 1023 pixels a side are left out. The glyphs take the colour (0xAARRGGBB, not premultiplied) and the plain
-// blend: their coverage is shown as the rasteriser made it. The caller holds the rasteriser's
-// drawing.
-void drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+// atlas, its images). The glyphs take the colour (0xAARRGGBB, not premultiplied) and the plain
+// blend: their coverage is shown as the rasteriser made it. False when a glyph got no bitmap (above
+// 1023 pixels a side, or memory short): it was left out, and the run does not show as the
+// rasteriser draws it. The caller holds the rasteriser's drawing.
+bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
                         double x, double y, double scale, uint32_t colour, GlyphRunFill& fill);
 
 }  // namespace lumio::classic

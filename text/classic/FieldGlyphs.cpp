@@ -17,9 +17,6 @@ namespace lumio::classic {
 
 namespace {
 
-// Glyphs beyond this many pixels on a side get no bitmap.
-constexpr int32_t kLargestGlyphSide = 1023;
-
 float roundEven(float v) { return std::nearbyint(v); }
 
 bool stemHintedScript(uint16_t code) {

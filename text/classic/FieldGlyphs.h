@@ -10,6 +10,9 @@
 
 namespace lumio::classic {
 
+// Glyphs beyond this many pixels on a side get no bitmap.
+inline constexpr int32_t kLargestGlyphSide = 1023;
+
 class Varnel;
 
 // A font whose glyphs are drawn anti-aliased: its hash (the caches' key), what the CSM table

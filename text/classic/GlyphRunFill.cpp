@@ -25,7 +25,6 @@ void GlyphRunFill::clear() {
     glyphs_.clear();
     order_.clear();
     styles_.clear();
-    vectorGlyphs_.clear();
     sorted_ = false;
 }
 

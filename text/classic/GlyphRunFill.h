@@ -7,7 +7,6 @@
 #include "render/software/RPixel.h"
 #include "text/classic/CsmTables.h"
 #include "text/classic/GlyphBitmap.h"
-#include "text/classic/VectorGlyphs.h"
 
 namespace lumio::classic {
 
@@ -48,8 +47,6 @@ public:
 
     // Queues a glyph with its style row (shared with equal rows). After a paint the list starts anew.
     void appendGlyph(PlacedGlyph glyph, const CSMEntry& style);
-    // Queues a glyph drawn as a filled path (the GPU path only).
-    void appendVectorGlyph(const VectorGlyph& glyph) { vectorGlyphs_.push_back(glyph); }
     // Releases every glyph's bitmap (under the glyph lock) and empties the lists.
     void clear();
     // Orders the glyphs by top row for painting.
@@ -58,7 +55,6 @@ public:
     [[nodiscard]] size_t glyphCount() const { return glyphs_.size(); }
     [[nodiscard]] const PlacedGlyph& glyph(size_t index) const { return glyphs_[index]; }
     [[nodiscard]] const std::vector<CSMEntry>& styles() const { return styles_; }
-    [[nodiscard]] const std::vector<VectorGlyph>& vectorGlyphs() const { return vectorGlyphs_; }
 
 private:
     friend class GlyphRunScan;
@@ -67,7 +63,6 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::vector<uint32_t> order_;  // glyph indices by top row once sorted
     std::vector<CSMEntry> styles_;
-    std::vector<VectorGlyph> vectorGlyphs_;
     bool sorted_ = false;
 };
 

@@ -46,7 +46,7 @@ GlyphImage GlyphAtlasImages::imageOf(const GlyphBitmap& bitmap) {
 
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
     GPUGlyphQuads* quads = renderer.glyphQuads(Varnel::instance().atlasImages());
-    if (quads == nullptr) return drawVectorGlyphsOnGpu(fill.vectorGlyphs(), renderer);
+    if (quads == nullptr) return false;
     bool drawn = false;
     for (size_t i = 0; i < fill.glyphCount(); ++i) {
         const PlacedGlyph& glyph = fill.glyph(i);
@@ -58,8 +58,7 @@ bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
         drawn = true;
     }
     quads->flush();
-    // Outline glyphs are drawn after the quads, as filled paths.
-    return drawVectorGlyphsOnGpu(fill.vectorGlyphs(), renderer) || drawn;
+    return drawn;
 }
 
 }  // namespace lumio::classic

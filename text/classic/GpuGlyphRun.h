@@ -41,8 +41,8 @@ private:
 
 // Draws a text node's glyph run through the renderer's glyph atlas: every glyph queued with its
 // bitmap becomes one quad over its box in target pixels in its colour, and the run is flushed so
-// the text keeps its place among the other objects drawn; then its vector glyphs, each its font's
-// shape of the glyph filled in its colour. False when no glyph was drawn (the quads need an atlas).
+// the text keeps its place among the other objects drawn. False when the renderer has no atlas or
+// no glyph was drawn.
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic

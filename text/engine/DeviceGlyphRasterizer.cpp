@@ -22,18 +22,11 @@ FT_Pos deviceUnitsToPixels26(int32_t units, int64_t size26, uint32_t unitsPerEm)
     return static_cast<FT_Pos>(static_cast<int64_t>(units) * size26 / std::max<uint32_t>(unitsPerEm, 1));
 }
 
-// FNV-1a over bytes, continuing from a hash.
-uint32_t deviceFaceHash(uint32_t hash, const void* bytes, std::size_t count) {
-    const auto* p = static_cast<const uint8_t*>(bytes);
-    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ p[i]) * 16777619u;
+// The 64-bit FNV-1a hash of a face's installed file path.
+uint64_t devicePathHash(const std::string& path) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : path) hash = (hash ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     return hash;
-}
-
-// What a face's glyph images depend on: its file, its index there and the synthetic style.
-uint32_t deviceFaceHashOf(const std::string& path, int64_t faceIndex, int32_t boldX, int32_t boldY, bool slanted) {
-    uint32_t hash = deviceFaceHash(2166136261u, path.data(), path.size());
-    const int64_t style[4] = {faceIndex, boldX, boldY, slanted ? 1 : 0};
-    return deviceFaceHash(hash, style, sizeof(style));
 }
 }  // namespace
 
@@ -65,8 +58,9 @@ DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(const fonts::F
             slot->second.boldY = fonts::emboldenExtent(*face);
             slot->second.unitsPerEm = fonts::unitsPerEm(face);
             slot->second.slanted = face->syntheticItalic;
-            slot->second.hash = deviceFaceHashOf(match->path, static_cast<int64_t>(match->faceIndex),
-                                                 slot->second.boldX, slot->second.boldY, slot->second.slanted);
+            slot->second.identity = DeviceFaceIdentity{devicePathHash(match->path),
+                                                       static_cast<uint32_t>(match->faceIndex), slot->second.boldX,
+                                                       slot->second.boldY, slot->second.slanted};
         }
     }
     return slot->second.face != nullptr ? &slot->second : nullptr;
@@ -172,7 +166,7 @@ void DeviceGlyphRasterizer::placeRun(const DeviceTextRun& run, double x, double 
             const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
             if (image == nullptr || image->coverage.empty()) continue;
             const auto penX = static_cast<int32_t>(std::lround(x + (batch.start + glyph.x) * scale));
-            visit(PlacedDeviceCoverage{entry->hash, glyph.id, size26, penX + image->left, baseline - image->top,
+            visit(PlacedDeviceCoverage{entry->identity, glyph.id, size26, penX + image->left, baseline - image->top,
                                        image->width, image->rows, image->coverage.data()});
         }
     }

@@ -29,10 +29,19 @@ struct PlacedDeviceGlyph {
     double x = 0, y = 0;
 };
 
+// What a face's glyph images depend on: its installed file (the path's 64-bit hash), its index
+// there and its synthetic style.
+struct DeviceFaceIdentity {
+    uint64_t pathHash = 0;
+    uint32_t faceIndex = 0;
+    int32_t boldX = 0, boldY = 0;
+    bool slanted = false;
+};
+
 // A glyph's coverage where a run draws it: the image's top-left pixel in the run's pixel space and
-// its rows top to bottom, with what its image depends on (the face's hash, the glyph and the size).
+// its rows top to bottom, with what its image depends on (the face, the glyph and the size).
 struct PlacedDeviceCoverage {
-    uint32_t faceHash = 0;  // the face's installed file, index and synthetic style
+    DeviceFaceIdentity face;
     uint16_t glyph = 0;
     int64_t size26 = 0;  // the pixel size in 26.6
     int32_t left = 0, top = 0;
@@ -84,7 +93,7 @@ private:
         int32_t boldX = 0, boldY = 0;
         uint32_t unitsPerEm = 0;
         bool slanted = false;
-        uint32_t hash = 0;                                // of the file, the face index and the synthetic style
+        DeviceFaceIdentity identity;
         std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size and glyph id
     };
 

@@ -11,10 +11,6 @@
 
 namespace lumio {
 
-namespace classic {
-class VectorGlyphFont;
-}
-
 // The alignment zones of one glyph: the first two zone values (each two 16-bit floats, coordinate
 // and range) and the mask of the axes they apply to (bit 0 x, bit 1 y).
 struct FontAlignZone {
@@ -61,9 +57,6 @@ struct FontData {
     mutable std::optional<uint32_t> glyphShapeHash;
     // DefineFont4: the character code of each glyph (0xFFFF for none), made on first use.
     mutable std::optional<std::vector<uint16_t>> glyphCodes;
-    // DefineFont4: the font's outlines as classic text draws them (a MovieOutlineFont), opened on
-    // first use.
-    mutable std::shared_ptr<classic::VectorGlyphFont> outlineFont;
     std::string name;  // the embedded form's name; the other forms' without trailing zero bytes
     bool embedded = false;
     uint16_t infoTagCode = 0;

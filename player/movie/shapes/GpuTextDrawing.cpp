@@ -10,7 +10,6 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/ClassicCodeTable.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
-#include "player/movie/fonts/MovieOutlineFont.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
@@ -20,9 +19,6 @@
 namespace lumio {
 
 namespace {
-
-// Glyph bitmaps reach 1023 pixels a side: a glyph of a larger em (target pixels) may pass it.
-constexpr float kGpuTextLargestEm = 512.0f;
 
 // How a static text's glyphs are drawn through the GPU: its text-settings tag read under its
 // movie's switch, advanced anti-aliasing forced when it would not be used.
@@ -71,13 +67,10 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
 std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
                                         const TextSelection* selection) {
     std::vector<StaticTextGlyphInfo> glyphs;
-    if (!forEachStaticTextGlyph(
-            movie, text, request.matrix,
-            [&](const StaticTextGlyphInfo& glyph) {
-                glyphs.push_back(glyph);
-                return true;
-            },
-            StaticTextFonts::WithEmbedded)) {
+    if (!forEachStaticTextGlyph(movie, text, request.matrix, [&](const StaticTextGlyphInfo& glyph) {
+            glyphs.push_back(glyph);
+            return true;
+        })) {
         return std::nullopt;
     }
     if (glyphs.empty()) return false;
@@ -90,20 +83,11 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
     classic::GlyphRunFill run(context.glyphLock(), nullptr);
     std::unordered_map<const CharacterRecord*, GpuStaticTextFont> fonts;
     for (const StaticTextGlyphInfo& glyph : glyphs) {
-        uint32_t colour = glyph.color;
-        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        // A font embedded whole draws its glyphs as filled paths of their outlines.
-        if (isEmbeddedFont(*glyph.font)) {
-            classic::VectorGlyphFont* outlines = MovieOutlineFont::of(*glyph.font->font);
-            if (outlines != nullptr && glyph.glyphIndex <= 0xFFFF) {
-                run.appendVectorGlyph({colour, outlines, static_cast<uint16_t>(glyph.glyphIndex),
-                                       outlineGlyphMatrix(glyph.matrix)});
-            }
-            continue;
-        }
         GpuStaticTextFont& font = fonts.try_emplace(glyph.font, *glyph.font).first->second;
         const ClassicCodeTable& codes = *font.source.codeTable();
         if (!codes.valid() || glyph.glyphIndex >= codes.glyphCount()) continue;
+        uint32_t colour = glyph.color;
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
         // The glyph source finds glyphs by code: a code table whose codes do not lead back to each
         // glyph (repeated or out of order) leaves the text to the rasteriser, which draws by index.
         const uint32_t code = codes.codeAt(glyph.glyphIndex);

@@ -8,6 +8,10 @@
 
 namespace lumio {
 
+// Glyph bitmaps reach 1023 pixels a side: a glyph of a larger em (target pixels) may pass it, so
+// text of such glyphs is left to the rasteriser.
+inline constexpr float kGpuTextLargestEm = 512.0f;
+
 struct CharacterRecord;
 class ScriptPlayer;
 class TextSelection;

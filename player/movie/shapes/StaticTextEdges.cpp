@@ -12,7 +12,6 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
-#include "player/movie/fonts/MovieOutlineFont.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "player/movie/shapes/StaticTextGlyphs.h"
@@ -87,7 +86,10 @@ private:
             const uint16_t id = reader_.readU16();
             const CharacterRecord* font = movie_.dictionary().find(id);
             font_ = nullptr;
-            if (font != nullptr && font->kind == CharacterKind::Font && font->font) font_ = font;
+            if (font != nullptr && font->kind == CharacterKind::Font && font->font &&
+                font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4)) {
+                font_ = font;
+            }
         }
         if ((flags & StaticTextRecordFlags::kColor) != 0) {
             const bool withAlpha = text_.tagCode == static_cast<uint16_t>(TagCode::DefineText2);
@@ -133,15 +135,6 @@ private:
     bool drawOutline(const FontData& data, uint32_t index, const MATRIX& glyphToDevice) {
         const GlyphShapeContext glyph = glyphContextOf(context_, context_.clipFill != nullptr ? context_.clipFill : glyphFill_);
         if (glyph.fill == nullptr) return true;
-        if (isEmbeddedFont(*font_)) {
-            // A font embedded whole draws its glyphs' outlines from the font engine; a font the
-            // engine refuses, or a glyph it cannot give, draws nothing.
-            MovieOutlineFont* outlines = MovieOutlineFont::of(data);
-            if (outlines == nullptr || index > 0xFFFF) return true;
-            outlineEdges_.setFills(glyph.fill, nullptr, EdgeRule::NonZero);
-            (void)outlines->drawGlyph(static_cast<uint16_t>(index), outlineGlyphMatrix(glyphToDevice), outlineEdges_);
-            return true;
-        }
         return buildGlyphShapeEdges(movie_, data, index, glyphToDevice, glyph, out_);
     }
 
@@ -161,7 +154,6 @@ private:
     RColor* glyphFill_ = nullptr;
     uint32_t nextOrder_ = 0;
     EdgeBuilder highlightEdges_;
-    EdgeBuilder outlineEdges_{&out_.edges(), movie_.lmvVersion()};
     const TextSelection* selection_ = nullptr;
     RColor* highlightFill_ = nullptr;
     // The selected byte the next drawn glyph takes.

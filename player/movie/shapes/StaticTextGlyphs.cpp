@@ -49,17 +49,6 @@ MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font,
     return result;
 }
 
-MATRIX outlineGlyphMatrix(const MATRIX& glyphMatrix) {
-    MATRIX toEm;
-    toEm.form = MATRIX::kFloatForm;
-    const double scale = static_cast<double>(kGlyphWalkFontEm) / kGlyphWalkFont3Em;
-    toEm.setValues(0, 0, scale, 0, 0, scale);
-    MATRIX outer = glyphMatrix;
-    MATRIX result;
-    MATRIX::concat(toEm, outer, result);
-    return result;
-}
-
 bool isEmbeddedFont(const CharacterRecord& font) { return font.tagCode == static_cast<uint16_t>(TagCode::DefineFont4); }
 
 bool forEachStaticTextGlyph(ScriptPlayer& movie, const CharacterRecord& text, const MATRIX& matrix,

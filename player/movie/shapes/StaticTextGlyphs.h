@@ -46,10 +46,6 @@ struct StaticTextGlyphInfo {
 [[nodiscard]] MATRIX staticGlyphMatrix(const ScriptPlayer& movie, const CharacterRecord& font, int32_t height,
                                        int32_t x, int32_t y, const MATRIX& textMatrix);
 
-// The matrix of a glyph of an embedded (DefineFont4) font's outline twips (20480 to the em) from
-// its staticGlyphMatrix (whose em is 1024 units for such a font).
-[[nodiscard]] MATRIX outlineGlyphMatrix(const MATRIX& glyphMatrix);
-
 // Which fonts a glyph walk accepts: those with glyph shapes only, or embedded (DefineFont4) fonts too.
 enum class StaticTextFonts { OutlineOnly, WithEmbedded };
 

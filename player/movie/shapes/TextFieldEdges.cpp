@@ -201,17 +201,21 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
 
 // Queues the field's device glyphs on a glyph-run fill where the rasteriser draws them into the
 // field's bitmap, in their shown colours under the colour transform, their bitmaps kept in the
-// glyph caches.
-void queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, const GpuTextRequest& request,
+// glyph caches. False when a glyph got no bitmap.
+bool queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, const GpuTextRequest& request,
                        const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                        classic::GlyphRunFill& run) {
     classic::Varnel& context = classic::Varnel::instance();
     const ColorTransform& transform = request.colorTransform;
+    bool whole = true;
     forEachDeviceRun(field, drawing.fonts, request.matrix, request.factor, glyphs, shown,
                      [&](const text::DeviceTextRun& line, double x, double y, uint32_t colour, double scale) {
                          const uint32_t tinted = transform.flags != 0 ? transform.applyToColor(colour) : colour;
-                         classic::drawDeviceGlyphRun(context, drawing.rasterizer, line, x, y, scale, tinted, run);
+                         whole = classic::drawDeviceGlyphRun(context, drawing.rasterizer, line, x, y, scale, tinted,
+                                                             run) &&
+                                 whole;
                      });
+    return whole;
 }
 
 // Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
@@ -444,40 +448,40 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
     if (outlines.deviceTextDrawing() == nullptr || !drawsDeviceTextUpright(matrix)) return false;
-    // Glyphs of an em above this many world units may pass the largest glyph bitmap: such a field
-    // is painted by the rasteriser.
-    constexpr double kLargestDeviceEm = 512;
+    // Glyphs of a larger em may pass the largest glyph bitmap: such a field is painted by the
+    // rasteriser.
     const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        if (formats[i].pointHeight() * matrix.getD() > kLargestDeviceEm) return false;
+        if (formats[i].pointHeight() * matrix.getD() > kGpuTextLargestEm) return false;
     }
     return true;
 }
 
-bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request) {
+std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
+                                       const GpuTextRequest& request) {
     const FieldParts parts(field, false);
+    classic::GlyphRunFill run(classic::Varnel::instance().glyphLock(), nullptr);
+    // The glyphs are queued before anything is drawn: a device glyph the bitmaps cannot hold leaves
+    // the whole field to the rasteriser. Where the glyphs show: embedded ones where the rasteriser's
+    // glyph-run fill paints them, inside the frame grown by the margin; device ones inside the
+    // frame, as the field's bitmap of them.
+    SRECT shown;
+    bool damaged = false;
+    if (classic::fieldUsesEmbeddedFonts(field)) {
+        // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
+        if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
+            damaged = !queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor,
+                                           request.colorTransform, parts.glyphs, parts.shownColor(), run);
+            shown = glyphRunRect(field);
+        }
+    } else if (DeviceTextDrawing* device = outlines.deviceTextDrawing()) {
+        if (!queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) return std::nullopt;
+        shown = field.frameRect();
+    }
     bool drawn = false;
     for (const FieldRectangle& part : parts.under) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
-    classic::GlyphRunFill run(classic::Varnel::instance().glyphLock(), nullptr);
-    // Where the glyphs show: embedded ones where the rasteriser's glyph-run fill paints them, inside
-    // the frame grown by the margin; device ones inside the frame, as the field's bitmap of them.
-    SRECT shown;
-    if (classic::fieldUsesEmbeddedFonts(field)) {
-        // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
-        const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true);
-        if (!text) return drawn;
-        if (!queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor, request.colorTransform,
-                                 parts.glyphs, parts.shownColor(), run)) {
-            return false;
-        }
-        shown = glyphRunRect(field);
-    } else {
-        DeviceTextDrawing* device = outlines.deviceTextDrawing();
-        if (device == nullptr) return drawn;
-        queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run);
-        shown = field.frameRect();
-    }
+    if (damaged) return false;
     if (run.glyphCount() == 0) return drawn;
     // Upright, glyphs wholly inside what shows need no mask.
     IGPURenderInterface& renderer = request.renderer;

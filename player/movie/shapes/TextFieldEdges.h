@@ -101,7 +101,9 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 // the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
 // advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
 // draws them into the field's bitmap, each glyph's bitmap made once and kept in the glyph caches.
-// False when nothing was drawn or a damaged font stopped the drawing.
-bool drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines, const GpuTextRequest& request);
+// False when nothing was drawn or a damaged font stopped the drawing; none, with nothing drawn, when
+// a device glyph got no bitmap (the field is left to the rasteriser's drawing).
+std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
+                                       const GpuTextRequest& request);
 
 }  // namespace lumio

@@ -208,7 +208,7 @@ bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& /*matrix*/) {
     });
 }
 
-bool TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
+std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // The outlines keep one path buffer each: drawing is serialised as the edges' is.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,7 +94,7 @@ public:
     // is painted into a bitmap.
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
     // The glyphs placed and rendered anti-aliased (grid fit subpixel), through the glyph atlas.
-    bool drawTextOnGpu(const lumio::GpuTextRequest& request) override;
+    std::optional<bool> drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
     // drawn for: while they stay the same the line shows it again without drawing its glyphs. A new

@@ -441,7 +441,9 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
 bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {
     if (renderer_.isDrawingMask()) return false;
     if (!text.drawsTextOnGpu(own.matrix)) return drawThroughBitmap(node, own);
-    return text.drawTextOnGpu(GpuTextRequest{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()});
+    const std::optional<bool> drawn =
+        text.drawTextOnGpu(GpuTextRequest{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()});
+    return drawn ? *drawn : drawThroughBitmap(node, own);
 }
 
 bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {

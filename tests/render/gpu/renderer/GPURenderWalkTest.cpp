@@ -16,7 +16,6 @@
 #include "display/list/NodeRenderingState.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
-#include "player/movie/fonts/MovieOutlineFont.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
@@ -36,14 +35,6 @@
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/render/window/support/WindowFakes.h"
-
-#ifdef LUMIO_HAVE_CAIRO
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include "tests/render/software/support/CairoFontOracle.h"
-#include "tests/render/software/support/CairoOracle.h"
-#endif
 
 namespace lumio::testing {
 namespace {
@@ -351,28 +342,43 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
 }
 
 // Fields in the device face "Sans" resolves to: upright, the GPU walk draws their glyphs through
-// the atlas where the rasteriser draws them into the field's bitmap; turned, the field is painted by
-// the rasteriser (with the face's outlines).
-std::vector<WalkScene> deviceTextScenes(DeviceTextDrawing* device) {
+// the atlas where the rasteriser draws them into the field's bitmap; turned, of a glyph past the
+// glyph bitmaps or of an em past the largest the GPU draws, the field is painted by the rasteriser.
+struct DeviceTextScene {
+    WalkScene scene;
+    bool onGpu = true;
+};
+
+std::vector<DeviceTextScene> deviceTextScenes(DeviceTextDrawing* device) {
     const test::FieldLook look{.deviceFont = true, .deviceText = device};
+    // U+FDFD in Naskh is six ems wide: at an em of 500 pixels its image passes 1023 pixels.
+    const test::FieldLook naskh{.deviceFont = true, .deviceText = device, .face = "Noto Naskh Arabic"};
     return {
-        {"a device-font field", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVo", .look = look}}},
-        {"a device-font field over a shape, its background translucent",
-         {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "gVy", .look = look}}},
-        {"a tinted device-font field", {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAo", .look = look}}},
+        {{"a device-font field", {{.id = 0, .depth = 1, .x = 100, .y = 200, .field = "AVo", .look = look}}}},
+        {{"a device-font field over a shape, its background translucent",
+          {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "gVy", .look = look}}}},
+        {{"a tinted device-font field",
+          {{.id = 0, .depth = 1, .x = 60, .y = 100, .tinted = true, .field = "TAo", .look = look}}}},
         // The text runs past the frame's right edge: the glyphs are cut where the frame ends.
-        {"a device-font field cut by its frame", {{.id = 0, .depth = 1, .x = 20, .y = 300, .field = "WWWWW", .look = look}}},
-        {"a device-font field in a clip bracket",
-         {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .look = look}}},
-        {"a device-font field enlarged", {{.id = 0, .depth = 1, .x = 0, .y = -300, .field = "Ag", .look = look, .scale = 2.0f}}},
-        {"a device-font field supersampled 4 times",
-         {{.id = 0, .depth = 1, .x = 100, .y = 700, .field = "AVo", .look = look}}, MOVIE_DRAWING, 255, 4, 2},
+        {{"a device-font field cut by its frame",
+          {{.id = 0, .depth = 1, .x = 20, .y = 300, .field = "WWWWW", .look = look}}}},
+        {{"a device-font field in a clip bracket",
+          {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .look = look}}}},
+        {{"a device-font field enlarged",
+          {{.id = 0, .depth = 1, .x = 0, .y = -300, .field = "Ag", .look = look, .scale = 2.0f}}}},
+        {{"a device-font field supersampled 4 times",
+          {{.id = 0, .depth = 1, .x = 100, .y = 700, .field = "AVo", .look = look}}, MOVIE_DRAWING, 255, 4, 2}},
         // An em of 1200 pixels: the "g" passes the glyph bitmaps' 1023 pixels, and the field is painted
         // by the rasteriser whole.
-        {"a device-font field enlarged 60 times",
-         {{.id = 0, .depth = 1, .x = -20000, .y = -18000, .field = "Ag", .look = look, .scale = 60.0f}}},
-        {"a device-font field turned",
-         {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}}},
+        {{"a device-font field enlarged 60 times",
+          {{.id = 0, .depth = 1, .x = -20000, .y = -18000, .field = "Ag", .look = look, .scale = 60.0f}}},
+         false},
+        // An em of 500 pixels, under the largest the GPU draws, of one glyph wider than a bitmap holds.
+        {{"a device-font field of a glyph past the glyph bitmaps",
+          {{.id = 0, .depth = 1, .x = -2000, .y = -10000, .field = "\uFDFD", .look = naskh, .scale = 25.0f}}},
+         false},
+        {{"a device-font field turned", {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}}},
+         false},
     };
 }
 
@@ -381,25 +387,35 @@ TEST(GPURenderWalk, DeviceFontFieldsDrawAsTheRasteriserDrawsThem) {
     LUMIO_REQUIRE_RENDERER(device);
     DeviceTextDrawing* text = test::ProcessDeviceText::drawing();
     ASSERT_NE(text, nullptr);
-    for (const WalkScene& scene : deviceTextScenes(text)) {
-        SCOPED_TRACE(scene.name);
-        WalkStage stage(scene);
+    classic::GlyphAtlasImages& images = classic::Varnel::instance().atlasImages();
+    for (const DeviceTextScene& c : deviceTextScenes(text)) {
+        SCOPED_TRACE(c.scene.name);
+        WalkStage stage(c.scene);
         GPUCharacterShapes shapes;
+        const size_t heldBefore = images.heldCount();
         const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        // The field drew itself through the atlas, or left its painting to the rasteriser.
+        ASSERT_EQ(stage.fields.size(), 1u);
+        EXPECT_EQ(stage.fields[0]->gpuDrawings, c.onGpu ? 1 : 0);
+        if (c.onGpu) {
+            EXPECT_GT(images.heldCount(), 0u);
+        } else {
+            EXPECT_EQ(images.heldCount(), heldBefore);
+        }
         // Some glyph pixels differ from the background: the text was drawn at all.
         int32_t inked = 0;
         for (const uint32_t pixel : cpu) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
         EXPECT_GT(inked, 40);
-        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
-        EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
-        EXPECT_GE(c.psnr, 30.0) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        const test::ImageComparison d = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(d.maxInteriorDiff, c.scene.interiorTolerance);
+        EXPECT_GE(d.psnr, 30.0) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
     }
 }
 
-// A static text in a font embedded whole draws its glyphs as filled paths of the font engine's
-// outlines: edges in the rasteriser, GPU shapes in the walk, at any scale and turn.
-TEST(GPURenderWalk, OutlineFontGlyphsDrawAsFilledPathsOnBothSides) {
+// A static text in a font embedded whole (DefineFont4) draws nothing on either side, upright,
+// turned or supersampled: the frame is that of the shape under it alone.
+TEST(GPURenderWalk, StaticTextInAFontEmbeddedWholeDrawsNothing) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
     struct Case {
@@ -409,80 +425,20 @@ TEST(GPURenderWalk, OutlineFontGlyphsDrawAsFilledPathsOnBothSides) {
     };
     const Case cases[] = {
         {"upright", {.id = 3, .depth = 2}},
-        {"tinted", {.id = 3, .depth = 2, .tinted = true}},
-        {"halved", {.id = 3, .depth = 2, .x = 200, .y = 200, .scale = 0.5f}},
-        {"enlarged", {.id = 3, .depth = 2, .x = -300, .y = -400, .scale = 1.7f}},
         {"turned 20 degrees", {.id = 3, .depth = 2, .x = 200, .y = -100, .turn = 20.0f}},
-        {"turned 90 degrees and shrunk", {.id = 3, .depth = 2, .x = 1200, .y = 100, .turn = 90.0f, .scale = 0.8f}},
-        {"turned 200 degrees", {.id = 3, .depth = 2, .x = 1200, .y = 1300, .turn = 200.0f}},
         {"supersampled 4 times", {.id = 3, .depth = 2}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WalkStage stage(WalkScene{c.name, {{1, 1}, c.text}, MOVIE_WALK_OUTLINE_FONT, 255, 4, c.shift});
+        WalkStage shapeOnly(WalkScene{c.name, {{1, 1}}, MOVIE_WALK_OUTLINE_FONT, 255, 4, c.shift});
         GPUCharacterShapes shapes;
         const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
-        // The walk drew the glyphs as the font's shapes: one for each of "A", "V", "o" and "T",
-        // kept on the font for the next frame.
-        const CharacterRecord* font = stage.movie.dictionary().find(2);
-        ASSERT_TRUE(font != nullptr && font->font);
-        classic::VectorGlyphFont* outlines = MovieOutlineFont::of(*font->font);
-        ASSERT_NE(outlines, nullptr);
-        EXPECT_EQ(outlines->shapeCount(), 4u);
-        (void)stage.gpuFrame(device, shapes);
-        EXPECT_EQ(outlines->shapeCount(), 4u);
-        // The glyphs cover a good part of the stage in the text's two colours.
-        int32_t inked = 0;
-        for (const uint32_t pixel : cpu) {
-            const uint32_t rgb = pixel & 0xFFFFFF;
-            inked += rgb != kWalkBackground && rgb != 0x30A060 ? 1 : 0;
-        }
-        EXPECT_GT(inked, 60);
-        // Edge pixels may fall either way, as for any shape the two sides draw.
-        const test::ImageComparison d = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
-        EXPECT_LE(d.maxInteriorDiff, 4);
-        EXPECT_GE(d.psnr, 20.0) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
+        EXPECT_EQ(cpu, test::surfaceArgb(shapeOnly.context.surface()));
+        EXPECT_EQ(gpu, shapeOnly.gpuFrame(device, shapes));
     }
 }
-
-#ifdef LUMIO_HAVE_CAIRO
-// The rasteriser's outline-font text, anti-aliased at 4x supersampling, against cairo drawing the
-// same font file's glyphs at the text records' pens and colours over the same shape.
-TEST(GPURenderWalk, OutlineFontGlyphsPaintLikeCairoWithTheSameFont) {
-    constexpr const char* kFile = "/usr/share/fonts/opentype/freefont/FreeSans.otf";
-    WalkStage stage(WalkScene{"an outline-font text", {{1, 1}, {3, 2}}, MOVIE_WALK_OUTLINE_FONT, 255, 4, 2});
-    const std::vector<uint32_t> ours = test::surfaceArgb(stage.context.surface());
-
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    ASSERT_EQ(FT_Init_FreeType(&library), 0);
-    ASSERT_EQ(FT_New_Face(library, kFile, 0, &face), 0);
-    test::CairoCanvas canvas(kWalkStageSize, kWalkStageSize, kWalkBackground);
-    cairo_t* cr = canvas.context();
-    test::cairoColor(cr, 0xFF30A060);
-    cairo_rectangle(cr, 0, 34, 64, 30);
-    cairo_fill(cr);
-    std::vector<uint32_t> reference;
-    {
-        const test::CairoUnhintedFont font(cr, face, 30);
-        // The fixture's records: glyph ids of "AV" from x 2, then "oTA" from x 6, with their advances.
-        const cairo_glyph_t upper[] = {{34, 2, 28}, {55, 22, 28}};
-        const cairo_glyph_t lower[] = {{80, 6, 58}, {53, 22, 58}, {34, 41, 58}};
-        test::cairoColor(cr, 0xFF204080);
-        cairo_show_glyphs(cr, upper, 2);
-        test::cairoColor(cr, 0x80C02020);
-        cairo_show_glyphs(cr, lower, 3);
-        reference = canvas.pixels();
-    }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
-    const test::ImageComparison c = test::compareImages(ours, reference, kWalkStageSize, kWalkStageSize);
-    EXPECT_LE(c.maxInteriorDiff, 4);
-    EXPECT_GE(c.psnr, 34.0) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
-}
-#endif
 
 TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);

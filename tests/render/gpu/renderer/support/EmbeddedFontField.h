@@ -22,6 +22,7 @@ struct FieldLook {
     bool deviceFont = false;
     bool translucentUnderlined = false;       // underlined, in a colour of half alpha
     DeviceTextDrawing* deviceText = nullptr;  // with deviceFont: the device fonts it draws with
+    const char* face = "Sans";
 };
 
 class EmbeddedFontField final : public NodeTextContent, public TextFieldOutlines {
@@ -39,7 +40,7 @@ public:
         field_.setFlag(classic::RichEdit::kBorder, true);
         field_.setBackgroundColor(deviceFont ? 0x60E0F0D0 : 0xFFE0F0D0);
         field_.setBorderColor(0xFF802040);
-        field_.charFormat().setFace("Sans", version);
+        field_.charFormat().setFace(look.face, version);
         field_.charFormat().size = -20 * 20;
         field_.charFormat().color = look.translucentUnderlined ? 0x80204080 : 0xFF204080;
         if (look.translucentUnderlined) field_.charFormat().styleFlags |= classic::ECharFormat::kUnderline;
@@ -48,13 +49,19 @@ public:
     }
 
     [[nodiscard]] classic::RichEdit& engine() { return field_; }
+    // The drawings the GPU walk left to this field's own GPU drawing (not to the rasteriser).
+    int32_t gpuDrawings = 0;
 
     SRECT localBounds() override { return field_.frameRect(); }
     bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
         return buildTextFieldEdges(field_, *this, request, out);
     }
     bool drawsTextOnGpu(const MATRIX& matrix) override { return drawsTextFieldOnGpu(field_, *this, matrix); }
-    bool drawTextOnGpu(const GpuTextRequest& request) override { return drawTextFieldOnGpu(field_, *this, request); }
+    std::optional<bool> drawTextOnGpu(const GpuTextRequest& request) override {
+        const std::optional<bool> drawn = drawTextFieldOnGpu(field_, *this, request);
+        if (drawn) ++gpuDrawings;
+        return drawn;
+    }
 
     EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
     DeviceTextDrawing* deviceTextDrawing() override { return deviceText_; }
