@@ -60,13 +60,10 @@ protected:
     // frames until the loader heard "onLoadInit" or "onLoadError", or, when none is awaited, ten frames.
     void loadClip(ScriptObject& loader, const std::string& path, ScriptAtom target, SecurityContext* sender = nullptr,
                   bool awaitEnd = true) {
-        ScriptAtom self;
-        self.makeObject(&loader);
-        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
-        const ScriptAtom started = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kLoadClip),
-                                              self, {text((server_.url() + path).c_str()), target});
-        runtime().setCurrentSecurityContext(nullptr);
-        EXPECT_TRUE(started.toBoolean(runtime())) << path;
+        EXPECT_TRUE(callLoader(loader, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + path).c_str()), target},
+                               sender)
+                        .toBoolean(runtime()))
+            << path;
         if (awaitEnd) {
             runUntilHeard({"onLoadInit", "onLoadError"});
             return;
@@ -75,6 +72,16 @@ protected:
             player_->processMessages(10);
             player_->doPlay(false);
         }
+    }
+    // The loader's method called from the sender's context (none: the remote movie's).
+    ScriptAtom callLoader(ScriptObject& loader, MovieClipLoaderMethod method, const std::vector<ScriptAtom>& args,
+                          SecurityContext* sender = nullptr) {
+        ScriptAtom self;
+        self.makeObject(&loader);
+        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
+        const ScriptAtom answer = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(method), self, args);
+        runtime().setCurrentSecurityContext(nullptr);
+        return answer;
     }
     [[nodiscard]] SObject* childAt(int32_t depth) {
         for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling()) {
@@ -192,6 +199,38 @@ TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
     loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);
     EXPECT_TRUE(heard().empty());
     EXPECT_EQ(childAt(1), before);
+}
+
+// A load whose clip is loaded again or unloaded before it arrives stops: its loader hears one error
+// naming no clip and nothing after it, while the newer load reports as usual.
+TEST_F(LegacyClipMoviesTest, ALoadSupersededByAnotherOrAnUnloadEndsOnce) {
+    ScopedRCScriptAtom firstHolder;
+    ScopedRCScriptAtom secondHolder;
+    ScriptObject* first = newLoader(firstHolder);
+    ScriptObject* second = newLoader(secondHolder);
+    // Two loads into the clip in one frame.
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    runUntil([this] {
+        player_->doPlay(false);
+        return !heard().empty() && heard().back().starts_with("onLoadInit");
+    });
+    const std::string size = std::to_string(loadedSize_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)", "onLoadStart(clip)",
+                                                 "onLoadProgress(clip, " + size + ", " + size + ")",
+                                                 "onLoadComplete(clip, 200)", "onLoadInit(clip)"}));
+
+    // A load, then an unload of its clip.
+    heard().clear();
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    EXPECT_TRUE(callLoader(*second, MovieClipLoaderMethod::kUnloadClip, {text("/clip")}).toBoolean(runtime()));
+    for (int frame = 0; frame < 10; ++frame) {
+        player_->processMessages(10);
+        player_->doPlay(false);
+    }
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)"}));
+    ASSERT_NE(childAt(1), nullptr);
+    EXPECT_EQ(childAt(1)->firstChild(), nullptr);
 }
 
 }  // namespace
