@@ -158,6 +158,30 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
 }
 
+// Two loads into one level in one frame: the first stops when the second takes the level, and each
+// loader hears its own load.
+TEST_F(LegacyClipMoviesTest, TwoLevelLoadsInOneFrameReportToTheirOwnLoaders) {
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "other.lmv");
+    ScopedRCScriptAtom firstHolder;
+    ScopedRCScriptAtom secondHolder;
+    ScriptObject* first = newLoader(firstHolder);
+    ScriptObject* second = newLoader(secondHolder);
+    ScriptAtom level;
+    level.makeInt(5, runtime());
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), level});
+    (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/other.lmv").c_str()), level});
+    runUntil([this] {
+        player_->doPlay(false);
+        return !heard().empty() && heard().back().starts_with("onLoadInit");
+    });
+    const std::string size = std::to_string(loadedSize_);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)", "onLoadStart(undefined)",
+                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
+                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    ASSERT_NE(content_->levelMovies().find(5), nullptr);
+    EXPECT_EQ(content_->levelMovies().find(5)->url(), server_.url() + "/other.lmv");
+}
+
 // Images made by ImageMagick load into the clip as movies showing the picture.
 TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
     for (const char* name : {"picture.png", "picture.jpg"}) {
