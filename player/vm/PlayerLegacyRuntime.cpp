@@ -170,8 +170,11 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
     const URLRequest& request = pending->request;
     PlayerMovieContent* content = movieContent();
     SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
+    std::unique_ptr<LegacyClipLoadEvents> events;
+    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
     if (clip == nullptr || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
         !mayReplaceClip(*clip, request.securityContext)) {
+        if (events != nullptr) events->clipLoadRefused(clip);
         return;
     }
     // The empty URL unloads what the clip shows.
@@ -180,9 +183,10 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
         return;
     }
     LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
-    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) return;
-    std::unique_ptr<ClipLoadObserver> events;
-    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
+    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) {
+        if (events != nullptr) events->clipLoadRefused(clip);
+        return;
+    }
     (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
 }
 

@@ -214,15 +214,30 @@ TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
     EXPECT_EQ(replaced->firstChild(), nullptr);
 }
 
-// Content that may not script the clip's movie does not replace the clip.
-TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
+// Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
+// script the clip's movie, a URL the sender may not load.
+TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
     SObject* before = clipNode();
-    SecurityContext* other = contextOf("http://other.lan/m.lmv");
-    ScopedRCScriptAtom holder;
-    ScriptObject* loader = newLoader(holder);
-    loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);
-    EXPECT_TRUE(heard().empty());
-    EXPECT_EQ(childAt(1), before);
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* target;
+        SecurityContext* sender;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"other content", server_.url() + "/loaded.lmv", "/clip", contextOf("http://other.lan/m.lmv"),
+         "onLoadError(clip, 'IllegalRequest', 0)"},
+        {"a local file", "file:///tmp/loaded.lmv", "/clip", remote_, "onLoadError(clip, 'IllegalRequest', 0)"},
+    };
+    for (const Case& row : cases) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text(row.url.c_str()), text(row.target)}, row.sender);
+        EXPECT_EQ(heard(), std::vector<std::string>{row.heard}) << row.what;
+        EXPECT_EQ(childAt(1), before) << row.what;
+    }
 }
 
 // A load whose clip is loaded again or unloaded before it arrives stops: its loader hears one error
