@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/player/movie/MovieBuilder.h"
 #include "tests/support/TestPaths.h"
 
 namespace lumio::testing {
@@ -84,6 +87,27 @@ TEST_F(LegacySoundLoadsTest, AMissingSoundEndsWithAFailedLoad) {
         ScriptObject* sound = newSound(holder);
         loadSound(*sound, "/missing.mp3", streaming);
         EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << streaming;
+    }
+}
+
+// A picture or a movie is no sound: loaded whole or streamed, it ends with "onLoad" (false) and
+// leaves no timeline behind.
+TEST_F(LegacySoundLoadsTest, PicturesAndMoviesAreNoSounds) {
+    ASSERT_EQ(std::system(("convert -size 6x4 xc:red " + (server_.folder() / "picture.png").string()).c_str()), 0);
+    const std::vector<uint8_t> movie = MovieBuilder(8, false).showFrame().bytes();
+    std::ofstream(server_.folder() / "movie.lmv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+    for (const char* path : {"/picture.png", "/movie.lmv"}) {
+        for (const bool streaming : {false, true}) {
+            heard().clear();
+            ScopedRCScriptAtom holder;
+            ScriptObject* sound = newSound(holder);
+            loadSound(*sound, path, streaming);
+            EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << path << " " << streaming;
+            const LegacySoundRecord* record = legacySoundRecordOf(holder);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(runtime().loadedSoundTimeline(record->loadedTimelineId), nullptr) << path << " " << streaming;
+        }
     }
 }
 
