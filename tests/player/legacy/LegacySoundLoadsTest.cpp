@@ -50,12 +50,20 @@ protected:
     // sound.loadSound(server + path, streaming) from the remote movie's context, then frames until
     // "onLoad" is heard.
     void loadSound(ScriptObject& sound, const std::string& path, bool streaming) {
+        startLoad(sound, path, streaming);
+        runUntilHeard({"onLoad"});
+    }
+
+public:
+    // sound.loadSound(server + path, streaming) from the remote movie's context.
+    void startLoad(ScriptObject& sound, const std::string& path, bool streaming) {
         runtime().setCurrentSecurityContext(remote_);
         (void)callSound(sound, LegacySoundMethod::kLoadSound,
                         {text((server_.url() + path).c_str()), ScriptAtom::boolean(streaming)});
         runtime().setCurrentSecurityContext(nullptr);
-        runUntilHeard({"onLoad"});
     }
+
+protected:
 
     SecurityContext* remote_ = nullptr;
 };
@@ -109,6 +117,29 @@ TEST_F(LegacySoundLoadsTest, PicturesAndMoviesAreNoSounds) {
             EXPECT_EQ(runtime().loadedSoundTimeline(record->loadedTimelineId), nullptr) << path << " " << streaming;
         }
     }
+}
+
+// A sound whose "onID3" starts another load: the first load, stopped there, reports no "onLoad"; the
+// second does.
+TEST_F(LegacySoundLoadsTest, ALoadStartedFromOnID3SupersedesTheEndingOne) {
+    static LegacySoundLoadsTest* test = nullptr;
+    static bool reloaded = false;
+    test = this;
+    reloaded = false;
+    ScopedRCScriptAtom holder;
+    ScriptObject* sound = newSound(holder);
+    ScriptObject* onId3 = runtime().newPlainObject();
+    onId3->setNativeDispatcher([](NativeCallRecord* call) {
+        heard().push_back("onID3()");
+        if (reloaded || call->thisObject() == nullptr) return;
+        reloaded = true;
+        test->startLoad(*call->thisObject(), "/tagged.mp3", false);
+    });
+    ScriptAtom handler;
+    handler.makeObject(onId3);
+    (void)sound->setVariable(runtime().internName("onID3"), handler, 0);
+    loadSound(*sound, "/tagged.mp3", false);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onID3()", "onID3()", "onLoad(true)"}));
 }
 
 }  // namespace
