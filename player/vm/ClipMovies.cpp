@@ -112,9 +112,11 @@ public:
     void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
     void loadCompleted() override {
         if (held_.timeline == nullptr) return;
-        // Refused by its sandbox, or no movie or image: the node shows nothing and its timeline never plays.
-        const bool admitted = services_.scripts == nullptr || services_.scripts->admitMovie(*movie_, nullptr) == 0;
-        if (!showsTimeline(movie_->contentKind()) || !admitted) {
+        // Refused by its sandbox, no movie or image, or a movie shorter than its header says: the node
+        // shows nothing and its timeline never plays.
+        const bool whole = showsTimeline(movie_->contentKind()) && movie_->allBytesPresent();
+        const bool admitted = whole && (services_.scripts == nullptr || services_.scripts->admitMovie(*movie_, nullptr) == 0);
+        if (!admitted) {
             stopTimeline();
             return;
         }

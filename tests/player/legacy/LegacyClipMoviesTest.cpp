@@ -214,6 +214,21 @@ TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
     EXPECT_EQ(replaced->firstChild(), nullptr);
 }
 
+// A movie whose bytes end before the length its header gives never plays: the load fails once the
+// stream ended, after its start; the node it left is no clip of its own.
+TEST_F(LegacyClipMoviesTest, AMovieShorterThanItsHeaderSaysFails) {
+    const std::filesystem::path loaded = server_.folder() / "loaded.lmv";
+    std::filesystem::resize_file(loaded, loadedSize_ - 2);
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("/clip"));
+    const std::string size = std::to_string(loadedSize_ - 2);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(clip)", "onLoadProgress(clip, " + size + ", " + size + ")",
+                                                 "onLoadError(undefined, 'LoadNeverCompleted', 200)"}));
+    ASSERT_NE(childAt(1), nullptr);
+    EXPECT_EQ(childAt(1)->firstChild(), nullptr);
+}
+
 // Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
 // script the clip's movie, a URL the sender may not load.
 TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
