@@ -229,6 +229,23 @@ TEST_F(LegacyClipMoviesTest, AMovieShorterThanItsHeaderSaysFails) {
     EXPECT_EQ(childAt(1)->firstChild(), nullptr);
 }
 
+// A relative URL resolves against the URL of the content asking, not the root movie's.
+TEST_F(LegacyClipMoviesTest, ARelativeUrlResolvesAgainstTheRequester) {
+    std::filesystem::create_directories(server_.folder() / "sub");
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "sub" / "loaded.lmv");
+    SecurityContext* sender = contextOf(server_.url() + "/sub/m.lmv");
+    vm_->rootContext = sender;
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text("loaded.lmv"), text("/clip")}, sender);
+    runUntilHeard({"onLoadInit", "onLoadError"});
+    ASSERT_FALSE(heard().empty());
+    EXPECT_EQ(heard().back(), "onLoadInit(clip)");
+    auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->movie().url(), server_.url() + "/sub/loaded.lmv");
+}
+
 // Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
 // script the clip's movie, a URL the sender may not load.
 TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
