@@ -92,8 +92,8 @@ public:
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
         return true;
     }
-    void start(LocalUrlTarget target) {
-        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_);
+    void start(LocalUrlTarget target, const SecurityContext* requester) {
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_, requester);
     }
     // A newer load took the node's place: the stream stops and the observer hears its end.
     void supersede() {
@@ -171,10 +171,11 @@ ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::uniq
     return added;
 }
 
-SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
+SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer,
+                          const SecurityContext* requester) {
     Entry* entry = replace(clip, target.url, std::move(observer));
     if (entry == nullptr) return nullptr;
-    entry->start(std::move(target));
+    entry->start(std::move(target), requester);
     return entry->node();
 }
 

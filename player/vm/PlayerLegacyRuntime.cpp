@@ -195,7 +195,7 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
         if (events != nullptr) events->clipLoadRefused(clip);
         return;
     }
-    (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
+    (void)content->clipMovies().load(*clip, std::move(target), std::move(events), request.securityContext);
 }
 
 void PlayerLegacyRuntime::queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending) {
@@ -271,7 +271,7 @@ bool PlayerLegacyRuntime::startSoundLoad(ScriptObject& sound, const std::string&
     if (checkURLPermission(target.url, context, kRequestSound, false) != kUrlAllowed) return false;
     const bool streamed = flags == LegacySoundRecord::kStreamingLoadFlags;
     content->soundMovies().load(timelineId, std::move(target), streamed,
-                                std::make_unique<LegacySoundLoadEvents>(*this, sound));
+                                std::make_unique<LegacySoundLoadEvents>(*this, sound), context);
     return true;
 }
 

@@ -48,10 +48,10 @@ public:
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
-    void start(LocalUrlTarget target) {
+    void start(LocalUrlTarget target, const SecurityContext* requester) {
         // A streamed sound plays as it arrives.
         if (streamed_) makeTimeline();
-        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), this);
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), this, requester);
     }
     [[nodiscard]] ScriptThread* timeline() const { return held_.timeline; }
     // Nothing more reaches the observer, and the sound stops.
@@ -130,12 +130,13 @@ SoundMovies::SoundMovies(CorePlayer& player, MovieHost& movieHost, const Timelin
 
 SoundMovies::~SoundMovies() = default;
 
-void SoundMovies::load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer) {
+void SoundMovies::load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer,
+                       const SecurityContext* requester) {
     remove(id);
     auto entry = std::make_unique<Entry>(player_, movieHost_, services_, id, target.url, streamed, std::move(observer));
     Entry& started = *entry;
     entries_[id] = std::move(entry);
-    started.start(std::move(target));
+    started.start(std::move(target), requester);
 }
 
 ScriptThread* SoundMovies::timeline(int32_t id) const {

@@ -246,6 +246,18 @@ TEST_F(LegacyClipMoviesTest, ARelativeUrlResolvesAgainstTheRequester) {
     EXPECT_EQ(timeline->movie().url(), server_.url() + "/sub/loaded.lmv");
 }
 
+// A movie that came through a redirect is the final URL's movie.
+TEST_F(LegacyClipMoviesTest, ARedirectedMovieTakesItsFinalUrl) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/redirect/loaded.lmv", text("/clip"));
+    ASSERT_FALSE(heard().empty());
+    EXPECT_EQ(heard().back(), "onLoadInit(clip)");
+    auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->movie().url(), server_.url() + "/loaded.lmv");
+}
+
 // Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
 // script the clip's movie, a URL the sender may not load.
 TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
