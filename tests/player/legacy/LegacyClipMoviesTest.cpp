@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/list/SObject.h"
@@ -83,6 +84,19 @@ protected:
         runtime().setCurrentSecurityContext(nullptr);
         return answer;
     }
+    // Frames until the last event heard is "onLoadInit", or 5 s passed.
+    void awaitLastInit() {
+        runUntil([this] {
+            player_->doPlay(false);
+            return !heard().empty() && heard().back().starts_with("onLoadInit");
+        });
+    }
+    // The events of a load of the loaded movie whose clip shows as clip until the init.
+    [[nodiscard]] std::vector<std::string> eventsOfALoad(const std::string& clip) const {
+        const std::string size = std::to_string(loadedSize_);
+        return {"onLoadStart(" + clip + ")", "onLoadProgress(" + clip + ", " + size + ", " + size + ")",
+                "onLoadComplete(" + clip + ", 200)", "onLoadInit(clip)"};
+    }
     [[nodiscard]] SObject* childAt(int32_t depth) {
         for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling()) {
             if (child->depth == depth) return child;
@@ -106,8 +120,7 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     loadClip(*loader, "/loaded.lmv", text("/clip"));
 
     const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(clip)", "onLoadProgress(clip, " + size + ", " + size + ")",
-                                                 "onLoadComplete(clip, 200)", "onLoadInit(clip)"}));
+    EXPECT_EQ(heard(), eventsOfALoad("clip"));
     SObject* replaced = childAt(1);
     ASSERT_NE(replaced, nullptr);
     EXPECT_NE(replaced, before);
@@ -150,10 +163,7 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     ScriptAtom level;
     level.makeInt(5, runtime());
     loadClip(*loader, "/loaded.lmv", level);
-    const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(undefined)",
-                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
-                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
 }
@@ -170,14 +180,10 @@ TEST_F(LegacyClipMoviesTest, TwoLevelLoadsInOneFrameReportToTheirOwnLoaders) {
     level.makeInt(5, runtime());
     (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), level});
     (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/other.lmv").c_str()), level});
-    runUntil([this] {
-        player_->doPlay(false);
-        return !heard().empty() && heard().back().starts_with("onLoadInit");
-    });
-    const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)", "onLoadStart(undefined)",
-                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
-                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    awaitLastInit();
+    std::vector<std::string> expected = eventsOfALoad("undefined");
+    expected.insert(expected.begin(), "onLoadError(undefined, 'URLNotFound', 0)");
+    EXPECT_EQ(heard(), expected);
     ASSERT_NE(content_->levelMovies().find(5), nullptr);
     EXPECT_EQ(content_->levelMovies().find(5)->url(), server_.url() + "/other.lmv");
 }
@@ -229,33 +235,29 @@ TEST_F(LegacyClipMoviesTest, AMovieShorterThanItsHeaderSaysFails) {
     EXPECT_EQ(childAt(1)->firstChild(), nullptr);
 }
 
-// A relative URL resolves against the URL of the content asking, not the root movie's.
-TEST_F(LegacyClipMoviesTest, ARelativeUrlResolvesAgainstTheRequester) {
+// The loaded movie's URL: a relative one resolves against the URL of the content asking, not the root
+// movie's; a movie that came through a redirect is the final URL's.
+TEST_F(LegacyClipMoviesTest, TheLoadedMovieTakesTheResolvedAndRedirectedUrl) {
     std::filesystem::create_directories(server_.folder() / "sub");
     std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "sub" / "loaded.lmv");
     SecurityContext* sender = contextOf(server_.url() + "/sub/m.lmv");
     vm_->rootContext = sender;
-    ScopedRCScriptAtom holder;
-    ScriptObject* loader = newLoader(holder);
-    (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text("loaded.lmv"), text("/clip")}, sender);
-    runUntilHeard({"onLoadInit", "onLoadError"});
-    ASSERT_FALSE(heard().empty());
-    EXPECT_EQ(heard().back(), "onLoadInit(clip)");
-    auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
-    ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->movie().url(), server_.url() + "/sub/loaded.lmv");
-}
-
-// A movie that came through a redirect is the final URL's movie.
-TEST_F(LegacyClipMoviesTest, ARedirectedMovieTakesItsFinalUrl) {
-    ScopedRCScriptAtom holder;
-    ScriptObject* loader = newLoader(holder);
-    loadClip(*loader, "/redirect/loaded.lmv", text("/clip"));
-    ASSERT_FALSE(heard().empty());
-    EXPECT_EQ(heard().back(), "onLoadInit(clip)");
-    auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
-    ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->movie().url(), server_.url() + "/loaded.lmv");
+    const std::pair<std::string, std::string> cases[] = {
+        {"loaded.lmv", server_.url() + "/sub/loaded.lmv"},
+        {server_.url() + "/redirect/loaded.lmv", server_.url() + "/loaded.lmv"},
+    };
+    for (const auto& [url, final] : cases) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text(url.c_str()), text("/clip")}, sender);
+        runUntilHeard({"onLoadInit", "onLoadError"});
+        ASSERT_FALSE(heard().empty()) << url;
+        EXPECT_EQ(heard().back(), "onLoadInit(clip)") << url;
+        auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
+        ASSERT_NE(timeline, nullptr) << url;
+        EXPECT_EQ(timeline->movie().url(), final) << url;
+    }
 }
 
 // Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
@@ -294,14 +296,10 @@ TEST_F(LegacyClipMoviesTest, ALoadSupersededByAnotherOrAnUnloadEndsOnce) {
     // Two loads into the clip in one frame.
     (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
     (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
-    runUntil([this] {
-        player_->doPlay(false);
-        return !heard().empty() && heard().back().starts_with("onLoadInit");
-    });
-    const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)", "onLoadStart(clip)",
-                                                 "onLoadProgress(clip, " + size + ", " + size + ")",
-                                                 "onLoadComplete(clip, 200)", "onLoadInit(clip)"}));
+    awaitLastInit();
+    std::vector<std::string> expected = eventsOfALoad("clip");
+    expected.insert(expected.begin(), "onLoadError(undefined, 'URLNotFound', 0)");
+    EXPECT_EQ(heard(), expected);
 
     // A load, then an unload of its clip.
     heard().clear();
