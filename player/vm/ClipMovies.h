@@ -21,7 +21,8 @@ class SecurityContext;
 // leaves its parent, and a new node for the loaded movie takes its depth, name, matrix, colour
 // transform, visibility, ratio, clip depth and blend mode; once the movie is complete (and admitted by
 // its sandbox) its root timeline drives that node, so the clip's children and timeline are the loaded
-// movie's. The bytes come through the same movie loading the levels use. The content owns the loads;
+// movie's. A later load or an unload of the node stops its load, whose observer hears the end. The
+// bytes come through the same movie loading the levels use. The content owns the loads;
 // a loaded movie stays until the content ends, because nodes script holds may show its characters.
 class ClipMovies {
 public:

@@ -50,7 +50,8 @@ public:
     // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own,
     // and an answer loaded into a data object comes in through the player's data loads, when the
     // sender's URL rules allow it, against the sender's URL (a refused load fails for its object);
-    // a movie or image for a clip path replaces that clip (the clip's loader hears its events); other
+    // a movie or image for a clip path replaces that clip (the clip's loader hears its events, or
+    // "IllegalRequest" when the load is refused); other
     // requests as the base runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
     // Sound loads of the URL (resolved against the requester's, under the URL rules of sounds) into
