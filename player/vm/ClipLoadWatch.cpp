@@ -24,6 +24,15 @@ void ClipLoadWatch::movieStarted() {
     observer_.reset();
 }
 
+void ClipLoadWatch::abandon() {
+    if (awaitingInit_) {
+        awaitingInit_ = false;
+        observer_.reset();
+        return;
+    }
+    fail(nullptr);
+}
+
 void ClipLoadWatch::onStreamOpen() {
     if (status_ >= kFirstFailingStatus) return;
     started_ = true;
@@ -37,17 +46,17 @@ void ClipLoadWatch::onStreamData(std::span<const uint8_t> bytes) {
 
 void ClipLoadWatch::onStreamComplete() {
     if (failed_ || status_ == kNotFoundStatus) {
-        fail();
+        fail(clip_());
         return;
     }
     awaitingInit_ = true;
     if (observer_ != nullptr) observer_->clipLoadCompleted(clip_(), status_);
 }
 
-void ClipLoadWatch::fail() {
+void ClipLoadWatch::fail(SObject* clip) {
     failed_ = true;
     std::unique_ptr<ClipLoadObserver> observer = std::move(observer_);
-    if (observer != nullptr) observer->clipLoadFailed(clip_(), started_, status_);
+    if (observer != nullptr) observer->clipLoadFailed(clip, started_, status_);
 }
 
 }  // namespace lumio

@@ -42,6 +42,9 @@ public:
     void markFailed() { failed_ = true; }
     // The movie played its first frame: a completed load is initialized, once.
     void movieStarted();
+    // The load was stopped and its node left the stage (the clip was loaded again or unloaded): a load
+    // not yet complete fails naming no clip; a completed one ends without an event.
+    void abandon();
 
     void onStreamResponseStatus(int32_t status) override { status_ = status; }
     void onStreamOpen() override;
@@ -49,11 +52,11 @@ public:
     void onStreamData(std::span<const uint8_t> bytes) override;
     void onStreamStatus(int32_t status) override { status_ = status; }
     void onStreamComplete() override;
-    void onStreamError() override { fail(); }
+    void onStreamError() override { fail(clip_()); }
 
 private:
-    // The observer hears the failure and nothing after it.
-    void fail();
+    // The observer hears the failure, naming the clip, and nothing after it.
+    void fail(SObject* clip);
 
     std::unique_ptr<ClipLoadObserver> observer_;
     std::function<SObject*()> clip_;

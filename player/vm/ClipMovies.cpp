@@ -62,6 +62,7 @@ public:
           services_(services),
           root_(&player.heap(), &held_, sizeof(held_)),
           watch_(std::move(observer), [this] { return held_.node; }) {
+        held_.parent = &parent;
         services_.stageRoot = &parent;
         movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
     }
@@ -83,17 +84,21 @@ public:
         if (root == nullptr) return false;
         root->kind = CharacterKind::LoadedMovieRoot;
         const PlacementRecord record = placementTaking(clip, *root);
-        SObject& parent = *services_.stageRoot;
         (void)Placement::removePlacedObject(clip);
-        held_.node = Placement::placeObject(&parent, record, services_.host);
+        held_.node = Placement::placeObject(held_.parent, record, services_.host);
         if (held_.node == nullptr) return false;
         // The movie's timeline drives the node from now on (scripts find the loaded clip at once), and
         // plays once the whole movie arrived.
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
         return true;
     }
-    void start(LocalUrlTarget target) {
-        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_);
+    void start(LocalUrlTarget target, const SecurityContext* requester) {
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), &watch_, requester);
+    }
+    // A newer load took the node's place: the stream stops and the observer hears its end.
+    void supersede() {
+        feed_.reset();
+        watch_.abandon();
     }
 
     // The observer hears initialized once the movie's timeline played its first frame.
@@ -107,9 +112,11 @@ public:
     void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
     void loadCompleted() override {
         if (held_.timeline == nullptr) return;
-        // Refused by its sandbox, or no movie or image: the node shows nothing and its timeline never plays.
-        const bool admitted = services_.scripts == nullptr || services_.scripts->admitMovie(*movie_, nullptr) == 0;
-        if (!showsTimeline(movie_->contentKind()) || !admitted) {
+        // Refused by its sandbox, no movie or image, or a movie shorter than its header says: the node
+        // shows nothing and its timeline never plays.
+        const bool whole = showsTimeline(movie_->contentKind()) && movie_->allBytesPresent();
+        const bool admitted = whole && (services_.scripts == nullptr || services_.scripts->admitMovie(*movie_, nullptr) == 0);
+        if (!admitted) {
             stopTimeline();
             return;
         }
@@ -124,10 +131,12 @@ private:
         if (held_.timeline == nullptr) return;
         held_.timeline->teardown();
         held_.timeline = nullptr;
-        if (held_.node != nullptr) held_.node->setTimeline(services_.stageRoot->timeline());
+        if (held_.node != nullptr) held_.node->setTimeline(held_.parent->timeline());
     }
 
     struct Held {
+        // The clip's parent, held while the movie's timeline may hand the node back to its timeline.
+        SObject* parent = nullptr;
         SObject* node = nullptr;
         ScriptThread* timeline = nullptr;
     };
@@ -152,14 +161,21 @@ ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::uniq
     if (parent == nullptr) return nullptr;
     auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, std::move(url), std::move(observer));
     if (!entry->replace(clip)) return nullptr;
+    Entry* added = entry.get();
     entries_.push_back(std::move(entry));
-    return entries_.back().get();
+    // Earlier loads into the clip end here: their node left the stage. Indexes: the observers' script
+    // may start other loads.
+    for (std::size_t index = 0; index < entries_.size(); ++index) {
+        if (entries_[index].get() != added && entries_[index]->node() == &clip) entries_[index]->supersede();
+    }
+    return added;
 }
 
-SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer) {
+SObject* ClipMovies::load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer,
+                          const SecurityContext* requester) {
     Entry* entry = replace(clip, target.url, std::move(observer));
     if (entry == nullptr) return nullptr;
-    entry->start(std::move(target));
+    entry->start(std::move(target), requester);
     return entry->node();
 }
 

@@ -15,12 +15,14 @@ class CorePlayer;
 class MovieHost;
 class ScriptPlayer;
 class SObject;
+class SecurityContext;
 
 // The movies and images loaded into clips of a player's content. A load replaces the clip: the clip
 // leaves its parent, and a new node for the loaded movie takes its depth, name, matrix, colour
 // transform, visibility, ratio, clip depth and blend mode; once the movie is complete (and admitted by
 // its sandbox) its root timeline drives that node, so the clip's children and timeline are the loaded
-// movie's. The bytes come through the same movie loading the levels use. The content owns the loads;
+// movie's. A later load or an unload of the node stops its load, whose observer hears the end. The
+// bytes come through the same movie loading the levels use. The content owns the loads;
 // a loaded movie stays until the content ends, because nodes script holds may show its characters.
 class ClipMovies {
 public:
@@ -29,9 +31,11 @@ public:
     ClipMovies(const ClipMovies&) = delete;
     ClipMovies& operator=(const ClipMovies&) = delete;
 
-    // Replaces clip (a node with a parent) by the node of a movie loaded from target, reporting to
-    // observer (which may be null); answers the new node, or null when the clip has no parent.
-    SObject* load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer);
+    // Replaces clip (a node with a parent) by the node of a movie loaded from target for the requester's
+    // context (which decides the redirects needing its sandbox), reporting to observer (which may be
+    // null); answers the new node, or null when the clip has no parent.
+    SObject* load(SObject& clip, LocalUrlTarget target, std::unique_ptr<ClipLoadObserver> observer,
+                  const SecurityContext* requester);
     // Unloads what the clip shows: an empty movie's node takes its place, as a load that never
     // arrives; answers the new node, or null when the clip has no parent.
     SObject* unload(SObject& clip);

@@ -49,8 +49,14 @@ void LegacyClipLoadEvents::clipLoadInitialized(SObject* clip) {
 }
 
 void LegacyClipLoadEvents::clipLoadFailed(SObject* clip, bool started, int32_t status) {
+    broadcastError(clip, started ? "LoadNeverCompleted" : "URLNotFound", status);
+}
+
+void LegacyClipLoadEvents::clipLoadRefused(SObject* clip) { broadcastError(clip, "IllegalRequest", 0); }
+
+void LegacyClipLoadEvents::broadcastError(SObject* clip, const char* error, int32_t status) {
     ScriptAtom details[2];
-    details[0].makeString(runtime_, started ? "LoadNeverCompleted" : "URLNotFound", runtime_.contentVersion());
+    details[0].makeString(runtime_, error, runtime_.contentVersion());
     details[1].makeNumber(runtime_, status);
     broadcast("onLoadError", clip, details, 2);
     listener_.reset();

@@ -28,10 +28,15 @@ public:
     void clipLoadCompleted(SObject* clip, int32_t status) override;
     void clipLoadInitialized(SObject* clip) override;
     void clipLoadFailed(SObject* clip, bool started, int32_t status) override;
+    // The load was refused before it started: "onLoadError" with the clip the request names (or
+    // undefined), "IllegalRequest" and 0.
+    void clipLoadRefused(SObject* clip);
 
 private:
     // Broadcasts the event with the clip and then the extra arguments.
     void broadcast(const char* event, SObject* clip, const ScriptAtom* extra, int32_t extraCount);
+    // "onLoadError" with the error text and the status, after which the listener goes.
+    void broadcastError(SObject* clip, const char* error, int32_t status);
 
     LegacyRuntime& runtime_;
     std::unique_ptr<LoadListenerRecord> listener_;

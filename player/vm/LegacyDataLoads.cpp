@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "net/security/SandboxTypes.h"
+#include "net/security/UrlPermission.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -18,6 +21,7 @@
 #include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/legacy/text/LumioString16.h"
 #include "player/legacy/xml/LegacyXmlDocument.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
@@ -77,6 +81,12 @@ public:
     void setId(int64_t id) { id_ = id; }
     [[nodiscard]] int64_t id() const { return id_; }
 
+    // The requester decides the redirects that need its sandbox, and the URL an answer finally came
+    // from must be one it may load data from.
+    [[nodiscard]] const SecurityContext* redirectRequester() const override { return request_->request.securityContext; }
+    void onStreamFinalUrl(std::string_view url) override {
+        if (checkURLPermission(url, request_->request.securityContext, kRequestData, false) != kUrlAllowed) refuse();
+    }
     void onStreamOpen() override {}
     void onStreamLength(int64_t length) override {
         if (ScriptObject* target = request_->target()) {
@@ -84,6 +94,9 @@ public:
         }
     }
     void onStreamData(std::span<const uint8_t> bytes) override {
+        if (refused_) return;
+        // An answer larger than a movie may be fails.
+        if (received_.size() + bytes.size() > static_cast<std::size_t>(ScriptPlayer::kDefaultSizeLimit)) return refuse();
         received_.insert(received_.end(), bytes.begin(), bytes.end());
         if (ScriptObject* target = request_->target()) {
             setProgressNumber(owner_.runtime_, *target, "_bytesLoaded", static_cast<double>(received_.size()));
@@ -92,7 +105,7 @@ public:
     void onStreamStatus(int32_t status) override { status_ = status; }
     // The load goes once its answer was delivered; the provider reports its end last.
     void onStreamComplete() override {
-        deliver(true);
+        deliver(!refused_);
         owner_.finished(*this);
     }
     void onStreamError() override {
@@ -101,6 +114,11 @@ public:
     }
 
 private:
+    // The answer will not reach the target: its end is a failure.
+    void refuse() {
+        refused_ = true;
+        std::vector<uint8_t>().swap(received_);
+    }
     // The answer reaches the target, which the request keeps rooted until the calls are over.
     void deliver(bool completed) {
         LegacyRuntime& runtime = owner_.runtime_;
@@ -120,6 +138,7 @@ private:
     std::unique_ptr<LegacyPendingRequest> request_;
     const bool network_;
     std::vector<uint8_t> received_;
+    bool refused_ = false;
     int32_t status_ = 0;
     int64_t id_ = 0;
 };

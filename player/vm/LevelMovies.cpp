@@ -44,15 +44,17 @@ public:
     }
 
     // The level shows nothing any more: its stream stops, its timeline goes and its root leaves the
-    // stage. With replace the movie is emptied for a new load.
+    // stage; a load still running tells its requester it ended. With replace the movie is emptied for a
+    // new load.
     void empty(bool replace) {
         feed_.reset();
-        watch_.reset();
+        const std::unique_ptr<ClipLoadWatch> watch = std::move(watch_);
         if (held_.timeline != nullptr) {
             held_.timeline->teardownAndLeaveStage();
             held_.timeline = nullptr;
         }
         if (replace) movie_->reset();
+        if (watch != nullptr) watch->abandon();
     }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------

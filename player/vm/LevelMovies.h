@@ -35,7 +35,8 @@ public:
     LevelMovies& operator=(const LevelMovies&) = delete;
 
     // The movie of level (above 0) for a new load of url: a listed level is emptied first (its stream
-    // stops, its timeline goes and its root leaves the stage), takes url as its movie's URL and keeps
+    // stops, the observer of a load still running hears its end, its timeline goes and its root leaves
+    // the stage), takes url as its movie's URL and keeps
     // its place in the list; an unlisted one is made and listed directly after the root. Null for a
     // refused level (from CorePlayer::kFirstRefusedLevel up, unless forced).
     ScriptPlayer* getOrCreateLevel(int32_t level, std::string url, bool force);

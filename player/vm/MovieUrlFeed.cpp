@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <utility>
 
 #include "player/core/CorePlayer.h"
@@ -10,13 +11,20 @@
 
 namespace lumio {
 
-MovieUrlFeed::MovieUrlFeed(CorePlayer& player, ScriptPlayer& movie, LocalUrlTarget target, UrlStreamClient* watcher)
+MovieUrlFeed::MovieUrlFeed(CorePlayer& player, ScriptPlayer& movie, LocalUrlTarget target, UrlStreamClient* watcher,
+                           const SecurityContext* requester)
     : manager_(player.globals().asyncManager()),
       movie_(movie),
       watcher_(watcher),
+      requester_(requester),
       streamId_(URLStreamProvider::start(player, std::move(target), *this)) {}
 
 MovieUrlFeed::~MovieUrlFeed() { URLStreamProvider::release(manager_, streamId_); }
+
+void MovieUrlFeed::onStreamFinalUrl(std::string_view url) {
+    movie_.setUrl(std::string(url));
+    if (watcher_ != nullptr) watcher_->onStreamFinalUrl(url);
+}
 
 void MovieUrlFeed::onStreamOpen() {
     movie_.streamOpened();

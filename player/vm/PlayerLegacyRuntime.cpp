@@ -1,9 +1,11 @@
 #include "player/vm/PlayerLegacyRuntime.h"
 
 #include <optional>
+#include <string>
 
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "net/security/UrlPermission.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
@@ -158,6 +160,12 @@ SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityC
     return clip != nullptr ? clip->rootObject() : nullptr;
 }
 
+std::string PlayerLegacyRuntime::baseUrlOf(const SecurityContext* requester) {
+    if (requester != nullptr && requester->urlResolution().url.length() > 0) return requester->urlResolution().url.c_str();
+    PlayerMovieContent* content = movieContent();
+    return content != nullptr ? content->rootMovie().url() : std::string();
+}
+
 bool PlayerLegacyRuntime::mayReplaceClip(SObject& clip, const SecurityContext* requester) {
     // The content a clip shows belongs to its movie's context: only content that may script it
     // replaces it.
@@ -171,8 +179,11 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
     const URLRequest& request = pending->request;
     PlayerMovieContent* content = movieContent();
     SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
+    std::unique_ptr<LegacyClipLoadEvents> events;
+    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
     if (clip == nullptr || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
         !mayReplaceClip(*clip, request.securityContext)) {
+        if (events != nullptr) events->clipLoadRefused(clip);
         return;
     }
     // The empty URL unloads what the clip shows.
@@ -180,11 +191,12 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
         (void)content->clipMovies().unload(*clip);
         return;
     }
-    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
-    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) return;
-    std::unique_ptr<ClipLoadObserver> events;
-    if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
-    (void)content->clipMovies().load(*clip, std::move(target), std::move(events));
+    LocalUrlTarget target = resolveLocalUrl(request.url, baseUrlOf(request.securityContext), player().masterPlayer().application());
+    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) {
+        if (events != nullptr) events->clipLoadRefused(clip);
+        return;
+    }
+    (void)content->clipMovies().load(*clip, std::move(target), std::move(events), request.securityContext);
 }
 
 void PlayerLegacyRuntime::queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending) {
@@ -218,8 +230,8 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     UrlRequestBody body = sendBodyOf(request);
     // The sender marked a file upload when it built the body.
     const bool multipart = (request.flags & LegacyPendingRequest::kMultipartUpload) != 0;
-    // The rules judge the URL the stream opens: the request's, resolved against the root movie's.
-    LocalUrlTarget target = resolveLocalUrl(request.url, content->rootMovie().url(), player().masterPlayer().application());
+    // The rules judge the URL the stream opens: the request's, resolved against the requester's.
+    LocalUrlTarget target = resolveLocalUrl(request.url, baseUrlOf(request.securityContext), player().masterPlayer().application());
     // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
     if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
         kUrlAllowed) {
@@ -256,11 +268,11 @@ bool PlayerLegacyRuntime::startSoundLoad(ScriptObject& sound, const std::string&
                                          SecurityContext* context) {
     PlayerMovieContent* content = movieContent();
     if (content == nullptr || url.empty()) return false;
-    LocalUrlTarget target = resolveLocalUrl(url, content->rootMovie().url(), player().masterPlayer().application());
+    LocalUrlTarget target = resolveLocalUrl(url, baseUrlOf(context), player().masterPlayer().application());
     if (checkURLPermission(target.url, context, kRequestSound, false) != kUrlAllowed) return false;
     const bool streamed = flags == LegacySoundRecord::kStreamingLoadFlags;
     content->soundMovies().load(timelineId, std::move(target), streamed,
-                                std::make_unique<LegacySoundLoadEvents>(*this, sound));
+                                std::make_unique<LegacySoundLoadEvents>(*this, sound), context);
     return true;
 }
 

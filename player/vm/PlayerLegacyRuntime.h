@@ -49,11 +49,12 @@ public:
     bool movieLoadProgress(const std::string& target, double* loaded, double* total) override;
     // A send whose answer nobody reads (no window, nothing loaded back) goes out on a stream of its own,
     // and an answer loaded into a data object comes in through the player's data loads, when the
-    // sender's URL rules allow it, against the root movie's URL (a refused load fails for its object);
-    // a movie or image for a clip path replaces that clip (the clip's loader hears its events); other
+    // sender's URL rules allow it, against the sender's URL (a refused load fails for its object);
+    // a movie or image for a clip path replaces that clip (the clip's loader hears its events, or
+    // "IllegalRequest" when the load is refused); other
     // requests as the base runtime takes them.
     void queueLegacyRequest(std::unique_ptr<LegacyPendingRequest> request) override;
-    // Sound loads of the URL (resolved against the root movie's, under the URL rules of sounds) into
+    // Sound loads of the URL (resolved against the requester's, under the URL rules of sounds) into
     // the content's internal sound timelines; the Sound hears "onID3" and "onLoad".
     bool startSoundLoad(ScriptObject& sound, const std::string& url, int32_t flags, int32_t timelineId,
                         SecurityContext* context) override;
@@ -78,6 +79,8 @@ private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
     // The node of the clip a slash or dot target path names, seen from the context's root; null for none.
     [[nodiscard]] SObject* clipNamed(const std::string& path, const SecurityContext* context);
+    // The URL the requester's relative URLs resolve against: its context's, else the root movie's.
+    [[nodiscard]] std::string baseUrlOf(const SecurityContext* requester);
     // Whether content of the requester's context may replace what the clip shows: it may script the
     // clip's movie.
     [[nodiscard]] bool mayReplaceClip(SObject& clip, const SecurityContext* requester);

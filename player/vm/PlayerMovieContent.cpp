@@ -1,5 +1,6 @@
 #include "player/vm/PlayerMovieContent.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "display/list/SObject.h"
@@ -209,9 +210,12 @@ void PlayerMovieContent::advanceTimelines() {
 
 bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
     std::unique_ptr<ClipLoadObserver> observer;
-    const auto watched = levelWatches_.find(level);
+    // The player takes requests in order: the first wait for the level and URL is this request's.
+    const auto watched = std::find_if(levelWatches_.begin(), levelWatches_.end(), [&](const LevelWatch& watch) {
+        return watch.level == level && watch.url == request.url;
+    });
     if (watched != levelWatches_.end()) {
-        if (watched->second.first == request.url) observer = std::move(watched->second.second);
+        observer = std::move(watched->observer);
         levelWatches_.erase(watched);
     }
     return levels_->load(level, resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application()),
@@ -219,11 +223,10 @@ bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
 }
 
 void PlayerMovieContent::watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer) {
-    levelWatches_[level] = {std::move(url), std::move(observer)};
+    levelWatches_.push_back({level, std::move(url), std::move(observer)});
 }
 
 void PlayerMovieContent::unloadLevel(int32_t level) {
-    levelWatches_.erase(level);
     levels_->unload(level);
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "display/list/FrameRebuild.h"
 #include "display/list/NodeHost.h"
@@ -93,7 +93,8 @@ public:
     // Relative URLs resolve against the root movie's URL; the load reports to the observer waiting for
     // the level and URL, when one is.
     bool loadLevel(int32_t level, const URLRequest& request) override;
-    // The next load of url into the level reports to observer (a later wait for the level replaces it).
+    // The next load of url into the level that has no observer yet reports to observer: the waits
+    // for a level are served in the order they were made, as the player takes the requests.
     void watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer);
     void unloadLevel(int32_t level) override;
 
@@ -165,8 +166,14 @@ private:
     std::unique_ptr<LevelMovies> levels_;
     std::unique_ptr<LoaderMovies> loaderMovies_;
     std::unique_ptr<ClipMovies> clipMovies_;
-    // The observers waiting for a level's load, with the URL they wait for.
-    std::map<int32_t, std::pair<std::string, std::unique_ptr<ClipLoadObserver>>> levelWatches_;
+    // An observer waiting for a level's load of the URL.
+    struct LevelWatch {
+        int32_t level = 0;
+        std::string url;
+        std::unique_ptr<ClipLoadObserver> observer;
+    };
+    // The waits in the order they were made.
+    std::vector<LevelWatch> levelWatches_;
     std::unique_ptr<SoundMovies> soundMovies_;
 };
 

@@ -22,6 +22,9 @@ int32_t internalDepth(int32_t id) {
     return CorePlayer::kFirstRefusedLevel + (id % kDepths + kDepths) % kDepths;
 }
 
+// Whether the loaded content is a sound a sound timeline plays; anything else (a movie, an image) is not.
+bool isSound(ContentKind kind) { return kind == ContentKind::Mp3 || kind == ContentKind::StreamedMp3; }
+
 }  // namespace
 
 // One sound load: its movie, the stream feeding it and, rooted, the timeline that plays it.
@@ -45,18 +48,18 @@ public:
     Entry(const Entry&) = delete;
     Entry& operator=(const Entry&) = delete;
 
-    void start(LocalUrlTarget target) {
+    void start(LocalUrlTarget target, const SecurityContext* requester) {
         // A streamed sound plays as it arrives.
         if (streamed_) makeTimeline();
-        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), this);
+        feed_ = std::make_unique<MovieUrlFeed>(player_, *movie_, std::move(target), this, requester);
     }
     [[nodiscard]] ScriptThread* timeline() const { return held_.timeline; }
     // Nothing more reaches the observer, and the sound stops.
     void stop() {
+        stopped_ = true;
         feed_.reset();
         observer_.reset();
-        if (held_.timeline != nullptr) held_.timeline->teardownAndLeaveStage();
-        held_.timeline = nullptr;
+        stopTimeline();
     }
 
     // ---- UrlStreamClient (the feed's watcher) -----------------------------------------------------------------
@@ -65,20 +68,29 @@ public:
     void onStreamData(std::span<const uint8_t> bytes) override {
         if (!streamed_) {
             received_.insert(received_.end(), bytes.begin(), bytes.end());
+        } else if (movie_->contentKind() != ContentKind::Unknown && !isSound(movie_->contentKind())) {
+            // A streamed load of anything but a sound plays nothing.
+            stopTimeline();
         } else if (observer_ != nullptr) {
             observer_->soundBytesArrived(bytes, false);
         }
     }
     void onStreamStatus(int32_t /*status*/) override {}
     void onStreamComplete() override {
-        const bool playable = movie_->status() == LoadStatus::Ok && movie_->contentKind() != ContentKind::Unknown;
-        // A sound loaded whole gets its timeline now, which defines the sound at once.
+        const bool playable = movie_->status() == LoadStatus::Ok && isSound(movie_->contentKind());
+        // A sound loaded whole gets its timeline now, which defines the sound at once; anything but a
+        // sound has none.
         if (playable && !streamed_ && makeTimeline()) held_.timeline->advanceFrame(1, false);
+        if (!playable) stopTimeline();
         end(playable);
     }
     void onStreamError() override { end(false); }
 
 private:
+    void stopTimeline() {
+        if (held_.timeline != nullptr) held_.timeline->teardownAndLeaveStage();
+        held_.timeline = nullptr;
+    }
     bool makeTimeline() {
         if (held_.timeline == nullptr) {
             held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, depth_);
@@ -87,9 +99,12 @@ private:
     }
     void end(bool success) {
         std::unique_ptr<SoundLoadObserver> observer = std::move(observer_);
+        std::vector<uint8_t> received = std::move(received_);
+        received_.clear();
         if (observer == nullptr) return;
-        if (success && !streamed_) observer->soundBytesArrived(received_, true);
-        observer->soundLoadEnded(success);
+        if (success && !streamed_) observer->soundBytesArrived(received, true);
+        // The sound's script may have started another load meanwhile, which stopped this one.
+        if (!stopped_) observer->soundLoadEnded(success);
     }
 
     struct Held {
@@ -104,6 +119,7 @@ private:
     pelgc::GCRoot root_;
     std::unique_ptr<SoundLoadObserver> observer_;
     std::vector<uint8_t> received_;
+    bool stopped_ = false;
     std::unique_ptr<ScriptPlayer> movie_;
     // Declared after the movie, so the stream stops before the movie goes.
     std::unique_ptr<MovieUrlFeed> feed_;
@@ -114,12 +130,13 @@ SoundMovies::SoundMovies(CorePlayer& player, MovieHost& movieHost, const Timelin
 
 SoundMovies::~SoundMovies() = default;
 
-void SoundMovies::load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer) {
+void SoundMovies::load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer,
+                       const SecurityContext* requester) {
     remove(id);
     auto entry = std::make_unique<Entry>(player_, movieHost_, services_, id, target.url, streamed, std::move(observer));
     Entry& started = *entry;
     entries_[id] = std::move(entry);
-    started.start(std::move(target));
+    started.start(std::move(target), requester);
 }
 
 ScriptThread* SoundMovies::timeline(int32_t id) const {

@@ -13,6 +13,7 @@ namespace lumio {
 
 class CorePlayer;
 class MovieHost;
+class SecurityContext;
 
 // What a sound load reports to whoever asked for it: the sound's bytes (each chunk while a streamed
 // sound arrives; all of them once a sound loaded whole is complete), then its end.
@@ -35,8 +36,10 @@ public:
     SoundMovies(const SoundMovies&) = delete;
     SoundMovies& operator=(const SoundMovies&) = delete;
 
-    // Starts loading target into the internal timeline of id (a load already under id is removed).
-    void load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer);
+    // Starts loading target for the requester's context (which decides the redirects needing its
+    // sandbox) into the internal timeline of id (a load already under id is removed).
+    void load(int32_t id, LocalUrlTarget target, bool streamed, std::unique_ptr<SoundLoadObserver> observer,
+              const SecurityContext* requester);
     // The internal timeline of id, or null while none exists or once it went.
     [[nodiscard]] ScriptThread* timeline(int32_t id) const;
     // Stops the load of id and its timeline.

@@ -20,7 +20,6 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/ScriptPointerHost.h"

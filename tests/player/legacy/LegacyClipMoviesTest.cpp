@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/list/SObject.h"
@@ -60,13 +61,10 @@ protected:
     // frames until the loader heard "onLoadInit" or "onLoadError", or, when none is awaited, ten frames.
     void loadClip(ScriptObject& loader, const std::string& path, ScriptAtom target, SecurityContext* sender = nullptr,
                   bool awaitEnd = true) {
-        ScriptAtom self;
-        self.makeObject(&loader);
-        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
-        const ScriptAtom started = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(MovieClipLoaderMethod::kLoadClip),
-                                              self, {text((server_.url() + path).c_str()), target});
-        runtime().setCurrentSecurityContext(nullptr);
-        EXPECT_TRUE(started.toBoolean(runtime())) << path;
+        EXPECT_TRUE(callLoader(loader, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + path).c_str()), target},
+                               sender)
+                        .toBoolean(runtime()))
+            << path;
         if (awaitEnd) {
             runUntilHeard({"onLoadInit", "onLoadError"});
             return;
@@ -75,6 +73,29 @@ protected:
             player_->processMessages(10);
             player_->doPlay(false);
         }
+    }
+    // The loader's method called from the sender's context (none: the remote movie's).
+    ScriptAtom callLoader(ScriptObject& loader, MovieClipLoaderMethod method, const std::vector<ScriptAtom>& args,
+                          SecurityContext* sender = nullptr) {
+        ScriptAtom self;
+        self.makeObject(&loader);
+        runtime().setCurrentSecurityContext(sender != nullptr ? sender : remote_);
+        const ScriptAtom answer = callNative(kMovieClipLoaderClassId, static_cast<uint32_t>(method), self, args);
+        runtime().setCurrentSecurityContext(nullptr);
+        return answer;
+    }
+    // Frames until the last event heard is "onLoadInit", or 5 s passed.
+    void awaitLastInit() {
+        runUntil([this] {
+            player_->doPlay(false);
+            return !heard().empty() && heard().back().starts_with("onLoadInit");
+        });
+    }
+    // The events of a load of the loaded movie whose clip shows as clip until the init.
+    [[nodiscard]] std::vector<std::string> eventsOfALoad(const std::string& clip) const {
+        const std::string size = std::to_string(loadedSize_);
+        return {"onLoadStart(" + clip + ")", "onLoadProgress(" + clip + ", " + size + ", " + size + ")",
+                "onLoadComplete(" + clip + ", 200)", "onLoadInit(clip)"};
     }
     [[nodiscard]] SObject* childAt(int32_t depth) {
         for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling()) {
@@ -99,8 +120,7 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     loadClip(*loader, "/loaded.lmv", text("/clip"));
 
     const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(clip)", "onLoadProgress(clip, " + size + ", " + size + ")",
-                                                 "onLoadComplete(clip, 200)", "onLoadInit(clip)"}));
+    EXPECT_EQ(heard(), eventsOfALoad("clip"));
     SObject* replaced = childAt(1);
     ASSERT_NE(replaced, nullptr);
     EXPECT_NE(replaced, before);
@@ -143,12 +163,29 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     ScriptAtom level;
     level.makeInt(5, runtime());
     loadClip(*loader, "/loaded.lmv", level);
-    const std::string size = std::to_string(loadedSize_);
-    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(undefined)",
-                                                 "onLoadProgress(undefined, " + size + ", " + size + ")",
-                                                 "onLoadComplete(undefined, 200)", "onLoadInit(clip)"}));
+    EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
+}
+
+// Two loads into one level in one frame: the first stops when the second takes the level, and each
+// loader hears its own load.
+TEST_F(LegacyClipMoviesTest, TwoLevelLoadsInOneFrameReportToTheirOwnLoaders) {
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "other.lmv");
+    ScopedRCScriptAtom firstHolder;
+    ScopedRCScriptAtom secondHolder;
+    ScriptObject* first = newLoader(firstHolder);
+    ScriptObject* second = newLoader(secondHolder);
+    ScriptAtom level;
+    level.makeInt(5, runtime());
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), level});
+    (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/other.lmv").c_str()), level});
+    awaitLastInit();
+    std::vector<std::string> expected = eventsOfALoad("undefined");
+    expected.insert(expected.begin(), "onLoadError(undefined, 'URLNotFound', 0)");
+    EXPECT_EQ(heard(), expected);
+    ASSERT_NE(content_->levelMovies().find(5), nullptr);
+    EXPECT_EQ(content_->levelMovies().find(5)->url(), server_.url() + "/other.lmv");
 }
 
 // Images made by ImageMagick load into the clip as movies showing the picture.
@@ -183,15 +220,98 @@ TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
     EXPECT_EQ(replaced->firstChild(), nullptr);
 }
 
-// Content that may not script the clip's movie does not replace the clip.
-TEST_F(LegacyClipMoviesTest, OtherContentMayNotReplaceTheClip) {
-    SObject* before = clipNode();
-    SecurityContext* other = contextOf("http://other.lan/m.lmv");
+// A movie whose bytes end before the length its header gives never plays: the load fails once the
+// stream ended, after its start; the node it left is no clip of its own.
+TEST_F(LegacyClipMoviesTest, AMovieShorterThanItsHeaderSaysFails) {
+    const std::filesystem::path loaded = server_.folder() / "loaded.lmv";
+    std::filesystem::resize_file(loaded, loadedSize_ - 2);
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
-    loadClip(*loader, "/loaded.lmv", text("/clip"), other, false);
-    EXPECT_TRUE(heard().empty());
-    EXPECT_EQ(childAt(1), before);
+    loadClip(*loader, "/loaded.lmv", text("/clip"));
+    const std::string size = std::to_string(loadedSize_ - 2);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadStart(clip)", "onLoadProgress(clip, " + size + ", " + size + ")",
+                                                 "onLoadError(undefined, 'LoadNeverCompleted', 200)"}));
+    ASSERT_NE(childAt(1), nullptr);
+    EXPECT_EQ(childAt(1)->firstChild(), nullptr);
+}
+
+// The loaded movie's URL: a relative one resolves against the URL of the content asking, not the root
+// movie's; a movie that came through a redirect is the final URL's.
+TEST_F(LegacyClipMoviesTest, TheLoadedMovieTakesTheResolvedAndRedirectedUrl) {
+    std::filesystem::create_directories(server_.folder() / "sub");
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "sub" / "loaded.lmv");
+    SecurityContext* sender = contextOf(server_.url() + "/sub/m.lmv");
+    vm_->rootContext = sender;
+    const std::pair<std::string, std::string> cases[] = {
+        {"loaded.lmv", server_.url() + "/sub/loaded.lmv"},
+        {server_.url() + "/redirect/loaded.lmv", server_.url() + "/loaded.lmv"},
+    };
+    for (const auto& [url, final] : cases) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text(url.c_str()), text("/clip")}, sender);
+        runUntilHeard({"onLoadInit", "onLoadError"});
+        ASSERT_FALSE(heard().empty()) << url;
+        EXPECT_EQ(heard().back(), "onLoadInit(clip)") << url;
+        auto* timeline = dynamic_cast<ScriptThread*>(childAt(1)->timeline());
+        ASSERT_NE(timeline, nullptr) << url;
+        EXPECT_EQ(timeline->movie().url(), final) << url;
+    }
+}
+
+// Refused loads leave the clip as it is and tell the loader "IllegalRequest": content that may not
+// script the clip's movie, a URL the sender may not load.
+TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
+    SObject* before = clipNode();
+    struct Case {
+        const char* what;
+        std::string url;
+        const char* target;
+        SecurityContext* sender;
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"other content", server_.url() + "/loaded.lmv", "/clip", contextOf("http://other.lan/m.lmv"),
+         "onLoadError(clip, 'IllegalRequest', 0)"},
+        {"a local file", "file:///tmp/loaded.lmv", "/clip", remote_, "onLoadError(clip, 'IllegalRequest', 0)"},
+    };
+    for (const Case& row : cases) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text(row.url.c_str()), text(row.target)}, row.sender);
+        EXPECT_EQ(heard(), std::vector<std::string>{row.heard}) << row.what;
+        EXPECT_EQ(childAt(1), before) << row.what;
+    }
+}
+
+// A load whose clip is loaded again or unloaded before it arrives stops: its loader hears one error
+// naming no clip and nothing after it, while the newer load reports as usual.
+TEST_F(LegacyClipMoviesTest, ALoadSupersededByAnotherOrAnUnloadEndsOnce) {
+    ScopedRCScriptAtom firstHolder;
+    ScopedRCScriptAtom secondHolder;
+    ScriptObject* first = newLoader(firstHolder);
+    ScriptObject* second = newLoader(secondHolder);
+    // Two loads into the clip in one frame.
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    (void)callLoader(*second, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    awaitLastInit();
+    std::vector<std::string> expected = eventsOfALoad("clip");
+    expected.insert(expected.begin(), "onLoadError(undefined, 'URLNotFound', 0)");
+    EXPECT_EQ(heard(), expected);
+
+    // A load, then an unload of its clip.
+    heard().clear();
+    (void)callLoader(*first, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")});
+    EXPECT_TRUE(callLoader(*second, MovieClipLoaderMethod::kUnloadClip, {text("/clip")}).toBoolean(runtime()));
+    for (int frame = 0; frame < 10; ++frame) {
+        player_->processMessages(10);
+        player_->doPlay(false);
+    }
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onLoadError(undefined, 'URLNotFound', 0)"}));
+    ASSERT_NE(childAt(1), nullptr);
+    EXPECT_EQ(childAt(1)->firstChild(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/player/movie/MovieBuilder.h"
 #include "tests/support/TestPaths.h"
 
 namespace lumio::testing {
@@ -47,12 +50,20 @@ protected:
     // sound.loadSound(server + path, streaming) from the remote movie's context, then frames until
     // "onLoad" is heard.
     void loadSound(ScriptObject& sound, const std::string& path, bool streaming) {
+        startLoad(sound, path, streaming);
+        runUntilHeard({"onLoad"});
+    }
+
+public:
+    // sound.loadSound(server + path, streaming) from the remote movie's context.
+    void startLoad(ScriptObject& sound, const std::string& path, bool streaming) {
         runtime().setCurrentSecurityContext(remote_);
         (void)callSound(sound, LegacySoundMethod::kLoadSound,
                         {text((server_.url() + path).c_str()), ScriptAtom::boolean(streaming)});
         runtime().setCurrentSecurityContext(nullptr);
-        runUntilHeard({"onLoad"});
     }
+
+protected:
 
     SecurityContext* remote_ = nullptr;
 };
@@ -85,6 +96,50 @@ TEST_F(LegacySoundLoadsTest, AMissingSoundEndsWithAFailedLoad) {
         loadSound(*sound, "/missing.mp3", streaming);
         EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << streaming;
     }
+}
+
+// A picture or a movie is no sound: loaded whole or streamed, it ends with "onLoad" (false) and
+// leaves no timeline behind.
+TEST_F(LegacySoundLoadsTest, PicturesAndMoviesAreNoSounds) {
+    ASSERT_EQ(std::system(("convert -size 6x4 xc:red " + (server_.folder() / "picture.png").string()).c_str()), 0);
+    const std::vector<uint8_t> movie = MovieBuilder(8, false).showFrame().bytes();
+    std::ofstream(server_.folder() / "movie.lmv", std::ios::binary)
+        .write(reinterpret_cast<const char*>(movie.data()), static_cast<std::streamsize>(movie.size()));
+    for (const char* path : {"/picture.png", "/movie.lmv"}) {
+        for (const bool streaming : {false, true}) {
+            heard().clear();
+            ScopedRCScriptAtom holder;
+            ScriptObject* sound = newSound(holder);
+            loadSound(*sound, path, streaming);
+            EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << path << " " << streaming;
+            const LegacySoundRecord* record = legacySoundRecordOf(holder);
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(runtime().loadedSoundTimeline(record->loadedTimelineId), nullptr) << path << " " << streaming;
+        }
+    }
+}
+
+// A sound whose "onID3" starts another load: the first load, stopped there, reports no "onLoad"; the
+// second does.
+TEST_F(LegacySoundLoadsTest, ALoadStartedFromOnID3SupersedesTheEndingOne) {
+    static LegacySoundLoadsTest* test = nullptr;
+    static bool reloaded = false;
+    test = this;
+    reloaded = false;
+    ScopedRCScriptAtom holder;
+    ScriptObject* sound = newSound(holder);
+    ScriptObject* onId3 = runtime().newPlainObject();
+    onId3->setNativeDispatcher([](NativeCallRecord* call) {
+        heard().push_back("onID3()");
+        if (reloaded || call->thisObject() == nullptr) return;
+        reloaded = true;
+        test->startLoad(*call->thisObject(), "/tagged.mp3", false);
+    });
+    ScriptAtom handler;
+    handler.makeObject(onId3);
+    (void)sound->setVariable(runtime().internName("onID3"), handler, 0);
+    loadSound(*sound, "/tagged.mp3", false);
+    EXPECT_EQ(heard(), (std::vector<std::string>{"onID3()", "onID3()", "onLoad(true)"}));
 }
 
 }  // namespace
