@@ -294,6 +294,7 @@ void convertArguments(NativeCallRecord& call) {
         case Property::kHtmlText:
         case Property::kType:
         case Property::kVariable:
+        case Property::kAutoSize:
         case Property::kRestrict: text(0); return;
         case Property::kScroll:
         case Property::kBorderColor:
@@ -302,7 +303,8 @@ void convertArguments(NativeCallRecord& call) {
         case Property::kTabIndex:
         case Property::kHScroll:
         case Property::kMaxChars: number(0); return;
-        // autoSize tells booleans from texts, switches take the truth of the value as it is.
+        // autoSize keeps a boolean as it is (it tells booleans from texts); switches take the truth
+        // of the value as it is.
         default: return;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "display/list/SObject.h"
 #include "player/legacy/ScriptObject.h"
+#include "text/classic/RichEdit.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 
 namespace lumio::testing {
@@ -342,10 +343,16 @@ TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenAndLongNames) {
 }
 
 TEST_F(LegacyTextNativesTest, AGetterRemovingTheFieldLeavesTheCallWithoutEffect) {
-    constexpr int32_t kText = 7;
-    const std::vector<int32_t> codes = {setter(kText), 100, 107, 102};
+    constexpr int32_t kAutoSize = 6, kText = 7;
+    const std::vector<int32_t> codes = {setter(kText), setter(kAutoSize), 100, 107, 102};
     for (const int32_t code : codes) {
         const ScriptAtom field = createField("f", 2);
+        (void)onField(field, setter(kAutoSize), {ScriptAtom::boolean(true)});
+        (void)onField(field, setter(kText), {text("kept")});
+        classic::RichEdit* engine = stageRuntime().textFieldEngine(*fieldNode("f"));
+        ASSERT_NE(engine, nullptr);
+        const auto state = [&] { return engine->htmlText(0, engine->length()) + std::to_string(engine->autoSize()); };
+        const std::string before = state();
         stageRuntime().duringMethodCall = [&] { (void)onField(field, 103); };
         ScriptObject* sneaky = newObject();
         const ScriptAtom argument = objectValue(sneaky);
@@ -358,6 +365,8 @@ TEST_F(LegacyTextNativesTest, AGetterRemovingTheFieldLeavesTheCallWithoutEffect)
         }
         stageRuntime().duringMethodCall = nullptr;
         EXPECT_EQ(fieldNode("f"), nullptr) << code;
+        // The removed field's engine is read before anything asks for an engine again.
+        EXPECT_EQ(state(), before) << code;
     }
 }
 
