@@ -1,11 +1,11 @@
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
@@ -115,7 +115,7 @@ int32_t fieldPixels(LegacyRuntime& runtime, const LiveField& field, double layou
     const bool transformed = !field.engine->hasFlag(RichEdit::kEmbedFonts) && runtime.deviceMatrixOf(*field.node, &matrix);
     const double pixels = scaledTextLength(field.engine->contentVersion(), transformed ? &matrix : nullptr,
                                            static_cast<int32_t>(std::clamp(twips, -2e9, 2e9)));
-    return static_cast<int32_t>(std::trunc(pixels));
+    return saturatingTruncate(pixels);
 }
 
 ScriptAtom intValue(LegacyRuntime& runtime, int64_t value) {

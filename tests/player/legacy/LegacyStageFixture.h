@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
         return engine.get();
     }
     classic::DeviceFontProvider* deviceFontProvider() override { return &monospacedFonts; }
+    // Every node's device matrix (none: nodes are drawn untransformed).
+    bool deviceMatrixOf(SObject&, MATRIX* out) override {
+        if (deviceMatrix) *out = *deviceMatrix;
+        return deviceMatrix.has_value();
+    }
+    std::optional<MATRIX> deviceMatrix;
     classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override {
         return textFieldEngine(node) != nullptr ? &fieldRenderSettings[&node] : nullptr;
     }

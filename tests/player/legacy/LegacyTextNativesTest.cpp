@@ -337,6 +337,17 @@ TEST_F(LegacyTextNativesTest, RemovalOnlyOfScriptDepths) {
     EXPECT_TRUE(onField(field, 106).isUndefined());
 }
 
+TEST_F(LegacyTextNativesTest, MeasuresThroughAHugeDeviceMatrixSaturate) {
+    constexpr int32_t kText = 7, kTextWidth = 24, kTextHeight = 25;
+    const ScriptAtom field = createField("f", 1);
+    (void)onField(field, setter(kText), {text("wide")});
+    MATRIX huge;
+    huge.setScaleFloat(1e9F, 1e9F);
+    stageRuntime().deviceMatrix = huge;
+    for (const int32_t position : {kTextWidth, kTextHeight})
+        EXPECT_EQ(textOf(onField(field, getter(position))), "2147483647") << position;
+}
+
 TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenAndLongNames) {
     stageRuntime().fontFamilies = {"Zeta", ".Hidden", std::string(257, 'x'), "Alpha"};
     EXPECT_EQ(elementsOf(callNative(kTextField, 201, objectValue(newObject()), {})), "[Zeta,Alpha]");
