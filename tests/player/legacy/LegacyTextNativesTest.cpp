@@ -7,6 +7,10 @@
 
 #include "display/list/SObject.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyTextFieldCreation.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "text/classic/RichEdit.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 
@@ -139,6 +143,16 @@ TEST_F(LegacyTextNativesTest, TextExtentsByVersion) {
     EXPECT_NE(member(old, "width"), "0");
     EXPECT_EQ(member(old, "textFieldWidth"), "<none>");
     EXPECT_TRUE(onFormat(format, 43).isUndefined());
+}
+
+TEST_F(LegacyTextNativesTest, AMeasureWithoutItsFieldLeavesTheMeasuringDepthAlone) {
+    constexpr int32_t kMeasuringDepth = 2130706416 - 16384;
+    (void)createField("kept", kMeasuringDepth);
+    // The script fields' character id now names a character of another kind: no temporary field.
+    root_->movie().dictionary().find(kScriptTextFieldCharacterId)->kind = CharacterKind::Sprite;
+    const ScriptAtom format = newTextFormat({text("_typewriter"), number(12)});
+    EXPECT_EQ(member(onFormat(format, 43, {text("abc")}), "width"), "0");
+    EXPECT_NE(fieldNode("kept"), nullptr);
 }
 
 TEST_F(LegacyTextNativesTest, StyleSheetReadersByTable) {
