@@ -28,6 +28,7 @@
 #include "player/movie/ScriptThread.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/TextFormatRecord.h"
+#include "text/engine/DeviceFonts.h"
 
 namespace lumio {
 
@@ -72,8 +73,6 @@ constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;
 constexpr int32_t kTwipsPerPixel = 20;
-// The longest font family name the font list takes, in UTF-8 bytes.
-constexpr size_t kLongestFontFamily = 256;
 
 ScriptAtom unitsValue(LegacyRuntime& runtime, const std::u16string& units, int32_t version) {
     ScriptAtom value;
@@ -395,19 +394,18 @@ void createTextField(NativeCallRecord& call) {
         call.result.makeObject(legacyTextFieldObject(runtime, *node));
 }
 
-// The installed families (names starting with "." and over-long names left out) sorted by name.
+// The installed families scripts may see (over-long names as empty ones), sorted by the array's sortOn.
 void listFonts(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* array = runtime.newArrayObject();
     if (array == nullptr) return;
     (void)runtime.setClassByName(*array, "Array", 0);
     if (!runtime.deviceFontsHidden(runtime.currentSecurityContext())) {
-        for (const std::string& family : runtime.deviceFontFamilies()) {
-            if (family.empty() || family[0] == '.' || family.size() > kLongestFontFamily) continue;
+        text::enumerateDeviceFonts(runtime.deviceFontFamilies(), [&](std::string_view family) {
             ScriptAtom name;
-            name.makeString(runtime, family.c_str(), kFirstVersionAnsweringNewFields);
+            name.makeString(runtime, std::string(family).c_str(), kFirstVersionAnsweringNewFields);
             array->push(name, 0);
-        }
+        });
     }
     const ScriptAtom sortOn = native_arguments::memberValue(runtime, *array, "sortOn");
     if (ScriptObject* function = NativeCallRecord::objectOfValue(sortOn)) {

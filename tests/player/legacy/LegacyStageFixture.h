@@ -69,8 +69,13 @@ public:
     }
     bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
         classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
+        if (std::string(className) == "Array") {
+            for (const auto& [memberName, value] : arrayMembers) (void)object.setVariable(internName(memberName.c_str()), value, 0);
+        }
         return false;
     }
+    // What every object made an Array gets as its own members (the test's share of the Array class).
+    std::map<std::string, ScriptAtom> arrayMembers;
     // Text fields: every edit-text node gets an engine of its own on first ask, measuring device text
     // with the monospaced stand-in; the installed font families are a field of the test.
     classic::RichEdit* textFieldEngine(SObject& node) override {

@@ -362,9 +362,15 @@ TEST_F(LegacyTextNativesTest, MeasuresThroughAHugeDeviceMatrixSaturate) {
         EXPECT_EQ(textOf(onField(field, getter(position))), "2147483647") << position;
 }
 
-TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenAndLongNames) {
+TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenNamesEmptiesLongOnesAndSorts) {
+    // The list's arrays sort with the Array class's own sortOn; an over-long name reads empty.
+    constexpr uint32_t kArray = 252;
+    constexpr int32_t kSortOn = 12;
+    stageRuntime().arrayMembers["sortOn"] = newFunction([this](ScriptObject& self, const ScriptAtom* arguments, int count) {
+        return callNative(kArray, kSortOn, objectValue(&self), std::vector<ScriptAtom>(arguments, arguments + count));
+    });
     stageRuntime().fontFamilies = {"Zeta", ".Hidden", std::string(257, 'x'), "Alpha"};
-    EXPECT_EQ(elementsOf(callNative(kTextField, 201, objectValue(newObject()), {})), "[Zeta,Alpha]");
+    EXPECT_EQ(elementsOf(callNative(kTextField, 201, objectValue(newObject()), {})), "[,Alpha,Zeta]");
 }
 
 TEST_F(LegacyTextNativesTest, AGetterRemovingTheFieldLeavesTheCallWithoutEffect) {
