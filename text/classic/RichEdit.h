@@ -209,6 +209,9 @@ public:
     void deleteRange(int64_t begin, int64_t end);
     // Replaces the selection with the text (not typed).
     bool replaceSelection(std::u16string_view text);
+    // Replaces the units from begin to end with the text (not typed) and selects again what was
+    // selected before, its lower end first.
+    bool replaceRange(int64_t begin, int64_t end, std::u16string_view text);
     [[nodiscard]] int32_t maxChars() const { return maxChars_; }
     void setMaxChars(int32_t count) { maxChars_ = count; }
     // The input restriction (null clears it).

@@ -1,6 +1,7 @@
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,6 @@
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyClipTree.h"
-#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -69,7 +69,6 @@ constexpr FlagProperty kFlagProperties[] = {
 
 constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
 
-// Script depths start at this internal depth; removal reaches up to below the limits.
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;
 constexpr int32_t kTwipsPerPixel = 20;
@@ -344,12 +343,7 @@ void replaceText(NativeCallRecord& call) {
     const std::u16string text = unitsOfValue(*call.runtime, call.args[2]);
     const LiveField field = liveField(call);
     if (!field || field.engine->styleSheetAttached() || end < begin || begin < 0) return;
-    RichEdit& engine = *field.engine;
-    const int64_t keptBegin = engine.selectionBegin();
-    const int64_t keptEnd = engine.selectionEnd();
-    engine.setSelection(begin, end);
-    (void)engine.replaceSelection(text);
-    engine.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
+    (void)field.engine->replaceRange(begin, end, text);
     invalidate(*field.node);
 }
 
@@ -368,15 +362,14 @@ void createTextField(NativeCallRecord& call) {
     const ScriptAtom name = toNameAtom(runtime, call.args[0].unwrapped());
     if (!name.isName()) return;
     const std::string instanceName = atomToText(runtime, name);
-    const int64_t depth = static_cast<int64_t>(intAt(call, 2, 0)) + kScriptDepthOffset;
+    const std::optional<int32_t> depth = scriptPlaceableDepth(runtime, intAt(call, 2, 0));
     const int32_t x = intAt(call, 3, 0);
     const int32_t y = intAt(call, 4, 0);
     const int64_t width = intAt(call, 5, 0);
     const int64_t height = intAt(call, 6, 0);
     ScriptThread* clip = liveClip(call);
-    // The depths above the highest level scripts may use stay the player's.
-    if (clip == nullptr || depth > kHighestLevelWithoutPrivilege) return;
-    SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), static_cast<int32_t>(depth));
+    if (clip == nullptr || !depth) return;
+    SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), *depth);
     if (node == nullptr) return;
     if (RichEdit* engine = runtime.textFieldEngine(*node)) {
         engine->setFlag(RichEdit::kReadOnly, true);

@@ -228,6 +228,9 @@ TEST_F(LegacyTextNativesTest, CreatedFieldsAtScriptDepthsAndTheirProperties) {
     // The depths above the highest level scripts may use are refused.
     EXPECT_TRUE(createField("reserved", 2130706429 - 16384).isUndefined());
     EXPECT_EQ(fieldNode("reserved"), nullptr);
+    // So are negative internal depths outside version 5 code, as for new clips.
+    EXPECT_TRUE(createField("below", -16385).isUndefined());
+    EXPECT_EQ(fieldNode("below"), nullptr);
     // Older content gets no new field back.
     const std::vector<uint8_t> bytes = clipsMovie(7);
     ScriptThread* level7 = loadLevel(7, bytes);
