@@ -12,6 +12,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/TextFormatRecord.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 
 namespace lumio::testing {
@@ -309,6 +310,29 @@ TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
     EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)).isUndefined());
     (void)onField(field, 100, {text("x")});
     EXPECT_NE(textOf(onField(field, getter(kText))), "hi");
+}
+
+TEST_F(LegacyTextNativesTest, AFieldsEngineOutlivesItsCollectedObjectAndItsSheet) {
+    constexpr int32_t kHtml = 15, kStyleSheetProperty = 29;
+    // The field's object, its sheet and their styles live only inside this scope and the node.
+    const auto attachSheet = [&] {
+        const ScriptAtom field = createField("f", 1);
+        (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
+        const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
+        ScriptObject* styles = newObject();
+        (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(styles), 0);
+        (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
+        (void)onField(field, setter(kStyleSheetProperty), {sheet});
+    };
+    attachSheet();
+    SObject* node = fieldNode("f");
+    classic::RichEdit* engine = stageRuntime().textFieldEngine(*node);
+    ASSERT_TRUE(engine->styleSheetAttached());
+    node->setScriptObject(nullptr);
+    gc().collect();
+    // The engine restyles with no sheet to look in: the text keeps the field's own colour.
+    ASSERT_TRUE(engine->setText("<p>hi</p>", true));
+    EXPECT_EQ(classic::TextFormatRecord::fromRange(*engine, 0, 1).color & 0xFFFFFF, 0u);
 }
 
 TEST_F(LegacyTextNativesTest, RenderingSettingsAndFiltersByVersion) {
