@@ -77,8 +77,11 @@ public:
     // What every object made an Array gets as its own members (the test's share of the Array class).
     std::map<std::string, ScriptAtom> arrayMembers;
     // Text fields: every edit-text node gets an engine of its own on first ask, measuring device text
-    // with the monospaced stand-in; the installed font families are a field of the test.
+    // with the monospaced stand-in; the installed font families are a field of the test. The engines
+    // and settings of nodes torn down meanwhile go first (the nodes live on until a collection).
     classic::RichEdit* textFieldEngine(SObject& node) override {
+        std::erase_if(fieldEngines, [](const auto& entry) { return entry.first->finalized(); });
+        std::erase_if(fieldRenderSettings, [](const auto& entry) { return entry.first->finalized(); });
         if (node.kind() != static_cast<int32_t>(CharacterKind::EditText)) return nullptr;
         std::unique_ptr<classic::RichEdit>& engine = fieldEngines[&node];
         if (engine == nullptr) {

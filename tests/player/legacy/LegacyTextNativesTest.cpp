@@ -372,10 +372,13 @@ TEST_F(LegacyTextNativesTest, RemovalOnlyOfScriptDepths) {
     const ScriptAtom low = createField("low", -1);
     (void)onField(low, 103);
     EXPECT_NE(fieldNode("low"), nullptr);
+    SObject* removed = fieldNode("f");
     (void)onField(field, 103);
     EXPECT_EQ(fieldNode("f"), nullptr);
-    // Calls on the removed field do nothing.
+    // Calls on the removed field do nothing; its engine has gone with its node.
     EXPECT_TRUE(onField(field, 106).isUndefined());
+    (void)createField("g", 0);
+    EXPECT_EQ(stageRuntime().fieldEngines.count(removed), 0u);
 }
 
 TEST_F(LegacyTextNativesTest, MeasuresThroughAHugeDeviceMatrixSaturate) {
