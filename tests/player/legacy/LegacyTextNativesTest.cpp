@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/list/SObject.h"
@@ -60,6 +61,20 @@ protected:
         return nullptr;
     }
     static SObject* clipNode(ScriptThread& clip) { return clip.rootObject(); }
+    // An HTML field "f" at depth 1 showing a new style sheet whose "p" style is red; answers the
+    // field and the sheet, and the sheet's styles object through styles.
+    std::pair<ScriptAtom, ScriptAtom> fieldWithRedParagraphs(ScriptObject** styles = nullptr) {
+        constexpr int32_t kHtml = 15, kStyleSheetProperty = 29;
+        const ScriptAtom field = createField("f", 1);
+        (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
+        const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
+        ScriptObject* held = newObject();
+        (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(held), 0);
+        (void)held->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
+        (void)onField(field, setter(kStyleSheetProperty), {sheet});
+        if (styles != nullptr) *styles = held;
+        return {field, sheet};
+    }
 
     ScriptThread* root_ = nullptr;
 };
@@ -285,14 +300,9 @@ TEST_F(LegacyTextNativesTest, HtmlTextSelectionReplacementAndFormatRanges) {
 }
 
 TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
-    constexpr int32_t kText = 7, kHtmlText = 9, kHtml = 15, kStyleSheetProperty = 29, kColor = 2;
-    const ScriptAtom field = createField("f", 1);
-    (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
-    const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
-    ScriptObject* styles = newObject();
-    (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(styles), 0);
-    (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
-    (void)onField(field, setter(kStyleSheetProperty), {sheet});
+    constexpr int32_t kText = 7, kHtmlText = 9, kStyleSheetProperty = 29, kColor = 2;
+    ScriptObject* styles = nullptr;
+    const auto [field, sheet] = fieldWithRedParagraphs(&styles);
     EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)) == sheet);
     (void)onField(field, setter(kHtmlText), {text("<p>hi</p>")});
     const auto colour = [&] { return textOf(onFormat(onField(field, 101, {number(0)}), getter(kColor))); };
@@ -313,18 +323,8 @@ TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
 }
 
 TEST_F(LegacyTextNativesTest, AFieldsEngineOutlivesItsCollectedObjectAndItsSheet) {
-    constexpr int32_t kHtml = 15, kStyleSheetProperty = 29;
-    // The field's object, its sheet and their styles live only inside this scope and the node.
-    const auto attachSheet = [&] {
-        const ScriptAtom field = createField("f", 1);
-        (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
-        const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
-        ScriptObject* styles = newObject();
-        (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(styles), 0);
-        (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
-        (void)onField(field, setter(kStyleSheetProperty), {sheet});
-    };
-    attachSheet();
+    // The field's object, its sheet and their styles are held by the node only.
+    (void)fieldWithRedParagraphs();
     SObject* node = fieldNode("f");
     classic::RichEdit* engine = stageRuntime().textFieldEngine(*node);
     ASSERT_TRUE(engine->styleSheetAttached());
