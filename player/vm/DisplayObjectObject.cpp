@@ -40,8 +40,8 @@ ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
 }
 
 DisplayObjectObject* DisplayObjectObject::ofNode(const lumio::SObject* node) {
-    if (node == nullptr) return nullptr;
-    return fromObject(static_cast<ScriptObject*>(node->scriptObject()));
+    // A node may show a legacy script object instead: only an object of this kind answers.
+    return node != nullptr ? dynamic_cast<DisplayObjectObject*>(node->scriptObject()) : nullptr;
 }
 
 DisplayObjectObject* DisplayObjectObject::timelineRoot() const {

@@ -20,7 +20,8 @@ SObject* boundNodeOf(vexcore::ScriptObject* object) {
 }
 
 vexcore::ScriptObject* scriptObjectOfNode(const SObject* node) {
-    return node != nullptr ? static_cast<vexcore::ScriptObject*>(node->scriptObject()) : nullptr;
+    // A node may show a legacy script object instead, which is no object of the newer kind.
+    return node != nullptr ? dynamic_cast<vexcore::ScriptObject*>(node->scriptObject()) : nullptr;
 }
 
 }  // namespace

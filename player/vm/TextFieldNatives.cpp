@@ -503,12 +503,8 @@ void TextField_replaceTextRange(MethodEnv* env, TextFieldObject* self, int32_t b
     if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
     if (end < begin || begin < 0) return;
     RichEdit& field = self->engine();
-    const int64_t keptBegin = field.selectionBegin();
-    const int64_t keptEnd = field.selectionEnd();
-    field.setSelection(begin, end);
-    field.replaceSelection(unitsOf(text));
+    (void)field.replaceRange(begin, end, unitsOf(text));
     if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
-    field.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
     self->changed();
 }
 

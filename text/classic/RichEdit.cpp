@@ -417,6 +417,15 @@ bool RichEdit::replaceSelection(std::u16string_view text) {
                              false);
 }
 
+bool RichEdit::replaceRange(int64_t begin, int64_t end, std::u16string_view text) {
+    const int64_t keptBegin = selectionBegin();
+    const int64_t keptEnd = selectionEnd();
+    setSelection(begin, end);
+    const bool replaced = replaceSelection(text);
+    setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
+    return replaced;
+}
+
 void RichEdit::deleteRange(int64_t begin, int64_t end) {
     begin = std::clamp<int64_t>(begin, 0, textLength_);
     end = std::clamp<int64_t>(end, 0, textLength_);

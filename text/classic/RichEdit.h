@@ -15,6 +15,7 @@
 #include "text/classic/FieldDevice.h"
 #include "text/classic/FieldFormats.h"
 #include "text/classic/LineBreakRules.h"
+#include "text/classic/StyleSheetImpl.h"
 
 namespace lumio::classic {
 
@@ -141,6 +142,9 @@ public:
     // Attaches a style sheet (null detaches it; the text keeps its formats) and restyles the text.
     // The sheet stays owned by the caller and must outlive its attachment.
     void setStyleSheet(StyleSheetImpl* sheet);
+    // The same for a sheet the field keeps from now on (it replaces the one kept before), for callers
+    // that may go while the field lives.
+    void adoptStyleSheet(std::unique_ptr<StyleSheetImpl> sheet);
     [[nodiscard]] bool styleSheetAttached() const { return styleSheet_ != nullptr; }
     // Imports the kept source again (or the exported HTML when none is kept) through the attached
     // style sheet; nothing without one.
@@ -209,6 +213,9 @@ public:
     void deleteRange(int64_t begin, int64_t end);
     // Replaces the selection with the text (not typed).
     bool replaceSelection(std::u16string_view text);
+    // Replaces the units from begin to end with the text (not typed) and selects again what was
+    // selected before, its lower end first.
+    bool replaceRange(int64_t begin, int64_t end, std::u16string_view text);
     [[nodiscard]] int32_t maxChars() const { return maxChars_; }
     void setMaxChars(int32_t count) { maxChars_ = count; }
     // The input restriction (null clears it).
@@ -410,6 +417,7 @@ private:
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
     StyleSheetImpl* styleSheet_ = nullptr;
+    std::unique_ptr<StyleSheetImpl> adoptedStyleSheet_;
     // The source last given while a style sheet was attached, imported again when the sheet changes.
     std::optional<std::string> styledSource_;
     AnchorStyleInfo anchorStyle_;

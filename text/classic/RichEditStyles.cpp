@@ -27,6 +27,11 @@ void RichEdit::setStyleSheet(StyleSheetImpl* sheet) {
     reapplyStyleSheet();
 }
 
+void RichEdit::adoptStyleSheet(std::unique_ptr<StyleSheetImpl> sheet) {
+    adoptedStyleSheet_ = std::move(sheet);
+    setStyleSheet(adoptedStyleSheet_.get());
+}
+
 void RichEdit::reapplyStyleSheet() {
     if (styleSheet_ == nullptr) return;
     std::string source = styledSource_ ? std::move(*styledSource_) : htmlText(0, textLength_);

@@ -220,9 +220,13 @@ ResolvedDeviceFont DeviceFonts::resolveFont(const DeviceFontQuery& query, Recent
 }
 
 void enumerateDeviceFonts(const std::function<void(std::string_view)>& visit) {
+    enumerateDeviceFonts(host::systemFontFamilies(), visit);
+}
+
+void enumerateDeviceFonts(const std::vector<std::string>& families, const std::function<void(std::string_view)>& visit) {
     // The family names arrive as UTF-8 into a buffer of 256 bytes and its terminator.
     constexpr std::size_t kLongestFamilyName = 256;
-    for (const std::string& family : host::systemFontFamilies()) {
+    for (const std::string& family : families) {
         const std::string_view name = family.size() <= kLongestFamilyName ? std::string_view(family) : "";
         if (!name.starts_with('.')) visit(name);
     }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/engine/DeviceFontProvider.h"
 
@@ -21,6 +22,8 @@ namespace lumio::text {
 // name starting with "." is private to the system) as UTF-8; a name longer than 256 bytes is handed
 // over as "".
 void enumerateDeviceFonts(const std::function<void(std::string_view)>& visit);
+// The same walk over the given families, in their order.
+void enumerateDeviceFonts(const std::vector<std::string>& families, const std::function<void(std::string_view)>& visit);
 
 // The style code of a device font lookup: bold x 2 + italic.
 [[nodiscard]] constexpr int deviceStyleCode(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }

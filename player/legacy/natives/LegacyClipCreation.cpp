@@ -24,31 +24,9 @@ constexpr int32_t kFirstVersionFollowingImports = 6;
 // Import placeholders naming placeholders are followed this many times at most.
 constexpr int kMostImportHops = 8;
 
-// The internal depth of a script depth, when scripts may place there.
-std::optional<int32_t> scriptPlaceableDepth(const LegacyRuntime& runtime, int32_t scriptDepth) {
-    const int64_t depth = static_cast<int64_t>(scriptDepth) + kScriptDepthOffset;
-    if (depth > kHighestLevelWithoutPrivilege || (depth < 0 && !runsVersion5Code(runtime))) return std::nullopt;
-    return static_cast<int32_t>(depth);
-}
-
 ScriptThread* placeScriptChild(LegacyRuntime& runtime, ScriptThread& parent, const CharacterRecord& character,
                          const char* name, int32_t depth, ScriptObject* initObject) {
-    SObject* parentNode = clipNode(parent);
-    if (parentNode == nullptr) return nullptr;
-    PlacementRecord record;
-    record.character = {&character, static_cast<int32_t>(character.kind), false};
-    record.depth = depth;
-    record.name = name != nullptr ? name : "";
-    record.timeline = &parent;
-    record.set(PlaceFlag::HasCharacter);
-    record.set(PlaceFlag::HasName);
-    // A parent placed as a mask passes its clip depth on.
-    if (const uint16_t clipDepth = parentNode->auxiliary().clipDepth; clipDepth != 0) {
-        record.clipDepth = clipDepth;
-        record.set(PlaceFlag::HasClipDepth);
-    }
-    (void)Placement::removeObjectAtDepth(*parentNode, depth);
-    SObject* child = parent.placeForScript(*parentNode, record);
+    SObject* child = placeScriptNode(parent, character, name, depth);
     ScriptThread* timeline = child != nullptr ? nodeTimeline(*child) : nullptr;
     if (timeline != nullptr && initObject != nullptr) runtime.applyInitProperties(*initObject, *timeline);
     if (timeline != nullptr && runtime.clipRemoved(*timeline)) return nullptr;  // removed by an init setter
@@ -68,6 +46,31 @@ DataSpan emptyClipTags(const ScriptPlayer& movie) {
 }
 
 }  // namespace
+
+std::optional<int32_t> scriptPlaceableDepth(const LegacyRuntime& runtime, int32_t scriptDepth) {
+    const int64_t depth = static_cast<int64_t>(scriptDepth) + kScriptDepthOffset;
+    if (depth > kHighestLevelWithoutPrivilege || (depth < 0 && !runsVersion5Code(runtime))) return std::nullopt;
+    return static_cast<int32_t>(depth);
+}
+
+SObject* placeScriptNode(ScriptThread& parent, const CharacterRecord& character, const char* name, int32_t depth) {
+    SObject* parentNode = clipNode(parent);
+    if (parentNode == nullptr) return nullptr;
+    PlacementRecord record;
+    record.character = {&character, static_cast<int32_t>(character.kind), false};
+    record.depth = depth;
+    record.name = name != nullptr ? name : "";
+    record.timeline = &parent;
+    record.set(PlaceFlag::HasCharacter);
+    record.set(PlaceFlag::HasName);
+    // A parent placed as a mask passes its clip depth on.
+    if (const uint16_t clipDepth = parentNode->auxiliary().clipDepth; clipDepth != 0) {
+        record.clipDepth = clipDepth;
+        record.set(PlaceFlag::HasClipDepth);
+    }
+    (void)Placement::removeObjectAtDepth(*parentNode, depth);
+    return parent.placeForScript(*parentNode, record);
+}
 
 bool isScriptRemovableDepth(const LegacyRuntime& runtime, int32_t depth) {
     constexpr int32_t kRemovableDepthEndBefore9 = 1064960;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace lumio {
 
+struct CharacterRecord;
 class LegacyRuntime;
 class ScriptObject;
 class ScriptThread;
+class SObject;
 
 // Script depths of legacy clips: a script depth d is the internal depth d + 16384, so that what the
 // timeline places (from internal depth 1, script depth -16383) lies below everything scripts create.
@@ -24,6 +27,15 @@ inline constexpr uint16_t kEmptyClipCharacterId = 65530;
 ScriptThread* attachLibraryClip(LegacyRuntime& runtime, ScriptThread& parent, const char* symbol, const char* name,
                                 int32_t scriptDepth, ScriptObject* initObject);
 ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth);
+
+// The internal depth of a script depth (scriptDepth + 16384) when scripts may place there: none above
+// the highest level scripts may use, nor below 0 outside version 5 or older code.
+[[nodiscard]] std::optional<int32_t> scriptPlaceableDepth(const LegacyRuntime& runtime, int32_t scriptDepth);
+
+// Places the character as a new child of the parent's node at the internal depth under the instance
+// name, after removing whatever lay there; a parent placed as a mask passes its clip depth on. Null
+// when the parent has no node or the timeline refuses the placement.
+SObject* placeScriptNode(ScriptThread& parent, const CharacterRecord& character, const char* name, int32_t depth);
 
 // Whether scripts may remove what lies at the internal depth: from the first script depth up to below
 // 1064960 for content before version 9, up to below 2130706416 from it.

@@ -107,8 +107,9 @@ Extent measureOnField(NativeCallRecord& call, const TextFormatRecord& format, co
             extent.descent = pixels(first.descent);
         }
     }
-    // The field goes again; a getter may have taken the timeline's node meanwhile.
-    if (SObject* still = clipNode(*timeline)) (void)Placement::removeObjectAtDepth(*still, kMeasureFieldDepth);
+    // The field placed goes again, unless a getter has taken it (or the timeline's node) meanwhile.
+    if (SObject* still = node != nullptr ? node->parent() : nullptr)
+        (void)Placement::removeObjectAtDepth(*still, node->depth);
     return extent;
 }
 

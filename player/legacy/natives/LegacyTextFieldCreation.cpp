@@ -1,10 +1,9 @@
 #include "player/legacy/natives/LegacyTextFieldCreation.h"
 
-#include "display/list/Placement.h"
-#include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
@@ -38,26 +37,12 @@ const CharacterRecord* scriptTextFieldCharacter(LegacyRuntime& runtime, ScriptPl
 
 SObject* placeScriptTextField(LegacyRuntime& runtime, ScriptThread& clip, const char* name, int32_t depth) {
     using namespace text_field_creation;
-    SObject* parentNode = clipNode(clip);
-    if (parentNode == nullptr) return nullptr;
+    if (clipNode(clip) == nullptr) return nullptr;
     const CharacterRecord* character = scriptTextFieldCharacter(runtime, clip.movie());
     if (character == nullptr) return nullptr;
-    PlacementRecord record;
-    record.character = {character, static_cast<int32_t>(character->kind), false};
-    record.depth = depth;
-    record.name = name != nullptr ? name : "";
-    record.timeline = &clip;
-    record.set(PlaceFlag::HasCharacter);
-    record.set(PlaceFlag::HasName);
-    // A field made inside a clipping layer clips with it.
-    if (const uint16_t clipDepth = parentNode->auxiliary().clipDepth; clipDepth != 0) {
-        record.clipDepth = clipDepth;
-        record.set(PlaceFlag::HasClipDepth);
-    }
-    (void)Placement::removeObjectAtDepth(*parentNode, depth);
-    SObject* field = clip.placeForScript(*parentNode, record);
+    SObject* field = placeScriptNode(clip, *character, name, depth);
     if (field == nullptr) return nullptr;
-    if (SObject* list = const_cast<SObject*>(displayListOf(parentNode)))
+    if (SObject* list = const_cast<SObject*>(displayListOf(clipNode(clip))))
         list->invalidate(bits(SObjectFlag::Dirty) | bits(SObjectFlag::UpdateSubtree));
     return field;
 }

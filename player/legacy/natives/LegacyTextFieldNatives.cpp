@@ -1,16 +1,16 @@
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyClipTree.h"
-#include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -28,6 +28,7 @@
 #include "player/movie/ScriptThread.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/TextFormatRecord.h"
+#include "text/engine/DeviceFonts.h"
 
 namespace lumio {
 
@@ -68,12 +69,9 @@ constexpr FlagProperty kFlagProperties[] = {
 
 constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
 
-// Script depths start at this internal depth; removal reaches up to below the limits.
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;
 constexpr int32_t kTwipsPerPixel = 20;
-// The longest font family name the font list takes, in UTF-8 bytes.
-constexpr size_t kLongestFontFamily = 256;
 
 ScriptAtom unitsValue(LegacyRuntime& runtime, const std::u16string& units, int32_t version) {
     ScriptAtom value;
@@ -115,7 +113,7 @@ int32_t fieldPixels(LegacyRuntime& runtime, const LiveField& field, double layou
     const bool transformed = !field.engine->hasFlag(RichEdit::kEmbedFonts) && runtime.deviceMatrixOf(*field.node, &matrix);
     const double pixels = scaledTextLength(field.engine->contentVersion(), transformed ? &matrix : nullptr,
                                            static_cast<int32_t>(std::clamp(twips, -2e9, 2e9)));
-    return static_cast<int32_t>(std::trunc(pixels));
+    return saturatingTruncate(pixels);
 }
 
 ScriptAtom intValue(LegacyRuntime& runtime, int64_t value) {
@@ -294,6 +292,7 @@ void convertArguments(NativeCallRecord& call) {
         case Property::kHtmlText:
         case Property::kType:
         case Property::kVariable:
+        case Property::kAutoSize:
         case Property::kRestrict: text(0); return;
         case Property::kScroll:
         case Property::kBorderColor:
@@ -302,7 +301,8 @@ void convertArguments(NativeCallRecord& call) {
         case Property::kTabIndex:
         case Property::kHScroll:
         case Property::kMaxChars: number(0); return;
-        // autoSize tells booleans from texts, switches take the truth of the value as it is.
+        // autoSize keeps a boolean as it is (it tells booleans from texts); switches take the truth
+        // of the value as it is.
         default: return;
     }
 }
@@ -343,12 +343,7 @@ void replaceText(NativeCallRecord& call) {
     const std::u16string text = unitsOfValue(*call.runtime, call.args[2]);
     const LiveField field = liveField(call);
     if (!field || field.engine->styleSheetAttached() || end < begin || begin < 0) return;
-    RichEdit& engine = *field.engine;
-    const int64_t keptBegin = engine.selectionBegin();
-    const int64_t keptEnd = engine.selectionEnd();
-    engine.setSelection(begin, end);
-    (void)engine.replaceSelection(text);
-    engine.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
+    (void)field.engine->replaceRange(begin, end, text);
     invalidate(*field.node);
 }
 
@@ -367,15 +362,14 @@ void createTextField(NativeCallRecord& call) {
     const ScriptAtom name = toNameAtom(runtime, call.args[0].unwrapped());
     if (!name.isName()) return;
     const std::string instanceName = atomToText(runtime, name);
-    const int64_t depth = static_cast<int64_t>(intAt(call, 2, 0)) + kScriptDepthOffset;
+    const std::optional<int32_t> depth = scriptPlaceableDepth(runtime, intAt(call, 2, 0));
     const int32_t x = intAt(call, 3, 0);
     const int32_t y = intAt(call, 4, 0);
     const int64_t width = intAt(call, 5, 0);
     const int64_t height = intAt(call, 6, 0);
     ScriptThread* clip = liveClip(call);
-    // The depths above the highest level scripts may use stay the player's.
-    if (clip == nullptr || depth > kHighestLevelWithoutPrivilege) return;
-    SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), static_cast<int32_t>(depth));
+    if (clip == nullptr || !depth) return;
+    SObject* node = placeScriptTextField(runtime, *clip, instanceName.c_str(), *depth);
     if (node == nullptr) return;
     if (RichEdit* engine = runtime.textFieldEngine(*node)) {
         engine->setFlag(RichEdit::kReadOnly, true);
@@ -393,19 +387,18 @@ void createTextField(NativeCallRecord& call) {
         call.result.makeObject(legacyTextFieldObject(runtime, *node));
 }
 
-// The installed families (names starting with "." and over-long names left out) sorted by name.
+// The installed families scripts may see (over-long names as empty ones), sorted by the array's sortOn.
 void listFonts(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
     ScriptObject* array = runtime.newArrayObject();
     if (array == nullptr) return;
     (void)runtime.setClassByName(*array, "Array", 0);
     if (!runtime.deviceFontsHidden(runtime.currentSecurityContext())) {
-        for (const std::string& family : runtime.deviceFontFamilies()) {
-            if (family.empty() || family[0] == '.' || family.size() > kLongestFontFamily) continue;
+        text::enumerateDeviceFonts(runtime.deviceFontFamilies(), [&](std::string_view family) {
             ScriptAtom name;
-            name.makeString(runtime, family.c_str(), kFirstVersionAnsweringNewFields);
+            name.makeString(runtime, std::string(family).c_str(), kFirstVersionAnsweringNewFields);
             array->push(name, 0);
-        }
+        });
     }
     const ScriptAtom sortOn = native_arguments::memberValue(runtime, *array, "sortOn");
     if (ScriptObject* function = NativeCallRecord::objectOfValue(sortOn)) {

@@ -1,11 +1,17 @@
 #include "player/legacy/natives/LegacyTextFieldRecord.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "text/classic/RichEdit.h"
+#include "text/classic/StyleSheetImpl.h"
 #include "text/classic/TextFormatRecord.h"
 
 namespace lumio {
@@ -17,6 +23,29 @@ namespace text_field_record {
 ScriptObject* ownObjectProperty(LegacyRuntime& runtime, ScriptObject& object, const char* name) {
     ScriptVariable* slot = object.findSlotExact(runtime.internName(name));
     return slot != nullptr ? NativeCallRecord::objectOfValue(slot->value.unwrapped()) : nullptr;
+}
+
+// The style holder of a field's engine: the engine keeps it, so that it outlives the field's object
+// however the collector orders them, and it reaches the sheet through the node.
+class NodeStyleHolder final : public classic::StyleSheetImpl {
+public:
+    NodeStyleHolder(LegacyRuntime& runtime, SObject& node) : runtime_(runtime), node_(node) {}
+    [[nodiscard]] std::optional<classic::TextFormatRecord> lookup(std::string_view selector) override;
+
+private:
+    LegacyRuntime& runtime_;
+    SObject& node_;
+};
+
+std::optional<classic::TextFormatRecord> NodeStyleHolder::lookup(std::string_view selector) {
+    ScriptObject* sheet = runtime_.textFieldStyleSheet(node_);
+    if (sheet == nullptr || sheet->kind() != ScriptObjectKind::kStyleSheet) return std::nullopt;
+    ScriptObject* styles = ownObjectProperty(runtime_, *sheet, "_styles");
+    if (styles == nullptr) return std::nullopt;
+    const std::string name(selector);
+    const classic::TextFormatRecord* style = legacyTextFormatOf(ownObjectProperty(runtime_, *styles, name.c_str()));
+    if (style == nullptr) return std::nullopt;
+    return *style;
 }
 
 }  // namespace text_field_record
@@ -36,22 +65,12 @@ void LegacyTextFieldRecord::setStyleSheet(ScriptObject* sheet) {
     SObject* shown = node_.get();
     classic::RichEdit* engine = shown != nullptr ? runtime_.textFieldEngine(*shown) : nullptr;
     if (engine == nullptr) return;
-    if (sheet != nullptr && holder_ == nullptr) holder_ = std::make_unique<StyleHolder>(*this);
-    engine->setStyleSheet(sheet != nullptr ? holder_.get() : nullptr);
+    if (sheet != nullptr) {
+        engine->adoptStyleSheet(std::make_unique<text_field_record::NodeStyleHolder>(runtime_, *shown));
+    } else {
+        engine->setStyleSheet(nullptr);
+    }
     shown->invalidate(bits(SObjectFlag::Dirty));
-}
-
-std::optional<classic::TextFormatRecord> LegacyTextFieldRecord::StyleHolder::lookup(std::string_view selector) {
-    using namespace text_field_record;
-    ScriptObject* sheet = record_.styleSheet();
-    if (sheet == nullptr || sheet->kind() != ScriptObjectKind::kStyleSheet) return std::nullopt;
-    LegacyRuntime& runtime = record_.runtime_;
-    ScriptObject* styles = ownObjectProperty(runtime, *sheet, "_styles");
-    if (styles == nullptr) return std::nullopt;
-    const std::string name(selector);
-    const classic::TextFormatRecord* style = legacyTextFormatOf(ownObjectProperty(runtime, *styles, name.c_str()));
-    if (style == nullptr) return std::nullopt;
-    return *style;
 }
 
 LegacyTextFieldRecord* legacyTextFieldRecordOf(const ScriptObject* object) {

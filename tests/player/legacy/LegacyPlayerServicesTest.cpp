@@ -21,6 +21,7 @@
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/ScriptVariable.h"
 #include "player/movie/DataBlock.h"
+#include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
@@ -67,6 +68,16 @@ TEST_F(LegacyPlayerServicesTest, ThePlayerMakesItsRuntimeOnceAndDropsItWithItsVm
 
     loadMovie(10);
     EXPECT_NE(dynamic_cast<PlayerLegacyRuntime*>(&runtime()), nullptr) << "a movie's content answers";
+}
+
+TEST_F(LegacyPlayerServicesTest, ANodeShowingALegacyObjectHasNoDisplayObjectOfTheNewerKind) {
+    loadMovie(8);
+    SObject& node = *rootTimeline().rootObject();
+    pelgc::RCObject* shown = node.scriptObject();
+    node.setScriptObject(runtime().newLegacyObject(0));
+    EXPECT_EQ(vexcore::DisplayObjectObject::ofNode(&node), nullptr);
+    EXPECT_EQ(runtime().textFieldEngine(node), nullptr);
+    node.setScriptObject(shown);
 }
 
 TEST_F(LegacyPlayerServicesTest, AfterALegacyCallNobodyCanRunTheQueuedBlocksAreDropped) {

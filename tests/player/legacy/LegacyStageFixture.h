@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,19 @@ public:
     }
     bool setClassByName(ScriptObject& object, const char* className, uint16_t) override {
         classesSet.emplace_back(std::string(className) + (object.getClip() != nullptr ? " clip" : ""));
+        if (std::string(className) == "Array") {
+            for (const auto& [memberName, value] : arrayMembers) (void)object.setVariable(internName(memberName.c_str()), value, 0);
+        }
         return false;
     }
+    // What every object made an Array gets as its own members (the test's share of the Array class).
+    std::map<std::string, ScriptAtom> arrayMembers;
     // Text fields: every edit-text node gets an engine of its own on first ask, measuring device text
-    // with the monospaced stand-in; the installed font families are a field of the test.
+    // with the monospaced stand-in; the installed font families are a field of the test. The engines
+    // and settings of nodes torn down meanwhile go first (the nodes live on until a collection).
     classic::RichEdit* textFieldEngine(SObject& node) override {
+        std::erase_if(fieldEngines, [](const auto& entry) { return entry.first->finalized(); });
+        std::erase_if(fieldRenderSettings, [](const auto& entry) { return entry.first->finalized(); });
         if (node.kind() != static_cast<int32_t>(CharacterKind::EditText)) return nullptr;
         std::unique_ptr<classic::RichEdit>& engine = fieldEngines[&node];
         if (engine == nullptr) {
@@ -83,6 +92,12 @@ public:
         return engine.get();
     }
     classic::DeviceFontProvider* deviceFontProvider() override { return &monospacedFonts; }
+    // Every node's device matrix (none: nodes are drawn untransformed).
+    bool deviceMatrixOf(SObject&, MATRIX* out) override {
+        if (deviceMatrix) *out = *deviceMatrix;
+        return deviceMatrix.has_value();
+    }
+    std::optional<MATRIX> deviceMatrix;
     classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override {
         return textFieldEngine(node) != nullptr ? &fieldRenderSettings[&node] : nullptr;
     }

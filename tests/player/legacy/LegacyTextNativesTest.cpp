@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/list/SObject.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacyTextFieldCreation.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "text/classic/RichEdit.h"
+#include "text/classic/TextFormatRecord.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
 
 namespace lumio::testing {
@@ -54,6 +61,20 @@ protected:
         return nullptr;
     }
     static SObject* clipNode(ScriptThread& clip) { return clip.rootObject(); }
+    // An HTML field "f" at depth 1 showing a new style sheet whose "p" style is red; answers the
+    // field and the sheet, and the sheet's styles object through styles.
+    std::pair<ScriptAtom, ScriptAtom> fieldWithRedParagraphs(ScriptObject** styles = nullptr) {
+        constexpr int32_t kHtml = 15, kStyleSheetProperty = 29;
+        const ScriptAtom field = createField("f", 1);
+        (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
+        const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
+        ScriptObject* held = newObject();
+        (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(held), 0);
+        (void)held->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
+        (void)onField(field, setter(kStyleSheetProperty), {sheet});
+        if (styles != nullptr) *styles = held;
+        return {field, sheet};
+    }
 
     ScriptThread* root_ = nullptr;
 };
@@ -140,6 +161,16 @@ TEST_F(LegacyTextNativesTest, TextExtentsByVersion) {
     EXPECT_TRUE(onFormat(format, 43).isUndefined());
 }
 
+TEST_F(LegacyTextNativesTest, AMeasureWithoutItsFieldLeavesTheMeasuringDepthAlone) {
+    constexpr int32_t kMeasuringDepth = 2130706416 - 16384;
+    (void)createField("kept", kMeasuringDepth);
+    // The script fields' character id now names a character of another kind: no temporary field.
+    root_->movie().dictionary().find(kScriptTextFieldCharacterId)->kind = CharacterKind::Sprite;
+    const ScriptAtom format = newTextFormat({text("_typewriter"), number(12)});
+    EXPECT_EQ(member(onFormat(format, 43, {text("abc")}), "width"), "0");
+    EXPECT_NE(fieldNode("kept"), nullptr);
+}
+
 TEST_F(LegacyTextNativesTest, StyleSheetReadersByTable) {
     struct Row {
         int32_t version;
@@ -213,6 +244,9 @@ TEST_F(LegacyTextNativesTest, CreatedFieldsAtScriptDepthsAndTheirProperties) {
     // The depths above the highest level scripts may use are refused.
     EXPECT_TRUE(createField("reserved", 2130706429 - 16384).isUndefined());
     EXPECT_EQ(fieldNode("reserved"), nullptr);
+    // So are negative internal depths outside version 5 code, as for new clips.
+    EXPECT_TRUE(createField("below", -16385).isUndefined());
+    EXPECT_EQ(fieldNode("below"), nullptr);
     // Older content gets no new field back.
     const std::vector<uint8_t> bytes = clipsMovie(7);
     ScriptThread* level7 = loadLevel(7, bytes);
@@ -266,14 +300,9 @@ TEST_F(LegacyTextNativesTest, HtmlTextSelectionReplacementAndFormatRanges) {
 }
 
 TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
-    constexpr int32_t kText = 7, kHtmlText = 9, kHtml = 15, kStyleSheetProperty = 29, kColor = 2;
-    const ScriptAtom field = createField("f", 1);
-    (void)onField(field, setter(kHtml), {ScriptAtom::boolean(true)});
-    const ScriptAtom sheet = callNative(kStyleSheet, 0, objectValue(newObject()), {}, true);
-    ScriptObject* styles = newObject();
-    (void)NativeCallRecord::objectOfValue(sheet)->setVariable(name("_styles"), objectValue(styles), 0);
-    (void)styles->setVariable(name("p"), newTextFormat({ScriptAtom::null(), ScriptAtom::null(), number(0xFF0000)}), 0);
-    (void)onField(field, setter(kStyleSheetProperty), {sheet});
+    constexpr int32_t kText = 7, kHtmlText = 9, kStyleSheetProperty = 29, kColor = 2;
+    ScriptObject* styles = nullptr;
+    const auto [field, sheet] = fieldWithRedParagraphs(&styles);
     EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)) == sheet);
     (void)onField(field, setter(kHtmlText), {text("<p>hi</p>")});
     const auto colour = [&] { return textOf(onFormat(onField(field, 101, {number(0)}), getter(kColor))); };
@@ -291,6 +320,19 @@ TEST_F(LegacyTextNativesTest, AFieldShowsItsStyleSheetAndIsRestyledWithIt) {
     EXPECT_TRUE(onField(field, getter(kStyleSheetProperty)).isUndefined());
     (void)onField(field, 100, {text("x")});
     EXPECT_NE(textOf(onField(field, getter(kText))), "hi");
+}
+
+TEST_F(LegacyTextNativesTest, AFieldsEngineOutlivesItsCollectedObjectAndItsSheet) {
+    // The field's object, its sheet and their styles are held by the node only.
+    (void)fieldWithRedParagraphs();
+    SObject* node = fieldNode("f");
+    classic::RichEdit* engine = stageRuntime().textFieldEngine(*node);
+    ASSERT_TRUE(engine->styleSheetAttached());
+    node->setScriptObject(nullptr);
+    gc().collect();
+    // The engine restyles with no sheet to look in: the text keeps the field's own colour.
+    ASSERT_TRUE(engine->setText("<p>hi</p>", true));
+    EXPECT_EQ(classic::TextFormatRecord::fromRange(*engine, 0, 1).color & 0xFFFFFF, 0u);
 }
 
 TEST_F(LegacyTextNativesTest, RenderingSettingsAndFiltersByVersion) {
@@ -330,22 +372,48 @@ TEST_F(LegacyTextNativesTest, RemovalOnlyOfScriptDepths) {
     const ScriptAtom low = createField("low", -1);
     (void)onField(low, 103);
     EXPECT_NE(fieldNode("low"), nullptr);
+    SObject* removed = fieldNode("f");
     (void)onField(field, 103);
     EXPECT_EQ(fieldNode("f"), nullptr);
-    // Calls on the removed field do nothing.
+    // Calls on the removed field do nothing; its engine has gone with its node.
     EXPECT_TRUE(onField(field, 106).isUndefined());
+    (void)createField("g", 0);
+    EXPECT_EQ(stageRuntime().fieldEngines.count(removed), 0u);
 }
 
-TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenAndLongNames) {
+TEST_F(LegacyTextNativesTest, MeasuresThroughAHugeDeviceMatrixSaturate) {
+    constexpr int32_t kText = 7, kTextWidth = 24, kTextHeight = 25;
+    const ScriptAtom field = createField("f", 1);
+    (void)onField(field, setter(kText), {text("wide")});
+    MATRIX huge;
+    huge.setScaleFloat(1e9F, 1e9F);
+    stageRuntime().deviceMatrix = huge;
+    for (const int32_t position : {kTextWidth, kTextHeight})
+        EXPECT_EQ(textOf(onField(field, getter(position))), "2147483647") << position;
+}
+
+TEST_F(LegacyTextNativesTest, TheFontListLeavesOutHiddenNamesEmptiesLongOnesAndSorts) {
+    // The list's arrays sort with the Array class's own sortOn; an over-long name reads empty.
+    constexpr uint32_t kArray = 252;
+    constexpr int32_t kSortOn = 12;
+    stageRuntime().arrayMembers["sortOn"] = newFunction([this](ScriptObject& self, const ScriptAtom* arguments, int count) {
+        return callNative(kArray, kSortOn, objectValue(&self), std::vector<ScriptAtom>(arguments, arguments + count));
+    });
     stageRuntime().fontFamilies = {"Zeta", ".Hidden", std::string(257, 'x'), "Alpha"};
-    EXPECT_EQ(elementsOf(callNative(kTextField, 201, objectValue(newObject()), {})), "[Zeta,Alpha]");
+    EXPECT_EQ(elementsOf(callNative(kTextField, 201, objectValue(newObject()), {})), "[,Alpha,Zeta]");
 }
 
 TEST_F(LegacyTextNativesTest, AGetterRemovingTheFieldLeavesTheCallWithoutEffect) {
-    constexpr int32_t kText = 7;
-    const std::vector<int32_t> codes = {setter(kText), 100, 107, 102};
+    constexpr int32_t kAutoSize = 6, kText = 7;
+    const std::vector<int32_t> codes = {setter(kText), setter(kAutoSize), 100, 107, 102};
     for (const int32_t code : codes) {
         const ScriptAtom field = createField("f", 2);
+        (void)onField(field, setter(kAutoSize), {ScriptAtom::boolean(true)});
+        (void)onField(field, setter(kText), {text("kept")});
+        classic::RichEdit* engine = stageRuntime().textFieldEngine(*fieldNode("f"));
+        ASSERT_NE(engine, nullptr);
+        const auto state = [&] { return engine->htmlText(0, engine->length()) + std::to_string(engine->autoSize()); };
+        const std::string before = state();
         stageRuntime().duringMethodCall = [&] { (void)onField(field, 103); };
         ScriptObject* sneaky = newObject();
         const ScriptAtom argument = objectValue(sneaky);
@@ -358,6 +426,8 @@ TEST_F(LegacyTextNativesTest, AGetterRemovingTheFieldLeavesTheCallWithoutEffect)
         }
         stageRuntime().duringMethodCall = nullptr;
         EXPECT_EQ(fieldNode("f"), nullptr) << code;
+        // The removed field's engine is read before anything asks for an engine again.
+        EXPECT_EQ(state(), before) << code;
     }
 }
 

@@ -329,6 +329,12 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
     EXPECT_EQ(f.field.selectionEnd(), 3);
     f.field.deleteRange(0, 2);
     EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "Yb");
+    // A range replaced keeps the selection made backwards, lower end first.
+    f.field.setSelection(2, 1);
+    EXPECT_TRUE(f.field.replaceRange(0, 1, u"WV"));
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "WVb");
+    EXPECT_EQ(f.field.selectionBegin(), 1);
+    EXPECT_EQ(f.field.selectionEnd(), 2);
     // Overwrite replaces as many characters as it brings, a surrogate pair counting as one.
     f.field.setText("ab\xF0\x9F\x98\x80" "c", false);
     f.field.setOverwrite(true);
