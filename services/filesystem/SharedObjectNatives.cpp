@@ -1,0 +1,294 @@
+// The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
+// bytes, and the file image of an object's data with its slots encoded in AMF0 or AMF3.
+//
+// Where content stores its objects: application content in "#SharedObjects" of the application's
+// storage folder, one folder per movie path; other content below the store folder (an eight-letter
+// folder in "#SharedObjects" of the storage base), one folder per site ("localhost" or
+// "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
+// exact-settings choice).
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "api_glue.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SettingsDomain.h"
+#include "net/sharedobject/SharedObjectFile.h"
+#include "net/sharedobject/SharedObjectNames.h"
+#include "net/sharedobject/SharedObjectPaths.h"
+#include "net/sharedobject/SharedObjectStoreFiles.h"
+#include "net/url/UrlResolution.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/files/FileUrlConversion.h"
+#include "player/vm/NativeBinding.h"
+#include "services/filesystem/FileOperations.h"
+#include "services/filesystem/PlatformFileManager.h"
+#include "vm/bytearray/Amf0Format.h"
+#include "vm/bytearray/Amf0ScriptReader.h"
+#include "vm/bytearray/Amf0ScriptWriter.h"
+#include "vm/bytearray/Amf3Reader.h"
+#include "vm/bytearray/Amf3Writer.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/bytearray/DynamicPropertySink.h"
+#include "vm/bytearray/ToplevelStreamHost.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr const char* kStoreFolder = "#SharedObjects";
+constexpr uint32_t kAmf3Encoding = 3;
+// Stored files larger than a byte array can hold are not read.
+constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
+
+std::string utf8(String* text) {
+    if (text == nullptr) return {};
+    const StringUtf8Buffer buffer(text);
+    return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The eight-letter folder of the store, made with a random name on first use (letters and digits
+// that cannot be mistaken for one another); empty when the folders cannot be made.
+std::string storeRoot(const std::string& base) {
+    const std::filesystem::path folder = std::filesystem::path(base) / kStoreFolder;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_directory(error) && entry.path().filename().string().size() == 8) return entry.path().string();
+    }
+    static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    std::random_device source;
+    std::string name;
+    for (int i = 0; i < 8; ++i) name += kAlphabet[source() & 0x1F];
+    const std::filesystem::path root = folder / name;
+    std::filesystem::create_directories(root, error);
+    return error ? std::string() : root.string();
+}
+
+// The URL's path, cut at '?': the file path for file URLs.
+std::string urlPath(const lumio::UrlResolution& url) {
+    std::string text = url.url.c_str();
+    text = text.substr(0, text.find('?'));
+    if (url.kind == lumio::UrlKindFile) return lumio::fileUrlToPath(text).value_or(std::string());
+    const size_t scheme = text.find("://");
+    const size_t start = scheme == std::string::npos ? text.find(':') + 1 : text.find('/', scheme + 3);
+    return start == std::string::npos || start > text.size() ? std::string("/") : text.substr(start);
+}
+
+// A file path without up to two leading '/' and its first (volume) component.
+std::string withoutVolume(std::string path) {
+    for (int i = 0; i < 2 && !path.empty() && path.front() == '/'; ++i) path.erase(0, 1);
+    const size_t slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+// Where the caller's content keeps its objects; none when its storage cannot be made.
+std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
+    lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    lumio::CorePlayer* player = lumio::filePlayer(toplevel);
+    if (player == nullptr) return std::nullopt;
+    const lumio::ApplicationRecord& application = player->masterPlayer().application();
+    const lumio::UrlResolution& url = caller.urlResolution();
+    lumio::SharedObjectSite site;
+    const std::string path = urlPath(url);
+    site.fullPath = path;
+    if ((caller.isPrivileged() || caller.sandboxType() == lumio::kSandboxApplication) && !application.applicationId.empty()) {
+        // The application's movies are told apart by their path below the application folder.
+        site.root = lumio::PlatformFileManager::applicationStorageDirectory(application.applicationId, application.publisherId);
+        site.hostPiece = kStoreFolder;
+        site.identityHost = "#" + application.applicationId;
+        const std::string& folder = application.applicationDirectory;
+        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
+                                                                             : withoutVolume(path);
+        return site;
+    }
+    site.root = storeRoot(lumio::PlatformFileManager::storageBaseDirectory());
+    if (site.root.empty()) return std::nullopt;
+    if (url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindApp || url.kind == lumio::UrlKindAppStorage) {
+        site.hostPiece = caller.sandboxType() == lumio::kSandboxLocalWithNetwork ? "#localWithNet" : "localhost";
+        site.moviePath = withoutVolume(path);
+    } else {
+        std::optional<std::string> domain = lumio::settingsDomain(url, &caller, false);
+        if (!domain || domain->empty()) return std::nullopt;
+        site.hostPiece = *domain == "localhost" ? "#localhost" : *domain;
+        for (char& c : site.hostPiece) {
+            if (c == ':') c = '_';
+        }
+        site.moviePath = path;
+    }
+    site.identityHost = site.hostPiece;
+    return site;
+}
+
+String* text(MethodEnv* env, const std::string& value) {
+    return env->core()->newStringUTF8(value.c_str(), static_cast<int32_t>(value.size()));
+}
+
+ByteArray& byteArray(Toplevel& toplevel, Atom value, const char* name) {
+    ByteArrayObject* array = ByteArrayObject::fromAtom(value);
+    if (array == nullptr) toplevel.throwTypeErrorNullParameter(name);
+    return array->array();
+}
+
+ScriptObject* plainObject(Toplevel& toplevel, Atom value, const char* name) {
+    if (!isObjectAtom(value)) toplevel.throwTypeErrorNullParameter(name);
+    return atomObject(value);
+}
+
+// The change state of a property for its slot byte: the value in states, or 0.
+uint32_t slotState(VmCore& core, ScriptObject* states, Atom name) {
+    if (states == nullptr) return 0;
+    const Atom state = states->getAtomProperty(core.internStringAtom(name)->toAtom());
+    return isUndefinedAtom(state) ? 0 : static_cast<uint32_t>(core.atomToNumber(state)) & 0xFF;
+}
+
+}  // namespace
+
+// [identity key, store file path, current file path, long name], or null when the name, the local
+// path or a secure request of content not loaded over https is refused.
+Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* name, String* localPath, bool secure) {
+    Toplevel& toplevel = *env->toplevel();
+    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    if (secure && !startsWithNoCase(caller.urlResolution().url.c_str(), "https:")) return kNullObjectAtom;
+    const std::optional<lumio::SharedObjectSite> site = callerSite(toplevel);
+    if (!site) return kNullObjectAtom;
+    const std::optional<std::string> local = localPath != nullptr ? std::optional<std::string>(utf8(localPath)) : std::nullopt;
+    const std::optional<lumio::SharedObjectPaths> paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
+    if (!paths) return kNullObjectAtom;
+    Atom values[] = {text(env, paths->identityKey)->toAtom(), text(env, paths->storeFilePath)->toAtom(),
+                     text(env, paths->currentFilePath)->toAtom(), text(env, paths->longName)->toAtom()};
+    return toplevel.newArray(values, 4)->toAtom();
+}
+
+// The server address of a remote object ("rtmp" family, its path a valid name), else null.
+String* SharedObject_static__remoteUri(MethodEnv* env, ClassClosure* /*cls*/, String* remotePath, String* /*name*/) {
+    const std::string uri = lumio::remoteUriBase(utf8(remotePath));
+    const size_t scheme = uri.find("://");
+    if (!startsWithNoCase(uri, "rtmp") || scheme == std::string::npos || scheme > 5) return nullptr;
+    const size_t path = uri.find('/', scheme + 3);
+    if (path == std::string::npos || !lumio::isValidSharedObjectName(uri.substr(path + 1))) return nullptr;
+    return text(env, uri);
+}
+
+bool SharedObject_static__readFile(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom into) {
+    ByteArray& array = byteArray(*env->toplevel(), into, "into");
+    const auto bytes = lumio::readSharedObjectStoreFile(utf8(path), kLargestStoredFile);
+    if (!bytes) return false;
+    array.setLength(0);
+    array.write(bytes->data(), static_cast<uint32_t>(bytes->size()));
+    return true;
+}
+
+// Reads the slots of an accepted file into into; false when the file is not the named object's. A
+// slot that does not decode raises the reader's error (what was read before stays in into).
+bool SharedObject_static__readSlots(MethodEnv* env, ClassClosure* /*cls*/, Atom file, String* name, Atom into) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArray& array = byteArray(toplevel, file, "file");
+    ScriptObject* data = plainObject(toplevel, into, "into");
+    const std::optional<lumio::SharedObjectFileBody> body =
+        lumio::readSharedObjectFile(std::span<const uint8_t>(array.data(), array.length()), utf8(name));
+    if (!body) return false;
+    ToplevelStreamHost host(toplevel);
+    ByteArray slots(host);
+    slots.write(array.data() + body->slotsOffset, static_cast<uint32_t>(body->slotsEnd - body->slotsOffset));
+    slots.setPosition(0);
+    VmCore& core = *env->core();
+    if (body->encoding >= kAmf3Encoding) {
+        Amf3Reader reader(toplevel, slots);
+        while (reader.available() > 0) {
+            String* key = reader.readString();
+            const Atom value = reader.readAtom();
+            (void)reader.readU8();
+            data->setAtomProperty(core.internString(key)->toAtom(), value);
+        }
+        return true;
+    }
+    Amf0ScriptReader reader(toplevel, slots);
+    while (reader.available() > 0) {
+        String* key = reader.readUTF();
+        uint8_t marker = 0;
+        const Atom value = reader.readAtom(&marker);
+        if (marker == static_cast<uint8_t>(amf0::Marker::kObjectEnd)) break;
+        (void)reader.readU8();
+        data->setAtomProperty(core.internString(key)->toAtom(), value);
+    }
+    return true;
+}
+
+// The file image of the object named name into into: every own property of data that is no function,
+// in AMF3 for encoding 3 and AMF0 otherwise, each with its change state from states (0 without).
+// Whether any property was written.
+bool SharedObject_static__encode(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom data, uint32_t encoding,
+                                 String* longName, Atom states, Atom into) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArray& image = byteArray(toplevel, into, "into");
+    ScriptObject* object = plainObject(toplevel, data, "data");
+    ScriptObject* stateTable = isObjectAtom(states) ? atomObject(states) : nullptr;
+    VmCore& core = *env->core();
+    ToplevelStreamHost host(toplevel);
+    ByteArray slots(host);
+    bool wrote = false;
+    auto writeSlots = [&](auto& writer, auto&& writeName) {
+        for (int32_t i = object->nextNameIndex(0); i > 0; i = object->nextNameIndex(i)) {
+            const Atom value = object->nextValue(i);
+            if (isFunctionAtom(core, value)) continue;
+            const Atom key = object->nextName(i);
+            writeName(writer, core.atomToString(key));
+            writer.writeAtom(value);
+            writer.writeU8(slotState(core, stateTable, key));
+            wrote = true;
+        }
+    };
+    const uint32_t word = encoding >= kAmf3Encoding ? kAmf3Encoding : 0;
+    if (word == kAmf3Encoding) {
+        Amf3Writer writer(toplevel, slots);
+        writeSlots(writer, [](Amf3Writer& out, String* key) { out.writeString(key); });
+    } else {
+        Amf0ScriptWriter writer(toplevel, slots);
+        writeSlots(writer, [](Amf0ScriptWriter& out, String* key) { out.writeShortUtf(key); });
+    }
+    lumio::SharedObjectImage file;
+    file.name = utf8(name);
+    file.encoding = word;
+    file.slots = std::span<const uint8_t>(slots.data(), slots.length());
+    file.longName = utf8(longName);
+    const std::vector<uint8_t> bytes = lumio::serializeSharedObjectFile(file);
+    image.setLength(0);
+    image.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return wrote;
+}
+
+bool SharedObject_static__sameBytes(MethodEnv* env, ClassClosure* /*cls*/, Atom a, Atom b) {
+    const ByteArray& first = byteArray(*env->toplevel(), a, "a");
+    const ByteArray& second = byteArray(*env->toplevel(), b, "b");
+    return first.length() == second.length() && std::equal(first.data(), first.data() + first.length(), second.data());
+}
+
+// Writes image at path through a temporary file; a null image removes the file.
+bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom image) {
+    if (!isObjectAtom(image)) return lumio::writeSharedObjectStoreFile(utf8(path), {});
+    const ByteArray& bytes = byteArray(*env->toplevel(), image, "image");
+    return lumio::writeSharedObjectStoreFile(utf8(path), std::span<const uint8_t>(bytes.data(), bytes.length()));
+}
+
+}  // namespace vexcore
