@@ -7,6 +7,7 @@
 // "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
 // exact-settings choice).
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -66,23 +67,24 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-// The eight-letter folder of the store, made with a random name on first use (letters and digits
-// that cannot be mistaken for one another); empty when the folders cannot be made.
+// The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
+// name (letters and digits that cannot be mistaken for one another), kept for the process so that
+// every object of this run goes there. Nothing is created before an object is written.
 std::string storeRoot(const std::string& base) {
+    static std::mutex lock;
+    static std::string chosen;
+    const std::lock_guard<std::mutex> hold(lock);
     const std::filesystem::path folder = std::filesystem::path(base) / kStoreFolder;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) return {};
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_directory(error) && entry.path().filename().string().size() == 8) return entry.path().string();
     }
-    static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-    std::random_device source;
-    std::string name;
-    for (int i = 0; i < 8; ++i) name += kAlphabet[source() & 0x1F];
-    const std::filesystem::path root = folder / name;
-    std::filesystem::create_directories(root, error);
-    return error ? std::string() : root.string();
+    if (chosen.empty()) {
+        static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        std::random_device source;
+        for (int i = 0; i < 8; ++i) chosen += kAlphabet[source() & 0x1F];
+    }
+    return (folder / chosen).string();
 }
 
 // The URL's path, cut at '?': the file path for file URLs.
