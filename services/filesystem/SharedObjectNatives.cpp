@@ -1,5 +1,5 @@
 // The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
-// bytes, and the file image of an object's data with its slots encoded in AMF0 or AMF3.
+// bytes, and the file image of an object's data.
 //
 // Where content stores its objects: application content in "#SharedObjects" of the application's
 // storage folder, one folder per movie path; other content below the store folder (an eight-letter
@@ -17,9 +17,9 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SettingsDomain.h"
-#include "net/sharedobject/SharedObjectFile.h"
 #include "net/sharedobject/SharedObjectNames.h"
 #include "net/sharedobject/SharedObjectPaths.h"
+#include "net/sharedobject/SharedObjectSlots.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 #include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
@@ -27,15 +27,8 @@
 #include "player/vm/NativeBinding.h"
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/PlatformFileManager.h"
-#include "vm/bytearray/Amf0Format.h"
-#include "vm/bytearray/Amf0ScriptReader.h"
-#include "vm/bytearray/Amf0ScriptWriter.h"
-#include "vm/bytearray/Amf3Reader.h"
-#include "vm/bytearray/Amf3Writer.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteArrayObject.h"
-#include "vm/bytearray/DynamicPropertySink.h"
-#include "vm/bytearray/ToplevelStreamHost.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -48,7 +41,6 @@ namespace vexcore {
 namespace {
 
 constexpr const char* kStoreFolder = "#SharedObjects";
-constexpr uint32_t kAmf3Encoding = 3;
 // Stored files larger than a byte array can hold are not read.
 constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
 
@@ -157,13 +149,6 @@ ScriptObject* plainObject(Toplevel& toplevel, Atom value, const char* name) {
     return atomObject(value);
 }
 
-// The change state of a property for its slot byte: the value in states, or 0.
-uint32_t slotState(VmCore& core, ScriptObject* states, Atom name) {
-    if (states == nullptr) return 0;
-    const Atom state = states->getAtomProperty(core.internStringAtom(name)->toAtom());
-    return isUndefinedAtom(state) ? 0 : static_cast<uint32_t>(core.atomToNumber(state)) & 0xFF;
-}
-
 }  // namespace
 
 // [identity key, store file path, current file path, long name], or null when the name, the local
@@ -206,75 +191,20 @@ bool SharedObject_static__readFile(MethodEnv* env, ClassClosure* /*cls*/, String
 bool SharedObject_static__readSlots(MethodEnv* env, ClassClosure* /*cls*/, Atom file, String* name, Atom into) {
     Toplevel& toplevel = *env->toplevel();
     ByteArray& array = byteArray(toplevel, file, "file");
-    ScriptObject* data = plainObject(toplevel, into, "into");
-    const std::optional<lumio::SharedObjectFileBody> body =
-        lumio::readSharedObjectFile(std::span<const uint8_t>(array.data(), array.length()), utf8(name));
-    if (!body) return false;
-    ToplevelStreamHost host(toplevel);
-    ByteArray slots(host);
-    slots.write(array.data() + body->slotsOffset, static_cast<uint32_t>(body->slotsEnd - body->slotsOffset));
-    slots.setPosition(0);
-    VmCore& core = *env->core();
-    if (body->encoding >= kAmf3Encoding) {
-        Amf3Reader reader(toplevel, slots);
-        while (reader.available() > 0) {
-            String* key = reader.readString();
-            const Atom value = reader.readAtom();
-            (void)reader.readU8();
-            data->setAtomProperty(core.internString(key)->toAtom(), value);
-        }
-        return true;
-    }
-    Amf0ScriptReader reader(toplevel, slots);
-    while (reader.available() > 0) {
-        String* key = reader.readUTF();
-        uint8_t marker = 0;
-        const Atom value = reader.readAtom(&marker);
-        if (marker == static_cast<uint8_t>(amf0::Marker::kObjectEnd)) break;
-        (void)reader.readU8();
-        data->setAtomProperty(core.internString(key)->toAtom(), value);
-    }
-    return true;
+    return lumio::readSharedObjectSlots(toplevel, std::span<const uint8_t>(array.data(), array.length()), utf8(name),
+                                        plainObject(toplevel, into, "into"));
 }
 
-// The file image of the object named name into into: every own property of data that is no function,
-// in AMF3 for encoding 3 and AMF0 otherwise, each with its change state from states (0 without).
-// Whether any property was written.
+// The file image of the object named name into into, its slots encoded after encoding, each with its
+// change state from states (0 without); whether any property was written.
 bool SharedObject_static__encode(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom data, uint32_t encoding,
                                  String* longName, Atom states, Atom into) {
     Toplevel& toplevel = *env->toplevel();
     ByteArray& image = byteArray(toplevel, into, "into");
-    ScriptObject* object = plainObject(toplevel, data, "data");
     ScriptObject* stateTable = isObjectAtom(states) ? atomObject(states) : nullptr;
-    VmCore& core = *env->core();
-    ToplevelStreamHost host(toplevel);
-    ByteArray slots(host);
     bool wrote = false;
-    auto writeSlots = [&](auto& writer, auto&& writeName) {
-        for (int32_t i = object->nextNameIndex(0); i > 0; i = object->nextNameIndex(i)) {
-            const Atom value = object->nextValue(i);
-            if (isFunctionAtom(core, value)) continue;
-            const Atom key = object->nextName(i);
-            writeName(writer, core.atomToString(key));
-            writer.writeAtom(value);
-            writer.writeU8(slotState(core, stateTable, key));
-            wrote = true;
-        }
-    };
-    const uint32_t word = encoding >= kAmf3Encoding ? kAmf3Encoding : 0;
-    if (word == kAmf3Encoding) {
-        Amf3Writer writer(toplevel, slots);
-        writeSlots(writer, [](Amf3Writer& out, String* key) { out.writeString(key); });
-    } else {
-        Amf0ScriptWriter writer(toplevel, slots);
-        writeSlots(writer, [](Amf0ScriptWriter& out, String* key) { out.writeShortUtf(key); });
-    }
-    lumio::SharedObjectImage file;
-    file.name = utf8(name);
-    file.encoding = word;
-    file.slots = std::span<const uint8_t>(slots.data(), slots.length());
-    file.longName = utf8(longName);
-    const std::vector<uint8_t> bytes = lumio::serializeSharedObjectFile(file);
+    const std::vector<uint8_t> bytes = lumio::encodeSharedObjectImage(toplevel, utf8(name), encoding, utf8(longName),
+                                                                      plainObject(toplevel, data, "data"), stateTable, &wrote);
     image.setLength(0);
     image.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
     return wrote;
