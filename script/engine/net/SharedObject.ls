@@ -5,7 +5,9 @@
 // The native half derives the store paths (names and local paths checked), writes and reads the file
 // image and encodes the data as AMF0 or AMF3 after the object's encoding.
 package lumio.net {
+  import lumio.desktop.NativeApplication;
   import lumio.errors.IllegalOperationError;
+  import lumio.events.Event;
   import lumio.events.EventDispatcher;
   import lumio.utils.ByteArray;
 
@@ -15,6 +17,7 @@ package lumio.net {
     private static var s_live:Object = {};
     private static var s_defaultObjectEncoding:uint = 3;
     private static var s_preventBackup:Boolean = false;
+    private static var s_storesAtExit:Boolean = false;
 
     private var m_bound:Boolean = false;
     private var m_remote:Boolean = false;
@@ -49,6 +52,7 @@ package lumio.net {
       created.m_longName = place[3];
       created.load(place[2]);
       s_live[key] = created;
+      storeAtExit();
       return created;
     }
 
@@ -163,6 +167,17 @@ package lumio.net {
       m_dirtyNames = {};
       m_dirty = true;
       if (!m_remote) store(0);
+    }
+
+    // Local objects still changed when the application exits are written then.
+    private static function storeAtExit():void {
+      if (s_storesAtExit) return;
+      s_storesAtExit = true;
+      NativeApplication.nativeApplication.addEventListener(Event.EXITING, function(event:Event):void {
+        for each (var live:SharedObject in s_live) {
+          if (!live.m_remote) live.store(0);
+        }
+      });
     }
 
     private function bind(key:String, name:String, remote:Boolean):void {
