@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/AsciiCase.h"
+
 namespace lumio {
 
 namespace {
@@ -91,15 +93,6 @@ private:
     size_t at_ = 0;
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<uint8_t> serializeSharedObjectFile(const SharedObjectImage& image) {
@@ -137,7 +130,7 @@ std::optional<SharedObjectFileBody> readSharedObjectFile(std::span<const uint8_t
     if (version == kSharedObjectFormatVersion && !body.u32(result.headerWord)) return std::nullopt;
     uint32_t nameLength = 0;
     std::string name;
-    if (!body.u16(nameLength) || !body.text(nameLength, name) || !equalsNoCase(name, expectedName)) return std::nullopt;
+    if (!body.u16(nameLength) || !body.text(nameLength, name) || !platform::asciiEqualsNoCase(name, expectedName)) return std::nullopt;
     if (!body.u32(result.encoding)) return std::nullopt;
     result.slotsOffset = body.position();
     result.slotsEnd = end;

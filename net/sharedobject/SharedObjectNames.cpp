@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/os/AsciiCase.h"
+
 namespace lumio {
 
 namespace {
@@ -22,27 +24,19 @@ size_t bracketedHostLength(std::string_view name) {
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (lowerAscii(text[i]) != prefix[i]) return false;
-    }
-    return true;
-}
-
 // The length of a separator at text[i] ('/', '\', "%2f", "%5c"), else 0.
 size_t separatorAt(std::string_view text, size_t i) {
     if (text[i] == '/' || text[i] == '\\') return 1;
     const std::string_view rest = text.substr(i);
-    return startsWithNoCase(rest, "%2f") || startsWithNoCase(rest, "%5c") ? 3 : 0;
+    return platform::asciiStartsWithNoCase(rest, "%2f") || platform::asciiStartsWithNoCase(rest, "%5c") ? 3 : 0;
 }
 
 // The length of a dot at text[i] ('.', "%2e", "%u002e", "%c0%ae"), else 0.
 size_t dotAt(std::string_view text, size_t i) {
     if (text[i] == '.') return 1;
     const std::string_view rest = text.substr(i);
-    if (startsWithNoCase(rest, "%2e")) return 3;
-    if (startsWithNoCase(rest, "%u002e") || startsWithNoCase(rest, "%c0%ae")) return 6;
+    if (platform::asciiStartsWithNoCase(rest, "%2e")) return 3;
+    if (platform::asciiStartsWithNoCase(rest, "%u002e") || platform::asciiStartsWithNoCase(rest, "%c0%ae")) return 6;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "net/sharedobject/SharedObjectFile.h"
 #include "net/sharedobject/SharedObjectNames.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
+#include "platform/os/AsciiCase.h"
 
 namespace lumio {
 
@@ -17,27 +18,19 @@ constexpr size_t kLongPath = 256;
 // A candidate file of a hashed folder is read only this far to find its long name.
 constexpr uint64_t kLongNameFileLimit = 1u << 26;
 
-std::string lowerAscii(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return result;
-}
-
 // Whether piece is a run of whole leading components of path ('/' added at both ends of each).
 bool isLeadingComponents(std::string_view piece, std::string_view path) {
     auto framed = [](std::string_view text) {
-        std::string result = lowerAscii(text);
+        std::string result(text);
         if (result.empty() || result.front() != '/') result.insert(0, "/");
         if (result.back() != '/') result += '/';
         return result;
     };
-    return framed(path).rfind(framed(piece), 0) == 0;
+    return platform::asciiStartsWithNoCase(framed(path), framed(piece));
 }
 
 bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && lowerAscii(text.substr(text.size() - suffix.size())) == lowerAscii(suffix);
+    return text.size() >= suffix.size() && platform::asciiEqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // The file of folder whose tag 3 names longName, and the highest number a file name of the others
@@ -55,7 +48,7 @@ LongNameSearch findLongNameFile(const std::string& folder, const std::string& lo
         if (!entry.is_regular_file(error) || !endsWithNoCase(fileName, extension)) continue;
         const auto bytes = readSharedObjectStoreFile(entry.path().string(), kLongNameFileLimit);
         const auto stored = bytes ? readSharedObjectLongName(*bytes) : std::nullopt;
-        if (stored && lowerAscii(*stored) == lowerAscii(longName)) {
+        if (stored && platform::asciiEqualsNoCase(*stored, longName)) {
             search.match = entry.path().string();
             continue;
         }

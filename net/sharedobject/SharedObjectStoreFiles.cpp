@@ -5,19 +5,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/os/AsciiCase.h"
+
 namespace lumio {
 
 namespace {
 
 constexpr int64_t kSmallestCountedFile = 1024;
 constexpr int64_t kUsageLimit = 0x7FFFFFFF;
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -64,10 +59,9 @@ std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string&
 int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& excluded) {
     std::error_code error;
     int64_t total = 0;
-    const std::string skipped = lowerAscii(excluded);
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file(error) || lowerAscii(it->path().string()) == skipped) continue;
+        if (!it->is_regular_file(error) || platform::asciiEqualsNoCase(it->path().string(), excluded)) continue;
         const auto size = static_cast<int64_t>(it->file_size(error));
         total = std::min(kUsageLimit, total + std::max(kSmallestCountedFile, error ? 0 : size));
     }

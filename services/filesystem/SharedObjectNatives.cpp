@@ -22,6 +22,7 @@
 #include "net/sharedobject/SharedObjectSlots.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 #include "net/url/UrlResolution.h"
+#include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/files/FileUrlConversion.h"
 #include "player/vm/NativeBinding.h"
@@ -48,15 +49,6 @@ std::string utf8(String* text) {
     if (text == nullptr) return {};
     const StringUtf8Buffer buffer(text);
     return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
 }
 
 // The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
@@ -156,7 +148,7 @@ ScriptObject* plainObject(Toplevel& toplevel, Atom value, const char* name) {
 Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* name, String* localPath, bool secure) {
     Toplevel& toplevel = *env->toplevel();
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
-    if (secure && !startsWithNoCase(caller.urlResolution().url.c_str(), "https:")) return kNullObjectAtom;
+    if (secure && !platform::asciiStartsWithNoCase(caller.urlResolution().url.c_str(), "https:")) return kNullObjectAtom;
     const std::optional<lumio::SharedObjectSite> site = callerSite(toplevel);
     if (!site) return kNullObjectAtom;
     const std::optional<std::string> local = localPath != nullptr ? std::optional<std::string>(utf8(localPath)) : std::nullopt;
@@ -171,7 +163,7 @@ Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* 
 String* SharedObject_static__remoteUri(MethodEnv* env, ClassClosure* /*cls*/, String* remotePath, String* /*name*/) {
     const std::string uri = lumio::remoteUriBase(utf8(remotePath));
     const size_t scheme = uri.find("://");
-    if (!startsWithNoCase(uri, "rtmp") || scheme == std::string::npos || scheme > 5) return nullptr;
+    if (!platform::asciiStartsWithNoCase(uri, "rtmp") || scheme == std::string::npos || scheme > 5) return nullptr;
     const size_t path = uri.find('/', scheme + 3);
     if (path == std::string::npos || !lumio::isValidSharedObjectName(uri.substr(path + 1))) return nullptr;
     return text(env, uri);

@@ -169,15 +169,20 @@ package lumio.net {
       if (!m_remote) store(0);
     }
 
-    // Local objects still changed when the application exits are written then.
+    // Local objects still changed when the application exits are written then. Only application
+    // content reaches the application object: until such content uses a shared object, changes are
+    // written by flush alone.
     private static function storeAtExit():void {
       if (s_storesAtExit) return;
-      s_storesAtExit = true;
-      NativeApplication.nativeApplication.addEventListener(Event.EXITING, function(event:Event):void {
-        for each (var live:SharedObject in s_live) {
-          if (!live.m_remote) live.store(0);
-        }
-      });
+      try {
+        NativeApplication.nativeApplication.addEventListener(Event.EXITING, function(event:Event):void {
+          for each (var live:SharedObject in s_live) {
+            if (!live.m_remote) live.store(0);
+          }
+        });
+        s_storesAtExit = true;
+      } catch (refused:Error) {
+      }
     }
 
     private function bind(key:String, name:String, remote:Boolean):void {
