@@ -7,12 +7,18 @@ package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.external.ExternalInterface;
+  import lumio.net.SharedObject;
   import lumio.system.Security;
 
   public class host_callbacks_child extends MovieClip {
     public function host_callbacks_child() {
       var server:String = loaderInfo.url.substring(0, loaderInfo.url.lastIndexOf("/"));
       trace("child sandbox", Security.sandboxType);
+      // The exact-settings choice holds until the content first uses a shared object, which stores
+      // under the domain the choice decides (nothing is written without a flush).
+      attempt(server, "child sets exactSettings before use", function():* { Security.exactSettings = true; });
+      attempt(server, "child getLocal", function():* { return SharedObject.getLocal("probe") != null; });
+      attempt(server, "child sets exactSettings after use", function():* { Security.exactSettings = false; });
       attempt(server, "child overwrites ping", function():* {
         ExternalInterface._addCallback("ping", answer, false);
       });

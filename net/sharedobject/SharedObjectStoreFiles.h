@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace lumio {
+
+// The file operations of the shared-object store.
+
+// Writes image to target through a temporary file beside it ('.sol' becomes '.sxx'), creating the
+// missing folders; an empty image removes target instead. False when a folder or the file cannot be
+// written (target is then left as it was).
+[[nodiscard]] bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8_t> image);
+// The whole file, or none when it is missing, unreadable or larger than maxBytes.
+[[nodiscard]] std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string& path, uint64_t maxBytes);
+// The bytes the plain files below folder take, each counting at least 1,024 and excluded not at all
+// (compared ASCII case-insensitively), clamped to 0 .. 2^31-1.
+[[nodiscard]] int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& excluded);
+// Deletes the plain files below folder and then the folders; whether anything was deleted.
+bool deleteSharedObjectFolderTree(const std::string& folder);
+
+}  // namespace lumio

@@ -1,0 +1,218 @@
+// The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
+// bytes, and the file image of an object's data.
+//
+// Where content stores its objects: application content in "#SharedObjects" of the application's
+// storage folder, one folder per movie path; other content below the store folder (an eight-letter
+// folder in "#SharedObjects" of the storage base), one folder per site ("localhost" or
+// "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
+// exact-settings choice).
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include "api_glue.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SettingsDomain.h"
+#include "net/sharedobject/SharedObjectNames.h"
+#include "net/sharedobject/SharedObjectPaths.h"
+#include "net/sharedobject/SharedObjectSlots.h"
+#include "net/sharedobject/SharedObjectStoreFiles.h"
+#include "net/url/UrlResolution.h"
+#include "platform/os/AsciiCase.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/files/FileUrlConversion.h"
+#include "player/vm/NativeBinding.h"
+#include "services/filesystem/FileOperations.h"
+#include "services/filesystem/PlatformFileManager.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr const char* kStoreFolder = "#SharedObjects";
+// Stored files larger than a byte array can hold are not read.
+constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
+
+std::string utf8(String* text) {
+    if (text == nullptr) return {};
+    const StringUtf8Buffer buffer(text);
+    return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
+}
+
+// The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
+// name (letters and digits that cannot be mistaken for one another), kept for the process so that
+// every object of this run goes there. Nothing is created before an object is written.
+std::string storeRoot(const std::string& base) {
+    static std::mutex lock;
+    static std::string chosen;
+    const std::lock_guard<std::mutex> hold(lock);
+    const std::filesystem::path folder = std::filesystem::path(base) / kStoreFolder;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_directory(error) && entry.path().filename().string().size() == 8) return entry.path().string();
+    }
+    if (chosen.empty()) {
+        static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+        std::random_device source;
+        for (int i = 0; i < 8; ++i) chosen += kAlphabet[source() & 0x1F];
+    }
+    return (folder / chosen).string();
+}
+
+// The URL's path, cut at '?': the file path for file URLs.
+std::string urlPath(const lumio::UrlResolution& url) {
+    std::string text = url.url.c_str();
+    text = text.substr(0, text.find('?'));
+    if (url.kind == lumio::UrlKindFile) return lumio::fileUrlToPath(text).value_or(std::string());
+    const size_t scheme = text.find("://");
+    const size_t start = scheme == std::string::npos ? text.find(':') + 1 : text.find('/', scheme + 3);
+    return start == std::string::npos || start > text.size() ? std::string("/") : text.substr(start);
+}
+
+// A file path without up to two leading '/' and its first (volume) component.
+std::string withoutVolume(std::string path) {
+    for (int i = 0; i < 2 && !path.empty() && path.front() == '/'; ++i) path.erase(0, 1);
+    const size_t slash = path.find('/');
+    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
+}
+
+// Where the caller's content keeps its objects; none when its storage cannot be made.
+std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
+    lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    lumio::CorePlayer* player = lumio::filePlayer(toplevel);
+    if (player == nullptr) return std::nullopt;
+    const lumio::ApplicationRecord& application = player->masterPlayer().application();
+    const lumio::UrlResolution& url = caller.urlResolution();
+    lumio::SharedObjectSite site;
+    const std::string path = urlPath(url);
+    site.fullPath = path;
+    if ((caller.isPrivileged() || caller.sandboxType() == lumio::kSandboxApplication) && !application.applicationId.empty()) {
+        // The application's movies are told apart by their path below the application folder.
+        site.root = lumio::PlatformFileManager::applicationStorageDirectory(application.applicationId, application.publisherId);
+        site.hostPiece = kStoreFolder;
+        site.identityHost = "#" + application.applicationId;
+        const std::string& folder = application.applicationDirectory;
+        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
+                                                                             : withoutVolume(path);
+        return site;
+    }
+    site.root = storeRoot(lumio::PlatformFileManager::storageBaseDirectory());
+    if (site.root.empty()) return std::nullopt;
+    if (url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindApp || url.kind == lumio::UrlKindAppStorage) {
+        site.hostPiece = caller.sandboxType() == lumio::kSandboxLocalWithNetwork ? "#localWithNet" : "localhost";
+        site.moviePath = withoutVolume(path);
+    } else {
+        std::optional<std::string> domain = lumio::settingsDomain(url, &caller, false);
+        if (!domain || domain->empty()) return std::nullopt;
+        site.hostPiece = *domain == "localhost" ? "#localhost" : *domain;
+        for (char& c : site.hostPiece) {
+            if (c == ':') c = '_';
+        }
+        site.moviePath = path;
+    }
+    site.identityHost = site.hostPiece;
+    return site;
+}
+
+String* text(MethodEnv* env, const std::string& value) {
+    return env->core()->newStringUTF8(value.c_str(), static_cast<int32_t>(value.size()));
+}
+
+ByteArray& byteArray(Toplevel& toplevel, Atom value, const char* name) {
+    ByteArrayObject* array = ByteArrayObject::fromAtom(value);
+    if (array == nullptr) toplevel.throwTypeErrorNullParameter(name);
+    return array->array();
+}
+
+ScriptObject* plainObject(Toplevel& toplevel, Atom value, const char* name) {
+    if (!isObjectAtom(value)) toplevel.throwTypeErrorNullParameter(name);
+    return atomObject(value);
+}
+
+}  // namespace
+
+// [identity key, store file path, current file path, long name], or null when the name, the local
+// path or a secure request of content not loaded over https is refused.
+Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* name, String* localPath, bool secure) {
+    Toplevel& toplevel = *env->toplevel();
+    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    if (secure && !platform::asciiStartsWithNoCase(caller.urlResolution().url.c_str(), "https:")) return kNullObjectAtom;
+    const std::optional<lumio::SharedObjectSite> site = callerSite(toplevel);
+    if (!site) return kNullObjectAtom;
+    const std::optional<std::string> local = localPath != nullptr ? std::optional<std::string>(utf8(localPath)) : std::nullopt;
+    const std::optional<lumio::SharedObjectPaths> paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
+    if (!paths) return kNullObjectAtom;
+    Atom values[] = {text(env, paths->identityKey)->toAtom(), text(env, paths->storeFilePath)->toAtom(),
+                     text(env, paths->currentFilePath)->toAtom(), text(env, paths->longName)->toAtom()};
+    return toplevel.newArray(values, 4)->toAtom();
+}
+
+// The server address of a remote object ("rtmp" family, its path a valid name), else null.
+String* SharedObject_static__remoteUri(MethodEnv* env, ClassClosure* /*cls*/, String* remotePath, String* /*name*/) {
+    const std::string uri = lumio::remoteUriBase(utf8(remotePath));
+    const size_t scheme = uri.find("://");
+    if (!platform::asciiStartsWithNoCase(uri, "rtmp") || scheme == std::string::npos || scheme > 5) return nullptr;
+    const size_t path = uri.find('/', scheme + 3);
+    if (path == std::string::npos || !lumio::isValidSharedObjectName(uri.substr(path + 1))) return nullptr;
+    return text(env, uri);
+}
+
+bool SharedObject_static__readFile(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom into) {
+    ByteArray& array = byteArray(*env->toplevel(), into, "into");
+    const auto bytes = lumio::readSharedObjectStoreFile(utf8(path), kLargestStoredFile);
+    if (!bytes) return false;
+    array.setLength(0);
+    array.write(bytes->data(), static_cast<uint32_t>(bytes->size()));
+    return true;
+}
+
+// Reads the slots of an accepted file into into; false when the file is not the named object's. A
+// slot that does not decode raises the reader's error (what was read before stays in into).
+bool SharedObject_static__readSlots(MethodEnv* env, ClassClosure* /*cls*/, Atom file, String* name, Atom into) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArray& array = byteArray(toplevel, file, "file");
+    return lumio::readSharedObjectSlots(toplevel, std::span<const uint8_t>(array.data(), array.length()), utf8(name),
+                                        plainObject(toplevel, into, "into"));
+}
+
+// The file image of the object named name into into, its slots encoded after encoding, each with its
+// change state from states (0 without); whether any property was written.
+bool SharedObject_static__encode(MethodEnv* env, ClassClosure* /*cls*/, String* name, Atom data, uint32_t encoding,
+                                 String* longName, Atom states, Atom into) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArray& image = byteArray(toplevel, into, "into");
+    ScriptObject* stateTable = isObjectAtom(states) ? atomObject(states) : nullptr;
+    bool wrote = false;
+    const std::vector<uint8_t> bytes = lumio::encodeSharedObjectImage(toplevel, utf8(name), encoding, utf8(longName),
+                                                                      plainObject(toplevel, data, "data"), stateTable, &wrote);
+    image.setLength(0);
+    image.write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return wrote;
+}
+
+bool SharedObject_static__sameBytes(MethodEnv* env, ClassClosure* /*cls*/, Atom a, Atom b) {
+    const ByteArray& first = byteArray(*env->toplevel(), a, "a");
+    const ByteArray& second = byteArray(*env->toplevel(), b, "b");
+    return first.length() == second.length() && std::equal(first.data(), first.data() + first.length(), second.data());
+}
+
+// Writes image at path through a temporary file; a null image removes the file.
+bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom image) {
+    if (!isObjectAtom(image)) return lumio::writeSharedObjectStoreFile(utf8(path), {});
+    const ByteArray& bytes = byteArray(*env->toplevel(), image, "image");
+    return lumio::writeSharedObjectStoreFile(utf8(path), std::span<const uint8_t>(bytes.data(), bytes.length()));
+}
+
+}  // namespace vexcore
