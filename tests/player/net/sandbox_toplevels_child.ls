@@ -18,6 +18,7 @@ package {
   import lumio.net.URLRequest;
   import lumio.system.ApplicationDomain;
   import lumio.system.Security;
+  import lumio.system.lumio_sandbox_bridge;
   import lumio.text.Font;
   import lumio.text.TextField;
   import lumio.utils.ByteArray;
@@ -84,6 +85,27 @@ package {
                                       });
       trace(label, "child's bridge answer instanceof Object", answer instanceof Object, "its array instanceof Array",
             answer.list instanceof Array, answer.text);
+      // A bridge function read as a value calls across too: what it throws arrives made of this world.
+      var refuse:Function = bridge.refuse;
+      try {
+        refuse();
+      } catch (error:Error) {
+        trace(label, "child's bridge function throws", error.name, error.message, "instanceof Error", error instanceof Error);
+      }
+      // Copies into the root's world (named by its stage) are refused unless this sandbox may script it:
+      // what they would answer would hand it the root's prototypes.
+      var copied:Object = Security.duplicateSandboxBridgeOutputArgument(rootStage, {});
+      var args:Array = Security.duplicateSandboxBridgeInputArguments(rootStage, [{}]);
+      var through:Function = Security.createSandboxBridgeProxyFunction(function(value:Object = null):Object { return value; }, null,
+                                                                       rootStage, rootStage) as Function;
+      var passed:Object = through({});
+      var engineCopies:Array = Security.lumio_sandbox_bridge::copyForBridge(rootStage, [{}]);
+      var engineProxy:Object = Security.lumio_sandbox_bridge::proxyFunctionForBridge(trace, null, rootStage, rootStage);
+      trace(label, "child's copies into the root's world", copied != null, args != null, passed != null,
+            "through the engine's", engineCopies != null, "the engine's proxy made", engineProxy != null);
+      if (engineCopies != null) engineCopies[0].constructor.prototype.copiedMark = label;
+      if (copied != null) copied.constructor.prototype.copiedMark = label;
+      if (passed != null) passed.constructor.prototype.copiedMark = label;
       loaderInfo.childSandboxBridge = {
         echo: function(value:Object):Object {
           trace(label, "child's bridge gets instanceof Object", value instanceof Object, "its array instanceof Array",
