@@ -113,9 +113,10 @@ package lumio.system {
     private static native function _worldSecurity(world:Object):Object;
 
     // Everything but functions goes through one AMF3 stream, in order, read back by the destination
-    // world's Security class.
+    // world's Security class. The streams are AMF3 whatever either world's default encoding.
     private static function copyAcrossBridge(values:Array, world:Object):Array {
       var stream:ByteArray = new ByteArray();
+      stream.objectEncoding = 3;
       for (var i:int = 0; i < values.length; i++) {
         if (!(values[i] is Function)) stream.writeObject(values[i]);
       }
@@ -124,12 +125,17 @@ package lumio.system {
     }
 
     // Run in the destination world, so that what it makes is of that world's classes: the stream's
-    // values are read from a copy of its bytes of this world's ByteArray; functions become proxy
+    // values are read from a copy of its bytes of this world's ByteArray (from the stream itself when
+    // it is of this world); functions become proxy
     // functions calling back into their own world (null when making one fails); errors and regular
     // expressions become new instances with the read object's properties.
     internal static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
-      var stream:ByteArray = new ByteArray();
-      stream.writeBytes(written);
+      var stream:ByteArray = written;
+      if (!(written instanceof ByteArray)) {
+        stream = new ByteArray();
+        stream.objectEncoding = 3;
+        stream.writeBytes(written);
+      }
       stream.position = 0;
       var copies:Array = new Array(values.length);
       for (var i:int = 0; i < values.length; i++) {

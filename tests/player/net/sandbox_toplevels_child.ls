@@ -77,6 +77,8 @@ package {
             "its Vector.<String> is the child's own", domain.getDefinition("Vector.<String>") == Vector.<String>,
             "its parent instanceof ApplicationDomain", domain.parentDomain instanceof ApplicationDomain);
       // Values through the root's bridge: copies made of this toplevel's classes on the way back.
+      // Whatever this world's streams default to, the bridge's own are AMF3.
+      ByteArray.defaultObjectEncoding = 0;
       var bridge:Object = loaderInfo.parentSandboxBridge;
       var answer:Object = bridge.mark({list: [label], text: "from the " + label + " child"},
                                       function(value:Object):Array {
@@ -104,6 +106,7 @@ package {
       trace(label, "child's copies into the root's world", copied != null, args != null, passed != null,
             "through the engine's", engineCopies != null, "the engine's proxy made", engineProxy != null);
       if (engineCopies != null) engineCopies[0].constructor.prototype.copiedMark = label;
+      ByteArray.defaultObjectEncoding = 3;
       if (copied != null) copied.constructor.prototype.copiedMark = label;
       if (passed != null) passed.constructor.prototype.copiedMark = label;
       loaderInfo.childSandboxBridge = {
