@@ -34,6 +34,29 @@ const lumio::SecurityContext& toplevelSecurity(lumio::PlayerVmCore& core, const 
     return code != nullptr && code->securityContext() != nullptr ? *code->securityContext() : core.securityContext();
 }
 
+// Whether the script function that asks (the innermost method: a native has no frame of its own) was
+// called by engine code. Builtin methods pass their callers' calls on, so that a builtin handed the
+// asking function as a callback counts as whoever handed it.
+bool askingFunctionCalledByEngineCode(VmCore& core) {
+    MethodFrameInfo& methods = core.callStack().methodFrames();
+    bool askingPassed = false;
+    for (const CallFrame* frame = core.innermostFrame(); frame != nullptr; frame = frame->previous()) {
+        const MethodEnv* method = frame->methodEnv();
+        if (!askingPassed) {
+            askingPassed = method != nullptr;
+            continue;
+        }
+        const CodeContext* context = frame->codeContext();
+        if (context == nullptr) {
+            if (method == nullptr || methods.isBuiltin(method)) continue;
+            context = methods.codeContext(method);
+        }
+        // Every code context of a player's core is a PlayerCodeContext.
+        return context == nullptr || !static_cast<const lumio::PlayerCodeContext*>(context)->isMovieCode();
+    }
+    return false;
+}
+
 }  // namespace
 
 // The Security class of the toplevel that owns world, or null when world is no object.
@@ -56,28 +79,12 @@ bool Security_static__callerMayReach(MethodEnv* env, ClassClosure* /*cls*/, Atom
     return lumio::SecurityContext::canAccess(core.callerSecurityContext(), &toplevelSecurity(core, target), false);
 }
 
-// Whether the script function that asks (the innermost method: a native has no frame of its own) was
-// called by engine code. Builtin methods pass their callers' calls on, so that a builtin handed the
-// asking function as a callback counts as whoever handed it.
 bool Security_static__calledByEngineCode(MethodEnv* env, ClassClosure* /*cls*/) {
-    VmCore& core = *env->core();
-    MethodFrameInfo& methods = core.callStack().methodFrames();
-    bool askingPassed = false;
-    for (const CallFrame* frame = core.innermostFrame(); frame != nullptr; frame = frame->previous()) {
-        const MethodEnv* method = frame->methodEnv();
-        if (!askingPassed) {
-            askingPassed = method != nullptr;
-            continue;
-        }
-        const CodeContext* context = frame->codeContext();
-        if (context == nullptr) {
-            if (method == nullptr || methods.isBuiltin(method)) continue;
-            context = methods.codeContext(method);
-        }
-        // Every code context of a player's core is a PlayerCodeContext.
-        return context == nullptr || !static_cast<const lumio::PlayerCodeContext*>(context)->isMovieCode();
-    }
-    return false;
+    return askingFunctionCalledByEngineCode(*env->core());
+}
+
+bool LoaderInfo_static__calledByEngineCode(MethodEnv* env, ClassClosure* /*cls*/) {
+    return askingFunctionCalledByEngineCode(*env->core());
 }
 
 // An object naming the world of the movie code that called in (the running code's when no movie

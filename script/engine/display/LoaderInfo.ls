@@ -58,6 +58,8 @@ package lumio.display {
     }
     // An object of the calling movie code's world (its toplevel's global object).
     private static native function _callerWorld():Object;
+    // Whether the function that asks was called by engine code (no movie's).
+    internal static native function _calledByEngineCode():Boolean;
 
     // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
     public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
@@ -99,8 +101,11 @@ package lumio.display {
     private var world:Object;
     private var names:Array;
 
+    // Only the bridge getters make one (ArgumentError 2012 for movie code): its copies reach the
+    // bridge owner's world, which the reader may not script.
     public function SandboxBridgeProxy(wrapped:Object, world:Object) {
       super();
+      if (!LoaderInfo._calledByEngineCode()) Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
       this.wrapped = wrapped;
       this.world = world;
     }

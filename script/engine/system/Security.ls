@@ -129,7 +129,8 @@ package lumio.system {
     // it is of this world); functions become proxy
     // functions calling back into their own world (null when making one fails); errors and regular
     // expressions become new instances with the read object's properties.
-    internal static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
+    // Private: every world's Security class shares these traits, so only this class's code reaches it.
+    private static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
       var stream:ByteArray = written;
       if (!(written instanceof ByteArray)) {
         stream = new ByteArray();

@@ -6,6 +6,7 @@
 // as the root movie, it only says so.
 package {
   import lumio.display.Bitmap;
+  import lumio.display.BridgeProxyForger;
   import lumio.display.BitmapData;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -107,6 +108,13 @@ package {
             "through the engine's", engineCopies != null, "the engine's proxy made", engineProxy != null);
       if (engineCopies != null) engineCopies[0].constructor.prototype.copiedMark = label;
       ByteArray.defaultObjectEncoding = 3;
+      try {
+        var forged:Object = BridgeProxyForger.forge({shared: {}}, rootStage);
+        forged.shared.constructor.prototype.copiedMark = label;
+        trace(label, "child's own bridge proxy made");
+      } catch (error:ArgumentError) {
+        trace(label, "child's own bridge proxy throws", error.errorID);
+      }
       if (copied != null) copied.constructor.prototype.copiedMark = label;
       if (passed != null) passed.constructor.prototype.copiedMark = label;
       loaderInfo.childSandboxBridge = {
@@ -169,6 +177,16 @@ package {
 
     public function Probe() {
       super("probe");
+    }
+  }
+}
+
+// Movie code may name the engine's package, but it makes no bridge proxy of its own, whose copies
+// would reach a world of its choosing.
+package lumio.display {
+  public class BridgeProxyForger {
+    public static function forge(wrapped:Object, world:Object):Object {
+      return new SandboxBridgeProxy(wrapped, world);
     }
   }
 }
