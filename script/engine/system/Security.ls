@@ -68,9 +68,9 @@ package lumio.system {
       };
     }
 
-    // The engine's own bridge copies, for the bridge proxies whose worlds the engine chose: into
-    // world whoever the proxy's reader is. Called by movie code, they are refused as the public
-    // ones are.
+    // The engine's own bridge copies, for the bridge proxies whose worlds the engine chose: into the
+    // bridge owner's world too, which the proxy's reader may not script. Called by movie code, they
+    // are refused as the public ones are.
     lumio_sandbox_bridge static function copyForBridge(world:Object, values:Array):Array {
       return isBridgeWorld(world) && (_calledByEngineCode() || _callerMayReach(world)) ? copyAcrossBridge(values, world)
                                                                                         : null;
@@ -126,10 +126,10 @@ package lumio.system {
 
     // Run in the destination world, so that what it makes is of that world's classes: the stream's
     // values are read from a copy of its bytes of this world's ByteArray (from the stream itself when
-    // it is of this world); functions become proxy
-    // functions calling back into their own world (null when making one fails); errors and regular
-    // expressions become new instances with the read object's properties.
-    // Private: every world's Security class shares these traits, so only this class's code reaches it.
+    // it is of this world); functions become proxy functions calling back into their own world (null
+    // when making one fails); errors and regular expressions become new instances with the read
+    // object's properties. Private: every world's Security class shares these traits, so only this
+    // class's code reaches it.
     private static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
       var stream:ByteArray = written;
       if (!(written instanceof ByteArray)) {
