@@ -17,14 +17,15 @@ namespace vexcore {
 
 namespace {
 
-// A new ApplicationDomain object for the movie's domain, owned by the movie's content; for the running
-// code's domain without a movie (null without the class).
+// A new ApplicationDomain object for the movie's domain, owned by the movie's content (none for a
+// movie refused code); for the running code's domain without a movie or its security record (null
+// without the class).
 ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core, lumio::ScriptPlayer* movie) {
     lumio::SecurityContext* owner = movie != nullptr ? core.securityContextForMovie(*movie) : nullptr;
-    lumio::PlayerToplevel* toplevel = owner != nullptr ? core.toplevelForPlayer(movie) : nullptr;
-    if (toplevel != nullptr) {
+    if (owner != nullptr) {
+        lumio::PlayerToplevel* toplevel = core.toplevelForPlayer(movie);
         // An unloaded movie's domain may be gone: it has none then.
-        DomainEnv* domain = core.domainEnvForMovie(movie);
+        DomainEnv* domain = toplevel != nullptr ? core.domainEnvForMovie(movie) : nullptr;
         return domain != nullptr ? ApplicationDomainObject::wrapIn(*toplevel, domain, owner) : nullptr;
     }
     ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);

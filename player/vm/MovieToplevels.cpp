@@ -63,8 +63,15 @@ PlayerToplevel* PlayerVmCore::toplevelForPlayer(ScriptPlayer* movie) {
     }
     ScriptSandbox* sandbox = sandboxForMovie(*movie);
     if (sandbox != nullptr) return sandbox->toplevel();
-    // A movie whose sandbox could not be made runs no code (never the application's toplevel's).
-    return sandboxRefusedMovies_.contains(movie) ? nullptr : toplevel;
+    // A movie whose sandbox is being made or could not be made runs no code (never the application's
+    // toplevel's).
+    return sandboxRefusedMovies_.contains(movie) || isOfCreatingRealm(*movie) ? nullptr : toplevel;
+}
+
+bool PlayerVmCore::isOfCreatingRealm(ScriptPlayer& movie) {
+    if (creatingToplevel_ == nullptr) return false;
+    const SecurityContext* security = securityContextForMovie(movie);
+    return security != nullptr && security->getRealm(SecurityContext::Realm::kActive) == &creatingToplevel_->realm();
 }
 
 ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
@@ -80,9 +87,7 @@ ScriptSandbox* PlayerVmCore::sandboxForMovie(ScriptPlayer& movie) {
         // A sandbox still being made (asked again meanwhile) has no usable toplevel yet.
         if (&sandbox->realm() == realm) return sandbox.get() != creatingToplevel_ ? sandbox.get() : nullptr;
     }
-    ScriptSandbox* made = makeSandbox(*realm, *security, movie);
-    if (made == nullptr) sandboxRefusedMovies_.insert(&movie);
-    return made;
+    return makeSandbox(*realm, *security, movie);
 }
 
 ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityContext& security, ScriptPlayer& movie) {
@@ -92,32 +97,36 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
         const ScriptSandbox* previous;
         Creating(const ScriptSandbox*& held, const ScriptSandbox& made) : slot(held), previous(std::exchange(held, &made)) {}
         ~Creating() { slot = previous; }
-    } const creating(creatingToplevel_, sandbox);
-    // Samples taken meanwhile show the work as the builtins' set-up.
-    const vexcore::PseudoFrame sampled(*this,
-                                       hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
+    };
     // The code context of the toplevel's builtin and API code, here before any of that code runs:
     // what a throw leaves made of the toplevel points at it.
     std::unique_ptr<vexcore::CodeContext> made;
-    vexcore::ScriptException* failed = runScriptEntry([&] {
-        // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
-        // engine's toplevel has them; its own code runs in the sandbox of its first movie.
-        auto* toplevel = static_cast<PlayerToplevel*>(
-            makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
-                return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
-                                                           &security);
-            }, made));
-        // Every code context of this core is a PlayerCodeContext.
-        auto* code = static_cast<PlayerCodeContext*>(made.get());
-        sandbox.setToplevel(toplevel);
-        toplevel->setCodeContext(code);
-        toplevel->setMovie(&movie);
-        vexcore::DomainEnv* base = toplevel->domainEnv();
-        vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
-        (void)createScriptEnvs(toplevel, api)->initGlobal();
-        toplevel->apiClasses().resolve(*toplevel, api);
-        sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
-    });
+    vexcore::ScriptException* failed = nullptr;
+    {
+        const Creating creating(creatingToplevel_, sandbox);
+        // Samples taken meanwhile show the work as the builtins' set-up.
+        const vexcore::PseudoFrame sampled(
+            *this, hostFrameNames_ != nullptr ? (*hostFrameNames_)[vexcore::HostFrame::kBuiltins] : -1);
+        failed = runScriptEntry([&] {
+            // The builtin classes, then the API block's scripts in the toplevel's builtin domain, as the
+            // engine's toplevel has them; its own code runs in the sandbox of its first movie.
+            auto* toplevel = static_cast<PlayerToplevel*>(
+                makeToplevel([&](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
+                    return std::make_unique<PlayerCodeContext>(*gc(), domainEnv, flags, owner_.apiVersion(), nullptr,
+                                                               &security);
+                }, made));
+            // Every code context of this core is a PlayerCodeContext.
+            auto* code = static_cast<PlayerCodeContext*>(made.get());
+            sandbox.setToplevel(toplevel);
+            toplevel->setCodeContext(code);
+            toplevel->setMovie(&movie);
+            vexcore::DomainEnv* base = toplevel->domainEnv();
+            vexcore::BlockEnv* api = vexcore::BlockEnv::create(apiPool_, base, code);
+            (void)createScriptEnvs(toplevel, api)->initGlobal();
+            toplevel->apiClasses().resolve(*toplevel, api);
+            sandbox.setDomainEnv(newChildDomainEnv(*this, base, toplevel));
+        });
+    }
     std::unique_ptr<PlayerCodeContext> code(static_cast<PlayerCodeContext*>(made.release()));
     if (failed == nullptr) {
         sandbox.setCodeContext(std::move(code));
@@ -125,9 +134,12 @@ ScriptSandbox* PlayerVmCore::makeSandbox(const SecurityDomain& realm, SecurityCo
     }
     // A sandbox without its classes cannot run code. Its record goes, so that the realm's next movie
     // tries again; the code context stays until what was made of the toplevel (its domain) is collected.
-    uncaughtExceptionInContext(failed, &security, engineToplevel());
+    // The movie is refused before the failure is reported: the uncaughtError listeners that hear of it
+    // find it without a toplevel.
     if (code != nullptr) forgottenCodeContexts_.push_back(std::move(code));
     std::erase_if(sandboxes_, [&sandbox](const auto& held) { return held.get() == &sandbox; });
+    sandboxRefusedMovies_.insert(&movie);
+    uncaughtExceptionInContext(failed, &security, engineToplevel());
     return nullptr;
 }
 

@@ -39,8 +39,6 @@ public:
     // The API classes of this toplevel's own API block, resolved when the block has run in it.
     [[nodiscard]] ToplevelApiClasses& apiClasses() { return apiClasses_; }
     [[nodiscard]] vexcore::HostExtension* hostExtension() const override { return &apiClasses_; }
-    // The class at index of the API block's classes, as this toplevel has it (null past them).
-    [[nodiscard]] vexcore::ClassClosure* classAt(uint32_t index) { return apiClasses_.classAt(index); }
 
     // The movie the toplevel was made for (null for the engine's own).
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }

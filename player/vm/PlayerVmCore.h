@@ -445,9 +445,12 @@ private:
     // or when its sandbox could not be made: the movie is then refused code until it is forgotten.
     [[nodiscard]] ScriptSandbox* sandboxForMovie(ScriptPlayer& movie);
     // A toplevel of its own for the realm, with the API block's classes and a content domain; its
-    // engine code runs in security (the context of the sandbox's first movie).
+    // engine code runs in security (the context of the sandbox's first movie). Null when it cannot be
+    // made: movie is refused code then, before the failure is reported.
     [[nodiscard]] ScriptSandbox* makeSandbox(const SecurityDomain& realm, SecurityContext& security,
                                              ScriptPlayer& movie);
+    // Whether the movie belongs to the realm whose toplevel is being made.
+    [[nodiscard]] bool isOfCreatingRealm(ScriptPlayer& movie);
     // A movie of the realm whose code context is still held (null for none).
     [[nodiscard]] ScriptPlayer* liveMovieOf(const SecurityDomain& realm) const;
     // The content domain of the movie's toplevel: its sandbox's, or the engine's shared one.

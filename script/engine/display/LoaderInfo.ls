@@ -8,6 +8,7 @@ package lumio.display {
   import lumio.events.UncaughtErrorEvents;
   import lumio.system.ApplicationDomain;
   import lumio.system.Security;
+  import lumio.system.lumio_sandbox_bridge;
   import lumio.utils.ByteArray;
   import lumio.utils.Proxy;
   import lumio.utils.lumio_proxy;
@@ -57,6 +58,8 @@ package lumio.display {
     }
     // An object of the calling movie code's world (its toplevel's global object).
     private static native function _callerWorld():Object;
+    // Whether the function that asks was called by engine code (no movie's).
+    internal static native function _calledByEngineCode():Boolean;
 
     // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
     public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
@@ -98,8 +101,11 @@ package lumio.display {
     private var world:Object;
     private var names:Array;
 
+    // Only the bridge getters make one (ArgumentError 2012 for movie code): its copies reach the
+    // bridge owner's world, which the reader may not script.
     public function SandboxBridgeProxy(wrapped:Object, world:Object) {
       super();
+      if (!LoaderInfo._calledByEngineCode()) Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
       this.wrapped = wrapped;
       this.world = world;
     }
@@ -112,10 +118,10 @@ package lumio.display {
       try {
         value = wrapped[keyOf(name)];
       } catch (error:*) {
-        throw Security.duplicateSandboxBridgeOutputArgument(world, error);
+        throw copyInto(world, error);
       }
-      if (value is Function) return Security.createSandboxBridgeProxyFunction(value, wrapped, wrapped, world);
-      return Security.duplicateSandboxBridgeOutputArgument(world, value);
+      if (value is Function) return Security.lumio_sandbox_bridge::proxyFunctionForBridge(value, wrapped, wrapped, world);
+      return copyInto(world, value);
     }
 
     override lumio_proxy function setProperty(name:*, value:*):void {}
@@ -125,14 +131,19 @@ package lumio.display {
     override lumio_proxy function hasProperty(name:*):Boolean { return keyOf(name) in wrapped; }
 
     override lumio_proxy function callProperty(name:*, ...rest):* {
-      var copied:Array = Security.duplicateSandboxBridgeInputArguments(wrapped, rest);
+      var copied:Array = Security.lumio_sandbox_bridge::copyForBridge(wrapped, rest);
       var result:*;
       try {
         result = wrapped[keyOf(name)].apply(wrapped, copied);
       } catch (error:*) {
-        throw Security.duplicateSandboxBridgeOutputArgument(world, error);
+        throw copyInto(world, error);
       }
-      return Security.duplicateSandboxBridgeOutputArgument(world, result);
+      return copyInto(world, result);
+    }
+
+    private static function copyInto(world:Object, value:*):* {
+      var copies:Array = Security.lumio_sandbox_bridge::copyForBridge(world, [value]);
+      return copies != null ? copies[0] : null;
     }
 
     // Enumeration walks the bridge object's names as they were when it began; values are not copied.

@@ -4,6 +4,9 @@
 package lumio.system {
   import lumio.utils.ByteArray;
 
+  // What the engine's bridge proxies copy values through.
+  public namespace lumio_sandbox_bridge = "lumio:sandbox-bridge";
+
   [native(cls="SecurityClass", methods="auto")]
   public final class Security {
     public static const REMOTE:String = "remote";
@@ -42,20 +45,19 @@ package lumio.system {
 
     // The values a sandbox bridge passes, copied into the script world that owns world (each
     // toplevel is a world, named by any object of it): null when world is no object, args is null or
-    // too long.
+    // too long, or world is neither the caller's own nor one its security context may script.
     public static function duplicateSandboxBridgeInputArguments(world:Object, args:Array):Array {
-      if (!isBridgeWorld(world) || args == null || args.length >= 0x20000000) return null;
-      return copyAcrossBridge(args, world);
+      return isBridgeWorld(world) && _callerMayReach(world) ? copyArguments(world, args) : null;
     }
 
-    // A value a bridge call returns, copied back into the caller's world.
+    // A value a bridge call returns, copied back into the caller's world (null as above).
     public static function duplicateSandboxBridgeOutputArgument(world:Object, value:*):* {
-      if (!isBridgeWorld(world)) return null;
-      return copyAcrossBridge([value], world)[0];
+      return isBridgeWorld(world) && _callerMayReach(world) ? copyAcrossBridge([value], world)[0] : null;
     }
 
     // A function that copies its arguments into inputWorld, calls func there with thisArg and copies
     // the result back into outputWorld (TypeError 1009 for a null func, 1010 for an undefined one).
+    // Its copies are refused as the two above are, for whoever calls it.
     public static function createSandboxBridgeProxyFunction(func:*, thisArg:*, inputWorld:Object,
                                                             outputWorld:Object):Object {
       return function(...args):* {
@@ -66,17 +68,55 @@ package lumio.system {
       };
     }
 
+    // The engine's own bridge copies, for the bridge proxies whose worlds the engine chose: into the
+    // bridge owner's world too, which the proxy's reader may not script. Called by movie code, they
+    // are refused as the public ones are.
+    lumio_sandbox_bridge static function copyForBridge(world:Object, values:Array):Array {
+      return isBridgeWorld(world) && (_calledByEngineCode() || _callerMayReach(world)) ? copyAcrossBridge(values, world)
+                                                                                        : null;
+    }
+
+    // A bridge function as its reader sees it (null when movie code asks for one).
+    lumio_sandbox_bridge static function proxyFunctionForBridge(func:Function, thisArg:*, ownWorld:Object,
+                                                                readerWorld:Object):Object {
+      return _calledByEngineCode() ? bridgeProxyFunction(func, thisArg, ownWorld, readerWorld) : null;
+    }
+
+    private static function copyArguments(world:Object, args:Array):Array {
+      return args == null || args.length >= 0x20000000 ? null : copyAcrossBridge(args, world);
+    }
+
+    // A proxy function the engine makes for a function that crossed over: the arguments are copied
+    // into the function's own world, its result and what it throws into the reader's.
+    private static function bridgeProxyFunction(func:Function, thisArg:*, ownWorld:Object, readerWorld:Object):Object {
+      return function(...args):* {
+        var copied:Array = isBridgeWorld(ownWorld) ? copyArguments(ownWorld, args) : null;
+        var result:*;
+        try {
+          result = func.apply(thisArg, copied);
+        } catch (error:*) {
+          throw copyAcrossBridge([error], readerWorld)[0];
+        }
+        return copyAcrossBridge([result], readerWorld)[0];
+      };
+    }
+
     private static function isBridgeWorld(world:Object):Boolean {
       return world != null && (typeof(world) == "object" || typeof(world) == "function");
     }
 
+    // Whether world is the calling movie code's own world, or one its security context may script.
+    private static native function _callerMayReach(world:Object):Boolean;
+    // Whether the function that asks was called by engine code (no movie's).
+    private static native function _calledByEngineCode():Boolean;
     // The Security class of the world that owns world.
     private static native function _worldSecurity(world:Object):Object;
 
     // Everything but functions goes through one AMF3 stream, in order, read back by the destination
-    // world's Security class.
+    // world's Security class. The streams are AMF3 whatever either world's default encoding.
     private static function copyAcrossBridge(values:Array, world:Object):Array {
       var stream:ByteArray = new ByteArray();
+      stream.objectEncoding = 3;
       for (var i:int = 0; i < values.length; i++) {
         if (!(values[i] is Function)) stream.writeObject(values[i]);
       }
@@ -85,19 +125,25 @@ package lumio.system {
     }
 
     // Run in the destination world, so that what it makes is of that world's classes: the stream's
-    // values are read from a copy of its bytes of this world's ByteArray; functions become proxy
-    // functions calling back into their own world (null when making one fails); errors and regular
-    // expressions become new instances with the read object's properties.
-    internal static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
-      var stream:ByteArray = new ByteArray();
-      stream.writeBytes(written);
+    // values are read from a copy of its bytes of this world's ByteArray (from the stream itself when
+    // it is of this world); functions become proxy functions calling back into their own world (null
+    // when making one fails); errors and regular expressions become new instances with the read
+    // object's properties. Private: every world's Security class shares these traits, so only this
+    // class's code reaches it.
+    private static function readAcrossBridge(values:Array, written:ByteArray, world:Object):Array {
+      var stream:ByteArray = written;
+      if (!(written instanceof ByteArray)) {
+        stream = new ByteArray();
+        stream.objectEncoding = 3;
+        stream.writeBytes(written);
+      }
       stream.position = 0;
       var copies:Array = new Array(values.length);
       for (var i:int = 0; i < values.length; i++) {
         var value:* = values[i];
         if (value is Function) {
           try {
-            copies[i] = createSandboxBridgeProxyFunction(value, null, value, world);
+            copies[i] = bridgeProxyFunction(value, null, value, world);
           } catch (error:*) {
             copies[i] = null;
           }

@@ -67,6 +67,9 @@ package {
                 value.list instanceof Array, value.text, "its callback answers instanceof Array",
                 called instanceof Array, called[0].from);
           return {list: [1, 2], text: "from the root"};
+        },
+        refuse: function():void {
+          throw new RangeError("the root's bridge refuses");
         }
       };
       loader.contentLoaderInfo.sharedEvents.addEventListener("done", function(event:Event):void {
@@ -74,7 +77,7 @@ package {
       });
       loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void {
         trace("root after", label, "Object mark", {}.childMark, "Array mark", [].childMark, "Sprite mark",
-              Sprite.prototype.childMark);
+              Sprite.prototype.childMark, "copied mark", {}.copiedMark);
         var childBridge:Object = loader.contentLoaderInfo.childSandboxBridge;
         if (childBridge == null) return;
         var echoed:Object = childBridge.echo({list: ["root"]});

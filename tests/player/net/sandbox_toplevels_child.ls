@@ -6,6 +6,7 @@
 // as the root movie, it only says so.
 package {
   import lumio.display.Bitmap;
+  import lumio.display.BridgeProxyForger;
   import lumio.display.BitmapData;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -18,6 +19,7 @@ package {
   import lumio.net.URLRequest;
   import lumio.system.ApplicationDomain;
   import lumio.system.Security;
+  import lumio.system.lumio_sandbox_bridge;
   import lumio.text.Font;
   import lumio.text.TextField;
   import lumio.utils.ByteArray;
@@ -76,6 +78,8 @@ package {
             "its Vector.<String> is the child's own", domain.getDefinition("Vector.<String>") == Vector.<String>,
             "its parent instanceof ApplicationDomain", domain.parentDomain instanceof ApplicationDomain);
       // Values through the root's bridge: copies made of this toplevel's classes on the way back.
+      // Whatever this world's streams default to, the bridge's own are AMF3.
+      ByteArray.defaultObjectEncoding = 0;
       var bridge:Object = loaderInfo.parentSandboxBridge;
       var answer:Object = bridge.mark({list: [label], text: "from the " + label + " child"},
                                       function(value:Object):Array {
@@ -84,6 +88,35 @@ package {
                                       });
       trace(label, "child's bridge answer instanceof Object", answer instanceof Object, "its array instanceof Array",
             answer.list instanceof Array, answer.text);
+      // A bridge function read as a value calls across too: what it throws arrives made of this world.
+      var refuse:Function = bridge.refuse;
+      try {
+        refuse();
+      } catch (error:Error) {
+        trace(label, "child's bridge function throws", error.name, error.message, "instanceof Error", error instanceof Error);
+      }
+      // Copies into the root's world (named by its stage) are refused unless this sandbox may script it:
+      // what they would answer would hand it the root's prototypes.
+      var copied:Object = Security.duplicateSandboxBridgeOutputArgument(rootStage, {});
+      var args:Array = Security.duplicateSandboxBridgeInputArguments(rootStage, [{}]);
+      var through:Function = Security.createSandboxBridgeProxyFunction(function(value:Object = null):Object { return value; }, null,
+                                                                       rootStage, rootStage) as Function;
+      var passed:Object = through({});
+      var engineCopies:Array = Security.lumio_sandbox_bridge::copyForBridge(rootStage, [{}]);
+      var engineProxy:Object = Security.lumio_sandbox_bridge::proxyFunctionForBridge(trace, null, rootStage, rootStage);
+      trace(label, "child's copies into the root's world", copied != null, args != null, passed != null,
+            "through the engine's", engineCopies != null, "the engine's proxy made", engineProxy != null);
+      if (engineCopies != null) engineCopies[0].constructor.prototype.copiedMark = label;
+      ByteArray.defaultObjectEncoding = 3;
+      try {
+        var forged:Object = BridgeProxyForger.forge({shared: {}}, rootStage);
+        forged.shared.constructor.prototype.copiedMark = label;
+        trace(label, "child's own bridge proxy made");
+      } catch (error:ArgumentError) {
+        trace(label, "child's own bridge proxy throws", error.errorID);
+      }
+      if (copied != null) copied.constructor.prototype.copiedMark = label;
+      if (passed != null) passed.constructor.prototype.copiedMark = label;
       loaderInfo.childSandboxBridge = {
         echo: function(value:Object):Object {
           trace(label, "child's bridge gets instanceof Object", value instanceof Object, "its array instanceof Array",
@@ -144,6 +177,16 @@ package {
 
     public function Probe() {
       super("probe");
+    }
+  }
+}
+
+// Movie code may name the engine's package, but it makes no bridge proxy of its own, whose copies
+// would reach a world of its choosing.
+package lumio.display {
+  public class BridgeProxyForger {
+    public static function forge(wrapped:Object, world:Object):Object {
+      return new SandboxBridgeProxy(wrapped, world);
     }
   }
 }

@@ -227,58 +227,6 @@ TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFir
               "");
 }
 
-// Each toplevel finds the API block's classes by index through its own API block, once: a second
-// lookup (also after a collection) answers the same class object, which is the one its named table and
-// the engine host give; another sandbox's toplevel answers its own class over the same traits.
-TEST_F(DefinitionLookupTest, EachToplevelKeepsTheApiClassesItFindsByIndex) {
-    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
-                  auto first = std::make_unique<ScriptPlayer>(movieHost_, "app:/first.lmv");
-                  auto remote = std::make_unique<ScriptPlayer>(movieHost_, "http://site.lan/remote.lmv");
-                  PlayerToplevel* top = core.toplevelForPlayer(first.get());
-                  PlayerToplevel* remoteTop = core.toplevelForPlayer(remote.get());
-                  ASSERT_NE(top, nullptr);
-                  ASSERT_NE(remoteTop, nullptr);
-                  ASSERT_NE(top, remoteTop);
-                  const struct {
-                      ApiClass id;
-                      const char* name;
-                  } cases[] = {{ApiClass::Sprite, "Sprite"}, {ApiClass::Event, "Event"}, {ApiClass::Security, "Security"}};
-                  for (const auto& named : cases) {
-                      vexcore::Traits* traits = top->apiClasses().named().get(named.id)->instanceTraits();
-                      uint32_t index = 0;
-                      vexcore::ClassClosure* found = nullptr;
-                      EXPECT_EQ(core.runScriptEntry([&] {
-                                    while ((found = top->classAt(index)) != nullptr && found->instanceTraits() != traits) ++index;
-                                }),
-                                nullptr);
-                      ASSERT_NE(found, nullptr) << named.name;
-                      EXPECT_EQ(&core.engineHost().apiClassesOf(top), &top->apiClasses().named()) << named.name;
-                      EXPECT_EQ(core.engineHost().apiClassesOf(top).get(named.id), found) << named.name;
-                      vexcore::ClassClosure* theirs = nullptr;
-                      EXPECT_EQ(core.runScriptEntry([&] { theirs = remoteTop->classAt(index); }), nullptr);
-                      ASSERT_NE(theirs, nullptr) << named.name;
-                      EXPECT_NE(theirs, found) << named.name;
-                      EXPECT_EQ(&theirs->toplevel(), remoteTop) << named.name;
-                      EXPECT_EQ(theirs->instanceTraits(), traits) << named.name;
-                      EXPECT_EQ(core.engineHost().apiClassesOf(remoteTop).get(named.id), theirs) << named.name;
-                      core.gc()->collect();
-                      EXPECT_EQ(top->classAt(index), found) << named.name;
-                      EXPECT_EQ(remoteTop->classAt(index), theirs) << named.name;
-                  }
-                  // Past the block's classes there is none.
-                  uint32_t count = 0;
-                  EXPECT_EQ(core.runScriptEntry([&] {
-                                while (top->classAt(count) != nullptr) ++count;
-                            }),
-                            nullptr);
-                  EXPECT_GT(count, kApiClassCount);
-                  EXPECT_EQ(top->classAt(count + 1000), nullptr);
-                  core.forgetMovie(remote.get());
-                  core.forgetMovie(first.get());
-              }),
-              "");
-}
-
 // A movie whose URL's security context is refused (here: a URL first seen as holding other script
 // content) has no security record: it gets no toplevel, domain or code context, and nothing is made or
 // set up for it, also when it is the core's first movie.
