@@ -195,13 +195,14 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     if (type == nullptr || listeners_ == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = listeners_->group(capture);
-    if (group == nullptr || group->bucketCount() == 0) return;
+    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
+    if (bucketCount == 0) return;
     const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
     // Only listeners of code that may access the target hear events targeted elsewhere.
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
-    walkPriorities(*group, type, capture, [&](const ListenerList::Walk& walk) {
+    walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         return invokeWalk(event, walk, filtered, targetContext);
     });
 }

@@ -114,12 +114,14 @@ public:
     [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create);
     // The list of type in one of this table's buckets (ListenerTable::listIn), for walks over the buckets.
     [[nodiscard]] lumio::ListenerList* bucketList(lumio::PriorityBucket& bucket, String* type);
-    // Walks the lists of type in group, this table's group of the phase, highest priority first:
+    // Walks the lists of type in group, this table's group of the phase, with its bucketCount read by
+    // the caller (more than 0), highest priority first:
     // walkList gets each list's ListenerList::Walk and answers whether the walk goes on. Each bucket is
     // read from the live group at its turn: when listeners added buckets or replaced the table, the
     // walk goes on in the live group with the highest priority below the one that ran.
     template <typename WalkList>
-    void walkPriorities(lumio::PriorityGroup& group, String* type, bool capture, WalkList&& walkList);
+    void walkPriorities(lumio::PriorityGroup& group, uint32_t bucketCount, String* type, bool capture,
+                        WalkList&& walkList);
 
     // ---- Dispatch (EventDispatch.cpp) -----------------------------------------------------------------
 
@@ -329,10 +331,10 @@ private:
 };
 
 template <typename WalkList>
-void EventDispatcherObject::walkPriorities(lumio::PriorityGroup& group, String* type, bool capture,
-                                           WalkList&& walkList) {
+void EventDispatcherObject::walkPriorities(lumio::PriorityGroup& group, uint32_t bucketCount, String* type,
+                                           bool capture, WalkList&& walkList) {
     lumio::PriorityGroup* current = &group;
-    uint32_t b = current->bucketCount();
+    uint32_t b = bucketCount;
     uint32_t bucketsMade = current->bucketsMade();
     while (b-- > 0) {
         lumio::PriorityBucket& bucket = *current->bucketAt(b);

@@ -44,13 +44,14 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
     if (table == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = table->group(capture);
-    if (group == nullptr || group->bucketCount() == 0) return;
+    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
+    if (bucketCount == 0) return;
     EventHost* host = dispatcher.host();
     const TelemetrySpan span(host != nullptr ? host->telemetry() : nullptr, ".ls.eventdispatcheruncaughterror");
     VmCore& core = *dispatcher.core();
     String* type = core.internConstantStringLatin1("uncaughtError");
     const Atom receiver = dispatcher.scriptToplevel().global()->toAtom();
-    dispatcher.walkPriorities(*group, type, capture, [&](const ListenerList::Walk& walk) {
+    dispatcher.walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
             ListenerRecord* record = walk.at(i);
