@@ -23,6 +23,15 @@ protected:
         return object;
     }
 
+    // The uncaughtErrorEvents dispatcher of the failing movie's LoaderInfo, the only level.
+    EventDispatcherObject* movieEvents(FakeDisplay& display) {
+        EventDispatcherObject* info = newDispatcher();
+        EventDispatcherObject* events = newDispatcher();
+        display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
+        display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+        return events;
+    }
+
     // Two levels: the failing movie (its LoaderInfo, the Loader that loaded it) inside an outer movie
     // (its LoaderInfo and its Loader).
     void buildLevels(FakeDisplay& display, SecurityContext* innerLoaderContext, const char* outerLoaderStop) {
@@ -90,10 +99,7 @@ public function thrower(event:Event):void { throw new Error("listener failed"); 
 )",
              [&](EngineCore&, RecordingHost& host, ScriptObject&) {
                  host.displayAccess = &display;
-                 EventDispatcherObject* info = newDispatcher();
-                 EventDispatcherObject* events = newDispatcher();
-                 display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
-                 display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+                 EventDispatcherObject* events = movieEvents(display);
                  const auto function = [&](const char* name) {
                      return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
                  };
@@ -129,27 +135,26 @@ public function grower(target:EventDispatcher):Function {
     target.addEventListener("uncaughtError", recorder("lowest"), false, -10);
   };
 }
-public var broadcaster:EventDispatcher = new EventDispatcher();
 public function replacer(event:Event):void {
   log.push("replacer@" + event.eventPhase);
-  broadcaster.addEventListener("activate", recorder("activate"));
+  newDispatcher().addEventListener("activate", recorder("activate"));
 }
 )",
              [&](EngineCore&, RecordingHost& host, ScriptObject&) {
                  host.displayAccess = &display;
-                 EventDispatcherObject* info = newDispatcher();
-                 EventDispatcherObject* events = newDispatcher();
-                 display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
-                 display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+                 EventDispatcherObject* events = movieEvents(display);
                  EventDispatcherObject* failing = newDispatcher();
-                 const auto fail = [&] { (void)failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr); };
+                 const auto fail = [&] {
+                     (void)failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr);
+                 };
                  const auto uncaughtError = type("uncaughtError");
                  events->addEventListener(uncaughtError, vexcore::atomObject(call("grower", {events->toAtom()})),
                                           false, 10, false);
                  events->addEventListener(uncaughtError, recorder("bottom"), false, 0, false);
                  fail();
                  EXPECT_EQ(logText(), "top@2 between@2 bottom@2 lowest@2");
-                 // The replacer drops the table and registers a capture listener only: the walk ends.
+                 // Native code inside the replacer (its broadcast registration runs it) drops the table
+                 // and registers a capture listener only: the walk ends.
                  events->removeAllListeners();
                  events->addEventListener(uncaughtError,
                                           vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(),
