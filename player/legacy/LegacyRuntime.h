@@ -414,6 +414,13 @@ public:
         (void)context;
         return std::nullopt;
     }
+    // The store's site of content at the URL (local files: of the local-with-network sandbox when
+    // asked), which privileged content measures and empties; none in the default player.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+        (void)url;
+        (void)localWithNetwork;
+        return std::nullopt;
+    }
 
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
     // The one entry native code calls legacy functions through. The caller pushes argumentCount

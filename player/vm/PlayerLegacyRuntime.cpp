@@ -72,6 +72,10 @@ std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSite(SecurityCo
     return sharedObjectSiteOf(player(), context);
 }
 
+std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+    return lumio::sharedObjectSiteOfUrl(url, localWithNetwork);
+}
+
 SPOINT PlayerLegacyRuntime::mouseStagePoint() {
     ScriptPointerHost* pointer = pointerHost();
     return pointer != nullptr ? pointer->mouseStagePoint() : SPOINT{0, 0};

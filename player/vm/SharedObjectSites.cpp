@@ -57,30 +57,18 @@ std::string withoutVolume(std::string path) {
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
-}  // namespace
-
-std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context) {
-    const ApplicationRecord& application = player.masterPlayer().application();
-    const UrlResolution& url = context.urlResolution();
+// The site of content at url in the store folder; the exact-settings choice of the context (when
+// given) decides the settings domain of a URL of a server.
+std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityContext* context, bool localWithNetwork) {
     SharedObjectSite site;
     const std::string path = urlPath(url);
     site.fullPath = path;
-    if ((context.isPrivileged() || context.sandboxType() == kSandboxApplication) && !application.applicationId.empty()) {
-        // The application's movies are told apart by their path below the application folder.
-        site.root = platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
-        site.hostPiece = kStoreFolder;
-        site.identityHost = "#" + application.applicationId;
-        const std::string& folder = application.applicationDirectory;
-        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
-                                                                             : withoutVolume(path);
-        return site;
-    }
     site.root = storeRoot(platform::storageBaseDirectory());
     if (url.kind == UrlKindFile || url.kind == UrlKindApp || url.kind == UrlKindAppStorage) {
-        site.hostPiece = context.sandboxType() == kSandboxLocalWithNetwork ? "#localWithNet" : "localhost";
+        site.hostPiece = localWithNetwork ? "#localWithNet" : "localhost";
         site.moviePath = withoutVolume(path);
     } else {
-        std::optional<std::string> domain = settingsDomain(url, &context, false);
+        std::optional<std::string> domain = settingsDomain(url, context, false);
         if (!domain || domain->empty()) return std::nullopt;
         site.hostPiece = *domain == "localhost" ? "#localhost" : *domain;
         for (char& c : site.hostPiece) {
@@ -90,6 +78,31 @@ std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityC
     }
     site.identityHost = site.hostPiece;
     return site;
+}
+
+}  // namespace
+
+std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context) {
+    const ApplicationRecord& application = player.masterPlayer().application();
+    const UrlResolution& url = context.urlResolution();
+    if ((context.isPrivileged() || context.sandboxType() == kSandboxApplication) && !application.applicationId.empty()) {
+        // The application's movies are told apart by their path below the application folder.
+        SharedObjectSite site;
+        const std::string path = urlPath(url);
+        site.fullPath = path;
+        site.root = platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
+        site.hostPiece = kStoreFolder;
+        site.identityHost = "#" + application.applicationId;
+        const std::string& folder = application.applicationDirectory;
+        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
+                                                                             : withoutVolume(path);
+        return site;
+    }
+    return storeSite(url, &context, context.sandboxType() == kSandboxLocalWithNetwork);
+}
+
+std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+    return storeSite(UrlResolution(url), nullptr, localWithNetwork);
 }
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "net/sharedobject/SharedObjectPaths.h"
 
@@ -16,5 +17,8 @@ class SecurityContext;
 // exact-settings choice). None when the content's storage cannot be named. Both script generations'
 // shared objects find their store through it.
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context);
+// The site in the store folder of content at the URL (local files: of the local-with-network sandbox
+// when asked), as privileged content names a site to measure or empty.
+[[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork);
 
 }  // namespace lumio

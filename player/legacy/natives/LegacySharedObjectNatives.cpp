@@ -4,6 +4,8 @@
 // net/sharedobject, the site from the runtime's host.
 #include "player/legacy/natives/LegacySharedObjectNatives.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,7 +46,16 @@ struct LegacySharedObjectRecord {
     bool dirty = false;
 };
 
-void deleteRecord(ScriptObject*, void* record) { delete static_cast<LegacySharedObjectRecord*>(record); }
+// The live records, which a site's deletion marks changed so that their next flush writes them again.
+std::vector<LegacySharedObjectRecord*>& liveRecords() {
+    static std::vector<LegacySharedObjectRecord*> records;
+    return records;
+}
+
+void deleteRecord(ScriptObject*, void* record) {
+    std::erase(liveRecords(), record);
+    delete static_cast<LegacySharedObjectRecord*>(record);
+}
 
 LegacySharedObjectRecord* recordOf(ScriptAtom value) {
     ScriptObject* object = NativeCallRecord::objectOfValue(value);
@@ -155,6 +166,7 @@ void getLocal(NativeCallRecord& call) {
     record->paths = *paths;
     record->fields.scriptObject = target;
     record->fields.flags = kStoredOnDisk | kLocalObject | (secure ? kSecure : 0);
+    liveRecords().push_back(record);
     target->setNativeData(record);
     target->setNativeDataDestructor(&deleteRecord);
     target->setKind(static_cast<uint8_t>(ScriptObjectKind::kSharedObject));
@@ -165,13 +177,53 @@ void getLocal(NativeCallRecord& call) {
     call.result.makeBoolean(true);
 }
 
+// The store's host folders of the site the first argument names, for privileged content only: a site
+// of local files has one folder per local sandbox.
+std::vector<std::string> siteFolders(NativeCallRecord& call) {
+    LegacyRuntime& runtime = *call.runtime;
+    const SecurityContext* context = runtime.currentSecurityContext();
+    if (context == nullptr || !context->isPrivileged() || call.argc < 1) return {};
+    std::string url = atomToText(runtime, call.arg(0));
+    if (url.starts_with("http://a.")) url = "http://" + url.substr(9);
+    std::vector<std::string> folders;
+    for (const bool localWithNetwork : {false, true}) {
+        const std::optional<SharedObjectSite> site = runtime.sharedObjectSiteOfUrl(url, localWithNetwork);
+        const std::optional<SharedObjectPaths> paths =
+            site ? deriveSharedObjectPaths(*site, "dummy", std::nullopt, false) : std::nullopt;
+        if (paths && std::find(folders.begin(), folders.end(), paths->storeHostDir) == folders.end()) {
+            folders.push_back(paths->storeHostDir);
+        }
+    }
+    return folders;
+}
+
+// deleteAll (with deleting) and getDiskUsage: the bytes the site's objects take after the deletion.
+// Live objects of a deleted site are written again at their next flush.
+void siteOperation(NativeCallRecord& call, bool deleting) {
+    const std::vector<std::string> folders = siteFolders(call);
+    if (folders.empty()) return;
+    int64_t usage = 0;
+    for (const std::string& folder : folders) {
+        if (deleting) {
+            (void)deleteSharedObjectFolderTree(folder);
+            for (LegacySharedObjectRecord* record : liveRecords()) {
+                if (platform::asciiEqualsNoCase(record->paths.storeHostDir, folder)) record->dirty = true;
+            }
+        }
+        usage += sharedObjectFolderUsage(folder, std::string());
+    }
+    call.result.makeNumber(*call.runtime, static_cast<double>(std::min<int64_t>(usage, INT32_MAX)));
+}
+
 }  // namespace
 
 void legacySharedObjectNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
-    if (call->methodIndex == legacy_shared_object::kGetLocal) {
-        getLocal(*call);
-        return;
+    switch (call->methodIndex) {
+        case legacy_shared_object::kGetLocal: return getLocal(*call);
+        case legacy_shared_object::kDeleteAll: return siteOperation(*call, true);
+        case legacy_shared_object::kGetDiskUsage: return siteOperation(*call, false);
+        default: break;
     }
     LegacySharedObjectRecord* record = recordOf(call->thisValue);
     if (record == nullptr) return;

@@ -267,5 +267,38 @@ TEST_F(LegacySharedObjectNativesTest, RefusedRequestsAnswerFalseAndReportTheFail
     for (const int64_t method : {so::kFlush, so::kGetSize, so::kClear}) EXPECT_EQ(shown(call(*plain, method)), "undefined");
 }
 
+// Only privileged content measures and empties a site's store ("http://a." naming the site after it);
+// a live object of an emptied site is written again at its next flush.
+TEST_F(LegacySharedObjectNativesTest, PrivilegedContentMeasuresAndEmptiesASite) {
+    ScopedRCScriptAtom first;
+    ScopedRCScriptAtom second;
+    ScriptObject* a = getLocal(first, {text("a")});
+    ScriptObject* b = getLocal(second, {text("b")});
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    for (ScriptObject* object : {a, b}) {
+        set(dataOf(*object), "score", number(5));
+        EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+    }
+    const std::vector<std::string> both{"a.sol", "b.sol"};
+    const auto site = [&](int64_t method, const char* url) {
+        return shown(callNative(kSharedObjectClass, static_cast<uint32_t>(method), ScriptAtom::undefined(), {text(url)}));
+    };
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://site.lan/"), "undefined") << "the site's own content is not privileged";
+    EXPECT_EQ(site(so::kDeleteAll, "http://site.lan/"), "undefined");
+    EXPECT_EQ(storedFiles(), both);
+
+    enter("app:/main.lmv");
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://site.lan/"), "2048") << "each small file counts 1,024 bytes";
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://other.lan/"), "0");
+    EXPECT_EQ(site(so::kGetDiskUsage, "file:///"), "0");
+    EXPECT_EQ(storedFiles(), both);
+    EXPECT_EQ(site(so::kDeleteAll, "http://a.site.lan/"), "0");
+    EXPECT_TRUE(storedFiles().empty());
+
+    EXPECT_EQ(member(dataOf(*a), "score"), "5") << "the live object keeps its data";
+    EXPECT_EQ(shown(call(*a, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"a.sol"});
+}
+
 }  // namespace
 }  // namespace lumio::testing
