@@ -12,6 +12,7 @@
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
+#include "net/sharedobject/SharedObjectPaths.h"
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
@@ -404,6 +405,21 @@ public:
     virtual void markSharedObjectMemberChanged(ScriptObject& object, ScriptAtom name) {
         (void)object;
         (void)name;
+    }
+
+    // ---- Shared-object store (natives/LegacySharedObjectNatives.cpp) ---------------------------------
+    // Where content of the context stores its local shared objects; the default player has no store, so
+    // every getLocal fails.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) {
+        (void)context;
+        return std::nullopt;
+    }
+    // The store's site of content at the URL (local files: of the local-with-network sandbox when
+    // asked), which privileged content measures and empties; none in the default player.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+        (void)url;
+        (void)localWithNetwork;
+        return std::nullopt;
     }
 
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------

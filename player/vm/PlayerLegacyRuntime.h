@@ -74,6 +74,8 @@ public:
     [[nodiscard]] std::vector<std::string> deviceFontFamilies() override;
     // BitmapData's draw supersamples as the main stage's display list does.
     [[nodiscard]] int32_t bitmapDrawFactor() const override;
+    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) override;
+    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
