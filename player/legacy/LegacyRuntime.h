@@ -56,6 +56,7 @@ class ScriptScopeNode;
 struct ScriptVariable;
 struct UrlCheckRequest;
 struct VariableBoundField;
+class LegacyTextFieldBinding;
 
 // How a legacy function call came about: a plain call, the constructor call of a clip being made, or
 // a player event's handler (which first waits out the event jitter).
@@ -564,6 +565,12 @@ public:
     // is bound to, and the text field bound to the variable at a path; none by default (no field binds).
     [[nodiscard]] virtual char* textFieldVariablePath(SObject& field);
     [[nodiscard]] virtual SObject* textFieldBoundTo(const char* variablePath);
+    // The variable binding of a text field node (made on first ask when make is set); null for a node
+    // that shows no legacy field, and by default.
+    [[nodiscard]] virtual LegacyTextFieldBinding* textFieldBinding(SObject& field, bool make) {
+        (void)field, (void)make;
+        return nullptr;
+    }
     // The display object's own focusability test (a clip that takes the keyboard by its settings);
     // the default answers by the clip's "tabEnabled" property.
     [[nodiscard]] virtual bool passesFocusTest(SObject& node);
