@@ -3,32 +3,26 @@
 #include <memory>
 
 #include "display/list/SObject.h"
-#include "player/core/CorePlayer.h"
+#include "player/vm/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptPointerHost.h"
 
 namespace lumio {
 
-namespace {
-
-PlayerVmCore* playerVm(CorePlayer& player) { return dynamic_cast<PlayerVmCore*>(player.vm()); }
-
-}  // namespace
-
-LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player) : node_(node), player_(player) {
-    PlayerVmCore* vm = playerVm(player);
+LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player)
+    : node_(node), player_(player), character_(node.character()) {
+    PlayerVmCore* vm = playerVmOf(player);
     makeEngine(&node, vm != nullptr ? &vm->registeredFonts() : nullptr);
 }
 
 void LegacyEditTextEngine::giveTo(SObject& node, CorePlayer& player) {
-    if (node.textContent() != nullptr) return;
+    // A node that a move swapped onto another edit-text character gets an engine of the new definition.
+    auto* own = dynamic_cast<LegacyEditTextEngine*>(node.textContent());
+    if (node.textContent() != nullptr && (own == nullptr || own->character_ == node.character())) return;
     node.adoptTextContent(std::make_unique<LegacyEditTextEngine>(node, player));
 }
 
 std::optional<MATRIX> LegacyEditTextEngine::stageToViewPixels(SObject& node) {
-    PlayerVmCore* vm = playerVm(player_);
-    ScriptPointerHost* stage = vm != nullptr ? vm->scriptPointerHost() : nullptr;
-    return stage != nullptr ? stage->stageToViewPixels(node) : std::nullopt;
+    return stageToViewPixelsOf(player_, node);
 }
 
 }  // namespace lumio

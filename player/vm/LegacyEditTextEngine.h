@@ -7,6 +7,7 @@
 namespace lumio {
 
 class CorePlayer;
+struct CharacterRecord;
 class SObject;
 
 // The text engine of a legacy movie's edit-text node, which has no TextField object of the newer
@@ -16,7 +17,7 @@ class LegacyEditTextEngine final : public EditTextEngine {
 public:
     LegacyEditTextEngine(SObject& node, CorePlayer& player);
 
-    // Gives node an engine of its own unless it shows a field already.
+    // Gives node an engine of its own unless it shows a field already, made from the character it shows.
     static void giveTo(SObject& node, CorePlayer& player);
 
 private:
@@ -27,6 +28,8 @@ private:
     // The node owns the engine, so it outlives it.
     SObject& node_;
     CorePlayer& player_;
+    // The edit-text character the engine was made from.
+    const CharacterRecord* character_;
 };
 
 }  // namespace lumio

@@ -13,6 +13,7 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/movie/FieldEngineSink.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/SceneLabelData.h"
 #include "player/movie/sound/SoundMixer.h"
@@ -391,6 +392,48 @@ TEST(TagListTest, MeasuresUpToTheEndTag) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScriptThread::measureTagList(c.bytes.data(), c.length), c.measured);
+    }
+}
+
+// The field sink double: the nodes it was told of.
+class RecordingFieldSink final : public FieldEngineSink {
+public:
+    void editTextPlaced(SObject& node) override { placed.push_back(&node); }
+    std::vector<SObject*> placed;
+};
+
+// A legacy field gets its engine by the movie that defines its character, whichever timeline places it:
+// a script movie may place a legacy library's field, and a legacy timeline a script movie's one.
+TEST_F(TimelineTest, AFieldGetsALegacyEngineByItsOwnMovie) {
+    RecordingFieldSink fields;
+    services.legacyFields = &fields;
+    const struct {
+        bool timelineScriptMovie;
+        bool fieldScriptMovie;
+        bool engineGiven;
+    } rows[] = {{false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+    for (const auto& row : rows) {
+        load(threeFrameMovie(10, row.timelineScriptMovie));
+        timeline->gotoFrame(0);
+        MovieBuilder library(10, row.fieldScriptMovie);
+        library.showFrame();
+        ScriptPlayer fieldMovie(movieHost, "fields.lmv");
+        pushInChunks(fieldMovie, library.bytes(), 64);
+        // An edit-text character without definition data, as script fields have.
+        CharacterRecord* field = fieldMovie.dictionary().create(7);
+        ASSERT_NE(field, nullptr);
+        field->kind = CharacterKind::EditText;
+        PlacementRecord record;
+        record.character = {field, static_cast<int32_t>(field->kind), false};
+        record.depth = 5;
+        record.timeline = timeline;
+        record.set(PlaceFlag::HasCharacter);
+        fields.placed.clear();
+        SObject* node = timeline->placeForScript(*root(), record);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(fields.placed.size(), row.engineGiven ? 1u : 0u)
+            << "timeline script movie " << row.timelineScriptMovie << ", field script movie " << row.fieldScriptMovie;
+        (void)Placement::removeObjectAtDepth(*root(), 5);
     }
 }
 
