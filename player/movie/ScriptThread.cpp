@@ -415,7 +415,7 @@ void ScriptThread::placed(SObject* node) {
         showMovieButtonState(*node, kButtonIdle);
         buildMovieButtonHitState(*node);
     }
-    giveLegacyFieldEngine(*node);
+    if (!has(kFieldEnginesDeferred)) giveLegacyFieldEngine(*node);
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
 
@@ -433,7 +433,7 @@ void ScriptThread::moved(const PlacementRecord& record) {
     // another one takes the new one's definition.
     if (node != nullptr && node->character() != before) {
         buildMovieButtonHitState(*node);
-        giveLegacyFieldEngine(*node);
+        if (!has(kFieldEnginesDeferred)) giveLegacyFieldEngine(*node);
     }
 }
 
@@ -462,6 +462,12 @@ void ScriptThread::giveLegacyFieldEngine(SObject& node) {
     const CharacterRecord* character = node.character();
     if (character == nullptr || character->movie == nullptr || character->movie->isScriptVersion3()) return;
     services_->legacyFields->editTextPlaced(node);
+}
+
+void ScriptThread::giveListedFieldEngines() {
+    if (destroyed_ || rootObject_.get() == nullptr) return;
+    for (SObject* child = rootObject_->firstChild(); child != nullptr; child = child->nextSibling())
+        giveLegacyFieldEngine(*child);
 }
 
 int ScriptThread::runToFrame(int32_t frame) {
@@ -502,6 +508,8 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
 int ScriptThread::gotoFrameTags(int32_t frame) {
     // A goto ends the stream sound; the next block plays it again from the frame it reaches.
     stopStreamSound();
+    // The frames passed place fields the rebuild may throw away at once: engines come at the end.
+    set(kFieldEnginesDeferred);
     int result = kHandled;
     if (frame < currentFrame_) {
         // Backwards: replay from the start into an empty child list, then merge the old children.
@@ -520,6 +528,8 @@ int ScriptThread::gotoFrameTags(int32_t frame) {
         clear(kSeeking);
         result = runToFrame(frame);
     }
+    clear(kFieldEnginesDeferred);
+    giveListedFieldEngines();
     return result;
 }
 

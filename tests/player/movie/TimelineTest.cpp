@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -435,6 +436,25 @@ TEST_F(TimelineTest, AFieldGetsALegacyEngineByItsOwnMovie) {
             << "timeline script movie " << row.timelineScriptMovie << ", field script movie " << row.fieldScriptMovie;
         (void)Placement::removeObjectAtDepth(*root(), 5);
     }
+}
+
+// A backward goto replays the frames into a new list and keeps the fields placed the same way: only
+// the fields left in the list are given engines, none the rebuild throws away.
+TEST_F(TimelineTest, ABackwardGotoGivesEnginesOnlyToTheFieldsItKeeps) {
+    RecordingFieldSink fields;
+    services.legacyFields = &fields;
+    MovieBuilder movie(8, false);
+    // DefineEditText 7: an empty bounds rectangle, no flags, no variable; placed at depth 4.
+    movie.tag(37, {7, 0, 0x00, 0x00, 0x00, 0x00}).place(7, 4, "field").showFrame().showFrame();
+    load(movie.bytes());
+    timeline->gotoFrame(1);
+    SObject* field = ChildList::atDepth(*root(), 4);
+    ASSERT_NE(field, nullptr);
+    fields.placed.clear();
+    timeline->gotoFrame(0);
+    ASSERT_EQ(ChildList::atDepth(*root(), 4), field);
+    for (const SObject* told : fields.placed) EXPECT_FALSE(told->finalized());
+    EXPECT_EQ(std::count(fields.placed.begin(), fields.placed.end(), field), 1);
 }
 
 }  // namespace
