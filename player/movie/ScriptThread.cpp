@@ -414,8 +414,8 @@ void ScriptThread::placed(SObject* node) {
     if (!movie_->isScriptVersion3()) {
         showMovieButtonState(*node, kButtonIdle);
         buildMovieButtonHitState(*node);
-        giveLegacyFieldEngine(*node);
     }
+    if (!has(kFieldEnginesDeferred)) giveLegacyFieldEngine(*node);
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
 
@@ -429,8 +429,12 @@ void ScriptThread::moved(const PlacementRecord& record) {
     const CharacterRecord* before = node != nullptr ? node->character() : nullptr;
     node = Placement::movePlacedObject(*rootObject_, record);
     noteVideoChange(node);
-    // A legacy button swapped for another one is hit by the new one's records.
-    if (node != nullptr && node->character() != before) buildMovieButtonHitState(*node);
+    // A legacy button swapped for another one is hit by the new one's records; a field swapped for
+    // another one takes the new one's definition.
+    if (node != nullptr && node->character() != before) {
+        buildMovieButtonHitState(*node);
+        if (!has(kFieldEnginesDeferred)) giveLegacyFieldEngine(*node);
+    }
 }
 
 void ScriptThread::startSpriteTimeline(SObject& node) {
@@ -447,13 +451,23 @@ SObject* ScriptThread::placeForScript(SObject& parent, const PlacementRecord& re
     if (node == nullptr) return nullptr;
     applyCharacterScalingGrid(*node);
     startSpriteTimeline(*node);
-    if (!movie_->isScriptVersion3()) giveLegacyFieldEngine(*node);
+    giveLegacyFieldEngine(*node);
     return node;
 }
 
 void ScriptThread::giveLegacyFieldEngine(SObject& node) {
-    if (services_->legacyFields != nullptr && node.kind() == static_cast<int32_t>(CharacterKind::EditText))
-        services_->legacyFields->editTextPlaced(node);
+    if (services_->legacyFields == nullptr || node.kind() != static_cast<int32_t>(CharacterKind::EditText)) return;
+    // The field's own movie decides, not the timeline's: a legacy library's field placed by a script
+    // movie has no TextField object to hold its engine.
+    const CharacterRecord* character = node.character();
+    if (character == nullptr || character->movie == nullptr || character->movie->isScriptVersion3()) return;
+    services_->legacyFields->editTextPlaced(node);
+}
+
+void ScriptThread::giveListedFieldEngines() {
+    if (destroyed_ || rootObject_.get() == nullptr) return;
+    for (SObject* child = rootObject_->firstChild(); child != nullptr; child = child->nextSibling())
+        giveLegacyFieldEngine(*child);
 }
 
 int ScriptThread::runToFrame(int32_t frame) {
@@ -494,6 +508,8 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
 int ScriptThread::gotoFrameTags(int32_t frame) {
     // A goto ends the stream sound; the next block plays it again from the frame it reaches.
     stopStreamSound();
+    // The frames passed place fields the rebuild may throw away at once: engines come at the end.
+    set(kFieldEnginesDeferred);
     int result = kHandled;
     if (frame < currentFrame_) {
         // Backwards: replay from the start into an empty child list, then merge the old children.
@@ -512,6 +528,8 @@ int ScriptThread::gotoFrameTags(int32_t frame) {
         clear(kSeeking);
         result = runToFrame(frame);
     }
+    clear(kFieldEnginesDeferred);
+    giveListedFieldEngines();
     return result;
 }
 

@@ -120,6 +120,7 @@ public:
         kLoop = 0x0001,
         kPlaying = 0x0002,
         kPlayRequested = 0x0004,
+        kFieldEnginesDeferred = 0x0008,  // a goto runs: its fields get their engines once it is done
         kAtEndFlag = 0x0010,
         kSkipNextAdvance = 0x0020,
         kSeeking = 0x0040,
@@ -244,6 +245,8 @@ private:
     void startSpriteTimeline(SObject& node);
     // A legacy movie's edit-text node gets its text engine from the player.
     void giveLegacyFieldEngine(SObject& node);
+    // After a goto, the fields of the list it left that lack an engine of their character get one.
+    void giveListedFieldEngines();
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
     [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);

@@ -6,26 +6,25 @@
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
+#include "player/vm/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/ScriptPointerHost.h"
 
 namespace lumio {
 
-namespace {
-
-PlayerVmCore* playerVm(CorePlayer& player) { return dynamic_cast<PlayerVmCore*>(player.vm()); }
-
-}  // namespace
-
-LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player) : node_(node), player_(player) {
-    PlayerVmCore* vm = playerVm(player);
+LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player)
+    : node_(node), player_(player), character_(node.character()) {
+    PlayerVmCore* vm = playerVmOf(player);
     makeEngine(&node, vm != nullptr ? &vm->registeredFonts() : nullptr);
 }
 
 LegacyEditTextEngine::~LegacyEditTextEngine() = default;
 
 void LegacyEditTextEngine::giveTo(SObject& node, CorePlayer& player) {
-    if (node.textContent() != nullptr) return;
+    // A node that a move swapped onto another edit-text character gets an engine of the new definition;
+    // the engine given up leaves the player's text field table first.
+    auto* own = dynamic_cast<LegacyEditTextEngine*>(node.textContent());
+    if (node.textContent() != nullptr && (own == nullptr || own->character_ == node.character())) return;
+    if (own != nullptr) own->nodeTornDown();
     auto engine = std::make_unique<LegacyEditTextEngine>(node, player);
     LegacyEditTextEngine& field = *engine;
     node.adoptTextContent(std::move(engine));
@@ -43,9 +42,7 @@ void LegacyEditTextEngine::nodeTornDown() {
 }
 
 std::optional<MATRIX> LegacyEditTextEngine::stageToViewPixels(SObject& node) {
-    PlayerVmCore* vm = playerVm(player_);
-    ScriptPointerHost* stage = vm != nullptr ? vm->scriptPointerHost() : nullptr;
-    return stage != nullptr ? stage->stageToViewPixels(node) : std::nullopt;
+    return stageToViewPixelsOf(player_, node);
 }
 
 }  // namespace lumio

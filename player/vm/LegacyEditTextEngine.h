@@ -8,6 +8,7 @@
 namespace lumio {
 
 class CorePlayer;
+struct CharacterRecord;
 class LegacyTextFieldBinding;
 class SObject;
 
@@ -24,8 +25,8 @@ public:
     // The field leaves the player's text field table while the player still runs.
     void nodeTornDown() override;
 
-    // Gives node an engine of its own unless it shows a field already; a field whose definition
-    // names a variable is bound to it.
+    // Gives node an engine of its own unless it shows a field already, made from the character it
+    // shows; a field whose definition names a variable is bound to it.
     static void giveTo(SObject& node, CorePlayer& player);
 
 private:
@@ -36,6 +37,8 @@ private:
     // The node owns the engine, so it outlives it.
     SObject& node_;
     CorePlayer& player_;
+    // The edit-text character the engine was made from.
+    const CharacterRecord* character_;
     std::unique_ptr<LegacyTextFieldBinding> binding_;
 };
 

@@ -25,7 +25,7 @@
 #include "player/vm/LevelMovies.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
-#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerPointerHost.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
@@ -58,10 +58,7 @@ bool PlayerLegacyRuntime::projectStagePoint(SObject& cachedNode, SPOINT& point) 
     return true;
 }
 
-ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const {
-    auto* vm = dynamic_cast<PlayerVmCore*>(player().vm());
-    return vm != nullptr ? vm->scriptPointerHost() : nullptr;
-}
+ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const { return pointerHostOf(player()); }
 
 int32_t PlayerLegacyRuntime::bitmapDrawFactor() const {
     const FrameStages* stages = player().stages();
@@ -89,8 +86,7 @@ MATRIX PlayerLegacyRuntime::clipConcatenatedMatrix(SObject& node) {
 SRECT PlayerLegacyRuntime::clipPixelBounds(SObject& node) { return node_geometry::pixelBoundsInStage(node); }
 
 bool PlayerLegacyRuntime::deviceMatrixOf(SObject& node, MATRIX* out) {
-    ScriptPointerHost* pointer = pointerHost();
-    const std::optional<MATRIX> device = pointer != nullptr ? pointer->stageToViewPixels(node) : std::nullopt;
+    const std::optional<MATRIX> device = stageToViewPixelsOf(player(), node);
     if (!device.has_value()) return false;
     *out = *device;
     return true;

@@ -13,6 +13,7 @@
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "player/vm/LegacyEditTextEngine.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr uint16_t kDefineEditText = 37;
 constexpr uint16_t kFieldId = 7;
+constexpr uint8_t kOtherFieldId = 8;
 constexpr uint32_t kTextFieldClass = 104;
 constexpr uint32_t kTextFormatClass = 110;
 constexpr int64_t kCreateTextField = 200;
@@ -31,14 +33,16 @@ constexpr int64_t kGetTextExtent = 43;
 // Setter codes of the TextField properties: 2i + 2 at list position i.
 constexpr int64_t kSetTextColor = 2 * 4 + 2;
 constexpr int64_t kSetText = 2 * 7 + 2;
+constexpr int64_t kSetStyleSheet = 2 * 29 + 2;
+constexpr int64_t kRemoveTextField = 103;
 // The canvas the tests draw the root clip into (pixels) and its supersampling factor.
 constexpr int32_t kCanvasWidth = 120;
 constexpr int32_t kCanvasHeight = 40;
 constexpr int32_t kFactor = 4;
 
 // DefineEditText: a 100 x 20 pixel field in device fonts with red text and the initial text given.
-std::vector<uint8_t> editTextTag(const std::string& initialText) {
-    std::vector<uint8_t> body = {kFieldId, 0,
+std::vector<uint8_t> editTextTag(const std::string& initialText, uint8_t id = kFieldId) {
+    std::vector<uint8_t> body = {id, 0,
                                  /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
                                  /* HasText | HasTextColor */ 0x84, 0x00,
                                  /* red */ 0xFF, 0x00, 0x00, 0xFF,
@@ -72,6 +76,12 @@ protected:
         loadMovie(version, [&](MovieBuilder& movie) {
             movie.tag(kDefineEditText, editTextTag(initialText)).place(kFieldId, 2, "field");
         });
+    }
+    // The legacy TextField object of a field, as script reaches it.
+    [[nodiscard]] ScriptAtom fieldObject(SObject& field) {
+        ScriptAtom object;
+        object.makeObject(legacyTextFieldObject(runtime(), field));
+        return object;
     }
     [[nodiscard]] SObject* child(const char* name) {
         for (SObject* node = rootTimeline().rootObject()->firstChild(); node != nullptr; node = node->nextSibling())
@@ -150,8 +160,7 @@ TEST_F(LegacyEditTextEngineTest, AScriptMadeFieldShowsTheTextScriptSets) {
         ASSERT_NE(runtime().textFieldEngine(*field), nullptr) << "version " << int{version};
         EXPECT_EQ(redPixels(cpuFrame()), 0) << "version " << int{version};
 
-        ScriptAtom object;
-        object.makeObject(legacyTextFieldObject(runtime(), *field));
+        const ScriptAtom object = fieldObject(*field);
         (void)callNative(kTextFieldClass, kSetTextColor, object, {number(0xFF0000)});
         (void)callNative(kTextFieldClass, kSetText, object, {text("SCORE 10")});
         EXPECT_EQ(fieldText(*runtime().textFieldEngine(*field)), "SCORE 10");
@@ -178,6 +187,83 @@ TEST_F(LegacyEditTextEngineTest, TextExtentsMeasureOnAFieldFromVersionSeven) {
         EXPECT_GT(std::stod(member(extent, "height")), 0) << "version " << int{version};
         EXPECT_GT(std::stod(member(extent, "textFieldWidth")), std::stod(member(extent, "width")));
         EXPECT_EQ(child("tempMetrics"), nullptr);
+    }
+}
+
+// A field that leaves the list, by its timeline's RemoveObject tag or by script, loses its engine; its
+// TextField object stays with script, and setting its text or style sheet then changes nothing.
+TEST_F(LegacyEditTextEngineTest, ARemovedFieldLosesItsEngine) {
+    for (const bool byScript : {false, true}) {
+        loadMovie(8, [&](MovieBuilder& movie) {
+            movie.tag(kDefineEditText, editTextTag("HELLO")).place(kFieldId, 2, "field").showFrame().remove(2);
+        });
+        rootTimeline().stop();
+        if (byScript) {
+            (void)callNative(kTextFieldClass, kCreateTextField, rootObject(),
+                             {text("made"), number(3), number(0), number(0), number(100), number(20)});
+        }
+        SObject* field = child(byScript ? "made" : "field");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(field->textContent(), nullptr);
+        const ScriptAtom object = fieldObject(*field);
+        if (byScript) {
+            (void)callNative(kTextFieldClass, kRemoveTextField, object, {});
+        } else {
+            rootTimeline().gotoFrame(1);
+        }
+        ASSERT_EQ(child(byScript ? "made" : "field"), nullptr) << "by script " << byScript;
+        EXPECT_EQ(field->textContent(), nullptr) << "by script " << byScript;
+        EXPECT_EQ(runtime().textFieldEngine(*field), nullptr) << "by script " << byScript;
+        ScriptAtom sheet;
+        sheet.makeObject(runtime().newLegacyObject(0));
+        (void)callNative(kTextFieldClass, kSetText, object, {text("LATE")});
+        (void)callNative(kTextFieldClass, kSetStyleSheet, object, {sheet});
+        EXPECT_EQ(field->textContent(), nullptr) << "by script " << byScript;
+        EXPECT_EQ(member(object, "text"), "undefined") << "by script " << byScript;
+    }
+}
+
+// A script movie's edit-text node gets no engine of the legacy kind: its TextField object holds one.
+TEST_F(LegacyEditTextEngineTest, AScriptMoviesFieldHasNoLegacyEngine) {
+    loadMovie(10, [&](MovieBuilder& movie) { movie.tag(kDefineEditText, editTextTag("HELLO")).place(kFieldId, 2, "field"); },
+              true);
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(dynamic_cast<LegacyEditTextEngine*>(field->textContent()), nullptr);
+}
+
+// From version 7 a backward goto keeps a field placed the same way, with its engine and the text script
+// set on it.
+TEST_F(LegacyEditTextEngineTest, ABackwardGotoKeepsTheFieldAndItsText) {
+    for (const uint8_t version : {7, 8}) {
+        loadMovie(version, [&](MovieBuilder& movie) {
+            movie.tag(kDefineEditText, editTextTag("HELLO")).place(kFieldId, 2, "field").showFrame();
+        });
+        rootTimeline().gotoFrame(1);
+        SObject* field = child("field");
+        ASSERT_NE(field, nullptr);
+        (void)callNative(kTextFieldClass, kSetText, fieldObject(*field), {text("SET")});
+        rootTimeline().gotoFrame(0);
+        ASSERT_EQ(child("field"), field) << "version " << int{version};
+        ASSERT_NE(runtime().textFieldEngine(*field), nullptr);
+        EXPECT_EQ(fieldText(*runtime().textFieldEngine(*field)), "SET") << "version " << int{version};
+    }
+}
+
+// A move that swaps the field for another edit-text character shows the new one's definition.
+TEST_F(LegacyEditTextEngineTest, AFieldSwappedForAnotherShowsTheNewDefinition) {
+    for (const uint8_t version : {6, 8}) {
+        loadMovie(version, [&](MovieBuilder& movie) {
+            movie.tag(kDefineEditText, editTextTag("HELLO")).tag(kDefineEditText, editTextTag("OTHER", kOtherFieldId));
+            movie.place(kFieldId, 2, "field").showFrame();
+            // PlaceObject2 moving depth 2 onto character 8.
+            movie.tag(MovieBuilder::kPlaceObject2, {0x03, 2, 0, kOtherFieldId, 0});
+        });
+        rootTimeline().gotoFrame(1);
+        SObject* field = child("field");
+        ASSERT_NE(field, nullptr);
+        ASSERT_NE(runtime().textFieldEngine(*field), nullptr);
+        EXPECT_EQ(fieldText(*runtime().textFieldEngine(*field)), "OTHER") << "version " << int{version};
     }
 }
 

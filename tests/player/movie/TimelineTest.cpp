@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/movie/FieldEngineSink.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/SceneLabelData.h"
 #include "player/movie/sound/SoundMixer.h"
@@ -392,6 +394,67 @@ TEST(TagListTest, MeasuresUpToTheEndTag) {
     for (const Case& c : cases) {
         EXPECT_EQ(ScriptThread::measureTagList(c.bytes.data(), c.length), c.measured);
     }
+}
+
+// The field sink double: the nodes it was told of.
+class RecordingFieldSink final : public FieldEngineSink {
+public:
+    void editTextPlaced(SObject& node) override { placed.push_back(&node); }
+    std::vector<SObject*> placed;
+};
+
+// A legacy field gets its engine by the movie that defines its character, whichever timeline places it:
+// a script movie may place a legacy library's field, and a legacy timeline a script movie's one.
+TEST_F(TimelineTest, AFieldGetsALegacyEngineByItsOwnMovie) {
+    RecordingFieldSink fields;
+    services.legacyFields = &fields;
+    const struct {
+        bool timelineScriptMovie;
+        bool fieldScriptMovie;
+        bool engineGiven;
+    } rows[] = {{false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+    for (const auto& row : rows) {
+        load(threeFrameMovie(10, row.timelineScriptMovie));
+        timeline->gotoFrame(0);
+        MovieBuilder library(10, row.fieldScriptMovie);
+        library.showFrame();
+        ScriptPlayer fieldMovie(movieHost, "fields.lmv");
+        pushInChunks(fieldMovie, library.bytes(), 64);
+        // An edit-text character without definition data, as script fields have.
+        CharacterRecord* field = fieldMovie.dictionary().create(7);
+        ASSERT_NE(field, nullptr);
+        field->kind = CharacterKind::EditText;
+        PlacementRecord record;
+        record.character = {field, static_cast<int32_t>(field->kind), false};
+        record.depth = 5;
+        record.timeline = timeline;
+        record.set(PlaceFlag::HasCharacter);
+        fields.placed.clear();
+        SObject* node = timeline->placeForScript(*root(), record);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(fields.placed.size(), row.engineGiven ? 1u : 0u)
+            << "timeline script movie " << row.timelineScriptMovie << ", field script movie " << row.fieldScriptMovie;
+        (void)Placement::removeObjectAtDepth(*root(), 5);
+    }
+}
+
+// A backward goto replays the frames into a new list and keeps the fields placed the same way: only
+// the fields left in the list are given engines, none the rebuild throws away.
+TEST_F(TimelineTest, ABackwardGotoGivesEnginesOnlyToTheFieldsItKeeps) {
+    RecordingFieldSink fields;
+    services.legacyFields = &fields;
+    MovieBuilder movie(8, false);
+    // DefineEditText 7: an empty bounds rectangle, no flags, no variable; placed at depth 4.
+    movie.tag(37, {7, 0, 0x00, 0x00, 0x00, 0x00}).place(7, 4, "field").showFrame().showFrame();
+    load(movie.bytes());
+    timeline->gotoFrame(1);
+    SObject* field = ChildList::atDepth(*root(), 4);
+    ASSERT_NE(field, nullptr);
+    fields.placed.clear();
+    timeline->gotoFrame(0);
+    ASSERT_EQ(ChildList::atDepth(*root(), 4), field);
+    for (const SObject* told : fields.placed) EXPECT_FALSE(told->finalized());
+    EXPECT_EQ(std::count(fields.placed.begin(), fields.placed.end(), field), 1);
 }
 
 }  // namespace
