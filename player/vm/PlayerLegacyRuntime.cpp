@@ -9,6 +9,7 @@
 #include "net/security/UrlPermission.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/URLRequest.h"
 #include "player/legacy/LegacyPlayerState.h"
