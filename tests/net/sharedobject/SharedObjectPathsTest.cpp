@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,10 +113,16 @@ TEST_F(SharedObjectPathsTest, LongPathsGetNumberedFiles) {
 TEST_F(SharedObjectPathsTest, StoreFiles) {
     const std::string target = (root_ / "site" / "movie" / "save.sol").string();
     const std::vector<uint8_t> image(10, 7);
+    // A file of the name a fixed temporary would take is left alone; no temporary stays behind.
+    std::filesystem::create_directories(root_ / "site" / "movie");
+    std::ofstream(root_ / "site" / "movie" / "save.sxx") << "other";
     ASSERT_TRUE(writeSharedObjectStoreFile(target, image));
     EXPECT_EQ(readSharedObjectStoreFile(target, 100), image);
     EXPECT_FALSE(readSharedObjectStoreFile(target, 9).has_value());
-    EXPECT_FALSE(std::filesystem::exists(root_ / "site" / "movie" / "save.sxx"));
+    EXPECT_EQ(readSharedObjectStoreFile((root_ / "site" / "movie" / "save.sxx").string(), 100),
+              std::vector<uint8_t>({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "site" / "movie"), std::filesystem::directory_iterator()), 2);
+    std::filesystem::remove(root_ / "site" / "movie" / "save.sxx");
     // Each file counts at least 1,024 bytes; the excluded one (in any letter case) not at all.
     ASSERT_TRUE(writeSharedObjectStoreFile((root_ / "site" / "other.sol").string(), std::vector<uint8_t>(2000, 1)));
     EXPECT_EQ(sharedObjectFolderUsage((root_ / "site").string(), ""), 1024 + 2000);
