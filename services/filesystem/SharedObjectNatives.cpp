@@ -6,6 +6,7 @@
 // folder in "#SharedObjects" of the storage base), one folder per site ("localhost" or
 // "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
 // exact-settings choice).
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -24,8 +25,11 @@
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/core/files/FileUrlConversion.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/FileOperations.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArray.h"
@@ -88,13 +92,25 @@ std::string withoutVolume(std::string path) {
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
+// The movie's path as stored: an application URL's path without its leading '/' (the file is no
+// volume), a file path without its volume, anything else as it is.
+std::string storedMoviePath(const lumio::UrlResolution& url, const std::string& path) {
+    if (url.kind == lumio::UrlKindApp) return path.substr(std::min(path.size(), path.find_first_not_of('/')));
+    return url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindAppStorage ? withoutVolume(path) : path;
+}
+
 // Where the caller's content keeps its objects; none when its storage cannot be made.
 std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
     lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::CorePlayer* player = lumio::filePlayer(toplevel);
     if (player == nullptr) return std::nullopt;
     const lumio::ApplicationRecord& application = player->masterPlayer().application();
-    const lumio::UrlResolution& url = caller.urlResolution();
+    // Application content shares one context of the application's root URL: its movies are told
+    // apart by the calling movie's own URL (the root movie's for code of no loaded movie).
+    const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
+    const std::string movieUrl = movie != nullptr ? movie->url() : player->content().rootUrl();
+    const bool byMovie = caller.urlResolution().kind == lumio::UrlKindApp && !movieUrl.empty();
+    const lumio::UrlResolution url = byMovie ? lumio::UrlResolution(movieUrl) : caller.urlResolution();
     lumio::SharedObjectSite site;
     const std::string path = urlPath(url);
     site.fullPath = path;
@@ -105,14 +121,14 @@ std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
         site.identityHost = "#" + application.applicationId;
         const std::string& folder = application.applicationDirectory;
         site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
-                                                                             : withoutVolume(path);
+                                                                             : storedMoviePath(url, path);
         return site;
     }
     site.root = storeRoot(lumio::PlatformFileManager::storageBaseDirectory());
     if (site.root.empty()) return std::nullopt;
     if (url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindApp || url.kind == lumio::UrlKindAppStorage) {
         site.hostPiece = caller.sandboxType() == lumio::kSandboxLocalWithNetwork ? "#localWithNet" : "localhost";
-        site.moviePath = withoutVolume(path);
+        site.moviePath = storedMoviePath(url, path);
     } else {
         std::optional<std::string> domain = lumio::settingsDomain(url, &caller, false);
         if (!domain || domain->empty()) return std::nullopt;
@@ -213,6 +229,12 @@ bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, Stri
     if (!isObjectAtom(image)) return lumio::writeSharedObjectStoreFile(utf8(path), {});
     const ByteArray& bytes = byteArray(*env->toplevel(), image, "image");
     return lumio::writeSharedObjectStoreFile(utf8(path), std::span<const uint8_t>(bytes.data(), bytes.length()));
+}
+
+// Runs action (which writes the caller's live local objects) when the player shuts down.
+void SharedObject_static__storeAtShutdown(MethodEnv* env, ClassClosure* /*cls*/, Atom action) {
+    Toplevel& toplevel = *env->toplevel();
+    static_cast<lumio::PlayerVmCore*>(env->core())->addShutdownAction(toplevel, plainObject(toplevel, action, "action"));
 }
 
 }  // namespace vexcore
