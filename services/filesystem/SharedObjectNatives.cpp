@@ -224,6 +224,10 @@ bool SharedObject_static__sameBytes(MethodEnv* env, ClassClosure* /*cls*/, Atom 
     return first.length() == second.length() && std::equal(first.data(), first.data() + first.length(), second.data());
 }
 
+String* SharedObject_static__claimLongNameFile(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* longName) {
+    return text(env, lumio::claimLongNameFile(utf8(path), utf8(longName)));
+}
+
 // Writes image at path through a temporary file; a null image removes the file.
 bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom image) {
     if (!isObjectAtom(image)) return lumio::writeSharedObjectStoreFile(utf8(path), {});

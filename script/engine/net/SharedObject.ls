@@ -234,6 +234,10 @@ package lumio.net {
       var written:Boolean = encodeImage(image);
       if (!_sameBytes(image, m_snapshot)) m_dirty = true;
       if (!m_dirty) return true;
+      // A numbered file of a long name is chosen again: another long name may have taken it.
+      if (m_storePath != null && m_longName != null && m_longName.length > 0) {
+        m_storePath = _claimLongNameFile(m_storePath, m_longName);
+      }
       if (m_storePath == null || !_writeStore(m_storePath, written ? image : null)) return false;
       m_snapshot = image;
       m_dirty = false;
@@ -249,5 +253,6 @@ package lumio.net {
     private static native function _sameBytes(a:ByteArray, b:ByteArray):Boolean;
     private static native function _writeStore(path:String, image:ByteArray):Boolean;
     private static native function _storeAtShutdown(action:Object):void;
+    private static native function _claimLongNameFile(path:String, longName:String):String;
   }
 }

@@ -108,6 +108,16 @@ TEST_F(SharedObjectPathsTest, LongPathsGetNumberedFiles) {
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->currentFilePath, numbered->storeFilePath);
     EXPECT_EQ(again->storeFilePath, numbered->storeFilePath);
+
+    // Another long name that was given the same number before that file was written moves on to the
+    // next free one when it writes; its own file, once there, is kept.
+    const std::string other = first->longName + "x";
+    EXPECT_EQ(claimLongNameFile(numbered->storeFilePath, first->longName), numbered->storeFilePath);
+    const std::string moved = claimLongNameFile(numbered->storeFilePath, other);
+    EXPECT_EQ(moved, folder + "/0000000C.sol");
+    image.longName = other;
+    ASSERT_TRUE(writeSharedObjectStoreFile(moved, serializeSharedObjectFile(image)));
+    EXPECT_EQ(claimLongNameFile(numbered->storeFilePath, other), moved);
 }
 
 TEST_F(SharedObjectPathsTest, StoreFiles) {
