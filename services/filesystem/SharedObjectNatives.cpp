@@ -92,11 +92,11 @@ std::string withoutVolume(std::string path) {
     return slash == std::string::npos ? std::string() : path.substr(slash + 1);
 }
 
-// The movie's path as stored: an application URL's path without its leading '/' (the file is no
-// volume), a file path without its volume, anything else as it is.
+// The movie's path as stored: an application URL's path without its leading '/' (its first component
+// is no volume), else the path without its volume.
 std::string storedMoviePath(const lumio::UrlResolution& url, const std::string& path) {
     if (url.kind == lumio::UrlKindApp) return path.substr(std::min(path.size(), path.find_first_not_of('/')));
-    return url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindAppStorage ? withoutVolume(path) : path;
+    return withoutVolume(path);
 }
 
 // Where the caller's content keeps its objects; none when its storage cannot be made.
