@@ -8,8 +8,9 @@
 #   (lsaotc, typed against the API block, the engine block the player loads). DEBUG keeps source
 #   files and lines in the block, as a manifest's code entry with "debug" does.
 #
-# lumio_movie_player(NAME BLOCKS name...)
-#   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in.
+# lumio_movie_player(NAME BLOCKS name... [SHIPPING])
+#   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in,
+#   built at the test level, or with SHIPPING at the level movies ship with.
 #
 # lumio_movie_program(NAME SOURCES main.ls [more.ls...] [MANIFEST movie.json] [OPTIONS lmvc-arg...])
 #   Both, and NAME.lmv beside the executable with the stub of the block (lmvc --stubs): the one-frame
@@ -43,8 +44,12 @@ function(lumio_movie_code name)
 endfunction()
 
 function(lumio_movie_player name)
-  cmake_parse_arguments(ARG "" "" "BLOCKS" ${ARGN})
-  lumio_compiled_library(${name}_blocks BLOCKS ${ARG_BLOCKS} TEST)
+  cmake_parse_arguments(ARG "SHIPPING" "" "BLOCKS" ${ARGN})
+  set(level TEST)
+  if(ARG_SHIPPING)
+    set(level)
+  endif()
+  lumio_compiled_library(${name}_blocks BLOCKS ${ARG_BLOCKS} ${level})
   set(declarations "")
   set(entries "")
   foreach(block IN LISTS ARG_BLOCKS)

@@ -44,6 +44,8 @@ struct GpuTextRequest {
 class NodeTextContent {
 public:
     virtual ~NodeTextContent() = default;
+    // The node showing the content is torn down (its player still runs); the content goes next.
+    virtual void nodeTornDown() {}
     // The field's frame in the node's coordinates (twips).
     [[nodiscard]] virtual SRECT localBounds() = 0;
     // Builds the background and glyph edges with their fills into out; false when nothing is drawn.

@@ -174,6 +174,7 @@ void SObject::teardown() {
     rendering_.reset();
     drawing_.reset();
     if (textContent_ == ownedTextContent_.get()) textContent_ = nullptr;
+    if (ownedTextContent_ != nullptr) ownedTextContent_->nodeTornDown();
     ownedTextContent_.reset();
     name.clear();
     childIndexCache_.clear();

@@ -17,4 +17,13 @@ std::filesystem::path userConfigurationDirectory() {
     return directoryFromEnvironment("XDG_CONFIG_HOME", homeDirectory() / ".config") / "lumio";
 }
 
+std::filesystem::path storageBaseDirectory() {
+    return directoryFromEnvironment("XDG_DATA_HOME", homeDirectory() / ".local/share");
+}
+
+std::filesystem::path applicationStorageDirectory(const std::string& applicationId, const std::string& publisherId) {
+    const std::string storeName = publisherId.empty() ? applicationId : applicationId + "." + publisherId;
+    return storageBaseDirectory() / storeName / "Local Store";
+}
+
 }  // namespace platform

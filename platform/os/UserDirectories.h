@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace platform {
 
@@ -13,5 +14,10 @@ namespace platform {
 [[nodiscard]] std::filesystem::path documentsDirectory();
 // The runtime's own folder of the user's configuration: $XDG_CONFIG_HOME/lumio, else ~/.config/lumio.
 [[nodiscard]] std::filesystem::path userConfigurationDirectory();
+// The base folder of stored application data: $XDG_DATA_HOME, else ~/.local/share.
+[[nodiscard]] std::filesystem::path storageBaseDirectory();
+// An application's own storage folder: "<id>[.<publisher>]/Local Store" in the storage base.
+[[nodiscard]] std::filesystem::path applicationStorageDirectory(const std::string& applicationId,
+                                                                const std::string& publisherId);
 
 }  // namespace platform

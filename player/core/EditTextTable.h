@@ -7,6 +7,8 @@ namespace lumio {
 // What a classic text field bound to a variable carries for the table: the next field bound to the
 // same variable name.
 struct VariableBoundField {
+    // Polymorphic, so that the player's runtime can tell its own fields from others.
+    virtual ~VariableBoundField() = default;
     VariableBoundField* nextBoundField = nullptr;
 };
 

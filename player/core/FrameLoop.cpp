@@ -140,6 +140,7 @@ void CorePlayer::runFramePhases() {
         processURLRequests(false);
         if (exitRequested_) return;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
+        if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }
     if (vm_ != nullptr) vm_->debuggerFrameEnd();

@@ -16,6 +16,8 @@ public:
     // The frame loop's script-abort step, after the frame's scripts: the legacy actions nobody runs are
     // dropped and an abort raised during the frame ends, so that the next frame's calls run again.
     virtual void scriptAbortStep() = 0;
+    // After the frame's scripts: text fields bound to variables the frame assigned show them.
+    virtual void boundFieldsStep() {}
 };
 
 }  // namespace lumio

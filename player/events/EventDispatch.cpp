@@ -23,7 +23,6 @@ using lumio::DispatchChain;
 using lumio::DisplayAccess;
 using lumio::ListenerList;
 using lumio::ListenerRecord;
-using lumio::PriorityBucket;
 using lumio::PriorityGroup;
 using lumio::SecurityContext;
 
@@ -196,34 +195,16 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     if (type == nullptr || listeners_ == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = listeners_->group(capture);
-    uint32_t b = group != nullptr ? group->bucketCount() : 0;
-    if (b == 0) return;
+    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
+    if (bucketCount == 0) return;
     const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
     // Only listeners of code that may access the target hear events targeted elsewhere.
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
-    // Highest priority first; each bucket is read from the live group at its turn.
-    uint32_t bucketsMade = group->bucketsMade();
-    while (b-- > 0) {
-        PriorityBucket& bucket = *group->bucketAt(b);
-        ListenerList* list = bucketList(bucket, type);
-        if (list == nullptr) continue;
-        {
-            // The records registered when the bucket's turn came, whatever the listeners change.
-            const ListenerList::Walk walk(*list);
-            if (!invokeWalk(event, walk, filtered, targetContext)) return;
-        }
-        // Only listeners change the table (invokeWalk answered that it is still there). When they added
-        // buckets or replaced the table, the walk goes on in the live group with the highest priority
-        // below the one that ran.
-        PriorityGroup* live = listeners_->group(capture);
-        if (live == group && live->bucketsMade() == bucketsMade) continue;
-        group = live;
-        b = group != nullptr ? group->bucketCount() : 0;
-        bucketsMade = group != nullptr ? group->bucketsMade() : 0;
-        while (b > 0 && group->bucketAt(b - 1)->priority() >= bucket.priority()) --b;
-    }
+    walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
+        return invokeWalk(event, walk, filtered, targetContext);
+    });
 }
 
 // Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver

@@ -114,6 +114,14 @@ public:
     [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create);
     // The list of type in one of this table's buckets (ListenerTable::listIn), for walks over the buckets.
     [[nodiscard]] lumio::ListenerList* bucketList(lumio::PriorityBucket& bucket, String* type);
+    // Walks the lists of type in group, this table's group of the phase, with its bucketCount read by
+    // the caller (more than 0), highest priority first:
+    // walkList gets each list's ListenerList::Walk and answers whether the walk goes on. Each bucket is
+    // read from the live group at its turn: when listeners added buckets or replaced the table, the
+    // walk goes on in the live group with the highest priority below the one that ran.
+    template <typename WalkList>
+    void walkPriorities(lumio::PriorityGroup& group, uint32_t bucketCount, String* type, bool capture,
+                        WalkList&& walkList);
 
     // ---- Dispatch (EventDispatch.cpp) -----------------------------------------------------------------
 
@@ -321,5 +329,31 @@ private:
     // The plain event that the next plain dispatch makes new again instead of creating one.
     pelgc::GCMember<EventObject> spareEvent_;
 };
+
+template <typename WalkList>
+void EventDispatcherObject::walkPriorities(lumio::PriorityGroup& group, uint32_t bucketCount, String* type,
+                                           bool capture, WalkList&& walkList) {
+    lumio::PriorityGroup* current = &group;
+    uint32_t b = bucketCount;
+    uint32_t bucketsMade = current->bucketsMade();
+    while (b-- > 0) {
+        lumio::PriorityBucket& bucket = *current->bucketAt(b);
+        lumio::ListenerList* list = bucketList(bucket, type);
+        if (list == nullptr) continue;
+        {
+            // The records registered when the bucket's turn came, whatever the listeners change.
+            const lumio::ListenerList::Walk walk(*list);
+            if (!walkList(walk)) return;
+        }
+        // Only listeners change the table; while the group and its buckets stay, the indices hold.
+        lumio::PriorityGroup* live = listeners_ != nullptr ? listeners_->group(capture) : nullptr;
+        if (live == current && live->bucketsMade() == bucketsMade) continue;
+        if (live == nullptr) return;
+        current = live;
+        b = current->bucketCount();
+        bucketsMade = current->bucketsMade();
+        while (b > 0 && current->bucketAt(b - 1)->priority() >= bucket.priority()) --b;
+    }
+}
 
 }  // namespace vexcore

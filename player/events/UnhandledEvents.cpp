@@ -44,29 +44,25 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
     if (table == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = table->group(capture);
-    if (group == nullptr || group->bucketCount() == 0) return;
+    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
+    if (bucketCount == 0) return;
     EventHost* host = dispatcher.host();
     const TelemetrySpan span(host != nullptr ? host->telemetry() : nullptr, ".ls.eventdispatcheruncaughterror");
     VmCore& core = *dispatcher.core();
     String* type = core.internConstantStringLatin1("uncaughtError");
-    for (uint32_t b = group->bucketCount(); b-- > 0;) {
-        if (dispatcher.listenerTable() == nullptr) return;
-        group = dispatcher.listenerTable()->group(capture);
-        if (b >= group->bucketCount()) continue;
-        ListenerList* list = dispatcher.bucketList(*group->bucketAt(b), type);
-        if (list == nullptr) continue;
-        const ListenerList::Walk walk(*list);
+    const Atom receiver = dispatcher.scriptToplevel().global()->toAtom();
+    dispatcher.walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
             ListenerRecord* record = walk.at(i);
             if (ScriptObject* function = record->liveFunction()) {
-                const Atom receiver = dispatcher.scriptToplevel().global()->toAtom();
                 (void)vexcore::catchScriptException(core, [&] { record->call(*function, receiver, event); },
                                                     [](vexcore::ScriptException*) {});
             }
-            if (event.immediatePropagationStopped()) return;
+            if (event.immediatePropagationStopped()) return false;
         }
-    }
+        return true;
+    });
 }
 
 // " errorID=N, operation=O , message=M , details=D" of an SQLErrorEvent's error; null without one.

@@ -5,6 +5,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 
 namespace lumio {
@@ -34,6 +35,8 @@ LegacyPlayerState::~LegacyPlayerState() {
 void LegacyPlayerState::networkPhase() {
     if (LegacyXmlSockets* sockets = runtime_->existingXmlSockets()) sockets->service();
 }
+
+void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_); }
 
 void LegacyPlayerState::scriptAbortStep() {
     runtime_->handleScriptAbort(false);

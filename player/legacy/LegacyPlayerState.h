@@ -31,6 +31,7 @@ public:
     void networkPhase() override;
     // Runs the runtime's abort handling, then clears its aborted state.
     void scriptAbortStep() override;
+    void boundFieldsStep() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

@@ -12,6 +12,7 @@
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
+#include "net/sharedobject/SharedObjectPaths.h"
 #include "platform/gc/GCRoot.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
@@ -55,6 +56,7 @@ class ScriptScopeNode;
 struct ScriptVariable;
 struct UrlCheckRequest;
 struct VariableBoundField;
+class LegacyTextFieldBinding;
 
 // How a legacy function call came about: a plain call, the constructor call of a clip being made, or
 // a player event's handler (which first waits out the event jitter).
@@ -406,6 +408,21 @@ public:
         (void)name;
     }
 
+    // ---- Shared-object store (natives/LegacySharedObjectNatives.cpp) ---------------------------------
+    // Where content of the context stores its local shared objects; the default player has no store, so
+    // every getLocal fails.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) {
+        (void)context;
+        return std::nullopt;
+    }
+    // The store's site of content at the URL (local files: of the local-with-network sandbox when
+    // asked), which privileged content measures and empties; none in the default player.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+        (void)url;
+        (void)localWithNetwork;
+        return std::nullopt;
+    }
+
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
     // The one entry native code calls legacy functions through. The caller pushes argumentCount
     // arguments on the action stack, the first one on top; exactly one result replaces them, except
@@ -548,6 +565,12 @@ public:
     // is bound to, and the text field bound to the variable at a path; none by default (no field binds).
     [[nodiscard]] virtual char* textFieldVariablePath(SObject& field);
     [[nodiscard]] virtual SObject* textFieldBoundTo(const char* variablePath);
+    // The variable binding of a text field node (made on first ask when make is set); null for a node
+    // that shows no legacy field, and by default.
+    [[nodiscard]] virtual LegacyTextFieldBinding* textFieldBinding(SObject& field, bool make) {
+        (void)field, (void)make;
+        return nullptr;
+    }
     // The display object's own focusability test (a clip that takes the keyboard by its settings);
     // the default answers by the clip's "tabEnabled" property.
     [[nodiscard]] virtual bool passesFocusTest(SObject& node);

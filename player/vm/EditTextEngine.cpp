@@ -80,6 +80,7 @@ void EditTextEngine::initFromCharacter(const CharacterRecord& character, const R
     }
     engine_->setFrameRect(character.bounds);
     engine_->initFromDefinition(definition, fontName, fontStyle);
+    definitionVariable_ = definition.variable;
 }
 
 SRECT EditTextEngine::localBounds() { return engine_->updateAutoSizeBounds(); }

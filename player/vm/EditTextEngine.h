@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "display/drawing/NodeTextContent.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] classic::AdvancedTextQuery renderQuery(int32_t factor);
     // Marks the node for a redraw.
     void changed();
+    // The variable the node's edit-text definition binds the field to (empty for none).
+    [[nodiscard]] const std::string& definitionVariable() const { return definitionVariable_; }
 
     // The content version of fields made by the newer scripts.
     static constexpr int32_t kScriptFieldVersion = 10;
@@ -90,6 +93,7 @@ private:
     classic::TextRenderSettings renderSettings_;
     const CharacterRecord* renderSettingsCharacter_ = nullptr;
     bool renderSettingsBuilt_ = false;
+    std::string definitionVariable_;
 };
 
 }  // namespace lumio

@@ -4,6 +4,8 @@
 
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptPointerHost.h"
 
@@ -20,9 +22,24 @@ LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player) : 
     makeEngine(&node, vm != nullptr ? &vm->registeredFonts() : nullptr);
 }
 
+LegacyEditTextEngine::~LegacyEditTextEngine() = default;
+
 void LegacyEditTextEngine::giveTo(SObject& node, CorePlayer& player) {
     if (node.textContent() != nullptr) return;
-    node.adoptTextContent(std::make_unique<LegacyEditTextEngine>(node, player));
+    auto engine = std::make_unique<LegacyEditTextEngine>(node, player);
+    LegacyEditTextEngine& field = *engine;
+    node.adoptTextContent(std::move(engine));
+    if (!field.definitionVariable().empty()) field.binding(true)->setVariableName(field.definitionVariable());
+}
+
+LegacyTextFieldBinding* LegacyEditTextEngine::binding(bool make) {
+    if (binding_ == nullptr && make)
+        binding_ = std::make_unique<LegacyTextFieldBinding>(LegacyPlayerState::of(player_).runtime(), node_);
+    return binding_.get();
+}
+
+void LegacyEditTextEngine::nodeTornDown() {
+    if (binding_ != nullptr) binding_->unbind();
 }
 
 std::optional<MATRIX> LegacyEditTextEngine::stageToViewPixels(SObject& node) {

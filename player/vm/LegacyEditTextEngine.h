@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "player/vm/EditTextEngine.h"
@@ -7,6 +8,7 @@
 namespace lumio {
 
 class CorePlayer;
+class LegacyTextFieldBinding;
 class SObject;
 
 // The text engine of a legacy movie's edit-text node, which has no TextField object of the newer
@@ -15,8 +17,15 @@ class SObject;
 class LegacyEditTextEngine final : public EditTextEngine {
 public:
     LegacyEditTextEngine(SObject& node, CorePlayer& player);
+    ~LegacyEditTextEngine() override;
 
-    // Gives node an engine of its own unless it shows a field already.
+    // The field's variable binding, made on first ask when make is set (else null until then).
+    [[nodiscard]] LegacyTextFieldBinding* binding(bool make);
+    // The field leaves the player's text field table while the player still runs.
+    void nodeTornDown() override;
+
+    // Gives node an engine of its own unless it shows a field already; a field whose definition
+    // names a variable is bound to it.
     static void giveTo(SObject& node, CorePlayer& player);
 
 private:
@@ -27,6 +36,7 @@ private:
     // The node owns the engine, so it outlives it.
     SObject& node_;
     CorePlayer& player_;
+    std::unique_ptr<LegacyTextFieldBinding> binding_;
 };
 
 }  // namespace lumio

@@ -29,6 +29,7 @@
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SendOnlyStreams.h"
+#include "player/vm/SharedObjectSites.h"
 #include "player/vm/SoundMovies.h"
 #include "player/vm/EditTextEngine.h"
 #include "player/vm/TextFieldObject.h"
@@ -65,6 +66,14 @@ ScriptPointerHost* PlayerLegacyRuntime::pointerHost() const {
 int32_t PlayerLegacyRuntime::bitmapDrawFactor() const {
     const FrameStages* stages = player().stages();
     return stages != nullptr ? stages->mainAntialiasScale() : LegacyRuntime::bitmapDrawFactor();
+}
+
+std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSite(SecurityContext& context) {
+    return sharedObjectSiteOf(player(), context);
+}
+
+std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
+    return lumio::sharedObjectSiteOfUrl(url, localWithNetwork);
 }
 
 SPOINT PlayerLegacyRuntime::mouseStagePoint() {

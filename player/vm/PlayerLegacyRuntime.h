@@ -72,8 +72,20 @@ public:
     [[nodiscard]] classic::DeviceFontProvider* deviceFontProvider() override;
     [[nodiscard]] classic::TextRenderSettings* textFieldRenderSettings(SObject& node) override;
     [[nodiscard]] std::vector<std::string> deviceFontFamilies() override;
+    // The variable binding of legacy fields (their engines' own): the fields' texts and scrolls, a
+    // field's variable path in dot syntax and the field bound at a path.
+    [[nodiscard]] LegacyTextFieldBinding* textFieldBinding(SObject& field, bool make) override;
+    [[nodiscard]] bool boundFieldHasOwner(VariableBoundField& field) override;
+    bool setBoundFieldText(VariableBoundField& field, const char* text) override;
+    [[nodiscard]] char* boundFieldText(ScriptThread& clip, ScriptAtom name) override;
+    [[nodiscard]] int32_t boundFieldScroll(VariableBoundField& field, bool maximum) override;
+    void setBoundFieldScroll(VariableBoundField& field, int32_t line) override;
+    [[nodiscard]] char* textFieldVariablePath(SObject& field) override;
+    [[nodiscard]] SObject* textFieldBoundTo(const char* variablePath) override;
     // BitmapData's draw supersamples as the main stage's display list does.
     [[nodiscard]] int32_t bitmapDrawFactor() const override;
+    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) override;
+    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) override;
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

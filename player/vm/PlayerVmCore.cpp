@@ -147,7 +147,7 @@ const std::shared_ptr<BitmapCache>& PlayerVmCore::bitmapCache() {
 }
 
 ExternalCallbacks& PlayerVmCore::externalCallbacks() {
-    if (externalCallbacks_ == nullptr) externalCallbacks_ = std::make_unique<ExternalCallbacks>(pinnedObjects());
+    if (externalCallbacks_ == nullptr) externalCallbacks_ = std::make_unique<ExternalCallbacks>(gc());
     return *externalCallbacks_;
 }
 

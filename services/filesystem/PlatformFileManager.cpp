@@ -76,11 +76,7 @@ std::string PlatformFileManager::documentsDirectory() { return platform::documen
 
 std::string PlatformFileManager::temporaryDirectory() { return platform::directoryFromEnvironment("TMPDIR", "/tmp").string(); }
 
-std::string PlatformFileManager::storageBaseDirectory() {
-    LumioFileString fallback(homeDirectory().c_str());
-    fallback.appendComponent(".local/share");
-    return platform::directoryFromEnvironment("XDG_DATA_HOME", fallback.getUTF8()).string();
-}
+std::string PlatformFileManager::storageBaseDirectory() { return platform::storageBaseDirectory().string(); }
 
 std::string PlatformFileManager::currentDirectory() {
     std::error_code error;
@@ -90,11 +86,7 @@ std::string PlatformFileManager::currentDirectory() {
 
 std::string PlatformFileManager::applicationStorageDirectory(const std::string& applicationId,
                                                              const std::string& publisherId) {
-    LumioFileString path(storageBaseDirectory().c_str());
-    const std::string storeName = publisherId.empty() ? applicationId : applicationId + "." + publisherId;
-    path.appendComponent(storeName.c_str());
-    path.appendComponent("Local Store");
-    return path.getUTF8();
+    return platform::applicationStorageDirectory(applicationId, publisherId).string();
 }
 
 bool PlatformFileManager::exists(const std::string& path) {

@@ -1,37 +1,21 @@
 // The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
-// bytes, and the file image of an object's data.
-//
-// Where content stores its objects: application content in "#SharedObjects" of the application's
-// storage folder, one folder per movie path; other content below the store folder (an eight-letter
-// folder in "#SharedObjects" of the storage base), one folder per site ("localhost" or
-// "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
-// exact-settings choice).
-#include <algorithm>
-#include <filesystem>
-#include <mutex>
+// bytes, and the file image of an object's data. Where content stores its objects: sharedObjectSiteOf.
 #include <optional>
-#include <random>
 #include <string>
-#include <system_error>
 
 #include "api_glue.h"
-#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
-#include "net/security/SettingsDomain.h"
 #include "net/sharedobject/SharedObjectNames.h"
 #include "net/sharedobject/SharedObjectPaths.h"
 #include "net/sharedobject/SharedObjectSlots.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
-#include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/FrameContent.h"
-#include "player/core/files/FileUrlConversion.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
-#include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
@@ -45,7 +29,6 @@ namespace vexcore {
 
 namespace {
 
-constexpr const char* kStoreFolder = "#SharedObjects";
 // Stored files larger than a byte array can hold are not read.
 constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
 
@@ -55,91 +38,12 @@ std::string utf8(String* text) {
     return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
 }
 
-// The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
-// name (letters and digits that cannot be mistaken for one another), kept for the process so that
-// every object of this run goes there. Nothing is created before an object is written.
-std::string storeRoot(const std::string& base) {
-    static std::mutex lock;
-    static std::string chosen;
-    const std::lock_guard<std::mutex> hold(lock);
-    const std::filesystem::path folder = std::filesystem::path(base) / kStoreFolder;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_directory(error) && entry.path().filename().string().size() == 8) return entry.path().string();
-    }
-    if (chosen.empty()) {
-        static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-        std::random_device source;
-        for (int i = 0; i < 8; ++i) chosen += kAlphabet[source() & 0x1F];
-    }
-    return (folder / chosen).string();
-}
-
-// The URL's path, cut at '?': the file path for file URLs.
-std::string urlPath(const lumio::UrlResolution& url) {
-    std::string text = url.url.c_str();
-    text = text.substr(0, text.find('?'));
-    if (url.kind == lumio::UrlKindFile) return lumio::fileUrlToPath(text).value_or(std::string());
-    const size_t scheme = text.find("://");
-    const size_t start = scheme == std::string::npos ? text.find(':') + 1 : text.find('/', scheme + 3);
-    return start == std::string::npos || start > text.size() ? std::string("/") : text.substr(start);
-}
-
-// A file path without up to two leading '/' and its first (volume) component.
-std::string withoutVolume(std::string path) {
-    for (int i = 0; i < 2 && !path.empty() && path.front() == '/'; ++i) path.erase(0, 1);
-    const size_t slash = path.find('/');
-    return slash == std::string::npos ? std::string() : path.substr(slash + 1);
-}
-
-// The movie's path as stored: an application URL's path without its leading '/' (its first component
-// is no volume), else the path without its volume.
-std::string storedMoviePath(const lumio::UrlResolution& url, const std::string& path) {
-    if (url.kind == lumio::UrlKindApp) return path.substr(std::min(path.size(), path.find_first_not_of('/')));
-    return withoutVolume(path);
-}
-
-// Where the caller's content keeps its objects; none when its storage cannot be made.
+// Where the caller's content keeps its objects; none when its storage cannot be named.
 std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
-    lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::CorePlayer* player = lumio::filePlayer(toplevel);
     if (player == nullptr) return std::nullopt;
-    const lumio::ApplicationRecord& application = player->masterPlayer().application();
-    // Application content shares one context of the application's root URL: its movies are told
-    // apart by the calling movie's own URL (the root movie's for code of no loaded movie).
     const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
-    const std::string movieUrl = movie != nullptr ? movie->url() : player->content().rootUrl();
-    const bool byMovie = caller.urlResolution().kind == lumio::UrlKindApp && !movieUrl.empty();
-    const lumio::UrlResolution url = byMovie ? lumio::UrlResolution(movieUrl) : caller.urlResolution();
-    lumio::SharedObjectSite site;
-    const std::string path = urlPath(url);
-    site.fullPath = path;
-    if ((caller.isPrivileged() || caller.sandboxType() == lumio::kSandboxApplication) && !application.applicationId.empty()) {
-        // The application's movies are told apart by their path below the application folder.
-        site.root = lumio::PlatformFileManager::applicationStorageDirectory(application.applicationId, application.publisherId);
-        site.hostPiece = kStoreFolder;
-        site.identityHost = "#" + application.applicationId;
-        const std::string& folder = application.applicationDirectory;
-        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
-                                                                             : storedMoviePath(url, path);
-        return site;
-    }
-    site.root = storeRoot(lumio::PlatformFileManager::storageBaseDirectory());
-    if (site.root.empty()) return std::nullopt;
-    if (url.kind == lumio::UrlKindFile || url.kind == lumio::UrlKindApp || url.kind == lumio::UrlKindAppStorage) {
-        site.hostPiece = caller.sandboxType() == lumio::kSandboxLocalWithNetwork ? "#localWithNet" : "localhost";
-        site.moviePath = storedMoviePath(url, path);
-    } else {
-        std::optional<std::string> domain = lumio::settingsDomain(url, &caller, false);
-        if (!domain || domain->empty()) return std::nullopt;
-        site.hostPiece = *domain == "localhost" ? "#localhost" : *domain;
-        for (char& c : site.hostPiece) {
-            if (c == ':') c = '_';
-        }
-        site.moviePath = path;
-    }
-    site.identityHost = site.hostPiece;
-    return site;
+    return lumio::sharedObjectSiteOf(*player, lumio::native::securityContext(toplevel), movie != nullptr ? movie->url() : "");
 }
 
 String* text(MethodEnv* env, const std::string& value) {

@@ -4,7 +4,8 @@
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
 # movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
 # <name>.env, environment settings of the player (NAME=VALUE, one a line; @AREA_DIR@ is the test's folder); <name>.wrapper, the name of a
-# script beside the test that runs the player's command (a test server around it). An area's
+# script beside the test that runs the player's command (a test server around it); <name>.shipping, a
+# marker: the compiled run uses a player of its own built as movies ship, not at the test level. An area's
 # fixtures.cmake writes the files its tests load beside the movies. The tests of the files and sql areas each run
 # with home, storage and temporary directories of their own. Without a manifest the movie is the
 # one-frame movie of <name>.ls.
@@ -73,12 +74,20 @@ function(lumio_player_tests)
     lumio_movie(${id} OUTPUT player/${area}/${name}.lmv ${movie_input})
     lumio_movie(${id}_stubs OUTPUT player/${area}/stubs/${name}.lmv ${movie_input} OPTIONS --stubs)
     lumio_movie_code(${id}_code SOURCES "${source}" ${code_debug})
-    list(APPEND blocks ${id}_code)
+    # <name>.shipping marks a test whose compiled code must run as built for shipping (loops the
+    # optimiser vectorises, say): it gets a player of its own at that level.
+    if(EXISTS "${area_dir}/${name}.shipping")
+      lumio_movie_player(${id}_runner BLOCKS ${id}_code SHIPPING)
+      set(aot_runner ${id}_runner)
+    else()
+      list(APPEND blocks ${id}_code)
+      set(aot_runner lumio_player_test_runner)
+    endif()
     add_test(NAME player.interp.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
                      ${switches} "${${id}_MOVIE_FILE}")
     add_test(NAME player.aot.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio_player_test_runner>
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:${aot_runner}>
                      ${switches} "${${id}_stubs_MOVIE_FILE}")
     set(environment "TZ=Europe/Berlin")
     if(EXISTS "${area_dir}/${name}.env")

@@ -23,6 +23,7 @@
 #include "player/legacy/natives/LegacyPlayerNatives.h"
 #include "player/legacy/natives/LegacySelectionNatives.h"
 #include "player/legacy/natives/LegacyShadowFilters.h"
+#include "player/legacy/natives/LegacySharedObjectNatives.h"
 #include "player/legacy/natives/LegacySoundNatives.h"
 #include "player/legacy/natives/LegacyStageNatives.h"
 #include "player/legacy/natives/LegacyStringNatives.h"

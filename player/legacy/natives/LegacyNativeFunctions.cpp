@@ -5,6 +5,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
@@ -100,6 +101,8 @@ bool LegacyRuntime::callNativeFunction(ScriptObject& callee, LumioScriptStack& s
         DepthScope& operator=(const DepthScope&) = delete;
     } depthScope(nativeCallDepth_);
     dispatcher(&call);
+    // Fields bound to variables the outermost call assigned show them now.
+    if (nativeCallDepth_ == 1) updateAllBoundTextFields(*this);
     stack.push(constructing ? call.thisValue : call.result);
     return true;
 }

@@ -17,6 +17,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
+#include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/legacy/natives/LegacyNativeArgumentReaders.h"
 #include "player/legacy/natives/LegacyTextFieldCreation.h"
 #include "player/legacy/natives/LegacyTextFieldRecord.h"
@@ -105,6 +106,12 @@ LiveField liveField(NativeCallRecord& call) {
 
 void invalidate(SObject& node) { node.invalidate(bits(SObjectFlag::Dirty)); }
 
+// The variable binding of the field the call is made on, while it is on a display list.
+LegacyTextFieldBinding* boundFieldOf(NativeCallRecord& call) {
+    SObject* node = textFieldNodeOf(call.thisObject());
+    return node != nullptr ? call.runtime->textFieldBinding(*node, false) : nullptr;
+}
+
 // A layout length of the field in whole pixels, through the node's device matrix unless the field
 // embeds its fonts (their layout is in twips already).
 int32_t fieldPixels(LegacyRuntime& runtime, const LiveField& field, double layout) {
@@ -143,6 +150,11 @@ ScriptAtom getProperty(NativeCallRecord& call, const LiveField& field, Property 
             return unitsValue(runtime, engine.plainText(0, engine.length(), u'\r'), engine.contentVersion());
         case Property::kType: return textValue(runtime, engine.hasFlag(RichEdit::kReadOnly) ? "dynamic" : "input");
         case Property::kHtmlText: return textValue(runtime, engine.htmlText(0, engine.length()));
+        case Property::kVariable: {
+            const LegacyTextFieldBinding* binding = runtime.textFieldBinding(*field.node, false);
+            if (binding == nullptr || binding->variableName().empty()) return ScriptAtom::null();
+            return textValue(runtime, binding->variableName());
+        }
         case Property::kHScroll:
             if (engine.contentVersion() < kFirstVersionConvertingHScroll) return intValue(runtime, engine.scrollH());
             return intValue(runtime, fieldPixels(runtime, field, engine.scrollH()));
@@ -247,6 +259,11 @@ void setProperty(NativeCallRecord& call, const LiveField& field, Property proper
             }
             break;
         case Property::kCondenseWhite: engine.setCondenseWhite(value.toBoolean(runtime)); break;
+        case Property::kVariable:
+            // null, undefined and "" unbind the field.
+            if (LegacyTextFieldBinding* binding = runtime.textFieldBinding(*field.node, true))
+                binding->setVariableName(isNullOrUndefined(value) ? std::string() : atomToText(runtime, value));
+            return;
         case Property::kStyleSheet:
             // Any object is kept and shown through (its lookups find nothing unless it is a style
             // sheet); anything else takes the sheet away.
@@ -515,12 +532,18 @@ void legacyTextFieldNative(NativeCallRecord* call) {
     }
     if (method < 1 || method > 2 * static_cast<int32_t>(Property::kCount)) return;
     const auto property = static_cast<Property>((method - 1) / 2);
+    // An assignment to the field's variable not shown yet reaches the field before the call.
+    if (LegacyTextFieldBinding* binding = boundFieldOf(*call)) binding->refresh();
     const LiveField field = liveField(*call);
     if (!field) return;
     if ((method & 1) != 0) {
         call->result = getProperty(*call, field, property);
     } else if (call->argc >= 1) {
         setProperty(*call, field, property, call->args[0]);
+        // The text script set becomes the variable's value (the field is found again: the
+        // conversion of the value may have removed it).
+        const bool textSet = property == Property::kText || property == Property::kHtmlText;
+        if (LegacyTextFieldBinding* binding = textSet ? boundFieldOf(*call) : nullptr) binding->writeVariable();
     }
 }
 

@@ -77,6 +77,38 @@ TEST_F(ListenerTableTest, WalksKeepTheRecordsOfTheirStartWhateverChanges) {
     });
 }
 
+// A listener that drops the table and registers again: the walk goes on in the new table's group of
+// the phase below the priority that ran, and ends when that group is not there.
+TEST_F(ListenerTableTest, ADispatchGoesOnInATableReplacedByAListener) {
+    runModel(R"(
+public function replacer(event:Event):void {
+  log.push("replacer@" + event.eventPhase);
+  newDispatcher().addEventListener("activate", recorder("activate"));
+}
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 const struct {
+                     bool capture;
+                     const char* heard;
+                 } cases[] = {{false, "replacer@2 low@2"}, {true, "replacer@2"}};
+                 for (const auto& c : cases) {
+                     EventDispatcherObject* dispatcher = newDispatcher();
+                     dispatcher->addEventListener(type("ping"), vexcore::atomObject(toplevel_->getPublicProperty(
+                                                                    global_->toAtom(), type("replacer"))),
+                                                  false, 10, false);
+                     dispatcher->addEventListener(type("ping"), recorder("dropped"), false, 0, false);
+                     // Native code inside the listener: the replacer's broadcast registration runs it.
+                     host.onBroadcastAdd = [&](EventDispatcherObject&) {
+                         dispatcher->removeAllListeners();
+                         dispatcher->addEventListener(type("ping"), recorder("high"), c.capture, 20, false);
+                         dispatcher->addEventListener(type("ping"), recorder("low"), c.capture, -5, false);
+                     };
+                     dispatcher->dispatchSimpleEvent(type("ping"), false, false);
+                     EXPECT_EQ(logText(), c.heard) << "capture " << c.capture;
+                 }
+             });
+}
+
 TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
     runModel("", [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
         EventDispatcherObject* dispatcher = newDispatcher();

@@ -23,6 +23,15 @@ protected:
         return object;
     }
 
+    // The uncaughtErrorEvents dispatcher of the failing movie's LoaderInfo, the only level.
+    EventDispatcherObject* movieEvents(FakeDisplay& display) {
+        EventDispatcherObject* info = newDispatcher();
+        EventDispatcherObject* events = newDispatcher();
+        display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
+        display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+        return events;
+    }
+
     // Two levels: the failing movie (its LoaderInfo, the Loader that loaded it) inside an outer movie
     // (its LoaderInfo and its Loader).
     void buildLevels(FakeDisplay& display, SecurityContext* innerLoaderContext, const char* outerLoaderStop) {
@@ -90,10 +99,7 @@ public function thrower(event:Event):void { throw new Error("listener failed"); 
 )",
              [&](EngineCore&, RecordingHost& host, ScriptObject&) {
                  host.displayAccess = &display;
-                 EventDispatcherObject* info = newDispatcher();
-                 EventDispatcherObject* events = newDispatcher();
-                 display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
-                 display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+                 EventDispatcherObject* events = movieEvents(display);
                  const auto function = [&](const char* name) {
                      return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
                  };
@@ -111,6 +117,56 @@ public function thrower(event:Event):void { throw new Error("listener failed"); 
                  EXPECT_FALSE(failing->dispatchSimpleEvent(type("ping"), false, false));
                  ASSERT_EQ(host.uncaught.size(), 1u);
                  EXPECT_EQ(host.uncaught[0], "Error: listener failed");
+             });
+}
+
+// The uncaughtError listeners of one dispatcher run by priority like any other: priorities a listener
+// adds below its own are heard in the same dispatch, and a table a listener replaces is read where it is.
+TEST_F(UncaughtRouteTest, ListenersChangingTheTableDuringTheRouteKeepThePriorityOrder) {
+    FakeDisplay display;
+    runModel(R"(
+public function grower(target:EventDispatcher):Function {
+  var grown:Boolean = false;
+  return function(event:Event):void {
+    log.push("top@" + event.eventPhase);
+    if (grown) return;
+    grown = true;
+    target.addEventListener("uncaughtError", recorder("between"), false, 5);
+    target.addEventListener("uncaughtError", recorder("lowest"), false, -10);
+  };
+}
+public function replacer(event:Event):void {
+  log.push("replacer@" + event.eventPhase);
+  newDispatcher().addEventListener("activate", recorder("activate"));
+}
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 host.displayAccess = &display;
+                 EventDispatcherObject* events = movieEvents(display);
+                 EventDispatcherObject* failing = newDispatcher();
+                 const auto fail = [&] {
+                     (void)failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr);
+                 };
+                 const auto uncaughtError = type("uncaughtError");
+                 events->addEventListener(uncaughtError, vexcore::atomObject(call("grower", {events->toAtom()})),
+                                          false, 10, false);
+                 events->addEventListener(uncaughtError, recorder("bottom"), false, 0, false);
+                 fail();
+                 EXPECT_EQ(logText(), "top@2 between@2 bottom@2 lowest@2");
+                 // Native code inside the replacer (its broadcast registration runs it) drops the table
+                 // and registers a capture listener only: the walk ends.
+                 events->removeAllListeners();
+                 events->addEventListener(uncaughtError,
+                                          vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(),
+                                                                                           type("replacer"))),
+                                          false, 10, false);
+                 events->addEventListener(uncaughtError, recorder("dropped"), false, 0, false);
+                 host.onBroadcastAdd = [&](EventDispatcherObject&) {
+                     events->removeAllListeners();
+                     events->addEventListener(uncaughtError, recorder("captured"), true, -5, false);
+                 };
+                 fail();
+                 EXPECT_EQ(logText(), "replacer@2");
              });
 }
 

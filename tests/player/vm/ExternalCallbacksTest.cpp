@@ -1,6 +1,7 @@
 // The functions content offers its container by name: a name is replaced only by content that may
-// script the content that registered it, records are newest first, and a closure stays alive while
-// any record holds it, although nothing else may reference it.
+// script the content that registered it, in its record's place, records are newest first, and a
+// closure stays alive while any record, standing or retired, holds it, although nothing else may
+// reference it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
 #include "player/vm/ExternalCallbacks.h"
+#include "player/vm/PinnedObjects.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -22,8 +24,8 @@ class ExternalCallbacksTest : public PlayerVmFixture {};
 
 std::vector<std::string> namesAndOwners(const ExternalCallbacks& callbacks) {
     std::vector<std::string> listed;
-    for (const ExternalCallbacks::Record& record : callbacks.records()) {
-        listed.push_back(record.name + " " + record.owner->urlResolution().url.c_str());
+    for (const auto& record : callbacks.records()) {
+        listed.push_back(record->name + " " + record->owner->urlResolution().url.c_str());
     }
     return listed;
 }
@@ -38,7 +40,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                                                                      true, SecurityContextTable::kUseNetwork);
                   ASSERT_NE(site, nullptr);
                   ASSERT_NE(other, nullptr);
-                  ExternalCallbacks callbacks(core.pinnedObjects());
+                  ExternalCallbacks callbacks(core.gc());
                   const struct {
                       const SecurityContext* caller;
                       const char* name;
@@ -51,12 +53,14 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                       {other, "pong", site},          // another site's
                       {&application, "pong", nullptr},  // the application's content may script any
                       {site, "pong", &application},
+                      {&application, "ping", nullptr},  // an older name keeps its place
                   };
                   for (const auto& step : steps) {
                       SCOPED_TRACE(std::string(step.name) + " from " + step.caller->urlResolution().url.c_str());
                       EXPECT_EQ(callbacks.add(*step.caller, step.name, nullptr, true), step.refusedBy);
                   }
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"pong app:/", "ping app:/"}));
+                  EXPECT_EQ(callbacks.retiredCount(), 3u);
               }),
               "");
 }
@@ -65,20 +69,28 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
     EXPECT_EQ(withCore([](PlayerVmCore& core) {
                   const SecurityContext& application = core.securityContext();
                   vexcore::ScriptObject* closure = core.engineToplevel()->newArray(nullptr, 0);
-                  pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(closure)};
+                  vexcore::ScriptObject* kept = core.engineToplevel()->newArray(nullptr, 0);
+                  pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(closure), core.gc()->getWeakRef(kept)};
                   pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
-                  ExternalCallbacks callbacks(core.pinnedObjects());
+                  ExternalCallbacks callbacks(core.gc());
+                  // Another owner's pin of the same closure ends without ending the records' hold.
+                  core.pinnedObjects().pin(closure);
                   EXPECT_EQ(callbacks.add(application, "a", closure, false), nullptr);
                   EXPECT_EQ(callbacks.add(application, "b", closure, false), nullptr);
+                  EXPECT_EQ(callbacks.add(application, "c", kept, false), nullptr);
+                  core.pinnedObjects().unpin(closure);
                   // A reap without the stack scan frees whatever only the stack holds.
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull());
                   EXPECT_EQ(callbacks.add(application, "a", nullptr, true), nullptr);
-                  core.gc()->reap(false);
-                  EXPECT_FALSE(refs[0]->isNull()) << "b still holds it";
                   EXPECT_EQ(callbacks.add(application, "b", nullptr, true), nullptr);
                   core.gc()->reap(false);
+                  EXPECT_FALSE(refs[0]->isNull()) << "retired records hold it: the container may be inside its call";
+                  callbacks.clearOnUnload();
+                  core.gc()->reap(false);
                   EXPECT_TRUE(refs[0]->isNull());
+                  EXPECT_FALSE(refs[1]->isNull());
+                  EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"c app:/"}));
               }),
               "");
 }

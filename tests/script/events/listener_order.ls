@@ -95,6 +95,24 @@ report("priorities added during dispatch");
 growing.dispatchEvent(new Event("ping"));
 report("next dispatch");
 
+// A listener that dispatches again on its own target: a priority the nested walk adds below the
+// outer one is heard by the outer walk as well, after the nested dispatch.
+var nesting:EventDispatcher = new EventDispatcher();
+var depth:int = 0;
+nesting.addEventListener("ping", function(event:Event):void {
+  calls.push("outer" + depth);
+  if (depth > 0) return;
+  ++depth;
+  nesting.dispatchEvent(new Event("ping"));
+  --depth;
+}, false, 10);
+nesting.addEventListener("ping", function(event:Event):void {
+  calls.push("base" + depth);
+  if (depth > 0) nesting.addEventListener("ping", recorder("middle"), false, 5);
+}, false, 0);
+nesting.dispatchEvent(new Event("ping"));
+report("priority added in a nested dispatch");
+
 // Argument checks.
 for each (var bad:Array in [[null, low], ["ping", null]]) {
   try {

@@ -1,0 +1,125 @@
+#include "player/legacy/LegacyTextFieldBinding.h"
+
+#include <charconv>
+#include <utility>
+
+#include "display/list/SObject.h"
+#include "platform/gc/SystemAlloc.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyBoundVariables.h"
+#include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LegacyVariablePath.h"
+#include "player/legacy/LegacyVariables.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/movie/ScriptThread.h"
+#include "text/classic/RichEdit.h"
+
+namespace lumio {
+
+namespace {
+
+// The level and clip names of a dot target path ("_level0.a.b").
+LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
+    LegacyVariablePath::Base base;
+    size_t start = 0;
+    bool first = true;
+    while (start <= dotPath.size()) {
+        size_t end = dotPath.find('.', start);
+        if (end == std::string::npos) end = dotPath.size();
+        const std::string segment = dotPath.substr(start, end - start);
+        if (first) {
+            constexpr size_t kLevelPrefix = 6;  // "_level"
+            if (segment.size() > kLevelPrefix)
+                (void)std::from_chars(segment.data() + kLevelPrefix, segment.data() + segment.size(), base.level);
+            first = false;
+        } else if (!segment.empty()) {
+            base.components.push_back(segment);
+        }
+        start = end + 1;
+    }
+    return base;
+}
+
+// The timeline of the clip a field node sits in, or null.
+ScriptThread* parentClipOf(SObject& node) {
+    for (SObject* parent = node.parent(); parent != nullptr; parent = parent->parent())
+        if (ScriptThread* clip = nodeTimeline(*parent)) return clip;
+    return nullptr;
+}
+
+}  // namespace
+
+void LegacyTextFieldBinding::setVariableName(std::string name) {
+    variableName_ = std::move(name);
+    bind();
+}
+
+void LegacyTextFieldBinding::unbind() {
+    if (boundPath_.empty()) return;
+    runtime_.player().unbindTextFieldVariable(boundPath_.c_str(), this);
+    boundPath_.clear();
+}
+
+void LegacyTextFieldBinding::bind() {
+    unbind();
+    ScriptThread* clip = parentClipOf(node_);
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (variableName_.empty() || clip == nullptr || engine == nullptr) return;
+    char* targetPath = runtime_.targetPathOf(*clip);
+    if (targetPath == nullptr) return;
+    LegacyVariablePath::Rules rules;
+    rules.caseSensitive = runtime_.namesCaseSensitive();
+    boundPath_ = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
+    pelgc::systemFree(targetPath);
+    runtime_.player().bindTextFieldVariable(boundPath_.c_str(), this);
+
+    // The variable's holder: the clip the path names, and the name after its last ':'.
+    const size_t colon = boundPath_.rfind(':');
+    if (colon == std::string::npos) return;
+    ScriptObject* clipObject = runtime_.legacyObjectOf(*clip);
+    ScriptObject* holder = clipObject != nullptr
+                               ? resolveTargetPath(runtime_, *clipObject, boundPath_.substr(0, colon).c_str(),
+                                                   kPathClipsOnly, nullptr)
+                               : nullptr;
+    if (holder == nullptr) return;
+    const ScriptAtom leaf = runtime_.internName(boundPath_.c_str() + colon + 1);
+    ScriptVariable* slot = holder->findSlot(leaf);
+    // The value is read before the slot is bound: a read of a bound variable takes the field's text.
+    char* text = slot != nullptr ? atomToString(runtime_, slot->value.unwrapped()) : nullptr;
+    if (slot == nullptr) {
+        // No such variable yet: the field's text makes it.
+        RCScriptAtom value;
+        value.setCString(runtime_, engine->sourceText().c_str(), clip->lmvVersion());
+        slot = holder->setVariable(leaf, value, 0);
+    } else {
+        // The read may have run script code that changed the holder's slots.
+        slot = holder->findSlot(leaf);
+    }
+    if (slot != nullptr) holder->bindSlot(*slot, runtime_.internName(boundPath_.c_str()));
+    if (text != nullptr) (void)showText(text);
+    pelgc::systemFree(text);
+}
+
+void LegacyTextFieldBinding::refresh() {
+    if (!boundPath_.empty()) variableChanged(runtime_, runtime_.internName(boundPath_.c_str()));
+}
+
+void LegacyTextFieldBinding::writeVariable() {
+    ScriptThread* clip = parentClipOf(node_);
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (boundPath_.empty() || clip == nullptr || engine == nullptr) return;
+    setVariableText(runtime_, clip, variableName_.c_str(), engine->sourceText().c_str());
+}
+
+bool LegacyTextFieldBinding::showText(const char* text) {
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (engine == nullptr || !engine->setText(text, engine->hasFlag(classic::RichEdit::kHtml))) return false;
+    node_.invalidate(bits(SObjectFlag::Dirty));
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "player/core/EditTextTable.h"
+
+namespace lumio {
+
+class LegacyRuntime;
+class SObject;
+
+// A legacy text field's link to a clip variable. The field keeps its variable name (its definition's,
+// or what script set); while the name is not empty the field is registered in the player's text
+// field table under the variable's canonical path (the parent clip's target path and the name), and
+// the clip variable's slot is bound to that path, so that assignments reach the field and reads of
+// the variable find what was typed into it.
+class LegacyTextFieldBinding final : public VariableBoundField {
+public:
+    LegacyTextFieldBinding(LegacyRuntime& runtime, SObject& node) : runtime_(runtime), node_(node) {}
+    // The table never keeps a field that went: unbind() runs from the node's teardown.
+    ~LegacyTextFieldBinding() override = default;
+    LegacyTextFieldBinding(const LegacyTextFieldBinding&) = delete;
+    LegacyTextFieldBinding& operator=(const LegacyTextFieldBinding&) = delete;
+
+    [[nodiscard]] SObject& node() const { return node_; }
+    [[nodiscard]] const std::string& variableName() const { return variableName_; }
+    // The canonical path the field is registered under; empty while unbound.
+    [[nodiscard]] const std::string& boundPath() const { return boundPath_; }
+
+    // Keeps the name and binds again under it (an empty name unbinds).
+    void setVariableName(std::string name);
+    // Registers the field under its variable's path, which the parent clip's target path decides; the
+    // field then shows the variable's value, or the variable is made from the field's text. Nothing
+    // for a field without a parent clip.
+    void bind();
+    // Takes the field out of the player's table.
+    void unbind();
+    // Brings an assignment the field has not shown yet to it.
+    void refresh();
+    // The field's text becomes the variable's value.
+    void writeVariable();
+    // Shows text (HTML in an HTML field); whether the field's text changed.
+    bool showText(const char* text);
+
+private:
+    LegacyRuntime& runtime_;
+    SObject& node_;
+    std::string variableName_;
+    std::string boundPath_;
+};
+
+}  // namespace lumio

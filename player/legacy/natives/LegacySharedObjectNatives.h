@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "player/legacy/natives/NativeCallRecord.h"
+
+namespace lumio {
+
+// The operations of the legacy SharedObject class (class 2106), by method index: flush, getSize and
+// clear on a shared object; getLocal on a new plain object, which becomes the shared object; the store
+// of a site measured and emptied by privileged content.
+namespace legacy_shared_object {
+inline constexpr int64_t kFlush = 2;
+inline constexpr int64_t kGetSize = 4;
+inline constexpr int64_t kClear = 6;
+inline constexpr int64_t kGetLocal = 204;
+inline constexpr int64_t kDeleteAll = 206;
+inline constexpr int64_t kGetDiskUsage = 207;
+}  // namespace legacy_shared_object
+
+// Local objects only: the operations of objects kept in step with a server answer undefined.
+void legacySharedObjectNative(NativeCallRecord* call);
+
+}  // namespace lumio

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/LegacySharedObjectNatives.h"
+#include "tests/player/legacy/LegacyLoadsFixture.h"
+#include "tests/support/TestPaths.h"
+
+namespace lumio::testing {
+namespace {
+
+namespace fs = std::filesystem;
+namespace so = legacy_shared_object;
+
+constexpr uint32_t kSharedObjectClass = 2106;
+
+// What "System".onStatus heard: code, level and description of each status object.
+std::vector<std::string>& statusLines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// Local shared objects of legacy content on a real player, stored below a store folder of the test.
+class LegacySharedObjectNativesTest : public LegacyLoadsFixture {
+protected:
+    void SetUp() override {
+        LegacyLoadsFixture::SetUp();
+        statusLines().clear();
+        store_ = fs::temp_directory_path() / ("legacy_shared_objects_" + std::to_string(::getpid()));
+        fs::remove_all(store_);
+        const char* previous = std::getenv("XDG_DATA_HOME");
+        if (previous != nullptr) previousStore_ = previous;
+        ::setenv("XDG_DATA_HOME", store_.c_str(), 1);
+        loadMovie(8);
+        enter("http://site.lan/games/m.lmv");
+    }
+    void TearDown() override {
+        runtime().setCurrentSecurityContext(nullptr);
+        if (previousStore_) {
+            ::setenv("XDG_DATA_HOME", previousStore_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+        fs::remove_all(store_);
+        LegacyLoadsFixture::TearDown();
+    }
+
+    // Runs what follows as content of the URL.
+    void enter(const std::string& url) {
+        runtime().setCurrentSecurityContext(table_.contextForURL(UrlResolution(url), 8, true, 1));
+    }
+    static ScriptAtom objectValue(ScriptObject* object) {
+        ScriptAtom atom;
+        atom.makeObject(object);
+        return atom;
+    }
+    // getLocal on a new plain object held by holder: the object when the call answered true, else null.
+    ScriptObject* getLocal(RCScriptAtom& holder, const std::vector<ScriptAtom>& rest) {
+        ScriptObject* target = runtime().newPlainObject();
+        holder.setObject(target);
+        std::vector<ScriptAtom> args{objectValue(target)};
+        args.insert(args.end(), rest.begin(), rest.end());
+        const ScriptAtom answer = callNative(kSharedObjectClass, so::kGetLocal, ScriptAtom::undefined(), args);
+        return answer.toBoolean(runtime()) ? target : nullptr;
+    }
+    ScriptAtom call(ScriptObject& object, int64_t method, const std::vector<ScriptAtom>& args = {}) {
+        return callNative(kSharedObjectClass, static_cast<uint32_t>(method), objectValue(&object), args);
+    }
+    ScriptObject& dataOf(ScriptObject& object) {
+        ScriptObject* data = NativeCallRecord::objectOfValue(runtime().readMember(object, runtime().internName("data")));
+        EXPECT_NE(data, nullptr);
+        return *data;
+    }
+    void set(ScriptObject& object, const char* name, ScriptAtom value) {
+        (void)object.setVariable(runtime().internName(name), value, 0);
+    }
+    ScriptAtom number(double value) {
+        ScriptAtom atom;
+        atom.makeNumber(runtime(), value);
+        return atom;
+    }
+    // "System".onStatus of the running content records the status objects it hears.
+    void hearSystemStatus() {
+        ScriptObject* global = runtime().getGlobalObject(true);
+        ScriptObject* system = NativeCallRecord::objectOfValue(runtime().readMember(*global, runtime().internName("System")));
+        ASSERT_NE(system, nullptr);
+        ScriptObject* handler = runtime().newPlainObject();
+        handler->setNativeDispatcher(&recordStatus);
+        set(*system, "onStatus", objectValue(handler));
+    }
+    static void recordStatus(NativeCallRecord* call) {
+        ScriptObject* status = NativeCallRecord::objectOfValue(call->arg(0));
+        if (status == nullptr) return statusLines().push_back("no object");
+        LegacyRuntime& runtime = *call->runtime;
+        std::string line;
+        for (const char* name : {"code", "level", "description"}) {
+            line += (line.empty() ? "" : " / ") + shown(runtime.readMember(*status, runtime.internName(name)).unwrapped());
+        }
+        statusLines().push_back(line);
+    }
+    // The stored object files below the store, by file name.
+    std::vector<std::string> storedFiles() {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(store_, error)) {
+            if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The stored file of the name below the store; empty when there is none.
+    fs::path storedFile(const std::string& name) {
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(store_, error)) {
+            if (entry.path().filename() == name) return entry.path();
+        }
+        return {};
+    }
+    // What the independent reader prints of the store (it then plants "older.sol" and "future.sol").
+    std::string readStoreWithPython() {
+        const fs::path reader = sourcePath(__FILE__).parent_path().parent_path() / "files" / "shared_object_files.py";
+        const std::string command = "python3 " + reader.string() + " " + store_.string();
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return "no reader";
+        std::array<char, 256> chunk{};
+        while (std::fgets(chunk.data(), chunk.size(), pipe) != nullptr) output += chunk.data();
+        EXPECT_EQ(::pclose(pipe), 0) << output;
+        return output;
+    }
+
+    fs::path store_;
+    std::optional<std::string> previousStore_;
+    SecurityTestHost host_;
+    SecurityContextTable table_{host_};
+};
+
+// Members of several kinds are flushed into the store, read by an independent reader of the file
+// layout, and read back by a later getLocal of the same name; files the reader plants are judged by
+// their format version and their stored name, whose letter case may differ.
+TEST_F(LegacySharedObjectNativesTest, FlushedDataIsReadBackByAnIndependentReaderAndALaterGetLocal) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* saved = getLocal(holder, {text("save")});
+    ASSERT_NE(saved, nullptr);
+    ScriptObject& data = dataOf(*saved);
+    ScriptObject* nested = runtime().newPlainObject();
+    set(*nested, "level", number(3));
+    ScriptObject* ignored = runtime().newPlainObject();
+    ignored->setNativeDispatcher(&recordStatus);
+    set(data, "score", number(5));
+    set(data, "name", text("Ann"));
+    set(data, "won", ScriptAtom::boolean(true));
+    set(data, "none", ScriptAtom::null());
+    set(data, "nested", objectValue(nested));
+    set(data, "handler", objectValue(ignored));
+    EXPECT_EQ(shown(call(*saved, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"save.sol"});
+
+    EXPECT_EQ(readStoreWithPython(),
+              "file save.sol: version 4, header 0, name save, encoding 0, 101 bytes, tail 0\n"
+              "  slot name = 'Ann' (state 0)\n"
+              "  slot nested = {level:3} (state 0)\n"
+              "  slot none = None (state 0)\n"
+              "  slot score = 5 (state 0)\n"
+              "  slot won = True (state 0)\n");
+
+    const struct {
+        const char* name;
+        const char* member;
+        const char* value;
+    } rows[] = {
+        {"save", "score", "5"},
+        {"save", "name", "'Ann'"},
+        {"save", "won", "true"},
+        {"save", "none", "null"},
+        {"save", "handler", "undefined"},
+        {"older", "note", "'older'"},
+        {"future", "note", "undefined"},
+    };
+    for (const auto& row : rows) {
+        ScopedRCScriptAtom again;
+        ScriptObject* read = getLocal(again, {text(row.name)});
+        ASSERT_NE(read, nullptr) << row.name;
+        EXPECT_EQ(member(dataOf(*read), row.member), row.value) << row.name << "." << row.member;
+    }
+    ScopedRCScriptAtom again;
+    ScriptObject* read = getLocal(again, {text("save")});
+    ASSERT_NE(read, nullptr);
+    ScriptObject* readNested = NativeCallRecord::objectOfValue(runtime().readMember(dataOf(*read), runtime().internName("nested")));
+    ASSERT_NE(readNested, nullptr);
+    EXPECT_EQ(member(*readNested, "level"), "3");
+}
+
+// The size is the length of the stored image, 0 without members; clear empties the data and removes
+// the file.
+TEST_F(LegacySharedObjectNativesTest, SizeIsTheImageLengthAndClearRemovesTheFile) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = getLocal(holder, {text("size")});
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(shown(call(*object, so::kGetSize)), "0");
+    set(dataOf(*object), "score", number(5));
+    // Tag header and length, "TCSO", version, header word, the name, the version word, then the slot:
+    // the name "score", the number marker with its 8 bytes, the sync byte.
+    const size_t image = 6 + 4 + 2 + 4 + 2 + 4 + 4 + (2 + 5 + 9 + 1);
+    EXPECT_EQ(shown(call(*object, so::kGetSize)), std::to_string(image));
+    EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+    EXPECT_EQ(storedFile("size.sol").lexically_relative(store_).string().substr(24), "site.lan/games/m.lmv/size.sol")
+        << "below the store's folder of eight letters, the site and the movie's path";
+    EXPECT_EQ(fs::file_size(storedFile("size.sol")), image);
+
+    EXPECT_EQ(shown(call(*object, so::kClear)), "undefined");
+    EXPECT_TRUE(storedFiles().empty());
+    EXPECT_EQ(member(dataOf(*object), "score"), "undefined");
+    EXPECT_EQ(shown(call(*object, so::kGetSize)), "0");
+    EXPECT_EQ(shown(call(*object, so::kFlush)), "true") << "a clean object flushes without writing";
+    EXPECT_TRUE(storedFiles().empty());
+}
+
+// Refused names, local paths and secure requests answer false and tell "System".onStatus; the
+// operations of an object that is no shared object answer undefined.
+TEST_F(LegacySharedObjectNativesTest, RefusedRequestsAnswerFalseAndReportTheFailure) {
+    hearSystemStatus();
+    const struct {
+        const char* url;
+        std::vector<ScriptAtom> args;
+        bool made;
+    } rows[] = {
+        {"http://site.lan/games/m.lmv", {text("")}, false},
+        {"http://site.lan/games/m.lmv", {text("a~b")}, false},
+        {"http://site.lan/games/m.lmv", {text("../up")}, false},
+        {"http://site.lan/games/m.lmv", {text("a//b")}, false},
+        {"http://site.lan/games/m.lmv", {text("ok"), text("/other")}, false},
+        {"http://site.lan/games/m.lmv", {text("ok"), text("/games")}, true},
+        {"http://site.lan/games/m.lmv", {text("ok"), ScriptAtom::null(), ScriptAtom::boolean(true)}, false},
+        {"http://site.lan/games/m.lmv", {text("ok"), ScriptAtom::null(), text("true")}, true},
+        {"https://site.lan/games/m.lmv", {text("ok"), ScriptAtom::null(), ScriptAtom::boolean(true)}, true},
+    };
+    size_t failures = 0;
+    int index = 0;
+    for (const auto& row : rows) {
+        enter(row.url);
+        hearSystemStatus();
+        ScopedRCScriptAtom holder;
+        EXPECT_EQ(getLocal(holder, row.args) != nullptr, row.made) << "row " << index++;
+        if (!row.made) ++failures;
+    }
+    ASSERT_EQ(statusLines().size(), failures);
+    EXPECT_EQ(statusLines().front(), "'SharedObject.Failed' / 'error' / 'Could not create shared object.'");
+
+    // A target that is a shared object already is refused; a plain object has no shared-object operations.
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = getLocal(holder, {text("twice")});
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(shown(callNative(kSharedObjectClass, so::kGetLocal, ScriptAtom::undefined(), {objectValue(object), text("twice")})),
+              "false");
+    ScriptObject* plain = runtime().newPlainObject();
+    ScopedRCScriptAtom plainHolder;
+    plainHolder.setObject(plain);
+    for (const int64_t method : {so::kFlush, so::kGetSize, so::kClear}) EXPECT_EQ(shown(call(*plain, method)), "undefined");
+}
+
+// Only privileged content measures and empties a site's store ("http://a." naming the site after it);
+// a live object of an emptied site is written again at its next flush.
+TEST_F(LegacySharedObjectNativesTest, PrivilegedContentMeasuresAndEmptiesASite) {
+    ScopedRCScriptAtom first;
+    ScopedRCScriptAtom second;
+    ScriptObject* a = getLocal(first, {text("a")});
+    ScriptObject* b = getLocal(second, {text("b")});
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    for (ScriptObject* object : {a, b}) {
+        set(dataOf(*object), "score", number(5));
+        EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+    }
+    const std::vector<std::string> both{"a.sol", "b.sol"};
+    const auto site = [&](int64_t method, const char* url) {
+        return shown(callNative(kSharedObjectClass, static_cast<uint32_t>(method), ScriptAtom::undefined(), {text(url)}));
+    };
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://site.lan/"), "undefined") << "the site's own content is not privileged";
+    EXPECT_EQ(site(so::kDeleteAll, "http://site.lan/"), "undefined");
+    EXPECT_EQ(storedFiles(), both);
+
+    enter("app:/main.lmv");
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://site.lan/"), "2048") << "each small file counts 1,024 bytes";
+    EXPECT_EQ(site(so::kGetDiskUsage, "http://other.lan/"), "0");
+    EXPECT_EQ(site(so::kGetDiskUsage, "file:///"), "0");
+    EXPECT_EQ(storedFiles(), both);
+    EXPECT_EQ(site(so::kDeleteAll, "http://a.site.lan/"), "0");
+    EXPECT_TRUE(storedFiles().empty());
+
+    EXPECT_EQ(member(dataOf(*a), "score"), "5") << "the live object keeps its data";
+    EXPECT_EQ(shown(call(*a, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"a.sol"});
+}
+
+}  // namespace
+}  // namespace lumio::testing
