@@ -13,11 +13,18 @@ namespace {
 constexpr std::string_view kRefusedCharacters = "~&\\;:\"',<>? #";
 constexpr size_t kFoldedPiece = 31;
 
-// The length of a leading "[...]" IPv6 literal not followed by a port, else 0.
+bool isAddressCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == ':' || c == '.';
+}
+
+// The length of a leading "[...]" IPv6 literal (hex digits, ':' and '.') not followed by a port, else 0.
 size_t bracketedHostLength(std::string_view name) {
     if (name.empty() || name[0] != '[') return 0;
     const size_t close = name.find(']');
     if (close == std::string_view::npos) return 0;
+    for (size_t i = 1; i < close; ++i) {
+        if (!isAddressCharacter(name[i])) return 0;
+    }
     if (close + 1 < name.size() && name[close + 1] != '/') return 0;
     return close + 1;
 }

@@ -64,6 +64,12 @@ std::string joinRoot(const std::string& root, const std::string& piece) {
     return path;
 }
 
+std::string numberedFile(const std::string& folder, uint32_t number, std::string_view extension) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08X", number);
+    return joinRoot(folder, digits + std::string(extension));
+}
+
 }  // namespace
 
 std::optional<SharedObjectPaths> deriveSharedObjectPaths(const SharedObjectSite& site, const std::string& name,
@@ -110,10 +116,21 @@ std::optional<SharedObjectPaths> deriveSharedObjectPaths(const SharedObjectSite&
         paths.currentFilePath = search.match;
         return paths;
     }
-    char number[9];
-    std::snprintf(number, sizeof number, "%08X", search.highest + 1);
-    paths.storeFilePath = joinRoot(hashed, number + extension);
+    paths.storeFilePath = numberedFile(hashed, search.highest + 1, extension);
     return paths;
+}
+
+std::string claimLongNameFile(const std::string& path, const std::string& longName) {
+    if (longName.empty()) return path;
+    const auto bytes = readSharedObjectStoreFile(path, kLongNameFileLimit);
+    if (!bytes) return path;
+    const auto stored = readSharedObjectLongName(*bytes);
+    if (stored && platform::asciiEqualsNoCase(*stored, longName)) return path;
+    const std::filesystem::path file(path);
+    const std::string extension = file.extension().string();
+    const std::string folder = file.parent_path().string();
+    const LongNameSearch search = findLongNameFile(folder, longName, extension);
+    return !search.match.empty() ? search.match : numberedFile(folder, search.highest + 1, extension);
 }
 
 }  // namespace lumio

@@ -42,4 +42,9 @@ inline constexpr const char* kSecureLocalObjectExtension = ".ssl";
                                                                        const std::optional<std::string>& localPath,
                                                                        bool secure);
 
+// The numbered file an object of longName writes to, chosen again when it is written: path unless
+// another long name's file took it meanwhile, then that long name's own file of the folder, else the
+// next free number.
+[[nodiscard]] std::string claimLongNameFile(const std::string& path, const std::string& longName);
+
 }  // namespace lumio

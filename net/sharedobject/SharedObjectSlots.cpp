@@ -77,7 +77,8 @@ bool readSharedObjectSlots(vexcore::Toplevel& toplevel, std::span<const uint8_t>
         while (reader.available() > 0) {
             vexcore::String* key = reader.readString();
             const vexcore::Atom value = reader.readAtom();
-            (void)reader.readU8();
+            // A missing state byte at the end reads as 0.
+            if (reader.available() > 0) (void)reader.readU8();
             into->setAtomProperty(core.internString(key)->toAtom(), value);
         }
         return true;
@@ -89,7 +90,7 @@ bool readSharedObjectSlots(vexcore::Toplevel& toplevel, std::span<const uint8_t>
         const vexcore::Atom value = reader.readAtom(&marker);
         // An object-end marker where a value belongs ends the slots.
         if (marker == static_cast<uint8_t>(vexcore::amf0::Marker::kObjectEnd)) break;
-        (void)reader.readU8();
+        if (reader.available() > 0) (void)reader.readU8();
         into->setAtomProperty(core.internString(key)->toAtom(), value);
     }
     return true;

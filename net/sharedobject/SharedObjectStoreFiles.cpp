@@ -1,6 +1,11 @@
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -14,6 +19,16 @@ namespace {
 constexpr int64_t kSmallestCountedFile = 1024;
 constexpr int64_t kUsageLimit = 0x7FFFFFFF;
 
+bool writeAll(int file, std::span<const uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(file, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes = bytes.subspan(static_cast<size_t>(wrote));
+    }
+    return true;
+}
+
 }  // namespace
 
 bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8_t> image) {
@@ -22,24 +37,32 @@ bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8
         std::filesystem::remove(target, error);
         return !error;
     }
-    if (target.size() < 2) return false;
-    const std::filesystem::path temporary = target.substr(0, target.size() - 2) + "xx";
-    std::filesystem::create_directories(temporary.parent_path(), error);
+    if (!std::filesystem::path(target).has_filename()) return false;
+    const std::filesystem::path folder = std::filesystem::path(target).parent_path().empty()
+                                             ? std::filesystem::path(".")
+                                             : std::filesystem::path(target).parent_path();
+    std::filesystem::create_directories(folder, error);
     if (error) return false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
+    // A temporary of its own beside the target, so that no other writer (nor the file of the other
+    // extension) shares it; it reaches the disk before the rename replaces the target in one step.
+    std::string temporary = target + ".XXXXXX";
+    const int out = ::mkstemp(temporary.data());
+    if (out < 0) return false;
+    bool written = writeAll(out, image) && ::fsync(out) == 0;
+    written = ::close(out) == 0 && written;
+    if (written) {
+        std::filesystem::rename(temporary, target, error);
+        written = !error;
     }
-    // The rename replaces the target in one step, so a failed write never leaves it half written.
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
+    if (!written) {
         std::filesystem::remove(temporary, error);
         return false;
+    }
+    // The folder's entry of the renamed file reaches the disk too.
+    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        (void)::fsync(directory);
+        ::close(directory);
     }
     return true;
 }

@@ -121,6 +121,21 @@ PinnedObjects& PlayerVmCore::pinnedObjects() {
     return *pinnedObjects_;
 }
 
+void PlayerVmCore::addShutdownAction(vexcore::Toplevel& toplevel, vexcore::ScriptObject* action) {
+    pinnedObjects().pin(action);
+    shutdownActions_.emplace_back(&toplevel, action);
+}
+
+void PlayerVmCore::runShutdownActions() {
+    // Each action runs however the ones before it ended.
+    for (const auto& [toplevel, action] : std::exchange(shutdownActions_, {})) {
+        (void)vexcore::catchScriptException(
+            *this, [&] { (void)toplevel->callFunctionAtom(vexcore::objectAtom(action), vexcore::kUndefinedAtom, 0, nullptr); },
+            [](vexcore::ScriptException*) {});
+        pinnedObjects().unpin(action);
+    }
+}
+
 SendOnlyStreams& PlayerVmCore::sendOnlyStreams(CorePlayer& player) {
     if (sendOnlyStreams_ == nullptr) sendOnlyStreams_ = std::make_unique<SendOnlyStreams>(player.globals().asyncManager());
     return *sendOnlyStreams_;

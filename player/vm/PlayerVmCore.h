@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 #include <string_view>
 
@@ -115,6 +116,9 @@ public:
     [[nodiscard]] SendOnlyStreams& sendOnlyStreams(CorePlayer& player);
     // The objects the core keeps alive for news from other threads (made on first use).
     [[nodiscard]] PinnedObjects& pinnedObjects();
+    // A function of toplevel's content run when the core shuts down (its script errors dropped); it
+    // stays pinned until then.
+    void addShutdownAction(vexcore::Toplevel& toplevel, vexcore::ScriptObject* action);
     // The functions content offered its container by name (made on first use).
     [[nodiscard]] ExternalCallbacks& externalCallbacks();
     // The player's remote notifiers that listen for the platform's answers.
@@ -436,6 +440,8 @@ public:
     static constexpr int32_t kStackRecoveryFailed = 16;
 
 private:
+    // Runs the shutdown actions, oldest first, and lets them go.
+    void runShutdownActions();
     PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& options);
     // The process's start settings of every VM a player makes: verbose flags and method rules, the
     // sizes of the binding and metadata caches, the execution mode.
@@ -530,6 +536,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    std::vector<std::pair<vexcore::Toplevel*, vexcore::ScriptObject*>> shutdownActions_;
     std::unique_ptr<ExternalCallbacks> externalCallbacks_;
     std::unordered_set<PlatformMenuPeer*> keptMenuPeers_;
     vexcore::ScriptObject* primordialWindow_ = nullptr;

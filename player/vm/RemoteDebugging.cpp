@@ -98,6 +98,7 @@ void PlayerVmCore::writeTraceLine(std::string_view line) { owner_.traceLine(line
 
 void PlayerVmCore::prepareForShutdown() {
     timeout_.stopWatchdog();
+    runShutdownActions();
     if (remoteDebugger_ != nullptr) remoteDebugger_->onPlayerExit(true);
 }
 

@@ -1,5 +1,6 @@
 #include "player/vm/SharedObjectSites.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <random>
@@ -12,6 +13,7 @@
 #include "net/url/UrlResolution.h"
 #include "platform/os/UserDirectories.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/core/files/FileUrlConversion.h"
 
 namespace lumio {
@@ -82,20 +84,31 @@ std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityCont
 
 }  // namespace
 
-std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context) {
+std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
+                                                   const std::string& movieUrl) {
     const ApplicationRecord& application = player.masterPlayer().application();
     const UrlResolution& url = context.urlResolution();
     if ((context.isPrivileged() || context.sandboxType() == kSandboxApplication) && !application.applicationId.empty()) {
-        // The application's movies are told apart by their path below the application folder.
+        // The application's movies are told apart by their path below the application folder. Its
+        // content shares one context of the application's root URL: an application URL's movie path
+        // is the calling movie's own (the root movie's when none is given), its first component no
+        // volume.
+        const std::string ownUrl = movieUrl.empty() ? player.content().rootUrl() : movieUrl;
+        const UrlResolution movie = url.kind == UrlKindApp && !ownUrl.empty() ? UrlResolution(ownUrl) : url;
         SharedObjectSite site;
-        const std::string path = urlPath(url);
+        const std::string path = urlPath(movie);
         site.fullPath = path;
         site.root = platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
         site.hostPiece = kStoreFolder;
         site.identityHost = "#" + application.applicationId;
         const std::string& folder = application.applicationDirectory;
-        site.moviePath = !folder.empty() && path.rfind(folder + "/", 0) == 0 ? path.substr(folder.size() + 1)
-                                                                             : withoutVolume(path);
+        if (!folder.empty() && path.rfind(folder + "/", 0) == 0) {
+            site.moviePath = path.substr(folder.size() + 1);
+        } else if (movie.kind == UrlKindApp) {
+            site.moviePath = path.substr(std::min(path.size(), path.find_first_not_of('/')));
+        } else {
+            site.moviePath = withoutVolume(path);
+        }
         return site;
     }
     return storeSite(url, &context, context.sandboxType() == kSandboxLocalWithNetwork);

@@ -15,8 +15,10 @@ class SecurityContext;
 // (an eight-letter folder in "#SharedObjects" of the storage base), one folder per site ("localhost"
 // or "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
 // exact-settings choice). None when the content's storage cannot be named. Both script generations'
-// shared objects find their store through it.
-[[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context);
+// shared objects find their store through it; movieUrl is the calling movie's URL (empty: the root
+// movie's), which tells the application's movies apart.
+[[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
+                                                                 const std::string& movieUrl = {});
 // The site in the store folder of content at the URL (local files: of the local-with-network sandbox
 // when asked), as privileged content names a site to measure or empty.
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork);

@@ -11,7 +11,9 @@
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
 #include "vm/bytearray/ByteArray.h"
@@ -40,7 +42,8 @@ std::string utf8(String* text) {
 std::optional<lumio::SharedObjectSite> callerSite(Toplevel& toplevel) {
     lumio::CorePlayer* player = lumio::filePlayer(toplevel);
     if (player == nullptr) return std::nullopt;
-    return lumio::sharedObjectSiteOf(*player, lumio::native::securityContext(toplevel));
+    const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
+    return lumio::sharedObjectSiteOf(*player, lumio::native::securityContext(toplevel), movie != nullptr ? movie->url() : "");
 }
 
 String* text(MethodEnv* env, const std::string& value) {
@@ -125,11 +128,21 @@ bool SharedObject_static__sameBytes(MethodEnv* env, ClassClosure* /*cls*/, Atom 
     return first.length() == second.length() && std::equal(first.data(), first.data() + first.length(), second.data());
 }
 
+String* SharedObject_static__claimLongNameFile(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* longName) {
+    return text(env, lumio::claimLongNameFile(utf8(path), utf8(longName)));
+}
+
 // Writes image at path through a temporary file; a null image removes the file.
 bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom image) {
     if (!isObjectAtom(image)) return lumio::writeSharedObjectStoreFile(utf8(path), {});
     const ByteArray& bytes = byteArray(*env->toplevel(), image, "image");
     return lumio::writeSharedObjectStoreFile(utf8(path), std::span<const uint8_t>(bytes.data(), bytes.length()));
+}
+
+// Runs action (which writes the caller's live local objects) when the player shuts down.
+void SharedObject_static__storeAtShutdown(MethodEnv* env, ClassClosure* /*cls*/, Atom action) {
+    Toplevel& toplevel = *env->toplevel();
+    static_cast<lumio::PlayerVmCore*>(env->core())->addShutdownAction(toplevel, plainObject(toplevel, action, "action"));
 }
 
 }  // namespace vexcore

@@ -18,6 +18,7 @@ package lumio.net {
     private static var s_defaultObjectEncoding:uint = 3;
     private static var s_preventBackup:Boolean = false;
     private static var s_storesAtExit:Boolean = false;
+    private static var s_storesAtShutdown:Boolean = false;
 
     private var m_bound:Boolean = false;
     private var m_remote:Boolean = false;
@@ -169,19 +170,29 @@ package lumio.net {
       if (!m_remote) store(0);
     }
 
-    // Local objects still changed when the application exits are written then. Only application
-    // content reaches the application object: until such content uses a shared object, changes are
-    // written by flush alone.
+    // Local objects still changed are written when the player shuts down, each on its own (a write
+    // that fails stops no other). Application content writes them when the application exits as well,
+    // so that its exiting listeners find them.
     private static function storeAtExit():void {
+      if (!s_storesAtShutdown) {
+        _storeAtShutdown(function():void { storeAll(); });
+        s_storesAtShutdown = true;
+      }
       if (s_storesAtExit) return;
       try {
-        NativeApplication.nativeApplication.addEventListener(Event.EXITING, function(event:Event):void {
-          for each (var live:SharedObject in s_live) {
-            if (!live.m_remote) live.store(0);
-          }
-        });
+        NativeApplication.nativeApplication.addEventListener(Event.EXITING, function(event:Event):void { storeAll(); });
         s_storesAtExit = true;
       } catch (refused:Error) {
+      }
+    }
+
+    private static function storeAll():void {
+      for each (var live:SharedObject in s_live) {
+        if (live.m_remote) continue;
+        try {
+          live.store(0);
+        } catch (failed:Error) {
+        }
       }
     }
 
@@ -196,8 +207,8 @@ package lumio.net {
       if (!m_bound) Error.throwError(Error, 2159);
     }
 
-    // Reads the stored file when there is one; a file that is not this object's, or whose slots do not
-    // decode, leaves the data empty.
+    // Reads the stored file when there is one; a file that is not this object's leaves the data empty,
+    // one whose slots stop decoding keeps the slots read before.
     private function load(path:String):void {
       var file:ByteArray = new ByteArray();
       if (path != null && path.length > 0 && _readFile(path, file)) {
@@ -205,7 +216,8 @@ package lumio.net {
         try {
           if (_readSlots(file, m_name, read)) m_data = read;
         } catch (error:Error) {
-          trace("SharedObject: the stored data of \"" + m_name + "\" is unreadable and was left out");
+          m_data = read;
+          trace("SharedObject: the stored data of \"" + m_name + "\" is cut short; its readable part was kept");
         }
       }
       encodeImage(m_snapshot);
@@ -222,6 +234,10 @@ package lumio.net {
       var written:Boolean = encodeImage(image);
       if (!_sameBytes(image, m_snapshot)) m_dirty = true;
       if (!m_dirty) return true;
+      // A numbered file of a long name is chosen again: another long name may have taken it.
+      if (m_storePath != null && m_longName != null && m_longName.length > 0) {
+        m_storePath = _claimLongNameFile(m_storePath, m_longName);
+      }
       if (m_storePath == null || !_writeStore(m_storePath, written ? image : null)) return false;
       m_snapshot = image;
       m_dirty = false;
@@ -236,5 +252,7 @@ package lumio.net {
                                            states:Object, into:ByteArray):Boolean;
     private static native function _sameBytes(a:ByteArray, b:ByteArray):Boolean;
     private static native function _writeStore(path:String, image:ByteArray):Boolean;
+    private static native function _storeAtShutdown(action:Object):void;
+    private static native function _claimLongNameFile(path:String, longName:String):String;
   }
 }

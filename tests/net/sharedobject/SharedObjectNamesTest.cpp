@@ -20,7 +20,7 @@ TEST(SharedObjectNamesTest, NameValidation) {
         {"[2001:db8::1]", true}, {"a:b", false},          {"a b", false},         {"a#b", false},
         {"a\x01z", false},       {"a~b", false},          {"a\\b", false},        {"a?b", false},
         {"../x", false},         {"a/../x", false},       {"a//b", false},        {"", false},
-        {"[::1]:80/x", false},   {"a..b/..c", true},
+        {"[::1]:80/x", false},   {"a..b/..c", true},      {"[::1\x01]/x", false}, {"[a b:c]/x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(isValidSharedObjectName(c.name), c.valid) << c.name;
 }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -107,15 +108,31 @@ TEST_F(SharedObjectPathsTest, LongPathsGetNumberedFiles) {
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(again->currentFilePath, numbered->storeFilePath);
     EXPECT_EQ(again->storeFilePath, numbered->storeFilePath);
+
+    // Another long name that was given the same number before that file was written moves on to the
+    // next free one when it writes; its own file, once there, is kept.
+    const std::string other = first->longName + "x";
+    EXPECT_EQ(claimLongNameFile(numbered->storeFilePath, first->longName), numbered->storeFilePath);
+    const std::string moved = claimLongNameFile(numbered->storeFilePath, other);
+    EXPECT_EQ(moved, folder + "/0000000C.sol");
+    image.longName = other;
+    ASSERT_TRUE(writeSharedObjectStoreFile(moved, serializeSharedObjectFile(image)));
+    EXPECT_EQ(claimLongNameFile(numbered->storeFilePath, other), moved);
 }
 
 TEST_F(SharedObjectPathsTest, StoreFiles) {
     const std::string target = (root_ / "site" / "movie" / "save.sol").string();
     const std::vector<uint8_t> image(10, 7);
+    // A file of the name a fixed temporary would take is left alone; no temporary stays behind.
+    std::filesystem::create_directories(root_ / "site" / "movie");
+    std::ofstream(root_ / "site" / "movie" / "save.sxx") << "other";
     ASSERT_TRUE(writeSharedObjectStoreFile(target, image));
     EXPECT_EQ(readSharedObjectStoreFile(target, 100), image);
     EXPECT_FALSE(readSharedObjectStoreFile(target, 9).has_value());
-    EXPECT_FALSE(std::filesystem::exists(root_ / "site" / "movie" / "save.sxx"));
+    EXPECT_EQ(readSharedObjectStoreFile((root_ / "site" / "movie" / "save.sxx").string(), 100),
+              std::vector<uint8_t>({'o', 't', 'h', 'e', 'r'}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_ / "site" / "movie"), std::filesystem::directory_iterator()), 2);
+    std::filesystem::remove(root_ / "site" / "movie" / "save.sxx");
     // Each file counts at least 1,024 bytes; the excluded one (in any letter case) not at all.
     ASSERT_TRUE(writeSharedObjectStoreFile((root_ / "site" / "other.sol").string(), std::vector<uint8_t>(2000, 1)));
     EXPECT_EQ(sharedObjectFolderUsage((root_ / "site").string(), ""), 1024 + 2000);

@@ -1,7 +1,8 @@
 """Reads the shared-object files below a store folder as the published layout says (tag 2 in long form,
-"TCSO", version, header word, name, encoding word, slots of name, value and state byte) and prints them,
-decoding AMF0 values; then plants two files for the player's next run: "future.sol" in a format version
-the player must refuse and "older.sol" in version 3 (no header word) naming "OLDER"."""
+"TCSO", version, header word, name, encoding word, slots of name, value and state byte) and prints them
+(by their path from "#SharedObjects" with --paths, else by file name), decoding AMF0 values; then plants
+three files for the player's next run: "future.sol" in a format version the player must refuse,
+"older.sol" in version 3 (no header word) naming "OLDER" and "cut.sol", cut short."""
 import os
 import struct
 import sys
@@ -61,7 +62,7 @@ def show(value):
     return repr(value) if isinstance(value, str) else str(value)
 
 
-def read_file(path):
+def read_file(path, shown):
     data = open(path, "rb").read()
     (header,) = struct.unpack(">H", data[0:2])
     (length,) = struct.unpack(">I", data[2:6])
@@ -74,7 +75,7 @@ def read_file(path):
     (encoding,) = struct.unpack(">I", data[at:at + 4])
     at += 4
     print("file %s: version %d, header %d, name %s, encoding %d, %d bytes, tail %d"
-          % (os.path.basename(path), version, header_word, name, encoding, len(data), len(data) - end))
+          % (shown, version, header_word, name, encoding, len(data), len(data) - end))
     if encoding != 0:
         return
     refs = []
@@ -94,12 +95,13 @@ def tagged(body):
     return struct.pack(">HI", 0x00BF, len(body)) + body
 
 
-def main(store):
+def main(store, with_paths):
     folders = set()
     for folder, _, files in sorted(os.walk(store)):
         for name in sorted(files):
             if name.endswith(".sol"):
-                read_file(os.path.join(folder, name))
+                path = os.path.join(folder, name)
+                read_file(path, path[path.index("#SharedObjects"):] if with_paths else name)
                 folders.add(folder)
     assert len(folders) == 1, folders
     folder = folders.pop()
@@ -109,6 +111,12 @@ def main(store):
     open(os.path.join(folder, "older.sol"), "wb").write(tagged(older))
     future = b"TCSO" + struct.pack(">HIH", 5, 0, 6) + b"future" + struct.pack(">I", 0) + slots
     open(os.path.join(folder, "future.sol"), "wb").write(tagged(future))
+    # Cut short: the last whole slot lacks its state byte and the next one ends inside its value.
+    cut_slots = (struct.pack(">H", 4) + b"note" + b"\x02" + struct.pack(">H", 4) + b"kept" + b"\x00"
+                 + struct.pack(">H", 4) + b"last" + b"\x02" + struct.pack(">H", 4) + b"last")
+    cut = b"TCSO" + struct.pack(">HIH", 4, 0, 3) + b"cut" + struct.pack(">I", 0) + cut_slots
+    cut += struct.pack(">H", 6) + b"broken" + b"\x02" + struct.pack(">H", 40) + b"short"
+    open(os.path.join(folder, "cut.sol"), "wb").write(tagged(cut))
 
 
-main(sys.argv[1])
+main(sys.argv[1], "--paths" in sys.argv[2:])

@@ -27,6 +27,8 @@ package {
     }
 
     private function firstRun(game:SharedObject):void {
+      // Never flushed: written when the player stops.
+      SharedObject.getLocal("unflushed").data.kept = "at stop";
       trace("first run, empty data", game.size, SharedObject.getLocal("game") === game);
       game.data.runs = 1;
       game.data.label = "Harbour \u00e9t\u00e9";
@@ -119,8 +121,17 @@ package {
       trace("scores", scores.data.score, scores.data.names.join("+"), scores.data.table.a, scores.data.table.b,
             (scores.data.stamp as Date).time);
       trace("scratch", SharedObject.getLocal("scratch").data.value);
+      trace("unflushed", SharedObject.getLocal("unflushed").data.kept);
       trace("older format", SharedObject.getLocal("older").data.note);
       trace("unknown format", SharedObject.getLocal("future").data.note);
+      // A cut file keeps the slots read before the cut; the next write keeps them too.
+      var cut:SharedObject = SharedObject.getLocal("cut");
+      trace("cut file", cut.data.note, cut.data.last, "broken" in cut.data);
+      cut.data.added = 1;
+      cut.flush();
+      cut.close();
+      cut = SharedObject.getLocal("cut");
+      trace("cut file rewritten", cut.data.note, cut.data.last, cut.data.added);
       // Changing the data and flushing again replaces the file; the reader of the first run is gone.
       game.data.runs = 2;
       trace("flush again", game.flush(), SharedObject.getLocal("game").data.runs);

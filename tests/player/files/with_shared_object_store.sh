@@ -6,7 +6,7 @@
 set -u
 "$@"
 first=$?
-python3 "$(dirname "$0")/shared_object_files.py" "${XDG_DATA_HOME:?}" || exit 2
+python3 "$(dirname "$0")/shared_object_files.py" "${XDG_DATA_HOME:?}" --paths || exit 2
 "$@"
 second=$?
 [ "$first" -eq 0 ] || exit "$first"
