@@ -54,6 +54,11 @@ ScriptThread* parentClipOf(SObject& node) {
 
 }  // namespace
 
+LegacyTextFieldBinding::~LegacyTextFieldBinding() {
+    *alive_ = false;
+    unbind();
+}
+
 void LegacyTextFieldBinding::setVariableName(std::string name) {
     variableName_ = std::move(name);
     bind();

@@ -18,8 +18,9 @@ class SObject;
 class LegacyTextFieldBinding final : public VariableBoundField {
 public:
     LegacyTextFieldBinding(LegacyRuntime& runtime, SObject& node) : runtime_(runtime), node_(node) {}
-    // The table never keeps a field that went: unbind() runs from the node's teardown.
-    ~LegacyTextFieldBinding() override { *alive_ = false; }
+    // The table never keeps a field that went: unbind() runs from the node's teardown, and here for a
+    // node that goes without one (the legacy runtime and its player outlive the content's nodes).
+    ~LegacyTextFieldBinding() override;
     LegacyTextFieldBinding(const LegacyTextFieldBinding&) = delete;
     LegacyTextFieldBinding& operator=(const LegacyTextFieldBinding&) = delete;
 

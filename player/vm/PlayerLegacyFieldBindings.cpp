@@ -35,8 +35,8 @@ LegacyTextFieldBinding* PlayerLegacyRuntime::textFieldBinding(SObject& field, bo
 }
 
 bool PlayerLegacyRuntime::boundFieldHasOwner(VariableBoundField& field) {
-    LegacyTextFieldBinding* binding = bindingOf(&field);
-    return binding != nullptr && !binding->node().finalized();
+    // A binding leaves the table when it goes, so every binding the table holds has its node.
+    return bindingOf(&field) != nullptr;
 }
 
 bool PlayerLegacyRuntime::setBoundFieldText(VariableBoundField& field, const char* text) {

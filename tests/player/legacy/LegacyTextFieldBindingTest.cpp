@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/NodeTextContent.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
@@ -184,6 +185,19 @@ TEST_F(LegacyTextFieldBindingTest, ARemovedFieldUnbinds) {
     setRootVariable("score", number(5));
     LegacyPlayerState::of(*player_).boundFieldsStep();
     EXPECT_EQ(rootVariable("score"), "5");
+}
+
+// A field whose engine goes without the node's teardown (a node freed as it stands) leaves the table.
+TEST_F(LegacyTextFieldBindingTest, AFieldGoingWithoutTeardownUnbinds) {
+    loadMovie(8);
+    SObject* field = createField();
+    ASSERT_NE(field, nullptr);
+    (void)callNative(kSetVariable, fieldObject(*field), {text("score")});
+    ASSERT_TRUE(boundAt("_level0:score"));
+    field->adoptTextContent(nullptr);
+    EXPECT_FALSE(boundAt("_level0:score"));
+    setRootVariable("score", number(5));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
 }
 
 // A value whose conversion removes the field it is shown in: the update and a later binding go on
