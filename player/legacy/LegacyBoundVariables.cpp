@@ -5,6 +5,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
+#include "player/core/EditTextTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -93,12 +94,13 @@ void updateBoundTextFields(LegacyRuntime& runtime, ScriptBoundValue& holder) {
     const ScriptAtom path = holder.name();
     if (!path.isName()) return;
     char* pathText = path.toUTF8();
-    char* valueText = nullptr;
-    for (VariableBoundField* field = runtime.player().editTextTable().firstField(pathText); field != nullptr;
+    const EditTextTable& table = runtime.player().editTextTable();
+    // The value is converted once for all its fields, before any field is taken: the conversion may
+    // run script code that removes fields, so the path is looked up again after it.
+    char* valueText = table.firstField(pathText) != nullptr ? atomToString(runtime, holder.value()) : nullptr;
+    for (VariableBoundField* field = valueText != nullptr ? table.firstField(pathText) : nullptr; field != nullptr;
          field = field->nextBoundField) {
         if (!runtime.boundFieldHasOwner(*field)) continue;
-        // The value is converted once for all its fields.
-        if (valueText == nullptr) valueText = atomToString(runtime, holder.value());
         (void)runtime.setBoundFieldText(*field, valueText);
         runtime.clearBoundFieldPending(*field);
     }

@@ -1,6 +1,7 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
 #include <charconv>
+#include <memory>
 #include <utility>
 
 #include "display/list/SObject.h"
@@ -53,6 +54,11 @@ ScriptThread* parentClipOf(SObject& node) {
 
 }  // namespace
 
+LegacyTextFieldBinding::~LegacyTextFieldBinding() {
+    *alive_ = false;
+    unbind();
+}
+
 void LegacyTextFieldBinding::setVariableName(std::string name) {
     variableName_ = std::move(name);
     bind();
@@ -73,31 +79,39 @@ void LegacyTextFieldBinding::bind() {
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
     rules.caseSensitive = runtime_.namesCaseSensitive();
-    boundPath_ = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
+    const std::string path = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
     pelgc::systemFree(targetPath);
-    runtime_.player().bindTextFieldVariable(boundPath_.c_str(), this);
 
     // The variable's holder: the clip the path names, and the name after its last ':'.
-    const size_t colon = boundPath_.rfind(':');
-    if (colon == std::string::npos) return;
-    ScriptObject* clipObject = runtime_.legacyObjectOf(*clip);
-    ScriptObject* holder = clipObject != nullptr
-                               ? resolveTargetPath(runtime_, *clipObject, boundPath_.substr(0, colon).c_str(),
-                                                   kPathClipsOnly, nullptr)
-                               : nullptr;
-    if (holder == nullptr) return;
-    const ScriptAtom leaf = runtime_.internName(boundPath_.c_str() + colon + 1);
-    ScriptVariable* slot = holder->findSlot(leaf);
-    // The value is read before the slot is bound: a read of a bound variable takes the field's text.
+    const size_t colon = path.rfind(':');
+    ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
+    ScriptObject* holder = clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(),
+                                                                     kPathClipsOnly, nullptr)
+                                                 : nullptr;
+    const ScriptAtom leaf = holder != nullptr ? runtime_.internName(path.c_str() + colon + 1) : ScriptAtom();
+    ScriptVariable* slot = holder != nullptr ? holder->findSlot(leaf) : nullptr;
+    // The value is read before the field registers and the slot is bound: a read of a bound variable
+    // takes the field's text, and the read may run script code that removes the field.
+    const std::shared_ptr<bool> alive = alive_;
     char* text = slot != nullptr ? atomToString(runtime_, slot->value.unwrapped()) : nullptr;
-    if (slot == nullptr) {
+    if (slot != nullptr) {
+        if (!*alive || !boundPath_.empty()) {
+            // The field went, or script bound it again meanwhile.
+            pelgc::systemFree(text);
+            return;
+        }
+        engine = runtime_.textFieldEngine(node_);
+        // The read may have run script code that changed the holder's slots.
+        slot = holder->findSlot(leaf);
+    }
+    boundPath_ = path;
+    runtime_.player().bindTextFieldVariable(boundPath_.c_str(), this);
+    if (holder == nullptr) return;
+    if (slot == nullptr && engine != nullptr) {
         // No such variable yet: the field's text makes it.
         RCScriptAtom value;
         value.setCString(runtime_, engine->sourceText().c_str(), clip->lmvVersion());
         slot = holder->setVariable(leaf, value, 0);
-    } else {
-        // The read may have run script code that changed the holder's slots.
-        slot = holder->findSlot(leaf);
     }
     if (slot != nullptr) holder->bindSlot(*slot, runtime_.internName(boundPath_.c_str()));
     if (text != nullptr) (void)showText(text);

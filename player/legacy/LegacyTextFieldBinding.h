@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "player/core/EditTextTable.h"
@@ -17,8 +18,9 @@ class SObject;
 class LegacyTextFieldBinding final : public VariableBoundField {
 public:
     LegacyTextFieldBinding(LegacyRuntime& runtime, SObject& node) : runtime_(runtime), node_(node) {}
-    // The table never keeps a field that went: unbind() runs from the node's teardown.
-    ~LegacyTextFieldBinding() override = default;
+    // The table never keeps a field that went: unbind() runs from the node's teardown, and here for a
+    // node that goes without one (the legacy runtime and its player outlive the content's nodes).
+    ~LegacyTextFieldBinding() override;
     LegacyTextFieldBinding(const LegacyTextFieldBinding&) = delete;
     LegacyTextFieldBinding& operator=(const LegacyTextFieldBinding&) = delete;
 
@@ -47,6 +49,8 @@ private:
     SObject& node_;
     std::string variableName_;
     std::string boundPath_;
+    // Cleared when the binding goes; bind() keeps a copy across conversions that run script code.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace lumio

@@ -35,8 +35,8 @@ LegacyTextFieldBinding* PlayerLegacyRuntime::textFieldBinding(SObject& field, bo
 }
 
 bool PlayerLegacyRuntime::boundFieldHasOwner(VariableBoundField& field) {
-    LegacyTextFieldBinding* binding = bindingOf(&field);
-    return binding != nullptr && !binding->node().finalized();
+    // A binding leaves the table when it goes, so every binding the table holds has its node.
+    return bindingOf(&field) != nullptr;
 }
 
 bool PlayerLegacyRuntime::setBoundFieldText(VariableBoundField& field, const char* text) {
@@ -45,7 +45,8 @@ bool PlayerLegacyRuntime::setBoundFieldText(VariableBoundField& field, const cha
 }
 
 char* PlayerLegacyRuntime::boundFieldText(ScriptThread& clip, ScriptAtom name) {
-    if (!name.isName()) return nullptr;
+    // Every read of a clip variable asks: without a bound field there is no path to build.
+    if (!name.isName() || player().editTextTable().entryCount() == 0) return nullptr;
     char* targetPath = targetPathOf(clip);
     char* nameText = name.toUTF8();
     std::string path;

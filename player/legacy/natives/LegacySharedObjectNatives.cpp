@@ -129,9 +129,9 @@ void reportCreateFailure(LegacyRuntime& runtime) {
     callLegacyEvent(runtime, *system, "onStatus", &status, 1);
 }
 
-// The paths of the object the arguments name (name, local path, secure), or none when the store, the
-// name, the local path or a secure request of content not loaded over https refuses it.
-std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, bool* secure) {
+// The paths of the object of the name and the arguments (local path, secure), or none when the store,
+// the name, the local path or a secure request of content not loaded over https refuses it.
+std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, const std::string& name, bool* secure) {
     LegacyRuntime& runtime = *call.runtime;
     SecurityContext* context = runtime.currentSecurityContext();
     if (context == nullptr || call.argc < 2) return std::nullopt;
@@ -144,7 +144,7 @@ std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, bool* secure
     const bool noPath = pathValue.kind() == ScriptAtom::Kind::kUndefined || pathValue.kind() == ScriptAtom::Kind::kNull;
     const std::optional<std::string> localPath =
         noPath ? std::nullopt : std::optional<std::string>(atomToText(runtime, pathValue));
-    return deriveSharedObjectPaths(*site, atomToText(runtime, call.arg(1)), localPath, *secure);
+    return deriveSharedObjectPaths(*site, name, localPath, *secure);
 }
 
 // getLocal: the plain object of the first argument becomes the shared object of the name, its data
@@ -155,13 +155,14 @@ void getLocal(NativeCallRecord& call) {
     ScriptObject* target = NativeCallRecord::objectOfValue(call.arg(0));
     if (target == nullptr || !target->isPlainGenericObject()) return;
     bool secure = false;
-    const std::optional<SharedObjectPaths> paths = localPaths(call, &secure);
+    // The name is converted once: an object name's toString runs once.
+    const std::string name = call.argc >= 2 ? atomToText(runtime, call.arg(1)) : std::string();
+    const std::optional<SharedObjectPaths> paths = localPaths(call, name, &secure);
     if (!paths) {
         reportCreateFailure(runtime);
         return;
     }
     auto* record = new LegacySharedObjectRecord();
-    const std::string name = atomToText(runtime, call.arg(1));
     record->name = !name.empty() && name.front() == '/' ? name.substr(1) : name;
     record->paths = *paths;
     record->fields.scriptObject = target;

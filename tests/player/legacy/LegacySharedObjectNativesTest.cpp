@@ -227,6 +227,26 @@ TEST_F(LegacySharedObjectNativesTest, SizeIsTheImageLengthAndClearRemovesTheFile
     EXPECT_TRUE(storedFiles().empty());
 }
 
+// A name object is read through its toString once: the object's name and its paths come from one text.
+TEST_F(LegacySharedObjectNativesTest, AnObjectNameIsConvertedOnce) {
+    static int calls = 0;
+    calls = 0;
+    ScriptObject* name = runtime().newPlainObject();
+    ScriptObject* toString = runtime().newPlainObject();
+    toString->setNativeDispatcher([](NativeCallRecord* call) {
+        ++calls;
+        call->result.makeString(*call->runtime, "named", 8);
+    });
+    set(*name, "toString", objectValue(toString));
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = getLocal(holder, {objectValue(name)});
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(calls, 1);
+    set(dataOf(*object), "score", number(5));
+    EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"named.sol"});
+}
+
 // Refused names, local paths and secure requests answer false and tell "System".onStatus; the
 // operations of an object that is no shared object answer undefined.
 TEST_F(LegacySharedObjectNativesTest, RefusedRequestsAnswerFalseAndReportTheFailure) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/NodeTextContent.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
@@ -96,6 +97,14 @@ protected:
                          {text("made"), number(3), number(0), number(0), number(100), number(20)});
         return child("made");
     }
+    // The field's object, its toString removing the field.
+    [[nodiscard]] ScriptAtom selfRemovingText(SObject& field) {
+        ScriptAtom remove;
+        EXPECT_TRUE(runtime().makeNativeFunction(kTextFieldClass, kRemoveTextField, false, &remove));
+        const ScriptAtom object = fieldObject(field);
+        EXPECT_NE(object.objectValue()->setVariable(runtime().internName("toString"), remove, 0), nullptr);
+        return object;
+    }
     [[nodiscard]] bool boundAt(const char* path) { return player_->editTextTable().firstField(path) != nullptr; }
 };
 
@@ -176,6 +185,40 @@ TEST_F(LegacyTextFieldBindingTest, ARemovedFieldUnbinds) {
     setRootVariable("score", number(5));
     LegacyPlayerState::of(*player_).boundFieldsStep();
     EXPECT_EQ(rootVariable("score"), "5");
+}
+
+// A field whose engine goes without the node's teardown (a node freed as it stands) leaves the table.
+TEST_F(LegacyTextFieldBindingTest, AFieldGoingWithoutTeardownUnbinds) {
+    loadMovie(8);
+    SObject* field = createField();
+    ASSERT_NE(field, nullptr);
+    (void)callNative(kSetVariable, fieldObject(*field), {text("score")});
+    ASSERT_TRUE(boundAt("_level0:score"));
+    field->adoptTextContent(nullptr);
+    EXPECT_FALSE(boundAt("_level0:score"));
+    setRootVariable("score", number(5));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+}
+
+// A value whose conversion removes the field it is shown in: the update and a later binding go on
+// without the field.
+TEST_F(LegacyTextFieldBindingTest, AConversionRemovingTheFieldLeavesItUnbound) {
+    for (const bool byBinding : {false, true}) {
+        loadMovie(8);
+        SObject* field = createField();
+        ASSERT_NE(field, nullptr);
+        const ScriptAtom object = fieldObject(*field);
+        if (byBinding) {
+            setRootVariable("score", selfRemovingText(*field));
+            (void)callNative(kSetVariable, object, {text("score")});
+        } else {
+            (void)callNative(kSetVariable, object, {text("score")});
+            setRootVariable("score", selfRemovingText(*field));
+            LegacyPlayerState::of(*player_).boundFieldsStep();
+        }
+        EXPECT_EQ(child("made"), nullptr) << "by binding " << byBinding;
+        EXPECT_FALSE(boundAt("_level0:score")) << "by binding " << byBinding;
+    }
 }
 
 }  // namespace
