@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "display/geom/Twips.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
@@ -32,7 +33,6 @@ constexpr int32_t kFirstVersionWithFieldMeasures = 7;
 constexpr int32_t kFirstVersionWithExactMeasures = 8;
 // Where the temporary field of a measure lies, under everything scripts place.
 constexpr int32_t kMeasureFieldDepth = 2130706416;
-constexpr int32_t kTwipsPerPixel = 20;
 constexpr int32_t kMeasureFieldHeightTwips = 2000;
 // A text field shows its text inside a 2-pixel gutter on each side.
 constexpr double kFieldGutters = 4;

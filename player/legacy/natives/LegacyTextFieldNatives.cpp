@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/geom/SaturatingConversion.h"
+#include "display/geom/Twips.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
@@ -72,7 +73,6 @@ constexpr const char* kAutoSizeNames[] = {"none", "left", "center", "right"};
 
 constexpr int32_t kFirstVersionConvertingHScroll = 9;
 constexpr int32_t kFirstVersionAnsweringNewFields = 8;
-constexpr int32_t kTwipsPerPixel = 20;
 
 ScriptAtom unitsValue(LegacyRuntime& runtime, const std::u16string& units, int32_t version) {
     ScriptAtom value;

@@ -5,6 +5,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
+#include "display/geom/Twips.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyRuntime.h"
 
@@ -12,7 +13,6 @@ namespace lumio {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 20.0;
 // From this version lengths are measured in floating point.
 constexpr int32_t kFirstFloatMeasureVersion = 8;
 
