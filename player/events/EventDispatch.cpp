@@ -1,6 +1,8 @@
 // One event's way through the phases: the chain of a display object, the capture, target and bubble
 // walk with the keyboard and stage routes, the stop flags, the recursion limit, and the calling of
 // one object's listeners.
+#include <optional>
+
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerTelemetry.h"
@@ -205,6 +207,42 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         return invokeWalk(event, walk, filtered, targetContext);
     });
+}
+
+bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented) {
+    // An execution observer sees Event's constructor run: the common sequence makes the event first.
+    if (type == nullptr || core()->executionObserver() != nullptr) return false;
+    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    ScriptObject* target = dispatchTarget();
+    if (display != nullptr && display->isDisplayObject(target)) return false;
+    prevented = false;
+    if (!canDispatchEvents() || listeners_ == nullptr) return true;
+    PriorityGroup* group = listeners_->group(false);
+    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
+    EventObject* event = nullptr;
+    std::optional<lumio::TelemetrySpan> span;
+    if (bucketCount > 0) {
+        // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what
+        // the listeners throw, their walk reports.
+        walkPriorities(*group, bucketCount, type, false, [&](const ListenerList::Walk& walk) {
+            if (event == nullptr) {
+                if (walk.length() == 0) return true;
+                event = make();
+                event->setTarget(target);
+                event->setPhase(Phase::kAtTarget);
+                event->setCurrentTarget(target);
+                span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
+            }
+            return invokeWalk(*event, walk, false, nullptr);
+        });
+    }
+    if (event != nullptr) {
+        prevented = event->isDefaultPrevented();
+        return true;
+    }
+    // Capture listeners of a dispatcher outside the display list are never called, yet they count as
+    // listening: the event is made for them by the common sequence.
+    return listeners_ == nullptr || listeners_->group(true) == nullptr;
 }
 
 // Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver

@@ -294,6 +294,12 @@ private:
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
     bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
                     lumio::SecurityContext* targetContext);
+    // dispatchSimpleEvent's way for a dispatcher outside the display list whose plain event is made
+    // without running script: one lookup serves the chain test and the target walk, and the event is
+    // made when the walk reaches the first listener list that has records. Answers whether it
+    // dispatched (prevented then tells the event's defaultPrevented); when no listener of the target
+    // phase was found and the table has a capture group, the caller takes the common sequence.
+    bool dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented);
     // The common sequence of the typed creation calls; with chainInFrame, the frame that reports the
     // constructor's exception covers the chain test as well.
     bool createAndDispatch(String* type, lumio::EventFactory make, bool chainInFrame = false);

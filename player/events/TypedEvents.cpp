@@ -76,6 +76,8 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
 bool EventDispatcherObject::dispatchSimpleEvent(String* type, bool bubbles, bool cancelable) {
     lumio::PlainEventLease lease(*this);
     auto make = [&] { return lease.take(type, bubbles, cancelable); };
+    bool prevented = false;
+    if (dispatchPlainAtOwnTarget(type, make, prevented)) return prevented;
     return createAndDispatch(type, make);
 }
 
