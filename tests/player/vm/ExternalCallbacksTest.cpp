@@ -12,8 +12,9 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
-#include "player/vm/ExternalCallbacks.h"
+#include "player/core/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/ScriptExternalCallback.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -21,6 +22,17 @@ namespace lumio::testing {
 namespace {
 
 class ExternalCallbacksTest : public PlayerVmFixture {};
+
+// Registers as the newer scripts' natives do.
+const SecurityContext* addScriptCallback(PlayerVmCore& core, ExternalCallbacks& callbacks,
+                                         const SecurityContext& caller, const char* name,
+                                         vexcore::ScriptObject* closure, bool nullCallback) {
+    return callbacks.add(caller,
+                         std::make_unique<ScriptExternalCallback>(core.gc(), name, &caller, closure, nullCallback),
+                         [](const SecurityContext& registering, const SecurityContext* owner) {
+                             return SecurityContext::canAccess(registering, owner, true);
+                         });
+}
 
 std::vector<std::string> namesAndOwners(const ExternalCallbacks& callbacks) {
     std::vector<std::string> listed;
@@ -40,7 +52,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                                                                      true, SecurityContextTable::kUseNetwork);
                   ASSERT_NE(site, nullptr);
                   ASSERT_NE(other, nullptr);
-                  ExternalCallbacks callbacks(core.gc());
+                  ExternalCallbacks callbacks;
                   const struct {
                       const SecurityContext* caller;
                       const char* name;
@@ -57,7 +69,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                   };
                   for (const auto& step : steps) {
                       SCOPED_TRACE(std::string(step.name) + " from " + step.caller->urlResolution().url.c_str());
-                      EXPECT_EQ(callbacks.add(*step.caller, step.name, nullptr, true), step.refusedBy);
+                      EXPECT_EQ(addScriptCallback(core, callbacks, *step.caller, step.name, nullptr, true), step.refusedBy);
                   }
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"pong app:/", "ping app:/"}));
                   EXPECT_EQ(callbacks.retiredCount(), 3u);
@@ -72,21 +84,21 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
                   vexcore::ScriptObject* kept = core.engineToplevel()->newArray(nullptr, 0);
                   pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(closure), core.gc()->getWeakRef(kept)};
                   pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
-                  ExternalCallbacks callbacks(core.gc());
+                  ExternalCallbacks callbacks;
                   // Another owner's pin of the same closure ends without ending the records' hold.
                   core.pinnedObjects().pin(closure);
-                  EXPECT_EQ(callbacks.add(application, "a", closure, false), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "b", closure, false), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "c", kept, false), nullptr);
+                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "a", closure, false), nullptr);
+                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "b", closure, false), nullptr);
+                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "c", kept, false), nullptr);
                   core.pinnedObjects().unpin(closure);
                   // A reap without the stack scan frees whatever only the stack holds.
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull());
-                  EXPECT_EQ(callbacks.add(application, "a", nullptr, true), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "b", nullptr, true), nullptr);
+                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "a", nullptr, true), nullptr);
+                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "b", nullptr, true), nullptr);
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull()) << "retired records hold it: the container may be inside its call";
-                  callbacks.clearOnUnload();
+                  callbacks.removeMovieCallbacks(nullptr, true);
                   core.gc()->reap(false);
                   EXPECT_TRUE(refs[0]->isNull());
                   EXPECT_FALSE(refs[1]->isNull());
