@@ -6,15 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "api_glue.h"
 #include "net/security/NavigationRules.h"
-#include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/URLRequest.h"
-#include "player/core/ExternalCallbacks.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
@@ -103,12 +100,8 @@ void ExternalInterface_static__addCallback(MethodEnv* env, ClassClosure* /*cls*/
     if (functionName == nullptr) env->toplevel()->throwTypeErrorNullParameter("name");
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
     ScriptObject* function = isObjectAtom(closure) ? atomObject(closure) : nullptr;
-    auto record = std::make_unique<lumio::ScriptExternalCallback>(core.gc(), hostCommandText(functionName), &caller,
-                                                                  function, hasNullCallback);
-    const lumio::SecurityContext* owner = core.externalCallbacks().add(
-        caller, std::move(record), [](const lumio::SecurityContext& registering, const lumio::SecurityContext* listed) {
-            return lumio::SecurityContext::canAccess(registering, listed, true);
-        });
+    const lumio::SecurityContext* owner = lumio::ScriptExternalCallback::add(
+        core.externalCallbacks(), core.gc(), caller, hostCommandText(functionName), function, hasNullCallback);
     if (owner == nullptr) return;
     env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
         .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannotOverwrite),

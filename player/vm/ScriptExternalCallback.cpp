@@ -1,7 +1,9 @@
 #include "player/vm/ScriptExternalCallback.h"
 
+#include <memory>
 #include <utility>
 
+#include "net/security/SecurityContext.h"
 #include "vm/core/Atom.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -18,6 +20,15 @@ ScriptExternalCallback::ScriptExternalCallback(pelgc::GC* gc, std::string name, 
 
 ScriptExternalCallback::~ScriptExternalCallback() {
     if (closure != nullptr) pelgc::RCObject::decrementRef(closure);
+}
+
+const SecurityContext* ScriptExternalCallback::add(ExternalCallbacks& list, pelgc::GC* gc, const SecurityContext& caller,
+                                                   std::string name, vexcore::ScriptObject* closure,
+                                                   bool nullCallback) {
+    return list.add(caller, std::make_unique<ScriptExternalCallback>(gc, std::move(name), &caller, closure, nullCallback),
+                    [](const SecurityContext& registering, const SecurityContext* owner) {
+                        return SecurityContext::canAccess(registering, owner, true);
+                    });
 }
 
 std::optional<std::string> ScriptExternalCallback::invoke(const std::string& request) {

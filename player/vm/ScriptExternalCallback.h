@@ -26,6 +26,11 @@ public:
     // request); its result's text is the answer, none for null or undefined, or without a closure.
     std::optional<std::string> invoke(const std::string& request) override;
 
+    // Registers a callback of the caller's content in the list under the sandbox rule's strict form;
+    // the answer is the owner of the standing record of the name that refused it, null on success.
+    static const SecurityContext* add(ExternalCallbacks& list, pelgc::GC* gc, const SecurityContext& caller,
+                                      std::string name, vexcore::ScriptObject* closure, bool nullCallback);
+
     vexcore::ScriptObject* const closure;
     const bool nullCallback;
 };

@@ -4,6 +4,7 @@
 // reference it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,23 +17,13 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/ScriptExternalCallback.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/BuiltinClassIds.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::testing {
 namespace {
 
 class ExternalCallbacksTest : public PlayerVmFixture {};
-
-// Registers as the newer scripts' natives do.
-const SecurityContext* addScriptCallback(PlayerVmCore& core, ExternalCallbacks& callbacks,
-                                         const SecurityContext& caller, const char* name,
-                                         vexcore::ScriptObject* closure, bool nullCallback) {
-    return callbacks.add(caller,
-                         std::make_unique<ScriptExternalCallback>(core.gc(), name, &caller, closure, nullCallback),
-                         [](const SecurityContext& registering, const SecurityContext* owner) {
-                             return SecurityContext::canAccess(registering, owner, true);
-                         });
-}
 
 std::vector<std::string> namesAndOwners(const ExternalCallbacks& callbacks) {
     std::vector<std::string> listed;
@@ -69,7 +60,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                   };
                   for (const auto& step : steps) {
                       SCOPED_TRACE(std::string(step.name) + " from " + step.caller->urlResolution().url.c_str());
-                      EXPECT_EQ(addScriptCallback(core, callbacks, *step.caller, step.name, nullptr, true), step.refusedBy);
+                      EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), *step.caller, step.name, nullptr, true), step.refusedBy);
                   }
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"pong app:/", "ping app:/"}));
                   EXPECT_EQ(callbacks.retiredCount(), 3u);
@@ -87,15 +78,15 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
                   ExternalCallbacks callbacks;
                   // Another owner's pin of the same closure ends without ending the records' hold.
                   core.pinnedObjects().pin(closure);
-                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "a", closure, false), nullptr);
-                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "b", closure, false), nullptr);
-                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "c", kept, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "a", closure, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "b", closure, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "c", kept, false), nullptr);
                   core.pinnedObjects().unpin(closure);
                   // A reap without the stack scan frees whatever only the stack holds.
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull());
-                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "a", nullptr, true), nullptr);
-                  EXPECT_EQ(addScriptCallback(core, callbacks, application, "b", nullptr, true), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "a", nullptr, true), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "b", nullptr, true), nullptr);
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull()) << "retired records hold it: the container may be inside its call";
                   callbacks.removeMovieCallbacks(nullptr, true);
@@ -103,6 +94,34 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
                   EXPECT_TRUE(refs[0]->isNull());
                   EXPECT_FALSE(refs[1]->isNull());
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"c app:/"}));
+              }),
+              "");
+}
+
+TEST_F(ExternalCallbacksTest, TheContainersCallRunsTheClosureWithItsRequest) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  const SecurityContext& application = core.securityContext();
+                  // The String class called as a function answers its first argument's text.
+                  vexcore::ScriptObject* echo = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::String);
+                  ExternalCallbacks callbacks;
+                  ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "echo", echo, false), nullptr);
+                  ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "none", nullptr, true), nullptr);
+                  const struct {
+                      const char* name;
+                      std::string request;
+                      std::optional<std::string> answer;
+                  } rows[] = {
+                      {"echo", "<invoke name=\"echo\"/>", "<invoke name=\"echo\"/>"},
+                      {"echo", "caf\xC3\xA9", "caf\xC3\xA9"},
+                      {"echo", "bad \xFF byte", std::nullopt},  // not UTF-8: no script runs
+                      {"none", "<invoke/>", std::nullopt},       // made without a closure
+                  };
+                  for (const auto& row : rows) {
+                      SCOPED_TRACE(row.request);
+                      ExternalCallbacks::Record* found = callbacks.find(row.name);
+                      ASSERT_NE(found, nullptr);
+                      EXPECT_EQ(found->invoke(row.request), row.answer);
+                  }
               }),
               "");
 }
