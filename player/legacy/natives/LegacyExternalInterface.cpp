@@ -93,10 +93,6 @@ void callContainer(NativeCallRecord& call, int32_t kind) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // A callback of the legacy scripts: a root that keeps its function counted, with the timeline that
 // registered it. The container's call passes the request text as the one argument.
 class LegacyExternalCallback final : public ExternalCallbacks::Record {
