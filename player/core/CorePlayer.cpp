@@ -71,6 +71,7 @@ CorePlayer::~CorePlayer() {
     if (vm_ != nullptr || legacyRuntime_ != nullptr) {
         pelgc::GCOwnerScope collector(&gc_);
         setContent(nullptr);
+        externalCallbacks_.clear();
         vm_.reset();
         legacyRuntime_.reset();
     }

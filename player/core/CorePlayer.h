@@ -19,6 +19,7 @@
 #include "player/core/ComponentFactory.h"
 #include "player/core/DeferredCall.h"
 #include "player/core/EditTextTable.h"
+#include "player/core/ExternalCallbacks.h"
 #include "player/core/IntervalMgr.h"
 #include "player/core/LegacyNames.h"
 #include "player/core/LegacyRuntimeHolder.h"
@@ -122,6 +123,9 @@ public:
     // place: it asks the player for its content at each question and holds movies only through their
     // counted handles.
     [[nodiscard]] LegacyRuntimeHolder* legacyRuntime() const { return legacyRuntime_.get(); }
+    // The functions content of either script generation offered its container, by name; emptied when
+    // the content goes at shutdown, before the VM and the legacy runtime whose functions it holds.
+    [[nodiscard]] ExternalCallbacks& externalCallbacks() { return externalCallbacks_; }
     void setLegacyRuntime(std::unique_ptr<LegacyRuntimeHolder> runtime);
     // How the legacy layer makes the runtime: the player's content installs the maker of a runtime that
     // answers from it, and the player clears it when its content goes without a successor; without one
@@ -791,6 +795,7 @@ private:
     std::vector<PlayerClient*> clients_;
     StringRep16* legacyEmptyString_ = nullptr;
     std::unique_ptr<LegacyRuntimeHolder> legacyRuntime_;
+    ExternalCallbacks externalCallbacks_;
 
 protected:
     // The gesture list, made on first use.

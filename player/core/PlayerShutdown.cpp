@@ -90,6 +90,7 @@ void CorePlayer::releaseVm(bool closingQueue) {
         pelgc::GCOwnerScope collector(&gc_);
         // The content (movie, timelines, display) holds the VM's objects and core: it goes first.
         setContent(nullptr);
+        externalCallbacks_.clear();
         if (telemetry_ != nullptr) telemetry_->releaseVm();
         vm_.reset();
         // The legacy runtime outlives the content and the VM, whose objects may hold legacy values.

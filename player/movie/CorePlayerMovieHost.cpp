@@ -17,6 +17,12 @@ void CorePlayerMovieHost::shutDownForRootMovie(const MovieFailure& failure) {
     player_.requestShutdown();
 }
 
-void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) { player_.intervals().removeOwnedBy(&movie); }
+void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) {
+    player_.intervals().removeOwnedBy(&movie);
+    // The legacy callbacks went with the movie's timelines; an unload also clears the newer scripts'
+    // callbacks made without a function and every replaced one. Content of every version this player
+    // runs asks for that (the player keeps no per-version switch that would keep them).
+    player_.externalCallbacks().removeMovieCallbacks(nullptr, true);
+}
 
 }  // namespace lumio

@@ -16,7 +16,7 @@ public:
 
     [[nodiscard]] bool isWorkerPlayer() const override;
     void shutDownForRootMovie(const MovieFailure& failure) override;
-    // The movie's interval timers stop.
+    // The movie's interval timers stop and its callbacks for the container go.
     void movieContentGone(const ScriptPlayer& movie) override;
     [[nodiscard]] int32_t maxBitmapWidth() const override;
     [[nodiscard]] int32_t maxBitmapHeight() const override;

@@ -12,12 +12,12 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/URLRequest.h"
-#include "player/vm/ExternalCallbacks.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptExternalCallback.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
@@ -100,8 +100,8 @@ void ExternalInterface_static__addCallback(MethodEnv* env, ClassClosure* /*cls*/
     if (functionName == nullptr) env->toplevel()->throwTypeErrorNullParameter("name");
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
     ScriptObject* function = isObjectAtom(closure) ? atomObject(closure) : nullptr;
-    const lumio::SecurityContext* owner =
-        core.externalCallbacks().add(caller, hostCommandText(functionName), function, hasNullCallback);
+    const lumio::SecurityContext* owner = lumio::ScriptExternalCallback::add(
+        core.externalCallbacks(), core.gc(), caller, hostCommandText(functionName), function, hasNullCallback);
     if (owner == nullptr) return;
     env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
         .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCannotOverwrite),

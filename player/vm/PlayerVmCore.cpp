@@ -4,7 +4,7 @@
 #include "player/core/PlatformMenu.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/fonts/RegisteredFonts.h"
-#include "player/vm/ExternalCallbacks.h"
+#include "player/core/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
@@ -147,7 +147,8 @@ const std::shared_ptr<BitmapCache>& PlayerVmCore::bitmapCache() {
 }
 
 ExternalCallbacks& PlayerVmCore::externalCallbacks() {
-    if (externalCallbacks_ == nullptr) externalCallbacks_ = std::make_unique<ExternalCallbacks>(gc());
+    if (CorePlayer* player = owner().player()) return player->externalCallbacks();
+    if (externalCallbacks_ == nullptr) externalCallbacks_ = std::make_unique<ExternalCallbacks>();
     return *externalCallbacks_;
 }
 

@@ -119,7 +119,8 @@ public:
     // A function of toplevel's content run when the core shuts down (its script errors dropped); it
     // stays pinned until then.
     void addShutdownAction(vexcore::Toplevel& toplevel, vexcore::ScriptObject* action);
-    // The functions content offered its container by name (made on first use).
+    // The functions content offered its container by name: the player's list, which legacy content
+    // shares (a core without a player makes its own on first use).
     [[nodiscard]] ExternalCallbacks& externalCallbacks();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }

@@ -1,13 +1,15 @@
 #include "player/legacy/natives/LegacyExternalInterface.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #include "net/security/NavigationRules.h"
 #include "net/security/SecurityContext.h"
-#include "platform/gc/GCRoot.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/ExternalCallbacks.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -74,8 +76,8 @@ void addCallback(NativeCallRecord& call) {
     if ((nameKind != ScriptAtom::Kind::kString && nameKind != ScriptAtom::Kind::kName) || function == nullptr) return;
     const std::string name = argumentText(call);
     if (name.empty()) return;
-    SecurityContext* owner = nullptr;
-    if (!runtime.externalCallbacks().add(runtime, name, caller, *function, &owner)) {
+    const SecurityContext* owner = nullptr;
+    if (!runtime.externalCallbacks().add(runtime, name, caller, *function, call.thread, &owner)) {
         runtime.reportSecurityViolation(kCannotOverwriteCallback, nullptr, caller, owner);
         return;
     }
@@ -91,54 +93,66 @@ void callContainer(NativeCallRecord& call, int32_t kind) {
     }
 }
 
-}  // namespace
-
-// One registered callback: a root that keeps its function counted.
-class LegacyExternalCallbacks::Callback final : public pelgc::GCRoot {
+// A callback of the legacy scripts: a root that keeps its function counted, with the timeline that
+// registered it. The container's call passes the request text as the one argument.
+class LegacyExternalCallback final : public ExternalCallbacks::Record {
 public:
-    Callback(LegacyRuntime& runtime, std::string name, SecurityContext* context, ScriptObject& function)
-        : pelgc::GCRoot(&runtime.gc()), name(std::move(name)), context(context) {
+    LegacyExternalCallback(LegacyRuntime& runtime, std::string name, SecurityContext* context,
+                           ScriptObject& function, ScriptThread* timeline)
+        : Record(&runtime.gc(), std::move(name), context), runtime_(runtime), timeline_(timeline) {
         function_.assign(objectAtom(&function));
     }
-    ~Callback() override { function_.release(); }
-    Callback(const Callback&) = delete;
-    Callback& operator=(const Callback&) = delete;
+    ~LegacyExternalCallback() override { function_.release(); }
+
+    [[nodiscard]] const ScriptThread* movie() const override { return timeline_; }
+    std::optional<std::string> invoke(const std::string& request) override {
+        ScriptAtom argument;
+        argument.makeString(runtime_, request.c_str(), runtime_.contentVersion());
+        RCScriptAtom result;
+        const LegacyCallOutcome outcome = callWithArguments(runtime_, nullptr, ScriptAtom::undefined(), function(),
+                                                            &argument, 1, 0, &result);
+        std::optional<std::string> answer;
+        const ScriptAtom value = result;
+        if (outcome == LegacyCallOutcome::kNative && !value.isUndefined() && !value.isNull()) {
+            char* text = atomToString(runtime_, value);
+            answer = text;
+            pelgc::systemFree(text);
+        }
+        result.release();
+        return answer;
+    }
 
     [[nodiscard]] ScriptObject* function() const { return function_.objectValue(); }
 
-    const std::string name;
-    SecurityContext* const context;
-
 private:
+    LegacyRuntime& runtime_;
+    ScriptThread* const timeline_;
     RCScriptAtom function_;
 };
 
-LegacyExternalCallbacks::LegacyExternalCallbacks() = default;
-LegacyExternalCallbacks::~LegacyExternalCallbacks() = default;
+}  // namespace
+
+LegacyExternalCallbacks::~LegacyExternalCallbacks() {
+    // The player empties its list before its runtime goes; a runtime that goes first takes every
+    // function with it, as no record may outlive the heap objects it holds.
+    list_.clear();
+}
 
 bool LegacyExternalCallbacks::add(LegacyRuntime& runtime, const std::string& name, SecurityContext* context,
-                                  ScriptObject& function, SecurityContext** refusedBy) {
-    const auto found = std::find_if(callbacks_.begin(), callbacks_.end(),
-                                    [&name](const std::unique_ptr<Callback>& entry) { return entry->name == name; });
-    if (found != callbacks_.end()) {
-        SecurityContext* owner = (*found)->context;
-        const bool mayReplace = owner == context || (context != nullptr && owner != nullptr &&
-                                                     runtime.canAccessContext(*context, *owner));
-        if (!mayReplace) {
-            *refusedBy = owner;
-            return false;
-        }
-        callbacks_.erase(found);
-    }
-    callbacks_.push_back(std::make_unique<Callback>(runtime, name, context, function));
-    return true;
+                                  ScriptObject& function, ScriptThread* timeline,
+                                  const SecurityContext** refusedBy) {
+    // Code without a context registers nothing: no rule could ever let another replace it.
+    if (context == nullptr) return false;
+    *refusedBy = list_.add(*context, std::make_unique<LegacyExternalCallback>(runtime, name, context, function, timeline),
+                           [&runtime](const SecurityContext& caller, const SecurityContext* owner) {
+                               return owner != nullptr && runtime.canAccessContext(caller, *owner);
+                           });
+    return *refusedBy == nullptr;
 }
 
 ScriptObject* LegacyExternalCallbacks::find(const std::string& name) const {
-    for (const std::unique_ptr<Callback>& entry : callbacks_) {
-        if (entry->name == name) return entry->function();
-    }
-    return nullptr;
+    const auto* callback = dynamic_cast<const LegacyExternalCallback*>(list_.find(name));
+    return callback != nullptr ? callback->function() : nullptr;
 }
 
 std::string escapeExternalXml(std::string_view text) {
@@ -191,7 +205,7 @@ std::string quoteExternalScriptText(std::string_view text) {
 }
 
 LegacyExternalCallbacks& LegacyRuntime::externalCallbacks() {
-    if (!externalCallbacks_) externalCallbacks_ = std::make_unique<LegacyExternalCallbacks>();
+    if (!externalCallbacks_) externalCallbacks_ = std::make_unique<LegacyExternalCallbacks>(player().externalCallbacks());
     return *externalCallbacks_;
 }
 

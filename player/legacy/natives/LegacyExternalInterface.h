@@ -1,15 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "player/legacy/natives/NativeCallRecord.h"
 
 namespace lumio {
 
+class ExternalCallbacks;
+class ScriptThread;
 class SecurityContext;
 
 // The methods of native class 14, the legacy ExternalInterface class.
@@ -26,28 +26,29 @@ enum class LegacyExternalMethod : int32_t {
     kNetworkingQuery = 100,
 };
 
-// The player's external-interface data: whether scripts initialised it, and the callbacks scripts
-// offered the container, one per name. Each callback keeps its function alive.
+// The legacy scripts' side of the player's external interface: whether scripts initialised it, and
+// their registrations in the player's one callback list, which the newer scripts share. A legacy
+// callback keeps its function alive and goes when the timeline that registered it ends.
 class LegacyExternalCallbacks {
 public:
-    LegacyExternalCallbacks();
+    explicit LegacyExternalCallbacks(ExternalCallbacks& list) : list_(list) {}
     ~LegacyExternalCallbacks();
     LegacyExternalCallbacks(const LegacyExternalCallbacks&) = delete;
     LegacyExternalCallbacks& operator=(const LegacyExternalCallbacks&) = delete;
 
     bool initialized = false;
 
-    // Registers the function under the name for the context. A name already taken is replaced only
-    // when the context may script the context that registered it; otherwise nothing changes, and
-    // false comes back with that context in refusedBy.
+    // Registers the function under the name for the context, from the timeline (may be null). A name
+    // already taken, by either script generation, is replaced only when the context may script the
+    // context that registered it; otherwise nothing changes, and false comes back with that context
+    // in refusedBy.
     bool add(LegacyRuntime& runtime, const std::string& name, SecurityContext* context, ScriptObject& function,
-             SecurityContext** refusedBy);
-    // The function registered under the name, or null.
+             ScriptThread* timeline, const SecurityContext** refusedBy);
+    // The legacy function registered under the name, or null (none, or a newer script's callback).
     [[nodiscard]] ScriptObject* find(const std::string& name) const;
 
 private:
-    class Callback;
-    std::vector<std::unique_ptr<Callback>> callbacks_;
+    ExternalCallbacks& list_;
 };
 
 // The text conversions of the exchange with a container, on 8-bit text: XML escaping of '"', '&', '\'',

@@ -4,6 +4,7 @@
 // reference it.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,11 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
-#include "player/vm/ExternalCallbacks.h"
+#include "player/core/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
+#include "player/vm/ScriptExternalCallback.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/BuiltinClassIds.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::testing {
@@ -40,7 +43,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                                                                      true, SecurityContextTable::kUseNetwork);
                   ASSERT_NE(site, nullptr);
                   ASSERT_NE(other, nullptr);
-                  ExternalCallbacks callbacks(core.gc());
+                  ExternalCallbacks callbacks;
                   const struct {
                       const SecurityContext* caller;
                       const char* name;
@@ -57,7 +60,7 @@ TEST_F(ExternalCallbacksTest, ANameIsReplacedOnlyByContentThatMayScriptItsOwner)
                   };
                   for (const auto& step : steps) {
                       SCOPED_TRACE(std::string(step.name) + " from " + step.caller->urlResolution().url.c_str());
-                      EXPECT_EQ(callbacks.add(*step.caller, step.name, nullptr, true), step.refusedBy);
+                      EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), *step.caller, step.name, nullptr, true), step.refusedBy);
                   }
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"pong app:/", "ping app:/"}));
                   EXPECT_EQ(callbacks.retiredCount(), 3u);
@@ -72,25 +75,53 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
                   vexcore::ScriptObject* kept = core.engineToplevel()->newArray(nullptr, 0);
                   pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(closure), core.gc()->getWeakRef(kept)};
                   pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
-                  ExternalCallbacks callbacks(core.gc());
+                  ExternalCallbacks callbacks;
                   // Another owner's pin of the same closure ends without ending the records' hold.
                   core.pinnedObjects().pin(closure);
-                  EXPECT_EQ(callbacks.add(application, "a", closure, false), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "b", closure, false), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "c", kept, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "a", closure, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "b", closure, false), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "c", kept, false), nullptr);
                   core.pinnedObjects().unpin(closure);
                   // A reap without the stack scan frees whatever only the stack holds.
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull());
-                  EXPECT_EQ(callbacks.add(application, "a", nullptr, true), nullptr);
-                  EXPECT_EQ(callbacks.add(application, "b", nullptr, true), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "a", nullptr, true), nullptr);
+                  EXPECT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "b", nullptr, true), nullptr);
                   core.gc()->reap(false);
                   EXPECT_FALSE(refs[0]->isNull()) << "retired records hold it: the container may be inside its call";
-                  callbacks.clearOnUnload();
+                  callbacks.removeMovieCallbacks(nullptr, true);
                   core.gc()->reap(false);
                   EXPECT_TRUE(refs[0]->isNull());
                   EXPECT_FALSE(refs[1]->isNull());
                   EXPECT_EQ(namesAndOwners(callbacks), (std::vector<std::string>{"c app:/"}));
+              }),
+              "");
+}
+
+TEST_F(ExternalCallbacksTest, TheContainersCallRunsTheClosureWithItsRequest) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  const SecurityContext& application = core.securityContext();
+                  // The String class called as a function answers its first argument's text.
+                  vexcore::ScriptObject* echo = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::String);
+                  ExternalCallbacks callbacks;
+                  ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "echo", echo, false), nullptr);
+                  ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "none", nullptr, true), nullptr);
+                  const struct {
+                      const char* name;
+                      std::string request;
+                      std::optional<std::string> answer;
+                  } rows[] = {
+                      {"echo", "<invoke name=\"echo\"/>", "<invoke name=\"echo\"/>"},
+                      {"echo", "caf\xC3\xA9", "caf\xC3\xA9"},
+                      {"echo", "bad \xFF byte", std::nullopt},  // not UTF-8: no script runs
+                      {"none", "<invoke/>", std::nullopt},       // made without a closure
+                  };
+                  for (const auto& row : rows) {
+                      SCOPED_TRACE(row.request);
+                      ExternalCallbacks::Record* found = callbacks.find(row.name);
+                      ASSERT_NE(found, nullptr);
+                      EXPECT_EQ(found->invoke(row.request), row.answer);
+                  }
               }),
               "");
 }
