@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
@@ -16,6 +17,7 @@
 #include "player/legacy/LegacyVariables.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/movie/ScriptThread.h"
 #include "text/classic/RichEdit.h"
 
@@ -70,11 +72,19 @@ void LegacyTextFieldBinding::unbind() {
     boundPath_.clear();
 }
 
+SecurityContext* LegacyTextFieldBinding::movieContext() const {
+    ScriptThread* clip = parentClipOf(node_);
+    ScriptObject* object = clip != nullptr ? runtime_.legacyObjectOf(*clip) : nullptr;
+    return object != nullptr ? object->getSecurityContext() : nullptr;
+}
+
 void LegacyTextFieldBinding::bind() {
     unbind();
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (variableName_.empty() || clip == nullptr || engine == nullptr) return;
+    // The variable is read and made in the field's movie, whoever asked for the binding.
+    const SecurityContextScope inside(runtime_, movieContext());
     char* targetPath = runtime_.targetPathOf(*clip);
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
@@ -119,13 +129,17 @@ void LegacyTextFieldBinding::bind() {
 }
 
 void LegacyTextFieldBinding::refresh() {
-    if (!boundPath_.empty()) variableChanged(runtime_, runtime_.internName(boundPath_.c_str()));
+    if (boundPath_.empty()) return;
+    const SecurityContextScope inside(runtime_, movieContext());
+    variableChanged(runtime_, runtime_.internName(boundPath_.c_str()));
 }
 
 void LegacyTextFieldBinding::writeVariable() {
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (boundPath_.empty() || clip == nullptr || engine == nullptr) return;
+    // Typed text and script sets alike write in the field's movie.
+    const SecurityContextScope inside(runtime_, movieContext());
     setVariableText(runtime_, clip, variableName_.c_str(), engine->sourceText().c_str());
 }
 
@@ -134,6 +148,31 @@ bool LegacyTextFieldBinding::showText(const char* text) {
     if (engine == nullptr || !engine->setText(text, engine->hasFlag(classic::RichEdit::kHtml))) return false;
     node_.invalidate(bits(SObjectFlag::Dirty));
     return true;
+}
+
+namespace {
+
+void collectBindings(LegacyRuntime& runtime, SObject& node, std::vector<std::weak_ptr<const bool>>& lifetimes,
+                     std::vector<LegacyTextFieldBinding*>& bindings) {
+    if (LegacyTextFieldBinding* binding = runtime.textFieldBinding(node, false)) {
+        lifetimes.push_back(binding->lifetime());
+        bindings.push_back(binding);
+    }
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling())
+        collectBindings(runtime, *child, lifetimes, bindings);
+}
+
+}  // namespace
+
+void rebindTextFields(LegacyRuntime& runtime, SObject& node) {
+    std::vector<std::weak_ptr<const bool>> lifetimes;
+    std::vector<LegacyTextFieldBinding*> bindings;
+    collectBindings(runtime, node, lifetimes, bindings);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        // A field that an earlier binding's script code removed is passed over.
+        const std::shared_ptr<const bool> alive = lifetimes[i].lock();
+        if (alive != nullptr && *alive && !bindings[i]->variableName().empty()) bindings[i]->bind();
+    }
 }
 
 }  // namespace lumio

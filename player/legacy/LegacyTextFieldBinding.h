@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "player/core/EditTextTable.h"
 
 namespace lumio {
 
 class LegacyRuntime;
+class SecurityContext;
 class SObject;
 
 // A legacy text field's link to a clip variable. The field keeps its variable name (its definition's,
@@ -43,8 +45,14 @@ public:
     void writeVariable();
     // Shows text (HTML in an HTML field); whether the field's text changed.
     bool showText(const char* text);
+    // Cleared when the binding goes: a caller that runs script code between bindings holds it.
+    [[nodiscard]] std::weak_ptr<const bool> lifetime() const { return alive_; }
 
 private:
+    // The security context of the field's movie (its clip's), which reads and writes of the variable
+    // run in; null without a clip.
+    [[nodiscard]] SecurityContext* movieContext() const;
+
     LegacyRuntime& runtime_;
     SObject& node_;
     std::string variableName_;
@@ -52,5 +60,10 @@ private:
     // Cleared when the binding goes; bind() keeps a copy across conversions that run script code.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Every text field in node's subtree registers its variable again (the node's instance name, and so
+// the fields' variable paths, changed). The bindings are collected before any binds: binding reads
+// variables, which may run script code that removes or re-binds fields.
+void rebindTextFields(LegacyRuntime& runtime, SObject& node);
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 // Legacy text fields bound to clip variables on a real player: the field shows the variable's value,
 // its text becomes the variable's, a field made before its variable makes it, script reads and sets
-// the variable name, and a removed field leaves the player's table.
+// the variable name, a removed field leaves the player's table, a renamed clip's fields bind again
+// under its new name, events show what was assigned, and typed text reaches the variable.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,10 +10,12 @@
 
 #include "display/drawing/NodeTextContent.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
+#include "player/vm/LegacyEditTextEngine.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "text/classic/RichEdit.h"
 
@@ -29,6 +32,9 @@ constexpr int64_t kGetText = 2 * 7 + 1;
 constexpr int64_t kSetText = 2 * 7 + 2;
 constexpr int64_t kGetVariable = 2 * 10 + 1;
 constexpr int64_t kSetVariable = 2 * 10 + 2;
+constexpr int32_t kNameProperty = 13;
+// A second instance of the fixture's sprite, at depth 3.
+constexpr const char* kOtherClip = "other";
 
 // DefineEditText: a 100 x 20 pixel device-font field bound to the variable, with the initial text.
 std::vector<uint8_t> boundFieldTag(const std::string& variable, const std::string& initialText) {
@@ -97,6 +103,19 @@ protected:
                          {text("made"), number(3), number(0), number(0), number(100), number(20)});
         return child("made");
     }
+    // A field made on the sprite clip and bound to its variable.
+    SObject* createBoundFieldIn(ScriptObject& clip, const char* name, int depth, const char* variable) {
+        (void)callNative(kCreateTextField, objectAtom(&clip),
+                         {text(name), number(depth), number(0), number(0), number(100), number(20)});
+        for (SObject* node = clipNode()->firstChild(); node != nullptr; node = node->nextSibling()) {
+            if (node->name != name) continue;
+            (void)callNative(kSetVariable, fieldObject(*node), {text(variable)});
+            return node;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] ScriptObject& clipObject() { return *runtime().legacyObjectOf(clipTimeline()); }
+    void rename(ScriptObject& clip, const char* name) { runtime().setClipProperty(clip, kNameProperty, text(name)); }
     // The field's object, its toString removing the field.
     [[nodiscard]] ScriptAtom selfRemovingText(SObject& field) {
         ScriptAtom remove;
@@ -218,6 +237,99 @@ TEST_F(LegacyTextFieldBindingTest, AConversionRemovingTheFieldLeavesItUnbound) {
         }
         EXPECT_EQ(child("made"), nullptr) << "by binding " << byBinding;
         EXPECT_FALSE(boundAt("_level0:score")) << "by binding " << byBinding;
+    }
+}
+
+// A renamed clip's field binds again under the clip's new path and shows the clip's variable there;
+// a later clip taking the old name reads its own variable, not the field's text.
+TEST_F(LegacyTextFieldBindingTest, ARenamedClipsFieldsBindUnderTheNewName) {
+    loadMovie(8, [](MovieBuilder& movie) { movie.place(MovieBuilder::kSpriteId, 3, kOtherClip); });
+    SObject* field = createBoundFieldIn(clipObject(), "made", 1, "score");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(boundAt("_level0/clip:score"));
+    (void)callNative(kSetText, fieldObject(*field), {text("typed")});
+
+    rename(clipObject(), "renamed");
+    EXPECT_FALSE(boundAt("_level0/clip:score"));
+    EXPECT_TRUE(boundAt("_level0/renamed:score"));
+    EXPECT_EQ(fieldText(*field), "typed");
+
+    SObject* other = child(kOtherClip);
+    ASSERT_NE(other, nullptr);
+    ScriptObject& otherObject = *runtime().legacyObjectOf(*dynamic_cast<ScriptThread*>(other->timeline()));
+    rename(otherObject, "clip");
+    char* stale = runtime().boundFieldText(*dynamic_cast<ScriptThread*>(other->timeline()), runtime().internName("score"));
+    EXPECT_EQ(stale, nullptr) << "the clip now named clip has no field";
+    pelgc::systemFree(stale);
+
+    ASSERT_NE(clipObject().setVariable(runtime().internName("score"), number(9), 0), nullptr);
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "9") << "the renamed clip's variable shows";
+}
+
+// Re-binding reads each field's variable, which may run script code: whichever field binds first
+// removes the other through its value's conversion, and the other is passed over, not bound.
+TEST_F(LegacyTextFieldBindingTest, ReBindingPassesOverAFieldAnEarlierBindingRemoved) {
+    loadMovie(8);
+    SObject* first = createBoundFieldIn(clipObject(), "first", 1, "a");
+    SObject* second = createBoundFieldIn(clipObject(), "second", 2, "b");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const ScriptAtom removesSecond = selfRemovingText(*second);
+    const ScriptAtom removesFirst = selfRemovingText(*first);
+    ASSERT_NE(clipObject().setVariable(runtime().internName("a"), removesSecond, 0), nullptr);
+    ASSERT_NE(clipObject().setVariable(runtime().internName("b"), removesFirst, 0), nullptr);
+
+    rename(clipObject(), "renamed");
+    int fields = 0;
+    for (SObject* node = clipNode()->firstChild(); node != nullptr; node = node->nextSibling()) ++fields;
+    EXPECT_EQ(fields, 1);
+    EXPECT_NE(boundAt("_level0/renamed:a"), boundAt("_level0/renamed:b")) << "only the field left is bound";
+    EXPECT_FALSE(boundAt("_level0/clip:a"));
+    EXPECT_FALSE(boundAt("_level0/clip:b"));
+}
+
+// An event sent to script shows, once handled, what was assigned before it (a load filling variables
+// and then telling its object), whether or not a handler exists.
+TEST_F(LegacyTextFieldBindingTest, AnEventShowsWhatWasAssignedBeforeIt) {
+    loadBoundFieldMovie(8, "score", "100");
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    setRootVariable("score", number(42));
+    ASSERT_EQ(fieldText(*field), "100");
+    callLegacyEvent(runtime(), root(), "onData", nullptr, 0);
+    EXPECT_EQ(fieldText(*field), "42");
+}
+
+// Typed keys and a committed composition edit a legacy field's own engine and its bound variable
+// takes the new text; a read-only field takes neither.
+TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
+    const struct {
+        const char* name;
+        bool composed;
+        bool readOnly;
+        const char* expected;
+    } rows[] = {{"typed", false, false, "'x100'"},
+                {"composed", true, false, "'xy100'"},
+                {"typed read-only", false, true, "'100'"},
+                {"composed read-only", true, true, "'100'"}};
+    for (const auto& row : rows) {
+        loadBoundFieldMovie(8, "score", "100");
+        SObject* field = child("field");
+        ASSERT_NE(field, nullptr);
+        LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+        ASSERT_NE(engine, nullptr);
+        if (row.readOnly) engine->engine().setFlag(classic::RichEdit::kReadOnly, true);
+        engine->engine().setSelection(0, 0);
+        if (row.composed) {
+            EXPECT_EQ(engine->insertComposed(u"xy"), !row.readOnly) << row.name;
+        } else {
+            const LegacyEditTextEngine::Typed typed = engine->typeKey('x', 0);
+            EXPECT_EQ(typed.taken, !row.readOnly) << row.name;
+            EXPECT_EQ(typed.textChanged, !row.readOnly) << row.name;
+            if (typed.textChanged) engine->writeBack();
+        }
+        EXPECT_EQ(rootVariable("score"), row.expected) << row.name;
     }
 }
 
