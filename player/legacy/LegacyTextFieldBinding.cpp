@@ -92,12 +92,13 @@ void LegacyTextFieldBinding::bind() {
     const std::string path = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
     pelgc::systemFree(targetPath);
 
-    // The variable's holder: the clip the path names, and the name after its last ':'.
+    // The variable's holder: the clip or plain object the path names ("abc.def" is def of the object
+    // in the clip's abc), and the name after its last ':'.
     const size_t colon = path.rfind(':');
     ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
-    ScriptObject* holder = clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(),
-                                                                     kPathClipsOnly, nullptr)
-                                                 : nullptr;
+    ScriptObject* holder =
+        clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
+                              : nullptr;
     const ScriptAtom leaf = holder != nullptr ? runtime_.internName(path.c_str() + colon + 1) : ScriptAtom();
     ScriptVariable* slot = holder != nullptr ? holder->findSlot(leaf) : nullptr;
     // The value is read before the field registers and the slot is bound: a read of a bound variable

@@ -333,5 +333,32 @@ TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
     }
 }
 
+// A field bound to a member of a plain object ("abc.def") shows the member, follows later values of
+// it and writes typed text into it.
+TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
+    loadMovie(8);
+    ScriptObject* abc = runtime().newPlainObject();
+    ASSERT_NE(abc, nullptr);
+    ASSERT_NE(abc->setVariable(runtime().internName("def"), number(5), 0), nullptr);
+    setRootVariable("abc", objectAtom(abc));
+    SObject* field = createField();
+    ASSERT_NE(field, nullptr);
+    (void)callNative(kSetVariable, fieldObject(*field), {text("abc.def")});
+    EXPECT_EQ(fieldText(*field), "5");
+
+    ASSERT_NE(abc->setVariable(runtime().internName("def"), number(7), 0), nullptr);
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "7");
+
+    LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+    ASSERT_NE(engine, nullptr);
+    engine->engine().setFlag(classic::RichEdit::kReadOnly, false);  // an input field
+    engine->engine().setSelection(0, 0);
+    EXPECT_TRUE(engine->insertComposed(u"1"));
+    ScriptVariable* def = abc->findVariable("def");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
+}
+
 }  // namespace
 }  // namespace lumio::testing
