@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
@@ -16,6 +18,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 #include "player/vm/LegacyEditTextEngine.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "text/classic/RichEdit.h"
 
@@ -358,6 +361,36 @@ TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
     ScriptVariable* def = abc->findVariable("def");
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
+}
+
+// Typed text is written in the field's movie, whatever security context runs when it arrives: a field
+// bound to "_global.score" writes its movie's global, not the running context's.
+TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
+    SecurityTestHost host;
+    SecurityContextTable contexts(host);
+    SecurityContext* fieldMovie = contexts.contextForURL(UrlResolution("http://a.test/field.lmv"), 8, true, 1);
+    SecurityContext* running = contexts.contextForURL(UrlResolution("http://b.test/other.lmv"), 8, true, 1);
+    ASSERT_NE(fieldMovie, nullptr);
+    ASSERT_NE(running, nullptr);
+    loadBoundFieldMovie(8, "_global.score", "");
+    root().setOwnSecurityContext(fieldMovie);
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+    ASSERT_NE(engine, nullptr);
+
+    // Each context's global object, as its movie's first script makes it.
+    runtime().setCurrentSecurityContext(fieldMovie);
+    ScriptObject* movieGlobal = runtime().getGlobalObject(true);
+    runtime().setCurrentSecurityContext(running);
+    ScriptObject* runningGlobal = runtime().getGlobalObject(true);
+    ASSERT_NE(runningGlobal, movieGlobal);
+
+    EXPECT_TRUE(engine->insertComposed(u"12"));
+    runtime().setCurrentSecurityContext(nullptr);
+    ScriptVariable* written = movieGlobal->findVariable("score");
+    EXPECT_EQ(written != nullptr ? shown(written->value.unwrapped()) : "<none>", "'12'");
+    EXPECT_EQ(runningGlobal->findVariable("score"), nullptr) << "nothing written in the running context";
 }
 
 }  // namespace
