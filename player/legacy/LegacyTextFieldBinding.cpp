@@ -1,5 +1,7 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <memory>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -45,6 +48,10 @@ LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
         start = end + 1;
     }
     return base;
+}
+
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The timeline of the clip a field node sits in, or null.
@@ -127,6 +134,37 @@ void LegacyTextFieldBinding::bind() {
     if (slot != nullptr) holder->bindSlot(*slot, runtime_.internName(boundPath_.c_str()));
     if (text != nullptr) (void)showText(text);
     pelgc::systemFree(text);
+    restoreFocus();
+}
+
+void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
+    FrameStages* stages = runtime_.player().stages();
+    // The node is going, so its focus is compared, not asked of the node.
+    if (boundPath_.empty() || stages == nullptr || stages->scriptFocus() != &node_) return;
+    LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
+    record = {.kept = true,
+              .depth = node_.depth,
+              .variablePath = boundPath_,
+              .selectionBegin = engine.selectionBegin(),
+              .selectionEnd = engine.selectionEnd(),
+              .scrollH = engine.scrollH(),
+              .scrollV = engine.scrollV()};
+}
+
+void LegacyTextFieldBinding::restoreFocus() {
+    LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (!record.kept || engine == nullptr || record.depth != node_.depth ||
+        !equalIgnoringAsciiCase(record.variablePath, boundPath_) ||
+        (runtime_.focusedNode() != nullptr && runtime_.focusedNode() != &node_)) {
+        return;
+    }
+    record.kept = false;
+    engine->setSelection(record.selectionBegin, record.selectionEnd);
+    engine->setScrollH(record.scrollH);
+    engine->setScrollV(std::min(record.scrollV, engine->maxScrollV()));
+    node_.invalidate(bits(SObjectFlag::Dirty));
+    (void)runtime_.moveFocus(&node_);
 }
 
 void LegacyTextFieldBinding::refresh() {

@@ -8,6 +8,9 @@
 
 namespace lumio {
 
+namespace classic {
+class RichEdit;
+}
 class LegacyRuntime;
 class SecurityContext;
 class SObject;
@@ -45,6 +48,10 @@ public:
     void writeVariable();
     // Shows text (HTML in an HTML field); whether the field's text changed.
     bool showText(const char* text);
+    // The field goes: while it has the keyboard focus and is bound, the player keeps its selection
+    // and scroll positions (from its engine, which the going node no longer shows) for a field made
+    // again at its depth for its variable.
+    void keepFocus(const classic::RichEdit& engine);
     // Cleared when the binding goes: a caller that runs script code between bindings holds it.
     [[nodiscard]] std::weak_ptr<const bool> lifetime() const { return alive_; }
 
@@ -52,6 +59,9 @@ private:
     // The security context of the field's movie (its clip's), which reads and writes of the variable
     // run in; null without a clip.
     [[nodiscard]] SecurityContext* movieContext() const;
+    // A field made again for the variable of the field kept last takes its state and the focus, unless
+    // the focus moved to another node meanwhile.
+    void restoreFocus();
 
     LegacyRuntime& runtime_;
     SObject& node_;

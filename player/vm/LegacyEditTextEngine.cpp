@@ -39,7 +39,9 @@ LegacyTextFieldBinding* LegacyEditTextEngine::binding(bool make) {
 }
 
 void LegacyEditTextEngine::nodeTornDown() {
-    if (binding_ != nullptr) binding_->unbind();
+    if (binding_ == nullptr) return;
+    binding_->keepFocus(engine());
+    binding_->unbind();
 }
 
 LegacyEditTextEngine* LegacyEditTextEngine::of(SObject& node) {

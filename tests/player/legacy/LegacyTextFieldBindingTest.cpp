@@ -51,6 +51,17 @@ std::vector<uint8_t> boundFieldTag(const std::string& variable, const std::strin
     return body;
 }
 
+// Stages that keep the keyboard focus.
+class FieldFocusStages final : public FrameStages {
+public:
+    void renderStages() override {}
+    void applyRenderMode(uint32_t) override {}
+    [[nodiscard]] SObject* scriptFocus() override { return focus; }
+    void setScriptFocus(SObject* node) override { focus = node; }
+
+    SObject* focus = nullptr;
+};
+
 class LegacyTextFieldBindingTest : public LegacyClipFixture {
 protected:
     // A movie whose first frame places "field", bound to the variable, at depth 2.
@@ -391,6 +402,47 @@ TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
     ScriptVariable* written = movieGlobal->findVariable("score");
     EXPECT_EQ(written != nullptr ? shown(written->value.unwrapped()) : "<none>", "'12'");
     EXPECT_EQ(runningGlobal->findVariable("score"), nullptr) << "nothing written in the running context";
+}
+
+// A focused bound field that goes leaves its selection and scroll positions to a field made again at
+// its depth for its variable, which takes the focus back; a field of another variable, or made when
+// the focus went elsewhere, takes nothing.
+TEST_F(LegacyTextFieldBindingTest, AFieldMadeAgainForTheFocusedVariableTakesItsFocusOver) {
+    const struct {
+        const char* name;
+        const char* variableAgain;
+        bool focusMovedOn;
+        bool restored;
+    } rows[] = {{"same variable", "score", false, true},
+                {"case differs", "SCORE", false, true},
+                {"other variable", "lives", false, false},
+                {"focus moved on", "score", true, false}};
+    for (const auto& row : rows) {
+        loadMovie(6);
+        FieldFocusStages focus;
+        player_->setStages(&focus);
+        SObject* field = createField();
+        ASSERT_NE(field, nullptr);
+        (void)callNative(kSetVariable, fieldObject(*field), {text("score")});
+        (void)callNative(kSetText, fieldObject(*field), {text(std::string(200, 'w').c_str())});
+        classic::RichEdit& engine = *runtime().textFieldEngine(*field);
+        engine.setSelection(3, 7);
+        engine.setScrollH(40);
+        const int32_t scrollH = engine.scrollH();
+        ASSERT_GT(scrollH, 0);
+        focus.focus = field;
+        (void)callNative(kRemoveTextField, fieldObject(*field), {});
+        if (row.focusMovedOn) focus.focus = clipNode();
+
+        SObject* again = createField();
+        ASSERT_NE(again, nullptr);
+        (void)callNative(kSetVariable, fieldObject(*again), {text(row.variableAgain)});
+        classic::RichEdit& fresh = *runtime().textFieldEngine(*again);
+        EXPECT_EQ(focus.focus == again, row.restored) << row.name;
+        EXPECT_EQ(fresh.selectionBegin() == 3 && fresh.selectionEnd() == 7, row.restored) << row.name;
+        EXPECT_EQ(fresh.scrollH() == scrollH, row.restored) << row.name;
+        player_->setStages(&stages_);
+    }
 }
 
 }  // namespace
