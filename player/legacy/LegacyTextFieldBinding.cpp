@@ -54,10 +54,16 @@ bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
     return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
-// The timeline of the clip a field node sits in, or null.
+// The timeline of the clip a field node sits in, or null. Null too in a button's hit-test state: it
+// borrows the button's timeline off the display list and is never shown, so its copy of a field
+// binds nothing (else reads of the variable could take the copy's text over what was typed).
 ScriptThread* parentClipOf(SObject& node) {
-    for (SObject* parent = node.parent(); parent != nullptr; parent = parent->parent())
-        if (ScriptThread* clip = nodeTimeline(*parent)) return clip;
+    for (SObject* parent = node.parent(); parent != nullptr; parent = parent->parent()) {
+        ScriptThread* clip = nodeTimeline(*parent);
+        if (clip == nullptr) continue;
+        const bool hitTestState = parent->parent() == nullptr && clip->rootObject() != parent;
+        return hitTestState ? nullptr : clip;
+    }
     return nullptr;
 }
 

@@ -445,5 +445,38 @@ TEST_F(LegacyTextFieldBindingTest, AFieldMadeAgainForTheFocusedVariableTakesItsF
     }
 }
 
+// A bound field shown by a legacy button's state gets its engine and binds to the variable of the clip
+// the button sits in; the copy in the button's hit-test state binds nothing.
+TEST_F(LegacyTextFieldBindingTest, AFieldInAButtonStateBindsToItsClipsVariable) {
+    constexpr uint16_t kDefineButton2 = 34;
+    constexpr uint16_t kButtonId = 30;
+    loadMovie(8, [](MovieBuilder& movie) {
+        movie.tag(kDefineEditText, boundFieldTag("score", "100"));
+        movie.tag(kDefineButton2, {MovieBuilder::lo(kButtonId), MovieBuilder::hi(kButtonId),
+                                   0x00,                       // not tracked as a menu
+                                   0x00, 0x00,                 // no actions
+                                   0x0F, kFieldId, 0,          // the field in every state
+                                   0x01, 0x00,                 // at depth 1
+                                   0x00, 0x00,                 // identity matrix, no colour transform
+                                   0x00});                     // end of records
+        movie.place(kButtonId, 5, "button");
+    });
+    SObject* button = child("button");
+    ASSERT_NE(button, nullptr);
+    SObject* field = button->firstChild();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(fieldText(*field), "100");
+    int bound = 0;
+    for (VariableBoundField* at = player_->editTextTable().firstField("_level0:score"); at != nullptr;
+         at = at->nextBoundField) {
+        ++bound;
+    }
+    EXPECT_EQ(bound, 1) << "the hit-test state's copy of the field is never shown and binds nothing";
+    EXPECT_EQ(rootVariable("score"), "'100'");
+    setRootVariable("score", number(3));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "3");
+}
+
 }  // namespace
 }  // namespace lumio::testing
