@@ -19,14 +19,13 @@
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
 #include "player/vm/LegacyEditTextEngine.h"
 #include "tests/net/security/SecurityTestHost.h"
+#include "tests/player/legacy/LegacyBoundFieldMovie.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "text/classic/RichEdit.h"
 
 namespace lumio::testing {
 namespace {
 
-constexpr uint16_t kDefineEditText = 37;
-constexpr uint16_t kFieldId = 7;
 constexpr uint32_t kTextFieldClass = 104;
 constexpr int64_t kCreateTextField = 200;
 constexpr int64_t kRemoveTextField = 103;
@@ -39,19 +38,6 @@ constexpr int32_t kNameProperty = 13;
 // A second instance of the fixture's sprite, at depth 3.
 constexpr const char* kOtherClip = "other";
 
-// DefineEditText: a 100 x 20 pixel device-font field bound to the variable, with the initial text.
-std::vector<uint8_t> boundFieldTag(const std::string& variable, const std::string& initialText) {
-    std::vector<uint8_t> body = {kFieldId, 0,
-                                 /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
-                                 /* HasText */ 0x80, 0x00};
-    body.insert(body.end(), variable.begin(), variable.end());
-    body.push_back(0);
-    body.insert(body.end(), initialText.begin(), initialText.end());
-    body.push_back(0);
-    return body;
-}
-
-// Stages that keep the keyboard focus.
 class FieldFocusStages final : public FrameStages {
 public:
     void renderStages() override {}
