@@ -1,5 +1,5 @@
-// Keys pressed on a real player's stage while a legacy movie's bound input field has the focus: the
-// field's own engine takes them and its variable takes the new text.
+// Keys pressed and compositions committed on a real player's stage while a legacy movie's bound input
+// field has the focus: the field's own engine takes them and its variable takes the new text.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -61,6 +61,14 @@ TEST_F(LegacyFieldTypingTest, TypedKeysWriteTheBoundVariable) {
         EXPECT_TRUE(stage_->view().handleKeyPress(key, false, handled)) << row.name;
         EXPECT_EQ(score(), row.expected) << row.name;
     }
+}
+
+// A committed composition goes into the focused field as typed text and reaches the variable.
+TEST_F(LegacyFieldTypingTest, ACommittedCompositionWritesTheBoundVariable) {
+    focusField();
+    stage_->view().imeText() = u"xy";
+    stage_->view().commitComposition(0);
+    EXPECT_EQ(score(), "'100xy'");
 }
 
 }  // namespace
