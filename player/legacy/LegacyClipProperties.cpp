@@ -19,6 +19,7 @@
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -282,8 +283,10 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
             char* text = name.kind() == ScriptAtom::Kind::kName ? name.toUTF8() : atomToString(*this, value);
             node->name = text;
             pelgc::systemFree(text);
-            // The variable paths under the clip changed with its name: their text fields let go.
+            // The variable paths under the clip changed with its name: their text fields let go and
+            // register again under the new paths.
             unbindVariables(*this, *node);
+            rebindTextFields(*this, *node);
             return;
         }
         case kFocusRect:

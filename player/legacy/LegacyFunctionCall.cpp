@@ -14,6 +14,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyDeferredCall.h"
 #include "player/legacy/LegacyActivation.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyFunctionHeader.h"
 #include "player/legacy/LegacyMemberLookup.h"
@@ -422,8 +423,16 @@ LegacyCallOutcome callLegacyFunction(LegacyRuntime& runtime, ScriptObject* thisO
                                      ScriptObject* functionObject, uint32_t lookupFlags, LegacyCallKind callKind) {
     LumioScriptStack* stack = runtime.actionStack();
     if (stack == nullptr) return LegacyCallOutcome::kNotFound;
-    LegacyCallSteps steps(runtime, *stack);
-    return steps.run(thisObject, targetClip, name, argumentCount, construct, functionObject, lookupFlags, callKind);
+    LegacyCallOutcome outcome;
+    {
+        LegacyCallSteps steps(runtime, *stack);
+        outcome = steps.run(thisObject, targetClip, name, argumentCount, construct, functionObject, lookupFlags,
+                            callKind);
+    }
+    // Fields bound to variables show what an event assigned (or what its sender assigned before it)
+    // once it is handled; inside a native call they wait for its end.
+    if (callKind == LegacyCallKind::kEvent && runtime.nativeCallDepth() == 0) updateAllBoundTextFields(runtime);
+    return outcome;
 }
 
 bool LegacyRuntime::callFunction(ScriptObject* thisObject, ScriptThread* targetClip, ScriptAtom name,

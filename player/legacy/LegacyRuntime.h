@@ -14,6 +14,7 @@
 #include "display/geom/SRECT.h"
 #include "net/sharedobject/SharedObjectPaths.h"
 #include "platform/gc/GCRoot.h"
+#include "player/legacy/LegacyFieldFocusRecord.h"
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/sound/TimelineSoundTransform.h"
@@ -571,6 +572,8 @@ public:
         (void)field, (void)make;
         return nullptr;
     }
+    // The focused bound field kept when it went, for a field made again for its variable.
+    [[nodiscard]] LegacyFieldFocusRecord& fieldFocusRecord() { return fieldFocusRecord_; }
     // The display object's own focusability test (a clip that takes the keyboard by its settings);
     // the default answers by the clip's "tabEnabled" property.
     [[nodiscard]] virtual bool passesFocusTest(SObject& node);
@@ -764,6 +767,7 @@ private:
     pelgc::GCRoot currentActivationRoot_;
     SObject* announcedFocus_ = nullptr;
     pelgc::GCRoot announcedFocusRoot_;
+    LegacyFieldFocusRecord fieldFocusRecord_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
     // The interned names.

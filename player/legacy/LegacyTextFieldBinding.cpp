@@ -1,12 +1,16 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -16,6 +20,7 @@
 #include "player/legacy/LegacyVariables.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/movie/ScriptThread.h"
 #include "text/classic/RichEdit.h"
 
@@ -45,10 +50,20 @@ LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
     return base;
 }
 
-// The timeline of the clip a field node sits in, or null.
+bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// The timeline of the clip a field node sits in, or null. Null too in a button's hit-test state: it
+// borrows the button's timeline off the display list and is never shown, so its copy of a field
+// binds nothing (else reads of the variable could take the copy's text over what was typed).
 ScriptThread* parentClipOf(SObject& node) {
-    for (SObject* parent = node.parent(); parent != nullptr; parent = parent->parent())
-        if (ScriptThread* clip = nodeTimeline(*parent)) return clip;
+    for (SObject* parent = node.parent(); parent != nullptr; parent = parent->parent()) {
+        ScriptThread* clip = nodeTimeline(*parent);
+        if (clip == nullptr) continue;
+        const bool hitTestState = parent->parent() == nullptr && clip->rootObject() != parent;
+        return hitTestState ? nullptr : clip;
+    }
     return nullptr;
 }
 
@@ -70,11 +85,19 @@ void LegacyTextFieldBinding::unbind() {
     boundPath_.clear();
 }
 
+SecurityContext* LegacyTextFieldBinding::movieContext() const {
+    ScriptThread* clip = parentClipOf(node_);
+    ScriptObject* object = clip != nullptr ? runtime_.legacyObjectOf(*clip) : nullptr;
+    return object != nullptr ? object->getSecurityContext() : nullptr;
+}
+
 void LegacyTextFieldBinding::bind() {
     unbind();
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (variableName_.empty() || clip == nullptr || engine == nullptr) return;
+    // The variable is read and made in the field's movie, whoever asked for the binding.
+    const SecurityContextScope inside(runtime_, movieContext());
     char* targetPath = runtime_.targetPathOf(*clip);
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
@@ -82,12 +105,13 @@ void LegacyTextFieldBinding::bind() {
     const std::string path = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
     pelgc::systemFree(targetPath);
 
-    // The variable's holder: the clip the path names, and the name after its last ':'.
+    // The variable's holder: the clip or plain object the path names ("abc.def" is def of the object
+    // in the clip's abc), and the name after its last ':'.
     const size_t colon = path.rfind(':');
     ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
-    ScriptObject* holder = clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(),
-                                                                     kPathClipsOnly, nullptr)
-                                                 : nullptr;
+    ScriptObject* holder =
+        clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
+                              : nullptr;
     const ScriptAtom leaf = holder != nullptr ? runtime_.internName(path.c_str() + colon + 1) : ScriptAtom();
     ScriptVariable* slot = holder != nullptr ? holder->findSlot(leaf) : nullptr;
     // The value is read before the field registers and the slot is bound: a read of a bound variable
@@ -116,16 +140,51 @@ void LegacyTextFieldBinding::bind() {
     if (slot != nullptr) holder->bindSlot(*slot, runtime_.internName(boundPath_.c_str()));
     if (text != nullptr) (void)showText(text);
     pelgc::systemFree(text);
+    restoreFocus();
+}
+
+void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
+    FrameStages* stages = runtime_.player().stages();
+    // The node is going, so its focus is compared, not asked of the node.
+    if (boundPath_.empty() || stages == nullptr || stages->scriptFocus() != &node_) return;
+    LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
+    record = {.kept = true,
+              .depth = node_.depth,
+              .variablePath = boundPath_,
+              .selectionBegin = engine.selectionBegin(),
+              .selectionEnd = engine.selectionEnd(),
+              .scrollH = engine.scrollH(),
+              .scrollV = engine.scrollV()};
+}
+
+void LegacyTextFieldBinding::restoreFocus() {
+    LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (!record.kept || engine == nullptr || record.depth != node_.depth ||
+        !equalIgnoringAsciiCase(record.variablePath, boundPath_) ||
+        (runtime_.focusedNode() != nullptr && runtime_.focusedNode() != &node_)) {
+        return;
+    }
+    record.kept = false;
+    engine->setSelection(record.selectionBegin, record.selectionEnd);
+    engine->setScrollH(record.scrollH);
+    engine->setScrollV(std::min(record.scrollV, engine->maxScrollV()));
+    node_.invalidate(bits(SObjectFlag::Dirty));
+    (void)runtime_.moveFocus(&node_);
 }
 
 void LegacyTextFieldBinding::refresh() {
-    if (!boundPath_.empty()) variableChanged(runtime_, runtime_.internName(boundPath_.c_str()));
+    if (boundPath_.empty()) return;
+    const SecurityContextScope inside(runtime_, movieContext());
+    variableChanged(runtime_, runtime_.internName(boundPath_.c_str()));
 }
 
 void LegacyTextFieldBinding::writeVariable() {
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (boundPath_.empty() || clip == nullptr || engine == nullptr) return;
+    // Typed text and script sets alike write in the field's movie.
+    const SecurityContextScope inside(runtime_, movieContext());
     setVariableText(runtime_, clip, variableName_.c_str(), engine->sourceText().c_str());
 }
 
@@ -134,6 +193,31 @@ bool LegacyTextFieldBinding::showText(const char* text) {
     if (engine == nullptr || !engine->setText(text, engine->hasFlag(classic::RichEdit::kHtml))) return false;
     node_.invalidate(bits(SObjectFlag::Dirty));
     return true;
+}
+
+namespace {
+
+void collectBindings(LegacyRuntime& runtime, SObject& node, std::vector<std::weak_ptr<const bool>>& lifetimes,
+                     std::vector<LegacyTextFieldBinding*>& bindings) {
+    if (LegacyTextFieldBinding* binding = runtime.textFieldBinding(node, false)) {
+        lifetimes.push_back(binding->lifetime());
+        bindings.push_back(binding);
+    }
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling())
+        collectBindings(runtime, *child, lifetimes, bindings);
+}
+
+}  // namespace
+
+void rebindTextFields(LegacyRuntime& runtime, SObject& node) {
+    std::vector<std::weak_ptr<const bool>> lifetimes;
+    std::vector<LegacyTextFieldBinding*> bindings;
+    collectBindings(runtime, node, lifetimes, bindings);
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        // A field that an earlier binding's script code removed is passed over.
+        const std::shared_ptr<const bool> alive = lifetimes[i].lock();
+        if (alive != nullptr && *alive && !bindings[i]->variableName().empty()) bindings[i]->bind();
+    }
 }
 
 }  // namespace lumio

@@ -7,7 +7,11 @@
 
 namespace lumio {
 
+namespace classic {
+class RichEdit;
+}
 class LegacyRuntime;
+class SecurityContext;
 class SObject;
 
 // A legacy text field's link to a clip variable. The field keeps its variable name (its definition's,
@@ -43,8 +47,21 @@ public:
     void writeVariable();
     // Shows text (HTML in an HTML field); whether the field's text changed.
     bool showText(const char* text);
+    // The field goes: while it has the keyboard focus and is bound, the player keeps its selection
+    // and scroll positions (from its engine, which the going node no longer shows) for a field made
+    // again at its depth for its variable.
+    void keepFocus(const classic::RichEdit& engine);
+    // Cleared when the binding goes: a caller that runs script code between bindings holds it.
+    [[nodiscard]] std::weak_ptr<const bool> lifetime() const { return alive_; }
 
 private:
+    // The security context of the field's movie (its clip's), which reads and writes of the variable
+    // run in; null without a clip.
+    [[nodiscard]] SecurityContext* movieContext() const;
+    // A field made again for the variable of the field kept last takes its state and the focus, unless
+    // the focus moved to another node meanwhile.
+    void restoreFocus();
+
     LegacyRuntime& runtime_;
     SObject& node_;
     std::string variableName_;
@@ -52,5 +69,10 @@ private:
     // Cleared when the binding goes; bind() keeps a copy across conversions that run script code.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// Every text field in node's subtree registers its variable again (the node's instance name, and so
+// the fields' variable paths, changed). The bindings are collected before any binds: binding reads
+// variables, which may run script code that removes or re-binds fields.
+void rebindTextFields(LegacyRuntime& runtime, SObject& node);
 
 }  // namespace lumio

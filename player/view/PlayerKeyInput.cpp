@@ -11,6 +11,7 @@
 #include "player/view/StageFocus.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
+#include "player/vm/LegacyEditTextEngine.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -205,7 +206,14 @@ bool PlayerKeyInput::pressLegacyKeyButton(SObject&, const LumioKey&) { return fa
 // cancels its "textInput" event.
 TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& key) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
-    if (object == nullptr) return {};
+    if (object == nullptr) {
+        // A legacy movie's field: its node's own engine takes the key.
+        LegacyEditTextEngine* legacy = LegacyEditTextEngine::of(field);
+        if (legacy == nullptr) return {};
+        const auto unit = static_cast<uint16_t>(key.key);
+        const LegacyEditTextEngine::Typed typed = legacy->typeKey(key.isSpecial ? 0 : unit, key.isSpecial ? unit : 0);
+        return {typed.taken, typed.textChanged};
+    }
     classic::RichEdit& engine = object->engine();
     if (!key.isSpecial && engine.editable() &&
         dispatchText(field, std::u16string(1, static_cast<char16_t>(key.key)), &key)) {
@@ -219,7 +227,9 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
     return {taken, engine.textUtf16(0, engine.length()) != before};
 }
 
-void PlayerKeyInput::updateBoundVariable(SObject&) {}
+void PlayerKeyInput::updateBoundVariable(SObject& field) {
+    if (LegacyEditTextEngine* legacy = LegacyEditTextEngine::of(field)) legacy->writeBack();
+}
 void PlayerKeyInput::dispatchTextChange(SObject& field) {
     if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);
 }
@@ -230,7 +240,9 @@ void PlayerKeyInput::invalidateTextField(SObject& field) {
     }
 }
 void PlayerKeyInput::revealCaret() {}
-void PlayerKeyInput::insertComposedText(SObject&, const std::u16string&) {}
+void PlayerKeyInput::insertComposedText(SObject& field, const std::u16string& text) {
+    if (LegacyEditTextEngine* legacy = LegacyEditTextEngine::of(field)) (void)legacy->insertComposed(text);
+}
 
 void PlayerKeyInput::deliverComposedText(SObject& object, const std::u16string& text, int32_t) {
     (void)dispatchText(object, text, nullptr);

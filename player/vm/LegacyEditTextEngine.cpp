@@ -8,6 +8,7 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/vm/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
+#include "text/classic/FieldKeyCommands.h"
 
 namespace lumio {
 
@@ -38,7 +39,39 @@ LegacyTextFieldBinding* LegacyEditTextEngine::binding(bool make) {
 }
 
 void LegacyEditTextEngine::nodeTornDown() {
-    if (binding_ != nullptr) binding_->unbind();
+    if (binding_ == nullptr) return;
+    binding_->keepFocus(engine());
+    binding_->unbind();
+}
+
+LegacyEditTextEngine* LegacyEditTextEngine::of(SObject& node) {
+    return node.finalized() ? nullptr : dynamic_cast<LegacyEditTextEngine*>(node.textContent());
+}
+
+LegacyEditTextEngine::Typed LegacyEditTextEngine::typeKey(uint16_t unit, uint16_t keyId) {
+    classic::RichEdit& field = engine();
+    const std::u16string before = field.textUtf16(0, field.length());
+    const bool taken = classic::handleFieldKey(field, keyId != 0 ? 0 : unit, keyId, 0, nullptr);
+    const bool textChanged = field.textUtf16(0, field.length()) != before;
+    if (taken) changed();
+    return {taken, textChanged};
+}
+
+bool LegacyEditTextEngine::insertComposed(const std::u16string& text) {
+    classic::RichEdit& field = engine();
+    if (!field.editable()) return false;
+    const std::u16string before = field.textUtf16(0, field.length());
+    (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()),
+                                  true);
+    field.scrollCaretIntoView();
+    changed();
+    if (field.textUtf16(0, field.length()) == before) return false;
+    writeBack();
+    return true;
+}
+
+void LegacyEditTextEngine::writeBack() {
+    if (binding_ != nullptr) binding_->writeVariable();
 }
 
 std::optional<MATRIX> LegacyEditTextEngine::stageToViewPixels(SObject& node) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "player/vm/EditTextEngine.h"
 
@@ -24,6 +26,22 @@ public:
     [[nodiscard]] LegacyTextFieldBinding* binding(bool make);
     // The field leaves the player's text field table while the player still runs.
     void nodeTornDown() override;
+
+    // The legacy engine node shows, or null.
+    [[nodiscard]] static LegacyEditTextEngine* of(SObject& node);
+    // A key typed into the field: a special key (keyId not 0) runs the command bound to it, else the
+    // unit is typed (no clipboard: a legacy field has no script object to hear of its use). Whether
+    // the field took the key, and whether its text changed.
+    struct Typed {
+        bool taken = false;
+        bool textChanged = false;
+    };
+    Typed typeKey(uint16_t unit, uint16_t keyId);
+    // A committed composition replaces the selection as typed text; whether the text changed. The
+    // bound variable takes the new text.
+    bool insertComposed(const std::u16string& text);
+    // The field's text becomes its bound variable's value (nothing for an unbound field).
+    void writeBack();
 
     // Gives node an engine of its own unless it shows a field already, made from the character it
     // shows; a field whose definition names a variable is bound to it.

@@ -1,6 +1,7 @@
 // Legacy text fields bound to clip variables on a real player: the field shows the variable's value,
 // its text becomes the variable's, a field made before its variable makes it, script reads and sets
-// the variable name, and a removed field leaves the player's table.
+// the variable name, a removed field leaves the player's table, a renamed clip's fields bind again
+// under its new name, events show what was assigned, and typed text reaches the variable.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,19 +9,23 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyTextFieldNatives.h"
+#include "player/vm/LegacyEditTextEngine.h"
+#include "tests/net/security/SecurityTestHost.h"
+#include "tests/player/legacy/LegacyBoundFieldMovie.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "text/classic/RichEdit.h"
 
 namespace lumio::testing {
 namespace {
 
-constexpr uint16_t kDefineEditText = 37;
-constexpr uint16_t kFieldId = 7;
 constexpr uint32_t kTextFieldClass = 104;
 constexpr int64_t kCreateTextField = 200;
 constexpr int64_t kRemoveTextField = 103;
@@ -29,18 +34,19 @@ constexpr int64_t kGetText = 2 * 7 + 1;
 constexpr int64_t kSetText = 2 * 7 + 2;
 constexpr int64_t kGetVariable = 2 * 10 + 1;
 constexpr int64_t kSetVariable = 2 * 10 + 2;
+constexpr int32_t kNameProperty = 13;
+// A second instance of the fixture's sprite, at depth 3.
+constexpr const char* kOtherClip = "other";
 
-// DefineEditText: a 100 x 20 pixel device-font field bound to the variable, with the initial text.
-std::vector<uint8_t> boundFieldTag(const std::string& variable, const std::string& initialText) {
-    std::vector<uint8_t> body = {kFieldId, 0,
-                                 /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
-                                 /* HasText */ 0x80, 0x00};
-    body.insert(body.end(), variable.begin(), variable.end());
-    body.push_back(0);
-    body.insert(body.end(), initialText.begin(), initialText.end());
-    body.push_back(0);
-    return body;
-}
+class FieldFocusStages final : public FrameStages {
+public:
+    void renderStages() override {}
+    void applyRenderMode(uint32_t) override {}
+    [[nodiscard]] SObject* scriptFocus() override { return focus; }
+    void setScriptFocus(SObject* node) override { focus = node; }
+
+    SObject* focus = nullptr;
+};
 
 class LegacyTextFieldBindingTest : public LegacyClipFixture {
 protected:
@@ -97,6 +103,19 @@ protected:
                          {text("made"), number(3), number(0), number(0), number(100), number(20)});
         return child("made");
     }
+    // A field made on the sprite clip and bound to its variable.
+    SObject* createBoundFieldIn(ScriptObject& clip, const char* name, int depth, const char* variable) {
+        (void)callNative(kCreateTextField, objectAtom(&clip),
+                         {text(name), number(depth), number(0), number(0), number(100), number(20)});
+        for (SObject* node = clipNode()->firstChild(); node != nullptr; node = node->nextSibling()) {
+            if (node->name != name) continue;
+            (void)callNative(kSetVariable, fieldObject(*node), {text(variable)});
+            return node;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] ScriptObject& clipObject() { return *runtime().legacyObjectOf(clipTimeline()); }
+    void rename(ScriptObject& clip, const char* name) { runtime().setClipProperty(clip, kNameProperty, text(name)); }
     // The field's object, its toString removing the field.
     [[nodiscard]] ScriptAtom selfRemovingText(SObject& field) {
         ScriptAtom remove;
@@ -219,6 +238,230 @@ TEST_F(LegacyTextFieldBindingTest, AConversionRemovingTheFieldLeavesItUnbound) {
         EXPECT_EQ(child("made"), nullptr) << "by binding " << byBinding;
         EXPECT_FALSE(boundAt("_level0:score")) << "by binding " << byBinding;
     }
+}
+
+// A renamed clip's field binds again under the clip's new path and shows the clip's variable there;
+// a later clip taking the old name reads its own variable, not the field's text.
+TEST_F(LegacyTextFieldBindingTest, ARenamedClipsFieldsBindUnderTheNewName) {
+    loadMovie(8, [](MovieBuilder& movie) { movie.place(MovieBuilder::kSpriteId, 3, kOtherClip); });
+    SObject* field = createBoundFieldIn(clipObject(), "made", 1, "score");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(boundAt("_level0/clip:score"));
+    (void)callNative(kSetText, fieldObject(*field), {text("typed")});
+
+    rename(clipObject(), "renamed");
+    EXPECT_FALSE(boundAt("_level0/clip:score"));
+    EXPECT_TRUE(boundAt("_level0/renamed:score"));
+    EXPECT_EQ(fieldText(*field), "typed");
+
+    SObject* other = child(kOtherClip);
+    ASSERT_NE(other, nullptr);
+    ScriptObject& otherObject = *runtime().legacyObjectOf(*dynamic_cast<ScriptThread*>(other->timeline()));
+    rename(otherObject, "clip");
+    char* stale = runtime().boundFieldText(*dynamic_cast<ScriptThread*>(other->timeline()), runtime().internName("score"));
+    EXPECT_EQ(stale, nullptr) << "the clip now named clip has no field";
+    pelgc::systemFree(stale);
+
+    ASSERT_NE(clipObject().setVariable(runtime().internName("score"), number(9), 0), nullptr);
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "9") << "the renamed clip's variable shows";
+}
+
+// Re-binding reads each field's variable, which may run script code: whichever field binds first
+// removes the other through its value's conversion, and the other is passed over, not bound.
+TEST_F(LegacyTextFieldBindingTest, ReBindingPassesOverAFieldAnEarlierBindingRemoved) {
+    loadMovie(8);
+    SObject* first = createBoundFieldIn(clipObject(), "first", 1, "a");
+    SObject* second = createBoundFieldIn(clipObject(), "second", 2, "b");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const ScriptAtom removesSecond = selfRemovingText(*second);
+    const ScriptAtom removesFirst = selfRemovingText(*first);
+    ASSERT_NE(clipObject().setVariable(runtime().internName("a"), removesSecond, 0), nullptr);
+    ASSERT_NE(clipObject().setVariable(runtime().internName("b"), removesFirst, 0), nullptr);
+
+    rename(clipObject(), "renamed");
+    int fields = 0;
+    for (SObject* node = clipNode()->firstChild(); node != nullptr; node = node->nextSibling()) ++fields;
+    EXPECT_EQ(fields, 1);
+    EXPECT_NE(boundAt("_level0/renamed:a"), boundAt("_level0/renamed:b")) << "only the field left is bound";
+    EXPECT_FALSE(boundAt("_level0/clip:a"));
+    EXPECT_FALSE(boundAt("_level0/clip:b"));
+}
+
+// An event sent to script shows, once handled, what was assigned before it (a load filling variables
+// and then telling its object), whether or not a handler exists.
+TEST_F(LegacyTextFieldBindingTest, AnEventShowsWhatWasAssignedBeforeIt) {
+    loadBoundFieldMovie(8, "score", "100");
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    setRootVariable("score", number(42));
+    ASSERT_EQ(fieldText(*field), "100");
+    callLegacyEvent(runtime(), root(), "onData", nullptr, 0);
+    EXPECT_EQ(fieldText(*field), "42");
+}
+
+// Typed keys and a committed composition edit a legacy field's own engine and its bound variable
+// takes the new text; a read-only field takes neither.
+TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
+    const struct {
+        const char* name;
+        bool composed;
+        bool readOnly;
+        const char* expected;
+    } rows[] = {{"typed", false, false, "'x100'"},
+                {"composed", true, false, "'xy100'"},
+                {"typed read-only", false, true, "'100'"},
+                {"composed read-only", true, true, "'100'"}};
+    for (const auto& row : rows) {
+        loadBoundFieldMovie(8, "score", "100");
+        SObject* field = child("field");
+        ASSERT_NE(field, nullptr);
+        LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+        ASSERT_NE(engine, nullptr);
+        if (row.readOnly) engine->engine().setFlag(classic::RichEdit::kReadOnly, true);
+        engine->engine().setSelection(0, 0);
+        if (row.composed) {
+            EXPECT_EQ(engine->insertComposed(u"xy"), !row.readOnly) << row.name;
+        } else {
+            const LegacyEditTextEngine::Typed typed = engine->typeKey('x', 0);
+            EXPECT_EQ(typed.taken, !row.readOnly) << row.name;
+            EXPECT_EQ(typed.textChanged, !row.readOnly) << row.name;
+            if (typed.textChanged) engine->writeBack();
+        }
+        EXPECT_EQ(rootVariable("score"), row.expected) << row.name;
+    }
+}
+
+// A field bound to a member of a plain object ("abc.def") shows the member, follows later values of
+// it and writes typed text into it.
+TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
+    loadMovie(8);
+    ScriptObject* abc = runtime().newPlainObject();
+    ASSERT_NE(abc, nullptr);
+    ASSERT_NE(abc->setVariable(runtime().internName("def"), number(5), 0), nullptr);
+    setRootVariable("abc", objectAtom(abc));
+    SObject* field = createField();
+    ASSERT_NE(field, nullptr);
+    (void)callNative(kSetVariable, fieldObject(*field), {text("abc.def")});
+    EXPECT_EQ(fieldText(*field), "5");
+
+    ASSERT_NE(abc->setVariable(runtime().internName("def"), number(7), 0), nullptr);
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "7");
+
+    LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+    ASSERT_NE(engine, nullptr);
+    engine->engine().setFlag(classic::RichEdit::kReadOnly, false);  // an input field
+    engine->engine().setSelection(0, 0);
+    EXPECT_TRUE(engine->insertComposed(u"1"));
+    ScriptVariable* def = abc->findVariable("def");
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
+}
+
+// Typed text is written in the field's movie, whatever security context runs when it arrives: a field
+// bound to "_global.score" writes its movie's global, not the running context's.
+TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
+    SecurityTestHost host;
+    SecurityContextTable contexts(host);
+    SecurityContext* fieldMovie = contexts.contextForURL(UrlResolution("http://a.test/field.lmv"), 8, true, 1);
+    SecurityContext* running = contexts.contextForURL(UrlResolution("http://b.test/other.lmv"), 8, true, 1);
+    ASSERT_NE(fieldMovie, nullptr);
+    ASSERT_NE(running, nullptr);
+    loadBoundFieldMovie(8, "_global.score", "");
+    root().setOwnSecurityContext(fieldMovie);
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
+    ASSERT_NE(engine, nullptr);
+
+    // Each context's global object, as its movie's first script makes it.
+    runtime().setCurrentSecurityContext(fieldMovie);
+    ScriptObject* movieGlobal = runtime().getGlobalObject(true);
+    runtime().setCurrentSecurityContext(running);
+    ScriptObject* runningGlobal = runtime().getGlobalObject(true);
+    ASSERT_NE(runningGlobal, movieGlobal);
+
+    EXPECT_TRUE(engine->insertComposed(u"12"));
+    runtime().setCurrentSecurityContext(nullptr);
+    ScriptVariable* written = movieGlobal->findVariable("score");
+    EXPECT_EQ(written != nullptr ? shown(written->value.unwrapped()) : "<none>", "'12'");
+    EXPECT_EQ(runningGlobal->findVariable("score"), nullptr) << "nothing written in the running context";
+}
+
+// A focused bound field that goes leaves its selection and scroll positions to a field made again at
+// its depth for its variable, which takes the focus back; a field of another variable, or made when
+// the focus went elsewhere, takes nothing.
+TEST_F(LegacyTextFieldBindingTest, AFieldMadeAgainForTheFocusedVariableTakesItsFocusOver) {
+    const struct {
+        const char* name;
+        const char* variableAgain;
+        bool focusMovedOn;
+        bool restored;
+    } rows[] = {{"same variable", "score", false, true},
+                {"case differs", "SCORE", false, true},
+                {"other variable", "lives", false, false},
+                {"focus moved on", "score", true, false}};
+    for (const auto& row : rows) {
+        loadMovie(6);
+        FieldFocusStages focus;
+        player_->setStages(&focus);
+        SObject* field = createField();
+        ASSERT_NE(field, nullptr);
+        (void)callNative(kSetVariable, fieldObject(*field), {text("score")});
+        (void)callNative(kSetText, fieldObject(*field), {text(std::string(200, 'w').c_str())});
+        classic::RichEdit& engine = *runtime().textFieldEngine(*field);
+        engine.setSelection(3, 7);
+        engine.setScrollH(40);
+        const int32_t scrollH = engine.scrollH();
+        ASSERT_GT(scrollH, 0);
+        focus.focus = field;
+        (void)callNative(kRemoveTextField, fieldObject(*field), {});
+        if (row.focusMovedOn) focus.focus = clipNode();
+
+        SObject* again = createField();
+        ASSERT_NE(again, nullptr);
+        (void)callNative(kSetVariable, fieldObject(*again), {text(row.variableAgain)});
+        classic::RichEdit& fresh = *runtime().textFieldEngine(*again);
+        EXPECT_EQ(focus.focus == again, row.restored) << row.name;
+        EXPECT_EQ(fresh.selectionBegin() == 3 && fresh.selectionEnd() == 7, row.restored) << row.name;
+        EXPECT_EQ(fresh.scrollH() == scrollH, row.restored) << row.name;
+        player_->setStages(&stages_);
+    }
+}
+
+// A bound field shown by a legacy button's state gets its engine and binds to the variable of the clip
+// the button sits in; the copy in the button's hit-test state binds nothing.
+TEST_F(LegacyTextFieldBindingTest, AFieldInAButtonStateBindsToItsClipsVariable) {
+    constexpr uint16_t kDefineButton2 = 34;
+    constexpr uint16_t kButtonId = 30;
+    loadMovie(8, [](MovieBuilder& movie) {
+        movie.tag(kDefineEditText, boundFieldTag("score", "100"));
+        movie.tag(kDefineButton2, {MovieBuilder::lo(kButtonId), MovieBuilder::hi(kButtonId),
+                                   0x00,                       // not tracked as a menu
+                                   0x00, 0x00,                 // no actions
+                                   0x0F, kFieldId, 0,          // the field in every state
+                                   0x01, 0x00,                 // at depth 1
+                                   0x00, 0x00,                 // identity matrix, no colour transform
+                                   0x00});                     // end of records
+        movie.place(kButtonId, 5, "button");
+    });
+    SObject* button = child("button");
+    ASSERT_NE(button, nullptr);
+    SObject* field = button->firstChild();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(fieldText(*field), "100");
+    int bound = 0;
+    for (VariableBoundField* at = player_->editTextTable().firstField("_level0:score"); at != nullptr;
+         at = at->nextBoundField) {
+        ++bound;
+    }
+    EXPECT_EQ(bound, 1) << "the hit-test state's copy of the field is never shown and binds nothing";
+    EXPECT_EQ(rootVariable("score"), "'100'");
+    setRootVariable("score", number(3));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "3");
 }
 
 }  // namespace
