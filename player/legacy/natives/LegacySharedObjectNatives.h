@@ -6,13 +6,15 @@
 
 namespace lumio {
 
-// The operations of the legacy SharedObject class (class 2106), by method index: flush, getSize and
-// clear on a shared object; getLocal on a new plain object, which becomes the shared object; the store
-// of a site measured and emptied by privileged content.
+// The operations of the legacy SharedObject class (class 2106), by method index: flush, close, getSize
+// and clear on a shared object; getLocal on a new plain object, which becomes the shared object; the
+// live object of a name found again; the store of a site measured and emptied by privileged content.
 namespace legacy_shared_object {
 inline constexpr int64_t kFlush = 2;
+inline constexpr int64_t kClose = 3;
 inline constexpr int64_t kGetSize = 4;
 inline constexpr int64_t kClear = 6;
+inline constexpr int64_t kFindLocal = 202;
 inline constexpr int64_t kGetLocal = 204;
 inline constexpr int64_t kDeleteAll = 206;
 inline constexpr int64_t kGetDiskUsage = 207;
