@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/amf/Amf0Writer.h"
 #include "player/legacy/natives/LegacySharedObjectList.h"
@@ -239,6 +241,31 @@ void legacySharedObjectNative(NativeCallRecord* call) {
         default:
             break;
     }
+}
+
+double askLegacySharedObjectClass(LegacyRuntime& runtime, SecurityContext& context, const char* method,
+                                  const std::string& url) {
+    // The newer scripts' text is UTF-8, as legacy text is from content version 6 on.
+    constexpr int32_t kUtf8TextVersion = 6;
+    SecurityContext* const previous = runtime.currentSecurityContext();
+    runtime.setCurrentSecurityContext(&context);
+    double answer = std::numeric_limits<double>::quiet_NaN();
+    ScriptObject* global = runtime.getGlobalObject(true);
+    ScriptObject* sharedObject =
+        global != nullptr ? NativeCallRecord::objectOfValue(runtime.readMember(*global, runtime.internName("SharedObject")))
+                          : nullptr;
+    if (sharedObject != nullptr) {
+        ScriptAtom argument;
+        argument.makeString(runtime, url.c_str(), kUtf8TextVersion);
+        ScopedRCScriptAtom result;
+        (void)callWithArguments(runtime, sharedObject, runtime.internName(method), nullptr, &argument, 1, 0, &result);
+        const ScriptAtom value = result.unwrapped();
+        if (value.kind() == ScriptAtom::Kind::kInteger || value.kind() == ScriptAtom::Kind::kNumber) {
+            answer = atomToNumber(runtime, value);
+        }
+    }
+    runtime.setCurrentSecurityContext(previous);
+    return answer;
 }
 
 }  // namespace lumio
