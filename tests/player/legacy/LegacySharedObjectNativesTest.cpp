@@ -437,6 +437,17 @@ TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenAtCloseAndWhenTheP
               "  slot score = 2 (state 0)\n");
 }
 
+// Unloading the root movie writes what changed of the content's live objects.
+TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenWhenTheContentIsReset) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = getLocal(holder, {text("reset")});
+    ASSERT_NE(object, nullptr);
+    set(dataOf(*object), "score", number(7));
+    EXPECT_TRUE(storedFiles().empty());
+    player_->unloadLevel(0);
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"reset.sol"});
+}
+
 // Each player keeps its own live objects: another player's find does not answer them, and its
 // emptying of the site makes only its own objects be written again.
 TEST_F(LegacySharedObjectNativesTest, TwoPlayersDoNotShareLiveObjects) {
