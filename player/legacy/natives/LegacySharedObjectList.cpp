@@ -72,8 +72,7 @@ void LegacySharedObjectList::markFolderChanged(const std::string& storeHostDir) 
     }
 }
 
-void LegacySharedObjectList::idle(uint32_t mode) {
-    if ((mode & kFlushAll) == 0) return;
+void LegacySharedObjectList::flushAll() {
     // A copy: a flush may run script that makes or drops objects.
     const std::vector<LegacySharedObjectRecord*> live = records_;
     for (LegacySharedObjectRecord* record : live) {
@@ -88,7 +87,7 @@ LegacySharedObjectList& LegacyRuntime::sharedObjects() {
 }
 
 void LegacyRuntime::flushSharedObjects() {
-    if (sharedObjects_ != nullptr) sharedObjects_->idle(LegacySharedObjectList::kFlushAll);
+    if (sharedObjects_ != nullptr) sharedObjects_->flushAll();
 }
 
 }  // namespace lumio

@@ -41,9 +41,6 @@ bool flushLegacySharedObject(LegacyRuntime& runtime, LegacySharedObjectRecord& r
 // later getLocal, marked changed when their site's store is emptied, written when the player stops.
 class LegacySharedObjectList {
 public:
-    // What idle does: flush every object stored on disk (the player stops or its content goes).
-    static constexpr uint32_t kFlushAll = 0x1;
-
     explicit LegacySharedObjectList(LegacyRuntime& runtime) : runtime_(runtime) {}
     // Records that outlive the list no longer reach it.
     ~LegacySharedObjectList();
@@ -56,8 +53,8 @@ public:
     [[nodiscard]] LegacySharedObjectRecord* findLocal(const std::string& identityKey, bool secure) const;
     // Every live record stored in the host folder (ASCII case-insensitive) is written at its next flush.
     void markFolderChanged(const std::string& storeHostDir);
-    // The work of the mode over every live record, newest first.
-    void idle(uint32_t mode);
+    // Flushes every live record, newest first: the player stops or its content goes.
+    void flushAll();
     [[nodiscard]] const std::vector<LegacySharedObjectRecord*>& records() const { return records_; }
 
 private:
