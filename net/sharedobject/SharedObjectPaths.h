@@ -30,6 +30,10 @@ struct SharedObjectPaths {
     std::string longName;
 };
 
+// The host folders of the content of local files, plain and with network access.
+inline constexpr const char* kLocalFilesHost = "localhost";
+inline constexpr const char* kLocalWithNetworkHost = "#localWithNet";
+
 // File name endings of a local object, plain and secure.
 inline constexpr const char* kLocalObjectExtension = ".sol";
 inline constexpr const char* kSecureLocalObjectExtension = ".ssl";

@@ -18,6 +18,8 @@ public:
     virtual void scriptAbortStep() = 0;
     // After the frame's scripts: text fields bound to variables the frame assigned show them.
     virtual void boundFieldsStep() {}
+    // The player stops or its content goes: live shared objects write what changed.
+    virtual void flushSharedObjects() {}
 };
 
 }  // namespace lumio

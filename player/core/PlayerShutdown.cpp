@@ -77,6 +77,9 @@ void CorePlayer::releaseVm(bool closingQueue) {
         cameras_.reset();
         gameInput_.reset();
         microphones_.reset();
+        // Both script generations' shared objects are written here, while their scripts' objects live:
+        // the legacy ones now, the newer ones by the VM's shutdown actions.
+        if (legacyRuntime_ != nullptr) legacyRuntime_->flushSharedObjects();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
     // Stop the player's receivers (and close its message queue when the player is closing).

@@ -80,6 +80,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     if (isSuspended()) setSuspended(false);
     // The content's timers go with it.
     intervals_.clear();
+    // The content's legacy shared objects write what changed before it goes.
+    if (legacyRuntime_ != nullptr) legacyRuntime_->flushSharedObjects();
     stopPlaying();
     deferredCalls_.clear();
     // The local settings last until the player is reset.

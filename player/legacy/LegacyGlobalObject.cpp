@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
 #include <variant>
 
 #include "platform/gc/GC.h"
@@ -19,6 +20,7 @@
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/natives/NativeCallRecord.h"
+#include "player/legacy/natives/LegacySharedObjectNatives.h"
 #include "player/legacy/natives/NativeFunctionFactory.h"
 
 namespace lumio {
@@ -30,6 +32,7 @@ constexpr uint32_t kObjectClass = 101;
 constexpr uint32_t kObjectConstructor = 9;
 constexpr uint32_t kDateClass = 103;
 constexpr uint32_t kNetConnectionClass = 2100;
+constexpr uint32_t kSharedObjectClass = 2106;
 // The NetConnection methods, native methods 0 to 10 of its class in this order.
 constexpr const char* kNetConnectionMethods[] = {"connect",  "close", "call",   "addHeader", "connectedProxyType",
                                                  "usingTLS", "protocol", "nearID", "farID",     "nearNonce",
@@ -165,6 +168,14 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
         (void)global->setVariable(internName("NetConnection"), objectAtom(netConnection), 0);
     }
     if (ScriptObject* sharedObject = newClassOf(&sharedObjectConstructor, nullptr)) {
+        // The store-wide operations privileged content (and the newer scripts' class) asks the class for.
+        for (const auto& [name, method] : {std::pair{"deleteAll", legacy_shared_object::kDeleteAll},
+                                           std::pair{"getDiskUsage", legacy_shared_object::kGetDiskUsage}}) {
+            ScriptAtom function;
+            if (makeNativeFunction(kSharedObjectClass, static_cast<uint32_t>(method), false, &function)) {
+                (void)sharedObject->setVariable(internName(name), function, kHiddenPermanentName);
+            }
+        }
         (void)global->setVariable(internName("SharedObject"), objectAtom(sharedObject), 0);
     }
     (void)global->deleteVariable(internName("_global"));

@@ -38,6 +38,8 @@ void LegacyPlayerState::networkPhase() {
 
 void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_); }
 
+void LegacyPlayerState::flushSharedObjects() { runtime_->flushSharedObjects(); }
+
 void LegacyPlayerState::scriptAbortStep() {
     runtime_->handleScriptAbort(false);
     runtime_->clearScriptsAborted();

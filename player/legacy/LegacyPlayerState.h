@@ -32,6 +32,7 @@ public:
     // Runs the runtime's abort handling, then clears its aborted state.
     void scriptAbortStep() override;
     void boundFieldsStep() override;
+    void flushSharedObjects() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

@@ -20,6 +20,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
 #include "player/legacy/natives/LegacyExternalInterface.h"
+#include "player/legacy/natives/LegacySharedObjectList.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 #include "player/movie/ScriptThread.h"
 

@@ -41,6 +41,7 @@ class LegacyPendingRequest;
 class LegacyBoundVariables;
 class LegacyExternalCallbacks;
 class LegacyXmlSockets;
+class LegacySharedObjectList;
 class LumioString16;
 class LumioScriptStack;
 struct NativeCallRecord;
@@ -423,6 +424,10 @@ public:
         (void)localWithNetwork;
         return std::nullopt;
     }
+    // The live shared objects of this runtime's player, made on first use (natives/LegacySharedObjectList).
+    [[nodiscard]] LegacySharedObjectList& sharedObjects();
+    // Writes what changed of every live shared object: the player stops or its content goes.
+    void flushSharedObjects();
 
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
     // The one entry native code calls legacy functions through. The caller pushes argumentCount
@@ -747,6 +752,8 @@ private:
     std::unique_ptr<LegacyBoundVariables> boundVariables_;
     // The XML sockets, made on first use.
     std::unique_ptr<LegacyXmlSockets> xmlSockets_;
+    // The live shared objects, made on first use.
+    std::unique_ptr<LegacySharedObjectList> sharedObjects_;
     // Player services.
     bool debuggerHold_ = false;
     bool actionManagerActive_ = false;

@@ -67,7 +67,7 @@ std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityCont
     site.fullPath = path;
     site.root = storeRoot(platform::storageBaseDirectory());
     if (url.kind == UrlKindFile || url.kind == UrlKindApp || url.kind == UrlKindAppStorage) {
-        site.hostPiece = localWithNetwork ? "#localWithNet" : "localhost";
+        site.hostPiece = localWithNetwork ? kLocalWithNetworkHost : kLocalFilesHost;
         site.moviePath = withoutVolume(path);
     } else {
         std::optional<std::string> domain = settingsDomain(url, context, false);

@@ -1,5 +1,6 @@
 // The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
 // bytes, and the file image of an object's data. Where content stores its objects: sharedObjectSiteOf.
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/natives/LegacySharedObjectNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
@@ -143,6 +146,17 @@ bool SharedObject_static__writeStore(MethodEnv* env, ClassClosure* /*cls*/, Stri
 void SharedObject_static__storeAtShutdown(MethodEnv* env, ClassClosure* /*cls*/, Atom action) {
     Toplevel& toplevel = *env->toplevel();
     static_cast<lumio::PlayerVmCore*>(env->core())->addShutdownAction(toplevel, plainObject(toplevel, action, "action"));
+}
+
+// The legacy global SharedObject's answer to its method of the name with the URL, in the caller's
+// security context; NaN when it gives no number.
+double SharedObject_static__askLegacyClass(MethodEnv* env, ClassClosure* /*cls*/, String* method, String* url) {
+    Toplevel& toplevel = *env->toplevel();
+    lumio::CorePlayer* player = lumio::filePlayer(toplevel);
+    if (player == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    lumio::LegacyRuntime& runtime = lumio::LegacyPlayerState::of(*player).runtime();
+    return lumio::askLegacySharedObjectClass(runtime, lumio::native::securityContext(toplevel), utf8(method).c_str(),
+                                             utf8(url));
 }
 
 }  // namespace vexcore

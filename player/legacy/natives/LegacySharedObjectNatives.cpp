@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,62 +21,29 @@
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/amf/Amf0Writer.h"
-#include "player/legacy/amf/SharedObjectFields.h"
+#include "player/legacy/natives/LegacySharedObjectList.h"
 
 namespace lumio {
 namespace {
 
-// Record flags: stored on disk, a local object, secure.
-constexpr uint32_t kStoredOnDisk = 0x1;
-constexpr uint32_t kLocalObject = 0x4;
-constexpr uint32_t kSecure = 0x8;
 // Stored files larger than this are not read.
 constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
 // The encoding word of a file whose slots are AMF0 values.
 constexpr uint32_t kAmf0Slots = 0;
 
-// The native side of one legacy shared object: its paths, its record fields and the image last
-// written or read, against which flush decides whether the data changed (no change tracking marks
-// legacy data members).
-struct LegacySharedObjectRecord {
-    SharedObjectFields fields;
-    std::string name;
-    SharedObjectPaths paths;
-    std::vector<uint8_t> snapshot;
-    bool dirty = false;
-};
-
-// The live records, which a site's deletion marks changed so that their next flush writes them again.
-std::vector<LegacySharedObjectRecord*>& liveRecords() {
-    static std::vector<LegacySharedObjectRecord*> records;
-    return records;
-}
-
-void deleteRecord(ScriptObject*, void* record) {
-    std::erase(liveRecords(), record);
-    delete static_cast<LegacySharedObjectRecord*>(record);
+void deleteRecord(ScriptObject*, void* native) {
+    auto* record = static_cast<LegacySharedObjectRecord*>(native);
+    if (record->list != nullptr) record->list->remove(*record);
+    delete record;
 }
 
 LegacySharedObjectRecord* recordOf(ScriptAtom value) {
     ScriptObject* object = NativeCallRecord::objectOfValue(value);
     if (object == nullptr || object->kind() != ScriptObjectKind::kSharedObject) return nullptr;
     return static_cast<LegacySharedObjectRecord*>(object->getNativeData());
-}
-
-// The file image of the object's data; *wrote tells whether a member was written.
-std::vector<uint8_t> fileImage(LegacyRuntime& runtime, LegacySharedObjectRecord& record, bool* wrote) {
-    Amf0Writer writer(runtime, 0);
-    *wrote = writer.writeSharedObjectData(record.fields, true);
-    const std::vector<uint8_t>& bytes = writer.buffer().bytes();
-    SharedObjectImage image;
-    image.name = record.name;
-    // The full record starts with the data version: it is the file's encoding word.
-    image.encoding = record.fields.dataVersion;
-    if (bytes.size() >= 4) image.slots = std::span<const uint8_t>(bytes.data() + 4, bytes.size() - 4);
-    image.longName = record.paths.longName;
-    return serializeSharedObjectFile(image);
 }
 
 // A new empty data object.
@@ -98,23 +67,6 @@ void load(LegacyRuntime& runtime, LegacySharedObjectRecord& record) {
     reader.readSharedObjectData(record.fields, body->slotsEnd - start, true);
 }
 
-// Writes the image when the data changed since the last write (an image without members removes the
-// file); true when the store holds the data.
-bool flush(LegacyRuntime& runtime, LegacySharedObjectRecord& record) {
-    if ((record.fields.flags & kStoredOnDisk) == 0) return false;
-    bool wrote = false;
-    std::vector<uint8_t> image = fileImage(runtime, record, &wrote);
-    if (image != record.snapshot) record.dirty = true;
-    if (!record.dirty) return true;
-    if (record.paths.storeFilePath.empty()) return false;
-    const std::span<const uint8_t> bytes = wrote ? std::span<const uint8_t>(image) : std::span<const uint8_t>();
-    if (!writeSharedObjectStoreFile(record.paths.storeFilePath, bytes)) return false;
-    record.paths.currentFilePath = record.paths.storeFilePath;
-    record.snapshot = std::move(image);
-    record.dirty = false;
-    return true;
-}
-
 // "System".onStatus hears that a shared object could not be made.
 void reportCreateFailure(LegacyRuntime& runtime) {
     ScriptObject* global = runtime.getGlobalObject(true);
@@ -129,22 +81,28 @@ void reportCreateFailure(LegacyRuntime& runtime) {
     callLegacyEvent(runtime, *system, "onStatus", &status, 1);
 }
 
-// The paths of the object of the name and the arguments (local path, secure), or none when the store,
-// the name, the local path or a secure request of content not loaded over https refuses it.
-std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, const std::string& name, bool* secure) {
+// The paths of the object of the name and the arguments after it (local path, secure), or none when
+// the store, the name, the local path or a secure request of content not loaded over https refuses it.
+std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, const std::string& name, int32_t nameArg,
+                                            bool* secure) {
     LegacyRuntime& runtime = *call.runtime;
     SecurityContext* context = runtime.currentSecurityContext();
-    if (context == nullptr || call.argc < 2) return std::nullopt;
-    const ScriptAtom secureFlag = call.arg(3).unwrapped();
+    if (context == nullptr || call.argc <= nameArg) return std::nullopt;
+    const ScriptAtom secureFlag = call.arg(nameArg + 2).unwrapped();
     *secure = secureFlag.kind() == ScriptAtom::Kind::kBoolean && secureFlag.booleanValue();
     if (*secure && !platform::asciiStartsWithNoCase(context->urlResolution().url.c_str(), "https:")) return std::nullopt;
     const std::optional<SharedObjectSite> site = runtime.sharedObjectSite(*context);
     if (!site) return std::nullopt;
-    const ScriptAtom pathValue = call.arg(2).unwrapped();
+    const ScriptAtom pathValue = call.arg(nameArg + 1).unwrapped();
     const bool noPath = pathValue.kind() == ScriptAtom::Kind::kUndefined || pathValue.kind() == ScriptAtom::Kind::kNull;
     const std::optional<std::string> localPath =
         noPath ? std::nullopt : std::optional<std::string>(atomToText(runtime, pathValue));
     return deriveSharedObjectPaths(*site, name, localPath, *secure);
+}
+
+// The name argument's text, converted once (an object name's toString runs once).
+std::string nameText(NativeCallRecord& call, int32_t nameArg) {
+    return call.argc > nameArg ? atomToText(*call.runtime, call.arg(nameArg)) : std::string();
 }
 
 // getLocal: the plain object of the first argument becomes the shared object of the name, its data
@@ -155,9 +113,8 @@ void getLocal(NativeCallRecord& call) {
     ScriptObject* target = NativeCallRecord::objectOfValue(call.arg(0));
     if (target == nullptr || !target->isPlainGenericObject()) return;
     bool secure = false;
-    // The name is converted once: an object name's toString runs once.
-    const std::string name = call.argc >= 2 ? atomToText(runtime, call.arg(1)) : std::string();
-    const std::optional<SharedObjectPaths> paths = localPaths(call, name, &secure);
+    const std::string name = nameText(call, 1);
+    const std::optional<SharedObjectPaths> paths = localPaths(call, name, 1, &secure);
     if (!paths) {
         reportCreateFailure(runtime);
         return;
@@ -166,50 +123,82 @@ void getLocal(NativeCallRecord& call) {
     record->name = !name.empty() && name.front() == '/' ? name.substr(1) : name;
     record->paths = *paths;
     record->fields.scriptObject = target;
-    record->fields.flags = kStoredOnDisk | kLocalObject | (secure ? kSecure : 0);
-    liveRecords().push_back(record);
+    record->fields.flags =
+        kLegacySharedObjectOnDisk | kLegacySharedObjectLocal | (secure ? kLegacySharedObjectSecure : 0);
+    runtime.sharedObjects().add(*record);
     target->setNativeData(record);
     target->setNativeDataDestructor(&deleteRecord);
     target->setKind(static_cast<uint8_t>(ScriptObjectKind::kSharedObject));
     giveEmptyData(runtime, *target);
     load(runtime, *record);
     bool wrote = false;
-    record->snapshot = fileImage(runtime, *record, &wrote);
+    record->snapshot = legacySharedObjectImage(runtime, *record, &wrote);
     call.result.makeBoolean(true);
 }
 
-// The store's host folders of the site the first argument names, for privileged content only: a site
-// of local files has one folder per local sandbox.
+// Find local: the live object of the name, local path and secure flag of the running content, else
+// null (a refused name or request finds nothing).
+void findLocal(NativeCallRecord& call) {
+    call.result = ScriptAtom::null();
+    bool secure = false;
+    const std::optional<SharedObjectPaths> paths = localPaths(call, nameText(call, 0), 0, &secure);
+    if (!paths) return;
+    if (LegacySharedObjectRecord* record = call.runtime->sharedObjects().findLocal(paths->identityKey, secure)) {
+        call.result.makeObject(record->fields.scriptObject);
+    }
+}
+
+// Whether deleting or measuring may reach the folder: only a site's own host folder, one level below
+// the store's root; never the root itself, nor a folder a host name of "." or ".." (or one holding a
+// separator) would name above or beside it.
+bool isSiteFolder(const SharedObjectSite& site, const std::string& folder) {
+    const std::string& host = site.hostPiece;
+    if (host.empty() || host == "." || host == ".." || host.find_first_of("/\\") != std::string::npos) return false;
+    const std::filesystem::path root = std::filesystem::path(site.root).lexically_normal();
+    const std::filesystem::path own = std::filesystem::path(folder).lexically_normal();
+    return !site.root.empty() && own.parent_path() == root && own.filename() == host;
+}
+
+// The store's host folders of the site the first argument names:
+// "file:///" names both local sandboxes' folders, "file:///localWithNet" the local-with-network one,
+// any other local file the local one.
 std::vector<std::string> siteFolders(NativeCallRecord& call) {
     LegacyRuntime& runtime = *call.runtime;
-    const SecurityContext* context = runtime.currentSecurityContext();
-    if (context == nullptr || !context->isPrivileged() || call.argc < 1) return {};
     std::string url = atomToText(runtime, call.arg(0));
     if (url.starts_with("http://a.")) url = "http://" + url.substr(9);
+    // Only a file URL names the local sandboxes' folders (an empty or relative text names no site).
+    const bool localFiles = platform::asciiStartsWithNoCase(url.c_str(), "file:");
+    std::vector<bool> sandboxes{false};
+    if (url == "file:///") {
+        sandboxes.push_back(true);
+    } else if (url == "file:///localWithNet") {
+        sandboxes = {true};
+    }
     std::vector<std::string> folders;
-    for (const bool localWithNetwork : {false, true}) {
+    for (const bool localWithNetwork : sandboxes) {
         const std::optional<SharedObjectSite> site = runtime.sharedObjectSiteOfUrl(url, localWithNetwork);
         const std::optional<SharedObjectPaths> paths =
             site ? deriveSharedObjectPaths(*site, "dummy", std::nullopt, false) : std::nullopt;
-        if (paths && std::find(folders.begin(), folders.end(), paths->storeHostDir) == folders.end()) {
+        const bool localSite = site && (site->hostPiece == kLocalFilesHost || site->hostPiece == kLocalWithNetworkHost);
+        if (paths && localSite == localFiles && isSiteFolder(*site, paths->storeHostDir) &&
+            std::find(folders.begin(), folders.end(), paths->storeHostDir) == folders.end()) {
             folders.push_back(paths->storeHostDir);
         }
     }
     return folders;
 }
 
-// deleteAll (with deleting) and getDiskUsage: the bytes the site's objects take after the deletion.
-// Live objects of a deleted site are written again at their next flush.
+// deleteAll (with deleting) and getDiskUsage: the bytes the site's objects take after the deletion
+// (0 for a URL that names no site's folder). Live objects of a deleted site are written again at their
+// next flush.
 void siteOperation(NativeCallRecord& call, bool deleting) {
-    const std::vector<std::string> folders = siteFolders(call);
-    if (folders.empty()) return;
+    const SecurityContext* context = call.runtime->currentSecurityContext();
+    if (context == nullptr || !context->isPrivileged() || call.argc < 1) return;
     int64_t usage = 0;
-    for (const std::string& folder : folders) {
+    for (const std::string& folder : siteFolders(call)) {
         if (deleting) {
             (void)deleteSharedObjectFolderTree(folder);
-            for (LegacySharedObjectRecord* record : liveRecords()) {
-                if (platform::asciiEqualsNoCase(record->paths.storeHostDir, folder)) record->dirty = true;
-            }
+            call.runtime->sharedObjects().markFolderChanged(folder);
         }
         usage += sharedObjectFolderUsage(folder, std::string());
     }
@@ -222,6 +211,7 @@ void legacySharedObjectNative(NativeCallRecord* call) {
     LegacyRuntime& runtime = *call->runtime;
     switch (call->methodIndex) {
         case legacy_shared_object::kGetLocal: return getLocal(*call);
+        case legacy_shared_object::kFindLocal: return findLocal(*call);
         case legacy_shared_object::kDeleteAll: return siteOperation(*call, true);
         case legacy_shared_object::kGetDiskUsage: return siteOperation(*call, false);
         default: break;
@@ -230,11 +220,15 @@ void legacySharedObjectNative(NativeCallRecord* call) {
     if (record == nullptr) return;
     switch (call->methodIndex) {
         case legacy_shared_object::kFlush:
-            call->result.makeBoolean(flush(runtime, *record));
+            call->result.makeBoolean(flushLegacySharedObject(runtime, *record));
+            break;
+        case legacy_shared_object::kClose:
+            // Closing a local object writes what changed.
+            (void)flushLegacySharedObject(runtime, *record);
             break;
         case legacy_shared_object::kGetSize: {
             bool wrote = false;
-            const std::vector<uint8_t> image = fileImage(runtime, *record, &wrote);
+            const std::vector<uint8_t> image = legacySharedObjectImage(runtime, *record, &wrote);
             call->result.makeNumber(runtime, wrote ? static_cast<double>(image.size()) : 0.0);
             break;
         }
@@ -242,11 +236,36 @@ void legacySharedObjectNative(NativeCallRecord* call) {
             giveEmptyData(runtime, *record->fields.scriptObject);
             record->fields.dataVersion = 0;
             record->dirty = true;
-            (void)flush(runtime, *record);
+            (void)flushLegacySharedObject(runtime, *record);
             break;
         default:
             break;
     }
+}
+
+double askLegacySharedObjectClass(LegacyRuntime& runtime, SecurityContext& context, const char* method,
+                                  const std::string& url) {
+    // The newer scripts' text is UTF-8, as legacy text is from content version 6 on.
+    constexpr int32_t kUtf8TextVersion = 6;
+    SecurityContext* const previous = runtime.currentSecurityContext();
+    runtime.setCurrentSecurityContext(&context);
+    double answer = std::numeric_limits<double>::quiet_NaN();
+    ScriptObject* global = runtime.getGlobalObject(true);
+    ScriptObject* sharedObject =
+        global != nullptr ? NativeCallRecord::objectOfValue(runtime.readMember(*global, runtime.internName("SharedObject")))
+                          : nullptr;
+    if (sharedObject != nullptr) {
+        ScriptAtom argument;
+        argument.makeString(runtime, url.c_str(), kUtf8TextVersion);
+        ScopedRCScriptAtom result;
+        (void)callWithArguments(runtime, sharedObject, runtime.internName(method), nullptr, &argument, 1, 0, &result);
+        const ScriptAtom value = result.unwrapped();
+        if (value.kind() == ScriptAtom::Kind::kInteger || value.kind() == ScriptAtom::Kind::kNumber) {
+            answer = atomToNumber(runtime, value);
+        }
+    }
+    runtime.setCurrentSecurityContext(previous);
+    return answer;
 }
 
 }  // namespace lumio

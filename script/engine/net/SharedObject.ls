@@ -74,17 +74,21 @@ package lumio.net {
       return created;
     }
 
-    // The store's site operations belong to the legacy runtime's SharedObject, which offers none.
+    // The store's site operations belong to the legacy runtime's SharedObject, asked in the caller's
+    // security context; no numeric answer (content that may not measure or empty a site) raises 2014.
     public static function deleteAll(url:String):int {
       if (url == null) Error.throwError(TypeError, 2007, "url");
-      Error.throwError(IllegalOperationError, 2014);
-      return 0;
+      return siteAnswer(_askLegacyClass("deleteAll", url));
     }
 
     public static function getDiskUsage(url:String):int {
       if (url == null) Error.throwError(TypeError, 2007, "url");
-      Error.throwError(IllegalOperationError, 2014);
-      return 0;
+      return siteAnswer(_askLegacyClass("getDiskUsage", url));
+    }
+
+    private static function siteAnswer(usage:Number):int {
+      if (isNaN(usage)) Error.throwError(IllegalOperationError, 2014);
+      return int(usage);
     }
 
     public static function get defaultObjectEncoding():uint { return s_defaultObjectEncoding; }
@@ -253,6 +257,7 @@ package lumio.net {
     private static native function _sameBytes(a:ByteArray, b:ByteArray):Boolean;
     private static native function _writeStore(path:String, image:ByteArray):Boolean;
     private static native function _storeAtShutdown(action:Object):void;
+    private static native function _askLegacyClass(method:String, url:String):Number;
     private static native function _claimLongNameFile(path:String, longName:String):String;
   }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacySharedObjectNatives.h"
+#include "player/vm/PlayerLegacyRuntime.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/support/TestPaths.h"
 
@@ -46,7 +48,7 @@ protected:
         enter("http://site.lan/games/m.lmv");
     }
     void TearDown() override {
-        runtime().setCurrentSecurityContext(nullptr);
+        if (!stopped_) runtime().setCurrentSecurityContext(nullptr);
         if (previousStore_) {
             ::setenv("XDG_DATA_HOME", previousStore_->c_str(), 1);
         } else {
@@ -140,7 +142,59 @@ protected:
         return output;
     }
 
+    // The store's root folder (of eight letters), found through an object written in it.
+    fs::path storeRoot() {
+        ScopedRCScriptAtom holder;
+        ScriptObject* object = getLocal(holder, {text("probe")});
+        EXPECT_NE(object, nullptr);
+        set(dataOf(*object), "x", number(1));
+        EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+        const fs::path file = storedFile("probe.sol");
+        fs::path root = file;
+        while (!root.empty() && root.parent_path().filename() != "#SharedObjects") root = root.parent_path();
+        fs::remove_all(file.parent_path().parent_path());
+        return root;
+    }
+    // Writes a file of size bytes at the path below the folder, with its folders.
+    static void plant(const fs::path& folder, const std::string& path, size_t size) {
+        fs::create_directories((folder / path).parent_path());
+        std::ofstream(folder / path, std::ios::binary) << std::string(size, 'x');
+    }
+    // The plain files below the folder, as paths relative to it.
+    static std::vector<std::string> filesBelow(const fs::path& folder) {
+        std::vector<std::string> paths;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+            if (entry.is_regular_file()) paths.push_back(entry.path().lexically_relative(folder).string());
+        }
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+    // The privileged site operation (deleteAll or getDiskUsage) on the URL, as shown.
+    std::string siteOperation(int64_t method, const std::string& url) {
+        ScriptAtom value;
+        value.makeString(runtime(), url.c_str(), 8);
+        return shown(callNative(kSharedObjectClass, static_cast<uint32_t>(method), ScriptAtom::undefined(), {value}));
+    }
+    // findLocal with the arguments: the live object or null.
+    ScriptObject* findLocal(const std::vector<ScriptAtom>& args) {
+        const ScriptAtom found = callNative(kSharedObjectClass, so::kFindLocal, ScriptAtom::undefined(), args);
+        return NativeCallRecord::objectOfValue(found);
+    }
+    // A second player of its own legacy runtime whose content is of the same site; what follows runs
+    // on the player made active.
+    TestPlayer& secondPlayer() {
+        TestPlayer& second = makePlayer();
+        second.legacyRuntimeMaker = &PlayerLegacyRuntime::makeState;
+        return second;
+    }
+    void activate(TestPlayer& player, const std::string& url) {
+        player_ = &player;
+        enter(url);
+    }
+
     fs::path store_;
+    bool stopped_ = false;
     std::optional<std::string> previousStore_;
     SecurityTestHost host_;
     SecurityContextTable table_{host_};
@@ -321,6 +375,195 @@ TEST_F(LegacySharedObjectNativesTest, PrivilegedContentMeasuresAndEmptiesASite) 
     EXPECT_EQ(member(dataOf(*a), "score"), "5") << "the live object keeps its data";
     EXPECT_EQ(shown(call(*a, so::kFlush)), "true");
     EXPECT_EQ(storedFiles(), std::vector<std::string>{"a.sol"});
+}
+
+// A later find of the name, local path and secure flag answers the live object of getLocal; another
+// name, path, secure flag or site finds nothing.
+TEST_F(LegacySharedObjectNativesTest, TheLiveObjectOfANameIsFoundAgain) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* kept = getLocal(holder, {text("kept"), text("/games")});
+    ASSERT_NE(kept, nullptr);
+    const struct {
+        const char* url;
+        std::vector<ScriptAtom> args;
+        bool found;
+    } rows[] = {
+        {"http://site.lan/games/m.lmv", {text("kept"), text("/games")}, true},
+        {"http://site.lan/games/m.lmv", {text("/kept"), text("/games"), ScriptAtom::boolean(false)}, true},
+        {"http://site.lan/games/m.lmv", {text("KEPT"), text("/GAMES")}, true},
+        {"http://site.lan/games/m.lmv", {text("kept")}, false},
+        {"http://site.lan/games/m.lmv", {text("kept"), text("/")}, false},
+        {"http://site.lan/games/m.lmv", {text("other"), text("/games")}, false},
+        {"http://site.lan/games/m.lmv", {text("kept"), text("/games"), ScriptAtom::boolean(true)}, false},
+        {"https://site.lan/games/m.lmv", {text("kept"), text("/games"), ScriptAtom::boolean(true)}, false},
+        {"http://other.lan/games/m.lmv", {text("kept"), text("/games")}, false},
+        {"http://site.lan/games/m.lmv", {}, false},
+    };
+    int index = 0;
+    for (const auto& row : rows) {
+        enter(row.url);
+        EXPECT_EQ(findLocal(row.args), row.found ? kept : nullptr) << "row " << index++;
+    }
+}
+
+// Close and the player's stop write what changed of every live object; an object nothing changed is
+// not written again.
+TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenAtCloseAndWhenThePlayerStops) {
+    ScopedRCScriptAtom holders[4];
+    ScriptObject* closed = getLocal(holders[0], {text("closed")});
+    ScriptObject* never = getLocal(holders[1], {text("never")});
+    ScriptObject* changed = getLocal(holders[2], {text("changed")});
+    ScriptObject* clean = getLocal(holders[3], {text("clean")});
+    ASSERT_TRUE(closed != nullptr && never != nullptr && changed != nullptr && clean != nullptr);
+    set(dataOf(*closed), "score", number(1));
+    EXPECT_EQ(shown(call(*closed, so::kClose)), "undefined");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"closed.sol"});
+
+    set(dataOf(*never), "score", number(2));
+    for (ScriptObject* object : {changed, clean}) {
+        set(dataOf(*object), "score", number(3));
+        EXPECT_EQ(shown(call(*object, so::kFlush)), "true");
+    }
+    set(dataOf(*changed), "score", number(4));
+    fs::remove(storedFile("clean.sol"));
+    fs::remove(storedFile("closed.sol"));
+
+    player_->shutdown();
+    stopped_ = true;
+    EXPECT_EQ(readStoreWithPython(),
+              "file changed.sol: version 4, header 0, name changed, encoding 0, 46 bytes, tail 0\n"
+              "  slot score = 4 (state 0)\n"
+              "file never.sol: version 4, header 0, name never, encoding 0, 44 bytes, tail 0\n"
+              "  slot score = 2 (state 0)\n");
+}
+
+// Unloading the root movie writes what changed of the content's live objects.
+TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenWhenTheContentIsReset) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = getLocal(holder, {text("reset")});
+    ASSERT_NE(object, nullptr);
+    set(dataOf(*object), "score", number(7));
+    EXPECT_TRUE(storedFiles().empty());
+    player_->unloadLevel(0);
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"reset.sol"});
+}
+
+// Each player keeps its own live objects: another player's find does not answer them, and its
+// emptying of the site makes only its own objects be written again.
+TEST_F(LegacySharedObjectNativesTest, TwoPlayersDoNotShareLiveObjects) {
+    TestPlayer& first = *player_;
+    ScopedRCScriptAtom firstHolder;
+    ScriptObject* firstObject = getLocal(firstHolder, {text("first")});
+    ASSERT_NE(firstObject, nullptr);
+    set(dataOf(*firstObject), "score", number(1));
+    EXPECT_EQ(shown(call(*firstObject, so::kFlush)), "true");
+
+    TestPlayer& second = secondPlayer();
+    activate(second, "http://site.lan/games/m.lmv");
+    EXPECT_EQ(findLocal({text("first")}), nullptr);
+    ScopedRCScriptAtom secondHolder;
+    ScriptObject* secondObject = getLocal(secondHolder, {text("second")});
+    ASSERT_NE(secondObject, nullptr);
+    set(dataOf(*secondObject), "score", number(2));
+    EXPECT_EQ(shown(call(*secondObject, so::kFlush)), "true");
+    EXPECT_EQ(findLocal({text("second")}), secondObject);
+
+    enter("app:/main.lmv");
+    EXPECT_EQ(siteOperation(so::kDeleteAll, "http://site.lan/"), "0");
+    EXPECT_TRUE(storedFiles().empty());
+    enter("http://site.lan/games/m.lmv");
+    EXPECT_EQ(shown(call(*secondObject, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"second.sol"}) << "the emptying player's own object";
+    runtime().setCurrentSecurityContext(nullptr);
+
+    activate(first, "http://site.lan/games/m.lmv");
+    EXPECT_EQ(findLocal({text("second")}), nullptr);
+    EXPECT_EQ(shown(call(*firstObject, so::kFlush)), "true");
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"second.sol"}) << "the other player's object is not marked";
+}
+
+// deleteAll empties the one host folder of the site the URL names and nothing above or beside it; a
+// URL that names no site's own folder deletes nothing. The answer is the site's usage afterwards.
+TEST_F(LegacySharedObjectNativesTest, DeleteAllEmptiesOnlyTheSitesOwnFolder) {
+    const fs::path root = storeRoot();
+    const fs::path base = root.parent_path();
+    const std::vector<std::string> planted{"#localWithNet/w.sol", "localhost/home/z.sol", "other.lan/y.sol",
+                                           "site.lan/games/m.lmv/x.sol", "stray.sol"};
+    const struct {
+        const char* url;
+        const char* answer;
+        std::vector<std::string> deleted;
+    } rows[] = {
+        {"http://site.lan/", "0", {"site.lan/games/m.lmv/x.sol"}},
+        {"http://a.site.lan/", "0", {"site.lan/games/m.lmv/x.sol"}},
+        {"http://SITE.LAN/any/path/../../other.lan/", "0", {"site.lan/games/m.lmv/x.sol"}},
+        {"http://other.lan:80/", "0", {"other.lan/y.sol"}},
+        {"http://../", "0", {}},
+        {"http://a../", "0", {}},
+        {"http://./", "0", {}},
+        {"http://a./", "0", {}},
+        {"http://%2e%2e/", "0", {}},
+        {"http://site.lan%2f..%2fother.lan/", "0", {}},
+        {"", "0", {}},
+        {"home/m.lmv", "0", {}},
+        {"app:/main.lmv", "0", {}},
+        {"file:///", "0", {"#localWithNet/w.sol", "localhost/home/z.sol"}},
+        {"file:///localWithNet", "0", {"#localWithNet/w.sol"}},
+        {"file:///home/m.lmv", "0", {"localhost/home/z.sol"}},
+    };
+    enter("app:/main.lmv");
+    for (const auto& row : rows) {
+        for (const std::string& path : planted) plant(root, path, 10);
+        plant(base, "outside.sol", 10);
+        EXPECT_EQ(siteOperation(so::kDeleteAll, row.url), row.answer) << row.url;
+        std::vector<std::string> left;
+        for (const std::string& path : planted) {
+            if (std::find(row.deleted.begin(), row.deleted.end(), path) == row.deleted.end()) left.push_back(path);
+        }
+        EXPECT_EQ(filesBelow(root), left) << row.url;
+        EXPECT_TRUE(fs::exists(base / "outside.sol")) << row.url;
+        EXPECT_TRUE(fs::is_directory(root)) << row.url;
+    }
+}
+
+// getDiskUsage adds the sizes of the site's files, each at least 1,024 bytes, in every folder below
+// the site's; "file:///" counts both local sandboxes' folders, other local files the local one. The
+// legacy global's SharedObject answers the same through its methods of those names.
+TEST_F(LegacySharedObjectNativesTest, DiskUsageAddsTheSitesFileSizes) {
+    const fs::path root = storeRoot();
+    plant(root, "site.lan/a.sol", 10);
+    plant(root, "site.lan/games/m.lmv/b.sol", 1500);
+    plant(root, "site.lan/games/deep/er/c.sol", 3000);
+    plant(root, "site.lanx/d.sol", 5000);
+    plant(root, "localhost/home/e.sol", 2000);
+    plant(root, "#localWithNet/f.sol", 2048);
+    plant(root, "g.sol", 7000);
+    const struct {
+        const char* url;
+        const char* usage;
+    } rows[] = {
+        {"http://site.lan/", "5524"},       {"http://a.site.lan/games/", "5524"}, {"http://site.lanx/", "5000"},
+        {"http://nobody.lan/", "0"},        {"http://../", "0"},                  {"file:///", "4048"},
+        {"file:///localWithNet", "2048"}, {"file:///home/m.lmv", "2000"},
+    };
+    enter("http://site.lan/games/m.lmv");
+    EXPECT_EQ(siteOperation(so::kGetDiskUsage, "http://site.lan/"), "undefined") << "only privileged content measures";
+    enter("app:/main.lmv");
+    for (const auto& row : rows) EXPECT_EQ(siteOperation(so::kGetDiskUsage, row.url), row.usage) << row.url;
+
+    ScriptObject* global = runtime().getGlobalObject(true);
+    ScriptObject* sharedObject =
+        NativeCallRecord::objectOfValue(runtime().readMember(*global, runtime().internName("SharedObject")));
+    ASSERT_NE(sharedObject, nullptr);
+    for (const char* name : {"getDiskUsage", "deleteAll"}) {
+        ScriptObject* method = NativeCallRecord::objectOfValue(runtime().readMember(*sharedObject, runtime().internName(name)));
+        ASSERT_NE(method, nullptr) << name;
+        LumioScriptStack& stack = LegacyPlayerState::of(*player_).actionStack();
+        stack.push(text("http://site.lan/"));
+        ASSERT_TRUE(runtime().callNativeFunction(*method, stack, 1, objectValue(sharedObject), false, nullptr));
+        EXPECT_EQ(shown(stack.pop().unwrapped()), std::string(name) == "deleteAll" ? "0" : "5524") << name;
+    }
+    EXPECT_EQ(filesBelow(root / "site.lan"), std::vector<std::string>{});
 }
 
 }  // namespace
