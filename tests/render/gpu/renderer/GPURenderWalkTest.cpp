@@ -318,6 +318,15 @@ const WalkScene kWalkScenes[] = {
     {"a field underlined in a translucent colour",
      {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
        .scale = 3.0f}}},
+    // Text as a mask's or clip layer's shapes clips by its glyph outlines.
+    {"a gradient masked by an enlarged field",
+     {{.id = 0, .depth = 1, .x = -200, .y = -300, .field = "AVo", .scale = 3.0f}, {.id = 3, .depth = 2, .maskedBy = 0}}},
+    {"an enlarged field as a clip layer over a gradient and a shape",
+     {{.id = 0, .depth = 1, .x = -100, .y = -200, .clipDepth = 3, .field = "ToV", .advanced = true, .scale = 3.0f},
+      {3, 2}, {1, 3}}},
+    {"a static text as a clip layer over a gradient", {{.id = 21, .depth = 1, .clipDepth = 2}, {3, 2}}},
+    {"a shape masked by a turned static text",
+     {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}, {.id = 1, .depth = 2, .maskedBy = 0}}},
     // Painted into a bitmap: the shape shows through the field's translucent background.
     {"a device-font field over a shape",
      {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
@@ -813,7 +822,8 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"shapes and strokes", {{1, 1}, {8, 2}}, true},
         {"a morph shape", {{1, 1}, {10, 2}}, true},
         {"a static text", {{21, 1}}, true},
-        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, false},
+        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, true},
+        {"a field as a mask", {{.id = 0, .depth = 1, .field = "AV"}, {.id = 1, .depth = 2, .maskedBy = 0}}, true},
         {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
@@ -825,7 +835,10 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
          {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, false},
         {"a static text in a cached clip layer, which masks its bracket",
          {{.id = 0, .depth = 1, .clipDepth = 2, .cache = kCacheReasonCacheAsBitmap}, {.id = 21, .depth = 1, .parent = 0},
-          {.id = 1, .depth = 2}}, false},
+          {.id = 1, .depth = 2}}, true},
+        {"a field in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 0, .depth = 1, .parent = 0, .field = "AV"}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
