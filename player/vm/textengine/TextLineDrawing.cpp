@@ -3,7 +3,7 @@
 // pixels through the device glyph rasteriser as text fields do, or give their installed file's
 // outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes). Through
 // the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
-// renderer's glyph atlas.
+// renderer's glyph atlas, and glyphs too large for a bitmap from their outlines.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -242,8 +242,9 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
         const LinePenTwips pen = linePenTwips(glyph, 0);
         const auto height =
             static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
-        (void)lumio::classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
-                                              static_cast<float>(pen.x), static_cast<float>(pen.y), run);
+        // A glyph too large for a bitmap is drawn from its outline.
+        (void)lumio::classic::placeGpuGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
+                                            static_cast<float>(pen.x), static_cast<float>(pen.y), run);
     }
     return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }

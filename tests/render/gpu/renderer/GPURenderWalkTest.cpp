@@ -311,9 +311,13 @@ const WalkScene kWalkScenes[] = {
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
     // Its font gives two glyphs one code: the glyphs are drawn by index, a square and a triangle.
     {"a static text in a font of repeated codes", {{24, 1}}},
-    // Glyphs larger than an atlas page, and larger than a glyph bitmap (drawn by the rasteriser).
+    // Glyphs larger than an atlas page, and larger than a glyph bitmap (filled from their outlines).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    {"edges of a static text enlarged 60 times, tinted",
+     {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
+    {"edges of a static text enlarged 60 times as a clip layer over a gradient",
+     {{.id = 21, .depth = 1, .x = -10000, .y = -12500, .clipDepth = 2, .scale = 60.0f}, {.id = 3, .depth = 2, .scale = 3.0f}}},
     // Three times the size, the underline's middle row lies inside it.
     {"a field underlined in a translucent colour",
      {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
@@ -667,6 +671,27 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(stage.stageTree.caches().targetOf(*sprite), nullptr);
     EXPECT_TRUE(stage.stageTree.caches().noneProjected());
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
+}
+
+TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    // At 60 times its size the text's glyphs pass the largest glyph bitmap: nothing goes up to a
+    // texture (neither the atlas nor a painted bitmap), and the frame still shows them.
+    WalkStage stage(WalkScene{"huge", {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .scale = 60.0f}}});
+    GPUCharacterShapes shapes;
+    WalkStage blank(WalkScene{"nothing", {}});
+    (void)blank.gpuFrame(device, shapes);
+    const uint64_t uploadsBefore = textureUploads();
+    const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+    EXPECT_EQ(textureUploads(), uploadsBefore);
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+    int32_t inked = 0;
+    for (const uint32_t pixel : gpu) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
+    EXPECT_GT(inked, 400);
+    const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+    EXPECT_LE(c.maxInteriorDiff, 4);
+    EXPECT_GE(c.psnr, 20.0);
 }
 
 TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
