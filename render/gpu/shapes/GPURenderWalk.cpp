@@ -254,9 +254,6 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // shapes just below it.
     const bool gridded = hasScale9Grid(root);
     const bool mapped = gridded || underGrid;
-    // Text draws glyph images or a painted bitmap, which take no grid (as a mask's or clip layer's
-    // shapes it draws its glyph outlines).
-    if (root.textContent() != nullptr && mapped) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
@@ -278,9 +275,10 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             case CharacterKind::BitmapObject:
                 if (mapped || shapes.textureOf(*record) == nullptr) return false;
                 break;
+            // Text takes no scaling grid: under one (its own or its sprite's) it is drawn under its
+            // plain matrix, as the rasteriser draws it; as a mask's or clip layer's shapes it draws
+            // its glyph outlines.
             case CharacterKind::StaticText:
-                if (mapped) return false;
-                break;
             case CharacterKind::Sprite:
             case CharacterKind::Button:
             case CharacterKind::LoadedMovieRoot:

@@ -100,9 +100,10 @@ public:
     // shapes, bitmap characters and script drawings without bitmap fills or triangles, static
     // texts, text fields and text lines, in containers, without 3D or blend modes that need the
     // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
-    // shapes and script drawings, and no text. A node drawn from its cache bitmap counts as drawn
-    // whatever lies below it; without caches, a node with cache reasons is refused. enclosed: root
-    // lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a cache.
+    // shapes and script drawings, and text (which takes no grid). A node drawn from its cache bitmap
+    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused.
+    // enclosed: root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing
+    // through a cache.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
                                       bool underGrid = false);

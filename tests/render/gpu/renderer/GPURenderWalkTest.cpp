@@ -322,6 +322,17 @@ const WalkScene kWalkScenes[] = {
     {"a field underlined in a translucent colour",
      {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
        .scale = 3.0f}}},
+    // Text takes no scaling grid: in a stretched gridded sprite it is stretched by the sprite's
+    // matrix while the shapes beside it keep their corners.
+    {"a field over a shape in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 50, .y = 200, .parent = 0, .field = "AV", .advanced = true}}},
+    // Stretched, the static text's glyph images and the rasteriser's edges round apart along the
+    // strokes, as when turned.
+    {"a static text over a shape in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 1.6f}, {.id = 5, .depth = 1, .parent = 0},
+      {.id = 21, .depth = 2, .parent = 0}},
+     MOVIE_DRAWING, 255, 72},
     // Text as a mask's or clip layer's shapes clips by its glyph outlines.
     {"a gradient masked by an enlarged field",
      {{.id = 0, .depth = 1, .x = -200, .y = -300, .field = "AVo", .scale = 3.0f}, {.id = 3, .depth = 2, .maskedBy = 0}}},
@@ -863,7 +874,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
           {.id = 1, .depth = 2}}, true},
         {"a field in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 0, .depth = 1, .parent = 0, .field = "AV"}},
-         false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
