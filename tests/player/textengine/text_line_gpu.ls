@@ -1,6 +1,6 @@
 // Text-engine lines on the stage drawn the same by the cpu and gpu renderers: a line of glyphs too
-// large for a glyph bitmap (a 200 pixel em in a sprite enlarged six times), and a line masking a
-// square, which clips by the glyphs' outlines.
+// large for a glyph bitmap (a 200 pixel em in a sprite enlarged six times), a line masking a square,
+// which clips by the glyphs' outlines, and a line in a device font.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -31,6 +31,11 @@ package {
       mask.y = 86;
       addChild(mask);
       square.mask = mask;
+      var device:TextLine = lineOf("Device", new FontDescription("Liberation Serif", "normal", "normal", "device"), 24,
+                                   0x208040);
+      device.x = 120;
+      device.y = 30;
+      addChild(device);
       trace("lines shown: " + numChildren);
     }
 
