@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "display/geom/ColorTransform.h"
-#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 #include "text/classic/FieldGlyphs.h"
@@ -36,14 +35,7 @@ std::unique_ptr<GPUShape> vectorGlyphShape(const VectorGlyph& glyph) {
                 break;
         }
     }
-    std::unique_ptr<GPUShape> shape = builder.finish();
-    if (!shape || shape->isEmpty()) return nullptr;
-    auto fill = std::make_shared<GPURenderParams>();
-    fill->setColor(glyph.colour);
-    shape->setFillRecord(1, std::move(fill));
-    // Built for this draw: its vertices go with the draw rather than into buffer objects.
-    shape->dropBuffers();
-    return shape;
+    return builder.finishForOneDraw(glyph.colour);
 }
 
 bool drawVectorGlyph(const VectorGlyph& glyph, IGPURenderInterface& renderer) {

@@ -1,6 +1,5 @@
 #include "render/gpu/shapes/GPUClipEdgeShape.h"
 
-#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 #include "render/software/REdge.h"
@@ -26,15 +25,8 @@ std::unique_ptr<GPUShape> gpuShapeOfClipEdges(const REdge* head) {
             builder.curveTo(edge->curve.control.y, edge->curve.control.x, to.y, to.x);
         }
     }
-    std::unique_ptr<GPUShape> shape = builder.finish();
-    if (!shape || shape->isEmpty()) return nullptr;
     // Masks draw coverage only: the fill's colour never shows.
-    auto fill = std::make_shared<GPURenderParams>();
-    fill->setColor(0xff000000u);
-    shape->setFillRecord(1, std::move(fill));
-    // Made for one draw: its vertices go with the draw rather than into buffer objects.
-    shape->dropBuffers();
-    return shape;
+    return builder.finishForOneDraw(0xff000000u);
 }
 
 bool drawClipEdgeShape(GPUShape& shape, IGPURenderInterface& renderer) {
