@@ -51,54 +51,75 @@ std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& 
             0};
 }
 
-}  // namespace
+// Queues one glyph's coverage on the fill in the shown glyph's colour, its bitmap from the bitmap
+// cache or made and kept there; false when it got no bitmap.
+bool queueDeviceCoverage(Varnel& context, const text::PlacedDeviceCoverage& coverage, const PlacedGlyph& shown,
+                         GlyphRunFill& fill) {
+    GlyphCaches& caches = context.caches();
+    const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
+    GlyphBitmapRef bitmap;
+    {
+        platform::SpinLock::Guard guard(context.glyphLock());
+        if (caches.bitmaps) {
+            if (GlyphBitmap* hit = caches.bitmaps->lookup(key, true, caches.stamp).bitmap) bitmap = GlyphBitmapRef(hit);
+        }
+    }
+    if (!bitmap) {
+        // Made outside the lock; another player may have kept the same glyph meanwhile.
+        GlyphBitmapRef made = deviceGlyphBitmap(coverage);
+        if (!made) return false;
+        platform::SpinLock::Guard guard(context.glyphLock());
+        if (caches.bitmaps) {
+            const GlyphCache::Found found = caches.bitmaps->lookup(key, true, caches.stamp);
+            if (found.bitmap != nullptr) {
+                made = GlyphBitmapRef(found.bitmap);
+            } else {
+                (void)caches.bitmaps->insertBitmap(found.bucket, key, made, caches.stamp);
+            }
+        }
+        bitmap = std::move(made);
+    }
+    PlacedGlyph glyph = shown;
+    glyph.glyphCode = coverage.glyph;
+    glyph.fontHash = static_cast<uint32_t>(coverage.face.pathHash) ^ coverage.face.faceIndex;
+    glyph.size = static_cast<int16_t>(std::clamp<int64_t>(coverage.size26 / 16, 0, 0x7FFF));
+    glyph.left = coverage.left;
+    glyph.right = coverage.left + bitmap->width;
+    glyph.top = coverage.top;
+    glyph.bottom = coverage.top + bitmap->height;
+    glyph.bitmap = std::move(bitmap);
+    fill.appendGlyph(std::move(glyph), CSMEntry{});
+    return true;
+}
 
-bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
-                        double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
+// A device glyph as shown: its colour premultiplied, ready, blended plainly.
+PlacedGlyph shownDeviceGlyph(uint32_t colour) {
     PlacedGlyph shown;
     shown.colour = argbScale(colour | 0xFF000000u, colour >> 24);
     shown.ready = true;
     shown.luminanceClass = static_cast<uint8_t>(glyphLuminanceClass(colour));
-    GlyphCaches& caches = context.caches();
+    return shown;
+}
+
+}  // namespace
+
+bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
+                        double x, double y, double scale, uint32_t colour, GlyphRunFill& fill) {
+    const PlacedGlyph shown = shownDeviceGlyph(colour);
     bool whole = true;
     rasterizer.placeRun(run, x, y, scale, [&](const text::PlacedDeviceCoverage& coverage) {
-        const std::array<uint32_t, 11> key = deviceGlyphBitmapKey(coverage);
-        GlyphBitmapRef bitmap;
-        {
-            platform::SpinLock::Guard guard(context.glyphLock());
-            if (caches.bitmaps) {
-                if (GlyphBitmap* hit = caches.bitmaps->lookup(key, true, caches.stamp).bitmap)
-                    bitmap = GlyphBitmapRef(hit);
-            }
-        }
-        if (!bitmap) {
-            // Made outside the lock; another player may have kept the same glyph meanwhile.
-            GlyphBitmapRef made = deviceGlyphBitmap(coverage);
-            if (!made) {
-                whole = false;
-                return;
-            }
-            platform::SpinLock::Guard guard(context.glyphLock());
-            if (caches.bitmaps) {
-                const GlyphCache::Found found = caches.bitmaps->lookup(key, true, caches.stamp);
-                if (found.bitmap != nullptr) {
-                    made = GlyphBitmapRef(found.bitmap);
-                } else {
-                    (void)caches.bitmaps->insertBitmap(found.bucket, key, made, caches.stamp);
-                }
-            }
-            bitmap = std::move(made);
-        }
-        PlacedGlyph glyph = shown;
-        glyph.glyphCode = coverage.glyph;
-        glyph.fontHash = static_cast<uint32_t>(coverage.face.pathHash) ^ coverage.face.faceIndex;
-        glyph.size = static_cast<int16_t>(std::clamp<int64_t>(coverage.size26 / 16, 0, 0x7FFF));
-        glyph.left = coverage.left;
-        glyph.right = coverage.left + bitmap->width;
-        glyph.top = coverage.top;
-        glyph.bottom = coverage.top + bitmap->height;
-        glyph.bitmap = std::move(bitmap);
-        fill.appendGlyph(std::move(glyph), CSMEntry{});
+        whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
+    });
+    return whole;
+}
+
+bool drawDeviceGlyphs(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const fonts::FontFace* face,
+                      double size, const text::PlacedDeviceGlyph* glyphs, std::size_t count, uint32_t colour,
+                      GlyphRunFill& fill) {
+    const PlacedGlyph shown = shownDeviceGlyph(colour);
+    bool whole = true;
+    rasterizer.placeGlyphs(face, size, glyphs, count, [&](const text::PlacedDeviceCoverage& coverage) {
+        whole = queueDeviceCoverage(context, coverage, shown, fill) && whole;
     });
     return whole;
 }

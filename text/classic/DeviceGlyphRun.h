@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -20,5 +21,12 @@ class Varnel;
 // rasteriser draws it. The caller holds the rasteriser's drawing.
 bool drawDeviceGlyphRun(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const text::DeviceTextRun& run,
                         double x, double y, double scale, uint32_t colour, GlyphRunFill& fill);
+
+// Queues glyphs of one face at a pixel size, each at its pen (device pixels) where the device
+// rasteriser's drawGlyphs draws it (the glyphs of a composed line), as drawDeviceGlyphRun does; false
+// when a glyph got no bitmap (it was left out).
+bool drawDeviceGlyphs(Varnel& context, text::DeviceGlyphRasterizer& rasterizer, const fonts::FontFace* face,
+                      double size, const text::PlacedDeviceGlyph* glyphs, std::size_t count, uint32_t colour,
+                      GlyphRunFill& fill);
 
 }  // namespace lumio::classic

@@ -25,6 +25,7 @@ void GlyphRunFill::clear() {
     glyphs_.clear();
     order_.clear();
     styles_.clear();
+    vectorGlyphs_.clear();
     sorted_ = false;
 }
 

@@ -7,6 +7,7 @@
 #include "render/software/RPixel.h"
 #include "text/classic/CsmTables.h"
 #include "text/classic/GlyphBitmap.h"
+#include "text/classic/GlyphOutline.h"
 
 namespace lumio::classic {
 
@@ -28,6 +29,16 @@ struct PlacedGlyph {
     uint8_t luminanceClass = 1;
 };
 
+// A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap), by the GPU
+// path only: the glyph's code and outline (a 1024-unit em, y up), the matrix from outline units to
+// device pixels (x' = a x + c y + tx, y' = b x + d y + ty) and its colour 0xAARRGGBB, unpremultiplied.
+struct VectorGlyph {
+    uint32_t colour = 0;
+    uint16_t glyphCode = 0;
+    GlyphOutline outline;
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+};
+
 // Renders a queued glyph whose bitmap is first needed while painting (sets its bitmap and box).
 class PlacedGlyphRenderer {
 public:
@@ -47,6 +58,8 @@ public:
 
     // Queues a glyph with its style row (shared with equal rows). After a paint the list starts anew.
     void appendGlyph(PlacedGlyph glyph, const CSMEntry& style);
+    // Queues a glyph drawn from its outline.
+    void appendVectorGlyph(VectorGlyph glyph) { vectorGlyphs_.push_back(std::move(glyph)); }
     // Releases every glyph's bitmap (under the glyph lock) and empties the lists.
     void clear();
     // Orders the glyphs by top row for painting.
@@ -55,6 +68,7 @@ public:
     [[nodiscard]] size_t glyphCount() const { return glyphs_.size(); }
     [[nodiscard]] const PlacedGlyph& glyph(size_t index) const { return glyphs_[index]; }
     [[nodiscard]] const std::vector<CSMEntry>& styles() const { return styles_; }
+    [[nodiscard]] const std::vector<VectorGlyph>& vectorGlyphs() const { return vectorGlyphs_; }
 
 private:
     friend class GlyphRunScan;
@@ -63,6 +77,7 @@ private:
     std::vector<PlacedGlyph> glyphs_;
     std::vector<uint32_t> order_;  // glyph indices by top row once sorted
     std::vector<CSMEntry> styles_;
+    std::vector<VectorGlyph> vectorGlyphs_;
     bool sorted_ = false;
 };
 

@@ -13,7 +13,9 @@ class IGPURenderInterface;
 
 namespace lumio::classic {
 
+class GlyphFontSource;
 class GlyphRunFill;
+struct SVarnelRenderer;
 
 // The glyph bitmaps the GPU renderers' glyph atlases show: each image the atlas takes keeps one use
 // of its bitmap until the atlas drops it, so a bitmap the caches evict stays valid while a page
@@ -39,10 +41,18 @@ private:
     std::unordered_map<const void*, Held> held_;
 };
 
-// Draws a text node's glyph run through the renderer's glyph atlas: every glyph queued with its
-// bitmap becomes one quad over its box in target pixels in its colour, and the run is flushed so
-// the text keeps its place among the other objects drawn. False when the renderer has no atlas or
-// no glyph was drawn.
+// Places one glyph of a text drawn through the GPU (the font's height and the glyph's origin in
+// twips of the node, the colour 0xAARRGGBB unpremultiplied): queued with its bitmap as a field's
+// glyph is, or, when it gets no bitmap (larger than a glyph bitmap holds), queued as a vector glyph
+// from its outline. False when the glyph has neither (no outline, damaged data).
+bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t code, uint32_t colour,
+                   int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
+
+// Draws a text node's glyph run through the renderer: every glyph queued with its bitmap becomes
+// one quad of the glyph atlas over its box in target pixels in its colour, and the run is flushed
+// so the text keeps its place among the other objects drawn; then every vector glyph is filled
+// from its outline in its colour (into a mask being drawn, as its coverage). False when no glyph
+// was drawn (or the renderer has no atlas for glyphs with bitmaps).
 bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic

@@ -179,18 +179,34 @@ int64_t DeviceGlyphRasterizer::imageSize(double size) {
 
 void DeviceGlyphRasterizer::drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs,
                                        std::size_t count, DeviceTextSurface& surface, uint32_t argb) {
+    if (surface.pixels == nullptr) return;
+    // Pens are moved into the surface's pixel space by its whole-pixel corner.
+    std::vector<PlacedDeviceGlyph> moved(glyphs, glyphs + count);
+    for (PlacedDeviceGlyph& glyph : moved) {
+        glyph.x -= surface.left;
+        glyph.y -= surface.top;
+    }
+    placeGlyphs(face, size, moved.data(), moved.size(), [&](const PlacedDeviceCoverage& glyph) {
+        blend(surface, glyph.coverage, glyph.width, glyph.rows, glyph.left, glyph.top, argb);
+    });
+}
+
+void DeviceGlyphRasterizer::placeGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs,
+                                        std::size_t count,
+                                        const std::function<void(const PlacedDeviceCoverage&)>& visit) {
     const int64_t size26 = imageSize(size);
-    if (size26 <= 0 || surface.pixels == nullptr) return;
+    if (size26 <= 0) return;
     FaceEntry* entry = entryFor(face);
     if (entry == nullptr) return;
     for (std::size_t i = 0; i < count; ++i) {
-        const double x = glyphs[i].x - surface.left, y = glyphs[i].y - surface.top;
+        const double x = glyphs[i].x, y = glyphs[i].y;
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) continue;
         const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id);
         if (image == nullptr || image->coverage.empty()) continue;
-        blend(surface, image->coverage.data(), image->width, image->rows,
-              static_cast<int32_t>(std::lround(x)) + image->left, static_cast<int32_t>(std::lround(y)) - image->top,
-              argb);
+        visit(PlacedDeviceCoverage{entry->identity, glyphs[i].id, size26,
+                                   static_cast<int32_t>(std::lround(x)) + image->left,
+                                   static_cast<int32_t>(std::lround(y)) - image->top, image->width, image->rows,
+                                   image->coverage.data()});
     }
 }
 

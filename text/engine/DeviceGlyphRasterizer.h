@@ -78,6 +78,10 @@ public:
     // face without an installed file.
     void drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
                     DeviceTextSurface& surface, uint32_t argb);
+    // Visits each of those glyphs that has coverage where drawGlyphs would draw it on a surface at
+    // (0, 0), as the glyphs of a line drawn through the GPU. The coverage is valid during the visit.
+    void placeGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
+                     const std::function<void(const PlacedDeviceCoverage&)>& visit);
 
 private:
     struct GlyphImage {

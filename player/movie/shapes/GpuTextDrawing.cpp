@@ -95,16 +95,13 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
             if (codes.indexOf(code) != glyph.glyphIndex) return std::nullopt;
             font.checked[glyph.glyphIndex] = true;
         }
-        if (classic::placeFieldGlyph(renderer, font.source, static_cast<uint16_t>(code), colour, glyph.height,
-                                     static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
+        // A glyph too large for a bitmap is drawn from its outline.
+        if (classic::placeGpuGlyph(renderer, font.source, static_cast<uint16_t>(code), colour, glyph.height,
+                                   static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
             continue;
         }
         // A damaged glyph asked the movie to stop: nothing more is drawn.
         if (movie.status() != LoadStatus::Ok) break;
-        // A glyph this large may have got no bitmap: the rasteriser draws the text's outlines.
-        if (std::max(renderer.xScale, renderer.yScale) * static_cast<float>(glyph.height) / 20 > kGpuTextLargestEm) {
-            return std::nullopt;
-        }
     }
     bool drawn = false;
     if (selection != nullptr && selection->selectedCount() > 0) {

@@ -9,7 +9,7 @@
 namespace lumio {
 
 // Glyph bitmaps reach 1023 pixels a side: a glyph of a larger em (target pixels) may pass it, so
-// text of such glyphs is left to the rasteriser.
+// device text of such glyphs is left to the rasteriser.
 inline constexpr float kGpuTextLargestEm = 512.0f;
 
 struct CharacterRecord;
@@ -24,9 +24,10 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
 // glyphs first (in the selection colour, without the colour transform), then every glyph of its
 // fonts with glyph shapes placed and rendered anti-aliased, as with advanced anti-aliasing (forced,
 // without grid fitting, for a text that would not use it), through the interface's glyph atlas in
-// one flush; whether anything was drawn. None, with nothing drawn, for a text whose records cannot
-// be walked whole (a font missing or of the embedded form, damaged data), in a font whose codes do
-// not name each glyph once, or with a glyph too large for a bitmap: the rasteriser's drawing shows what of it can be drawn (and reports the damage).
+// one flush, a glyph too large for a bitmap filled from its outline; whether anything was drawn.
+// None, with nothing drawn, for a text whose records cannot be walked whole (a font missing or of
+// the embedded form, damaged data) or in a font whose codes do not name each glyph once: the
+// rasteriser's drawing shows what of it can be drawn (and reports the damage).
 std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
                                         const TextSelection* selection);
 

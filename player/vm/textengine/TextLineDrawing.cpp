@@ -3,9 +3,11 @@
 // pixels through the device glyph rasteriser as text fields do, or give their installed file's
 // outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes). Through
 // the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
-// renderer's glyph atlas.
+// renderer's glyph atlas, and glyphs too large for a bitmap from their outlines; an upright line of
+// device faces places its glyphs where the device rasteriser draws them and draws them so.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,12 +20,14 @@
 #include "player/core/FrameContent.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/EmbeddedGlyphFont.h"
+#include "player/movie/shapes/GpuTextDrawing.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "player/vm/textengine/TextLineObject.h"
+#include "text/classic/DeviceGlyphRun.h"
 #include "text/classic/GpuGlyphRun.h"
 #include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -122,6 +126,36 @@ void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) co
 
 namespace {
 
+// The line's device glyphs in runs of one face, size and colour, each glyph at its pen in device
+// pixels under the node's matrix (to device units at the supersampling factor): the first glyph of
+// the run, the run's pixel size (sizes scale as the twips do) and its pens.
+using LineDeviceRunVisitor = std::function<void(const TextLineObject::DrawnGlyph& first, double size,
+                                                const std::vector<lumio::text::PlacedDeviceGlyph>& run)>;
+void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, int32_t supersampling,
+                          const LineDeviceRunVisitor& visit) {
+    lumio::MATRIX matrix = m;
+    const double factor = std::max(supersampling, 1);
+    const lumio::SPOINT origin = matrix.transformPoint({0, 0});
+    const double a = matrix.getA() / factor, d = matrix.getD() / factor;
+    const double sizeScale = d * 20 / kComposerUnitsPerPixel;
+    std::vector<lumio::text::PlacedDeviceGlyph> run;
+    const auto& glyphs = line.glyphs;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const TextLineObject::DrawnGlyph& first = glyphs[i];
+        run.clear();
+        std::size_t j = i;
+        for (; j < glyphs.size() && glyphs[j].face == first.face && glyphs[j].size == first.size &&
+               glyphs[j].colour == first.colour;
+             ++j) {
+            const LinePenTwips pen = linePenTwips(glyphs[j], 0);
+            run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
+                           origin.y / factor + pen.y * d});
+        }
+        visit(first, first.size * sizeScale, run);
+        i = j;
+    }
+}
+
 // The line's device glyphs in one bitmap over the device pixels of its ink box (20 twips wider on
 // each side for pens rounded to whole pixels), drawn again only when the line's matrix or the pixels
 // drawn changed; false when the box covers no pixel.
@@ -140,28 +174,12 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
         return true;
     }
     lumio::DeviceTextBitmap drawn = lumio::deviceTextBitmapOn(*area);
-    const double factor = std::max(request.factor, 1);
-    // Node twips to device pixels; glyph sizes scale as the twips do.
-    const lumio::SPOINT origin = matrix.transformPoint({0, 0});
-    const double a = matrix.getA() / factor, d = matrix.getD() / factor;
-    const double sizeScale = d * 20 / kComposerUnitsPerPixel;
-    std::vector<lumio::text::PlacedDeviceGlyph> run;
-    const auto& glyphs = line.glyphs;
-    for (std::size_t i = 0; i < glyphs.size();) {
-        const TextLineObject::DrawnGlyph& first = glyphs[i];
-        run.clear();
-        std::size_t j = i;
-        for (; j < glyphs.size() && glyphs[j].face == first.face && glyphs[j].size == first.size &&
-               glyphs[j].colour == first.colour;
-             ++j) {
-            const LinePenTwips pen = linePenTwips(glyphs[j], 0);
-            run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
-                           origin.y / factor + pen.y * d});
-        }
-        rasterizer.drawGlyphs(first.face, first.size * sizeScale, run.data(), run.size(), drawn.surface,
-                              first.colour);
-        i = j;
-    }
+    forEachLineDeviceRun(line, matrix, request.factor,
+                         [&](const TextLineObject::DrawnGlyph& first, double size,
+                             const std::vector<lumio::text::PlacedDeviceGlyph>& run) {
+                             rasterizer.drawGlyphs(first.face, size, run.data(), run.size(), drawn.surface,
+                                                   first.colour);
+                         });
     walk.bitmap(drawn);
     line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn)});
     return true;
@@ -202,16 +220,57 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     return drawn;
 }
 
-bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& /*matrix*/) {
-    return !glyphs.empty() && std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) {
-        return embeddedFontOf(glyph.face) != nullptr;
+bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
+    if (glyphs.empty()) return false;
+    const auto embedded = [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; };
+    if (std::all_of(glyphs.begin(), glyphs.end(), embedded)) return true;
+    // Device faces where the rasteriser draws them into a bitmap: an upright line under an upright
+    // matrix, of glyphs the glyph bitmaps hold.
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    if (fonts == nullptr || fonts->drawing() == nullptr || (rotation & 3) != 0 ||
+        std::any_of(glyphs.begin(), glyphs.end(), embedded) || !lumio::drawsDeviceTextUpright(matrix)) {
+        return false;
+    }
+    return std::all_of(glyphs.begin(), glyphs.end(), [&matrix](const DrawnGlyph& glyph) {
+        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
     });
 }
+
+namespace {
+
+// The line's device glyphs queued on a glyph-run fill where drawLineBitmap draws them into the line's
+// bitmap, in their colours under the colour transform; false when a glyph got no bitmap.
+bool queueLineDeviceGlyphs(const TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
+                           const lumio::GpuTextRequest& request, lumio::classic::GlyphRunFill& fill) {
+    lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
+    const lumio::ColorTransform& transform = request.colorTransform;
+    bool whole = true;
+    forEachLineDeviceRun(line, request.matrix, request.factor,
+                         [&](const TextLineObject::DrawnGlyph& first, double size,
+                             const std::vector<lumio::text::PlacedDeviceGlyph>& run) {
+                             const uint32_t colour =
+                                 transform.flags != 0 ? transform.applyToColor(first.colour) : first.colour;
+                             whole = lumio::classic::drawDeviceGlyphs(context, rasterizer, first.face, size, run.data(),
+                                                                      run.size(), colour, fill) &&
+                                     whole;
+                         });
+    return whole;
+}
+
+}  // namespace
 
 std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& request) {
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // The outlines keep one path buffer each: drawing is serialised as the edges' is.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
+    if (lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
+        drawing != nullptr && !glyphs.empty() && embeddedFontOf(glyphs.front().face) == nullptr) {
+        // A line of device faces (drawsTextOnGpu took it whole): a glyph the bitmaps cannot hold
+        // leaves the line to the rasteriser.
+        lumio::classic::GlyphRunFill run(lumio::classic::Varnel::instance().glyphLock(), nullptr);
+        if (!queueLineDeviceGlyphs(*this, drawing->rasterizer, request, run)) return std::nullopt;
+        return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
+    }
     // Glyphs are placed in the line's own frame, turned with the line into the node's.
     const int* turn = kLineQuarterTurns[rotation & 3];
     lumio::MATRIX local;
@@ -242,8 +301,9 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
         const LinePenTwips pen = linePenTwips(glyph, 0);
         const auto height =
             static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
-        (void)lumio::classic::placeFieldGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
-                                              static_cast<float>(pen.x), static_cast<float>(pen.y), run);
+        // A glyph too large for a bitmap is drawn from its outline.
+        (void)lumio::classic::placeGpuGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
+                                            static_cast<float>(pen.x), static_cast<float>(pen.y), run);
     }
     return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }

@@ -18,6 +18,8 @@
 #include "render/bitmap/BitmapRef.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/shapes/GPUClipEdgeShape.h"
+#include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 #include "render/window/CacheTexture.h"
@@ -243,7 +245,7 @@ GPURenderWalk::~GPURenderWalk() = default;
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid, bool shaping) {
+                            bool enclosed, bool underGrid) {
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
     // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
@@ -252,9 +254,6 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // shapes just below it.
     const bool gridded = hasScale9Grid(root);
     const bool mapped = gridded || underGrid;
-    // Text draws glyph images or a painted bitmap, which make no stencil shapes and take no grid.
-    shaping = shaping || root.has(SObjectFlag::IsMask);
-    if (root.textContent() != nullptr && (shaping || mapped)) return false;
     if (NodeDrawing* drawing = root.graphics(); drawing != nullptr && drawing->commands().commandCount() != 0) {
         const GPUPathList* paths = shapes.scriptPathsOf(*drawing);
         if (paths == nullptr || !gpuWalkDrawablePaths(*paths, mapped)) return false;
@@ -276,9 +275,10 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
             case CharacterKind::BitmapObject:
                 if (mapped || shapes.textureOf(*record) == nullptr) return false;
                 break;
+            // Text takes no scaling grid: under one (its own or its sprite's) it is drawn under its
+            // plain matrix, as the rasteriser draws it; as a mask's or clip layer's shapes it draws
+            // its glyph outlines.
             case CharacterKind::StaticText:
-                if (shaping || mapped) return false;
-                break;
             case CharacterKind::Sprite:
             case CharacterKind::Button:
             case CharacterKind::LoadedMovieRoot:
@@ -293,7 +293,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         const bool inBracket = child->depth <= bracketEnd;
         const bool clipLayer = child->auxiliary().clipDepth != 0;
         if (clipLayer) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, shaping || clipLayer)) {
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded)) {
             return false;
         }
     }
@@ -402,18 +402,20 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
             }
         }
     }
-    if (NodeTextContent* text = node.textContent()) return drawText(node, *text, own) || drawn;
-    const CharacterRecord* record = shownCharacterOf(node);
+    const CharacterRecord* record = node.textContent() == nullptr ? shownCharacterOf(node) : nullptr;
+    const bool text = node.textContent() != nullptr || (record != nullptr && record->kind == CharacterKind::StaticText);
+    if (text && renderer_.isDrawingMask()) return drawTextOutlines(node, own) || drawn;
+    if (NodeTextContent* content = node.textContent()) return drawText(node, *content, own) || drawn;
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::Bitmap || record->kind == CharacterKind::BitmapObject) {
         return drawBitmap(*record, own) || drawn;
     }
     if (record->kind == CharacterKind::StaticText) {
-        if (renderer_.isDrawingMask() || record->movie == nullptr) return drawn;
+        if (record->movie == nullptr) return drawn;
         const GpuTextRequest request{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()};
-        const std::optional<bool> text =
+        const std::optional<bool> glyphs =
             drawStaticTextOnGpu(*record->movie, *record, request, node.auxiliary().textSelection.get());
-        return (text ? *text : drawThroughBitmap(node, own)) || drawn;
+        return (glyphs ? *glyphs : drawThroughBitmap(node, own)) || drawn;
     }
     // The node's ratio runs to 65535, mixed as t / 65536 like the software morph.
     const float ratio = static_cast<float>(node.auxiliary().ratio) / 65536.0f;
@@ -439,11 +441,19 @@ bool GPURenderWalk::drawBitmap(const CharacterRecord& record, const ClipContext&
 }
 
 bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipContext& own) {
-    if (renderer_.isDrawingMask()) return false;
     if (!text.drawsTextOnGpu(own.matrix)) return drawThroughBitmap(node, own);
     const std::optional<bool> drawn =
         text.drawTextOnGpu(GpuTextRequest{renderer_, own.matrix, own.colorTransform, renderer_.renderScale()});
     return drawn ? *drawn : drawThroughBitmap(node, own);
+}
+
+bool GPURenderWalk::drawTextOutlines(SObject& node, const ClipContext& own) {
+    // The glyph outlines the rasteriser clips by, in world units, filled into the mask.
+    RColor clipFill;
+    REdgeList edges;
+    content_.buildClipShapes(node, own.matrix, &clipFill, edges);
+    const std::unique_ptr<GPUShape> outlines = gpuShapeOfClipEdges(edges.head());
+    return outlines && drawClipEdgeShape(*outlines, renderer_);
 }
 
 bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {

@@ -78,9 +78,10 @@ private:
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
 // interface under its context (matrix into the interface's world units, colour transform), turns
 // clip layers (a node placed with a clip depth clips the following siblings up to that depth) and
-// masks into stencil masks made of their subtrees' fills, composites nodes of a blend mode above
-// normal through a layer, and skips what lies outside the area being updated. Given the stage's
-// caches, a cached node outside every clip bracket, mask and blend layer is drawn through its cache.
+// masks into stencil masks made of their subtrees' fills and glyph outlines, composites nodes of a
+// blend mode above normal through a layer, and skips what lies outside the area being updated.
+// Given the stage's caches, a cached node outside every clip bracket, mask and blend layer is drawn
+// through its cache.
 class GPURenderWalk final : public GpuContentDrawer {
 public:
     // area: the rectangle being updated, in target pixels; content: the bounds scaling grids are laid
@@ -99,13 +100,13 @@ public:
     // shapes, bitmap characters and script drawings without bitmap fills or triangles, static
     // texts, text fields and text lines, in containers, without 3D or blend modes that need the
     // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
-    // shapes and script drawings; texts not as a clip layer's or a mask's shapes. A node drawn from
-    // its cache bitmap counts as drawn whatever lies below it; without caches, a node with cache
-    // reasons is refused. enclosed: root lies inside a clip bracket or is (or lies in) a clip layer,
-    // which draw nothing through a cache; shaping: root is (or lies in) a clip layer or a mask.
+    // shapes and script drawings, and text (which takes no grid). A node drawn from its cache bitmap
+    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused.
+    // enclosed: root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing
+    // through a cache.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
-                                      bool underGrid = false, bool shaping = false);
+                                      bool underGrid = false);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override { updateRenderObject(node, own); }
 
@@ -123,6 +124,9 @@ private:
     // A text field's or text line's text: through the GPU when it draws there, else painted into a
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
+    // A text's glyph outlines (a field's, static text's or text line's) into the mask being drawn,
+    // as the rasteriser clips by them.
+    bool drawTextOutlines(SObject& node, const ClipContext& own);
     // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
     // in the area, drawn as one texture (what the GPU does not draw itself: device text, static
     // text that cannot be walked whole).

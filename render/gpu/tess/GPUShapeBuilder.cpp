@@ -1,5 +1,7 @@
 #include "render/gpu/tess/GPUShapeBuilder.h"
 
+#include "render/gpu/GPURenderParams.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -49,6 +51,16 @@ std::unique_ptr<GPUShape> GPUShapeBuilder::finish() {
     if (!shape_) return nullptr;
     flush();
     return std::move(shape_);
+}
+
+std::unique_ptr<GPUShape> GPUShapeBuilder::finishForOneDraw(uint32_t argb) {
+    std::unique_ptr<GPUShape> shape = finish();
+    if (!shape || shape->isEmpty()) return nullptr;
+    auto fill = std::make_shared<GPURenderParams>();
+    fill->setColor(argb);
+    shape->setFillRecord(1, std::move(fill));
+    shape->dropBuffers();
+    return shape;
 }
 
 int32_t GPUShapeBuilder::fillMeshFor(int32_t style, bool evenOdd) {

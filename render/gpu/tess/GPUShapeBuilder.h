@@ -16,6 +16,10 @@ public:
     void begin(int32_t fillCount, int32_t lineCount);
     // The shape built since begin; ownership passes to the caller.
     [[nodiscard]] std::unique_ptr<GPUShape> finish();
+    // The shape built since begin with fill style 1 in a solid colour (0xAARRGGBB, unpremultiplied),
+    // made for one draw: its vertices go with the draw rather than into buffer objects. Null when it
+    // has no edge.
+    [[nodiscard]] std::unique_ptr<GPUShape> finishForOneDraw(uint32_t argb);
     void setFill0(int32_t style, bool evenOdd);
     void setFill1(int32_t style, bool evenOdd);
     void setLine(int32_t style);

@@ -311,13 +311,37 @@ const WalkScene kWalkScenes[] = {
      {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .advanced = true, .turn = 30.0f, .scale = 1.3f}}},
     // Its font gives two glyphs one code: the glyphs are drawn by index, a square and a triangle.
     {"a static text in a font of repeated codes", {{24, 1}}},
-    // Glyphs larger than an atlas page, and larger than a glyph bitmap (drawn by the rasteriser).
+    // Glyphs larger than an atlas page, and larger than a glyph bitmap (filled from their outlines).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    {"edges of a static text enlarged 60 times, tinted",
+     {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
+    {"edges of a static text enlarged 60 times as a clip layer over a gradient",
+     {{.id = 21, .depth = 1, .x = -10000, .y = -12500, .clipDepth = 2, .scale = 60.0f}, {.id = 3, .depth = 2, .scale = 3.0f}}},
     // Three times the size, the underline's middle row lies inside it.
     {"a field underlined in a translucent colour",
      {{.id = 0, .depth = 1, .x = 0, .y = -600, .field = "ToV", .advanced = true, .look = {.translucentUnderlined = true},
        .scale = 3.0f}}},
+    // Text takes no scaling grid: in a stretched gridded sprite it is stretched by the sprite's
+    // matrix while the shapes beside it keep their corners.
+    {"a field over a shape in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
+      {.id = 0, .depth = 2, .x = 50, .y = 200, .parent = 0, .field = "AV", .advanced = true}}},
+    // Stretched, the static text's glyph images and the rasteriser's edges round apart along the
+    // strokes, as when turned.
+    {"a static text over a shape in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 1.6f}, {.id = 5, .depth = 1, .parent = 0},
+      {.id = 21, .depth = 2, .parent = 0}},
+     MOVIE_DRAWING, 255, 72},
+    // Text as a mask's or clip layer's shapes clips by its glyph outlines.
+    {"a gradient masked by an enlarged field",
+     {{.id = 0, .depth = 1, .x = -200, .y = -300, .field = "AVo", .scale = 3.0f}, {.id = 3, .depth = 2, .maskedBy = 0}}},
+    {"an enlarged field as a clip layer over a gradient and a shape",
+     {{.id = 0, .depth = 1, .x = -100, .y = -200, .clipDepth = 3, .field = "ToV", .advanced = true, .scale = 3.0f},
+      {3, 2}, {1, 3}}},
+    {"a static text as a clip layer over a gradient", {{.id = 21, .depth = 1, .clipDepth = 2}, {3, 2}}},
+    {"a shape masked by a turned static text",
+     {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}, {.id = 1, .depth = 2, .maskedBy = 0}}},
     // Painted into a bitmap: the shape shows through the field's translucent background.
     {"a device-font field over a shape",
      {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
@@ -660,6 +684,27 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     EXPECT_EQ(liveTextures(), texturesWithCache - 1);
 }
 
+TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    // At 60 times its size the text's glyphs pass the largest glyph bitmap: nothing goes up to a
+    // texture (neither the atlas nor a painted bitmap), and the frame still shows them.
+    WalkStage stage(WalkScene{"huge", {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .scale = 60.0f}}});
+    GPUCharacterShapes shapes;
+    WalkStage blank(WalkScene{"nothing", {}});
+    (void)blank.gpuFrame(device, shapes);
+    const uint64_t uploadsBefore = textureUploads();
+    const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+    EXPECT_EQ(textureUploads(), uploadsBefore);
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+    int32_t inked = 0;
+    for (const uint32_t pixel : gpu) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
+    EXPECT_GT(inked, 400);
+    const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+    EXPECT_LE(c.maxInteriorDiff, 4);
+    EXPECT_GE(c.psnr, 20.0);
+}
+
 TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -813,7 +858,8 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"shapes and strokes", {{1, 1}, {8, 2}}, true},
         {"a morph shape", {{1, 1}, {10, 2}}, true},
         {"a static text", {{21, 1}}, true},
-        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, false},
+        {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, true},
+        {"a field as a mask", {{.id = 0, .depth = 1, .field = "AV"}, {.id = 1, .depth = 2, .maskedBy = 0}}, true},
         {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
@@ -825,7 +871,10 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
          {{.id = 0, .depth = 1, .scripted = true, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}}, false},
         {"a static text in a cached clip layer, which masks its bracket",
          {{.id = 0, .depth = 1, .clipDepth = 2, .cache = kCacheReasonCacheAsBitmap}, {.id = 21, .depth = 1, .parent = 0},
-          {.id = 1, .depth = 2}}, false},
+          {.id = 1, .depth = 2}}, true},
+        {"a field in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 0, .depth = 1, .parent = 0, .field = "AV"}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,47 @@
+// Text-engine lines on the stage drawn the same by the cpu and gpu renderers: a line of glyphs too
+// large for a glyph bitmap (a 200 pixel em in a sprite enlarged six times), a line masking a square,
+// which clips by the glyphs' outlines, and a line in a device font.
+package {
+  import lumio.display.MovieClip;
+  import lumio.display.Shape;
+  import lumio.display.Sprite;
+  import lumio.text.engine.ElementFormat;
+  import lumio.text.engine.FontDescription;
+  import lumio.text.engine.TextBlock;
+  import lumio.text.engine.TextElement;
+  import lumio.text.engine.TextLine;
+
+  public class text_line_gpu extends MovieClip {
+    public function text_line_gpu() {
+      var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+      var huge:Sprite = new Sprite();
+      huge.scaleX = huge.scaleY = 6;
+      huge.x = -60;
+      huge.y = 700;
+      huge.addChild(lineOf("VA", cff, 200, 0x2060C0));
+      addChild(huge);
+
+      var square:Shape = new Shape();
+      square.graphics.beginFill(0xC02040);
+      square.graphics.drawRect(120, 40, 120, 60);
+      square.graphics.endFill();
+      addChild(square);
+      var mask:TextLine = lineOf("Mask", cff, 40, 0x000000);
+      mask.x = 124;
+      mask.y = 86;
+      addChild(mask);
+      square.mask = mask;
+      var device:TextLine = lineOf("Device", new FontDescription("Liberation Serif", "normal", "normal", "device"), 24,
+                                   0x208040);
+      device.x = 120;
+      device.y = 30;
+      addChild(device);
+      trace("lines shown: " + numChildren);
+    }
+
+    private static function lineOf(text:String, font:FontDescription, size:Number, colour:uint):TextLine {
+      var block:TextBlock = new TextBlock(new TextElement(text, new ElementFormat(font, size, colour)));
+      return block.createTextLine(null, 4000);
+    }
+  }
+}
