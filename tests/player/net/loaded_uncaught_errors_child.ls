@@ -1,4 +1,5 @@
-// Loaded by loaded_uncaught_errors (see there): listens on its own loaderInfo.uncaughtErrorEvents, then
+// Loaded by loaded_uncaught_errors (see there): listens on its own loaderInfo.uncaughtErrorEvents (the
+// events are made of its own toplevel's classes, in a remote sandbox too), then
 // throws from an enter-frame listener, a Timer listener and an "added" listener, one a frame, and tells
 // its loader when it is done. Played as the root movie, it only says so.
 package {
@@ -23,7 +24,8 @@ package {
       label = Security.sandboxType == "remote" ? "remote" : "same";
       loaderInfo.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, function(event:UncaughtErrorEvent):void {
         trace(label, "child hears", event.error.message, "phase", event.eventPhase, "at its loaderInfo",
-              event.target == loaderInfo && event.currentTarget == loaderInfo, "an Error", event.error is Error);
+              event.target == loaderInfo && event.currentTarget == loaderInfo, "an Error", event.error is Error,
+              "instanceof its UncaughtErrorEvent", event instanceof UncaughtErrorEvent);
         if (event.error.message.indexOf("timer") >= 0) event.preventDefault();
       });
       timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
