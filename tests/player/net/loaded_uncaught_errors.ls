@@ -1,10 +1,11 @@
 // Errors a loaded child's code does not catch go to the child's loaderInfo.uncaughtErrorEvents first,
 // then to its Loader's and to this movie's loaderInfo's (whose capturing listeners hear them before
-// all). This movie loads loaded_uncaught_errors_child
-// from its own folder, then from the loopback server (a remote sandbox); each child throws from an
-// enter-frame listener, a Timer listener and an "added" listener. Whoever calls preventDefault keeps
-// the console line away: the child for its timer's error, this movie for the enter-frame error; the
-// "added" error nobody prevents, so it is printed (and the run ends with status 1).
+// all). This movie loads loaded_uncaught_errors_child from its own folder, then from the loopback
+// server (a remote sandbox), then, that one unloaded, from the server again (a second movie of the
+// same sandbox); each child throws from an enter-frame listener, a Timer listener and an "added"
+// listener. Whoever calls preventDefault keeps the console line away: the child for its timer's
+// error, this movie for the enter-frame error; the "added" error nobody prevents, so it is printed
+// (and the run ends with status 1).
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -28,14 +29,18 @@ package {
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
       portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
+        var remote:String = "http://127.0.0.1:" + portLoader.data + "/loaded_uncaught_errors_child.lmv";
         load("loaded_uncaught_errors_child.lmv", function():void {
-          load("http://127.0.0.1:" + portLoader.data + "/loaded_uncaught_errors_child.lmv", null);
+          var remoteLoader:Loader = load(remote, function():void {
+            remoteLoader.unloadAndStop();
+            load(remote + "?again", null);
+          });
         });
       });
       portLoader.load(new URLRequest("loaded_uncaught_errors.port"));
     }
 
-    private function load(url:String, then:Function):void {
+    private function load(url:String, then:Function):Loader {
       var loader:Loader = new Loader();
       held.push(loader);
       loader.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, function(event:UncaughtErrorEvent):void {
@@ -46,6 +51,7 @@ package {
       });
       addChild(loader);
       loader.load(new URLRequest(url));
+      return loader;
     }
 
     private function tell(who:String, event:UncaughtErrorEvent):void {

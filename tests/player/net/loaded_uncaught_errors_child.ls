@@ -21,7 +21,7 @@ package {
         trace("child played alone");
         return;
       }
-      label = Security.sandboxType == "remote" ? "remote" : "same";
+      label = Security.sandboxType == "remote" ? (loaderInfo.url.indexOf("?again") >= 0 ? "again" : "remote") : "same";
       loaderInfo.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, function(event:UncaughtErrorEvent):void {
         trace(label, "child hears", event.error.message, "phase", event.eventPhase, "at its loaderInfo",
               event.target == loaderInfo && event.currentTarget == loaderInfo, "an Error", event.error is Error,
