@@ -45,11 +45,14 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
         }
     }
     // Else the movie of the listener that threw: a sandbox's context names no single movie (its
-    // movies share it), and an object the engine made (a timeline's clip) has no creator. Its movie
-    // is only compared on the route, never read, so a movie gone meanwhile finds no level.
-    if (listener != nullptr && listener->movie() != nullptr) {
+    // movies share it), and an object the engine made (a timeline's clip) has no creator. The record
+    // keeps the movie's address only: it is taken while it still names a movie of the listener's own
+    // context (a movie made later at a freed one's address in another sandbox is not its), and on the
+    // route it is compared, never read.
+    ScriptPlayer* listenerMovie = listener != nullptr ? listener->movie() : nullptr;
+    if (listenerMovie != nullptr && decidedSecurityContext(*listenerMovie) == listener->securityContext()) {
         if (context == nullptr) context = listener->securityContext();
-        reportUncaughtError(exception, context, toplevel, listener->movie());
+        reportUncaughtError(exception, context, toplevel, listenerMovie);
         return;
     }
     // Otherwise the movie of the code running now (none when that fails).
