@@ -277,7 +277,7 @@ bool EventDispatcherObject::invokeWalk(EventObject& event, const ListenerList::W
                 }
             },
             [&](ScriptException* exception) {
-                reportUncaught(exception);
+                reportUncaught(exception, walk.at(next - 1));
                 updateGoesOn();
             });
     }
@@ -290,8 +290,8 @@ bool EventDispatcherObject::dispatchPrepared(EventObject* event, DispatchChain& 
     return event->isDefaultPrevented();
 }
 
-void EventDispatcherObject::reportUncaught(ScriptException* exception) {
-    if (host_ != nullptr) host_->uncaughtException(exception, this);
+void EventDispatcherObject::reportUncaught(ScriptException* exception, const lumio::ListenerRecord* listener) {
+    if (host_ != nullptr) host_->uncaughtException(exception, this, listener);
 }
 
 }  // namespace vexcore

@@ -134,8 +134,9 @@ public:
     [[nodiscard]] bool hasListenerInChain(String* type, bool checkSecurity);
     // Runs a created event through chain; answers its defaultPrevented.
     bool dispatchPrepared(EventObject* event, lumio::DispatchChain& chain);
-    // Hands a script exception that escaped a listener or an event construction to the reporter.
-    void reportUncaught(ScriptException* exception);
+    // Hands a script exception that escaped a listener (given when known) or an event construction to
+    // the reporter.
+    void reportUncaught(ScriptException* exception, const lumio::ListenerRecord* listener = nullptr);
 
     // ---- Typed creation and dispatch (TypedEvents.cpp, ErrorEvents.cpp) -------------------------------
     // Native code raises script events only through these. Each first tests whether an object the event

@@ -3,6 +3,7 @@
 #include "net/security/SecurityContext.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/ListenerRecord.h"
 #include "player/events/UnhandledEvents.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TryFrame.h"
@@ -21,13 +22,16 @@ EventHost* EventHost::of(vexcore::VmCore& core) {
     return core.hostExtension() != nullptr ? EngineHost::of(core).eventHost() : nullptr;
 }
 
-void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher) {
+void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher,
+                                  const ListenerRecord* listener) {
     if (reporting_) return;
     reporting_ = true;
-    // The failing code: the dispatcher's creator, else the running code.
+    // The failing code: the dispatcher's creator, else the listener that threw, else the running code.
     SecurityContext* failing = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
+    if (failing == nullptr && listener != nullptr) failing = listener->securityContext();
     if (failing == nullptr) failing = securityContextOf(core_.codeContext());
     ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
+    if (movie == nullptr && listener != nullptr) movie = listener->movie();
     if (movie == nullptr) movie = movieOf(core_.codeContext());
     bool print = true;
     (void)vexcore::catchScriptException(

@@ -15,6 +15,7 @@ namespace lumio {
 
 class DisplayAccess;
 class DisplayList;
+class ListenerRecord;
 class PlayerTelemetry;
 class ScriptPlayer;
 class SecurityContext;
@@ -117,10 +118,12 @@ public:
     // ---- Reports --------------------------------------------------------------------------------------
 
     // The reporter of a script exception that escaped a listener or an event construction, with the
-    // dispatcher it was raised for (or null): offered to the uncaughtError listeners of the failing
-    // code's movie and printed unless one prevents it. An exception raised while reporting is dropped.
-    // A host with a reporter of its own (the player's VM core) replaces the whole sequence.
-    virtual void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher);
+    // dispatcher it was raised for (or null) and the listener that threw it (null outside a listener):
+    // offered to the uncaughtError listeners of the failing code's movie and printed unless one
+    // prevents it. An exception raised while reporting is dropped. A host with a reporter of its own
+    // (the player's VM core) replaces the whole sequence.
+    virtual void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher,
+                                   const ListenerRecord* listener = nullptr);
     // Writes a line to the player's console.
     virtual void consoleWriteLine(vexcore::String* line) = 0;
 

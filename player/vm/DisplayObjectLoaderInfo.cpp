@@ -4,13 +4,12 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/ScriptThread.h"
 #include "player/vm/ApplicationDomainObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderInfoObject.h"
-#include "player/vm/LoaderObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/RootLoaderInfo.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {
@@ -36,20 +35,12 @@ ScriptObject* movieDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core
 }  // namespace
 
 Atom DisplayObject_get_loaderInfo(MethodEnv* env, DisplayObjectObject* self) {
-    // The root, and its movie through the timeline that plays it.
+    // The root, and its movie through the timeline that plays it; a loaded movie's root sits under its
+    // Loader, whose contentLoaderInfo describes the movie.
     DisplayObjectObject* root = self->timelineRoot();
     if (root == nullptr || root->node() == nullptr) return kNullObjectAtom;
-    lumio::SObject& rootNode = *root->node();
-    auto* thread = dynamic_cast<lumio::ScriptThread*>(rootNode.timeline());
-    lumio::ScriptPlayer* movie = thread != nullptr ? &thread->movie() : nullptr;
-
-    // A loaded movie's root sits under its Loader, whose contentLoaderInfo describes the movie.
-    if (movie != nullptr && !movie->isRootMovie()) {
-        LoaderObject* loader = dynamic_cast<LoaderObject*>(DisplayObjectObject::ofNode(rootNode.parent()));
-        LoaderInfoObject* loaded = loader != nullptr ? loader->contentLoaderInfo() : nullptr;
-        if (loaded != nullptr) return loaded->toAtom();
-    }
-    if (ScriptObject* own = root->ownLoaderInfo()) return own->toAtom();
+    if (LoaderInfoObject* existing = existingLoaderInfoOfRoot(*root)) return existing->toAtom();
+    lumio::ScriptPlayer* movie = movieOfRoot(*root);
 
     // First read on a root no Loader loaded: a ready LoaderInfo for its movie, in the movie's domain
     // (whoever reads it first).

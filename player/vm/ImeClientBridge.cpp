@@ -5,6 +5,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "player/core/ApiClassTable.h"
+#include "player/events/EventConstruction.h"
 #include "player/events/EventObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerToplevel.h"
@@ -57,14 +58,14 @@ bool ImeClientBridge::dispatchTextInput(std::u16string_view text) {
 bool ImeClientBridge::readClient(const char* name, vexcore::Atom& value) {
     vexcore::ScriptObject* client = service_ != nullptr ? service_->imeClient() : nullptr;
     if (client == nullptr) return false;
-    vexcore::Toplevel& toplevel = *core_.engineToplevel();
+    vexcore::Toplevel& toplevel = object_.scriptToplevel();
     return guarded([&] { value = toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name)); });
 }
 
 bool ImeClientBridge::callClient(const char* name, int32_t argc, const vexcore::Atom* args, vexcore::Atom* result) {
     vexcore::ScriptObject* client = service_ != nullptr ? service_->imeClient() : nullptr;
     if (client == nullptr) return false;
-    vexcore::Toplevel& toplevel = *core_.engineToplevel();
+    vexcore::Toplevel& toplevel = object_.scriptToplevel();
     return guarded([&] {
         const vexcore::Atom function = toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name));
         const vexcore::Atom answer = toplevel.callFunctionAtom(function, client->toAtom(), argc, args);
@@ -82,7 +83,7 @@ vexcore::ScriptObject* ImeClientBridge::findClientWithStart() {
     if (service_ == nullptr || service_->delegateHandlesComposition()) return nullptr;
     if (service_->imeClient() == nullptr) {
         // The start event's handler may give the event a client.
-        vexcore::ClassClosure* eventClass = core_.apiClasses().get(ApiClass::IMEEvent);
+        vexcore::ClassClosure* eventClass = apiClassesFor(object_).get(ApiClass::IMEEvent);
         vexcore::String* type = core_.constantString(ConstantString::ImeStartComposition);
         if (eventClass != nullptr && object_.hasListenerInChain(type, false)) {
             (void)guarded([&] {
@@ -92,7 +93,7 @@ vexcore::ScriptObject* ImeClientBridge::findClientWithStart() {
                     dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(eventClass->construct(3, arguments)));
                 if (event == nullptr) return;
                 (void)object_.dispatchEventFunction(*event);
-                const vexcore::Atom client = core_.engineToplevel()->getPublicProperty(
+                const vexcore::Atom client = object_.scriptToplevel().getPublicProperty(
                     event->toAtom(), core_.internStringLatin1("imeClient"));
                 if (vexcore::isObjectAtom(client)) service_->setImeClient(vexcore::atomObject(client));
             });
@@ -109,9 +110,9 @@ bool ImeClientBridge::insertText(std::u16string_view text) {
 
 vexcore::Atom ImeClientBridge::clauseAttributes() {
     const std::vector<CompositionClause>& clauses = service_->compositionClauses();
-    vexcore::ClassClosure* rangeClass = core_.apiClasses().get(ApiClass::CompositionAttributeRange);
+    vexcore::ClassClosure* rangeClass = apiClassesFor(object_).get(ApiClass::CompositionAttributeRange);
     if (clauses.empty() || rangeClass == nullptr) return vexcore::kNullObjectAtom;
-    vexcore::Toplevel& toplevel = *core_.engineToplevel();
+    vexcore::Toplevel& toplevel = object_.scriptToplevel();
     auto* vectors = static_cast<vexcore::VectorClass*>(toplevel.builtinClass(vexcore::BuiltinClassId::Vector));
     vexcore::ScriptObject* vector = vectors->newVectorOf(rangeClass, static_cast<uint32_t>(clauses.size()));
     for (std::size_t i = 0; i < clauses.size(); ++i) {
@@ -162,7 +163,7 @@ bool ImeClientBridge::getTextBounds(int32_t start, int32_t end, SRECT& out) {
     double width = 0;
     double height = 0;
     const bool read = guarded([&] {
-        vexcore::Toplevel& toplevel = *core_.engineToplevel();
+        vexcore::Toplevel& toplevel = object_.scriptToplevel();
         const auto number = [&](const char* name) {
             return core_.atomToNumber(toplevel.getPublicProperty(bounds, core_.internStringLatin1(name)));
         };

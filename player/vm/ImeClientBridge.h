@@ -22,7 +22,8 @@ class TextInputService;
 // method composes text for it, forwarded to the script object that implements the IME client
 // interface. Each does nothing (answering false or -1) when there is no service or the service has no
 // client, unless it says otherwise. A script error a client raises is caught and ends the operation
-// with its failure answer. Main thread only.
+// with its failure answer. The events and values it makes are of the object's toplevel (its security
+// domain's classes), as no script runs when the service calls. Main thread only.
 class ImeClientBridge {
 public:
     // service may be null: the object is on no stage with a text-input service.

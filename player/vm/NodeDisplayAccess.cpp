@@ -4,8 +4,14 @@
 #include "display/list/SObject.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/LoaderInfoObject.h"
+#include "player/vm/LoaderMovies.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/RootLoaderInfo.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Traits.h"
 
@@ -83,6 +89,48 @@ bool NodeDisplayAccess::localToStage(vexcore::ScriptObject* displayObject, int32
     x = stagePoint.x;
     y = stagePoint.y;
     return true;
+}
+
+bool NodeDisplayAccess::levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) {
+    if (movie == nullptr) return false;
+    if (movie == &content_.rootMovie()) {
+        const ScriptThread* timeline = content_.loadedRootTimeline();
+        return timeline != nullptr && levelOfRoot(timeline->rootObject(), level);
+    }
+    return levelOfRoot(content_.loaderMovies().rootOf(*movie), level);
+}
+
+bool NodeDisplayAccess::enclosingLevel(vexcore::ScriptObject* loader, LoaderLevel& level) {
+    const SObject* node = boundNodeOf(loader);
+    for (node = node != nullptr ? node->parent() : nullptr; node != nullptr; node = node->parent()) {
+        if (node == &stageRoot_) return levelOfMovie(&content_.rootMovie(), level);
+        const auto kind = static_cast<CharacterKind>(node->kind());
+        if (kind == CharacterKind::LoadedMovieRoot || kind == CharacterKind::TimelineRoot) {
+            return levelOfRoot(node, level);
+        }
+    }
+    return false;
+}
+
+bool NodeDisplayAccess::levelOfRoot(const SObject* rootNode, LoaderLevel& level) {
+    vexcore::DisplayObjectObject* root = vexcore::DisplayObjectObject::ofNode(rootNode);
+    if (root == nullptr) return false;
+    vexcore::LoaderObject* loader = vexcore::loaderOfRoot(*root);
+    level.loaderInfo = vexcore::existingLoaderInfoOfRoot(*root);
+    level.rootContext = securityContextOf(root);
+    level.loader = loader;
+    level.loaderContext = loader != nullptr ? securityContextOf(loader) : nullptr;
+    return true;
+}
+
+vexcore::EventDispatcherObject* NodeDisplayAccess::uncaughtErrorEventsOf(vexcore::ScriptObject* object) {
+    vexcore::ScriptObject* events = nullptr;
+    if (vexcore::LoaderInfoObject* info = vexcore::LoaderInfoObject::fromObject(object)) {
+        events = info->uncaughtErrorEvents();
+    } else if (vexcore::LoaderObject* loader = vexcore::LoaderObject::fromObject(object)) {
+        events = loader->uncaughtErrorEvents();
+    }
+    return dynamic_cast<vexcore::EventDispatcherObject*>(events);
 }
 
 }  // namespace lumio

@@ -4,6 +4,7 @@
 
 namespace lumio {
 
+class PlayerMovieContent;
 class PlayerVmCore;
 class SObject;
 
@@ -13,11 +14,13 @@ class SObject;
 // security context of the movie whose timeline placed it or an ancestor; a node outside every movie's
 // tree that of the code that made it, else the application context. Display broadcasts go to the player's receivers of
 // the null display list; render listeners join the stage's display list once a view installs it.
-// Windows are the instances of NativeWindow. Loaders, loader infos and frame labels have no native
-// halves in the tree yet: none is recognised, and the uncaught-error route ends at the movie.
+// Windows are the instances of NativeWindow. Loader infos and frame labels are not recognised as such
+// yet. The uncaught-error route's levels are the content's movies: the root movie's and those its
+// Loaders loaded, each with its root's LoaderInfo and the Loader its root sits under.
 class NodeDisplayAccess final : public DisplayAccess {
 public:
-    NodeDisplayAccess(SObject& stageRoot, PlayerVmCore& core) : stageRoot_(stageRoot), core_(core) {}
+    NodeDisplayAccess(SObject& stageRoot, PlayerVmCore& core, PlayerMovieContent& content)
+        : stageRoot_(stageRoot), core_(core), content_(content) {}
 
     [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
@@ -39,17 +42,19 @@ public:
     // Through the node's and its ancestors' matrices.
     [[nodiscard]] bool localToStage(vexcore::ScriptObject* displayObject, int32_t& x, int32_t& y) override;
 
-    [[nodiscard]] bool levelOfMovie(ScriptPlayer* /*movie*/, LoaderLevel& /*level*/) override { return false; }
-    [[nodiscard]] bool enclosingLevel(vexcore::ScriptObject* /*loader*/, LoaderLevel& /*level*/) override {
-        return false;
-    }
-    [[nodiscard]] vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* /*object*/) override {
-        return nullptr;
-    }
+    // The root movie's level, or that of a movie a Loader of the content loaded.
+    [[nodiscard]] bool levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) override;
+    // The level of the nearest movie root above the loader; the stage's is the root movie's.
+    [[nodiscard]] bool enclosingLevel(vexcore::ScriptObject* loader, LoaderLevel& level) override;
+    [[nodiscard]] vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* object) override;
 
 private:
+    // The level of a movie's root node; false when the node has no display object.
+    bool levelOfRoot(const SObject* rootNode, LoaderLevel& level);
+
     SObject& stageRoot_;
     PlayerVmCore& core_;
+    PlayerMovieContent& content_;
     DisplayList* displayList_ = nullptr;
 };
 

@@ -82,8 +82,9 @@ void PlayerEventHost::addAllCompleteListener(vexcore::EventDispatcherObject& dis
     if (core_.takesAllCompleteListeners()) allComplete_->list.add(&dispatcher);
 }
 
-void PlayerEventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher) {
-    core_.uncaughtException(exception, dispatcher);
+void PlayerEventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher,
+                                        const ListenerRecord* listener) {
+    core_.uncaughtException(exception, dispatcher, listener);
 }
 
 void PlayerEventHost::consoleWriteLine(vexcore::String* line) { core_.consoleWriteLine(line); }

@@ -70,7 +70,8 @@ public:
 
     // ---- Reports ---------------------------------------------------------------------------------------
     // The core's own reporter (PlayerVmCore::uncaughtException) takes the whole sequence.
-    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher) override;
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher,
+                           const ListenerRecord* listener) override;
     void consoleWriteLine(vexcore::String* line) override;
 
     // How many dispatches of one dispatcher may run at once.

@@ -71,7 +71,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     soundMovies_ = std::make_unique<SoundMovies>(player, movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
-        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_);
+        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, *vm_, *this);
         vm_->eventHost().setDisplay(display_.get());
         (void)vm_->createStageObject(*held_.stageRoot);
     }

@@ -51,6 +51,7 @@ class BitmapDataTelemetry;
 class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
+class ListenerRecord;
 class PlayerDebugger;
 class PlayerDebuggerAgent;
 class PlayerScriptDebugger;
@@ -252,8 +253,10 @@ public:
 
     // ---- Uncaught errors (UncaughtErrors.cpp) ------------------------------------------------------------
 
-    // A dispatch to target ended in the exception: reported for the movie that made the target.
-    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target);
+    // A dispatch to target ended in the exception: reported for the movie that made the target, else
+    // for that of the listener that threw (when known).
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target,
+                           const ListenerRecord* listener = nullptr);
     // Native code ran script for a known context and it threw.
     void uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
                                     vexcore::Toplevel* toplevel);

@@ -26,6 +26,7 @@
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/StageObject.h"
 #include "vm/builtins/VectorClass.h"
+#include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
@@ -516,7 +517,15 @@ vexcore::ScriptObject* PlayerVmCore::createStageObject(SObject& stageRoot) {
     if (stageClass == nullptr) return nullptr;
     vexcore::ScriptObject* made = nullptr;
     SObject* previous = exchangeConstructingNode(&stageRoot);
-    vexcore::ScriptException* failed = runScriptEntry([&] { made = stageClass->constructEmpty(); });
+    // Constructed under a frame of the engine toplevel's code context: the Stage is made by the
+    // application's sandbox and domain, as if its code had made it (its creator context, its
+    // listeners' reports). A throw unwinds the frame with the entry's own.
+    vexcore::ScriptException* failed = runScriptEntry([&] {
+        vexcore::CallFrame frame;
+        frame.enterContext(*this, engineToplevel()->codeContext());
+        made = stageClass->constructEmpty();
+        frame.exit(*this);
+    });
     (void)exchangeConstructingNode(previous);
     if (failed != nullptr) reportUncaughtError(failed, &securityContext(), engineToplevel(), nullptr);
     return made;

@@ -2,6 +2,7 @@
 // console and the platform's trace output while the player goes on.
 
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/ListenerRecord.h"
 #include "player/events/UnhandledEvents.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerToplevel.h"
@@ -30,7 +31,8 @@ std::string uncaughtUtf8(const vexcore::String* text) {
 
 }  // namespace
 
-void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target) {
+void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target,
+                                     const ListenerRecord* listener) {
     SecurityContext* context = nullptr;
     vexcore::Toplevel* toplevel = nullptr;
     // The movie of the code that made the target, when its sandbox knows one.
@@ -41,6 +43,17 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
             reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
             return;
         }
+    }
+    // Else the movie of the listener that threw: a sandbox's context names no single movie (its
+    // movies share it), and an object the engine made (a timeline's clip) has no creator. The record
+    // keeps the movie's address only: it is taken while it still names a movie of the listener's own
+    // context (a movie made later at a freed one's address in another sandbox is not its), and on the
+    // route it is compared, never read.
+    ScriptPlayer* listenerMovie = listener != nullptr ? listener->movie() : nullptr;
+    if (listenerMovie != nullptr && decidedSecurityContext(*listenerMovie) == listener->securityContext()) {
+        if (context == nullptr) context = listener->securityContext();
+        reportUncaughtError(exception, context, toplevel, listenerMovie);
+        return;
     }
     // Otherwise the movie of the code running now (none when that fails).
     ScriptPlayer* movie = nullptr;

@@ -1,11 +1,14 @@
 #include <string>
 #include <vector>
 
+#include "player/core/EngineHost.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/ImeClientBridge.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/ScriptPointerHost.h"
 #include "player/vm/TextInputService.h"
+#include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 
 namespace lumio::testing {
@@ -194,6 +197,37 @@ TEST_F(ImeClientBridgeTest, OnlyAnObjectWithAStartListenerOnAStageServiceWantsCo
         EXPECT_FALSE(bystander.wantsComposition());
         ImeClientBridge withoutService(core, *displayObject(core, "composer"), nullptr);
         EXPECT_FALSE(withoutService.wantsComposition());
+    });
+}
+
+// The start event the service's call makes (no script runs) is of the composing object's toplevel: a
+// remote sandbox's object hears one of its own IMEEvent class.
+TEST_F(ImeClientBridgeTest, TheStartEventIsOfTheComposersToplevel) {
+    withBridge([&](PlayerVmCore& core, ImeClientBridge& /*bridge*/) {
+        // The first movie's realm runs in the engine's toplevel; the remote one gets its own.
+        RecordingMovieHost movieHost;
+        auto first = std::make_unique<ScriptPlayer>(movieHost, "app:/first.lmv");
+        auto remote = std::make_unique<ScriptPlayer>(movieHost, "http://site.lan/remote.lmv");
+        ASSERT_EQ(core.toplevelForPlayer(first.get()), core.engineToplevel());
+        PlayerToplevel* remoteTop = core.toplevelForPlayer(remote.get());
+        ASSERT_NE(remoteTop, nullptr);
+        ASSERT_NE(remoteTop, core.engineToplevel());
+        vexcore::ScriptObject* composer = nullptr;
+        ASSERT_EQ(core.runScriptEntry([&] {
+            composer = core.engineHost().apiClassesOf(remoteTop).get(ApiClass::Sprite)->constructEmpty();
+            vexcore::Atom arguments[] = {composer->toAtom()};
+            (void)core.engineToplevel()->callFunctionAtom(global(core, "listenForStart"), global_->toAtom(), 1,
+                                                          arguments);
+        }),
+                  nullptr);
+        ImeClientBridge bridge(core, *vexcore::DisplayObjectObject::fromObject(composer), &service);
+        bridge.updateComposition(u"ka", 0, 2);
+        const vexcore::Atom heard = global(core, "heardStart");
+        ASSERT_TRUE(vexcore::isObjectAtom(heard));
+        EXPECT_EQ(&vexcore::atomObject(heard)->toplevel(), remoteTop);
+        EXPECT_TRUE(core.engineHost().apiClassesOf(remoteTop).get(ApiClass::IMEEvent)->isInstance(heard));
+        core.forgetMovie(remote.get());
+        core.forgetMovie(first.get());
     });
 }
 

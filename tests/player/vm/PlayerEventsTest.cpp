@@ -6,6 +6,7 @@
 
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/ListenerRecord.h"
 #include "player/events/UnhandledEvents.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
@@ -16,6 +17,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/ScriptException.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::testing {
@@ -47,8 +49,10 @@ public:
     void countInputListeners(DisplayList&, bool, int32_t) override {}
     int32_t childCount(vexcore::ScriptObject*) override { return 0; }
     vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
-    // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's.
-    bool levelOfMovie(ScriptPlayer*, LoaderLevel& level) override {
+    // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's. The
+    // movie asked for is kept.
+    bool levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) override {
+        askedMovie = movie;
         level = LoaderLevel{stage_, context_, nullptr, nullptr};
         return uncaughtErrors != nullptr;
     }
@@ -58,6 +62,7 @@ public:
     }
 
     vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
+    ScriptPlayer* askedMovie = nullptr;
     bool listFound = false;
 
 private:
@@ -225,6 +230,35 @@ TEST_F(PlayerEventsTest, AnUncaughtErrorEventIsOfTheFailingCodesToplevel) {
         display.uncaughtErrors = nullptr;
         core.forgetMovie(remote.get());
         core.forgetMovie(first.get());
+    });
+}
+
+// A listener's failure on an object whose creator names no movie is the failure of the listener's
+// movie, while the core still gives that movie the listener's context: once the movie is forgotten,
+// its address names no movie.
+TEST_F(PlayerEventsTest, AFailingListenersMovieIsTheFailingMovieWhileTheCoreKnowsIt) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        RecordingMovieHost movieHost;
+        auto movie = std::make_unique<ScriptPlayer>(movieHost, "app:/first.lmv");
+        ASSERT_NE(core.toplevelForPlayer(movie.get()), nullptr);
+        SecurityContext* context = core.decidedSecurityContext(*movie);
+        ASSERT_NE(context, nullptr);
+        vexcore::EventDispatcherObject* target = dispatcher(core, "label");
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(target->getCreatorSecurityContext() == nullptr ||
+                    target->getCreatorSecurityContext()->getScriptPlayer() == nullptr);
+        display.uncaughtErrors = dispatcher(core, "errors");
+        ListenerRecord* listener = ListenerRecord::create(
+            core.gc(), core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object), false, context, movie.get());
+        vexcore::ScriptException* exception =
+            vexcore::ScriptException::create(core, vexcore::stringAtom(core.internStringLatin1("thrown")), nullptr);
+        core.uncaughtException(exception, target, listener);
+        EXPECT_EQ(display.askedMovie, movie.get());
+        core.forgetMovie(movie.get());
+        display.askedMovie = movie.get();
+        core.uncaughtException(exception, target, listener);
+        EXPECT_NE(display.askedMovie, movie.get());
+        display.uncaughtErrors = nullptr;
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include "media/sound/SoundObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"

@@ -67,6 +67,11 @@ package {
     trace("start composition");
     if (offering) e.imeClient = client;
   });
+  // The last start event a composer given to listenForStart heard.
+  public var heardStart:Event;
+  public function listenForStart(target:Sprite):void {
+    target.addEventListener(IMEEvent.IME_START_COMPOSITION, function(e:Event):void { heardStart = e; });
+  }
   composer.addEventListener(TextEvent.TEXT_INPUT, function(e:TextEvent):void {
     trace("textInput " + e.text + " bubbles " + e.bubbles + " cancelable " + e.cancelable);
     if (preventInput) e.preventDefault();
