@@ -36,6 +36,14 @@ uint64_t fillSetCheckOf(const RColor* fill) {
     return h ^ (h >> 31);
 }
 
+// Mixes the fill's set keys the first time it is linked; every later crossing reads them.
+void ensureSetKeys(RColor* fill) {
+    if (fill->setKeysOf == fill) return;
+    fill->setKey = fillSetKeyOf(fill);
+    fill->setCheck = fillSetCheckOf(fill);
+    fill->setKeysOf = fill;
+}
+
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
 // Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
@@ -400,8 +408,9 @@ void Rasterizer::insertFill(RColor* fill, int32_t x) {
     }
     if (below) below->activePrev = fill;
     fill->insertHint = above;
-    fillSetKey_ += fillSetKeyOf(fill);
-    fillSetCheck_ += fillSetCheckOf(fill);
+    ensureSetKeys(fill);
+    fillSetKey_ += fill->setKey;
+    fillSetCheck_ += fill->setCheck;
     if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
 }
 
@@ -416,8 +425,8 @@ void Rasterizer::removeFill(RColor* fill, int32_t x) {
     }
     if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
     fill->activePrev = fill->activeNext = nullptr;
-    fillSetKey_ -= fillSetKeyOf(fill);
-    fillSetCheck_ -= fillSetCheckOf(fill);
+    fillSetKey_ -= fill->setKey;
+    fillSetCheck_ -= fill->setCheck;
 }
 
 void Rasterizer::clearFillList() {
