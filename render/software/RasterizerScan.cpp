@@ -209,20 +209,15 @@ inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
             return;
         case EdgeStepping::FixedLine: {
             e.xAcc = clampWide(static_cast<Wide>(e.xAcc) + e.dx);
-            const int32_t x = roundFixed(e.xAcc);
-            if (x != e.x) resort_ = true;
-            e.x = x;
+            e.x = roundFixed(e.xAcc);
             return;
         }
         case EdgeStepping::FloatLine: {
-            const int32_t x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
-            if (x != e.x) resort_ = true;
-            e.x = x;
+            e.x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
             return;
         }
         default:
             e.x = stepCurveTo(e, nextRow);
-            resort_ = true;
             return;
     }
 }
@@ -339,17 +334,21 @@ void Rasterizer::scanRows(bool paint, int32_t endRow) {
 
 void Rasterizer::scanRow(int32_t row) {
     // One walk crosses each edge and then moves it on to the next row: the edges after it in the
-    // list are crossed at this row's positions still, and the list is sorted again afterwards.
+    // list are crossed at this row's positions still. The list is sorted again afterwards only
+    // when two kept neighbours changed places.
     lastX_ = clip_.xmin;
     const int32_t nextRow = row + 1;
+    int32_t keptX = INT32_MIN;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
         crossEdge(*e, e->x);
         if (nextRow >= e->yEnd) {
             removeActive(e);
-        } else if (e->stepping != EdgeStepping::Constant) {
+        } else {
             // Vertical edges keep their crossing: only the others are stepped.
-            advanceEdge(*e, nextRow);
+            if (e->stepping != EdgeStepping::Constant) advanceEdge(*e, nextRow);
+            if (e->x < keptX) resort_ = true;
+            keptX = e->x;
         }
         e = following;
     }
