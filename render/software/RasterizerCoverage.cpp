@@ -409,7 +409,6 @@ void Rasterizer::writeBlendedRun(int32_t x0, int32_t x1, RPixel* run) {
 void Rasterizer::resolveRow() {
     const int32_t s = shift_;
     const int32_t f = factor_;
-    const bool linear = linear_ && f >= 8;
     for (RRun* run = runs_; run; run = run->next) {
         if (run->rows == 0) continue;
         int32_t p0 = run->x0 >> s;
@@ -427,36 +426,10 @@ void Rasterizer::resolveRow() {
             accumulate(p0, sum, static_cast<uint32_t>(f - g));
             ++p0;
         }
-        const bool uniform = !run->rowsDiffer && run->rows == f;
-        for (int32_t x = p0; x < p1; x += kChunkPixels) {
-            const int32_t end = std::min(p1, x + kChunkPixels);
-            if (uniform) {
-                // Every sample of these pixels holds the same stack: paint it directly.
-                const RRowStack& stack = rowStacks_[run->stacks[0]];
-                RColor* const* fills = fillsOf(stack);
-                if (run->transparent) {
-                    compositeStack(x, end, fills, stack.count);
-                } else {
-                    fills[0]->paintRun(*fills[0], x, end, true);
-                }
-                continue;
-            }
-            RPixelChunk chunk;
-            for (int32_t px = x; px < end; ++px) {
-                if (px == x || run->mixed) runColor(*run, px, sum);
-                uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,
-                                    static_cast<uint32_t>(sum.red) * f, static_cast<uint32_t>(sum.alpha) * f};
-                chunk[px - x] = linear ? fromLinearSums(sums, static_cast<uint32_t>(f * f))
-                                       : RPixel{static_cast<uint16_t>((sum.blue >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.green >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.red >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.alpha >> s) & 0xff)};
-            }
-            if (run->rows < f || run->transparent) {
-                writeBlendedRun(x, end, chunk);
-            } else {
-                procs_->writeRun(target_, x, end, chunk, readsTarget_);
-            }
+        if (!run->rowsDiffer && run->rows == f) {
+            if (p0 < p1) paintUniformRun(p0, p1, rowStacks_[run->stacks[0]]);
+        } else {
+            resolveMixedPixels(*run, p0, p1);
         }
         if (h > 0) {
             runColor(*run, p1, sum);
@@ -464,6 +437,59 @@ void Rasterizer::resolveRow() {
         }
     }
     resolvePixel();
+}
+
+void Rasterizer::paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
+    // Every sample of these pixels holds the same stack: paint it directly. Solid colours go in
+    // one call; other fills chunk by chunk, as their painters step along the run.
+    RColor* const* fills = fillsOf(stack);
+    if (!stack.mixed) {
+        if (!stack.transparent) {
+            fills[0]->paintRun(*fills[0], x0, x1, true);
+            return;
+        }
+        // Over an opaque solid bottom, the colour composited when the stack was interned is the
+        // whole stack's.
+        if (fills[stack.count - 1]->mode == kModeOpaque) {
+            procs_->colorRun(target_, x0, x1, stack.color);
+            return;
+        }
+    }
+    for (int32_t x = x0; x < x1; x += kChunkPixels) {
+        const int32_t end = std::min(x1, x + kChunkPixels);
+        if (stack.transparent) {
+            compositeStack(x, end, fills, stack.count);
+        } else {
+            fills[0]->paintRun(*fills[0], x, end, true);
+        }
+    }
+}
+
+void Rasterizer::resolveMixedPixels(RRun& run, int32_t p0, int32_t p1) {
+    // Whole pixels whose samples do not all hold one stack: each is the mean of its samples.
+    const int32_t s = shift_;
+    const int32_t f = factor_;
+    const bool linear = linear_ && f >= 8;
+    RPixel sum;
+    for (int32_t x = p0; x < p1; x += kChunkPixels) {
+        const int32_t end = std::min(p1, x + kChunkPixels);
+        RPixelChunk chunk;
+        for (int32_t px = x; px < end; ++px) {
+            if (px == x || run.mixed) runColor(run, px, sum);
+            uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,
+                                static_cast<uint32_t>(sum.red) * f, static_cast<uint32_t>(sum.alpha) * f};
+            chunk[px - x] = linear ? fromLinearSums(sums, static_cast<uint32_t>(f * f))
+                                   : RPixel{static_cast<uint16_t>((sum.blue >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.green >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.red >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.alpha >> s) & 0xff)};
+        }
+        if (run.rows < f || run.transparent) {
+            writeBlendedRun(x, end, chunk);
+        } else {
+            procs_->writeRun(target_, x, end, chunk, readsTarget_);
+        }
+    }
 }
 
 }  // namespace lumio
