@@ -306,6 +306,31 @@ void Rasterizer::sortActive() {
     }
 }
 
+// Inlined into the row walk, as `crossEdge`: it runs for every crossing.
+inline void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
+    if (!fill) return;
+    if (toggle) {
+        if (fill->inside) {
+            removeFill(fill, x);
+            fill->inside = 0;
+        } else {
+            insertFill(fill, x);
+            fill->inside = 1;
+        }
+        return;
+    }
+    if (fill->inside == 0) {
+        insertFill(fill, x);
+        fill->inside = static_cast<uint8_t>(delta);
+        return;
+    }
+    // The span up to x is painted while the record is still inside: a clip record's count is read
+    // by that paint.
+    const auto count = static_cast<uint8_t>(fill->inside + delta);
+    if (count == 0) removeFill(fill, x);
+    fill->inside = count;
+}
+
 inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
     if (e.rule == kRuleEvenOdd) {
         crossFill(e.fill1, 0, true, x);
@@ -353,30 +378,6 @@ void Rasterizer::scanRow(int32_t row) {
         e = following;
     }
     clearFillList();
-}
-
-void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
-    if (!fill) return;
-    if (toggle) {
-        if (fill->inside) {
-            removeFill(fill, x);
-            fill->inside = 0;
-        } else {
-            insertFill(fill, x);
-            fill->inside = 1;
-        }
-        return;
-    }
-    if (fill->inside == 0) {
-        insertFill(fill, x);
-        fill->inside = static_cast<uint8_t>(delta);
-        return;
-    }
-    // The span up to x is painted while the record is still inside: a clip record's count is read
-    // by that paint.
-    const auto count = static_cast<uint8_t>(fill->inside + delta);
-    if (count == 0) removeFill(fill, x);
-    fill->inside = count;
 }
 
 void Rasterizer::insertFill(RColor* fill, int32_t x) {
