@@ -186,6 +186,7 @@ private:
     void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack);
     void resolveMixedPixels(RRun& run, int32_t p0, int32_t p1);
     void runColor(RRun& run, int32_t x, RPixel& sum);
+    void mixedRunColor(RRun& run, int32_t x, RPixel& sum);
     void accumulate(int32_t x, const RPixel& color, uint32_t weight);
     void resolvePixel();
     void writePixel(int32_t x, const RPixel& pixel);

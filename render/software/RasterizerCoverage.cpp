@@ -325,12 +325,8 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
     return value;
 }
 
-void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
+void Rasterizer::mixedRunColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
-    if (!run.mixed) {
-        sum = sumSolidRows(run, rowStacks_.data(), linear);
-        return;
-    }
     if (!run.rowsDiffer) {
         const RRowStack& first = rowStacks_[run.stacks[0]];
         RPixel c = stackPixelColor(x, fillsOf(first), first.count, run.transparent != 0, run.complex != 0);
@@ -354,6 +350,15 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     }
     sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
            static_cast<uint16_t>(sums[3])};
+}
+
+// Inlined into the resolve: solid runs, the common case at edges, need no call.
+inline void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
+    if (run.mixed) {
+        mixedRunColor(run, x, sum);
+        return;
+    }
+    sum = sumSolidRows(run, rowStacks_.data(), linear_ && factor_ >= 8);
 }
 
 void Rasterizer::accumulate(int32_t x, const RPixel& rowSum, uint32_t weight) {
