@@ -77,14 +77,18 @@ RPixel sumSolidRows(const RRun& run, const RRowStack* stacks, bool linear) {
         return std::bit_cast<RPixel>(std::bit_cast<uint64_t>(c) * static_cast<uint64_t>(run.rows));
     }
     uint64_t total = 0;
+    if (!linear) {
+        for (int32_t r = 0; r < run.rows; ++r) total += std::bit_cast<uint64_t>(stacks[run.stacks[r]].color);
+        return std::bit_cast<RPixel>(total);
+    }
     uint32_t previous = run.stacks[0];
-    RPixel converted = linear ? toLinear(stacks[previous].color) : stacks[previous].color;
+    RPixel converted = toLinear(stacks[previous].color);
     for (int32_t r = 0; r < run.rows; ++r) {
-        if (linear && run.stacks[r] != previous) {
+        if (run.stacks[r] != previous) {
             previous = run.stacks[r];
             converted = toLinear(stacks[previous].color);
         }
-        total += std::bit_cast<uint64_t>(linear ? converted : stacks[run.stacks[r]].color);
+        total += std::bit_cast<uint64_t>(converted);
     }
     return std::bit_cast<RPixel>(total);
 }
