@@ -200,6 +200,16 @@ uint32_t Rasterizer::currentStackIndex() {
     };
     // With shared orders the list's order depends on the order of crossing: the set does not fix it.
     if (orderTies_) return collect();
+    // The table is kept at most half full, so a probe ends at a free slot; it grows only when a
+    // set is entered.
+    if (!fillSetTable_.empty()) {
+        const size_t mask = fillSetTable_.size() - 1;
+        for (size_t slot = fillSetKey_ & mask; fillSetTable_[slot].generation == stackGeneration_; slot = (slot + 1) & mask) {
+            const FillSetSlot& entry = fillSetTable_[slot];
+            if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
+        }
+    }
+    const uint32_t stack = collect();
     if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
         std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{});
         const size_t mask = grown.size() - 1;
@@ -213,12 +223,7 @@ uint32_t Rasterizer::currentStackIndex() {
     }
     const size_t mask = fillSetTable_.size() - 1;
     size_t slot = fillSetKey_ & mask;
-    while (fillSetTable_[slot].generation == stackGeneration_) {
-        const FillSetSlot& entry = fillSetTable_[slot];
-        if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
-        slot = (slot + 1) & mask;
-    }
-    const uint32_t stack = collect();
+    while (fillSetTable_[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
     fillSetTable_[slot] = {fillSetKey_, fillSetCheck_, stackGeneration_, stack};
     ++fillSetEntries_;
     return stack;
