@@ -141,6 +141,11 @@ public:
     CompositeRun compositeRun;
     PixelColor pixelColor;
     std::unique_ptr<std::array<SRECT, 2>> boundsRecord;
+    // The record's two keys in a rasteriser's fill-set sums, mixed from its address on first use
+    // (`setKeysOf` is the record they were mixed for: a moved record mixes them again).
+    uint64_t setKey = 0;
+    uint64_t setCheck = 0;
+    const RColor* setKeysOf = nullptr;
     FillKind savedKind = FillKind::Solid;
     std::shared_ptr<FillKindData> kindData;
 

@@ -183,7 +183,10 @@ private:
     void forgetStacks();
     static constexpr size_t kMaxKeptStacks = 8192;
     void resolveRow();
+    void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack);
+    void resolveMixedPixels(RRun& run, int32_t p0, int32_t p1);
     void runColor(RRun& run, int32_t x, RPixel& sum);
+    void mixedRunColor(RRun& run, int32_t x, RPixel& sum);
     void accumulate(int32_t x, const RPixel& color, uint32_t weight);
     void resolvePixel();
     void writePixel(int32_t x, const RPixel& pixel);

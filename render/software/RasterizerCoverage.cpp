@@ -77,14 +77,18 @@ RPixel sumSolidRows(const RRun& run, const RRowStack* stacks, bool linear) {
         return std::bit_cast<RPixel>(std::bit_cast<uint64_t>(c) * static_cast<uint64_t>(run.rows));
     }
     uint64_t total = 0;
+    if (!linear) {
+        for (int32_t r = 0; r < run.rows; ++r) total += std::bit_cast<uint64_t>(stacks[run.stacks[r]].color);
+        return std::bit_cast<RPixel>(total);
+    }
     uint32_t previous = run.stacks[0];
-    RPixel converted = linear ? toLinear(stacks[previous].color) : stacks[previous].color;
+    RPixel converted = toLinear(stacks[previous].color);
     for (int32_t r = 0; r < run.rows; ++r) {
-        if (linear && run.stacks[r] != previous) {
+        if (run.stacks[r] != previous) {
             previous = run.stacks[r];
             converted = toLinear(stacks[previous].color);
         }
-        total += std::bit_cast<uint64_t>(linear ? converted : stacks[run.stacks[r]].color);
+        total += std::bit_cast<uint64_t>(converted);
     }
     return std::bit_cast<RPixel>(total);
 }
@@ -196,6 +200,16 @@ uint32_t Rasterizer::currentStackIndex() {
     };
     // With shared orders the list's order depends on the order of crossing: the set does not fix it.
     if (orderTies_) return collect();
+    // The table is kept at most half full, so a probe ends at a free slot; it grows only when a
+    // set is entered.
+    if (!fillSetTable_.empty()) {
+        const size_t mask = fillSetTable_.size() - 1;
+        for (size_t slot = fillSetKey_ & mask; fillSetTable_[slot].generation == stackGeneration_; slot = (slot + 1) & mask) {
+            const FillSetSlot& entry = fillSetTable_[slot];
+            if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
+        }
+    }
+    const uint32_t stack = collect();
     if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
         std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{});
         const size_t mask = grown.size() - 1;
@@ -209,12 +223,7 @@ uint32_t Rasterizer::currentStackIndex() {
     }
     const size_t mask = fillSetTable_.size() - 1;
     size_t slot = fillSetKey_ & mask;
-    while (fillSetTable_[slot].generation == stackGeneration_) {
-        const FillSetSlot& entry = fillSetTable_[slot];
-        if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
-        slot = (slot + 1) & mask;
-    }
-    const uint32_t stack = collect();
+    while (fillSetTable_[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
     fillSetTable_[slot] = {fillSetKey_, fillSetCheck_, stackGeneration_, stack};
     ++fillSetEntries_;
     return stack;
@@ -325,12 +334,8 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
     return value;
 }
 
-void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
+void Rasterizer::mixedRunColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
-    if (!run.mixed) {
-        sum = sumSolidRows(run, rowStacks_.data(), linear);
-        return;
-    }
     if (!run.rowsDiffer) {
         const RRowStack& first = rowStacks_[run.stacks[0]];
         RPixel c = stackPixelColor(x, fillsOf(first), first.count, run.transparent != 0, run.complex != 0);
@@ -354,6 +359,15 @@ void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     }
     sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
            static_cast<uint16_t>(sums[3])};
+}
+
+// Inlined into the resolve: solid runs, the common case at edges, need no call.
+inline void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
+    if (run.mixed) {
+        mixedRunColor(run, x, sum);
+        return;
+    }
+    sum = sumSolidRows(run, rowStacks_.data(), linear_ && factor_ >= 8);
 }
 
 void Rasterizer::accumulate(int32_t x, const RPixel& rowSum, uint32_t weight) {
@@ -409,7 +423,6 @@ void Rasterizer::writeBlendedRun(int32_t x0, int32_t x1, RPixel* run) {
 void Rasterizer::resolveRow() {
     const int32_t s = shift_;
     const int32_t f = factor_;
-    const bool linear = linear_ && f >= 8;
     for (RRun* run = runs_; run; run = run->next) {
         if (run->rows == 0) continue;
         int32_t p0 = run->x0 >> s;
@@ -427,36 +440,10 @@ void Rasterizer::resolveRow() {
             accumulate(p0, sum, static_cast<uint32_t>(f - g));
             ++p0;
         }
-        const bool uniform = !run->rowsDiffer && run->rows == f;
-        for (int32_t x = p0; x < p1; x += kChunkPixels) {
-            const int32_t end = std::min(p1, x + kChunkPixels);
-            if (uniform) {
-                // Every sample of these pixels holds the same stack: paint it directly.
-                const RRowStack& stack = rowStacks_[run->stacks[0]];
-                RColor* const* fills = fillsOf(stack);
-                if (run->transparent) {
-                    compositeStack(x, end, fills, stack.count);
-                } else {
-                    fills[0]->paintRun(*fills[0], x, end, true);
-                }
-                continue;
-            }
-            RPixelChunk chunk;
-            for (int32_t px = x; px < end; ++px) {
-                if (px == x || run->mixed) runColor(*run, px, sum);
-                uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,
-                                    static_cast<uint32_t>(sum.red) * f, static_cast<uint32_t>(sum.alpha) * f};
-                chunk[px - x] = linear ? fromLinearSums(sums, static_cast<uint32_t>(f * f))
-                                       : RPixel{static_cast<uint16_t>((sum.blue >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.green >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.red >> s) & 0xff),
-                                                static_cast<uint16_t>((sum.alpha >> s) & 0xff)};
-            }
-            if (run->rows < f || run->transparent) {
-                writeBlendedRun(x, end, chunk);
-            } else {
-                procs_->writeRun(target_, x, end, chunk, readsTarget_);
-            }
+        if (!run->rowsDiffer && run->rows == f) {
+            if (p0 < p1) paintUniformRun(p0, p1, rowStacks_[run->stacks[0]]);
+        } else {
+            resolveMixedPixels(*run, p0, p1);
         }
         if (h > 0) {
             runColor(*run, p1, sum);
@@ -464,6 +451,59 @@ void Rasterizer::resolveRow() {
         }
     }
     resolvePixel();
+}
+
+void Rasterizer::paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
+    // Every sample of these pixels holds the same stack: paint it directly. Solid colours go in
+    // one call; other fills chunk by chunk, as their painters step along the run.
+    RColor* const* fills = fillsOf(stack);
+    if (!stack.mixed) {
+        if (!stack.transparent) {
+            fills[0]->paintRun(*fills[0], x0, x1, true);
+            return;
+        }
+        // Over an opaque solid bottom, the colour composited when the stack was interned is the
+        // whole stack's.
+        if (fills[stack.count - 1]->mode == kModeOpaque) {
+            procs_->colorRun(target_, x0, x1, stack.color);
+            return;
+        }
+    }
+    for (int32_t x = x0; x < x1; x += kChunkPixels) {
+        const int32_t end = std::min(x1, x + kChunkPixels);
+        if (stack.transparent) {
+            compositeStack(x, end, fills, stack.count);
+        } else {
+            fills[0]->paintRun(*fills[0], x, end, true);
+        }
+    }
+}
+
+void Rasterizer::resolveMixedPixels(RRun& run, int32_t p0, int32_t p1) {
+    // Whole pixels whose samples do not all hold one stack: each is the mean of its samples.
+    const int32_t s = shift_;
+    const int32_t f = factor_;
+    const bool linear = linear_ && f >= 8;
+    RPixel sum;
+    for (int32_t x = p0; x < p1; x += kChunkPixels) {
+        const int32_t end = std::min(p1, x + kChunkPixels);
+        RPixelChunk chunk;
+        for (int32_t px = x; px < end; ++px) {
+            if (px == x || run.mixed) runColor(run, px, sum);
+            uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,
+                                static_cast<uint32_t>(sum.red) * f, static_cast<uint32_t>(sum.alpha) * f};
+            chunk[px - x] = linear ? fromLinearSums(sums, static_cast<uint32_t>(f * f))
+                                   : RPixel{static_cast<uint16_t>((sum.blue >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.green >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.red >> s) & 0xff),
+                                            static_cast<uint16_t>((sum.alpha >> s) & 0xff)};
+        }
+        if (run.rows < f || run.transparent) {
+            writeBlendedRun(x, end, chunk);
+        } else {
+            procs_->writeRun(target_, x, end, chunk, readsTarget_);
+        }
+    }
 }
 
 }  // namespace lumio

@@ -36,6 +36,14 @@ uint64_t fillSetCheckOf(const RColor* fill) {
     return h ^ (h >> 31);
 }
 
+// Mixes the fill's set keys the first time it is linked; every later crossing reads them.
+void ensureSetKeys(RColor* fill) {
+    if (fill->setKeysOf == fill) return;
+    fill->setKey = fillSetKeyOf(fill);
+    fill->setCheck = fillSetCheckOf(fill);
+    fill->setKeysOf = fill;
+}
+
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
 // Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
@@ -201,20 +209,15 @@ inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
             return;
         case EdgeStepping::FixedLine: {
             e.xAcc = clampWide(static_cast<Wide>(e.xAcc) + e.dx);
-            const int32_t x = roundFixed(e.xAcc);
-            if (x != e.x) resort_ = true;
-            e.x = x;
+            e.x = roundFixed(e.xAcc);
             return;
         }
         case EdgeStepping::FloatLine: {
-            const int32_t x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
-            if (x != e.x) resort_ = true;
-            e.x = x;
+            e.x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
             return;
         }
         default:
             e.x = stepCurveTo(e, nextRow);
-            resort_ = true;
             return;
     }
 }
@@ -303,6 +306,31 @@ void Rasterizer::sortActive() {
     }
 }
 
+// Inlined into the row walk, as `crossEdge`: it runs for every crossing.
+inline void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
+    if (!fill) return;
+    if (toggle) {
+        if (fill->inside) {
+            removeFill(fill, x);
+            fill->inside = 0;
+        } else {
+            insertFill(fill, x);
+            fill->inside = 1;
+        }
+        return;
+    }
+    if (fill->inside == 0) {
+        insertFill(fill, x);
+        fill->inside = static_cast<uint8_t>(delta);
+        return;
+    }
+    // The span up to x is painted while the record is still inside: a clip record's count is read
+    // by that paint.
+    const auto count = static_cast<uint8_t>(fill->inside + delta);
+    if (count == 0) removeFill(fill, x);
+    fill->inside = count;
+}
+
 inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
     if (e.rule == kRuleEvenOdd) {
         crossFill(e.fill1, 0, true, x);
@@ -331,45 +359,25 @@ void Rasterizer::scanRows(bool paint, int32_t endRow) {
 
 void Rasterizer::scanRow(int32_t row) {
     // One walk crosses each edge and then moves it on to the next row: the edges after it in the
-    // list are crossed at this row's positions still, and the list is sorted again afterwards.
+    // list are crossed at this row's positions still. The list is sorted again afterwards only
+    // when two kept neighbours changed places.
     lastX_ = clip_.xmin;
     const int32_t nextRow = row + 1;
+    int32_t keptX = INT32_MIN;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
         crossEdge(*e, e->x);
         if (nextRow >= e->yEnd) {
             removeActive(e);
-        } else if (e->stepping != EdgeStepping::Constant) {
+        } else {
             // Vertical edges keep their crossing: only the others are stepped.
-            advanceEdge(*e, nextRow);
+            if (e->stepping != EdgeStepping::Constant) advanceEdge(*e, nextRow);
+            if (e->x < keptX) resort_ = true;
+            keptX = e->x;
         }
         e = following;
     }
     clearFillList();
-}
-
-void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
-    if (!fill) return;
-    if (toggle) {
-        if (fill->inside) {
-            removeFill(fill, x);
-            fill->inside = 0;
-        } else {
-            insertFill(fill, x);
-            fill->inside = 1;
-        }
-        return;
-    }
-    if (fill->inside == 0) {
-        insertFill(fill, x);
-        fill->inside = static_cast<uint8_t>(delta);
-        return;
-    }
-    // The span up to x is painted while the record is still inside: a clip record's count is read
-    // by that paint.
-    const auto count = static_cast<uint8_t>(fill->inside + delta);
-    if (count == 0) removeFill(fill, x);
-    fill->inside = count;
 }
 
 void Rasterizer::insertFill(RColor* fill, int32_t x) {
@@ -400,8 +408,9 @@ void Rasterizer::insertFill(RColor* fill, int32_t x) {
     }
     if (below) below->activePrev = fill;
     fill->insertHint = above;
-    fillSetKey_ += fillSetKeyOf(fill);
-    fillSetCheck_ += fillSetCheckOf(fill);
+    ensureSetKeys(fill);
+    fillSetKey_ += fill->setKey;
+    fillSetCheck_ += fill->setCheck;
     if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
 }
 
@@ -416,8 +425,8 @@ void Rasterizer::removeFill(RColor* fill, int32_t x) {
     }
     if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
     fill->activePrev = fill->activeNext = nullptr;
-    fillSetKey_ -= fillSetKeyOf(fill);
-    fillSetCheck_ -= fillSetCheckOf(fill);
+    fillSetKey_ -= fill->setKey;
+    fillSetCheck_ -= fill->setCheck;
 }
 
 void Rasterizer::clearFillList() {
