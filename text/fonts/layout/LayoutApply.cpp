@@ -2,6 +2,7 @@
 
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/LookupGlyphDigest.h"
 
 namespace lumio::fonts {
 
@@ -51,6 +52,27 @@ public:
     }
     PreparedLookup(const PreparedLookup&) = delete;
     PreparedLookup& operator=(const PreparedLookup&) = delete;
+
+    // The glyphs the subtables' coverages name, read only when that costs less than the coverage
+    // searches it may save at `positions` places (one read a record against a search of several
+    // reads per subtable); every glyph otherwise, or when a subtable is not understood.
+    void addToDigest(LookupGlyphDigest& digest, uint32_t positions) {
+        constexpr uint64_t kReadsPerSearch = 4;
+        const PreparedSubtable* prepared = subtables();
+        uint64_t records = 0;
+        for (uint32_t k = 0; prepared && k < header_.subtableCount; ++k) records += prepared[k].coverageRecords;
+        if (!prepared || records > uint64_t{positions} * header_.subtableCount * kReadsPerSearch) {
+            digest.addAll();
+            return;
+        }
+        for (uint32_t k = 0; k < header_.subtableCount; ++k) {
+            if (prepared[k].handler == SubtableHandler::Unsupported || prepared[k].coverage == 0) {
+                digest.addAll();
+                return;
+            }
+            digest.addCoverage(*context_.table, prepared[k].coverage);
+        }
+    }
 
     // Tries the subtables in order at context.position until one applies.
     SubtableResult applyAt(LookupContext& context) {
@@ -175,9 +197,12 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
             if (markCandidates == 0) continue;
         }
         PreparedLookup prepared(context, lookup, header);
+        LookupGlyphDigest digest;
+        prepared.addToDigest(digest, context.end - context.first);
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
-            if (header.subtableCount == 0 || isSkipped(context, position)) {
+            if (header.subtableCount == 0 || isSkipped(context, position) ||
+                !digest.mayCover(run->glyphAt(position))) {
                 ++position;
                 continue;
             }

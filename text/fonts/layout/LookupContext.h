@@ -103,8 +103,9 @@ enum class SubtableHandler : uint8_t {
 };
 struct PreparedSubtable {
     uint32_t offset;
-    uint32_t coverage;  // from the layout table; 0 for coverage rules, which test their own
+    uint32_t coverage;  // from the layout table; for coverage rules their first input's, 0 when unread
     uint16_t firstCovered, lastCovered;  // the coverage's glyph range, read once
+    uint16_t coverageRecords;  // the coverage's glyph or range count
     uint16_t type;
     uint16_t format;
     SubtableHandler handler;
