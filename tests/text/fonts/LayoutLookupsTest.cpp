@@ -9,6 +9,7 @@
 #include "text/fonts/FontTag.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/layout/LayoutApply.h"
+#include "text/fonts/layout/LayoutCodes.h"
 
 namespace lumio::fonts {
 namespace {
@@ -133,6 +134,47 @@ TEST(LayoutLookups, MultipleSubstitutionMovesTheEnd) {
     EXPECT_EQ(result.glyphs, (std::vector<uint32_t>{7, 8, 11, 4}));
     EXPECT_EQ(result.end, 4u);
     EXPECT_EQ(result.status, 0);
+}
+
+// Lookup 0 adds ten to glyphs 1 and 11; lookup 1, a coverage rule, applies lookup 0 again where
+// its input starts with glyph 11 (after glyph 2 for the chained form).
+std::vector<uint8_t> addTenToOneAndEleven() { return Bytes().u16(1).u16(6).u16(10).append(coverage({1, 11})).data(); }
+std::vector<uint8_t> chainedAfterTwo() {
+    Bytes sub;
+    sub.u16(3).u16(1).u16(18).u16(1).u16(24).u16(0).u16(1).u16(0).u16(0);
+    return sub.append(coverage({2})).append(coverage({11})).data();
+}
+std::vector<uint8_t> contextBeforeFive() {
+    Bytes sub;
+    sub.u16(3).u16(2).u16(1).u16(14).u16(20).u16(0).u16(0);
+    return sub.append(coverage({11})).append(coverage({5})).data();
+}
+
+TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
+    struct Case {
+        const char* name;
+        uint32_t secondType;
+        std::vector<uint8_t> second;
+        std::vector<uint32_t> glyphs, expected;
+    };
+    const Case cases[] = {
+        {"chained rule after its backtrack", 6, chainedAfterTwo(), {2, 1}, {2, 21}},
+        {"chained rule without its backtrack", 6, chainedAfterTwo(), {3, 1}, {3, 11}},
+        {"context rule before its second input", 5, contextBeforeFive(), {1, 5}, {21, 5}},
+        {"context rule without its second input", 5, contextBeforeFive(), {1, 6}, {11, 6}},
+        {"glyph ids 512 apart", 5, contextBeforeFive(), {513, 523, 1}, {513, 523, 11}},
+    };
+    for (const Case& c : cases) {
+        Applied result = apply(true, {{1, 0, addTenToOneAndEleven()}, {c.secondType, 0, c.second}}, c.glyphs);
+        EXPECT_EQ(result.glyphs, c.expected) << c.name;
+        EXPECT_EQ(result.status, 0) << c.name;
+    }
+    // A coverage that cannot be read is reported at every glyph, named or not.
+    Bytes badCoverage;
+    badCoverage.u16(1).u16(6).u16(10).u16(3).u16(1).u16(1);
+    Applied damaged = apply(true, {{1, 0, badCoverage.data()}}, {7});
+    EXPECT_EQ(damaged.status, layout_codes::kCoverageFormat);
+    EXPECT_EQ(damaged.glyphs, (std::vector<uint32_t>{7}));
 }
 
 TEST(LayoutLookups, UnsupportedAndBadRequestsRecordTheirCodes) {
