@@ -28,6 +28,8 @@ constexpr uint16_t kUseMarkFilteringSet = 0x0010;
 constexpr uint16_t kSkippingFlags = 0xFF1E;
 constexpr uint16_t kNoMarkFilteringSet = 0xFFFF;
 
+class PreparedLookupCache;
+
 // The state of one lookup application; nested lookups work on a copy.
 struct LookupContext {
     ShapingBuffer* run;
@@ -52,6 +54,7 @@ struct LookupContext {
     const int32_t* featureIndexes;
     uint32_t featureIndexCount;
     FontAllocator* allocator;
+    PreparedLookupCache* cache;  // lookups prepared for earlier runs, or null
 };
 
 // What applying one subtable did: whether it applied, where the loop goes on, and the change in
