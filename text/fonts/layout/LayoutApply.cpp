@@ -200,6 +200,8 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
     context.end = range.end;
     context.allocator = allocator;
     context.cache = cache;
+    GlyphClassMemo classMemo;
+    context.classMemo = &classMemo;
     int markCandidates = -1;  // not yet tested
     for (uint32_t i = 0; i < lookupList->count;) {
         // A lookup that two requested features share is applied once.

@@ -30,6 +30,18 @@ constexpr uint16_t kNoMarkFilteringSet = 0xFFFF;
 
 class PreparedLookupCache;
 
+// GDEF glyph classes already found while one lookup list is applied, by glyph id modulo 256.
+struct GlyphClassMemo {
+    static constexpr uint32_t kSlots = 256;
+    static constexpr uint32_t kEmpty = ~uint32_t{0};
+    uint32_t glyphs[kSlots];
+    uint16_t classes[kSlots];
+
+    GlyphClassMemo() {
+        for (uint32_t& glyph : glyphs) glyph = kEmpty;
+    }
+};
+
 // The state of one lookup application; nested lookups work on a copy.
 struct LookupContext {
     ShapingBuffer* run;
@@ -55,6 +67,7 @@ struct LookupContext {
     uint32_t featureIndexCount;
     FontAllocator* allocator;
     PreparedLookupCache* cache;  // lookups prepared for earlier runs, or null
+    GlyphClassMemo* classMemo;   // or null
 };
 
 // What applying one subtable did: whether it applied, where the loop goes on, and the change in
