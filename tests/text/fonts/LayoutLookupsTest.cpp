@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "tests/text/fonts/FontBytes.h"
@@ -10,6 +11,7 @@
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/layout/LayoutApply.h"
 #include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 namespace {
@@ -54,8 +56,11 @@ struct Applied {
     FontStatus status;
 };
 
-Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<uint32_t>& glyphs) {
+Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<uint32_t>& glyphs,
+              bool keepLookups = false) {
     TestAllocator allocator;
+    std::optional<PreparedLookupCache> cache;
+    if (keepLookups) cache.emplace(allocator);
     std::vector<uint8_t> bytes = layoutTable(lookups);
     FontStatus status = 0;
     SfntTable* table = SfntTable::createMemoryTable(allocator, &status, bytes.data(), bytes.size());
@@ -67,7 +72,8 @@ Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<u
     auto count = static_cast<uint32_t>(glyphs.size());
     Applied result;
     result.end = applyLookups(&allocator, &status, run, fontTag(gsub ? "GSUB" : "GPOS"), table, nullptr, nullptr, list,
-                              {0, count, 0, count}, nullptr, nullptr, nullptr);
+                              {0, count, 0, count}, nullptr, nullptr, nullptr, cache ? &*cache : nullptr);
+    cache.reset();
     for (uint32_t i = 0; i < run->glyphCount(); ++i) {
         result.glyphs.push_back(run->glyphAt(i));
         result.advances.push_back(run->xAdvanceOf(i));
@@ -175,6 +181,25 @@ TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
     Applied damaged = apply(true, {{1, 0, badCoverage.data()}}, {7});
     EXPECT_EQ(damaged.status, layout_codes::kCoverageFormat);
     EXPECT_EQ(damaged.glyphs, (std::vector<uint32_t>{7}));
+}
+
+// A context rule at glyph 1 whose 40 records apply lookups 1 to 40 (the last adds ten, the others
+// nothing): kept lookups stay usable while the nested ones grow the cache, at every position.
+TEST(LayoutLookups, KeptLookupsGiveTheSameGlyphsWhileNestedOnesGrowTheCache) {
+    constexpr uint32_t kNested = 40;
+    Bytes rule;
+    rule.u16(3).u16(1).u16(kNested).u16(8 + 4 * kNested);
+    for (uint32_t i = 1; i <= kNested; ++i) rule.u16(0).u16(i);
+    rule.append(coverage({1}));
+    std::vector<Lookup> lookups = {{5, 0, rule.data()}};
+    for (uint32_t i = 1; i <= kNested; ++i) {
+        lookups.push_back({1, 0, Bytes().u16(1).u16(6).u16(i == kNested ? 10 : 0).append(coverage({1})).data()});
+    }
+    for (bool keep : {false, true}) {
+        Applied result = apply(true, lookups, {1, 5, 1, 1}, keep);
+        EXPECT_EQ(result.glyphs, (std::vector<uint32_t>{11, 5, 11, 11})) << keep;
+        EXPECT_EQ(result.status, 0) << keep;
+    }
 }
 
 TEST(LayoutLookups, UnsupportedAndBadRequestsRecordTheirCodes) {

@@ -42,10 +42,7 @@ class PreparedLookup {
 public:
     PreparedLookup(const LookupContext& context, uint32_t lookup, const LookupHeader& header)
         : context_(context), lookup_(lookup), header_(header) {
-        if (context.cache) {
-            cached_ = context.cache->find(context.table, lookup);
-            if (cached_) return;
-        }
+        if (context.cache && useKept(context.cache->find(context.table, lookup))) return;
         if (header.subtableCount > kInline) {
             heap_ = static_cast<PreparedSubtable*>(context.allocator->allocate(sizeof(PreparedSubtable) * header.subtableCount));
         }
@@ -55,7 +52,7 @@ public:
         if (context.cache) {
             LookupGlyphDigest digest;
             addToDigest(digest, UINT32_MAX);
-            cached_ = context.cache->keep(context.table, lookup, prepared, header.subtableCount, digest);
+            (void)useKept(context.cache->keep(context.table, lookup, prepared, header.subtableCount, digest));
         }
     }
     ~PreparedLookup() {
@@ -67,7 +64,7 @@ public:
     // The glyphs the lookup may start at, over a range of `positions`: the kept digest, else the
     // coverages read when that pays.
     [[nodiscard]] LookupGlyphDigest digest(uint32_t positions) {
-        if (cached_) return cached_->digest;
+        if (kept_) return keptDigest_;
         LookupGlyphDigest digest;
         addToDigest(digest, positions);
         return digest;
@@ -87,7 +84,16 @@ private:
     static constexpr uint32_t kInline = 16;
 
     PreparedSubtable* ownSubtables() { return header_.subtableCount <= kInline ? inline_ : heap_; }
-    const PreparedSubtable* subtables() { return cached_ ? cached_->subtables : ownSubtables(); }
+    const PreparedSubtable* subtables() { return kept_ ? keptSubtables_ : ownSubtables(); }
+    // Takes the kept subtables and a copy of the digest (the entry itself moves when the cache
+    // grows, as a nested lookup may make it do); false when there is no entry.
+    bool useKept(const CachedLookup* entry) {
+        if (!entry) return false;
+        kept_ = true;
+        keptSubtables_ = entry->subtables;
+        keptDigest_ = entry->digest;
+        return true;
+    }
     PreparedSubtable prepare(uint32_t k) const {
         FontStatus own = 0;
         return prepareSubtable(context_, header_.type, subtableOffset(*context_.table, &own, lookup_, k));
@@ -117,7 +123,9 @@ private:
     const LookupContext& context_;
     uint32_t lookup_;
     LookupHeader header_;
-    const CachedLookup* cached_ = nullptr;
+    bool kept_ = false;
+    const PreparedSubtable* keptSubtables_ = nullptr;
+    LookupGlyphDigest keptDigest_;
     PreparedSubtable inline_[kInline];
     PreparedSubtable* heap_ = nullptr;
 };

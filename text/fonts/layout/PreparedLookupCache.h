@@ -28,7 +28,8 @@ public:
     PreparedLookupCache(const PreparedLookupCache&) = delete;
     PreparedLookupCache& operator=(const PreparedLookupCache&) = delete;
 
-    // The kept entry of the lookup at `lookup` of the table, or null.
+    // The kept entry of the lookup at `lookup` of the table, or null. An entry moves when the cache
+    // grows: its subtables stay where they are, but the entry is valid only until the next keep.
     [[nodiscard]] const CachedLookup* find(const SfntTable* table, uint32_t lookup) const;
     // Keeps a copy of the prepared subtables and the digest; null when there is no room.
     const CachedLookup* keep(const SfntTable* table, uint32_t lookup, const PreparedSubtable* subtables,
