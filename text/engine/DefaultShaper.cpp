@@ -201,7 +201,7 @@ uint32_t applyFeaturePass(fonts::FontFace& face, fonts::FontStatus* status, uint
                           ShapingFeaturePass& pass, fonts::ShapingBuffer& run, uint32_t first, uint32_t end) {
     fonts::LayoutFilterObject filter{&pass, featurePassAllows};
     return fonts::applyLayout(face, status, table, scriptTag, fonts::localeTag(pass.options.locale), pass.tags,
-                              pass.count, run, {first, end, first, end}, &filter);
+                              pass.count, run, {first, end, first, end}, &filter, pass.options.lookupCache);
 }
 
 // A font whose positioning tables give no kerning for the script kerns from its legacy table:

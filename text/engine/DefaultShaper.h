@@ -5,6 +5,7 @@
 #include "text/engine/GlyphFeatures.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 #include "text/fonts/layout/ShapingBuffer.h"
 #include "text/fonts/unicode/Locale.h"
 
@@ -27,6 +28,8 @@ struct ShapingOptions {
     int32_t pixelFit = 0;
     // The run's language: its layout lookups are the font's for that language (none: the default).
     const fonts::LocaleRow* locale = nullptr;
+    // Lookups prepared for the paragraph's earlier runs (none: prepared for this run alone).
+    fonts::PreparedLookupCache* lookupCache = nullptr;
 
     [[nodiscard]] const GlyphFeatures& featuresOf(uint32_t character) const {
         return perCharacter != nullptr ? perCharacter[character] : run;

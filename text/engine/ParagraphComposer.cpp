@@ -210,6 +210,8 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         fonts::setFontStatus(status, kComposerAllocation);
         return;
     }
+    // The runs share their faces' prepared lookups.
+    fonts::PreparedLookupCache lookups(allocator_);
     for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
         // A run: one level, face and size, and one script once a character has one (shared characters
         // join any).
@@ -227,6 +229,7 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
         options.perCharacter = features + first;
         options.punctuationClasses = punctuation + first;
         options.locale = locales[first];
+        options.lookupCache = &lookups;
         (void)shapeScriptRun(*faces_[first], status, codePoints + first, static_cast<uint32_t>(end - first),
                              levels[first], runScript, options, *run);
         if (!fonts::failed(status) && !appendRun(*run, first, invisible)) {

@@ -63,13 +63,13 @@ bool layoutHasLookups(FontFace& face, FontStatus* status, uint32_t tableTag, uin
 
 uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint32_t script, uint32_t language,
                      const uint32_t* features, uint32_t count, ShapingBuffer& run, ApplyRange range,
-                     const LayoutFilterObject* filter) {
+                     const LayoutFilterObject* filter, PreparedLookupCache* cache) {
     LayoutSelection selection(face, status, tableTag, script, language, features, count);
     if (!selection.list()) return range.end;
     const bool gsub = tableTag == fontTag("GSUB");
     return applyLookups(face.allocator, status, &run, tableTag, selection.table(), face.tables.gdef,
                         face.firstClassRange, selection.list(), range, filter, gsub ? makerToolCheck : nullptr,
-                        gsub ? &face : nullptr);
+                        gsub ? &face : nullptr, cache);
 }
 
 int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets, uint32_t capacity) {

@@ -40,7 +40,7 @@ int runScript(const std::u32string& text) {
     return kSharedScript;
 }
 
-std::string ours(fonts::FontFace& face, const std::u32string& text) {
+std::string ours(fonts::FontFace& face, const std::u32string& text, fonts::PreparedLookupCache* cache = nullptr) {
     fonts::FontStatus status = 0;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(*face.allocator);
     std::vector<int32_t> codes(text.begin(), text.end());
@@ -51,8 +51,9 @@ std::string ours(fonts::FontFace& face, const std::u32string& text) {
         int bidi = fonts::bidiClass(static_cast<int32_t>(c));
         if (bidi == 0 || bidi == 14) level = 1;
     }
-    shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, script, ShapingOptions{},
-                   *run);
+    ShapingOptions options;
+    options.lookupCache = cache;
+    shapeScriptRun(face, &status, codes.data(), static_cast<uint32_t>(codes.size()), level, script, options, *run);
     std::string glyphs = reference::describeRun(*run);
     EXPECT_EQ(status, 0);
     run->destroy();
@@ -150,7 +151,12 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         ASSERT_NE(opened->face, nullptr) << path;
         reference::HarfBuzzFont font(path, 0);
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
-        EXPECT_EQ(ours(*opened->face, c.text), font.shape(reference, "", U"\u200C\u200D")) << c.font;
+        const std::string expected = font.shape(reference, "", U"\u200C\u200D");
+        EXPECT_EQ(ours(*opened->face, c.text), expected) << c.font;
+        // Lookups prepared and kept by a first run, then taken from the cache by a second.
+        fonts::PreparedLookupCache cache(allocator);
+        EXPECT_EQ(ours(*opened->face, c.text, &cache), expected) << c.font << " filling the cache";
+        EXPECT_EQ(ours(*opened->face, c.text, &cache), expected) << c.font << " from the cache";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "tests/text/fonts/FontBytes.h"
@@ -9,6 +10,8 @@
 #include "text/fonts/FontTag.h"
 #include "text/fonts/FaceLayout.h"
 #include "text/fonts/layout/LayoutApply.h"
+#include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 namespace {
@@ -53,8 +56,11 @@ struct Applied {
     FontStatus status;
 };
 
-Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<uint32_t>& glyphs) {
+Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<uint32_t>& glyphs,
+              bool keepLookups = false) {
     TestAllocator allocator;
+    std::optional<PreparedLookupCache> cache;
+    if (keepLookups) cache.emplace(allocator);
     std::vector<uint8_t> bytes = layoutTable(lookups);
     FontStatus status = 0;
     SfntTable* table = SfntTable::createMemoryTable(allocator, &status, bytes.data(), bytes.size());
@@ -66,7 +72,8 @@ Applied apply(bool gsub, const std::vector<Lookup>& lookups, const std::vector<u
     auto count = static_cast<uint32_t>(glyphs.size());
     Applied result;
     result.end = applyLookups(&allocator, &status, run, fontTag(gsub ? "GSUB" : "GPOS"), table, nullptr, nullptr, list,
-                              {0, count, 0, count}, nullptr, nullptr, nullptr);
+                              {0, count, 0, count}, nullptr, nullptr, nullptr, cache ? &*cache : nullptr);
+    cache.reset();
     for (uint32_t i = 0; i < run->glyphCount(); ++i) {
         result.glyphs.push_back(run->glyphAt(i));
         result.advances.push_back(run->xAdvanceOf(i));
@@ -133,6 +140,66 @@ TEST(LayoutLookups, MultipleSubstitutionMovesTheEnd) {
     EXPECT_EQ(result.glyphs, (std::vector<uint32_t>{7, 8, 11, 4}));
     EXPECT_EQ(result.end, 4u);
     EXPECT_EQ(result.status, 0);
+}
+
+// Lookup 0 adds ten to glyphs 1 and 11; lookup 1, a coverage rule, applies lookup 0 again where
+// its input starts with glyph 11 (after glyph 2 for the chained form).
+std::vector<uint8_t> addTenToOneAndEleven() { return Bytes().u16(1).u16(6).u16(10).append(coverage({1, 11})).data(); }
+std::vector<uint8_t> chainedAfterTwo() {
+    Bytes sub;
+    sub.u16(3).u16(1).u16(18).u16(1).u16(24).u16(0).u16(1).u16(0).u16(0);
+    return sub.append(coverage({2})).append(coverage({11})).data();
+}
+std::vector<uint8_t> contextBeforeFive() {
+    Bytes sub;
+    sub.u16(3).u16(2).u16(1).u16(14).u16(20).u16(0).u16(0);
+    return sub.append(coverage({11})).append(coverage({5})).data();
+}
+
+TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
+    struct Case {
+        const char* name;
+        uint32_t secondType;
+        std::vector<uint8_t> second;
+        std::vector<uint32_t> glyphs, expected;
+    };
+    const Case cases[] = {
+        {"chained rule after its backtrack", 6, chainedAfterTwo(), {2, 1}, {2, 21}},
+        {"chained rule without its backtrack", 6, chainedAfterTwo(), {3, 1}, {3, 11}},
+        {"context rule before its second input", 5, contextBeforeFive(), {1, 5}, {21, 5}},
+        {"context rule without its second input", 5, contextBeforeFive(), {1, 6}, {11, 6}},
+        {"glyph ids 512 apart", 5, contextBeforeFive(), {513, 523, 1}, {513, 523, 11}},
+    };
+    for (const Case& c : cases) {
+        Applied result = apply(true, {{1, 0, addTenToOneAndEleven()}, {c.secondType, 0, c.second}}, c.glyphs);
+        EXPECT_EQ(result.glyphs, c.expected) << c.name;
+        EXPECT_EQ(result.status, 0) << c.name;
+    }
+    // A coverage that cannot be read is reported at every glyph, named or not.
+    Bytes badCoverage;
+    badCoverage.u16(1).u16(6).u16(10).u16(3).u16(1).u16(1);
+    Applied damaged = apply(true, {{1, 0, badCoverage.data()}}, {7});
+    EXPECT_EQ(damaged.status, layout_codes::kCoverageFormat);
+    EXPECT_EQ(damaged.glyphs, (std::vector<uint32_t>{7}));
+}
+
+// A context rule at glyph 1 whose 40 records apply lookups 1 to 40 (the last adds ten, the others
+// nothing): kept lookups stay usable while the nested ones grow the cache, at every position.
+TEST(LayoutLookups, KeptLookupsGiveTheSameGlyphsWhileNestedOnesGrowTheCache) {
+    constexpr uint32_t kNested = 40;
+    Bytes rule;
+    rule.u16(3).u16(1).u16(kNested).u16(8 + 4 * kNested);
+    for (uint32_t i = 1; i <= kNested; ++i) rule.u16(0).u16(i);
+    rule.append(coverage({1}));
+    std::vector<Lookup> lookups = {{5, 0, rule.data()}};
+    for (uint32_t i = 1; i <= kNested; ++i) {
+        lookups.push_back({1, 0, Bytes().u16(1).u16(6).u16(i == kNested ? 10 : 0).append(coverage({1})).data()});
+    }
+    for (bool keep : {false, true}) {
+        Applied result = apply(true, lookups, {1, 5, 1, 1}, keep);
+        EXPECT_EQ(result.glyphs, (std::vector<uint32_t>{11, 5, 11, 11})) << keep;
+        EXPECT_EQ(result.status, 0) << keep;
+    }
 }
 
 TEST(LayoutLookups, UnsupportedAndBadRequestsRecordTheirCodes) {

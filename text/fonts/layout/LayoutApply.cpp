@@ -2,6 +2,8 @@
 
 #include "text/fonts/FontTag.h"
 #include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/LookupGlyphDigest.h"
+#include "text/fonts/layout/PreparedLookupCache.h"
 
 namespace lumio::fonts {
 
@@ -33,24 +35,40 @@ uint32_t subtableOffset(SfntTable& table, FontStatus* status, uint32_t lookup, u
     return offset == 0 ? 0 : lookup + offset;
 }
 
-// The subtables of one lookup, prepared once: up to kInline in place, more through the allocator
-// (or, when that fails, prepared again at each position).
+// The subtables of one lookup, prepared once: taken from the context's cache when an earlier run
+// kept them, else prepared up to kInline in place, more through the allocator (or, when that
+// fails, prepared again at each position) and kept in the cache with their digest.
 class PreparedLookup {
 public:
     PreparedLookup(const LookupContext& context, uint32_t lookup, const LookupHeader& header)
         : context_(context), lookup_(lookup), header_(header) {
+        if (context.cache && useKept(context.cache->find(context.table, lookup))) return;
         if (header.subtableCount > kInline) {
             heap_ = static_cast<PreparedSubtable*>(context.allocator->allocate(sizeof(PreparedSubtable) * header.subtableCount));
         }
-        PreparedSubtable* prepared = subtables();
+        PreparedSubtable* prepared = ownSubtables();
         if (!prepared) return;
         for (uint32_t k = 0; k < header.subtableCount; ++k) prepared[k] = prepare(k);
+        if (context.cache) {
+            LookupGlyphDigest digest;
+            addToDigest(digest, UINT32_MAX);
+            (void)useKept(context.cache->keep(context.table, lookup, prepared, header.subtableCount, digest));
+        }
     }
     ~PreparedLookup() {
         if (heap_) context_.allocator->release(heap_);
     }
     PreparedLookup(const PreparedLookup&) = delete;
     PreparedLookup& operator=(const PreparedLookup&) = delete;
+
+    // The glyphs the lookup may start at, over a range of `positions`: the kept digest, else the
+    // coverages read when that pays.
+    [[nodiscard]] LookupGlyphDigest digest(uint32_t positions) {
+        if (kept_) return keptDigest_;
+        LookupGlyphDigest digest;
+        addToDigest(digest, positions);
+        return digest;
+    }
 
     // Tries the subtables in order at context.position until one applies.
     SubtableResult applyAt(LookupContext& context) {
@@ -65,15 +83,49 @@ public:
 private:
     static constexpr uint32_t kInline = 16;
 
-    PreparedSubtable* subtables() { return header_.subtableCount <= kInline ? inline_ : heap_; }
+    PreparedSubtable* ownSubtables() { return header_.subtableCount <= kInline ? inline_ : heap_; }
+    const PreparedSubtable* subtables() { return kept_ ? keptSubtables_ : ownSubtables(); }
+    // Takes the kept subtables and a copy of the digest (the entry itself moves when the cache
+    // grows, as a nested lookup may make it do); false when there is no entry.
+    bool useKept(const CachedLookup* entry) {
+        if (!entry) return false;
+        kept_ = true;
+        keptSubtables_ = entry->subtables;
+        keptDigest_ = entry->digest;
+        return true;
+    }
     PreparedSubtable prepare(uint32_t k) const {
         FontStatus own = 0;
         return prepareSubtable(context_, header_.type, subtableOffset(*context_.table, &own, lookup_, k));
     }
 
+    // The glyphs the subtables' coverages name, read only when that costs less than the coverage
+    // searches it may save at `positions` places (one read a record against a search of several
+    // reads per subtable); every glyph otherwise, or when a subtable is not understood.
+    void addToDigest(LookupGlyphDigest& digest, uint32_t positions) {
+        constexpr uint64_t kReadsPerSearch = 4;
+        const PreparedSubtable* prepared = subtables();
+        uint64_t records = 0;
+        for (uint32_t k = 0; prepared && k < header_.subtableCount; ++k) records += prepared[k].coverageRecords;
+        if (!prepared || records > uint64_t{positions} * header_.subtableCount * kReadsPerSearch) {
+            digest.addAll();
+            return;
+        }
+        for (uint32_t k = 0; k < header_.subtableCount; ++k) {
+            if (prepared[k].handler == SubtableHandler::Unsupported || prepared[k].coverage == 0) {
+                digest.addAll();
+                return;
+            }
+            digest.addCoverage(*context_.table, prepared[k].coverage);
+        }
+    }
+
     const LookupContext& context_;
     uint32_t lookup_;
     LookupHeader header_;
+    bool kept_ = false;
+    const PreparedSubtable* keptSubtables_ = nullptr;
+    LookupGlyphDigest keptDigest_;
     PreparedSubtable inline_[kInline];
     PreparedSubtable* heap_ = nullptr;
 };
@@ -133,7 +185,7 @@ SubtableResult applyNestedLookups(LookupContext& context, uint32_t recordCount, 
 uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffer* run, uint32_t tableTag,
                       SfntTable* table, SfntTable* gdef, const FirstClassRange* firstClassRange,
                       const LayoutLookupList* lookupList, ApplyRange range, const LayoutFilterObject* filter,
-                      VersionCheck versionCheck, void* versionCheckData) {
+                      VersionCheck versionCheck, void* versionCheckData, PreparedLookupCache* cache) {
     const bool gsub = tableTag == fontTag("GSUB");
     if (!allocator || !status || !run || !table || !lookupList || (!gsub && tableTag != fontTag("GPOS"))) {
         setFontStatus(status, kApplyArguments);
@@ -155,6 +207,9 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
     context.first = range.first;
     context.end = range.end;
     context.allocator = allocator;
+    context.cache = cache;
+    GlyphClassMemo classMemo;
+    context.classMemo = &classMemo;
     int markCandidates = -1;  // not yet tested
     for (uint32_t i = 0; i < lookupList->count;) {
         // A lookup that two requested features share is applied once.
@@ -175,9 +230,11 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
             if (markCandidates == 0) continue;
         }
         PreparedLookup prepared(context, lookup, header);
+        const LookupGlyphDigest digest = prepared.digest(context.end - context.first);
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
-            if (header.subtableCount == 0 || isSkipped(context, position)) {
+            if (header.subtableCount == 0 || isSkipped(context, position) ||
+                !digest.mayCover(run->glyphAt(position))) {
                 ++position;
                 continue;
             }

@@ -28,6 +28,20 @@ constexpr uint16_t kUseMarkFilteringSet = 0x0010;
 constexpr uint16_t kSkippingFlags = 0xFF1E;
 constexpr uint16_t kNoMarkFilteringSet = 0xFFFF;
 
+class PreparedLookupCache;
+
+// GDEF glyph classes already found while one lookup list is applied, by glyph id modulo 256.
+struct GlyphClassMemo {
+    static constexpr uint32_t kSlots = 256;
+    static constexpr uint32_t kEmpty = ~uint32_t{0};
+    uint32_t glyphs[kSlots];
+    uint16_t classes[kSlots];
+
+    GlyphClassMemo() {
+        for (uint32_t& glyph : glyphs) glyph = kEmpty;
+    }
+};
+
 // The state of one lookup application; nested lookups work on a copy.
 struct LookupContext {
     ShapingBuffer* run;
@@ -52,6 +66,8 @@ struct LookupContext {
     const int32_t* featureIndexes;
     uint32_t featureIndexCount;
     FontAllocator* allocator;
+    PreparedLookupCache* cache;  // lookups prepared for earlier runs, or null
+    GlyphClassMemo* classMemo;   // or null
 };
 
 // What applying one subtable did: whether it applied, where the loop goes on, and the change in
@@ -103,8 +119,9 @@ enum class SubtableHandler : uint8_t {
 };
 struct PreparedSubtable {
     uint32_t offset;
-    uint32_t coverage;  // from the layout table; 0 for coverage rules, which test their own
+    uint32_t coverage;  // from the layout table; for coverage rules their first input's, 0 when unread
     uint16_t firstCovered, lastCovered;  // the coverage's glyph range, read once
+    uint16_t coverageRecords;  // the coverage's glyph or range count
     uint16_t type;
     uint16_t format;
     SubtableHandler handler;

@@ -58,12 +58,25 @@ void coveredRange(SfntTable& table, PreparedSubtable& prepared) {
     if (own == 0 && first <= last) {
         prepared.firstCovered = first;
         prepared.lastCovered = last;
+        prepared.coverageRecords = count;
     }
 }
 
 bool isCoverageRule(const PreparedSubtable& subtable) {
     return (subtable.handler == SubtableHandler::Context || subtable.handler == SubtableHandler::Chained) &&
            subtable.format == 3;
+}
+
+// A coverage rule's first input coverage, which every match starts with; left at 0 (no early test)
+// when the rule cannot be read that far, so that the rule's own reading reports the damage.
+uint32_t firstInputCoverage(SfntTable& table, const PreparedSubtable& prepared) {
+    FontStatus own = 0;
+    uint64_t at = uint64_t{prepared.offset} + 2;
+    if (prepared.handler == SubtableHandler::Chained) at += 2 + 2 * uint64_t{table.readU16(&own, at)};
+    const uint16_t inputCount = table.readU16(&own, at);
+    const uint64_t firstInput = prepared.handler == SubtableHandler::Chained ? at + 2 : at + 4;
+    const uint16_t offset = table.readU16(&own, firstInput);
+    return own != 0 || inputCount == 0 ? 0 : prepared.offset + offset;
 }
 
 SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& subtable) {
@@ -76,7 +89,13 @@ SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& 
     context.subtable = subtable.offset;
     uint32_t glyph = context.run->glyphAt(context.position);
     if (glyph < subtable.firstCovered || glyph > subtable.lastCovered) return {};
-    if (isCoverageRule(subtable)) return applyContextRules(context, subtable.format, subtable.handler == SubtableHandler::Chained);
+    if (isCoverageRule(subtable)) {
+        if (subtable.coverage != 0 &&
+            coverageIndex(*context.table, context.status, glyph, subtable.coverage) == kNotCovered) {
+            return {};
+        }
+        return applyContextRules(context, subtable.format, subtable.handler == SubtableHandler::Chained);
+    }
     context.coverageIndex = coverageIndex(*context.table, context.status, glyph, subtable.coverage);
     if (context.coverageIndex == kNotCovered || failed(context.status)) return {};
     switch (subtable.handler) {
@@ -112,7 +131,8 @@ PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupTy
     SfntTable& table = *context.table;
     // Reads with a cell of their own: a damaged subtable is simply unsupported.
     FontStatus own = 0;
-    PreparedSubtable prepared{offset, 0, 0, 0xFFFF, lookupType, table.readU16(&own, offset), SubtableHandler::Unsupported};
+    PreparedSubtable prepared{offset, 0, 0, 0xFFFF, 0, lookupType, table.readU16(&own, offset),
+                              SubtableHandler::Unsupported};
     // An extension names the real type and moves to its subtable; it never leads to another.
     if (lookupType == (context.isGsub ? kGsubExtension : kGposExtension)) {
         if (prepared.format != 1) return prepared;
@@ -123,7 +143,10 @@ PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupTy
     }
     if (own != 0) return prepared;
     prepared.handler = handlerFor(context.isGsub, prepared.type, prepared.format);
-    if (prepared.handler != SubtableHandler::Unsupported && !isCoverageRule(prepared)) {
+    if (isCoverageRule(prepared)) {
+        prepared.coverage = firstInputCoverage(table, prepared);
+        if (prepared.coverage != 0) coveredRange(table, prepared);
+    } else if (prepared.handler != SubtableHandler::Unsupported) {
         prepared.coverage = prepared.offset + table.readU16(&own, uint64_t{prepared.offset} + 2);
         coveredRange(table, prepared);
         if (own != 0) prepared.handler = SubtableHandler::Unsupported;

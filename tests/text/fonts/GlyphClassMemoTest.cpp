@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "tests/text/fonts/FontBytes.h"
+#include "tests/text/fonts/FontTestSupport.h"
+#include "text/fonts/layout/LookupContext.h"
+
+namespace lumio::fonts {
+namespace {
+
+using testing::Bytes;
+using testing::TestAllocator;
+
+// Glyphs 256 apart share a memo slot: each still gets its own class, before and after the other,
+// and a class that cannot be read is reported again at its next use.
+TEST(GlyphClassMemo, GlyphsSharingASlotKeepTheirOwnClasses) {
+    TestAllocator allocator;
+    Bytes gdef;
+    gdef.u32(0x00010000).u16(12).u16(0).u16(0).u16(0);
+    gdef.u16(2).u16(3).u16(1).u16(1).u16(3).u16(257).u16(257).u16(1).u16(513).u16(513).u16(2);
+    FontStatus status = 0;
+    SfntTable* table = SfntTable::createMemoryTable(allocator, &status, gdef.data().data(), gdef.size());
+    ASSERT_NE(table, nullptr);
+    GlyphClassMemo memo;
+    LookupContext context{};
+    context.gdef = table;
+    context.status = &status;
+    context.classMemo = &memo;
+    const uint32_t glyphs[] = {1, 257, 1, 513, 257, 769, 1};
+    const uint16_t classes[] = {kMarkGlyph, kBaseGlyph, kMarkGlyph, kLigatureGlyph, kBaseGlyph, kNoClass, kMarkGlyph};
+    for (size_t i = 0; i < std::size(glyphs); ++i) EXPECT_EQ(glyphClass(context, glyphs[i]), classes[i]) << i;
+    EXPECT_EQ(status, 0);
+    table->release();
+
+    // A class definition running past the table's end.
+    Bytes damaged;
+    damaged.u32(0x00010000).u16(12).u16(0).u16(0).u16(0).u16(2).u16(40);
+    SfntTable* truncated = SfntTable::createMemoryTable(allocator, &status, damaged.data().data(), damaged.size());
+    ASSERT_NE(truncated, nullptr);
+    GlyphClassMemo fresh;
+    context.gdef = truncated;
+    context.classMemo = &fresh;
+    for (int use = 0; use < 2; ++use) {
+        FontStatus own = 0;
+        context.status = &own;
+        EXPECT_EQ(glyphClass(context, 5), kNoClass) << use;
+        EXPECT_NE(own, 0) << use;
+    }
+    truncated->release();
+    EXPECT_EQ(allocator.live(), 0);
+}
+
+}  // namespace
+}  // namespace lumio::fonts
