@@ -222,7 +222,7 @@ private:
     std::vector<RRowStack> rowStacks_;
     std::vector<RColor*> rowStackFills_;
     std::vector<StackSlot> stackTable_;
-    uint32_t stackGeneration_ = 0;
+    uint32_t stackGeneration_ = 1;  // never the generation of an empty slot
     // The fill list as a set: the sum of a key per linked fill (the list is sorted by order, so
     // unless two linked fills share an order, the set fixes the list and with it the visible stack),
     // and a table from sets met in this paint to their stacks. A slot matches when both the key sum

@@ -354,6 +354,35 @@ std::vector<uint32_t> paintScaled(const std::vector<FilledPath>& shapes, bool on
     return surfaceArgb(*c.surface);
 }
 
+TEST(RasterizerDriverTest, SeeThroughStacksOfWholePixelsKeepWhatLiesBelow) {
+    // Two half-transparent solids over a target painted before: a pixel inside both at factor 4
+    // is covered by one stack on every sample row, and must still show the target beneath, as the
+    // same pixel painted at factor 1 does.
+    for (const int32_t format : {2, 1}) {
+        for (const bool linear : {false, true}) {
+            uint32_t inside[2] = {0, 0};
+            for (const int32_t f : {1, 4}) {
+                Canvas c(8, 4, f);
+                c.surface = MemoryBitmapSurface::create(8, 4, format);
+                c.rasterizer.setTarget(c.surface.get(), nullptr, f);
+                c.rasterizer.reset();
+                c.rasterizer.setLinear(linear);
+                c.rect({0, 8 * f, 0, 4 * f}, c.solid(0xff2040c0));
+                c.rasterizer.paintAll();
+                c.rasterizer.reset();
+                // Off the pixel grid at factor 4, so that the supersampled scan paints them.
+                const int32_t off = f == 1 ? 0 : 1;
+                c.rect({1 * f + off, 6 * f + off, 0, 4 * f}, c.solid(0x80c02020, 1));
+                c.rect({3 * f + off, 8 * f, 0, 4 * f}, c.solid(0x8020c020, 2));
+                c.rasterizer.paintAll();
+                inside[f == 1 ? 0 : 1] = c.at(4, 1);
+            }
+            EXPECT_EQ(inside[1], inside[0]) << "format " << format << (linear ? " linear" : "");
+            EXPECT_NE(inside[0] & 0xff, 0u) << "the target's blue shows through";
+        }
+    }
+}
+
 TEST(RasterizerDriverTest, SupersampledPixelsAverageTheirSamples) {
     // A pixel at factor f is the truncated mean of its f x f samples, each the composite of the
     // stack over it: exactly the f x f pixels of a factor 1 paint of the same edges on a target f
