@@ -65,7 +65,7 @@ public:
     // A movie unloads: the legacy records its content registered go (none for a null movie); with
     // clearScriptCallbacks, the flagged records of the newer scripts go too, and every retired one.
     void removeMovieCallbacks(const ScriptPlayer* movie, bool clearScriptCallbacks);
-    // The standing and retired records the test picks go (a script machine's own, when it ends).
+    // The standing and retired records the predicate picks go (a legacy runtime's own, when it ends).
     void remove(const std::function<bool(const Record&)>& which);
     // Every record, standing and retired (the player's teardown, before its script machines go).
     void clear();
@@ -74,7 +74,7 @@ public:
     [[nodiscard]] std::size_t retiredCount() const { return retired_.size(); }
 
 private:
-    // Takes the records the test picks out of the list: destroyed now, or kept until the outermost
+    // Takes the records the predicate picks out of the list: destroyed now, or kept until the outermost
     // call returns while one runs.
     void take(std::vector<std::unique_ptr<Record>>& from, const std::function<bool(const Record&)>& which);
 
