@@ -794,8 +794,9 @@ private:
     bool stageOverlaysChanged_ = false;
     std::vector<PlayerClient*> clients_;
     StringRep16* legacyEmptyString_ = nullptr;
-    std::unique_ptr<LegacyRuntimeHolder> legacyRuntime_;
+    // Before the legacy runtime, whose end removes its records from the list.
     ExternalCallbacks externalCallbacks_;
+    std::unique_ptr<LegacyRuntimeHolder> legacyRuntime_;
 
 protected:
     // The gesture list, made on first use.

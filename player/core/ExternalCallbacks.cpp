@@ -1,6 +1,7 @@
 #include "player/core/ExternalCallbacks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace lumio {
@@ -29,18 +30,36 @@ ExternalCallbacks::Record* ExternalCallbacks::find(std::string_view name) const 
     return found != records_.end() ? found->get() : nullptr;
 }
 
-void ExternalCallbacks::removeMovieCallbacks(const ScriptThread* movie, bool clearScriptCallbacks) {
-    std::erase_if(records_, [movie, clearScriptCallbacks](const std::unique_ptr<Record>& record) {
-        const ScriptThread* registeredBy = record->movie();
-        if (registeredBy != nullptr) return registeredBy == movie;
-        return clearScriptCallbacks && record->clearedOnUnload();
-    });
-    if (clearScriptCallbacks) retired_.clear();
+std::optional<std::string> ExternalCallbacks::invoke(std::string_view name, const std::string& request) {
+    Record* record = find(name);
+    if (record == nullptr) return std::nullopt;
+    ++callDepth_;
+    std::optional<std::string> answer = record->invoke(request);
+    if (--callDepth_ == 0) removedDuringCall_.clear();
+    return answer;
 }
 
-void ExternalCallbacks::clear() {
-    records_.clear();
-    retired_.clear();
+void ExternalCallbacks::removeMovieCallbacks(const ScriptPlayer* movie, bool clearScriptCallbacks) {
+    take(records_, [movie, clearScriptCallbacks](const Record& record) {
+        const ScriptPlayer* registeredBy = record.movie();
+        if (registeredBy != nullptr) return registeredBy == movie;
+        return clearScriptCallbacks && record.clearedOnUnload();
+    });
+    if (clearScriptCallbacks) take(retired_, [](const Record&) { return true; });
+}
+
+void ExternalCallbacks::remove(const std::function<bool(const Record&)>& which) {
+    take(records_, which);
+    take(retired_, which);
+}
+
+void ExternalCallbacks::clear() { remove([](const Record&) { return true; }); }
+
+void ExternalCallbacks::take(std::vector<std::unique_ptr<Record>>& from, const std::function<bool(const Record&)>& which) {
+    const auto kept = std::stable_partition(from.begin(), from.end(),
+                                            [&which](const std::unique_ptr<Record>& record) { return !which(*record); });
+    if (callDepth_ > 0) std::move(kept, from.end(), std::back_inserter(removedDuringCall_));
+    from.erase(kept, from.end());
 }
 
 }  // namespace lumio

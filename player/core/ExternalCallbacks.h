@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,14 +12,15 @@
 
 namespace lumio {
 
-class ScriptThread;
+class ScriptPlayer;
 class SecurityContext;
 
 // The functions content offers its container by name: one list per player for both script
 // generations, one record per name, newest first. Each record is a root that keeps its function
 // alive. A replaced record is retired, not destroyed: the container may be inside its call (one that
 // registers its own name again), so it stays until an unload that clears script callbacks, or the
-// list's end.
+// list's end. A record removed while a call runs (one that unloads its own movie) is destroyed when the
+// outermost call returns.
 class ExternalCallbacks {
 public:
     class Record : public pelgc::GCRoot {
@@ -27,16 +29,19 @@ public:
         Record(const Record&) = delete;
         Record& operator=(const Record&) = delete;
 
-        // The legacy timeline that registered the record; none for a newer script's record.
-        [[nodiscard]] virtual const ScriptThread* movie() const { return nullptr; }
+        // The movie whose content registered a legacy record; none for a newer script's record.
+        [[nodiscard]] virtual const ScriptPlayer* movie() const { return nullptr; }
         // Whether an unload that clears script callbacks removes the record (the flag the newer
         // script half gives at registration).
         [[nodiscard]] virtual bool clearedOnUnload() const { return false; }
-        // The container's call with its request text: the function's answer as text, none without one.
-        virtual std::optional<std::string> invoke(const std::string& request) = 0;
 
         const std::string name;
         const SecurityContext* const owner;
+
+    protected:
+        friend class ExternalCallbacks;
+        // The container's call with its request text: the function's answer as text, none without one.
+        virtual std::optional<std::string> invoke(const std::string& request) = 0;
     };
 
     // Whether code of the caller's context may script content of the owner's: the sandbox rule that
@@ -54,9 +59,14 @@ public:
                                const AccessRule& mayScript);
     // The record the container's call of the name reaches, or null.
     [[nodiscard]] Record* find(std::string_view name) const;
-    // A movie unloads: the legacy records its timeline registered go (none for a null timeline); with
+    // The container calls the function registered under the name with the request text: its answer,
+    // none without a record or an answer. Records removed meanwhile outlive the call.
+    std::optional<std::string> invoke(std::string_view name, const std::string& request);
+    // A movie unloads: the legacy records its content registered go (none for a null movie); with
     // clearScriptCallbacks, the flagged records of the newer scripts go too, and every retired one.
-    void removeMovieCallbacks(const ScriptThread* movie, bool clearScriptCallbacks);
+    void removeMovieCallbacks(const ScriptPlayer* movie, bool clearScriptCallbacks);
+    // The standing and retired records the predicate picks go (a legacy runtime's own, when it ends).
+    void remove(const std::function<bool(const Record&)>& which);
     // Every record, standing and retired (the player's teardown, before its script machines go).
     void clear();
 
@@ -64,8 +74,15 @@ public:
     [[nodiscard]] std::size_t retiredCount() const { return retired_.size(); }
 
 private:
+    // Takes the records the predicate picks out of the list: destroyed now, or kept until the outermost
+    // call returns while one runs.
+    void take(std::vector<std::unique_ptr<Record>>& from, const std::function<bool(const Record&)>& which);
+
     std::vector<std::unique_ptr<Record>> records_;
     std::vector<std::unique_ptr<Record>> retired_;
+    // Records removed during a call, and how many calls run.
+    std::vector<std::unique_ptr<Record>> removedDuringCall_;
+    int32_t callDepth_ = 0;
 };
 
 }  // namespace lumio

@@ -132,11 +132,7 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
-    detachClipObject(timeline);
-    // The callbacks the timeline offered the container go with it.
-    player_.externalCallbacks().removeMovieCallbacks(&timeline, false);
-}
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

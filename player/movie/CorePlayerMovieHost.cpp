@@ -19,10 +19,10 @@ void CorePlayerMovieHost::shutDownForRootMovie(const MovieFailure& failure) {
 
 void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) {
     player_.intervals().removeOwnedBy(&movie);
-    // The legacy callbacks went with the movie's timelines; an unload also clears the newer scripts'
+    // The legacy callbacks the movie's content registered go; an unload also clears the newer scripts'
     // callbacks made without a function and every replaced one. Content of every version this player
     // runs asks for that (the player keeps no per-version switch that would keep them).
-    player_.externalCallbacks().removeMovieCallbacks(nullptr, true);
+    player_.externalCallbacks().removeMovieCallbacks(&movie, true);
 }
 
 }  // namespace lumio

@@ -9,6 +9,7 @@
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
+#include "vm/xml/XMLObject.h"
 
 namespace lumio {
 
@@ -38,7 +39,9 @@ std::optional<std::string> ScriptExternalCallback::invoke(const std::string& req
     vexcore::String* text = core->newStringUTF8(request.data(), static_cast<int32_t>(request.size()), true);
     if (text == nullptr) return std::nullopt;
     vexcore::Atom argv[] = {vexcore::kNullObjectAtom, vexcore::stringAtom(text), vexcore::kNullObjectAtom};
-    vexcore::String* answer = core->atomToStringOrNull(closure->callTimed(2, argv));
+    const vexcore::Atom result = closure->callTimed(2, argv);
+    vexcore::XMLObject* xml = vexcore::XMLObject::fromAtom(result);
+    vexcore::String* answer = xml != nullptr ? xml->toXMLString() : core->atomToStringOrNull(result);
     if (answer == nullptr) return std::nullopt;
     return std::string(vexcore::StringUtf8Buffer(answer).c_str());
 }

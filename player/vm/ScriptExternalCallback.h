@@ -22,9 +22,6 @@ public:
     ~ScriptExternalCallback() override;
 
     [[nodiscard]] bool clearedOnUnload() const override { return nullCallback; }
-    // The closure is called with no receiver, the request text and no argument list (it reads the
-    // request); its result's text is the answer, none for null or undefined, or without a closure.
-    std::optional<std::string> invoke(const std::string& request) override;
 
     // Registers a callback of the caller's content in the list under the sandbox rule's strict form;
     // the answer is the owner of the standing record of the name that refused it, null on success.
@@ -33,6 +30,12 @@ public:
 
     vexcore::ScriptObject* const closure;
     const bool nullCallback;
+
+protected:
+    // The closure is called with no receiver, the request text and no argument list (it reads the
+    // request); its result's text is the answer (an XML value's markup), none for null or undefined,
+    // or without a closure.
+    std::optional<std::string> invoke(const std::string& request) override;
 };
 
 }  // namespace lumio

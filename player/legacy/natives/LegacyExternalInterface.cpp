@@ -16,6 +16,7 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/xml/LegacyXmlNode.h"
+#include "player/movie/ScriptThread.h"
 
 namespace lumio {
 
@@ -77,7 +78,7 @@ void addCallback(NativeCallRecord& call) {
     const std::string name = argumentText(call);
     if (name.empty()) return;
     const SecurityContext* owner = nullptr;
-    if (!runtime.externalCallbacks().add(runtime, name, caller, *function, call.thread, &owner)) {
+    if (!runtime.externalCallbacks().add(name, caller, *function, call.thread, &owner)) {
         runtime.reportSecurityViolation(kCannotOverwriteCallback, nullptr, caller, owner);
         return;
     }
@@ -93,28 +94,36 @@ void callContainer(NativeCallRecord& call, int32_t kind) {
     }
 }
 
-// A callback of the legacy scripts: a root that keeps its function counted, with the timeline that
-// registered it. The container's call passes the request text as the one argument.
+// A callback of the legacy scripts: a root that keeps its function counted, with the movie whose
+// content registered it. The container's call passes the request text as the one argument.
 class LegacyExternalCallback final : public ExternalCallbacks::Record {
 public:
     LegacyExternalCallback(LegacyRuntime& runtime, std::string name, SecurityContext* context,
                            ScriptObject& function, ScriptThread* timeline)
-        : Record(&runtime.gc(), std::move(name), context), runtime_(runtime), timeline_(timeline) {
+        : Record(&runtime.gc(), std::move(name), context),
+          runtime_(runtime),
+          movie_(timeline != nullptr ? &timeline->movie() : nullptr) {
         function_.assign(objectAtom(&function));
     }
     ~LegacyExternalCallback() override { function_.release(); }
 
-    [[nodiscard]] const ScriptThread* movie() const override { return timeline_; }
+    [[nodiscard]] const ScriptPlayer* movie() const override { return movie_; }
+    [[nodiscard]] ScriptObject* function() const { return function_.objectValue(); }
+    [[nodiscard]] const LegacyRuntime& runtime() const { return runtime_; }
+
+protected:
     std::optional<std::string> invoke(const std::string& request) override {
+        // The call may remove this record: only locals are read after it.
+        LegacyRuntime& runtime = runtime_;
         ScriptAtom argument;
-        argument.makeString(runtime_, request.c_str(), runtime_.contentVersion());
+        argument.makeString(runtime, request.c_str(), runtime.contentVersion());
         RCScriptAtom result;
-        const LegacyCallOutcome outcome = callWithArguments(runtime_, nullptr, ScriptAtom::undefined(), function(),
+        const LegacyCallOutcome outcome = callWithArguments(runtime, nullptr, ScriptAtom::undefined(), function(),
                                                             &argument, 1, 0, &result);
         std::optional<std::string> answer;
         const ScriptAtom value = result;
         if (outcome == LegacyCallOutcome::kNative && !value.isUndefined() && !value.isNull()) {
-            char* text = atomToString(runtime_, value);
+            char* text = atomToString(runtime, value);
             answer = text;
             pelgc::systemFree(text);
         }
@@ -122,30 +131,30 @@ public:
         return answer;
     }
 
-    [[nodiscard]] ScriptObject* function() const { return function_.objectValue(); }
-
 private:
     LegacyRuntime& runtime_;
-    ScriptThread* const timeline_;
+    const ScriptPlayer* const movie_;
     RCScriptAtom function_;
 };
 
 }  // namespace
 
 LegacyExternalCallbacks::~LegacyExternalCallbacks() {
-    // The player empties its list before its runtime goes; a runtime that goes first takes every
-    // function with it, as no record may outlive the heap objects it holds.
-    list_.clear();
+    // The player empties its list before its runtime goes; a runtime that goes first takes its own
+    // records with it, as no record may outlive the heap objects it holds. The newer scripts' stay.
+    list_.remove([this](const ExternalCallbacks::Record& record) {
+        const auto* callback = dynamic_cast<const LegacyExternalCallback*>(&record);
+        return callback != nullptr && &callback->runtime() == &runtime_;
+    });
 }
 
-bool LegacyExternalCallbacks::add(LegacyRuntime& runtime, const std::string& name, SecurityContext* context,
-                                  ScriptObject& function, ScriptThread* timeline,
-                                  const SecurityContext** refusedBy) {
+bool LegacyExternalCallbacks::add(const std::string& name, SecurityContext* context, ScriptObject& function,
+                                  ScriptThread* timeline, const SecurityContext** refusedBy) {
     // Code without a context registers nothing: no rule could ever let another replace it.
     if (context == nullptr) return false;
-    *refusedBy = list_.add(*context, std::make_unique<LegacyExternalCallback>(runtime, name, context, function, timeline),
-                           [&runtime](const SecurityContext& caller, const SecurityContext* owner) {
-                               return owner != nullptr && runtime.canAccessContext(caller, *owner);
+    *refusedBy = list_.add(*context, std::make_unique<LegacyExternalCallback>(runtime_, name, context, function, timeline),
+                           [this](const SecurityContext& caller, const SecurityContext* owner) {
+                               return owner != nullptr && runtime_.canAccessContext(caller, *owner);
                            });
     return *refusedBy == nullptr;
 }
@@ -205,7 +214,7 @@ std::string quoteExternalScriptText(std::string_view text) {
 }
 
 LegacyExternalCallbacks& LegacyRuntime::externalCallbacks() {
-    if (!externalCallbacks_) externalCallbacks_ = std::make_unique<LegacyExternalCallbacks>(player().externalCallbacks());
+    if (!externalCallbacks_) externalCallbacks_ = std::make_unique<LegacyExternalCallbacks>(*this, player().externalCallbacks());
     return *externalCallbacks_;
 }
 

@@ -28,10 +28,10 @@ enum class LegacyExternalMethod : int32_t {
 
 // The legacy scripts' side of the player's external interface: whether scripts initialised it, and
 // their registrations in the player's one callback list, which the newer scripts share. A legacy
-// callback keeps its function alive and goes when the timeline that registered it ends.
+// callback keeps its function alive and goes when the movie whose content registered it unloads.
 class LegacyExternalCallbacks {
 public:
-    explicit LegacyExternalCallbacks(ExternalCallbacks& list) : list_(list) {}
+    LegacyExternalCallbacks(LegacyRuntime& runtime, ExternalCallbacks& list) : runtime_(runtime), list_(list) {}
     ~LegacyExternalCallbacks();
     LegacyExternalCallbacks(const LegacyExternalCallbacks&) = delete;
     LegacyExternalCallbacks& operator=(const LegacyExternalCallbacks&) = delete;
@@ -42,12 +42,13 @@ public:
     // already taken, by either script generation, is replaced only when the context may script the
     // context that registered it; otherwise nothing changes, and false comes back with that context
     // in refusedBy.
-    bool add(LegacyRuntime& runtime, const std::string& name, SecurityContext* context, ScriptObject& function,
-             ScriptThread* timeline, const SecurityContext** refusedBy);
+    bool add(const std::string& name, SecurityContext* context, ScriptObject& function, ScriptThread* timeline,
+             const SecurityContext** refusedBy);
     // The legacy function registered under the name, or null (none, or a newer script's callback).
     [[nodiscard]] ScriptObject* find(const std::string& name) const;
 
 private:
+    LegacyRuntime& runtime_;
     ExternalCallbacks& list_;
 };
 

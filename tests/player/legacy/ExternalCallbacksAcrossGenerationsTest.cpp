@@ -1,7 +1,9 @@
 // The player's one list of callbacks for its container, shared by legacy and newer scripts: a name
-// taken by one generation is refused to the other under the sandbox rule, in either order; an ending
-// timeline takes only the legacy callbacks it registered; an unload clears the newer scripts' flagged
-// and replaced records; the container's call reaches the function registered under its name.
+// taken by one generation is refused to the other under the sandbox rule, in either order; a movie's
+// unload takes the legacy callbacks its content registered and the newer scripts' flagged and replaced
+// records, an ending clip none; a record removed during its own call outlives it; an ending legacy
+// runtime takes only its own records; the container's call reaches the function registered under its
+// name.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -142,30 +144,80 @@ TEST_F(ExternalCallbacksAcrossGenerationsTest, ANameTakenByOneGenerationIsRefuse
     }
 }
 
-TEST_F(ExternalCallbacksAcrossGenerationsTest, AnEndingTimelineTakesOnlyItsOwnCallbacks) {
+TEST_F(ExternalCallbacksAcrossGenerationsTest, ALegacyCallbackGoesWhenItsMovieUnloadsNotWhenItsClipEnds) {
     loadLevel(0, clipsMovie(8));
+    loadLevel(1, clipsMovie(8));
     ASSERT_TRUE(addLegacy(siteB_, "fromA", objectValue(newObject()), clip("0.a")));
     ASSERT_TRUE(addLegacy(siteB_, "fromB", objectValue(newObject()), clip("0.a.b")));
-    ASSERT_TRUE(addLegacy(siteB_, "fromC", objectValue(newObject()), clip("0.c")));
+    ASSERT_TRUE(addLegacy(siteB_, "fromLevel1", objectValue(newObject()), clip("1.c")));
     ASSERT_TRUE(addLegacy(siteB_, "noTimeline", objectValue(newObject()), nullptr));
     ASSERT_TRUE(addScript(siteA_, "kept"));
     ASSERT_TRUE(addScript(siteA_, "flagged", true));
     ASSERT_TRUE(addScript(siteA_, "kept"));
-    // Clip a leaves with its child b: their callbacks go, the others stay in order.
+    // Clip a leaves with its child b: the callbacks they registered stay with their movie.
+    const std::vector<std::string> everyRecord = {
+        "flagged:new http://a.lan/root.lmv",      "kept:new http://a.lan/root.lmv",
+        "noTimeline:old http://b.lan/legacy.lmv", "fromLevel1:old http://b.lan/legacy.lmv",
+        "fromB:old http://b.lan/legacy.lmv",      "fromA:old http://b.lan/legacy.lmv"};
     SObject* a = clip("0.a")->rootObject();
     ASSERT_NE(a, nullptr);
     ASSERT_TRUE(Placement::removePlacedObject(*a));
-    EXPECT_EQ(listed(), (std::vector<std::string>{"flagged:new http://a.lan/root.lmv", "kept:new http://a.lan/root.lmv",
-                                                  "noTimeline:old http://b.lan/legacy.lmv",
-                                                  "fromC:old http://b.lan/legacy.lmv"}));
+    EXPECT_EQ(listed(), everyRecord);
     EXPECT_EQ(list().retiredCount(), 1u);
-    // A movie's unload (the player's side of its movies hears of it) clears the newer scripts' flagged
-    // and replaced records; legacy ones stay with their timelines.
+    // Level 0 unloads (the player's side of its movies hears of it): its legacy callbacks go, and so do
+    // the newer scripts' flagged and replaced records; level 1's stay.
     CorePlayerMovieHost(runtime().player()).movieContentGone(*movies_.front());
     EXPECT_EQ(listed(), (std::vector<std::string>{"kept:new http://a.lan/root.lmv",
                                                   "noTimeline:old http://b.lan/legacy.lmv",
-                                                  "fromC:old http://b.lan/legacy.lmv"}));
+                                                  "fromLevel1:old http://b.lan/legacy.lmv"}));
     EXPECT_EQ(list().retiredCount(), 0u);
+}
+
+// A record whose call unloads the movie that registered it, and logs its call's end and its end.
+class UnloadingCallback final : public ExternalCallbacks::Record {
+public:
+    UnloadingCallback(pelgc::GC* gc, const SecurityContext* owner, CorePlayer& player, const ScriptPlayer& movie,
+                      std::vector<std::string>& log)
+        : Record(gc, "unload", owner), player_(player), movie_(movie), log_(log) {}
+    ~UnloadingCallback() override { log_.emplace_back("destroyed"); }
+
+    [[nodiscard]] const ScriptPlayer* movie() const override { return &movie_; }
+
+protected:
+    std::optional<std::string> invoke(const std::string& request) override {
+        std::vector<std::string>& log = log_;
+        CorePlayerMovieHost(player_).movieContentGone(movie_);
+        log.emplace_back("call returns");
+        return request;
+    }
+
+private:
+    CorePlayer& player_;
+    const ScriptPlayer& movie_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(ExternalCallbacksAcrossGenerationsTest, ARecordRemovedDuringItsCallOutlivesTheCall) {
+    loadLevel(0, clipsMovie(8));
+    std::vector<std::string> log;
+    ASSERT_EQ(list().add(*siteB_, std::make_unique<UnloadingCallback>(&gc(), siteB_, runtime().player(), *movies_.front(), log),
+                         [](const SecurityContext&, const SecurityContext*) { return false; }),
+              nullptr);
+    EXPECT_EQ(list().invoke("unload", "<invoke/>"), "<invoke/>");
+    EXPECT_EQ(log, (std::vector<std::string>{"call returns", "destroyed"}));
+    EXPECT_TRUE(listed().empty());
+}
+
+TEST_F(ExternalCallbacksAcrossGenerationsTest, ALegacyRuntimeThatEndsTakesOnlyItsOwnRecords) {
+    loadLevel(0, clipsMovie(8));
+    ASSERT_TRUE(addLegacy(siteB_, "staying", objectValue(newObject()), clip("0")));
+    ASSERT_TRUE(addScript(siteA_, "newer"));
+    auto other = std::make_unique<RecordingRuntime>(runtime().player());
+    const SecurityContext* refusedBy = nullptr;
+    ASSERT_TRUE(other->externalCallbacks().add("going", siteB_, *newObject(), nullptr, &refusedBy));
+    ASSERT_EQ(listed().size(), 3u);
+    other.reset();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"newer:new http://a.lan/root.lmv", "staying:old http://b.lan/legacy.lmv"}));
 }
 
 TEST_F(ExternalCallbacksAcrossGenerationsTest, TheContainersCallReachesTheFunctionOfItsName) {
@@ -184,9 +236,8 @@ TEST_F(ExternalCallbacksAcrossGenerationsTest, TheContainersCallReachesTheFuncti
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ExternalCallbacks::Record* found = list().find(row.name);
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->invoke(row.request), row.answer);
+        ASSERT_NE(list().find(row.name), nullptr);
+        EXPECT_EQ(list().invoke(row.name, row.request), row.answer);
     }
     EXPECT_EQ(list().find("Escape"), nullptr) << "names compare exactly";
     EXPECT_EQ(runtime().externalCallbacks().find("newer"), nullptr) << "the legacy lookup answers legacy functions";

@@ -1,7 +1,7 @@
 // The functions content offers its container by name: a name is replaced only by content that may
-// script the content that registered it, in its record's place, records are newest first, and a
+// script the content that registered it, in its record's place, records are newest first, a
 // closure stays alive while any record, standing or retired, holds it, although nothing else may
-// reference it.
+// reference it, and the container's call answers the closure's result as text (XML as its markup).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -101,10 +101,13 @@ TEST_F(ExternalCallbacksTest, AClosureLivesWhileAnyRecordHoldsIt) {
 TEST_F(ExternalCallbacksTest, TheContainersCallRunsTheClosureWithItsRequest) {
     EXPECT_EQ(withCore([](PlayerVmCore& core) {
                   const SecurityContext& application = core.securityContext();
-                  // The String class called as a function answers its first argument's text.
+                  // The String class called as a function answers its first argument's text, the XML
+                  // class the XML value its markup makes.
                   vexcore::ScriptObject* echo = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::String);
+                  vexcore::ScriptObject* xml = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::XML);
                   ExternalCallbacks callbacks;
                   ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "echo", echo, false), nullptr);
+                  ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "xml", xml, false), nullptr);
                   ASSERT_EQ(ScriptExternalCallback::add(callbacks, core.gc(), application, "none", nullptr, true), nullptr);
                   const struct {
                       const char* name;
@@ -115,12 +118,13 @@ TEST_F(ExternalCallbacksTest, TheContainersCallRunsTheClosureWithItsRequest) {
                       {"echo", "caf\xC3\xA9", "caf\xC3\xA9"},
                       {"echo", "bad \xFF byte", std::nullopt},  // not UTF-8: no script runs
                       {"none", "<invoke/>", std::nullopt},       // made without a closure
+                      // An XML result answers its markup, not its text content.
+                      {"xml", "<a>hi</a>", "<a>hi</a>"},
+                      {"missing", "<invoke/>", std::nullopt},    // no record of the name
                   };
                   for (const auto& row : rows) {
                       SCOPED_TRACE(row.request);
-                      ExternalCallbacks::Record* found = callbacks.find(row.name);
-                      ASSERT_NE(found, nullptr);
-                      EXPECT_EQ(found->invoke(row.request), row.answer);
+                      EXPECT_EQ(callbacks.invoke(row.name, row.request), row.answer);
                   }
               }),
               "");
