@@ -121,8 +121,7 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // 1. Outside the display list only the target phase runs (no depth accounting).
     if (display == nullptr || !display->isDisplayObject(target)) {
-        event.setPhase(Phase::kAtTarget);
-        event.setCurrentTarget(target);
+        enterTargetPhase(event, target);
         invokeListeners(event, false);
         return;
     }
@@ -192,57 +191,66 @@ SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* ta
     return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
 }
 
-void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
-    String* type = event.getType();
-    if (type == nullptr || listeners_ == nullptr) return;
-    const bool capture = event.phase() == Phase::kCapturing;
+void EventDispatcherObject::enterTargetPhase(EventObject& event, ScriptObject* target) {
+    event.setTarget(target);
+    event.setPhase(Phase::kAtTarget);
+    event.setCurrentTarget(target);
+}
+
+template <typename EnsureEvent>
+EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bool checkSecurity,
+                                                  EnsureEvent&& ensureEvent) {
+    if (listeners_ == nullptr) return nullptr;
     PriorityGroup* group = listeners_->group(capture);
     const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
-    if (bucketCount == 0) return;
-    const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
-    // Only listeners of code that may access the target hear events targeted elsewhere.
+    if (bucketCount == 0) return nullptr;
+    EventObject* event = nullptr;
+    std::optional<lumio::TelemetrySpan> span;
     SecurityContext* targetContext = nullptr;
-    const bool filtered = checkSecurity && event.target() != event.currentTarget();
-    if (filtered) targetContext = securityContextOfTarget(event.target());
+    bool filtered = false;
     walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
-        return invokeWalk(event, walk, filtered, targetContext);
+        if (event == nullptr) {
+            if (walk.length() == 0) return true;
+            event = ensureEvent();
+            span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
+            // Only listeners of code that may access the target hear events targeted elsewhere.
+            filtered = checkSecurity && event->target() != event->currentTarget();
+            if (filtered) targetContext = securityContextOfTarget(event->target());
+        }
+        return invokeWalk(*event, walk, filtered, targetContext);
     });
+    return event;
+}
+
+void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
+    String* type = event.getType();
+    if (type == nullptr) return;
+    (void)walkListeners(type, event.phase() == Phase::kCapturing, checkSecurity, [&event] { return &event; });
 }
 
 bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
-    if (type == nullptr || core()->executionObserver() != nullptr) return false;
+    if (type == nullptr || !usesBaseListenerHooks() || core()->executionObserver() != nullptr) return false;
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     ScriptObject* target = dispatchTarget();
     if (display != nullptr && display->isDisplayObject(target)) return false;
     prevented = false;
     if (!canDispatchEvents() || listeners_ == nullptr) return true;
-    PriorityGroup* group = listeners_->group(false);
-    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
-    EventObject* event = nullptr;
-    std::optional<lumio::TelemetrySpan> span;
-    if (bucketCount > 0) {
-        // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what
-        // the listeners throw, their walk reports.
-        walkPriorities(*group, bucketCount, type, false, [&](const ListenerList::Walk& walk) {
-            if (event == nullptr) {
-                if (walk.length() == 0) return true;
-                event = make();
-                event->setTarget(target);
-                event->setPhase(Phase::kAtTarget);
-                event->setCurrentTarget(target);
-                span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
-            }
-            return invokeWalk(*event, walk, false, nullptr);
-        });
-    }
+    // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what the
+    // listeners throw, their walk reports.
+    EventObject* event = walkListeners(type, false, false, [&] {
+        EventObject* made = make();
+        enterTargetPhase(*made, target);
+        return made;
+    });
     if (event != nullptr) {
         prevented = event->isDefaultPrevented();
         return true;
     }
-    // Capture listeners of a dispatcher outside the display list are never called, yet they count as
-    // listening: the event is made for them by the common sequence.
-    return listeners_ == nullptr || listeners_->group(true) == nullptr;
+    // No listener ran, so the table is still there. Capture listeners of a dispatcher outside the
+    // display list are never called, yet they count as listening: the event is made for them by the
+    // common sequence.
+    return listeners_->group(true) == nullptr;
 }
 
 // Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver
