@@ -121,7 +121,7 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // 1. Outside the display list only the target phase runs (no depth accounting).
     if (display == nullptr || !display->isDisplayObject(target)) {
-        enterTargetPhase(event, target);
+        event.enterTargetPhase(target);
         invokeListeners(event, false);
         return;
     }
@@ -191,31 +191,20 @@ SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* ta
     return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
 }
 
-void EventDispatcherObject::enterTargetPhase(EventObject& event, ScriptObject* target) {
-    event.setTarget(target);
-    event.setPhase(Phase::kAtTarget);
-    event.setCurrentTarget(target);
-}
-
 template <typename EnsureEvent>
-EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bool checkSecurity,
-                                                  EnsureEvent&& ensureEvent) {
+EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bool filtered,
+                                                  SecurityContext* targetContext, EnsureEvent&& ensureEvent) {
     if (listeners_ == nullptr) return nullptr;
     PriorityGroup* group = listeners_->group(capture);
     const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
     if (bucketCount == 0) return nullptr;
     EventObject* event = nullptr;
     std::optional<lumio::TelemetrySpan> span;
-    SecurityContext* targetContext = nullptr;
-    bool filtered = false;
     walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
         if (event == nullptr) {
             if (walk.length() == 0) return true;
             event = ensureEvent();
             span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
-            // Only listeners of code that may access the target hear events targeted elsewhere.
-            filtered = checkSecurity && event->target() != event->currentTarget();
-            if (filtered) targetContext = securityContextOfTarget(event->target());
         }
         return invokeWalk(*event, walk, filtered, targetContext);
     });
@@ -225,22 +214,29 @@ EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bo
 void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
     String* type = event.getType();
     if (type == nullptr) return;
-    (void)walkListeners(type, event.phase() == Phase::kCapturing, checkSecurity, [&event] { return &event; });
+    // Only listeners of code that may access the target hear events targeted elsewhere.
+    const bool filtered = checkSecurity && event.target() != event.currentTarget();
+    SecurityContext* targetContext = filtered ? securityContextOfTarget(event.target()) : nullptr;
+    (void)walkListeners(type, event.phase() == Phase::kCapturing, filtered, targetContext, [&event] { return &event; });
 }
 
 bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
-    if (type == nullptr || !usesBaseListenerHooks() || core()->executionObserver() != nullptr) return false;
-    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    // Without a host nothing may run, which the common sequence answers too.
+    if (type == nullptr || host_ == nullptr || !usesBaseListenerHooks() ||
+        host_->core().executionObserver() != nullptr) {
+        return false;
+    }
+    DisplayAccess* display = host_->display();
     ScriptObject* target = dispatchTarget();
     if (display != nullptr && display->isDisplayObject(target)) return false;
     prevented = false;
     if (!canDispatchEvents() || listeners_ == nullptr) return true;
     // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what the
     // listeners throw, their walk reports.
-    EventObject* event = walkListeners(type, false, false, [&] {
+    EventObject* event = walkListeners(type, false, false, nullptr, [&] {
         EventObject* made = make();
-        enterTargetPhase(*made, target);
+        made->enterTargetPhase(target);
         return made;
     });
     if (event != nullptr) {

@@ -297,14 +297,14 @@ private:
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
     bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
                     lumio::SecurityContext* targetContext);
-    // Sets event up for the target phase at target: its target and current target.
-    static void enterTargetPhase(EventObject& event, ScriptObject* target);
     // The walk of invokeListeners: this object's listeners of type in the group of the phase, highest
-    // priority first, in one telemetry span. ensureEvent answers the event, set up for the phase, when
-    // the walk first reaches a list that has records (invokeListeners hands its own; a plain dispatch
-    // makes its event then). Answers that event, or null when no list of type had records.
+    // priority first, in one telemetry span, filtered as invokeWalk. ensureEvent answers the event, set
+    // up for the phase, when the walk first reaches a list that has records (invokeListeners hands its
+    // own; a plain dispatch makes its event then). Answers that event, or null when no list of type
+    // had records.
     template <typename EnsureEvent>
-    EventObject* walkListeners(String* type, bool capture, bool checkSecurity, EnsureEvent&& ensureEvent);
+    EventObject* walkListeners(String* type, bool capture, bool filtered, lumio::SecurityContext* targetContext,
+                               EnsureEvent&& ensureEvent);
     // dispatchSimpleEvent's way for a dispatcher outside the display list whose plain event is made
     // without running script and whose listener hooks are the base class's: one lookup serves the
     // chain test and the target walk, and the event is made when the walk reaches the first listener

@@ -65,7 +65,7 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
         *core(),
         [&] {
             EventObject* event = make();
-            enterTargetPhase(*event, deliveredTo);
+            event->enterTargetPhase(deliveredTo);
             invokeListeners(*event, false);
         },
         [&](ScriptException* exception) { reportUncaught(exception); });
