@@ -117,7 +117,6 @@ void EventDispatcherObject::buildAncestorChain(DisplayAccess& display, DispatchC
 
 void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& chain) {
     ScriptObject* target = dispatchTarget();
-    event.setTarget(target);
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // 1. Outside the display list only the target phase runs (no depth accounting).
     if (display == nullptr || !display->isDisplayObject(target)) {
@@ -125,6 +124,7 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
         invokeListeners(event, false);
         return;
     }
+    event.setTarget(target);
     dispatchThroughPhases(event, chain, *display, target);
 }
 
