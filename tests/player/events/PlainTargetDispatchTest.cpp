@@ -183,8 +183,9 @@ EventDispatcherObject* hookCountingDispatcher(const EventDispatcherObject& model
     return new (model.gc(), model.vtable()->traits()) HookCountingDispatcher<kOwnHooks>(model.vtable(), model.delegate());
 }
 
-// The short way runs only for dispatchers whose listener hooks are the base class's: the others' hooks
-// are asked, and what they answer for is heard.
+// The short way runs only for dispatchers whose listener hooks are the base class's: it asks no hook,
+// which shows it ran. The others' hooks are asked (the chain test, then the target walk), and what
+// they answer for is heard.
 TEST_F(PlainTargetDispatchTest, OnlyDispatchersWithTheBaseHooksTakeTheShortWay) {
     runModel(kTargetListeners, [&](EngineCore&, RecordingHost&, ScriptObject&) {
         EventDispatcherObject* model = newDispatcher();
