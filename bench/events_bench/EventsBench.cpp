@@ -1,5 +1,6 @@
 // One event to 1, 8 and 64 compiled listeners (a typed creation call: the event is made, run through
-// the target phase and dropped), beside a C++ loop over as many std::function callbacks and Node.js's
+// the target phase and dropped) of a dispatcher held by the native stack only and of one held by a
+// script variable, beside a C++ loop over as many std::function callbacks and Node.js's
 // EventTarget with as many listeners (dispatch_bench.js); and a creation call that nobody listens to,
 // which must make nothing.
 #include <benchmark/benchmark.h>
@@ -34,8 +35,8 @@ using lumio::lsrun::LsrunCore;
 using vexcore::EventDispatcherObject;
 
 // Runs body with a dispatcher that has count compiled listeners, in a core over the compiled engine
-// blocks and the listener block.
-void withDispatcher(int count, const std::function<void(LsrunCore&, EventDispatcherObject&)>& body) {
+// blocks and the listener block; a script variable holds the dispatcher too when scriptHeld.
+void withDispatcher(int count, bool scriptHeld, const std::function<void(LsrunCore&, EventDispatcherObject&)>& body) {
     static const bool heapReady = [] {
         pelgc::GCHeap::initInstanceLock();
         (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
@@ -64,18 +65,19 @@ void withDispatcher(int count, const std::function<void(LsrunCore&, EventDispatc
                 vexcore::ScriptObject* global = source.prepareProgramBlock(core, toplevel, context, bytes)->initGlobal();
                 const vexcore::Atom make =
                     toplevel->getPublicProperty(global->toAtom(), core.internConstantStringLatin1("dispatcherWith"));
-                vexcore::Atom argv[2] = {global->toAtom(), core.intToAtom(count)};
+                vexcore::Atom argv[3] = {global->toAtom(), core.intToAtom(count),
+                                         vexcore::atomFromBool(scriptHeld)};
                 auto* dispatcher =
-                    static_cast<EventDispatcherObject*>(vexcore::atomObject(vexcore::atomObject(make)->call(1, argv)));
+                    static_cast<EventDispatcherObject*>(vexcore::atomObject(vexcore::atomObject(make)->call(2, argv)));
                 body(core, *dispatcher);
             },
             [&](vexcore::ScriptException*) { std::abort(); });
     });
 }
 
-void CompiledListeners(benchmark::State& state) {
+void dispatchToCompiledListeners(benchmark::State& state, bool scriptHeld) {
     const int count = static_cast<int>(state.range(0));
-    withDispatcher(count, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
+    withDispatcher(count, scriptHeld, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
         vexcore::String* tick = core.internConstantStringLatin1("tick");
         for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchSimpleEvent(tick, false, false));
     });
@@ -83,7 +85,14 @@ void CompiledListeners(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * count,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+// Held by the native stack only, the dispatcher goes back to the zero-count table on every dispatch.
+void CompiledListeners(benchmark::State& state) { dispatchToCompiledListeners(state, false); }
 BENCHMARK(CompiledListeners)->Arg(1)->Arg(8)->Arg(64);
+
+// Held by a script variable, as scripts hold their dispatchers.
+void CompiledListenersScriptHeld(benchmark::State& state) { dispatchToCompiledListeners(state, true); }
+BENCHMARK(CompiledListenersScriptHeld)->Arg(1)->Arg(8)->Arg(64);
 
 void CppCallbacks(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -122,7 +131,7 @@ BENCHMARK(NodeEventTarget)->Arg(1)->Arg(8)->Arg(64)->UseManualTime()->Iterations
 // Nobody listens for "progress": only the chain test runs (the listener block's dispatcher listens
 // for "tick" only), and nothing is allocated (the allocations counter).
 void ProgressNobodyListens(benchmark::State& state) {
-    withDispatcher(1, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
+    withDispatcher(1, false, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
         vexcore::String* progress = core.internConstantStringLatin1("progress");
         uint64_t loaded = 0;
         pelgc::GCAllocationCounter counter(*core.gc());

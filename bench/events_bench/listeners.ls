@@ -3,14 +3,15 @@ package {
   import lumio.events.*;
 
   public var calls:int = 0;
-  // The dispatcher is held as a script holds its dispatchers, not by the native stack only.
+  // The dispatcher of scriptHeld, held as a script holds its dispatchers.
   public var held:EventDispatcher = null;
 
-  // A dispatcher with count distinct listeners for "tick".
-  public function dispatcherWith(count:int):EventDispatcher {
+  // A dispatcher with count distinct listeners for "tick", held by a script variable when scriptHeld,
+  // else by the native stack only.
+  public function dispatcherWith(count:int, scriptHeld:Boolean):EventDispatcher {
     var dispatcher:EventDispatcher = new EventDispatcher();
     for (var i:int = 0; i < count; ++i) dispatcher.addEventListener("tick", counter());
-    held = dispatcher;
+    if (scriptHeld) held = dispatcher;
     return dispatcher;
   }
 

@@ -117,15 +117,14 @@ void EventDispatcherObject::buildAncestorChain(DisplayAccess& display, DispatchC
 
 void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& chain) {
     ScriptObject* target = dispatchTarget();
-    event.setTarget(target);
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // 1. Outside the display list only the target phase runs (no depth accounting).
     if (display == nullptr || !display->isDisplayObject(target)) {
-        event.setPhase(Phase::kAtTarget);
-        event.setCurrentTarget(target);
+        event.enterTargetPhase(target);
         invokeListeners(event, false);
         return;
     }
+    event.setTarget(target);
     dispatchThroughPhases(event, chain, *display, target);
 }
 
@@ -192,57 +191,62 @@ SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* ta
     return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
 }
 
-void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
-    String* type = event.getType();
-    if (type == nullptr || listeners_ == nullptr) return;
-    const bool capture = event.phase() == Phase::kCapturing;
+template <typename EnsureEvent>
+EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bool filtered,
+                                                  SecurityContext* targetContext, EnsureEvent&& ensureEvent) {
+    if (listeners_ == nullptr) return nullptr;
     PriorityGroup* group = listeners_->group(capture);
     const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
-    if (bucketCount == 0) return;
-    const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
-    // Only listeners of code that may access the target hear events targeted elsewhere.
-    SecurityContext* targetContext = nullptr;
-    const bool filtered = checkSecurity && event.target() != event.currentTarget();
-    if (filtered) targetContext = securityContextOfTarget(event.target());
+    if (bucketCount == 0) return nullptr;
+    EventObject* event = nullptr;
+    std::optional<lumio::TelemetrySpan> span;
     walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
-        return invokeWalk(event, walk, filtered, targetContext);
+        if (event == nullptr) {
+            if (walk.length() == 0) return true;
+            event = ensureEvent();
+            span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
+        }
+        return invokeWalk(*event, walk, filtered, targetContext);
     });
+    return event;
+}
+
+void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
+    String* type = event.getType();
+    if (type == nullptr) return;
+    // Only listeners of code that may access the target hear events targeted elsewhere.
+    const bool filtered = checkSecurity && event.target() != event.currentTarget();
+    SecurityContext* targetContext = filtered ? securityContextOfTarget(event.target()) : nullptr;
+    (void)walkListeners(type, event.phase() == Phase::kCapturing, filtered, targetContext, [&event] { return &event; });
 }
 
 bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
-    if (type == nullptr || core()->executionObserver() != nullptr) return false;
-    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    // Without a host nothing may run, which the common sequence answers too.
+    if (type == nullptr || host_ == nullptr || !usesBaseListenerHooks() ||
+        host_->core().executionObserver() != nullptr) {
+        return false;
+    }
+    DisplayAccess* display = host_->display();
     ScriptObject* target = dispatchTarget();
     if (display != nullptr && display->isDisplayObject(target)) return false;
     prevented = false;
     if (!canDispatchEvents() || listeners_ == nullptr) return true;
-    PriorityGroup* group = listeners_->group(false);
-    const uint32_t bucketCount = group != nullptr ? group->bucketCount() : 0;
-    EventObject* event = nullptr;
-    std::optional<lumio::TelemetrySpan> span;
-    if (bucketCount > 0) {
-        // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what
-        // the listeners throw, their walk reports.
-        walkPriorities(*group, bucketCount, type, false, [&](const ListenerList::Walk& walk) {
-            if (event == nullptr) {
-                if (walk.length() == 0) return true;
-                event = make();
-                event->setTarget(target);
-                event->setPhase(Phase::kAtTarget);
-                event->setCurrentTarget(target);
-                span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
-            }
-            return invokeWalk(*event, walk, false, nullptr);
-        });
-    }
+    // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what the
+    // listeners throw, their walk reports.
+    EventObject* event = walkListeners(type, false, false, nullptr, [&] {
+        EventObject* made = make();
+        made->enterTargetPhase(target);
+        return made;
+    });
     if (event != nullptr) {
         prevented = event->isDefaultPrevented();
         return true;
     }
-    // Capture listeners of a dispatcher outside the display list are never called, yet they count as
-    // listening: the event is made for them by the common sequence.
-    return listeners_ == nullptr || listeners_->group(true) == nullptr;
+    // No listener ran, so the table is still there. Capture listeners of a dispatcher outside the
+    // display list are never called, yet they count as listening: the event is made for them by the
+    // common sequence.
+    return listeners_->group(true) == nullptr;
 }
 
 // Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver

@@ -70,6 +70,9 @@ public:
     virtual void invokeListeners(EventObject& event, bool checkSecurity);
     // Runs one event through the phases over chain.
     virtual void dispatchToChain(EventObject& event, lumio::DispatchChain& chain);
+    // Whether the three above are this class's: a class that overrides any of them answers false, and
+    // its plain dispatches then go through them, never through the listener table alone.
+    [[nodiscard]] virtual bool usesBaseListenerHooks() const { return true; }
     // Hooks after every successful addEventListener and removeEventListener.
     virtual void listenerAdded(String* /*type*/) {}
     virtual void listenerRemoved(String* /*type*/) {}
@@ -295,11 +298,21 @@ private:
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
     bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
                     lumio::SecurityContext* targetContext);
+    // The walk of invokeListeners: this object's listeners of type in the group of the phase, highest
+    // priority first, in one telemetry span, filtered as invokeWalk. ensureEvent answers the event, set
+    // up for the phase, when the walk first reaches a list that has records (invokeListeners hands its
+    // own; a plain dispatch makes its event then). Answers that event, or null when no list of type
+    // had records.
+    template <typename EnsureEvent>
+    EventObject* walkListeners(String* type, bool capture, bool filtered, lumio::SecurityContext* targetContext,
+                               EnsureEvent&& ensureEvent);
     // dispatchSimpleEvent's way for a dispatcher outside the display list whose plain event is made
-    // without running script: one lookup serves the chain test and the target walk, and the event is
-    // made when the walk reaches the first listener list that has records. Answers whether it
-    // dispatched (prevented then tells the event's defaultPrevented); when no listener of the target
-    // phase was found and the table has a capture group, the caller takes the common sequence.
+    // without running script and whose listener hooks are the base class's: one lookup serves the
+    // chain test and the target walk, and the event is made when the walk reaches the first listener
+    // list that has records. Answers whether the call is settled: it dispatched, or nothing listens or
+    // may run (prevented then tells the event's defaultPrevented, false when none was made). It
+    // answers false, and the caller takes the common sequence, when it does not apply or when no
+    // listener of the target phase was found and the table has a capture group.
     bool dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented);
     // The common sequence of the typed creation calls; with chainInFrame, the frame that reports the
     // constructor's exception covers the chain test as well.

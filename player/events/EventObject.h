@@ -49,6 +49,12 @@ public:
     [[nodiscard]] ScriptObject* target() const { return target_.get(); }
     [[nodiscard]] ScriptObject* currentTarget() const { return currentIsTarget_ ? target_.get() : currentTarget_.get(); }
     void setTarget(ScriptObject* object);
+    // Sets the event up for the target phase at object: its target and current target.
+    void enterTargetPhase(ScriptObject* object) {
+        setTarget(object);
+        phase_ = Phase::kAtTarget;
+        setCurrentTarget(object);
+    }
     // The target phase's current target is the target itself: held through target_, not counted twice.
     void setCurrentTarget(ScriptObject* object) {
         if (object != nullptr && object == target_.get()) {

@@ -65,9 +65,7 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
         *core(),
         [&] {
             EventObject* event = make();
-            event->setTarget(deliveredTo);
-            event->setCurrentTarget(deliveredTo);
-            event->setPhase(EventObject::Phase::kAtTarget);
+            event->enterTargetPhase(deliveredTo);
             invokeListeners(*event, false);
         },
         [&](ScriptException* exception) { reportUncaught(exception); });

@@ -82,6 +82,7 @@ public:
     // moves over its regions; after its own listeners it hands events on to the regions' mirrors.
     [[nodiscard]] bool hasListener(String* type, bool checkSecurity) override;
     void invokeListeners(EventObject& event, bool checkSecurity) override;
+    [[nodiscard]] bool usesBaseListenerHooks() const override { return false; }
 
     // Makes the line its node's text content and marks the node changed (after each composition).
     void attachToNode();
