@@ -128,7 +128,9 @@ void PlayerVmCore::addShutdownAction(vexcore::Toplevel& toplevel, vexcore::Scrip
 
 void PlayerVmCore::runShutdownActions() {
     // Each action runs however the ones before it ended.
-    for (const auto& [toplevel, action] : std::exchange(shutdownActions_, {})) {
+    for (const auto& shutdownAction : std::exchange(shutdownActions_, {})) {
+        vexcore::Toplevel* toplevel = shutdownAction.first;
+        vexcore::ScriptObject* action = shutdownAction.second;
         (void)vexcore::catchScriptException(
             *this, [&] { (void)toplevel->callFunctionAtom(vexcore::objectAtom(action), vexcore::kUndefinedAtom, 0, nullptr); },
             [](vexcore::ScriptException*) {});
