@@ -96,8 +96,12 @@ void LegacyTextFieldBinding::bind() {
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (variableName_.empty() || clip == nullptr || engine == nullptr) return;
+    // Resolving the path and reading the value may run script code (getters, conversions) that removes
+    // the field and frees this binding: what outlives it is copied first and checked after each step.
+    const std::shared_ptr<bool> alive = alive_;
+    LegacyRuntime& runtime = runtime_;
     // The variable is read and made in the field's movie, whoever asked for the binding.
-    const SecurityContextScope inside(runtime_, movieContext());
+    const SecurityContextScope inside(runtime, movieContext());
     char* targetPath = runtime_.targetPathOf(*clip);
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
@@ -110,17 +114,19 @@ void LegacyTextFieldBinding::bind() {
     const size_t colon = path.rfind(':');
     ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
     ScriptObject* holder =
-        clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
+        clipObject != nullptr ? resolveTargetPath(runtime, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
                               : nullptr;
+    // The field went, or script bound it again meanwhile.
+    const auto interrupted = [&] { return !*alive || !boundPath_.empty(); };
+    if (interrupted()) return;
+    engine = runtime_.textFieldEngine(node_);
     const ScriptAtom leaf = holder != nullptr ? runtime_.internName(path.c_str() + colon + 1) : ScriptAtom();
     ScriptVariable* slot = holder != nullptr ? holder->findSlot(leaf) : nullptr;
     // The value is read before the field registers and the slot is bound: a read of a bound variable
-    // takes the field's text, and the read may run script code that removes the field.
-    const std::shared_ptr<bool> alive = alive_;
-    char* text = slot != nullptr ? atomToString(runtime_, slot->value.unwrapped()) : nullptr;
+    // takes the field's text.
+    char* text = slot != nullptr ? atomToString(runtime, slot->value.unwrapped()) : nullptr;
     if (slot != nullptr) {
-        if (!*alive || !boundPath_.empty()) {
-            // The field went, or script bound it again meanwhile.
+        if (interrupted()) {
             pelgc::systemFree(text);
             return;
         }

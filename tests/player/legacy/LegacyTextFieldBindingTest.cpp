@@ -240,6 +240,31 @@ TEST_F(LegacyTextFieldBindingTest, AConversionRemovingTheFieldLeavesItUnbound) {
     }
 }
 
+// A variable path through a getter that removes the field (the field's own object as "o", its "p" a
+// getter removing it): binding, by the variable's name or by the clip's rename, stops once the field
+// goes and leaves nothing in the player's table.
+TEST_F(LegacyTextFieldBindingTest, AGetterOnTheVariablePathRemovingTheFieldStopsTheBinding) {
+    for (const bool byRename : {false, true}) {
+        loadMovie(8);
+        // Bound by its name, or first without "o" so that the getter runs on the rename.
+        SObject* field = createBoundFieldIn(clipObject(), "made", 1, byRename ? "o.p.v" : "");
+        ASSERT_NE(field, nullptr);
+        const ScriptAtom object = fieldObject(*field);
+        ScriptAtom remove;
+        ASSERT_TRUE(runtime().makeNativeFunction(kTextFieldClass, kRemoveTextField, false, &remove));
+        ASSERT_TRUE(object.objectValue()->addProperty(runtime().internName("p"), remove, ScriptAtom::null(), 0));
+        ASSERT_NE(clipObject().setVariable(runtime().internName("o"), object, 0), nullptr);
+        if (byRename) {
+            rename(clipObject(), "renamed");
+        } else {
+            (void)callNative(kSetVariable, object, {text("o.p.v")});
+        }
+        EXPECT_EQ(clipNode()->firstChild(), nullptr) << "by rename " << byRename;
+        EXPECT_FALSE(boundAt("_level0/clip/o/p:v")) << "by rename " << byRename;
+        EXPECT_FALSE(boundAt("_level0/renamed/o/p:v")) << "by rename " << byRename;
+    }
+}
+
 // A renamed clip's field binds again under the clip's new path and shows the clip's variable there;
 // a later clip taking the old name reads its own variable, not the field's text.
 TEST_F(LegacyTextFieldBindingTest, ARenamedClipsFieldsBindUnderTheNewName) {
