@@ -1,7 +1,6 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <utility>
@@ -9,8 +8,10 @@
 
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/PlayerVm.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -50,10 +51,6 @@ LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
     return base;
 }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The timeline of the clip a field node sits in, or null. Null too in a button's hit-test state: it
 // borrows the button's timeline off the display list and is never shown, so its copy of a field
 // binds nothing (else reads of the variable could take the copy's text over what was typed).
@@ -86,9 +83,11 @@ void LegacyTextFieldBinding::unbind() {
 }
 
 SecurityContext* LegacyTextFieldBinding::movieContext() const {
+    // Asked of the movie, not of the clip's object: making that object here would stamp it with
+    // whatever context runs.
     ScriptThread* clip = parentClipOf(node_);
-    ScriptObject* object = clip != nullptr ? runtime_.legacyObjectOf(*clip) : nullptr;
-    return object != nullptr ? object->getSecurityContext() : nullptr;
+    PlayerVm* vm = runtime_.player().vm();
+    return clip != nullptr && vm != nullptr ? vm->movieSecurityContext(clip->movie()) : nullptr;
 }
 
 void LegacyTextFieldBinding::bind() {
@@ -151,10 +150,11 @@ void LegacyTextFieldBinding::bind() {
 
 void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
     FrameStages* stages = runtime_.player().stages();
-    // The node is going, so its focus is compared, not asked of the node.
-    if (boundPath_.empty() || stages == nullptr || stages->scriptFocus() != &node_) return;
+    // The node is going (torn down already), so the stage's focus is compared with it.
+    if (boundPath_.empty() || stages == nullptr || node_.parent() == nullptr || !stages->focusIsOn(node_)) return;
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
     record = {.kept = true,
+              .parent = node_.parent(),
               .depth = node_.depth,
               .variablePath = boundPath_,
               .selectionBegin = engine.selectionBegin(),
@@ -165,16 +165,23 @@ void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
 
 void LegacyTextFieldBinding::restoreFocus() {
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
-    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
-    if (!record.kept || engine == nullptr || record.depth != node_.depth ||
-        !equalIgnoringAsciiCase(record.variablePath, boundPath_) ||
-        (runtime_.focusedNode() != nullptr && runtime_.focusedNode() != &node_)) {
+    if (!record.kept) return;
+    // The focus moved to another node, or the kept field's parent went: the record serves no field.
+    SObject* focus = runtime_.focusedNode();
+    if ((focus != nullptr && focus != &node_) || record.parent->finalized()) {
+        record = {};
         return;
     }
-    record.kept = false;
-    engine->setSelection(record.selectionBegin, record.selectionEnd);
-    engine->setScrollH(record.scrollH);
-    engine->setScrollV(std::min(record.scrollV, engine->maxScrollV()));
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (engine == nullptr || record.parent != node_.parent() || record.depth != node_.depth ||
+        !platform::asciiEqualsNoCase(record.variablePath, boundPath_)) {
+        return;
+    }
+    const LegacyFieldFocusRecord kept = record;
+    record = {};
+    engine->setSelection(kept.selectionBegin, kept.selectionEnd);
+    engine->setScrollH(kept.scrollH);
+    engine->setScrollV(std::min(kept.scrollV, engine->maxScrollV()));
     node_.invalidate(bits(SObjectFlag::Dirty));
     (void)runtime_.moveFocus(&node_);
 }

@@ -55,8 +55,8 @@ public:
     [[nodiscard]] std::weak_ptr<const bool> lifetime() const { return alive_; }
 
 private:
-    // The security context of the field's movie (its clip's), which reads and writes of the variable
-    // run in; null without a clip.
+    // The security context of the field's movie (its clip's movie's), which reads and writes of the
+    // variable run in; null without a clip.
     [[nodiscard]] SecurityContext* movieContext() const;
     // A field made again for the variable of the field kept last takes its state and the focus, unless
     // the focus moved to another node meanwhile.

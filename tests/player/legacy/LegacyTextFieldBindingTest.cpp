@@ -38,11 +38,13 @@ constexpr int32_t kNameProperty = 13;
 // A second instance of the fixture's sprite, at depth 3.
 constexpr const char* kOtherClip = "other";
 
+// A stage's focus as the player's stage keeps it: a node torn down is no script focus.
 class FieldFocusStages final : public FrameStages {
 public:
     void renderStages() override {}
     void applyRenderMode(uint32_t) override {}
-    [[nodiscard]] SObject* scriptFocus() override { return focus; }
+    [[nodiscard]] SObject* scriptFocus() override { return focus != nullptr && !focus->finalized() ? focus : nullptr; }
+    [[nodiscard]] bool focusIsOn(const SObject& node) override { return focus == &node; }
     void setScriptFocus(SObject* node) override { focus = node; }
 
     SObject* focus = nullptr;
@@ -385,8 +387,9 @@ TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
     EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
 }
 
-// Typed text is written in the field's movie, whatever security context runs when it arrives: a field
-// bound to "_global.score" writes its movie's global, not the running context's.
+// Typed text is written in the field's movie, whatever security context runs when it arrives or
+// stamped the clip's object: a field bound to "_global.score" writes its movie's global, not the
+// running context's.
 TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
     SecurityTestHost host;
     SecurityContextTable contexts(host);
@@ -395,7 +398,8 @@ TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
     ASSERT_NE(fieldMovie, nullptr);
     ASSERT_NE(running, nullptr);
     loadBoundFieldMovie(8, "_global.score", "");
-    root().setOwnSecurityContext(fieldMovie);
+    vm_->rootContext = fieldMovie;
+    root().setOwnSecurityContext(running);
     SObject* field = child("field");
     ASSERT_NE(field, nullptr);
     LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);
