@@ -6,11 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "display/list/ActionList.h"
 #include "display/list/SObject.h"
+#include "display/list/TimelineRegistry.h"
 #include "platform/gc/SystemAlloc.h"
 #include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/LegacyNames.h"
 #include "player/core/PlayerVm.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
@@ -221,6 +224,19 @@ void collectBindings(LegacyRuntime& runtime, SObject& node, std::vector<std::wea
 }
 
 }  // namespace
+
+void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field) {
+    static constexpr auto kChanged = std::ranges::find(kClipEventNames, "onChanged") - kClipEventNames.begin();
+    ScriptThread* clip = parentClipOf(field);
+    TimelineRegistry* registry = runtime.actionRegistry();
+    if (clip == nullptr || registry == nullptr) return;
+    QueuedAction action;
+    action.timeline = clip;
+    action.eventIndex = static_cast<int32_t>(kChanged);
+    // The movie stands for the security context the handler runs under.
+    action.context = &clip->movie();
+    registry->actionList(TimelineRegistry::kFrameActions).queueActions(action);
+}
 
 void rebindTextFields(LegacyRuntime& runtime, SObject& node) {
     std::vector<std::weak_ptr<const bool>> lifetimes;

@@ -75,4 +75,7 @@ private:
 // variables, which may run script code that removes or re-binds fields.
 void rebindTextFields(LegacyRuntime& runtime, SObject& node);
 
+// Typed text changed the field: "onChanged" is queued for the clip it sits in (nothing outside one).
+void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field);
+
 }  // namespace lumio

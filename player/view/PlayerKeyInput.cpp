@@ -228,7 +228,7 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
 }
 
 void PlayerKeyInput::updateBoundVariable(SObject& field) {
-    if (LegacyEditTextEngine* legacy = LegacyEditTextEngine::of(field)) legacy->writeBack();
+    LegacyEditTextEngine::commitTypedText(field);
 }
 void PlayerKeyInput::dispatchTextChange(SObject& field) {
     if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);

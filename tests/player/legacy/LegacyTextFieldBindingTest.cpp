@@ -10,7 +10,10 @@
 
 #include "display/drawing/NodeTextContent.h"
 #include "net/security/SecurityContextTable.h"
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/LegacyNames.h"
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
@@ -127,6 +130,16 @@ protected:
         return object;
     }
     [[nodiscard]] bool boundAt(const char* path) { return player_->editTextTable().firstField(path) != nullptr; }
+    // The "onChanged" calls queued for the clip among the frame's actions.
+    [[nodiscard]] int queuedChanges(const ScriptThread& clip) {
+        int count = 0;
+        for (const ActionEntry* entry = runtime().actionRegistry()->actionList(TimelineRegistry::kFrameActions).head();
+             entry != nullptr; entry = entry->next.get()) {
+            const bool changed = entry->eventIndex >= 0 && kClipEventNames.at(entry->eventIndex) == "onChanged";
+            if (changed && entry->timeline.get() == &clip) ++count;
+        }
+        return count;
+    }
 };
 
 // A placed field makes its variable from its text when the clip has none; then what the clip's
@@ -328,8 +341,8 @@ TEST_F(LegacyTextFieldBindingTest, AnEventShowsWhatWasAssignedBeforeIt) {
     EXPECT_EQ(fieldText(*field), "42");
 }
 
-// Typed keys and a committed composition edit a legacy field's own engine and its bound variable
-// takes the new text; a read-only field takes neither.
+// Typed keys and a committed composition edit a legacy field's own engine, its bound variable takes
+// the new text and its clip's "onChanged" is queued; a read-only field takes neither.
 TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
     const struct {
         const char* name;
@@ -354,9 +367,10 @@ TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
             const LegacyEditTextEngine::Typed typed = engine->typeKey('x', 0);
             EXPECT_EQ(typed.taken, !row.readOnly) << row.name;
             EXPECT_EQ(typed.textChanged, !row.readOnly) << row.name;
-            if (typed.textChanged) engine->writeBack();
+            if (typed.textChanged) LegacyEditTextEngine::commitTypedText(*field);
         }
         EXPECT_EQ(rootVariable("score"), row.expected) << row.name;
+        EXPECT_EQ(queuedChanges(rootTimeline()), row.readOnly ? 0 : 1) << row.name;
     }
 }
 
