@@ -115,9 +115,9 @@ void LegacyTextFieldBinding::bind() {
     // in the clip's abc), and the name after its last ':'.
     const size_t colon = path.rfind(':');
     ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
-    ScriptObject* holder =
-        clipObject != nullptr ? resolveTargetPath(runtime, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
-                              : nullptr;
+    ScriptObject* holder = clipObject != nullptr
+                               ? resolveTargetPath(runtime, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
+                               : nullptr;
     // The field went, or script bound it again meanwhile.
     const auto interrupted = [&] { return !*alive || !boundPath_.empty(); };
     if (interrupted()) return;

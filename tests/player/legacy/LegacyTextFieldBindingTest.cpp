@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
-#include "net/security/SecurityContextTable.h"
 #include "display/list/ActionList.h"
 #include "display/list/TimelineRegistry.h"
+#include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
-#include "player/core/LegacyNames.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/LegacyNames.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"

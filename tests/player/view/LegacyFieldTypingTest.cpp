@@ -88,11 +88,12 @@ TEST_F(LegacyFieldTypingTest, AFieldPlacedAgainTakesTheFocusBackInItsOwnClipOnly
                 movie.place(kFieldId, 2, "field");
                 return;
             }
-            movie.tag(kDefineSprite, {MovieBuilder::lo(kHolderId), MovieBuilder::hi(kHolderId), 1, 0,
-                                      0x85, 0x06,                // PlaceObject2, 5 bytes
-                                      0x02, 2, 0, kFieldId, 0,   // the field at depth 2
-                                      0x40, 0x00,                // ShowFrame
-                                      0x00, 0x00})               // End
+            movie
+                .tag(kDefineSprite, {MovieBuilder::lo(kHolderId), MovieBuilder::hi(kHolderId), 1, 0,  // one frame
+                                     0x85, 0x06,               // PlaceObject2, 5 bytes
+                                     0x02, 2, 0, kFieldId, 0,  // the field at depth 2
+                                     0x40, 0x00,               // ShowFrame
+                                     0x00, 0x00})              // End
                 .place(kHolderId, kHolderDepth, "holder");
         });
         SObject* going = stage_->scriptFocus();
@@ -114,4 +115,3 @@ TEST_F(LegacyFieldTypingTest, AFieldPlacedAgainTakesTheFocusBackInItsOwnClipOnly
 
 }  // namespace
 }  // namespace lumio::testing
-
