@@ -60,6 +60,9 @@ public:
     // The main stage's keyboard focus, for the stage's script focus property: the focused node, null
     // when none (or without a stage); script moving it gives the node (null clears the focus).
     [[nodiscard]] virtual SObject* scriptFocus() { return nullptr; }
+    // Whether the main stage's keyboard focus is on node, a node being torn down included (the
+    // script focus answers null for one).
+    [[nodiscard]] virtual bool focusIsOn(const SObject& node) { return scriptFocus() == &node; }
     virtual void setScriptFocus(SObject* node) { (void)node; }
     // Content asks for the soft keyboard for a node of the main stage: the focus moves to it and the
     // keyboard is shown; answers whether it is. False, the focus unmoved, when the node is not on the

@@ -5,13 +5,17 @@
 
 namespace lumio {
 
+class SObject;
+
 // What the player keeps of the focused legacy text field when it goes (a timeline or script removing
-// it): a field made again at the same depth for the same variable takes the selection and scroll
-// positions over and gets the focus back, so that re-creating a field each frame does not lose what
-// the user was typing into.
+// it): a field made again in the same parent at the same depth for the same variable takes the
+// selection and scroll positions over and gets the focus back, so that re-creating a field each frame
+// does not lose what the user was typing into.
 struct LegacyFieldFocusRecord {
-    // Whether a field was kept (cleared when one takes it over).
+    // Whether a field was kept (cleared when one takes it over, the focus moves on or the parent goes).
     bool kept = false;
+    // The node whose display list held the field; the runtime keeps it from being collected.
+    SObject* parent = nullptr;
     int32_t depth = 0;
     // The canonical variable path the field was bound under.
     std::string variablePath;

@@ -51,6 +51,7 @@ LegacyRuntime::LegacyRuntime(CorePlayer& player)
           player.scriptRecursionLimit().value_or(player.isMaster() ? kMainRecursionLimit : kOtherRecursionLimit)),
       currentActivationRoot_(&gc_, &currentActivation_, sizeof currentActivation_),
       announcedFocusRoot_(&gc_, &announcedFocus_, sizeof announcedFocus_),
+      fieldFocusParentRoot_(&gc_, &fieldFocusRecord_.parent, sizeof fieldFocusRecord_.parent),
       nameTable_(std::make_unique<LegacyNameTable>(player)) {
     const std::lock_guard<std::mutex> lock(liveRuntimesLock());
     liveRuntimes().push_back(this);

@@ -775,6 +775,7 @@ private:
     SObject* announcedFocus_ = nullptr;
     pelgc::GCRoot announcedFocusRoot_;
     LegacyFieldFocusRecord fieldFocusRecord_;
+    pelgc::GCRoot fieldFocusParentRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
     // The interned names.

@@ -1,16 +1,20 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "display/list/ActionList.h"
 #include "display/list/SObject.h"
+#include "display/list/TimelineRegistry.h"
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/AsciiCase.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/LegacyNames.h"
+#include "player/core/PlayerVm.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -50,10 +54,6 @@ LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
     return base;
 }
 
-bool equalIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
-
 // The timeline of the clip a field node sits in, or null. Null too in a button's hit-test state: it
 // borrows the button's timeline off the display list and is never shown, so its copy of a field
 // binds nothing (else reads of the variable could take the copy's text over what was typed).
@@ -86,9 +86,11 @@ void LegacyTextFieldBinding::unbind() {
 }
 
 SecurityContext* LegacyTextFieldBinding::movieContext() const {
+    // Asked of the movie, not of the clip's object: making that object here would stamp it with
+    // whatever context runs.
     ScriptThread* clip = parentClipOf(node_);
-    ScriptObject* object = clip != nullptr ? runtime_.legacyObjectOf(*clip) : nullptr;
-    return object != nullptr ? object->getSecurityContext() : nullptr;
+    PlayerVm* vm = runtime_.player().vm();
+    return clip != nullptr && vm != nullptr ? vm->movieSecurityContext(clip->movie()) : nullptr;
 }
 
 void LegacyTextFieldBinding::bind() {
@@ -96,8 +98,12 @@ void LegacyTextFieldBinding::bind() {
     ScriptThread* clip = parentClipOf(node_);
     classic::RichEdit* engine = runtime_.textFieldEngine(node_);
     if (variableName_.empty() || clip == nullptr || engine == nullptr) return;
+    // Resolving the path and reading the value may run script code (getters, conversions) that removes
+    // the field and frees this binding: what outlives it is copied first and checked after each step.
+    const std::shared_ptr<bool> alive = alive_;
+    LegacyRuntime& runtime = runtime_;
     // The variable is read and made in the field's movie, whoever asked for the binding.
-    const SecurityContextScope inside(runtime_, movieContext());
+    const SecurityContextScope inside(runtime, movieContext());
     char* targetPath = runtime_.targetPathOf(*clip);
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
@@ -109,18 +115,20 @@ void LegacyTextFieldBinding::bind() {
     // in the clip's abc), and the name after its last ':'.
     const size_t colon = path.rfind(':');
     ScriptObject* clipObject = colon != std::string::npos ? runtime_.legacyObjectOf(*clip) : nullptr;
-    ScriptObject* holder =
-        clipObject != nullptr ? resolveTargetPath(runtime_, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
-                              : nullptr;
+    ScriptObject* holder = clipObject != nullptr
+                               ? resolveTargetPath(runtime, *clipObject, path.substr(0, colon).c_str(), 0, nullptr)
+                               : nullptr;
+    // The field went, or script bound it again meanwhile.
+    const auto interrupted = [&] { return !*alive || !boundPath_.empty(); };
+    if (interrupted()) return;
+    engine = runtime_.textFieldEngine(node_);
     const ScriptAtom leaf = holder != nullptr ? runtime_.internName(path.c_str() + colon + 1) : ScriptAtom();
     ScriptVariable* slot = holder != nullptr ? holder->findSlot(leaf) : nullptr;
     // The value is read before the field registers and the slot is bound: a read of a bound variable
-    // takes the field's text, and the read may run script code that removes the field.
-    const std::shared_ptr<bool> alive = alive_;
-    char* text = slot != nullptr ? atomToString(runtime_, slot->value.unwrapped()) : nullptr;
+    // takes the field's text.
+    char* text = slot != nullptr ? atomToString(runtime, slot->value.unwrapped()) : nullptr;
     if (slot != nullptr) {
-        if (!*alive || !boundPath_.empty()) {
-            // The field went, or script bound it again meanwhile.
+        if (interrupted()) {
             pelgc::systemFree(text);
             return;
         }
@@ -145,10 +153,11 @@ void LegacyTextFieldBinding::bind() {
 
 void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
     FrameStages* stages = runtime_.player().stages();
-    // The node is going, so its focus is compared, not asked of the node.
-    if (boundPath_.empty() || stages == nullptr || stages->scriptFocus() != &node_) return;
+    // The node is going (torn down already), so the stage's focus is compared with it.
+    if (boundPath_.empty() || stages == nullptr || node_.parent() == nullptr || !stages->focusIsOn(node_)) return;
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
     record = {.kept = true,
+              .parent = node_.parent(),
               .depth = node_.depth,
               .variablePath = boundPath_,
               .selectionBegin = engine.selectionBegin(),
@@ -159,16 +168,23 @@ void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
 
 void LegacyTextFieldBinding::restoreFocus() {
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
-    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
-    if (!record.kept || engine == nullptr || record.depth != node_.depth ||
-        !equalIgnoringAsciiCase(record.variablePath, boundPath_) ||
-        (runtime_.focusedNode() != nullptr && runtime_.focusedNode() != &node_)) {
+    if (!record.kept) return;
+    // The focus moved to another node, or the kept field's parent went: the record serves no field.
+    SObject* focus = runtime_.focusedNode();
+    if ((focus != nullptr && focus != &node_) || record.parent->finalized()) {
+        record = {};
         return;
     }
-    record.kept = false;
-    engine->setSelection(record.selectionBegin, record.selectionEnd);
-    engine->setScrollH(record.scrollH);
-    engine->setScrollV(std::min(record.scrollV, engine->maxScrollV()));
+    classic::RichEdit* engine = runtime_.textFieldEngine(node_);
+    if (engine == nullptr || record.parent != node_.parent() || record.depth != node_.depth ||
+        !platform::asciiEqualsNoCase(record.variablePath, boundPath_)) {
+        return;
+    }
+    const LegacyFieldFocusRecord kept = record;
+    record = {};
+    engine->setSelection(kept.selectionBegin, kept.selectionEnd);
+    engine->setScrollH(kept.scrollH);
+    engine->setScrollV(std::min(kept.scrollV, engine->maxScrollV()));
     node_.invalidate(bits(SObjectFlag::Dirty));
     (void)runtime_.moveFocus(&node_);
 }
@@ -208,6 +224,19 @@ void collectBindings(LegacyRuntime& runtime, SObject& node, std::vector<std::wea
 }
 
 }  // namespace
+
+void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field) {
+    static constexpr auto kChanged = std::ranges::find(kClipEventNames, "onChanged") - kClipEventNames.begin();
+    ScriptThread* clip = parentClipOf(field);
+    TimelineRegistry* registry = runtime.actionRegistry();
+    if (clip == nullptr || registry == nullptr) return;
+    QueuedAction action;
+    action.timeline = clip;
+    action.eventIndex = static_cast<int32_t>(kChanged);
+    // The movie stands for the security context the handler runs under.
+    action.context = &clip->movie();
+    registry->actionList(TimelineRegistry::kFrameActions).queueActions(action);
+}
 
 void rebindTextFields(LegacyRuntime& runtime, SObject& node) {
     std::vector<std::weak_ptr<const bool>> lifetimes;

@@ -55,8 +55,8 @@ public:
     [[nodiscard]] std::weak_ptr<const bool> lifetime() const { return alive_; }
 
 private:
-    // The security context of the field's movie (its clip's), which reads and writes of the variable
-    // run in; null without a clip.
+    // The security context of the field's movie (its clip's movie's), which reads and writes of the
+    // variable run in; null without a clip.
     [[nodiscard]] SecurityContext* movieContext() const;
     // A field made again for the variable of the field kept last takes its state and the focus, unless
     // the focus moved to another node meanwhile.
@@ -74,5 +74,8 @@ private:
 // the fields' variable paths, changed). The bindings are collected before any binds: binding reads
 // variables, which may run script code that removes or re-binds fields.
 void rebindTextFields(LegacyRuntime& runtime, SObject& node);
+
+// Typed text changed the field: "onChanged" is queued for the clip it sits in (nothing outside one).
+void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field);
 
 }  // namespace lumio

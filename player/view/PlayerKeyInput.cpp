@@ -227,9 +227,7 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
     return {taken, engine.textUtf16(0, engine.length()) != before};
 }
 
-void PlayerKeyInput::updateBoundVariable(SObject& field) {
-    if (LegacyEditTextEngine* legacy = LegacyEditTextEngine::of(field)) legacy->writeBack();
-}
+void PlayerKeyInput::updateBoundVariable(SObject& field) { LegacyEditTextEngine::commitTypedText(field); }
 void PlayerKeyInput::dispatchTextChange(SObject& field) {
     if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);
 }

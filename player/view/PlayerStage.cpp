@@ -186,6 +186,11 @@ SObject* PlayerStage::scriptFocus() {
     return focus != nullptr ? focus->keyboardFocus() : nullptr;
 }
 
+bool PlayerStage::focusIsOn(const SObject& node) {
+    const StageFocus* focus = view_.stageFocus();
+    return focus != nullptr && focus->keyboardFocusIs(node);
+}
+
 void PlayerStage::setScriptFocus(SObject* node) {
     if (StageFocus* focus = view_.stageFocus()) focus->setFocus(node, false, FocusReason::Script);
 }

@@ -76,6 +76,7 @@ public:
     void zoomMainView(Zoom zoom) override;
     [[nodiscard]] bool mainViewZoomed() const override { return !layout_.zoomRect().isEmpty(); }
     [[nodiscard]] SObject* scriptFocus() override;
+    [[nodiscard]] bool focusIsOn(const SObject& node) override;
     void setScriptFocus(SObject* node) override;
     bool requestSoftKeyboard(SObject& node) override;
     [[nodiscard]] bool stageColor(uint32_t& argb) const override;

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] FocusHost& host() const { return host_; }
     // The keyboard focus, or null when there is none or it was torn down.
     [[nodiscard]] SObject* keyboardFocus() const;
+    // Whether the keyboard focus is on the object, one being torn down included.
+    [[nodiscard]] bool keyboardFocusIs(const SObject& object) const { return keyboardFocus_ == &object; }
     [[nodiscard]] SObject* tabFocus() const;
     [[nodiscard]] const SRECT& tabFocusRect() const { return tabFocusRect_; }
     [[nodiscard]] SObject* savedTabFocus() const { return savedTabFocus_; }

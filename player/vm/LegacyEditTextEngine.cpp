@@ -66,12 +66,17 @@ bool LegacyEditTextEngine::insertComposed(const std::u16string& text) {
     field.scrollCaretIntoView();
     changed();
     if (field.textUtf16(0, field.length()) == before) return false;
-    writeBack();
+    // The commit may free this engine (the node outlives it).
+    commitTypedText(node_);
     return true;
 }
 
-void LegacyEditTextEngine::writeBack() {
-    if (binding_ != nullptr) binding_->writeVariable();
+void LegacyEditTextEngine::commitTypedText(SObject& node) {
+    LegacyEditTextEngine* field = of(node);
+    if (field == nullptr) return;
+    LegacyRuntime& runtime = LegacyPlayerState::of(field->player_).runtime();
+    if (field->binding_ != nullptr) field->binding_->writeVariable();
+    if (!node.finalized()) queueTextFieldChanged(runtime, node);
 }
 
 std::optional<MATRIX> LegacyEditTextEngine::stageToViewPixels(SObject& node) {

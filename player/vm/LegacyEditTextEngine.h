@@ -37,11 +37,12 @@ public:
         bool textChanged = false;
     };
     Typed typeKey(uint16_t unit, uint16_t keyId);
-    // A committed composition replaces the selection as typed text; whether the text changed. The
-    // bound variable takes the new text.
+    // A committed composition replaces the selection as typed text and is committed; whether the
+    // text changed.
     bool insertComposed(const std::u16string& text);
-    // The field's text becomes its bound variable's value (nothing for an unbound field).
-    void writeBack();
+    // Typed text changed node's field: its bound variable takes the text and, unless script code run
+    // by the write removed the field, its clip's "onChanged" is queued.
+    static void commitTypedText(SObject& node);
 
     // Gives node an engine of its own unless it shows a field already, made from the character it
     // shows; a field whose definition names a variable is bound to it.

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "display/drawing/NodeTextContent.h"
+#include "display/list/ActionList.h"
+#include "display/list/TimelineRegistry.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/LegacyNames.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LumioScriptStack.h"
@@ -38,11 +41,13 @@ constexpr int32_t kNameProperty = 13;
 // A second instance of the fixture's sprite, at depth 3.
 constexpr const char* kOtherClip = "other";
 
+// A stage's focus as the player's stage keeps it: a node torn down is no script focus.
 class FieldFocusStages final : public FrameStages {
 public:
     void renderStages() override {}
     void applyRenderMode(uint32_t) override {}
-    [[nodiscard]] SObject* scriptFocus() override { return focus; }
+    [[nodiscard]] SObject* scriptFocus() override { return focus != nullptr && !focus->finalized() ? focus : nullptr; }
+    [[nodiscard]] bool focusIsOn(const SObject& node) override { return focus == &node; }
     void setScriptFocus(SObject* node) override { focus = node; }
 
     SObject* focus = nullptr;
@@ -125,6 +130,16 @@ protected:
         return object;
     }
     [[nodiscard]] bool boundAt(const char* path) { return player_->editTextTable().firstField(path) != nullptr; }
+    // The "onChanged" calls queued for the clip among the frame's actions.
+    [[nodiscard]] int queuedChanges(const ScriptThread& clip) {
+        int count = 0;
+        for (const ActionEntry* entry = runtime().actionRegistry()->actionList(TimelineRegistry::kFrameActions).head();
+             entry != nullptr; entry = entry->next.get()) {
+            const bool changed = entry->eventIndex >= 0 && kClipEventNames.at(entry->eventIndex) == "onChanged";
+            if (changed && entry->timeline.get() == &clip) ++count;
+        }
+        return count;
+    }
 };
 
 // A placed field makes its variable from its text when the clip has none; then what the clip's
@@ -240,6 +255,31 @@ TEST_F(LegacyTextFieldBindingTest, AConversionRemovingTheFieldLeavesItUnbound) {
     }
 }
 
+// A variable path through a getter that removes the field (the field's own object as "o", its "p" a
+// getter removing it): binding, by the variable's name or by the clip's rename, stops once the field
+// goes and leaves nothing in the player's table.
+TEST_F(LegacyTextFieldBindingTest, AGetterOnTheVariablePathRemovingTheFieldStopsTheBinding) {
+    for (const bool byRename : {false, true}) {
+        loadMovie(8);
+        // Bound by its name, or first without "o" so that the getter runs on the rename.
+        SObject* field = createBoundFieldIn(clipObject(), "made", 1, byRename ? "o.p.v" : "");
+        ASSERT_NE(field, nullptr);
+        const ScriptAtom object = fieldObject(*field);
+        ScriptAtom remove;
+        ASSERT_TRUE(runtime().makeNativeFunction(kTextFieldClass, kRemoveTextField, false, &remove));
+        ASSERT_TRUE(object.objectValue()->addProperty(runtime().internName("p"), remove, ScriptAtom::null(), 0));
+        ASSERT_NE(clipObject().setVariable(runtime().internName("o"), object, 0), nullptr);
+        if (byRename) {
+            rename(clipObject(), "renamed");
+        } else {
+            (void)callNative(kSetVariable, object, {text("o.p.v")});
+        }
+        EXPECT_EQ(clipNode()->firstChild(), nullptr) << "by rename " << byRename;
+        EXPECT_FALSE(boundAt("_level0/clip/o/p:v")) << "by rename " << byRename;
+        EXPECT_FALSE(boundAt("_level0/renamed/o/p:v")) << "by rename " << byRename;
+    }
+}
+
 // A renamed clip's field binds again under the clip's new path and shows the clip's variable there;
 // a later clip taking the old name reads its own variable, not the field's text.
 TEST_F(LegacyTextFieldBindingTest, ARenamedClipsFieldsBindUnderTheNewName) {
@@ -301,8 +341,8 @@ TEST_F(LegacyTextFieldBindingTest, AnEventShowsWhatWasAssignedBeforeIt) {
     EXPECT_EQ(fieldText(*field), "42");
 }
 
-// Typed keys and a committed composition edit a legacy field's own engine and its bound variable
-// takes the new text; a read-only field takes neither.
+// Typed keys and a committed composition edit a legacy field's own engine, its bound variable takes
+// the new text and its clip's "onChanged" is queued; a read-only field takes neither.
 TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
     const struct {
         const char* name;
@@ -327,9 +367,10 @@ TEST_F(LegacyTextFieldBindingTest, TypedAndComposedTextReachesTheVariable) {
             const LegacyEditTextEngine::Typed typed = engine->typeKey('x', 0);
             EXPECT_EQ(typed.taken, !row.readOnly) << row.name;
             EXPECT_EQ(typed.textChanged, !row.readOnly) << row.name;
-            if (typed.textChanged) engine->writeBack();
+            if (typed.textChanged) LegacyEditTextEngine::commitTypedText(*field);
         }
         EXPECT_EQ(rootVariable("score"), row.expected) << row.name;
+        EXPECT_EQ(queuedChanges(rootTimeline()), row.readOnly ? 0 : 1) << row.name;
     }
 }
 
@@ -360,8 +401,9 @@ TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
     EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
 }
 
-// Typed text is written in the field's movie, whatever security context runs when it arrives: a field
-// bound to "_global.score" writes its movie's global, not the running context's.
+// Typed text is written in the field's movie, whatever security context runs when it arrives or
+// stamped the clip's object: a field bound to "_global.score" writes its movie's global, not the
+// running context's.
 TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
     SecurityTestHost host;
     SecurityContextTable contexts(host);
@@ -370,7 +412,8 @@ TEST_F(LegacyTextFieldBindingTest, TypedTextIsWrittenInTheFieldsMovie) {
     ASSERT_NE(fieldMovie, nullptr);
     ASSERT_NE(running, nullptr);
     loadBoundFieldMovie(8, "_global.score", "");
-    root().setOwnSecurityContext(fieldMovie);
+    vm_->rootContext = fieldMovie;
+    root().setOwnSecurityContext(running);
     SObject* field = child("field");
     ASSERT_NE(field, nullptr);
     LegacyEditTextEngine* engine = LegacyEditTextEngine::of(*field);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,12 +20,14 @@ namespace {
 
 class LegacyFieldTypingTest : public LegacyClipFixture {
 protected:
-    // A version-8 movie placing "field", bound to score and showing "100", at depth 2, on a stage
-    // that gives it the focus with the caret at its end.
-    void focusField() {
-        loadMovie(8, [](MovieBuilder& movie) {
-            movie.tag(kDefineEditText, boundFieldTag("score", "100")).place(kFieldId, 2, "field");
+    // A version-8 movie placing "field", bound to the variable and showing "100", at depth 2, on a
+    // stage that gives it the focus with the caret at its end; later adds frames after the first.
+    void focusField(const char* variable = "score", const std::function<void(MovieBuilder&)>& later = {}) {
+        loadMovie(8, [&](MovieBuilder& movie) {
+            movie.tag(kDefineEditText, boundFieldTag(variable, "100")).place(kFieldId, 2, "field");
+            if (later) later(movie);
         });
+        rootTimeline().stop();
         SObject* field = clipNode()->nextSibling();
         ASSERT_NE(field, nullptr);
         stage_ = std::make_unique<PlayerStage>(*player_, *content_, nullptr);
@@ -69,6 +72,45 @@ TEST_F(LegacyFieldTypingTest, ACommittedCompositionWritesTheBoundVariable) {
     stage_->view().imeText() = u"xy";
     stage_->view().commitComposition(0);
     EXPECT_EQ(score(), "'100xy'");
+}
+
+// The focused field that the next frame removes and places again at its depth takes its selection and
+// the focus back on the player's stage; the same field placed at that depth in another clip takes
+// neither, though it binds the same variable.
+TEST_F(LegacyFieldTypingTest, AFieldPlacedAgainTakesTheFocusBackInItsOwnClipOnly) {
+    constexpr uint16_t kDefineSprite = 39;
+    constexpr uint16_t kHolderId = 9;
+    constexpr uint16_t kHolderDepth = 5;
+    for (const bool inOtherClip : {false, true}) {
+        focusField("_level0:score", [&](MovieBuilder& movie) {
+            movie.showFrame().remove(2);
+            if (!inOtherClip) {
+                movie.place(kFieldId, 2, "field");
+                return;
+            }
+            movie
+                .tag(kDefineSprite, {MovieBuilder::lo(kHolderId), MovieBuilder::hi(kHolderId), 1, 0,  // one frame
+                                     0x85, 0x06,               // PlaceObject2, 5 bytes
+                                     0x02, 2, 0, kFieldId, 0,  // the field at depth 2
+                                     0x40, 0x00,               // ShowFrame
+                                     0x00, 0x00})              // End
+                .place(kHolderId, kHolderDepth, "holder");
+        });
+        SObject* going = stage_->scriptFocus();
+        ASSERT_NE(going, nullptr);
+        runtime().textFieldEngine(*going)->setSelection(1, 2);
+        rootTimeline().gotoFrame(1);
+
+        SObject* again = nullptr;
+        for (SObject* node = rootTimeline().rootObject()->firstChild(); node != nullptr; node = node->nextSibling())
+            if (node->depth == (inOtherClip ? kHolderDepth : 2)) again = inOtherClip ? node->firstChild() : node;
+        ASSERT_NE(again, nullptr) << "in other clip " << inOtherClip;
+        ASSERT_NE(again, going);
+        classic::RichEdit& engine = *runtime().textFieldEngine(*again);
+        EXPECT_EQ(stage_->scriptFocus() == again, !inOtherClip) << "in other clip " << inOtherClip;
+        EXPECT_EQ(engine.selectionBegin() == 1 && engine.selectionEnd() == 2, !inOtherClip)
+            << "in other clip " << inOtherClip;
+    }
 }
 
 }  // namespace
