@@ -79,12 +79,46 @@ std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string&
     return bytes;
 }
 
+bool isPlainStoreFolder(const std::string& root, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(root).lexically_normal();
+    const fs::path relative = fs::path(folder).lexically_normal().lexically_relative(base);
+    if (root.empty() || relative.empty() || relative == ".") return false;
+    std::error_code error;
+    fs::path step = base;
+    if (fs::is_symlink(fs::symlink_status(step, error))) return false;
+    for (const fs::path& piece : relative) {
+        if (piece.empty()) continue;
+        if (piece == "." || piece == "..") return false;
+        step /= piece;
+        if (fs::is_symlink(fs::symlink_status(step, error))) return false;
+    }
+    const fs::path canonicalRoot = fs::weakly_canonical(base, error);
+    if (error) return false;
+    const fs::path canonicalFolder = fs::weakly_canonical(step, error);
+    return !error && canonicalFolder == (canonicalRoot / relative).lexically_normal();
+}
+
+namespace {
+
+// Whether path is a symbolic link itself (its target is not asked).
+bool isLink(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
 int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& excluded) {
     std::error_code error;
     int64_t total = 0;
+    if (isLink(folder)) return total;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file(error) || platform::asciiEqualsNoCase(it->path().string(), excluded)) continue;
+        if (!std::filesystem::is_regular_file(it->symlink_status(error)) ||
+            platform::asciiEqualsNoCase(it->path().string(), excluded)) {
+            continue;
+        }
         const auto size = static_cast<int64_t>(it->file_size(error));
         total = std::min(kUsageLimit, total + std::max(kSmallestCountedFile, error ? 0 : size));
     }
@@ -93,13 +127,15 @@ int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& ex
 
 bool deleteSharedObjectFolderTree(const std::string& folder) {
     std::error_code error;
+    if (isLink(folder)) return false;
     std::vector<std::filesystem::path> files;
     std::vector<std::filesystem::path> folders;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (std::filesystem::is_directory(status)) {
             folders.push_back(it->path());
-        } else if (it->is_regular_file(error)) {
+        } else if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
             files.push_back(it->path());
         }
     }

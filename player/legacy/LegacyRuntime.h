@@ -426,8 +426,10 @@ public:
     }
     // The live shared objects of this runtime's player, made on first use (natives/LegacySharedObjectList).
     [[nodiscard]] LegacySharedObjectList& sharedObjects();
-    // Writes what changed of every live shared object: the player stops or its content goes.
+    // Writes what changed of every live shared object: the player stops.
     void flushSharedObjects();
+    // Writes what changed of every live shared object, then lets go of them all: the content goes.
+    void closeSharedObjects();
 
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
     // The one entry native code calls legacy functions through. The caller pushes argumentCount
