@@ -629,6 +629,7 @@ TEST_F(LegacySharedObjectNativesTest, SitesOfFoldedAndEscapedHostsAreMeasuredAnd
         EXPECT_EQ(siteOperation(so::kGetDiskUsage, url), "1024") << url;
         EXPECT_EQ(siteOperation(so::kDeleteAll, url), "0") << url;
         EXPECT_TRUE(storedFiles().empty()) << url;
+        fs::remove_all(store_);
     }
 }
 
