@@ -411,10 +411,11 @@ public:
     }
 
     // ---- Shared-object store (natives/LegacySharedObjectNatives.cpp) ---------------------------------
-    // Where content of the context stores its local shared objects; the default player has no store, so
-    // every getLocal fails.
-    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) {
+    // Where content of the context stores its local shared objects (without the root: named without
+    // looking at the disk); the default player has no store, so every getLocal fails.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context, bool withRoot) {
         (void)context;
+        (void)withRoot;
         return std::nullopt;
     }
     // The store's site of content at the URL (local files: of the local-with-network sandbox when

@@ -154,9 +154,11 @@ double SharedObject_static__askLegacyClass(MethodEnv* env, ClassClosure* /*cls*/
     Toplevel& toplevel = *env->toplevel();
     lumio::CorePlayer* player = lumio::filePlayer(toplevel);
     const std::string name = utf8(method);
-    if (player == nullptr || (name != "deleteAll" && name != "getDiskUsage")) return std::numeric_limits<double>::quiet_NaN();
+    const bool siteOperation = name == "deleteAll" || name == "getDiskUsage";
+    if (player == nullptr || !siteOperation) return std::numeric_limits<double>::quiet_NaN();
     lumio::LegacyRuntime& runtime = lumio::LegacyPlayerState::of(*player).runtime();
-    return lumio::askLegacySharedObjectClass(runtime, lumio::native::securityContext(toplevel), name.c_str(), utf8(url));
+    return lumio::askLegacySharedObjectClass(runtime, lumio::native::securityContext(toplevel), name.c_str(),
+                                             utf8(url));
 }
 
 }  // namespace vexcore

@@ -12,8 +12,8 @@
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
-#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/amf/Amf0Writer.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 
 namespace lumio {
 

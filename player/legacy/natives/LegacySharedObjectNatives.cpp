@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
-#include "platform/gc/GC.h"
 #include "net/sharedobject/SharedObjectFile.h"
 #include "net/sharedobject/SharedObjectPaths.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
+#include "platform/gc/GC.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -96,18 +96,17 @@ void reportCreateFailure(LegacyRuntime& runtime) {
 
 // The paths of the object of the name and the arguments after it (local path, secure), or none when
 // the store, the name, the local path or a secure request of content not loaded over https refuses it.
-// Without the store, only the identity key and the root-less paths are derived (no file is looked at).
+// Without the root, only the identity key and the root-less paths are derived (the disk is not looked at).
 std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, const std::string& name, int32_t nameArg,
-                                            bool* secure, bool withStore) {
+                                            bool* secure, bool withRoot) {
     LegacyRuntime& runtime = *call.runtime;
     SecurityContext* context = runtime.currentSecurityContext();
     if (context == nullptr || call.argc <= nameArg) return std::nullopt;
     const ScriptAtom secureFlag = call.arg(nameArg + 2).unwrapped();
     *secure = secureFlag.kind() == ScriptAtom::Kind::kBoolean && secureFlag.booleanValue();
     if (*secure && !platform::asciiStartsWithNoCase(context->urlResolution().url.c_str(), "https:")) return std::nullopt;
-    std::optional<SharedObjectSite> site = runtime.sharedObjectSite(*context);
+    const std::optional<SharedObjectSite> site = runtime.sharedObjectSite(*context, withRoot);
     if (!site) return std::nullopt;
-    if (!withStore) site->root.clear();
     const ScriptAtom pathValue = call.arg(nameArg + 1).unwrapped();
     const bool noPath = pathValue.kind() == ScriptAtom::Kind::kUndefined || pathValue.kind() == ScriptAtom::Kind::kNull;
     const std::optional<std::string> localPath =
@@ -176,7 +175,8 @@ bool isSiteFolder(const SharedObjectSite& site, const std::string& folder) {
     if (host.empty() || host == "." || host == ".." || host.find_first_of("/\\") != std::string::npos) return false;
     if (site.root.empty()) return false;
     const std::filesystem::path own = std::filesystem::path(folder).lexically_normal();
-    return own == std::filesystem::path(storeHostFolder(site)).lexically_normal() && isPlainStoreFolder(site.root, folder);
+    return own == std::filesystem::path(storeHostFolder(site)).lexically_normal() &&
+           isPlainStoreFolder(site.root, folder);
 }
 
 // The store's host folders of the site the first argument names:

@@ -615,7 +615,7 @@ TEST_F(LegacySharedObjectNativesTest, SitesOfFoldedAndEscapedHostsAreMeasuredAnd
     const char* const urls[] = {
         "http://a-host-name-longer-than-thirty-one-bytes.lan/m.lmv",
         "http://[2001:db8:85a3:0:0:8a2e:370:7334]/m.lmv",
-        "http://b\xc3\xbc" "cher.lan/m.lmv",
+        "http://b\u00fccher.lan/m.lmv",
     };
     for (const char* url : urls) {
         enter(url);
