@@ -19,6 +19,12 @@ namespace {
 constexpr int64_t kSmallestCountedFile = 1024;
 constexpr int64_t kUsageLimit = 0x7FFFFFFF;
 
+// Whether path is a symbolic link itself (its target is not asked).
+bool isLink(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
 bool writeAll(int file, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t wrote = ::write(file, bytes.data(), bytes.size());
@@ -84,30 +90,20 @@ bool isPlainStoreFolder(const std::string& root, const std::string& folder) {
     const fs::path base = fs::path(root).lexically_normal();
     const fs::path relative = fs::path(folder).lexically_normal().lexically_relative(base);
     if (root.empty() || relative.empty() || relative == ".") return false;
-    std::error_code error;
     fs::path step = base;
-    if (fs::is_symlink(fs::symlink_status(step, error))) return false;
+    if (isLink(step)) return false;
     for (const fs::path& piece : relative) {
         if (piece.empty()) continue;
         if (piece == "." || piece == "..") return false;
         step /= piece;
-        if (fs::is_symlink(fs::symlink_status(step, error))) return false;
+        if (isLink(step)) return false;
     }
+    std::error_code error;
     const fs::path canonicalRoot = fs::weakly_canonical(base, error);
     if (error) return false;
     const fs::path canonicalFolder = fs::weakly_canonical(step, error);
     return !error && canonicalFolder == (canonicalRoot / relative).lexically_normal();
 }
-
-namespace {
-
-// Whether path is a symbolic link itself (its target is not asked).
-bool isLink(const std::filesystem::path& path) {
-    std::error_code error;
-    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
-}
-
-}  // namespace
 
 int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& excluded) {
     std::error_code error;
