@@ -92,10 +92,10 @@ bool isPlainStoreFolder(const std::string& root, const std::string& folder) {
     if (root.empty() || relative.empty() || relative == ".") return false;
     fs::path step = base;
     if (isLink(step)) return false;
-    for (const fs::path& piece : relative) {
-        if (piece.empty()) continue;
-        if (piece == "." || piece == "..") return false;
-        step /= piece;
+    for (const fs::path& component : relative) {
+        if (component.empty()) continue;
+        if (component == "." || component == "..") return false;
+        step /= component;
         if (isLink(step)) return false;
     }
     std::error_code error;
