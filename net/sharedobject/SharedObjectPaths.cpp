@@ -72,6 +72,10 @@ std::string numberedFile(const std::string& folder, uint32_t number, std::string
 
 }  // namespace
 
+std::string storeHostFolder(const SharedObjectSite& site) {
+    return joinRoot(site.root, foldLongComponents(escapeHighBytes(site.hostPiece)));
+}
+
 std::optional<SharedObjectPaths> deriveSharedObjectPaths(const SharedObjectSite& site, const std::string& name,
                                                          const std::optional<std::string>& localPath, bool secure) {
     if (!isValidSharedObjectName(name)) return std::nullopt;
@@ -99,8 +103,7 @@ std::optional<SharedObjectPaths> deriveSharedObjectPaths(const SharedObjectSite&
     file += extension;
     if (climbsOutOfHost(file)) return std::nullopt;
 
-    const std::string host = foldLongComponents(escapeHighBytes(site.hostPiece));
-    paths.storeHostDir = joinRoot(site.root, host);
+    paths.storeHostDir = storeHostFolder(site);
     paths.storeFilePath = joinRoot(site.root, foldLongComponents(escapeHighBytes(file)));
     if (site.root.empty()) return paths;
     std::error_code error;

@@ -38,6 +38,9 @@ inline constexpr const char* kLocalWithNetworkHost = "#localWithNet";
 inline constexpr const char* kLocalObjectExtension = ".sol";
 inline constexpr const char* kSecureLocalObjectExtension = ".ssl";
 
+// The site's host folder below the store's root, as its objects' files are stored under it.
+[[nodiscard]] std::string storeHostFolder(const SharedObjectSite& site);
+
 // The paths of the local object name (with the local path script chose, or none) of site; none when
 // the name is refused, the local path is no run of leading components of the movie's path, or the
 // path would climb out of the host folder. Store paths of 256 characters or more are replaced by a

@@ -19,6 +19,12 @@ namespace {
 constexpr int64_t kSmallestCountedFile = 1024;
 constexpr int64_t kUsageLimit = 0x7FFFFFFF;
 
+// Whether path is a symbolic link itself (its target is not asked).
+bool isLink(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+}
+
 bool writeAll(int file, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t wrote = ::write(file, bytes.data(), bytes.size());
@@ -79,12 +85,36 @@ std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string&
     return bytes;
 }
 
+bool isPlainStoreFolder(const std::string& root, const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(root).lexically_normal();
+    const fs::path relative = fs::path(folder).lexically_normal().lexically_relative(base);
+    if (root.empty() || relative.empty() || relative == ".") return false;
+    fs::path step = base;
+    if (isLink(step)) return false;
+    for (const fs::path& component : relative) {
+        if (component.empty()) continue;
+        if (component == "." || component == "..") return false;
+        step /= component;
+        if (isLink(step)) return false;
+    }
+    std::error_code error;
+    const fs::path canonicalRoot = fs::weakly_canonical(base, error);
+    if (error) return false;
+    const fs::path canonicalFolder = fs::weakly_canonical(step, error);
+    return !error && canonicalFolder == (canonicalRoot / relative).lexically_normal();
+}
+
 int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& excluded) {
     std::error_code error;
     int64_t total = 0;
+    if (isLink(folder)) return total;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (!it->is_regular_file(error) || platform::asciiEqualsNoCase(it->path().string(), excluded)) continue;
+        if (!std::filesystem::is_regular_file(it->symlink_status(error)) ||
+            platform::asciiEqualsNoCase(it->path().string(), excluded)) {
+            continue;
+        }
         const auto size = static_cast<int64_t>(it->file_size(error));
         total = std::min(kUsageLimit, total + std::max(kSmallestCountedFile, error ? 0 : size));
     }
@@ -93,13 +123,15 @@ int64_t sharedObjectFolderUsage(const std::string& folder, const std::string& ex
 
 bool deleteSharedObjectFolderTree(const std::string& folder) {
     std::error_code error;
+    if (isLink(folder)) return false;
     std::vector<std::filesystem::path> files;
     std::vector<std::filesystem::path> folders;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->is_directory(error) && !it->is_symlink(error)) {
+        const std::filesystem::file_status status = it->symlink_status(error);
+        if (std::filesystem::is_directory(status)) {
             folders.push_back(it->path());
-        } else if (it->is_regular_file(error)) {
+        } else if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
             files.push_back(it->path());
         }
     }

@@ -18,8 +18,10 @@ public:
     virtual void scriptAbortStep() = 0;
     // After the frame's scripts: text fields bound to variables the frame assigned show them.
     virtual void boundFieldsStep() {}
-    // The player stops or its content goes: live shared objects write what changed.
+    // The player stops: live shared objects write what changed.
     virtual void flushSharedObjects() {}
+    // The content goes: live shared objects write what changed and are let go.
+    virtual void closeSharedObjects() {}
 };
 
 }  // namespace lumio

@@ -80,8 +80,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     if (isSuspended()) setSuspended(false);
     // The content's timers go with it.
     intervals_.clear();
-    // The content's legacy shared objects write what changed before it goes.
-    if (legacyRuntime_ != nullptr) legacyRuntime_->flushSharedObjects();
+    // The content's legacy shared objects write what changed and go with it.
+    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
     stopPlaying();
     deferredCalls_.clear();
     // The local settings last until the player is reset.

@@ -40,6 +40,8 @@ void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_);
 
 void LegacyPlayerState::flushSharedObjects() { runtime_->flushSharedObjects(); }
 
+void LegacyPlayerState::closeSharedObjects() { runtime_->closeSharedObjects(); }
+
 void LegacyPlayerState::scriptAbortStep() {
     runtime_->handleScriptAbort(false);
     runtime_->clearScriptsAborted();

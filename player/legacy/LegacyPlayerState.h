@@ -33,6 +33,7 @@ public:
     void scriptAbortStep() override;
     void boundFieldsStep() override;
     void flushSharedObjects() override;
+    void closeSharedObjects() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

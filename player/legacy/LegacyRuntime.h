@@ -411,10 +411,11 @@ public:
     }
 
     // ---- Shared-object store (natives/LegacySharedObjectNatives.cpp) ---------------------------------
-    // Where content of the context stores its local shared objects; the default player has no store, so
-    // every getLocal fails.
-    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) {
+    // Where content of the context stores its local shared objects (without the root: named without
+    // looking at the disk); the default player has no store, so every getLocal fails.
+    [[nodiscard]] virtual std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context, bool withRoot) {
         (void)context;
+        (void)withRoot;
         return std::nullopt;
     }
     // The store's site of content at the URL (local files: of the local-with-network sandbox when
@@ -426,8 +427,10 @@ public:
     }
     // The live shared objects of this runtime's player, made on first use (natives/LegacySharedObjectList).
     [[nodiscard]] LegacySharedObjectList& sharedObjects();
-    // Writes what changed of every live shared object: the player stops or its content goes.
+    // Writes what changed of every live shared object: the player stops.
     void flushSharedObjects();
+    // Writes what changed of every live shared object, then lets go of them all: the content goes.
+    void closeSharedObjects();
 
     // ---- Function calls (LegacyFunctionCall.cpp, LegacyActivation.cpp, DeferredCall.cpp) ----------
     // The one entry native code calls legacy functions through. The caller pushes argumentCount

@@ -66,8 +66,8 @@ int32_t PlayerLegacyRuntime::bitmapDrawFactor() const {
     return stages != nullptr ? stages->mainAntialiasScale() : LegacyRuntime::bitmapDrawFactor();
 }
 
-std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSite(SecurityContext& context) {
-    return sharedObjectSiteOf(player(), context);
+std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSite(SecurityContext& context, bool withRoot) {
+    return sharedObjectSiteOf(player(), context, {}, withRoot);
 }
 
 std::optional<SharedObjectSite> PlayerLegacyRuntime::sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {

@@ -84,7 +84,7 @@ public:
     [[nodiscard]] SObject* textFieldBoundTo(const char* variablePath) override;
     // BitmapData's draw supersamples as the main stage's display list does.
     [[nodiscard]] int32_t bitmapDrawFactor() const override;
-    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context) override;
+    [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context, bool withRoot) override;
     [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) override;
 
 private:

@@ -61,11 +61,12 @@ std::string withoutVolume(std::string path) {
 
 // The site of content at url in the store folder; the exact-settings choice of the context (when
 // given) decides the settings domain of a URL of a server.
-std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityContext* context, bool localWithNetwork) {
+std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityContext* context, bool localWithNetwork,
+                                          bool withRoot) {
     SharedObjectSite site;
     const std::string path = urlPath(url);
     site.fullPath = path;
-    site.root = storeRoot(platform::storageBaseDirectory());
+    if (withRoot) site.root = storeRoot(platform::storageBaseDirectory());
     if (url.kind == UrlKindFile || url.kind == UrlKindApp || url.kind == UrlKindAppStorage) {
         site.hostPiece = localWithNetwork ? kLocalWithNetworkHost : kLocalFilesHost;
         site.moviePath = withoutVolume(path);
@@ -85,7 +86,7 @@ std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityCont
 }  // namespace
 
 std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
-                                                   const std::string& movieUrl) {
+                                                   const std::string& movieUrl, bool withRoot) {
     const ApplicationRecord& application = player.masterPlayer().application();
     const UrlResolution& url = context.urlResolution();
     if ((context.isPrivileged() || context.sandboxType() == kSandboxApplication) && !application.applicationId.empty()) {
@@ -98,7 +99,10 @@ std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityC
         SharedObjectSite site;
         const std::string path = urlPath(movie);
         site.fullPath = path;
-        site.root = platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
+        if (withRoot) {
+            site.root =
+                platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
+        }
         site.hostPiece = kStoreFolder;
         site.identityHost = "#" + application.applicationId;
         const std::string& folder = application.applicationDirectory;
@@ -111,11 +115,11 @@ std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityC
         }
         return site;
     }
-    return storeSite(url, &context, context.sandboxType() == kSandboxLocalWithNetwork);
+    return storeSite(url, &context, context.sandboxType() == kSandboxLocalWithNetwork, withRoot);
 }
 
 std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) {
-    return storeSite(UrlResolution(url), nullptr, localWithNetwork);
+    return storeSite(UrlResolution(url), nullptr, localWithNetwork, true);
 }
 
 }  // namespace lumio

@@ -16,9 +16,11 @@ class SecurityContext;
 // or "#localWithNet" for local files, else the settings domain of the URL, which fixes the content's
 // exact-settings choice). None when the content's storage cannot be named. Both script generations'
 // shared objects find their store through it; movieUrl is the calling movie's URL (empty: the root
-// movie's), which tells the application's movies apart.
+// movie's), which tells the application's movies apart. Without the root, the site is named without
+// looking at the disk (its root left empty).
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
-                                                                 const std::string& movieUrl = {});
+                                                                 const std::string& movieUrl = {},
+                                                                 bool withRoot = true);
 // The site in the store folder of content at the URL (local files: of the local-with-network sandbox
 // when asked), as privileged content names a site to measure or empty.
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork);

@@ -148,14 +148,16 @@ void SharedObject_static__storeAtShutdown(MethodEnv* env, ClassClosure* /*cls*/,
     static_cast<lumio::PlayerVmCore*>(env->core())->addShutdownAction(toplevel, plainObject(toplevel, action, "action"));
 }
 
-// The legacy global SharedObject's answer to its method of the name with the URL, in the caller's
-// security context; NaN when it gives no number.
+// The legacy global SharedObject's answer to its method of the name (deleteAll or getDiskUsage, no
+// other) with the URL, in the caller's security context; NaN when it gives no number.
 double SharedObject_static__askLegacyClass(MethodEnv* env, ClassClosure* /*cls*/, String* method, String* url) {
     Toplevel& toplevel = *env->toplevel();
     lumio::CorePlayer* player = lumio::filePlayer(toplevel);
-    if (player == nullptr) return std::numeric_limits<double>::quiet_NaN();
+    const std::string name = utf8(method);
+    const bool siteOperation = name == "deleteAll" || name == "getDiskUsage";
+    if (player == nullptr || !siteOperation) return std::numeric_limits<double>::quiet_NaN();
     lumio::LegacyRuntime& runtime = lumio::LegacyPlayerState::of(*player).runtime();
-    return lumio::askLegacySharedObjectClass(runtime, lumio::native::securityContext(toplevel), utf8(method).c_str(),
+    return lumio::askLegacySharedObjectClass(runtime, lumio::native::securityContext(toplevel), name.c_str(),
                                              utf8(url));
 }
 

@@ -9,7 +9,11 @@
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/amf/Amf0Writer.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 
 namespace lumio {
 
@@ -73,11 +77,30 @@ void LegacySharedObjectList::markFolderChanged(const std::string& storeHostDir) 
 }
 
 void LegacySharedObjectList::flushAll() {
-    // A copy: a flush may run script that makes or drops objects.
+    // A copy: a flush may run script that makes or drops objects; each object is held while it flushes.
     const std::vector<LegacySharedObjectRecord*> live = records_;
     for (LegacySharedObjectRecord* record : live) {
         if (std::find(records_.begin(), records_.end(), record) == records_.end()) continue;
+        ScopedRCScriptAtom holder;
+        holder.setObject(record->fields.scriptObject);
         (void)flushLegacySharedObject(runtime_, *record);
+    }
+}
+
+void LegacySharedObjectList::closeAll() {
+    flushAll();
+    // One at a time, so that an object collected meanwhile leaves the list as usual.
+    while (!records_.empty()) {
+        LegacySharedObjectRecord* record = records_.front();
+        remove(*record);
+        ScopedRCScriptAtom holder;
+        holder.setObject(record->fields.scriptObject);
+        ScriptObject& object = *record->fields.scriptObject;
+        object.setNativeDataDestructor(nullptr);
+        object.setNativeData(nullptr);
+        delete record;
+        ScriptObject* data = NativeCallRecord::objectOfValue(runtime_.readMember(object, runtime_.internName("data")));
+        if (data != nullptr && data->kind() == ScriptObjectKind::kSharedObjectData) data->setKind(0);
     }
 }
 
@@ -88,6 +111,10 @@ LegacySharedObjectList& LegacyRuntime::sharedObjects() {
 
 void LegacyRuntime::flushSharedObjects() {
     if (sharedObjects_ != nullptr) sharedObjects_->flushAll();
+}
+
+void LegacyRuntime::closeSharedObjects() {
+    if (sharedObjects_ != nullptr) sharedObjects_->closeAll();
 }
 
 }  // namespace lumio

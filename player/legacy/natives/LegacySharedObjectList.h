@@ -55,7 +55,10 @@ public:
     void markFolderChanged(const std::string& storeHostDir);
     // Flushes every live record, newest first: the player stops or its content goes.
     void flushAll();
-    [[nodiscard]] const std::vector<LegacySharedObjectRecord*>& records() const { return records_; }
+    // Flushes every live record, then lets go of them: each object keeps its data, now plain, but is
+    // no longer found nor written again. The content goes.
+    void closeAll();
+    [[nodiscard]] LegacyRuntime& runtime() const { return runtime_; }
 
 private:
     LegacyRuntime& runtime_;

@@ -17,6 +17,7 @@
 #include "net/sharedobject/SharedObjectFile.h"
 #include "net/sharedobject/SharedObjectPaths.h"
 #include "net/sharedobject/SharedObjectStoreFiles.h"
+#include "platform/gc/GC.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -34,9 +35,21 @@ constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
 // The encoding word of a file whose slots are AMF0 values.
 constexpr uint32_t kAmf0Slots = 0;
 
-void deleteRecord(ScriptObject*, void* native) {
+// A collected object is closed: what changed is written while its runtime lives and its player is not
+// stopping (the stop wrote it), but not from a sweep, which may have finalized the dead data already
+// (a reap leaves the data alive: the dying object still holds it).
+void deleteRecord(ScriptObject* object, void* native) {
     auto* record = static_cast<LegacySharedObjectRecord*>(native);
-    if (record->list != nullptr) record->list->remove(*record);
+    if (LegacySharedObjectList* list = record->list) {
+        LegacyRuntime& runtime = list->runtime();
+        pelgc::GC& gc = runtime.gc();
+        if (LegacyRuntime::isLive(&runtime) && !gc.isDestroying() && !gc.isSweeping() && !runtime.isShuttingDown()) {
+            // Counts the flush makes and drops on the dying object never list it for a second reap.
+            object->stick();
+            (void)flushLegacySharedObject(runtime, *record);
+        }
+        list->remove(*record);
+    }
     delete record;
 }
 
@@ -83,15 +96,16 @@ void reportCreateFailure(LegacyRuntime& runtime) {
 
 // The paths of the object of the name and the arguments after it (local path, secure), or none when
 // the store, the name, the local path or a secure request of content not loaded over https refuses it.
+// Without the root, only the identity key and the root-less paths are derived (the disk is not looked at).
 std::optional<SharedObjectPaths> localPaths(NativeCallRecord& call, const std::string& name, int32_t nameArg,
-                                            bool* secure) {
+                                            bool* secure, bool withRoot) {
     LegacyRuntime& runtime = *call.runtime;
     SecurityContext* context = runtime.currentSecurityContext();
     if (context == nullptr || call.argc <= nameArg) return std::nullopt;
     const ScriptAtom secureFlag = call.arg(nameArg + 2).unwrapped();
     *secure = secureFlag.kind() == ScriptAtom::Kind::kBoolean && secureFlag.booleanValue();
     if (*secure && !platform::asciiStartsWithNoCase(context->urlResolution().url.c_str(), "https:")) return std::nullopt;
-    const std::optional<SharedObjectSite> site = runtime.sharedObjectSite(*context);
+    const std::optional<SharedObjectSite> site = runtime.sharedObjectSite(*context, withRoot);
     if (!site) return std::nullopt;
     const ScriptAtom pathValue = call.arg(nameArg + 1).unwrapped();
     const bool noPath = pathValue.kind() == ScriptAtom::Kind::kUndefined || pathValue.kind() == ScriptAtom::Kind::kNull;
@@ -114,7 +128,7 @@ void getLocal(NativeCallRecord& call) {
     if (target == nullptr || !target->isPlainGenericObject()) return;
     bool secure = false;
     const std::string name = nameText(call, 1);
-    const std::optional<SharedObjectPaths> paths = localPaths(call, name, 1, &secure);
+    const std::optional<SharedObjectPaths> paths = localPaths(call, name, 1, &secure, true);
     if (!paths) {
         reportCreateFailure(runtime);
         return;
@@ -137,26 +151,32 @@ void getLocal(NativeCallRecord& call) {
 }
 
 // Find local: the live object of the name, local path and secure flag of the running content, else
-// null (a refused name or request finds nothing).
+// null (a refused name or request finds nothing). A found object that nothing holds any more is
+// collected first (and so written), then the object is looked for again.
 void findLocal(NativeCallRecord& call) {
     call.result = ScriptAtom::null();
     bool secure = false;
-    const std::optional<SharedObjectPaths> paths = localPaths(call, nameText(call, 0), 0, &secure);
+    const std::optional<SharedObjectPaths> paths = localPaths(call, nameText(call, 0), 0, &secure, false);
     if (!paths) return;
-    if (LegacySharedObjectRecord* record = call.runtime->sharedObjects().findLocal(paths->identityKey, secure)) {
+    LegacySharedObjectList& list = call.runtime->sharedObjects();
+    if (list.findLocal(paths->identityKey, secure) == nullptr) return;
+    call.runtime->gc().reap(true);
+    if (LegacySharedObjectRecord* record = list.findLocal(paths->identityKey, secure)) {
         call.result.makeObject(record->fields.scriptObject);
     }
 }
 
-// Whether deleting or measuring may reach the folder: only a site's own host folder, one level below
-// the store's root; never the root itself, nor a folder a host name of "." or ".." (or one holding a
-// separator) would name above or beside it.
+// Whether deleting or measuring may reach the folder: only a site's own host folder below the store's
+// root, as its objects are stored there (a long or escaped host name folds into several components);
+// never the root itself, nor a folder a host name of "." or ".." (or one holding a separator) would
+// name above or beside it, nor one reached through a symbolic link.
 bool isSiteFolder(const SharedObjectSite& site, const std::string& folder) {
     const std::string& host = site.hostPiece;
     if (host.empty() || host == "." || host == ".." || host.find_first_of("/\\") != std::string::npos) return false;
-    const std::filesystem::path root = std::filesystem::path(site.root).lexically_normal();
+    if (site.root.empty()) return false;
     const std::filesystem::path own = std::filesystem::path(folder).lexically_normal();
-    return !site.root.empty() && own.parent_path() == root && own.filename() == host;
+    return own == std::filesystem::path(storeHostFolder(site)).lexically_normal() &&
+           isPlainStoreFolder(site.root, folder);
 }
 
 // The store's host folders of the site the first argument names:

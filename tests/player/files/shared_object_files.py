@@ -2,7 +2,9 @@
 "TCSO", version, header word, name, encoding word, slots of name, value and state byte) and prints them
 (by their path from "#SharedObjects" with --paths, else by file name), decoding AMF0 values; then plants
 three files for the player's next run: "future.sol" in a format version the player must refuse,
-"older.sol" in version 3 (no header word) naming "OLDER" and "cut.sol", cut short."""
+"older.sol" in version 3 (no header word) naming "OLDER" and "cut.sol", cut short. With --plant-site it
+also plants a file of 2,000 bytes in the local files' host folder of the user store, for the player's
+next run to measure and delete."""
 import os
 import struct
 import sys
@@ -95,6 +97,14 @@ def tagged(body):
     return struct.pack(">HI", 0x00BF, len(body)) + body
 
 
+def plant_site(store):
+    folder = os.path.join(store, "#SharedObjects")
+    roots = sorted(name for name in os.listdir(folder) if len(name) == 8) if os.path.isdir(folder) else []
+    site = os.path.join(folder, roots[0] if roots else "PLANTEDX", "localhost")
+    os.makedirs(site, exist_ok=True)
+    open(os.path.join(site, "planted.sol"), "wb").write(b"x" * 2000)
+
+
 def main(store, with_paths):
     folders = set()
     for folder, _, files in sorted(os.walk(store)):
@@ -120,3 +130,5 @@ def main(store, with_paths):
 
 
 main(sys.argv[1], "--paths" in sys.argv[2:])
+if "--plant-site" in sys.argv[2:]:
+    plant_site(sys.argv[1])

@@ -107,8 +107,6 @@ package {
       attempt("remote web path", function():Object { return SharedObject.getRemote("room", "http://host/app"); });
       attempt("remote persistence 5", function():Object { return SharedObject.getRemote("room", "rtmp://host/app", 5); });
       attempt("deleteAll null", function():Object { return SharedObject.deleteAll(null); });
-      attempt("deleteAll", function():Object { return SharedObject.deleteAll("http://host/"); });
-      attempt("getDiskUsage", function():Object { return SharedObject.getDiskUsage("http://host/"); });
     }
 
     private function secondRun(game:SharedObject):void {
@@ -132,6 +130,11 @@ package {
       cut.close();
       cut = SharedObject.getLocal("cut");
       trace("cut file rewritten", cut.data.note, cut.data.last, cut.data.added);
+      // The file planted between the runs in the local files' site of the user store is measured, then
+      // deleted (the application's own objects are in its store, which no URL names).
+      var site:String = "file:///";
+      trace("site usage", SharedObject.getDiskUsage(site), "deleteAll", SharedObject.deleteAll(site),
+            "after", SharedObject.getDiskUsage(site));
       // Changing the data and flushing again replaces the file; the reader of the first run is gone.
       game.data.runs = 2;
       trace("flush again", game.flush(), SharedObject.getLocal("game").data.runs);

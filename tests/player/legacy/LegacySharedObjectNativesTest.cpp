@@ -193,6 +193,20 @@ protected:
         enter(url);
     }
 
+    // Makes the object of the name, changes its data and lets go of it, in a frame of its own so that
+    // no word of the caller's frame still points at it.
+    [[gnu::noinline]] void changeAndDrop(const char* name) {
+        ScopedRCScriptAtom holder;
+        ScriptObject* object = getLocal(holder, {text(name)});
+        ASSERT_NE(object, nullptr);
+        set(dataOf(*object), "score", number(9));
+    }
+    // Overwrites the stack below the caller's frame, where the frames of earlier calls left words.
+    [[gnu::noinline]] static void scrubStack() {
+        volatile uintptr_t words[4096];
+        for (volatile uintptr_t& word : words) word = 0;
+    }
+
     fs::path store_;
     bool stopped_ = false;
     std::optional<std::string> previousStore_;
@@ -437,8 +451,9 @@ TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenAtCloseAndWhenTheP
               "  slot score = 2 (state 0)\n");
 }
 
-// Unloading the root movie writes what changed of the content's live objects.
-TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenWhenTheContentIsReset) {
+// Unloading the root movie writes what changed of the content's live objects and lets go of them: the
+// next content finds none, and the player's stop writes none again.
+TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenAndClosedWhenTheContentIsReset) {
     ScopedRCScriptAtom holder;
     ScriptObject* object = getLocal(holder, {text("reset")});
     ASSERT_NE(object, nullptr);
@@ -446,6 +461,34 @@ TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenWhenTheContentIsRe
     EXPECT_TRUE(storedFiles().empty());
     player_->unloadLevel(0);
     EXPECT_EQ(storedFiles(), std::vector<std::string>{"reset.sol"});
+
+    EXPECT_EQ(findLocal({text("reset")}), nullptr);
+    EXPECT_EQ(member(dataOf(*object), "score"), "7") << "the object keeps its data";
+    EXPECT_NE(dataOf(*object).kind(), ScriptObjectKind::kSharedObjectData);
+    EXPECT_EQ(shown(call(*object, so::kFlush)), "undefined");
+    set(dataOf(*object), "score", number(8));
+    fs::remove(storedFile("reset.sol"));
+    player_->shutdown();
+    stopped_ = true;
+    EXPECT_TRUE(storedFiles().empty());
+}
+
+// A changed object that nothing holds any more is written when it is collected.
+TEST_F(LegacySharedObjectNativesTest, ACollectedObjectWritesWhatChanged) {
+    changeAndDrop("dropped");
+    EXPECT_TRUE(storedFiles().empty());
+    gc().reap(false);
+    EXPECT_EQ(readStoreWithPython(),
+              "file dropped.sol: version 4, header 0, name dropped, encoding 0, 46 bytes, tail 0\n"
+              "  slot score = 9 (state 0)\n");
+}
+
+// Find answers no object that nothing holds any more: it is collected (and written) first.
+TEST_F(LegacySharedObjectNativesTest, FindDoesNotAnswerADroppedObject) {
+    changeAndDrop("dropped");
+    scrubStack();
+    EXPECT_EQ(findLocal({text("dropped")}), nullptr);
+    EXPECT_EQ(storedFiles(), std::vector<std::string>{"dropped.sol"});
 }
 
 // Each player keeps its own live objects: another player's find does not answer them, and its
@@ -564,6 +607,63 @@ TEST_F(LegacySharedObjectNativesTest, DiskUsageAddsTheSitesFileSizes) {
         EXPECT_EQ(shown(stack.pop().unwrapped()), std::string(name) == "deleteAll" ? "0" : "5524") << name;
     }
     EXPECT_EQ(filesBelow(root / "site.lan"), std::vector<std::string>{});
+}
+
+// Sites whose host folder is stored under another name (a host longer than 31 bytes folded into several
+// folders, a full IPv6 address, a host of UTF-8 bytes escaped) are measured and emptied too.
+TEST_F(LegacySharedObjectNativesTest, SitesOfFoldedAndEscapedHostsAreMeasuredAndEmptied) {
+    const char* const urls[] = {
+        "http://a-host-name-longer-than-thirty-one-bytes.lan/m.lmv",
+        "http://[2001:db8:85a3:0:0:8a2e:370:7334]/m.lmv",
+        "http://b\u00fccher.lan/m.lmv",
+    };
+    for (const char* url : urls) {
+        enter(url);
+        ScopedRCScriptAtom holder;
+        ScriptObject* object = getLocal(holder, {text("site")});
+        ASSERT_NE(object, nullptr) << url;
+        set(dataOf(*object), "score", number(5));
+        EXPECT_EQ(shown(call(*object, so::kFlush)), "true") << url;
+        ASSERT_EQ(storedFiles(), std::vector<std::string>{"site.sol"}) << url;
+        enter("app:/main.lmv");
+        EXPECT_EQ(siteOperation(so::kGetDiskUsage, url), "1024") << url;
+        EXPECT_EQ(siteOperation(so::kDeleteAll, url), "0") << url;
+        EXPECT_TRUE(storedFiles().empty()) << url;
+        fs::remove_all(store_);
+    }
+}
+
+// Neither measuring nor emptying follows a symbolic link out of the store: a site folder (or a store
+// root) that is one counts and loses nothing, nor does what a link inside a site's folder points to.
+TEST_F(LegacySharedObjectNativesTest, SymbolicLinksAreNotFollowedOutOfTheStore) {
+    const fs::path root = storeRoot();
+    const fs::path outside = store_ / "outside";
+    plant(outside, "far.sol", 10);
+    plant(outside, "big.sol", 5000);
+    fs::remove_all(root / "site.lan");
+    fs::create_directory_symlink(outside, root / "site.lan");
+    enter("app:/main.lmv");
+    EXPECT_EQ(siteOperation(so::kGetDiskUsage, "http://site.lan/"), "0");
+    EXPECT_EQ(siteOperation(so::kDeleteAll, "http://site.lan/"), "0");
+    EXPECT_EQ(filesBelow(outside), (std::vector<std::string>{"big.sol", "far.sol"}));
+
+    plant(root, "other.lan/own.sol", 10);
+    fs::create_directory_symlink(outside, root / "other.lan" / "linked");
+    fs::create_symlink(outside / "big.sol", root / "other.lan" / "big.sol");
+    EXPECT_EQ(siteOperation(so::kGetDiskUsage, "http://other.lan/"), "1024") << "only the site's own file counts";
+    EXPECT_EQ(siteOperation(so::kDeleteAll, "http://other.lan/"), "0");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "other.lan")));
+    EXPECT_EQ(filesBelow(outside), (std::vector<std::string>{"big.sol", "far.sol"}));
+
+    // A store root that is a link to a folder elsewhere.
+    const fs::path moved = store_ / "moved";
+    plant(moved, "third.lan/x.sol", 10);
+    fs::remove(root / "site.lan");
+    fs::remove(root);
+    fs::create_directory_symlink(moved, root);
+    EXPECT_EQ(siteOperation(so::kGetDiskUsage, "http://third.lan/"), "0");
+    EXPECT_EQ(siteOperation(so::kDeleteAll, "http://third.lan/"), "0");
+    EXPECT_EQ(filesBelow(moved), std::vector<std::string>{"third.lan/x.sol"});
 }
 
 }  // namespace
