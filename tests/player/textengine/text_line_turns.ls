@@ -1,9 +1,10 @@
 // Glyphs turned on their line (an element format's textRotation) draw as the same glyphs upright,
 // turned by the test about the glyph's pen: each line of one turned glyph is compared, over the box
 // of its ink, with the upright line drawn under the turn, for an embedded CFF font and a device
-// font, in a line along the stage and in one turned a quarter. A turned glyph takes its vertical
-// advance along the line (this font has no vertical metrics: one em), an upright one its own; in a
-// vertical line, glyphs stood upright stack one em apart.
+// font, in a line along the stage and in one turned a quarter; the ink lies inside the line's
+// bounds. A turned glyph takes its vertical advance along the line (this font has no vertical
+// metrics: one em), an upright one its own; in a vertical line, glyphs stood upright stack one em
+// apart.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -97,6 +98,13 @@ package {
         if (across > best) { best = across; bestX = i / 8; }
       }
       for (var j:int = 1; j < 8; ++j) best = Math.max(best, psnrOf(drawn(upright, degrees, bestX, j / 8), b));
+      // The line's bounds hold its ink.
+      var ink:Rectangle = b.getColorBoundsRect(0xFFFFFF, 0xFFFFFF, false);
+      var bounds:Object = turned.getBounds(turned);
+      if (ink.x < bounds.x + 60 || ink.y < bounds.y + 60 || ink.right > bounds.x + bounds.width + 60 ||
+          ink.bottom > bounds.y + bounds.height + 60) {
+        return "ink outside the bounds";
+      }
       return best >= 30 ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
     }
   }
