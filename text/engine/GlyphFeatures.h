@@ -18,14 +18,19 @@ struct GlyphFeatures {
     uint8_t typographicCase = 0;
     uint8_t digitCase = 0;   // "default" 0, "lining" 1, "oldStyle" 2
     uint8_t digitWidth = 0;  // "default" 0, "proportional" 1, "tabular" 2
-    // The quarter turns of the glyph on the line: 1 stands it upright in vertical text.
+    // The quarter turns of the glyph on the line: 1 stands it upright in vertical text;
+    // kAutoTextRotation turns an atom by wideRotation when its first character is East Asian wide or
+    // full width, else not at all.
     uint8_t textRotation = 0;
+    uint8_t wideRotation = 0;
     // 1 to 10 for the forms of jp78, jp83, jp90, jp04, expt, hojo, nlck, trad, tnam and simp.
     uint8_t eastAsianForm = 0;
     // 1 full, 2 half, 3 quarter, 4 third, 5 proportional widths.
     uint8_t widthForm = 0;
     uint8_t flags = 0;  // kFeature* bits
 };
+
+constexpr uint8_t kAutoTextRotation = 4;
 
 constexpr uint8_t kFeatureTitleAlternates = 1;
 constexpr uint8_t kFeatureSlashedZero = 2;

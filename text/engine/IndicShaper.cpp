@@ -41,6 +41,9 @@ enum IndicCategoryPosition : uint32_t {
 constexpr uint32_t kIndicRephBit = 0x10;
 constexpr uint32_t kIndicAttachedMatraBit = 0x40;
 constexpr uint32_t kIndicFullMask = 3;  // the ligature mask inside a syllable: every form may join
+// The class of a nukta that a ZWNJ parts from its consonant: still a nukta, no longer below the
+// consonant, so it takes no below-base form.
+constexpr uint32_t kIndicPartedNukta = 37;
 
 uint32_t indicType(uint32_t category) { return category & 7; }
 uint32_t indicPosition(uint32_t category) { return (category >> 4) & 3; }
@@ -120,7 +123,8 @@ bool indicWordStartTest(const FeatureMatch& match, uint32_t) {
 constexpr ShapingFeature kIndicBasicFeatures[] = {
     {fontTag("ccmp"), nullptr, 0},
     {fontTag("locl"), nullptr, 0},
-    {fontTag("nukt"), nullptr, 0},
+    // A joiner between a consonant and its nukta keeps the two apart: no nukta form.
+    {fontTag("nukt"), ligatureMaskAllows, kIndicFullMask},
     {fontTag("akhn"), indicAkhandTest, 0},
     {fontTag("rphf"), indicRephTest, 0},
     {fontTag("rkrf"), ligatureMaskAllows, kIndicFullMask},
@@ -182,7 +186,11 @@ uint32_t analyseIndicSyllable(fonts::ShapingBuffer& run, uint32_t first, uint32_
         uint32_t value = category;
         if (k < chainEnd) {
             const uint32_t type = indicType(category);
-            value = type == kIndicVirama ? 2 : type == kIndicNukta ? category : 1;
+            if (type == kIndicNukta) {
+                value = k > first && indicMaskAt(run, k) == 0 ? kIndicPartedNukta : category;
+            } else {
+                value = type == kIndicVirama ? 2 : 1;
+            }
         }
         setIndicClass(run, k, value);
     }

@@ -20,6 +20,7 @@ enum Opcode : uint8_t {
     kSize = 2,
     kY = 3,
     kColour = 4,
+    kGlyphFlags = 5,
     kLeft = 6,
     kRight = 8,
     kBegin = 9,
@@ -59,6 +60,7 @@ public:
         changed(kSize, size_, g.size);
         changed(kY, y_, g.y);
         changed(kColour, colour_, static_cast<int32_t>(g.colour));
+        changed(kGlyphFlags, flags_, g.flags);
         if (g.glyph <= kLargestInlineGlyph) {
             op(static_cast<uint8_t>(kFirstGlyphOpcode + g.glyph));
         } else {
@@ -86,7 +88,7 @@ public:
 private:
     LineGlyphStream& stream_;
     const fonts::FontFace* font_ = nullptr;
-    int64_t size_ = -1, y_ = INT64_MIN, colour_ = INT64_MIN, left_ = 0, right_ = 0, begin_ = 0, end_ = 0, packed_ = 0;
+    int64_t size_ = -1, y_ = INT64_MIN, colour_ = INT64_MIN, flags_ = 0, left_ = 0, right_ = 0, begin_ = 0, end_ = 0, packed_ = 0;
 };
 
 }  // namespace
@@ -153,7 +155,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
     const auto* words = reinterpret_cast<const uint64_t*>(stream.operands.data);
     if (!codes) return;
     const fonts::FontFace* font = nullptr;
-    uint32_t colour = kDefaultGlyphColour;
+    uint32_t colour = kDefaultGlyphColour, flags = 0;
     int32_t size = 0, y = 0, left = 0, center = 0, right = 0, begin = 0, end = 0;
     uint32_t packed = 0;
     auto next = [&words] { return static_cast<int32_t>(static_cast<uint32_t>(*words++)); };
@@ -165,6 +167,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
             case kSize: size = next(); break;
             case kY: y = next(); break;
             case kColour: colour = static_cast<uint32_t>(next()); break;
+            case kGlyphFlags: flags = static_cast<uint32_t>(next()); break;
             case kLeft: left = next(); break;
             case kRight:
                 right = next();
@@ -189,7 +192,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 uint32_t glyph =
                     code == kGlyphWithId ? static_cast<uint32_t>(next()) : uint32_t{code} - kFirstGlyphOpcode;
                 int32_t x = next();
-                if (code >= kGlyphWithId && visitor.glyph) visitor.glyph(visitor.context, font, glyph, size, x, y, colour);
+                if (code >= kGlyphWithId && visitor.glyph) visitor.glyph(visitor.context, font, glyph, size, x, y, colour, flags);
                 break;
             }
         }

@@ -29,13 +29,20 @@ struct LineGlyph {
     // The atom this entry opens starts inside a glyph that the atom before it also covers (a
     // ligature's component): its boundary mark is 17.
     bool componentBoundary = false;
+    // kLineGlyph* bits: the glyph's quarter turns on the line and whether a fallback face draws it.
+    uint8_t flags = 0;
 };
+
+// The quarter turns (0 to 3) a glyph is drawn with, about its pen, in the line's frame.
+constexpr uint32_t kLineGlyphRotationMask = 3;
+// The glyph comes from a fallback face: its own face could not show its atom.
+constexpr uint32_t kLineGlyphFallback = 4;
 
 // The colour of glyphs whose text sets none.
 constexpr uint32_t kDefaultGlyphColour = 0xFF000000u;
 
 // A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,
-// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour (the current state); 6 left, 8 right
+// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour, 5 glyph flags (the current state); 6 left, 8 right
 // (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the current
 // atom); 15 an atom; 16 a boundary mark after an atom start, 17 after a ligature component's; 18
 // glyph and x; 19 + id (ids to 236) with x.
@@ -47,8 +54,9 @@ struct LineGlyphStream {
 
 // The callbacks of a replay; a null callback skips its kind.
 struct LineGlyphVisitor {
+    // flags: the glyph's kLineGlyph* bits.
     void (*glyph)(void* context, const fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x, int32_t y,
-                  uint32_t colour) = nullptr;
+                  uint32_t colour, uint32_t flags) = nullptr;
     // Word flags: bits 16-23 a word boundary at the start, bits 8-15 at the end; bits 0-7 the level.
     void (*atom)(void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                  uint32_t packed) = nullptr;

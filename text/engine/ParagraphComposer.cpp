@@ -108,10 +108,6 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
-        punctuation[i] =
-            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
-                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
-                                                      : 3);
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -125,6 +121,13 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
         markWordStarts(codePoints, count, wordStart);
+        assignAutoRotation(codePoints, count, atomStart, features);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        punctuation[i] =
+            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
+                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
+                                                      : 3);
     }
     // Bidi controls and default-ignorable characters take no room (the bidi classes are done with:
     // the array now marks them). An atom is set whole: its marks and joiners go with its first
@@ -135,7 +138,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(codePoints[i]) ? 1 : 0;
         const bool hidden = invisible[i] || isControlCharacter(codePoints[i]);
         composer->charFlags_[i] = static_cast<uint8_t>(
-            (atomStart[i] ? kCharAtomStart : 0) | (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0));
+            (atomStart[i] ? kCharAtomStart : 0) | (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0) |
+            (features[i].textRotation & kLineGlyphRotationMask) << kCharRotationShift);
         if (atomStart[i]) atomFirst = i;
         levels[i] = levels[atomFirst];
     }
@@ -189,6 +193,7 @@ void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider&
                     if (fonts::failureKind(probe) == fonts::FailureKind::Allocation) fonts::setFontStatus(status, probe);
                 } else if (shows) {
                     std::fill(faces_ + first, faces_ + end, candidate);
+                    for (int32_t i = first; i < end; ++i) charFlags_[i] |= kCharFallback;
                     break;
                 }
             }
@@ -382,7 +387,8 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
                     (charFlags_[textBegin] & kCharWordStart) != 0,
                     colours_[glyph.character],
                     room,
-                    false};
+                    false,
+                    lineGlyphFlagsOf(charFlags_[glyph.character])};
     };
     if (!inOrder) {
         // Glyphs reordered across characters stay one atom.

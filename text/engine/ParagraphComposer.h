@@ -82,6 +82,13 @@ private:
     static constexpr uint8_t kCharAtomStart = 1;  // an atom of the characters starts here
     static constexpr uint8_t kCharWordStart = 2;
     static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
+    static constexpr uint8_t kCharFallback = 8;  // a fallback face shows its atom
+    static constexpr int kCharRotationShift = 4;  // bits 4-5: the quarter turns of its glyphs
+    // The stream flags of the glyphs of a code point with these character flags.
+    [[nodiscard]] static constexpr uint8_t lineGlyphFlagsOf(uint8_t charFlags) {
+        return static_cast<uint8_t>(((charFlags >> kCharRotationShift) & kLineGlyphRotationMask) |
+                                    (charFlags & kCharFallback ? kLineGlyphFallback : 0));
+    }
 
     // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
     // of a ligature's) and the last one merged into it, its placement and advance in composer units

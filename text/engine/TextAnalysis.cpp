@@ -170,4 +170,18 @@ void findBreakOpportunities(const int32_t* codePoints, int32_t count, uint8_t* b
     if (count > 0) breaks[count] = kBreakMandatory;
 }
 
+void assignAutoRotation(const int32_t* codePoints, int32_t count, const uint8_t* atomStart, GlyphFeatures* features) {
+    constexpr int kFullWidth = 1, kWide = 5;
+    uint8_t rotation = 0;
+    bool automatic = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (atomStart[i]) {
+            automatic = features[i].textRotation == kAutoTextRotation;
+            const int width = fonts::eastAsianWidth(codePoints[i]);
+            rotation = width == kFullWidth || width == kWide ? features[i].wideRotation : 0;
+        }
+        if (automatic) features[i].textRotation = rotation;
+    }
+}
+
 }  // namespace lumio::text

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/engine/GlyphFeatures.h"
+
 namespace lumio::text {
 
 // Break classes of the boundary before a position: no break, a break is allowed, a break is
@@ -22,5 +24,9 @@ void findBreakOpportunities(const int32_t* codePoints, int32_t count, uint8_t* b
 // format characters go with what they follow; everything else stands alone): wordStart[i] is 1
 // where a word, a space or a sign starts at i, for i in 0..count (the end is a boundary).
 void markWordStarts(const int32_t* codePoints, int32_t count, uint8_t* wordStart);
+
+// Gives each atom whose first character asks for kAutoTextRotation its rotation: that character's
+// wideRotation when it is East Asian wide or full width, else 0, for every character of the atom.
+void assignAutoRotation(const int32_t* codePoints, int32_t count, const uint8_t* atomStart, GlyphFeatures* features);
 
 }  // namespace lumio::text

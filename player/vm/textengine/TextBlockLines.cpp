@@ -5,18 +5,22 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/textengine/GroupElementObject.h"
 #include "player/vm/textengine/TabStopObject.h"
@@ -119,10 +123,11 @@ int32_t formatPixels(const ElementFormatObject& format) {
     return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
 }
 
-// The values of a format that choose its glyphs' optional layout features, and its locale. The
-// format's text rotation is left at 0: lines draw every glyph along the line, so glyphs measured
-// turned would be drawn where turned glyphs go.
-lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementFormatObject& format) {
+// The values of a format that choose its glyphs' optional layout features and turns, and its
+// locale. "auto" stands East Asian wide characters upright in lines turned by "rotate90"
+// (wideRotation) and leaves the others along the line.
+lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementFormatObject& format,
+                                 uint8_t wideRotation) {
     const lumio::fonts::LocaleRow* locale = nullptr;
     if (format.locale.get() != nullptr) {
         const StringUtf8Buffer name(format.locale.get());
@@ -134,6 +139,8 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.typographicCase = static_cast<uint8_t>(format.typographicCase);
     features.digitCase = static_cast<uint8_t>(format.digitCase);
     features.digitWidth = static_cast<uint8_t>(format.digitWidth);
+    features.textRotation = static_cast<uint8_t>(format.textRotation);
+    features.wideRotation = wideRotation;
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
     return {face, formatPixels(format), features, locale};
 }
@@ -175,7 +182,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
                                                    static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
         }
         resolved.push_back(description);
-        formatFonts.push_back(formatFont(face, format));
+        formatFonts.push_back(formatFont(face, format, block.lineRotation == 3 ? 1 : 0));
     }
     std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
@@ -400,16 +407,18 @@ class LineInkBox {
 public:
     explicit LineInkBox(int32_t rotation) : rotation_(rotation & 3) {}
 
-    void addGlyph(const lumio::fonts::FontFace* face, int32_t size, int32_t glyphX, int32_t glyphY) {
+    void addGlyph(const lumio::fonts::FontFace* face, int32_t size, int32_t glyphRotation, int32_t glyphX,
+                  int32_t glyphY) {
         // Glyph positions are along the unturned line: turn them into the line's frame.
         const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation_, glyphX, glyphY);
         const int32_t x = at.x;
         const int32_t y = at.y;
-        if (pending_ && (face != face_ || size != size_)) flush();
+        if (pending_ && (face != face_ || size != size_ || glyphRotation != glyphRotation_)) flush();
         if (!pending_) {
             pending_ = true;
             face_ = face;
             size_ = size;
+            glyphRotation_ = glyphRotation;
             origins_ = {x, y, x, y};
             return;
         }
@@ -452,7 +461,8 @@ private:
         const auto scaled = [scale](int64_t v) { return static_cast<int64_t>(std::lround(static_cast<double>(v) * scale)); };
         const int64_t l = scaled(xMin), b = scaled(yMin), r = scaled(xMax), t = scaled(yMax);
         std::array<int64_t, 4> grow{};
-        switch (rotation_) {
+        // The font box turns with the line and the run's glyphs.
+        switch (lumio::text::combineRotation(rotation_, glyphRotation_)) {
             case 1: grow = {-t, l, -b, r}; break;
             case 2: grow = {-r, -t, -l, -b}; break;
             case 3: grow = {b, -r, t, -l}; break;
@@ -471,9 +481,20 @@ private:
     bool valid_ = false;
     const lumio::fonts::FontFace* face_ = nullptr;
     int32_t size_ = 0;
+    int32_t glyphRotation_ = 0;
     std::array<int64_t, 4> origins_{};  // min x, min y, max x, max y
     std::array<int64_t, 4> ink_{};
 };
+
+// The colour glyphs drawn with a fallback face take when the process settings mark them (opaque),
+// else none.
+std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
+    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*toplevel.core()).owner().player();
+    if (player == nullptr) return std::nullopt;
+    const lumio::ProcessSettings& settings = player->globals().settings();
+    if (!settings.fontFallbackShown) return std::nullopt;
+    return 0xFF000000u | (static_cast<uint32_t>(settings.fontFallbackColor) & 0xFFFFFFu);
+}
 
 // A fitted line and, when it is justified, the widths of its content atoms and its width.
 struct BrokenLine {
@@ -499,14 +520,18 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         TextBlockObject* block;
         TextLineObject* line;
         LineInkBox ink;
-    } collect{&block, &line, LineInkBox{line.rotation}};
+        // The colour glyphs of fallback faces are marked with, when the process asks for it.
+        std::optional<uint32_t> fallbackColour;
+    } collect{&block, &line, LineInkBox{line.rotation}, fallbackMarking(toplevel)};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
     visitor.glyph = [](void* context, const lumio::fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x,
-                       int32_t y, uint32_t colour) {
+                       int32_t y, uint32_t colour, uint32_t flags) {
         auto* into = static_cast<Collect*>(context);
-        into->ink.addGlyph(face, size, x, y);
-        into->line->glyphs.push_back({face, glyph, size, x, y, colour});
+        const auto rotation = static_cast<int32_t>(flags & lumio::text::kLineGlyphRotationMask);
+        if ((flags & lumio::text::kLineGlyphFallback) && into->fallbackColour) colour = *into->fallbackColour;
+        into->ink.addGlyph(face, size, rotation, x, y);
+        into->line->glyphs.push_back({face, glyph, size, x, y, colour, rotation});
     };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {

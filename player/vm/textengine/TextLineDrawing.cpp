@@ -70,7 +70,8 @@ public:
         // The outline's em is kEmTwips; the glyph's em is its size in twips.
         const double scale = static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel /
                              lumio::EmbeddedFontOutlines::kEmTwips;
-        const int* turn = kLineQuarterTurns[rotation_];
+        // The glyph turns with the line and by its own turns about its pen.
+        const int* turn = kLineQuarterTurns[lumio::text::combineRotation(rotation_, glyph.rotation)];
         const LinePenTwips pen = linePenTwips(glyph, rotation_);
         lumio::MATRIX local;
         local.form = lumio::MATRIX::kFloatForm;
@@ -194,6 +195,10 @@ const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::
     return nullptr;
 }
 
+bool TextLineObject::hasTurnedGlyph() const {
+    return std::any_of(glyphs.begin(), glyphs.end(), [](const DrawnGlyph& glyph) { return glyph.rotation != 0; });
+}
+
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
@@ -204,7 +209,8 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     const bool allDevice = std::none_of(glyphs.begin(), glyphs.end(),
                                         [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; });
     lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
-    if (allDevice && drawing != nullptr && (rotation & 3) == 0 && lumio::drawsDeviceTextBitmap(request)) {
+    if (allDevice && drawing != nullptr && (rotation & 3) == 0 && !hasTurnedGlyph() &&
+        lumio::drawsDeviceTextBitmap(request)) {
         return drawLineBitmap(*this, drawing->rasterizer, request, walk);
     }
     // Embedded faces draw their own outlines; device faces (turned, or for clips and hit tests) the
@@ -223,6 +229,8 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
 bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
     if (glyphs.empty()) return false;
     const auto embedded = [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; };
+    // Glyphs turned on the line are drawn by the rasteriser.
+    if (hasTurnedGlyph()) return false;
     if (std::all_of(glyphs.begin(), glyphs.end(), embedded)) return true;
     // Device faces where the rasteriser draws them into a bitmap: an upright line under an upright
     // matrix, of glyphs the glyph bitmaps hold.

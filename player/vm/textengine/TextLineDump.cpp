@@ -13,6 +13,7 @@
 #include "text/classic/TextUnits.h"
 #include "text/engine/CompositionLock.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/TextRotation.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/FontStatus.h"
 
@@ -116,7 +117,7 @@ private:
         }
         fixed("x", x);
         fixed("y", -y);
-        integer("rotation", rotationDegrees(rotation_));
+        integer("rotation", rotationDegrees(lumio::text::combineRotation(rotation_, glyph.rotation)));
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%08" PRIX32, glyph.colour);
         out_ += " color='";

@@ -59,13 +59,15 @@ public:
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned
-    // line (composer units, y up) and its colour (ARGB).
+    // line (composer units, y up), its colour (ARGB) and the quarter turns it is drawn with about its
+    // pen on the unturned line.
     struct DrawnGlyph {
         const lumio::fonts::FontFace* face;
         uint32_t glyph;
         int32_t size;
         int32_t x, y;
         uint32_t colour;
+        int32_t rotation = 0;
     };
 
     TextLineObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
@@ -133,6 +135,8 @@ public:
     // The embedded fonts the glyphs may be drawn with (shared with the block that composed them);
     // glyphs of any other face are in device faces.
     std::vector<ParagraphEmbeddedFont> embeddedFonts;
+    // A glyph is turned on the line (by its element's text rotation).
+    [[nodiscard]] bool hasTurnedGlyph() const;
     // The embedded font of a face, or none.
     [[nodiscard]] const ParagraphEmbeddedFont* embeddedFontOf(const lumio::fonts::FontFace* face) const;
     // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.

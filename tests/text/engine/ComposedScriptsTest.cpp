@@ -64,7 +64,8 @@ ReplayedLine replayLine(const LineGlyphStream& stream) {
     ReplayedLine out;
     LineGlyphVisitor visitor;
     visitor.context = &out;
-    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t y, uint32_t) {
+    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t y, uint32_t,
+                       uint32_t) {
         auto* line = static_cast<ReplayedLine*>(c);
         line->glyphs.push_back({id, x, y, line->atoms.size()});
     };

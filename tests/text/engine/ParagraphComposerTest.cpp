@@ -26,6 +26,7 @@ struct Replayed {
         uint32_t colour;
         const fonts::FontFace* face;
         int32_t size;
+        uint32_t flags;
     };
     struct Atom {
         int32_t left, right, begin, end;
@@ -41,7 +42,9 @@ Replayed replay(const LineGlyphStream& stream) {
     LineGlyphVisitor visitor;
     visitor.context = &out;
     visitor.glyph = [](void* c, const fonts::FontFace* face, uint32_t id, int32_t size, int32_t x, int32_t,
-                       uint32_t colour) { static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour, face, size}); };
+                       uint32_t colour, uint32_t flags) {
+        static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour, face, size, flags});
+    };
     visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
     };
@@ -223,7 +226,7 @@ TEST_F(ParagraphComposerTest, RunsOfFacesAndSizesAreSetEachInItsOwn) {
 // An atom its face lacks takes the first fallback font that shows it (Thai through the Thai
 // stand-in, a Devanagari conjunct through the Indic one, each shaped as HarfBuzz shapes it in that
 // font's file); an atom no font shows, or any atom without a fallback source, keeps the face's
-// missing glyph.
+// missing glyph. Glyphs of a fallback font, and only they, carry the fallback flag.
 TEST_F(ParagraphComposerTest, AtomsTheirFaceLacksTakeTheFirstFallbackFontThatShowsThem) {
     fonts::FontFace& verdana = face(u"Verdana");
     struct FallbackCase {
@@ -252,12 +255,14 @@ TEST_F(ParagraphComposerTest, AtomsTheirFaceLacksTakeTheFirstFallbackFontThatSho
             composer->destroy();
             ASSERT_GE(line.glyphs.size(), 3u);
             EXPECT_EQ(line.glyphs[0].face, &verdana);
+            EXPECT_EQ(line.glyphs[0].flags & kLineGlyphFallback, 0u);
             fonts::FontFace* expected =
                 withFallback && c.fallbackName ? provider_->fontForName(&status_, c.fallbackName, false, false)
                                                : &verdana;
             std::string glyphs;
             for (std::size_t i = 2; i < line.glyphs.size(); ++i) {
                 EXPECT_EQ(line.glyphs[i].face, expected) << i;
+                EXPECT_EQ((line.glyphs[i].flags & kLineGlyphFallback) != 0, expected != &verdana) << i;
                 glyphs += std::to_string(line.glyphs[i].id) + " ";
             }
             if (expected == &verdana) {

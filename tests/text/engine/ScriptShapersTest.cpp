@@ -29,6 +29,8 @@ struct ScriptCase {
     std::u32string text;
     // The text HarfBuzz gets when the composer's order of marks differs from the canonical one.
     std::u32string reference;
+    // The features HarfBuzz shapes the reference with.
+    const char* features = "";
 };
 
 int runScript(const std::u32string& text) {
@@ -112,6 +114,19 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         {"NotoSansDevanagari-Regular.ttf", U"\u0915\u093C \u0915\u0902 \u0915\u0901 \u0930\u0941 \u0930\u0942", U""},
         {"NotoSansDevanagari-Regular.ttf",
          U"\u0915\u094D\u200D\u0937 \u0915\u094D\u200C\u0937 \u0915\u094D\u200D\u0930", U""},
+        // A joiner between a consonant and its nukta keeps the nukta a mark of its own: after a ZWJ
+        // as HarfBuzz shapes it; after a ZWNJ (where HarfBuzz sees a broken cluster and adds a dotted
+        // circle) as it shapes the text without the ZWNJ and its nukta forms.
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u200D\u093C \u091C\u200D\u093C\u093F \u0930\u094D\u0915\u200D\u093C \u0921\u200D\u093C\u094D\u0930",
+         U""},
+        {"NotoSansDevanagari-Regular.ttf",
+         U"\u0915\u200C\u093C \u091C\u200C\u093C\u093F \u0921\u200C\u093C\u094D\u0930 \u0930\u094D\u0915\u200C\u093C "
+         U"\u0915\u094D\u0937\u200C\u093C\u0947",
+         U"\u0915\u093C \u091C\u093C\u093F \u0921\u093C\u094D\u0930 \u0930\u094D\u0915\u093C \u0915\u094D\u0937\u093C\u0947",
+         "-nukt"},
+        {"NotoSansBengali-Regular.ttf", U"\u09A1\u200D\u09BC \u0995\u200D\u09BC", U""},
+        {"NotoSansBengali-Regular.ttf", U"\u09A1\u200C\u09BC \u0995\u200C\u09BC", U"\u09A1\u09BC \u0995\u09BC", "-nukt"},
         // Bengali: split matras, conjuncts, reph, ra and ya below or after, khanda ta, ra ZWJ ya-phala.
         {"NotoSansBengali-Regular.ttf", U"\u09AC\u09BE\u0982\u09B2\u09BE \u0995\u09CB\u09A8 \u0995\u09CC", U""},
         {"NotoSansBengali-Regular.ttf",
@@ -151,7 +166,7 @@ TEST(ScriptShapers, ShapeAsHarfBuzzDoes) {
         ASSERT_NE(opened->face, nullptr) << path;
         reference::HarfBuzzFont font(path, 0);
         const std::u32string& reference = c.reference.empty() ? c.text : c.reference;
-        const std::string expected = font.shape(reference, "", U"\u200C\u200D");
+        const std::string expected = font.shape(reference, c.features, U"\u200C\u200D");
         EXPECT_EQ(ours(*opened->face, c.text), expected) << c.font;
         // Lookups prepared and kept by a first run, then taken from the cache by a second.
         fonts::PreparedLookupCache cache(allocator);

@@ -1,7 +1,11 @@
-// Quarter-turn rotations of offsets and edges.
+// Quarter-turn rotations of offsets and edges, and the turns "auto" gives each atom.
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "text/engine/TextAnalysis.h"
 #include "text/engine/TextRotation.h"
 
 namespace lumio::text {
@@ -33,6 +37,36 @@ TEST(TextRotation, OffsetsAndEdgesTurnByQuarters) {
     EXPECT_EQ(combineRotation(3, 2), 1);
     EXPECT_TRUE(isQuarterTurnOdd(3));
     EXPECT_FALSE(isQuarterTurnOdd(2));
+}
+
+// "auto" stands an atom upright (the wide rotation) when its first character is East Asian wide or
+// full width, marks and all; other atoms, and characters with a rotation of their own, keep theirs.
+TEST(TextRotation, AutoTurnsTheAtomsOfWideCharacters) {
+    struct Case {
+        std::u32string text;
+        std::vector<uint8_t> rotations;  // per character, kAutoTextRotation for "auto"
+        std::string expected;            // the turns after assignAutoRotation
+    } cases[] = {
+        {U"a\u3042\uFF21b", {4, 4, 4, 4}, "0110"},
+        {U"\u3042\u3099x", {4, 4, 4}, "110"},  // a voiced mark goes with its kana
+        {U"\u00E9\u4E00\u2460", {4, 4, 4}, "010"},  // ambiguous width stays along the line
+        {U"\u3042\u3042\u3042", {3, 4, 0}, "310"},
+    };
+    for (const Case& c : cases) {
+        const auto count = static_cast<int32_t>(c.text.size());
+        std::vector<int32_t> codePoints(c.text.begin(), c.text.end());
+        std::vector<uint8_t> atomStart(c.text.size() + 1);
+        markAtoms(codePoints.data(), count, atomStart.data());
+        std::vector<GlyphFeatures> features(c.text.size());
+        for (std::size_t i = 0; i < features.size(); ++i) {
+            features[i].textRotation = c.rotations[i];
+            features[i].wideRotation = 1;
+        }
+        assignAutoRotation(codePoints.data(), count, atomStart.data(), features.data());
+        std::string turns;
+        for (const GlyphFeatures& f : features) turns += std::to_string(f.textRotation);
+        EXPECT_EQ(turns, c.expected) << turns;
+    }
 }
 
 }  // namespace

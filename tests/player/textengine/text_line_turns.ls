@@ -1,0 +1,111 @@
+// Glyphs turned on their line (an element format's textRotation) draw as the same glyphs upright,
+// turned by the test about the glyph's pen: each line of one turned glyph is compared, over the box
+// of its ink, with the upright line drawn under the turn, for an embedded CFF font and a device
+// font, in a line along the stage and in one turned a quarter; the ink lies inside the line's
+// bounds. A turned glyph takes its vertical advance along the line (this font has no vertical
+// metrics: one em), an upright one its own; in a vertical line, glyphs stood upright stack one em
+// apart.
+package {
+  import lumio.display.BitmapData;
+  import lumio.display.MovieClip;
+  import lumio.geom.Matrix;
+  import lumio.geom.Rectangle;
+  import lumio.text.engine.ElementFormat;
+  import lumio.text.engine.FontDescription;
+  import lumio.text.engine.TextBlock;
+  import lumio.text.engine.TextElement;
+  import lumio.text.engine.TextLine;
+  import lumio.text.engine.TextRotation;
+
+  public class text_line_turns extends MovieClip {
+    public function text_line_turns() {
+      var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      // glyph rotation and its clockwise degrees
+      var turns:Array = [[TextRotation.ROTATE_90, 90], [TextRotation.ROTATE_180, 180], [TextRotation.ROTATE_270, 270]];
+      for each (var font:FontDescription in [cff, device]) {
+        for each (var lineTurn:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90]) {
+          for each (var turn:Array in turns) {
+            for each (var text:String in ["F", "g"]) {
+              var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, lineTurn);
+              var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
+              trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
+                     compare(upright, turn[1], turned)].join(" "));
+            }
+          }
+        }
+      }
+      for each (var r:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90, TextRotation.ROTATE_180]) {
+        var widths:Array = [];
+        var line:TextLine = lineOf(cff, "FgF", r, TextRotation.ROTATE_0);
+        for (var i:int = 0; i < line.atomCount; ++i) widths.push(line.getAtomBounds(i).width);
+        trace("atom widths of glyphs " + r + ": " + widths.join(" "));
+      }
+      var stacked:TextLine = lineOf(cff, "FgF", TextRotation.ROTATE_270, TextRotation.ROTATE_90);
+      var boxes:Array = [];
+      for (var k:int = 0; k < stacked.atomCount; ++k) {
+        var atom:Rectangle = stacked.getAtomBounds(k);
+        boxes.push([atom.x, atom.y, atom.width, atom.height].join(","));
+      }
+      trace("upright glyphs in a vertical line, atom boxes: " + boxes.join(" "));
+    }
+
+    private static function lineOf(font:FontDescription, text:String, glyphTurn:String, lineTurn:String):TextLine {
+      var format:ElementFormat = new ElementFormat(font, 20);
+      format.textRotation = glyphTurn;
+      var block:TextBlock = new TextBlock(new TextElement(text, format));
+      block.lineRotation = lineTurn;
+      return block.createTextLine(null, 1000);
+    }
+
+    // A line drawn with its origin at the middle of a bitmap (moved by a fraction of a pixel), under
+    // a clockwise turn.
+    private static function drawn(line:TextLine, degrees:Number, dx:Number, dy:Number):BitmapData {
+      var data:BitmapData = new BitmapData(120, 120, false, 0xFFFFFF);
+      var cos:Number = Math.round(Math.cos(degrees * Math.PI / 180));
+      var sin:Number = Math.round(Math.sin(degrees * Math.PI / 180));
+      data.draw(line, new Matrix(cos, sin, -sin, cos, 60 + dx, 60 + dy));
+      return data;
+    }
+
+    // The PSNR of a's ink against b's, box on box; -1 when the boxes differ in size.
+    private static function psnrOf(a:BitmapData, b:BitmapData):Number {
+      var boxA:Rectangle = a.getColorBoundsRect(0xFFFFFF, 0xFFFFFF, false);
+      var boxB:Rectangle = b.getColorBoundsRect(0xFFFFFF, 0xFFFFFF, false);
+      if (boxA.width == 0 || boxA.width != boxB.width || boxA.height != boxB.height) return -1;
+      var squares:Number = 0;
+      for (var y:int = 0; y < boxA.height; ++y) {
+        for (var x:int = 0; x < boxA.width; ++x) {
+          var p:uint = a.getPixel(boxA.x + x, boxA.y + y), q:uint = b.getPixel(boxB.x + x, boxB.y + y);
+          for (var shift:int = 0; shift < 24; shift += 8) {
+            var d:int = int(p >> shift & 0xFF) - int(q >> shift & 0xFF);
+            squares += d * d;
+          }
+        }
+      }
+      var mean:Number = squares / (boxA.width * boxA.height * 3);
+      return mean == 0 ? 99 : 10 * Math.log(255 * 255 / mean) / Math.LN10;
+    }
+
+    // "same" when the turned line's ink equals the upright line's turned by the test within a PSNR
+    // of 30 dB. A turned glyph's pen may lie at another fraction of a pixel than the upright one's:
+    // the upright line is moved by eighths of a pixel, across and then down, to the best match.
+    private static function compare(upright:TextLine, degrees:Number, turned:TextLine):String {
+      var b:BitmapData = drawn(turned, 0, 0, 0);
+      var bestX:Number = 0, best:Number = -1;
+      for (var i:int = 0; i < 8; ++i) {
+        var across:Number = psnrOf(drawn(upright, degrees, i / 8, 0), b);
+        if (across > best) { best = across; bestX = i / 8; }
+      }
+      for (var j:int = 1; j < 8; ++j) best = Math.max(best, psnrOf(drawn(upright, degrees, bestX, j / 8), b));
+      // The line's bounds hold its ink.
+      var ink:Rectangle = b.getColorBoundsRect(0xFFFFFF, 0xFFFFFF, false);
+      var bounds:Object = turned.getBounds(turned);
+      if (ink.x < bounds.x + 60 || ink.y < bounds.y + 60 || ink.right > bounds.x + bounds.width + 60 ||
+          ink.bottom > bounds.y + bounds.height + 60) {
+        return "ink outside the bounds";
+      }
+      return best >= 30 ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
+    }
+  }
+}
