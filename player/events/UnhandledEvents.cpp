@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
@@ -77,6 +79,26 @@ String* sqlErrorDetail(VmCore& core, vexcore::Toplevel& toplevel, Atom event) {
     detail = core.concatStrings(concat(core, detail, " , message="), field("message"));
     return core.concatStrings(concat(core, detail, " , details="), field("details"));
 }
+
+// The levels of one uncaught-error route, held as a root while their listeners run: a listener may
+// drop the last reference to a Loader or LoaderInfo the walk visits after it.
+class RootedLevels final : public pelgc::GCRoot {
+public:
+    explicit RootedLevels(pelgc::GC* gc) : GCRoot(gc, this, sizeof(RootedLevels), true) {}
+    RootedLevels(const RootedLevels&) = delete;
+    RootedLevels& operator=(const RootedLevels&) = delete;
+    ~RootedLevels() override = default;
+
+    bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
+        for (const LoaderLevel& level : levels) {
+            if (level.loaderInfo != nullptr) gc->traceObject(level.loaderInfo);
+            if (level.loader != nullptr) gc->traceObject(level.loader);
+        }
+        return false;
+    }
+
+    std::vector<LoaderLevel> levels;
+};
 
 }  // namespace
 
@@ -172,7 +194,8 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     LoaderLevel level;
     if (!display->levelOfMovie(movie, level)) return;
     ScriptObject* target = level.loaderInfo;
-    std::vector<LoaderLevel> levels;
+    RootedLevels rooted(core.gc());
+    std::vector<LoaderLevel>& levels = rooted.levels;
     const auto reaches = [failing](SecurityContext* context) {
         return context != nullptr && SecurityContext::canAccess(*context, failing, false);
     };
