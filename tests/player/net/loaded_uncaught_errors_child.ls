@@ -6,7 +6,8 @@
 // one on the Stage (both objects of the loader's making: its own failures); and it tells its loader
 // when it is done. Loaded with
 // "?middle", it loads the same movie from the server's other host name ("localhost", a sandbox it
-// may not reach) with "?inner" and listens for that child's errors, which it does not hear. Played
+// may not reach) with "?inner" and listens for that child's errors, which it does not hear, those of
+// the child's listener on the shared events the middle movie made included. Played
 // as the root movie, it only says so.
 package {
   import lumio.display.Loader;
@@ -64,7 +65,7 @@ package {
         loaderInfo.sharedEvents.dispatchEvent(lent);
         lent.timer.start();
       }
-      if (step == 8 && label != "inner") {
+      if (step == 8) {
         loaderInfo.sharedEvents.addEventListener("poke", function(event:Event):void {
           throw new Error(label + " child's shared events listener fails");
         });
@@ -94,6 +95,9 @@ package {
       };
       loaderInfo.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, tell);
       inner.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, tell);
+      inner.contentLoaderInfo.sharedEvents.addEventListener("askPoke", function(event:Event):void {
+        inner.contentLoaderInfo.sharedEvents.dispatchEvent(new Event("poke"));
+      });
       inner.contentLoaderInfo.sharedEvents.addEventListener("done", function(event:Event):void {
         trace("middle's child done");
         loaderInfo.sharedEvents.dispatchEvent(new Event("done"));
