@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
 #include "player/vm/PlayerToplevel.h"
+#include "platform/gc/GC.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -51,17 +53,26 @@ public:
     vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
     // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's. The
     // movie asked for is kept.
+    // levelLoader, when set, is handed out once as the level's Loader; visiting hears each object the
+    // route visits.
     bool levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) override {
         askedMovie = movie;
-        level = LoaderLevel{stage_, context_, nullptr, nullptr};
+        level = LoaderLevel{stage_, context_, levelLoader, levelLoader != nullptr ? context_ : nullptr};
+        levelLoader = nullptr;
         return uncaughtErrors != nullptr;
     }
-    bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel&) override { return false; }
+    bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel& level) override {
+        level = LoaderLevel{};
+        return false;
+    }
     vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* object) override {
+        if (visiting) visiting(object);
         return object == stage_ ? uncaughtErrors : nullptr;
     }
 
     vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
+    vexcore::ScriptObject* levelLoader = nullptr;
+    std::function<void(vexcore::ScriptObject*)> visiting;
     ScriptPlayer* askedMovie = nullptr;
     bool listFound = false;
 
@@ -70,6 +81,14 @@ private:
     SecurityContext* context_;
     char listTag_ = 0;
 };
+
+// Gives the display a new object as its level's Loader, made in a frame of its own so that no frame
+// of the test keeps it; answers a weak reference to it.
+[[gnu::noinline]] pelgc::GCWeakRef* lendLevelLoader(PlayerVmCore& core, OneStageDisplay& display) {
+    display.levelLoader = vexcore::atomObject(
+        core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object)->construct(0, nullptr));
+    return core.gc()->getWeakRef(display.levelLoader);
+}
 
 class PlayerEventsTest : public PlayerVmFixture {
 protected:
@@ -230,6 +249,28 @@ TEST_F(PlayerEventsTest, AnUncaughtErrorEventIsOfTheFailingCodesToplevel) {
         display.uncaughtErrors = nullptr;
         core.forgetMovie(remote.get());
         core.forgetMovie(first.get());
+    });
+}
+
+// A Loader the route visits stays alive while listeners run: a collection at the failing movie's
+// LoaderInfo leaves it for the bubbling phase though nothing else holds it.
+TEST_F(PlayerEventsTest, AnUncaughtErrorsLevelsOutliveACollectionWhileListenersRun) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        display.uncaughtErrors = dispatcher(core, "errors");
+        pelgc::GCWeakRef* loader = lendLevelLoader(core, display);
+        int32_t loaderVisits = 0;
+        display.visiting = [&](vexcore::ScriptObject* object) {
+            if (object == loader->get<vexcore::ScriptObject>()) {
+                ++loaderVisits;
+            } else if (loaderVisits == 1) {
+                core.gc()->collect();
+            }
+        };
+        const vexcore::Atom thrown = vexcore::stringAtom(core.internStringLatin1("thrown"));
+        EXPECT_TRUE(offerUncaughtException(core, &core.securityContext(), thrown, nullptr, core.engineToplevel()));
+        EXPECT_EQ(loaderVisits, 2);
+        display.visiting = nullptr;
+        display.uncaughtErrors = nullptr;
     });
 }
 
