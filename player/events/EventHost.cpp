@@ -22,16 +22,19 @@ EventHost* EventHost::of(vexcore::VmCore& core) {
     return core.hostExtension() != nullptr ? EngineHost::of(core).eventHost() : nullptr;
 }
 
+const vexcore::CodeContext* EventHost::callingCodeContext() const { return core_.codeContext(); }
+
 void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher,
                                   const ListenerRecord* listener) {
     if (reporting_) return;
     reporting_ = true;
     // The failing code: the dispatcher's creator, else the listener that threw, else the running code.
+    // Its movie is its context's, else the running code's: a record's movie may be gone by now, and
+    // only the player's core can tell.
     SecurityContext* failing = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
     if (failing == nullptr && listener != nullptr) failing = listener->securityContext();
     if (failing == nullptr) failing = securityContextOf(core_.codeContext());
     ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
-    if (movie == nullptr && listener != nullptr) movie = listener->movie();
     if (movie == nullptr) movie = movieOf(core_.codeContext());
     bool print = true;
     (void)vexcore::catchScriptException(

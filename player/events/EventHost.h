@@ -79,6 +79,9 @@ public:
     // The security context and the movie of code of the context (null for none).
     [[nodiscard]] virtual SecurityContext* securityContextOf(const vexcore::CodeContext* context) const = 0;
     [[nodiscard]] virtual ScriptPlayer* movieOf(const vexcore::CodeContext* context) const = 0;
+    // The code context of the code that called the event model: the innermost movie code past the API
+    // code it called (a class whose script half overrides addEventListener), else the running code's.
+    [[nodiscard]] virtual const vexcore::CodeContext* callingCodeContext() const;
     // The NativeApplication object, or null.
     [[nodiscard]] virtual vexcore::ScriptObject* nativeApplication() const = 0;
     // The display list, or null when the host has none.

@@ -110,7 +110,7 @@ void EventDispatcherObject::addEventListener(String* type, ScriptObject* listene
     }
     ListenerList& list = *findListenerList(type, useCapture, priority, true);
     if (list.contains(listener)) return;
-    const CodeContext* caller = core()->codeContext();
+    const CodeContext* caller = host_ != nullptr ? host_->callingCodeContext() : core()->codeContext();
     SecurityContext* callerContext = host_ != nullptr ? host_->securityContextOf(caller) : nullptr;
     ListenerRecord* record =
         ListenerRecord::create(gc(), listener, weak, callerContext, host_ != nullptr ? host_->movieOf(caller) : nullptr);

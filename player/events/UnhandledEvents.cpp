@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "net/security/SecurityContext.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
@@ -77,6 +80,43 @@ String* sqlErrorDetail(VmCore& core, vexcore::Toplevel& toplevel, Atom event) {
     detail = core.concatStrings(concat(core, detail, " , message="), field("message"));
     return core.concatStrings(concat(core, detail, " , details="), field("details"));
 }
+
+// The LoaderInfos and Loaders of one uncaught-error route, held while its listeners run, as a
+// DispatchChain holds its entries: weakly, through references the route keeps as a root. A listener
+// may drop the last reference to an object the walk visits after it: the object reads back as null
+// once it is gone, and is skipped.
+class RouteLevels final : public pelgc::GCRoot {
+public:
+    explicit RouteLevels(pelgc::GC* gc) : GCRoot(gc, this, sizeof(RouteLevels), true), gc_(gc) {}
+    RouteLevels(const RouteLevels&) = delete;
+    RouteLevels& operator=(const RouteLevels&) = delete;
+    ~RouteLevels() override = default;
+
+    bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
+        for (pelgc::GCWeakRef* entry : entries_) gc->traceObject(entry);
+        return false;
+    }
+
+    // A level's LoaderInfo and Loader, either null.
+    void add(ScriptObject* loaderInfo, ScriptObject* loader) {
+        entries_.push_back(weakRef(loaderInfo));
+        entries_.push_back(weakRef(loader));
+    }
+    [[nodiscard]] std::size_t size() const { return entries_.size() / 2; }
+    [[nodiscard]] ScriptObject* loaderInfo(std::size_t level) const { return object(2 * level); }
+    [[nodiscard]] ScriptObject* loader(std::size_t level) const { return object(2 * level + 1); }
+
+private:
+    pelgc::GCWeakRef* weakRef(ScriptObject* object) {
+        return object != nullptr ? gc_->getWeakRef(object) : gc_->emptyWeakRef();
+    }
+    [[nodiscard]] ScriptObject* object(std::size_t index) const {
+        return entries_[index]->get<ScriptObject>();
+    }
+
+    pelgc::GC* gc_;
+    std::vector<pelgc::GCWeakRef*> entries_;
+};
 
 }  // namespace
 
@@ -172,21 +212,19 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     LoaderLevel level;
     if (!display->levelOfMovie(movie, level)) return;
     ScriptObject* target = level.loaderInfo;
-    std::vector<LoaderLevel> levels;
+    RouteLevels levels(core.gc());
     const auto reaches = [failing](SecurityContext* context) {
         return context != nullptr && SecurityContext::canAccess(*context, failing, false);
     };
     while (level.loaderInfo != nullptr) {
-        ScriptObject* loader = level.loader;
-        if (!reaches(level.loaderContext)) level.loader = nullptr;
         // The first level's LoaderInfo is the target, not a level object.
-        if (levels.empty() || !reaches(level.rootContext)) level.loaderInfo = nullptr;
-        levels.push_back(level);
-        if (loader == nullptr || !display->enclosingLevel(loader, level)) break;
+        levels.add(levels.size() == 0 || !reaches(level.rootContext) ? nullptr : level.loaderInfo,
+                   reaches(level.loaderContext) ? level.loader : nullptr);
+        if (level.loader == nullptr || !display->enclosingLevel(level.loader, level)) break;
     }
     // Each level's LoaderInfo, then its Loader; false when the walk ends.
-    const auto visitLevel = [&](const LoaderLevel& entry) {
-        for (ScriptObject* object : {entry.loaderInfo, entry.loader}) {
+    const auto visitLevel = [&](std::size_t index) {
+        for (ScriptObject* object : {levels.loaderInfo(index), levels.loader(index)}) {
             if (object == nullptr) continue;
             event.setCurrentTarget(object);
             if (EventDispatcherObject* events = display->uncaughtErrorEventsOf(object)) {
@@ -200,7 +238,7 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     event.setTarget(target);
     event.setPhase(Phase::kCapturing);
     for (std::size_t i = levels.size(); i-- > 0;) {
-        if (!visitLevel(levels[i])) return;
+        if (!visitLevel(i)) return;
     }
     // 3. The failing movie's LoaderInfo.
     event.setPhase(Phase::kAtTarget);
@@ -213,8 +251,8 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     if (event.propagationStopped()) return;
     // 4. Bubble out again.
     event.setPhase(Phase::kBubbling);
-    for (const LoaderLevel& entry : levels) {
-        if (!visitLevel(entry)) return;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (!visitLevel(i)) return;
     }
 }
 

@@ -46,6 +46,11 @@ ScriptPlayer* PlayerEventHost::movieOf(const vexcore::CodeContext* context) cons
     return playerContext != nullptr ? playerContext->movie() : nullptr;
 }
 
+const vexcore::CodeContext* PlayerEventHost::callingCodeContext() const {
+    const vexcore::CodeContext* movieCode = core_.callingMovieCodeContext();
+    return movieCode != nullptr ? movieCode : core_.codeContext();
+}
+
 BroadcastReceivers& PlayerEventHost::receivers(DisplayList* displayList) {
     std::unique_ptr<BroadcastReceivers>& slot = receivers_[displayList];
     if (slot == nullptr) {

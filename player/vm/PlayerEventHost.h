@@ -40,6 +40,7 @@ public:
     // ---- Code and its origin ---------------------------------------------------------------------------
     [[nodiscard]] SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override;
     [[nodiscard]] ScriptPlayer* movieOf(const vexcore::CodeContext* context) const override;
+    [[nodiscard]] const vexcore::CodeContext* callingCodeContext() const override;
     // Keyboard events visit the application object first and last once it exists.
     [[nodiscard]] vexcore::ScriptObject* nativeApplication() const override { return application_; }
     // The core's application object, kept alive by the core's pins.

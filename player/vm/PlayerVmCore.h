@@ -253,8 +253,9 @@ public:
 
     // ---- Uncaught errors (UncaughtErrors.cpp) ------------------------------------------------------------
 
-    // A dispatch to target ended in the exception: reported for the movie that made the target, else
-    // for that of the listener that threw (when known).
+    // A dispatch to target ended in the exception: reported for the movie of the listener that threw
+    // (when known) if it is of other code than the target's maker, else for the movie that made the
+    // target, else for the listener's.
     void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target,
                            const ListenerRecord* listener = nullptr);
     // Native code ran script for a known context and it threw.

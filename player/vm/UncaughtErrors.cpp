@@ -35,11 +35,16 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
                                      const ListenerRecord* listener) {
     SecurityContext* context = nullptr;
     vexcore::Toplevel* toplevel = nullptr;
-    // The movie of the code that made the target, when its sandbox knows one.
+    // A listener of other code than the target's maker (another movie's, or any on an object the
+    // engine made) is the failing code itself: its context, movie and toplevel, not the maker's.
+    SecurityContext* creator = target != nullptr ? target->getCreatorSecurityContext() : nullptr;
+    const bool listenerFails =
+        listener != nullptr && listener->securityContext() != nullptr && listener->securityContext() != creator;
+    // Else the movie of the code that made the target, when its sandbox knows one.
     if (target != nullptr) {
         toplevel = &target->scriptToplevel();
-        context = target->getCreatorSecurityContext();
-        if (context != nullptr && context->getScriptPlayer() != nullptr) {
+        context = listenerFails ? listener->securityContext() : creator;
+        if (!listenerFails && context != nullptr && context->getScriptPlayer() != nullptr) {
             reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
             return;
         }
@@ -48,10 +53,11 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
     // movies share it), and an object the engine made (a timeline's clip) has no creator. The record
     // keeps the movie's address only: it is taken while it still names a movie of the listener's own
     // context (a movie made later at a freed one's address in another sandbox is not its), and on the
-    // route it is compared, never read.
+    // route it is compared, never read. The event is of that movie's classes.
     ScriptPlayer* listenerMovie = listener != nullptr ? listener->movie() : nullptr;
     if (listenerMovie != nullptr && decidedSecurityContext(*listenerMovie) == listener->securityContext()) {
         if (context == nullptr) context = listener->securityContext();
+        if (PlayerToplevel* own = toplevelForPlayer(listenerMovie)) toplevel = own;
         reportUncaughtError(exception, context, toplevel, listenerMovie);
         return;
     }

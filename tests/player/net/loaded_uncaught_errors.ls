@@ -5,11 +5,16 @@
 // same sandbox); each child throws from an enter-frame listener, a Timer listener and an "added"
 // listener. Whoever calls preventDefault keeps the console line away: the child for its timer's
 // error, this movie for the enter-frame error; the "added" error nobody prevents, so it is printed
-// (and the run ends with status 1).
+// (and the run ends with status 1). A Timer each child lends this movie fails in this movie's
+// listener: this movie's failure, which the child does not hear; the children's listeners on their
+// shared events and on the Stage (both of this movie's making) are the children's failures. A last
+// child from the server loads one of its own from the server's other host name: that grandchild's
+// errors reach this movie, not the middle one, which may not reach it.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.events.Event;
+  import lumio.events.TimerEvent;
   import lumio.events.UncaughtErrorEvent;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
@@ -33,7 +38,9 @@ package {
         load("loaded_uncaught_errors_child.lmv", function():void {
           var remoteLoader:Loader = load(remote, function():void {
             remoteLoader.unloadAndStop();
-            load(remote + "?again", null);
+            load(remote + "?again", function():void {
+              load(remote + "?middle", null);
+            });
           });
         });
       });
@@ -45,6 +52,16 @@ package {
       held.push(loader);
       loader.uncaughtErrorEvents.addEventListener(UncaughtErrorEvent.UNCAUGHT_ERROR, function(event:UncaughtErrorEvent):void {
         tell("root's loader", event);
+      });
+      loader.contentLoaderInfo.sharedEvents.addEventListener("lend", function(event:Event):void {
+        var label:String = Object(event).label;
+        Object(event).timer.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
+          throw new Error("root's listener on " + label + " child's timer fails");
+        });
+      });
+      loader.contentLoaderInfo.sharedEvents.addEventListener("askPoke", function(event:Event):void {
+        loader.contentLoaderInfo.sharedEvents.dispatchEvent(new Event("poke"));
+        stage.dispatchEvent(new Event("poke"));
       });
       loader.contentLoaderInfo.sharedEvents.addEventListener("done", function(event:Event):void {
         if (then != null) then();

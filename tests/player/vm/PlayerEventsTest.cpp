@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
 #include "player/vm/PlayerToplevel.h"
+#include "platform/gc/GC.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -51,25 +53,52 @@ public:
     vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
     // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's. The
     // movie asked for is kept.
+    // Each of levelLoaders, in turn, is handed out once as a level's Loader, under which the next
+    // level lies (its LoaderInfo the stage object too); visiting hears each object the route visits.
     bool levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) override {
         askedMovie = movie;
-        level = LoaderLevel{stage_, context_, nullptr, nullptr};
+        level = LoaderLevel{stage_, context_, nextLevelLoader(), nullptr};
+        level.loaderContext = level.loader != nullptr ? context_ : nullptr;
         return uncaughtErrors != nullptr;
     }
-    bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel&) override { return false; }
+    bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel& level) override {
+        if (levelLoaders.empty()) return false;
+        level = LoaderLevel{stage_, context_, nextLevelLoader(), context_};
+        return true;
+    }
     vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* object) override {
+        if (visiting) visiting(object);
         return object == stage_ ? uncaughtErrors : nullptr;
     }
 
     vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
+    // Held on the heap, where the collector does not look.
+    std::vector<vexcore::ScriptObject*> levelLoaders;
+    std::function<void(vexcore::ScriptObject*)> visiting;
     ScriptPlayer* askedMovie = nullptr;
     bool listFound = false;
 
 private:
+    vexcore::ScriptObject* nextLevelLoader() {
+        if (levelLoaders.empty()) return nullptr;
+        vexcore::ScriptObject* loader = levelLoaders.front();
+        levelLoaders.erase(levelLoaders.begin());
+        return loader;
+    }
+
     vexcore::ScriptObject* stage_;
     SecurityContext* context_;
     char listTag_ = 0;
 };
+
+// Gives the display a new object as a level's Loader, made in a frame of its own so that no frame of
+// the test keeps it; answers a weak reference to it.
+[[gnu::noinline]] pelgc::GCWeakRef* lendLevelLoader(PlayerVmCore& core, OneStageDisplay& display) {
+    vexcore::ScriptObject* loader = vexcore::atomObject(
+        core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object)->construct(0, nullptr));
+    display.levelLoaders.push_back(loader);
+    return core.gc()->getWeakRef(loader);
+}
 
 class PlayerEventsTest : public PlayerVmFixture {
 protected:
@@ -230,6 +259,44 @@ TEST_F(PlayerEventsTest, AnUncaughtErrorEventIsOfTheFailingCodesToplevel) {
         display.uncaughtErrors = nullptr;
         core.forgetMovie(remote.get());
         core.forgetMovie(first.get());
+    });
+}
+
+// A listener may drop the last reference to a Loader the route visits after it: a collection at the
+// failing movie's LoaderInfo takes the middle one of three levels, which the bubbling phase then skips
+// (never visiting what was freed).
+TEST_F(PlayerEventsTest, AnUncaughtErrorsRouteSkipsALevelCollectedWhileListenersRun) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        display.uncaughtErrors = dispatcher(core, "errors");
+        (void)lendLevelLoader(core, display);
+        pelgc::GCWeakRef* loader = lendLevelLoader(core, display);
+        (void)lendLevelLoader(core, display);
+        // The middle Loader's address, kept where the collector does not take it for a reference.
+        constexpr uintptr_t kHidden = 0x5a5a5a5a5a5a5a5a;
+        uintptr_t hiddenAddress = 0;
+        int32_t visitsWhileAlive = 0;
+        int32_t visitsWhenGone = 0;
+        bool collected = false;
+        display.visiting = [&](vexcore::ScriptObject* object) {
+            const uintptr_t address = reinterpret_cast<uintptr_t>(object);
+            if (object == loader->get<vexcore::ScriptObject>()) {
+                ++visitsWhileAlive;
+                hiddenAddress = address ^ kHidden;
+            } else if (hiddenAddress != 0 && address == (hiddenAddress ^ kHidden)) {
+                ++visitsWhenGone;
+            } else if (visitsWhileAlive == 1 && !collected && display.isStage(object)) {
+                collected = true;
+                core.gc()->collect();
+            }
+        };
+        const vexcore::Atom thrown = vexcore::stringAtom(core.internStringLatin1("thrown"));
+        EXPECT_TRUE(offerUncaughtException(core, &core.securityContext(), thrown, nullptr, core.engineToplevel()));
+        EXPECT_TRUE(collected);
+        EXPECT_EQ(loader->get(), nullptr);
+        EXPECT_EQ(visitsWhileAlive, 1);
+        EXPECT_EQ(visitsWhenGone, 0);
+        display.visiting = nullptr;
+        display.uncaughtErrors = nullptr;
     });
 }
 
