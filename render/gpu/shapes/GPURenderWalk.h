@@ -107,9 +107,10 @@ public:
     // texts, text fields and text lines, in containers, without 3D or blend modes that need the
     // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
     // shapes and script drawings, and text (which takes no grid). A node drawn from its cache bitmap
-    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused.
-    // enclosed: root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing
-    // through a cache.
+    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
+    // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
+    // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
+    // cache.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
                                       bool underGrid = false);
