@@ -30,11 +30,12 @@ struct PlacedGlyph {
 };
 
 // A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap), by the GPU
-// path only: the glyph's code and outline (a 1024-unit em, y up), the matrix from outline units to
-// device pixels (x' = a x + c y + tx, y' = b x + d y + ty) and its colour 0xAARRGGBB, unpremultiplied.
+// path only: the glyph's outline (a 1024-unit em, y up), the matrix from outline units to device
+// pixels (x' = a x + c y + tx, y' = b x + d y + ty), its colour 0xAARRGGBB, unpremultiplied, and the
+// glyphs with bitmaps queued before it, which it paints over.
 struct VectorGlyph {
     uint32_t colour = 0;
-    uint16_t glyphCode = 0;
+    size_t placedBefore = 0;
     GlyphOutline outline;
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 };
@@ -59,7 +60,10 @@ public:
     // Queues a glyph with its style row (shared with equal rows). After a paint the list starts anew.
     void appendGlyph(PlacedGlyph glyph, const CSMEntry& style);
     // Queues a glyph drawn from its outline.
-    void appendVectorGlyph(VectorGlyph glyph) { vectorGlyphs_.push_back(std::move(glyph)); }
+    void appendVectorGlyph(VectorGlyph glyph) {
+        glyph.placedBefore = glyphs_.size();
+        vectorGlyphs_.push_back(std::move(glyph));
+    }
     // Releases every glyph's bitmap (under the glyph lock) and empties the lists.
     void clear();
     // Orders the glyphs by top row for painting.

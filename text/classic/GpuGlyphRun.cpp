@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "display/geom/ColorTransform.h"
 #include "render/gpu/IGPURenderInterface.h"
@@ -38,18 +40,32 @@ std::unique_ptr<GPUShape> vectorGlyphShape(const VectorGlyph& glyph) {
     return builder.finishForOneDraw(glyph.colour);
 }
 
-bool drawVectorGlyph(const VectorGlyph& glyph, IGPURenderInterface& renderer) {
-    const std::unique_ptr<GPUShape> shape = vectorGlyphShape(glyph);
-    if (!shape) return false;
+// A vector glyph meshed for one draw, or none (no shape) for one placed past the world's range.
+struct PreparedVectorGlyph {
+    std::unique_ptr<GPUShape> shape;
+    GPURenderRecord draw;
+};
+
+// The glyph's shape meshed for the renderer; none when its outline cannot be meshed.
+std::optional<PreparedVectorGlyph> prepareVectorGlyph(const VectorGlyph& glyph, IGPURenderInterface& renderer) {
     // Device pixels to the renderer's world units; the shape's units are sixteenths of the outline's.
     const double world = std::max(renderer.renderScale(), 1);
     const double unit = world / kVectorGlyphUnits;
-    GPURenderRecord draw;
-    draw.matrix.form = MATRIX::kFloatForm;
-    draw.matrix.setValues(static_cast<int32_t>(std::lround(glyph.tx * world)),
-                          static_cast<int32_t>(std::lround(glyph.ty * world)), glyph.a * unit, glyph.b * unit,
-                          glyph.c * unit, glyph.d * unit);
-    return shape->draw(renderer, draw, nullptr);
+    const double tx = glyph.tx * world, ty = glyph.ty * world;
+    // An origin the world's units cannot hold (or no number) shows nowhere: the glyph is left out.
+    constexpr double kWorldReach = 1 << 30;
+    const bool placed = std::fabs(tx) < kWorldReach && std::fabs(ty) < kWorldReach && std::isfinite(glyph.a) &&
+                        std::isfinite(glyph.b) && std::isfinite(glyph.c) && std::isfinite(glyph.d);
+    if (!placed) return PreparedVectorGlyph{};
+    PreparedVectorGlyph prepared{vectorGlyphShape(glyph), {}};
+    prepared.draw.matrix.form = MATRIX::kFloatForm;
+    prepared.draw.matrix.setValues(static_cast<int32_t>(std::lround(tx)), static_cast<int32_t>(std::lround(ty)),
+                                   glyph.a * unit, glyph.b * unit, glyph.c * unit, glyph.d * unit);
+    if (!prepared.shape ||
+        !prepared.shape->prepare(GPUShape::toleranceFor(prepared.draw.matrix, renderer.renderScale()))) {
+        return std::nullopt;
+    }
+    return prepared;
 }
 
 }  // namespace
@@ -99,7 +115,6 @@ bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t co
         return false;
     }
     glyph.colour = colour;
-    glyph.glyphCode = code;
     // Outline units (y up) to the node's twips at the origin, then to device pixels.
     const double scale = static_cast<double>(fontHeight) / glyph.outline.emSize;
     glyph.a = renderer.a * scale;
@@ -112,25 +127,42 @@ bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t co
     return true;
 }
 
-bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
-    bool drawn = false;
+std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
+    // Every vector glyph is meshed before anything is drawn: one that cannot be leaves the whole text
+    // to the rasteriser.
+    const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
+    std::vector<PreparedVectorGlyph> prepared;
+    for (const VectorGlyph& glyph : vectorGlyphs) {
+        std::optional<PreparedVectorGlyph> shape = prepareVectorGlyph(glyph, renderer);
+        if (!shape) return std::nullopt;
+        prepared.push_back(std::move(*shape));
+    }
     bool bitmaps = false;
     for (size_t i = 0; i < fill.glyphCount() && !bitmaps; ++i) bitmaps = static_cast<bool>(fill.glyph(i).bitmap);
-    if (bitmaps) {
-        GPUGlyphQuads* quads = renderer.glyphQuads(Varnel::instance().atlasImages());
-        if (quads == nullptr) return false;
-        for (size_t i = 0; i < fill.glyphCount(); ++i) {
-            const PlacedGlyph& glyph = fill.glyph(i);
-            if (!glyph.bitmap || glyph.bitmap->width == 0 || glyph.bitmap->height == 0) continue;
-            quads->drawGlyph(
-                GlyphAtlasImages::imageOf(*glyph.bitmap),
-                SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
-                argbUnpremultiply(glyph.colour));
-            drawn = true;
+    GPUGlyphQuads* quads = bitmaps ? renderer.glyphQuads(Varnel::instance().atlasImages()) : nullptr;
+    if (bitmaps && quads == nullptr) return false;
+    bool drawn = false;
+    // Glyphs paint in the order they were queued: the quads queued so far go out before a vector glyph.
+    size_t nextVector = 0;
+    const auto drawVectorGlyphsBefore = [&](size_t placed) {
+        for (; nextVector < prepared.size() && vectorGlyphs[nextVector].placedBefore <= placed; ++nextVector) {
+            if (quads != nullptr) quads->flush();
+            PreparedVectorGlyph& glyph = prepared[nextVector];
+            if (glyph.shape) drawn = glyph.shape->draw(renderer, glyph.draw, nullptr) || drawn;
         }
-        quads->flush();
+    };
+    for (size_t i = 0; i < fill.glyphCount(); ++i) {
+        drawVectorGlyphsBefore(i);
+        const PlacedGlyph& glyph = fill.glyph(i);
+        if (!glyph.bitmap || glyph.bitmap->width == 0 || glyph.bitmap->height == 0) continue;
+        quads->drawGlyph(
+            GlyphAtlasImages::imageOf(*glyph.bitmap),
+            SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
+            argbUnpremultiply(glyph.colour));
+        drawn = true;
     }
-    for (const VectorGlyph& glyph : fill.vectorGlyphs()) drawn = drawVectorGlyph(glyph, renderer) || drawn;
+    drawVectorGlyphsBefore(fill.glyphCount());
+    if (quads != nullptr) quads->flush();
     return drawn;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -48,11 +49,14 @@ private:
 bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t code, uint32_t colour,
                    int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
 
-// Draws a text node's glyph run through the renderer: every glyph queued with its bitmap becomes
-// one quad of the glyph atlas over its box in target pixels in its colour, and the run is flushed
-// so the text keeps its place among the other objects drawn; then every vector glyph is filled
-// from its outline in its colour (into a mask being drawn, as its coverage). False when no glyph
-// was drawn (or the renderer has no atlas for glyphs with bitmaps).
-bool drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
+// Draws a text node's glyph run through the renderer in the order its glyphs were queued: every
+// glyph queued with its bitmap becomes one quad of the glyph atlas over its box in target pixels in
+// its colour, every vector glyph is filled from its outline in its colour (into a mask being drawn,
+// as its coverage), and the quads are flushed before each vector glyph and at the end, so the text
+// keeps its place among the other objects drawn. False when no glyph was drawn (or the renderer has
+// no atlas for glyphs with bitmaps); none, with nothing drawn, when a vector glyph's outline cannot
+// be meshed (the rasteriser then draws the text). A vector glyph placed past the renderer's world
+// (or at no number) shows nowhere and is left out.
+std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic

@@ -114,7 +114,9 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
             }
         }
     }
-    return classic::drawGlyphRunFillOnGpu(run, request.renderer) || drawn;
+    const std::optional<bool> glyphsDrawn = classic::drawGlyphRunFillOnGpu(run, request.renderer);
+    if (!glyphsDrawn) return std::nullopt;
+    return *glyphsDrawn || drawn;
 }
 
 }  // namespace lumio

@@ -26,7 +26,8 @@ bool drawGpuTextRectangle(const GpuTextRequest& request, const SRECT& rect, uint
 // without grid fitting, for a text that would not use it), through the interface's glyph atlas in
 // one flush, a glyph too large for a bitmap filled from its outline; whether anything was drawn.
 // None, with nothing drawn, for a text whose records cannot be walked whole (a font missing or of
-// the embedded form, damaged data) or in a font whose codes do not name each glyph once: the
+// the embedded form, damaged data) or in a font whose codes do not name each glyph once, and with
+// no glyph drawn (only the selection's highlights) when a glyph's outline cannot be meshed: the
 // rasteriser's drawing shows what of it can be drawn (and reports the damage).
 std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterRecord& text, const GpuTextRequest& request,
                                         const TextSelection* selection);

@@ -502,7 +502,8 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
         renderer.endMaskContent();
     }
-    drawn = classic::drawGlyphRunFillOnGpu(run, renderer) || drawn;
+    // A field's glyphs all have bitmaps: none is left to the rasteriser.
+    drawn = classic::drawGlyphRunFillOnGpu(run, renderer).value_or(false) || drawn;
     if (masked) renderer.popMask();
     return drawn;
 }

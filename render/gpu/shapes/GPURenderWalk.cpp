@@ -248,6 +248,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
                             bool enclosed, bool underGrid) {
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
+    if (shapes.hasUnmeshedClipText(root)) return false;
     // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
     if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
@@ -357,8 +358,15 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
     ++bracketNesting_;
     renderer_.beginMask(area_);
-    drawMaskShapes(clipLayer, parent);
+    const bool clips = drawMaskShapes(clipLayer, parent);
     renderer_.endMaskContent();
+    if (!clips) {
+        // Without shapes there is no clip: the covered siblings draw unclipped, as the rasteriser
+        // draws them.
+        renderer_.popMask();
+        --bracketNesting_;
+        return clipLayer.nextSibling();
+    }
     const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
     SObject* sibling = clipLayer.nextSibling();
     while (sibling != nullptr && sibling->depth <= clipDepth) {
@@ -374,15 +382,16 @@ SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext&
     return sibling;
 }
 
-void GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourceParent) {
+bool GPURenderWalk::drawMaskShapes(SObject& source, const ClipContext& sourceParent) {
     source.set(SObjectFlag::Drawn);
     // Only coverage reaches the stencil: a transparent mask still clips, so its colour is dropped.
     ClipContext own = ClipContext::fromParent(sourceParent, source);
     own.colorTransform = ColorTransform{};
-    (void)drawOwnShapes(source, own);
+    bool shaped = drawOwnShapes(source, own);
     for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
-        drawMaskShapes(*child, own);
+        shaped = drawMaskShapes(*child, own) || shaped;
     }
+    return shaped;
 }
 
 bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
@@ -448,12 +457,16 @@ bool GPURenderWalk::drawText(SObject& node, NodeTextContent& text, const ClipCon
 }
 
 bool GPURenderWalk::drawTextOutlines(SObject& node, const ClipContext& own) {
-    // The glyph outlines the rasteriser clips by, in world units, filled into the mask.
+    // The glyph outlines the rasteriser clips by, in world units, filled into the mask where the
+    // area being drawn shows them.
     RColor clipFill;
     REdgeList edges;
     content_.buildClipShapes(node, own.matrix, &clipFill, edges);
-    const std::unique_ptr<GPUShape> outlines = gpuShapeOfClipEdges(edges.head());
-    return outlines && drawClipEdgeShape(*outlines, renderer_);
+    for (const std::unique_ptr<GPUShape>& outlines : gpuShapesOfClipEdges(edges.head(), worldArea_)) {
+        // Outlines too dense for one mesh leave the node's trees to the rasteriser from now on.
+        if (!drawClipEdgeShape(*outlines, renderer_)) shapes_.noteUnmeshedClipText(node);
+    }
+    return edges.head() != nullptr;
 }
 
 bool GPURenderWalk::drawThroughBitmap(SObject& node, const ClipContext& own) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace lumio {
@@ -55,6 +56,10 @@ public:
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
     // Drops the shapes and textures whose characters are gone.
     void dropUnowned();
+    // A text node whose glyph outlines, as a clip, passed what one mesh holds: trees holding it are
+    // left to the rasteriser.
+    void noteUnmeshedClipText(const SObject& node) { unmeshedClipTexts_.insert(&node); }
+    [[nodiscard]] bool hasUnmeshedClipText(const SObject& node) const { return unmeshedClipTexts_.contains(&node); }
     // The characters whose shapes or textures are held.
     [[nodiscard]] size_t characterCount() const { return meshes_.size() + resources_.size(); }
 
@@ -73,6 +78,7 @@ private:
     bool missingBitmap_ = false;
     // The records' drop count at the last sweep for unowned leftovers.
     uint64_t sweptAtDrop_ = 0;
+    std::unordered_set<const SObject*> unmeshedClipTexts_;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
@@ -101,9 +107,10 @@ public:
     // texts, text fields and text lines, in containers, without 3D or blend modes that need the
     // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
     // shapes and script drawings, and text (which takes no grid). A node drawn from its cache bitmap
-    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused.
-    // enclosed: root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing
-    // through a cache.
+    // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
+    // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
+    // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
+    // cache.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
                                       bool underGrid = false);
@@ -114,8 +121,8 @@ private:
     void updateRenderObject(SObject& node, const ClipContext& own);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent);
-    // Draws the fills of source's subtree into the mask being begun.
-    void drawMaskShapes(SObject& source, const ClipContext& sourceParent);
+    // Draws the fills of source's subtree into the mask being begun; false when it has no shapes.
+    bool drawMaskShapes(SObject& source, const ClipContext& sourceParent);
     // The node's own shapes (while a mask is drawn, only their fills, into the stencil); false when
     // it has none.
     bool drawOwnShapes(SObject& node, const ClipContext& own);
@@ -125,7 +132,7 @@ private:
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
     // A text's glyph outlines (a field's, static text's or text line's) into the mask being drawn,
-    // as the rasteriser clips by them.
+    // as the rasteriser clips by them; false when the text has none (empty or blank).
     bool drawTextOutlines(SObject& node, const ClipContext& own);
     // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
     // in the area, drawn as one texture (what the GPU does not draw itself: device text, static

@@ -273,6 +273,16 @@ struct WalkStage {
     DisplayList window;
 };
 
+// 60 lines of 80 glyphs.
+const std::string kManyLines = [] {
+    std::string text;
+    for (int32_t line = 0; line < 60; ++line) {
+        if (line > 0) text += '\r';
+        for (int32_t i = 0; i < 20; ++i) text += "AVoT";
+    }
+    return text;
+}();
+
 const WalkScene kWalkScenes[] = {
     {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
     {"a stroke with square caps and a miter join over an even-odd pair", {{6, 1}, {7, 2}}},
@@ -342,6 +352,16 @@ const WalkScene kWalkScenes[] = {
     {"a static text as a clip layer over a gradient", {{.id = 21, .depth = 1, .clipDepth = 2}, {3, 2}}},
     {"a shape masked by a turned static text",
      {{.id = 21, .depth = 1, .x = 300, .y = -100, .turn = 20.0f, .scale = 1.2f}, {.id = 1, .depth = 2, .maskedBy = 0}}},
+    // Past 65,534 vertices in one mesh: the glyph outlines are meshed a text line at a time.
+    {"a field of 60 lines of 80 glyphs as a clip layer over a gradient",
+     {{.id = 0, .depth = 1, .clipDepth = 2, .field = kManyLines.c_str(),
+       .look = {.multiline = true, .frame = {0, 20000, 0, 25000}}, .scale = 0.5f},
+      {3, 2}}},
+    // Without clip edges there is no clip: the bracket shows unclipped. A mask without shapes hides
+    // what it masks.
+    {"a blank field as a clip layer over a shape", {{.id = 0, .depth = 1, .clipDepth = 2, .field = "  "}, {1, 2}}},
+    {"an empty field as a clip layer over a shape", {{.id = 0, .depth = 1, .clipDepth = 2, .field = ""}, {1, 2}}},
+    {"a shape masked by a blank field", {{.id = 0, .depth = 1, .field = "  "}, {.id = 1, .depth = 2, .maskedBy = 0}}},
     // Painted into a bitmap: the shape shows through the field's translucent background.
     {"a device-font field over a shape",
      {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
@@ -528,6 +548,24 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         EXPECT_LE(c.maxInteriorDiff, 4);
         EXPECT_GE(c.psnr, 20.0);
     }
+}
+
+TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshLeaveTheTreeToTheRasteriser) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // One line of 4,800 glyphs: its outlines pass 65,534 vertices in one mesh.
+    std::string line;
+    for (int32_t i = 0; i < 1200; ++i) line += "AVoT";
+    WalkStage stage(WalkScene{"a field of one long line as a clip layer over a gradient",
+                              {{.id = 0, .depth = 1, .clipDepth = 2, .field = line.c_str(),
+                                .look = {.frame = {0, 2000000, 0, 560}}, .scale = 0.5f},
+                               {3, 2}}});
+    GPUMovieTreeRenderer renderer;
+    stage.stageTree.setGpuRenderer(&renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    (void)stage.gpuWindowFrame(device, renderer);
+    EXPECT_FALSE(stage.stageTree.drawsOnGpu());
 }
 
 // Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a

@@ -21,6 +21,8 @@ namespace lumio::test {
 struct FieldLook {
     bool deviceFont = false;
     bool translucentUnderlined = false;       // underlined, in a colour of half alpha
+    bool multiline = false;                   // lines broken at the text's line ends
+    SRECT frame{0, 1000, 0, 560};             // twips
     DeviceTextDrawing* deviceText = nullptr;  // with deviceFont: the device fonts it draws with
     const char* face = "Sans";
 };
@@ -38,13 +40,14 @@ public:
         field_.setFlag(classic::RichEdit::kEmbedFonts, !deviceFont);
         field_.setFlag(classic::RichEdit::kBackground, true);
         field_.setFlag(classic::RichEdit::kBorder, true);
+        field_.setFlag(classic::RichEdit::kMultiline, look.multiline);
         field_.setBackgroundColor(deviceFont ? 0x60E0F0D0 : 0xFFE0F0D0);
         field_.setBorderColor(0xFF802040);
         field_.charFormat().setFace(look.face, version);
         field_.charFormat().size = -20 * 20;
         field_.charFormat().color = look.translucentUnderlined ? 0x80204080 : 0xFF204080;
         if (look.translucentUnderlined) field_.charFormat().styleFlags |= classic::ECharFormat::kUnderline;
-        field_.setFrameRect(SRECT{0, 1000, 0, 560});
+        field_.setFrameRect(look.frame);
         field_.setText(text, false);
     }
 
