@@ -51,12 +51,20 @@ void LookupGlyphDigest::addCoverage(SfntTable& table, uint32_t coverageOffset, u
         addAll();
         return;
     }
+    // Whether every bit is set is asked once per kFullTestEvery records.
+    constexpr uint32_t kFullTestEvery = 32;
     const uint64_t recordSize = format == 1 ? 2 : 6;
-    for (uint32_t i = 0; i < count && own == 0 && !full(); ++i) {
+    for (uint32_t i = 0; i < count && own == 0; ++i) {
+        if (i % kFullTestEvery == kFullTestEvery - 1 && full()) break;
         --budget;
         const uint64_t record = coverage + 4 + recordSize * i;
         const uint16_t first = table.readU16(&own, record);
-        const uint16_t last = format == 1 ? first : table.readU16(&own, record + 2);
+        if (format == 1) {
+            const uint32_t bit = first & (kBits - 1);
+            bits_[bit >> 6] |= uint64_t{1} << (bit & 63);
+            continue;
+        }
+        const uint16_t last = table.readU16(&own, record + 2);
         if (first <= last) addRange(first, last);
     }
     if (own != 0) addAll();
