@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "tests/text/fonts/FontBytes.h"
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/fonts/layout/LookupContext.h"
@@ -47,6 +50,29 @@ TEST(GlyphClassMemo, GlyphsSharingASlotKeepTheirOwnClasses) {
     }
     truncated->release();
     EXPECT_EQ(allocator.live(), 0);
+}
+
+// Glyph id 0xFFFFFFFF is not an empty slot's mark: over memory full of stale bytes it still gets
+// the class the table gives it.
+TEST(GlyphClassMemo, TheLargestGlyphIdIsLookedUp) {
+    TestAllocator allocator;
+    Bytes gdef;
+    gdef.u32(0x00010000).u16(12).u16(0).u16(0).u16(0).u16(2).u16(1).u16(1).u16(1).u16(3);
+    FontStatus status = 0;
+    SfntTable* table = SfntTable::createMemoryTable(allocator, &status, gdef.data().data(), gdef.size());
+    ASSERT_NE(table, nullptr);
+    alignas(GlyphClassMemo) unsigned char storage[sizeof(GlyphClassMemo)];
+    std::memset(storage, 0x5A, sizeof(storage));
+    auto* memo = new (storage) GlyphClassMemo;
+    LookupContext context{};
+    context.gdef = table;
+    context.status = &status;
+    context.classMemo = memo;
+    EXPECT_EQ(glyphClass(context, 0xFFFFFFFFu), kNoClass);
+    EXPECT_EQ(glyphClass(context, 1), kMarkGlyph);
+    EXPECT_EQ(status, 0);
+    memo->~GlyphClassMemo();
+    table->release();
 }
 
 }  // namespace

@@ -155,6 +155,13 @@ std::vector<uint8_t> contextBeforeFive() {
     sub.u16(3).u16(2).u16(1).u16(14).u16(20).u16(0).u16(0);
     return sub.append(coverage({11})).append(coverage({5})).data();
 }
+// A context rule over one glyph whose coverage lists its glyphs out of order; its search still
+// finds glyph 11, in the middle.
+std::vector<uint8_t> contextUnsorted() {
+    Bytes sub;
+    sub.u16(3).u16(1).u16(1).u16(12).u16(0).u16(0);
+    return sub.append(coverage({20, 11, 30})).data();
+}
 
 TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
     struct Case {
@@ -169,18 +176,30 @@ TEST(LayoutLookups, MatchesStartOnlyAtGlyphsTheCoveragesName) {
         {"context rule before its second input", 5, contextBeforeFive(), {1, 5}, {21, 5}},
         {"context rule without its second input", 5, contextBeforeFive(), {1, 6}, {11, 6}},
         {"glyph ids 512 apart", 5, contextBeforeFive(), {513, 523, 1}, {513, 523, 11}},
+        {"coverage out of order", 5, contextUnsorted(), {1}, {21}},
     };
     for (const Case& c : cases) {
         Applied result = apply(true, {{1, 0, addTenToOneAndEleven()}, {c.secondType, 0, c.second}}, c.glyphs);
         EXPECT_EQ(result.glyphs, c.expected) << c.name;
         EXPECT_EQ(result.status, 0) << c.name;
     }
+    // A substitution whose coverage lists its glyphs out of order applies where its search finds
+    // the glyph, as a coverage rule does.
+    Applied unsorted = apply(true, {{1, 0, Bytes().u16(1).u16(6).u16(10).append(coverage({20, 11, 30})).data()}}, {11});
+    EXPECT_EQ(unsorted.glyphs, (std::vector<uint32_t>{21}));
     // A coverage that cannot be read is reported at every glyph, named or not.
     Bytes badCoverage;
     badCoverage.u16(1).u16(6).u16(10).u16(3).u16(1).u16(1);
     Applied damaged = apply(true, {{1, 0, badCoverage.data()}}, {7});
     EXPECT_EQ(damaged.status, layout_codes::kCoverageFormat);
     EXPECT_EQ(damaged.glyphs, (std::vector<uint32_t>{7}));
+    // So is a chained rule whose lookahead runs past the table's end, at a glyph its first input
+    // coverage (glyph 7) does not name.
+    Bytes pastTheEnd;
+    pastTheEnd.u16(3).u16(0).u16(1).u16(10).u16(0xFFFF).append(coverage({7}));
+    Applied truncated = apply(true, {{6, 0, pastTheEnd.data()}}, {3});
+    EXPECT_NE(truncated.status, 0);
+    EXPECT_EQ(truncated.glyphs, (std::vector<uint32_t>{3}));
 }
 
 // A context rule at glyph 1 whose 40 records apply lookups 1 to 40 (the last adds ten, the others

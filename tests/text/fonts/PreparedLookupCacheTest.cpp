@@ -19,14 +19,13 @@ TEST(PreparedLookupCache, KeepsCopiesByTableAndLookup) {
     {
         PreparedLookupCache cache(allocator);
         EXPECT_EQ(cache.find(a, 10), nullptr);
-        LookupGlyphDigest digest;
         for (uint32_t lookup = 0; lookup < 300; ++lookup) {
             PreparedSubtable subtables[2] = {};
             subtables[0].offset = lookup;
             subtables[1].offset = lookup + 1000;
-            ASSERT_NE(cache.keep(a, lookup, subtables, 2, digest), nullptr) << lookup;
+            ASSERT_NE(cache.keep(a, lookup, subtables, 2), nullptr) << lookup;
             subtables[0].offset = 0;  // the cache holds its own copy
-            ASSERT_NE(cache.keep(b, lookup, subtables, lookup % 2, digest), nullptr) << lookup;
+            ASSERT_NE(cache.keep(b, lookup, subtables, lookup % 2), nullptr) << lookup;
         }
         for (uint32_t lookup = 0; lookup < 300; ++lookup) {
             const CachedLookup* fromA = cache.find(a, lookup);
@@ -55,7 +54,7 @@ TEST(PreparedLookupCache, KeepsNothingWhenItCannotGrow) {
             const auto* table = reinterpret_cast<const SfntTable*>(&allocator);
             PreparedSubtable subtable{};
             allocator.failFrom(failing);
-            const CachedLookup* kept = cache.keep(table, 4, &subtable, 1, LookupGlyphDigest{});
+            const CachedLookup* kept = cache.keep(table, 4, &subtable, 1);
             EXPECT_EQ(kept == nullptr, failing < 2) << failing;
             EXPECT_EQ(cache.find(table, 4) == nullptr, failing < 2) << failing;
         }

@@ -145,20 +145,16 @@ SubtableResult applyRuleSet(LookupContext& context, uint64_t ruleSet, bool chain
     return {};
 }
 
-SubtableResult applyCoverageRule(LookupContext& context, bool chained) {
-    SfntTable& t = *context.table;
-    FontStatus* status = context.status;
-    uint64_t at = uint64_t{context.subtable} + 2;
-    Rule rule;
+// Reads the counts of a coverage rule at `subtable`; false, reading no further, when its input is
+// empty.
+bool readCoverageRule(SfntTable& t, FontStatus* status, uint64_t subtable, bool chained, Rule& rule) {
+    uint64_t at = subtable + 2;
     if (chained) {
         rule.backtrack = {at + 2, t.readU16(status, at)};
         at += 2 + 2 * uint64_t{rule.backtrack.count};
     }
     uint16_t inputCount = t.readU16(status, at);
-    if (inputCount == 0) {
-        setFontStatus(status, kCoverageRuleEmpty);
-        return {};
-    }
+    if (inputCount == 0) return false;
     if (chained) {
         rule.input = {at + 2, inputCount};
         at += 2 + 2 * uint64_t{inputCount};
@@ -170,6 +166,16 @@ SubtableResult applyCoverageRule(LookupContext& context, bool chained) {
         rule.recordCount = t.readU16(status, at + 2);
         rule.input = {at + 4, inputCount};
         rule.records = at + 4 + 2 * uint64_t{inputCount};
+    }
+    return true;
+}
+
+SubtableResult applyCoverageRule(LookupContext& context, bool chained) {
+    FontStatus* status = context.status;
+    Rule rule;
+    if (!readCoverageRule(*context.table, status, context.subtable, chained, rule)) {
+        setFontStatus(status, kCoverageRuleEmpty);
+        return {};
     }
     if (failed(status)) return {};
     const Matcher coverage{MatchBy::Coverage, 0};
@@ -203,6 +209,14 @@ SubtableResult applyContextRules(LookupContext& context, uint16_t format, bool c
     uint16_t ruleSet = t.readU16(status, subtable + setCountField + 2 + 2 * uint64_t{inputClass});
     if (ruleSet == 0 || failed(status)) return {};
     return applyRuleSet(context, subtable + ruleSet, chained, backtrack, input, lookahead);
+}
+
+uint32_t coverageRuleFirstInput(SfntTable& table, uint32_t subtable, bool chained) {
+    FontStatus own = 0;
+    Rule rule;
+    if (!readCoverageRule(table, &own, subtable, chained, rule)) return 0;
+    const uint16_t offset = table.readU16(&own, rule.input.values);
+    return own != 0 ? 0 : subtable + offset;
 }
 
 }  // namespace lumio::fonts

@@ -37,7 +37,7 @@ uint32_t subtableOffset(SfntTable& table, FontStatus* status, uint32_t lookup, u
 
 // The subtables of one lookup, prepared once: taken from the context's cache when an earlier run
 // kept them, else prepared up to kInline in place, more through the allocator (or, when that
-// fails, prepared again at each position) and kept in the cache with their digest.
+// fails, prepared again at each position) and kept in the cache.
 class PreparedLookup {
 public:
     PreparedLookup(const LookupContext& context, uint32_t lookup, const LookupHeader& header)
@@ -48,12 +48,10 @@ public:
         }
         PreparedSubtable* prepared = ownSubtables();
         if (!prepared) return;
-        for (uint32_t k = 0; k < header.subtableCount; ++k) prepared[k] = prepare(k);
-        if (context.cache) {
-            LookupGlyphDigest digest;
-            addToDigest(digest, UINT32_MAX);
-            (void)useKept(context.cache->keep(context.table, lookup, prepared, header.subtableCount, digest));
+        for (uint32_t k = 0; k < header.subtableCount; ++k) {
+            prepared[k] = prepare(k, k > 0 ? &prepared[k - 1] : nullptr);
         }
+        if (context.cache) (void)useKept(context.cache->keep(context.table, lookup, prepared, header.subtableCount));
     }
     ~PreparedLookup() {
         if (heap_) context_.allocator->release(heap_);
@@ -61,12 +59,24 @@ public:
     PreparedLookup(const PreparedLookup&) = delete;
     PreparedLookup& operator=(const PreparedLookup&) = delete;
 
-    // The glyphs the lookup may start at, over a range of `positions`: the kept digest, else the
-    // coverages read when that pays.
+    // The glyphs the lookup may start at, over a range of `positions`. The coverages are read
+    // within a budget of records, every glyph beyond it: for a kept lookup a fixed one, as its
+    // digest serves every later run, and it is kept with the lookup; else one costing less than the
+    // coverage searches it may save at the positions (a read a record against a search of several
+    // reads per subtable).
     [[nodiscard]] LookupGlyphDigest digest(uint32_t positions) {
-        if (kept_) return keptDigest_;
+        if (kept_ && keptHasDigest_) return keptDigest_;
+        constexpr uint64_t kKeptReads = 16384;
+        constexpr uint64_t kReadsPerSearch = 4;
         LookupGlyphDigest digest;
-        addToDigest(digest, positions);
+        const PreparedSubtable* prepared = subtables();
+        if (!prepared) {
+            digest.addAll();
+            return digest;
+        }
+        uint64_t budget = kept_ ? kKeptReads : uint64_t{positions} * header_.subtableCount * kReadsPerSearch;
+        digest.addSubtables(*context_.table, prepared, header_.subtableCount, budget);
+        if (kept_) context_.cache->keepDigest(context_.table, lookup_, digest);
         return digest;
     }
 
@@ -74,7 +84,7 @@ public:
     SubtableResult applyAt(LookupContext& context) {
         const PreparedSubtable* prepared = subtables();
         for (uint32_t k = 0; k < header_.subtableCount; ++k) {
-            SubtableResult result = applySubtable(context, prepared ? prepared[k] : prepare(k));
+            SubtableResult result = applySubtable(context, prepared ? prepared[k] : prepare(k, nullptr));
             if (result.applied) return result;
         }
         return {};
@@ -85,39 +95,19 @@ private:
 
     PreparedSubtable* ownSubtables() { return header_.subtableCount <= kInline ? inline_ : heap_; }
     const PreparedSubtable* subtables() { return kept_ ? keptSubtables_ : ownSubtables(); }
-    // Takes the kept subtables and a copy of the digest (the entry itself moves when the cache
-    // grows, as a nested lookup may make it do); false when there is no entry.
+    // Takes the kept subtables and a copy of the digest, when there is one (the entry itself moves
+    // when the cache grows, as a nested lookup may make it do); false when there is no entry.
     bool useKept(const CachedLookup* entry) {
         if (!entry) return false;
         kept_ = true;
         keptSubtables_ = entry->subtables;
+        keptHasDigest_ = entry->hasDigest;
         keptDigest_ = entry->digest;
         return true;
     }
-    PreparedSubtable prepare(uint32_t k) const {
+    PreparedSubtable prepare(uint32_t k, const PreparedSubtable* previous) const {
         FontStatus own = 0;
-        return prepareSubtable(context_, header_.type, subtableOffset(*context_.table, &own, lookup_, k));
-    }
-
-    // The glyphs the subtables' coverages name, read only when that costs less than the coverage
-    // searches it may save at `positions` places (one read a record against a search of several
-    // reads per subtable); every glyph otherwise, or when a subtable is not understood.
-    void addToDigest(LookupGlyphDigest& digest, uint32_t positions) {
-        constexpr uint64_t kReadsPerSearch = 4;
-        const PreparedSubtable* prepared = subtables();
-        uint64_t records = 0;
-        for (uint32_t k = 0; prepared && k < header_.subtableCount; ++k) records += prepared[k].coverageRecords;
-        if (!prepared || records > uint64_t{positions} * header_.subtableCount * kReadsPerSearch) {
-            digest.addAll();
-            return;
-        }
-        for (uint32_t k = 0; k < header_.subtableCount; ++k) {
-            if (prepared[k].handler == SubtableHandler::Unsupported || prepared[k].coverage == 0) {
-                digest.addAll();
-                return;
-            }
-            digest.addCoverage(*context_.table, prepared[k].coverage);
-        }
+        return prepareSubtable(context_, header_.type, subtableOffset(*context_.table, &own, lookup_, k), previous);
     }
 
     const LookupContext& context_;
@@ -125,6 +115,7 @@ private:
     LookupHeader header_;
     bool kept_ = false;
     const PreparedSubtable* keptSubtables_ = nullptr;
+    bool keptHasDigest_ = false;
     LookupGlyphDigest keptDigest_;
     PreparedSubtable inline_[kInline];
     PreparedSubtable* heap_ = nullptr;

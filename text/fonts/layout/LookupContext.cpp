@@ -8,7 +8,7 @@ using namespace layout_codes;
 
 uint16_t glyphClass(const LookupContext& context, uint32_t glyph) {
     if (!context.gdef) return kNoClass;
-    GlyphClassMemo* memo = context.classMemo;
+    GlyphClassMemo* memo = glyph <= GlyphClassMemo::kLastKept ? context.classMemo : nullptr;
     const uint32_t slot = glyph % GlyphClassMemo::kSlots;
     if (memo && memo->glyphs[slot] == glyph) return memo->classes[slot];
     FontStatus own = 0;

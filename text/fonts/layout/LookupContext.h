@@ -30,12 +30,14 @@ constexpr uint16_t kNoMarkFilteringSet = 0xFFFF;
 
 class PreparedLookupCache;
 
-// GDEF glyph classes already found while one lookup list is applied, by glyph id modulo 256.
+// GDEF glyph classes already found while one lookup list is applied, by glyph id modulo 256. Only
+// font glyph ids (up to 0xFFFF) are kept, so an empty slot's mark never matches a glyph looked up.
 struct GlyphClassMemo {
     static constexpr uint32_t kSlots = 256;
+    static constexpr uint32_t kLastKept = 0xFFFF;
     static constexpr uint32_t kEmpty = ~uint32_t{0};
     uint32_t glyphs[kSlots];
-    uint16_t classes[kSlots];
+    uint16_t classes[kSlots] = {};
 
     GlyphClassMemo() {
         for (uint32_t& glyph : glyphs) glyph = kEmpty;
@@ -121,13 +123,15 @@ struct PreparedSubtable {
     uint32_t offset;
     uint32_t coverage;  // from the layout table; for coverage rules their first input's, 0 when unread
     uint16_t firstCovered, lastCovered;  // the coverage's glyph range, read once
-    uint16_t coverageRecords;  // the coverage's glyph or range count
     uint16_t type;
     uint16_t format;
     SubtableHandler handler;
 };
 
-[[nodiscard]] PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset);
+// The subtable at `offset`; `previous`, the lookup's subtable before it (or null), lends its
+// coverage range when the two share a coverage.
+[[nodiscard]] PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset,
+                                               const PreparedSubtable* previous);
 // One prepared subtable at context.position.
 [[nodiscard]] SubtableResult applySubtable(LookupContext& context, const PreparedSubtable& subtable);
 // The lookup records of a matched rule over its matched input positions.
@@ -140,6 +144,9 @@ struct PreparedSubtable {
 [[nodiscard]] SubtableResult applyAlternateSubstitution(LookupContext& context);
 [[nodiscard]] SubtableResult applyLigatureSubstitution(LookupContext& context);
 [[nodiscard]] SubtableResult applyContextRules(LookupContext& context, uint16_t format, bool chained);
+// The first input coverage of the coverage rule at `subtable`, which every match starts with; 0 when
+// any part of the rule's header cannot be read, so that the rule's own reading reports the damage.
+[[nodiscard]] uint32_t coverageRuleFirstInput(SfntTable& table, uint32_t subtable, bool chained);
 [[nodiscard]] SubtableResult applySingleAdjustment(LookupContext& context, uint16_t format);
 [[nodiscard]] SubtableResult applyPairAdjustment(LookupContext& context, uint16_t format);
 [[nodiscard]] SubtableResult applyCursiveAttachment(LookupContext& context);

@@ -36,47 +36,40 @@ SubtableHandler handlerFor(bool gsub, uint16_t type, uint16_t format) {
     return SubtableHandler::Unsupported;
 }
 
-// The first and last glyph a coverage table lists (its arrays are sorted); a table that cannot be
-// read keeps the whole glyph range, leaving the decision to the search.
+// Coverages of more records than this keep the whole glyph range: reading them costs more than the
+// searches the range may save.
+constexpr uint32_t kRangeRecords = 1024;
+
+// The lowest and highest glyph a coverage table names: its search finds no glyph outside them,
+// whatever the order of its records. A table that cannot be read, or has more than kRangeRecords
+// records, keeps the whole glyph range, leaving the decision to the search.
 void coveredRange(SfntTable& table, PreparedSubtable& prepared) {
     FontStatus own = 0;
     const uint64_t coverage = prepared.coverage;
-    uint16_t format = table.readU16(&own, coverage);
-    uint16_t count = table.readU16(&own, coverage + 2);
-    if (own != 0 || count == 0) return;
-    uint16_t first = 0;
-    uint16_t last = 0;
-    if (format == 1) {
-        first = table.readU16(&own, coverage + 4);
-        last = table.readU16(&own, coverage + 4 + 2 * uint64_t{count - 1u});
-    } else if (format == 2) {
-        first = table.readU16(&own, coverage + 4);
-        last = table.readU16(&own, coverage + 4 + 6 * uint64_t{count - 1u} + 2);
-    } else {
-        return;
+    const uint16_t format = table.readU16(&own, coverage);
+    const uint16_t count = table.readU16(&own, coverage + 2);
+    if (own != 0 || count > kRangeRecords || (format != 1 && format != 2)) return;
+    const uint64_t recordSize = format == 1 ? 2 : 6;
+    uint32_t lowest = 0xFFFF;
+    uint32_t highest = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t record = coverage + 4 + recordSize * i;
+        const uint16_t first = table.readU16(&own, record);
+        const uint16_t last = format == 1 ? first : table.readU16(&own, record + 2);
+        // A range whose end lies before its start holds no glyph.
+        if (first > last) continue;
+        if (first < lowest) lowest = first;
+        if (last > highest) highest = last;
     }
-    if (own == 0 && first <= last) {
-        prepared.firstCovered = first;
-        prepared.lastCovered = last;
-        prepared.coverageRecords = count;
+    if (own == 0 && lowest <= highest) {
+        prepared.firstCovered = static_cast<uint16_t>(lowest);
+        prepared.lastCovered = static_cast<uint16_t>(highest);
     }
 }
 
 bool isCoverageRule(const PreparedSubtable& subtable) {
     return (subtable.handler == SubtableHandler::Context || subtable.handler == SubtableHandler::Chained) &&
            subtable.format == 3;
-}
-
-// A coverage rule's first input coverage, which every match starts with; left at 0 (no early test)
-// when the rule cannot be read that far, so that the rule's own reading reports the damage.
-uint32_t firstInputCoverage(SfntTable& table, const PreparedSubtable& prepared) {
-    FontStatus own = 0;
-    uint64_t at = uint64_t{prepared.offset} + 2;
-    if (prepared.handler == SubtableHandler::Chained) at += 2 + 2 * uint64_t{table.readU16(&own, at)};
-    const uint16_t inputCount = table.readU16(&own, at);
-    const uint64_t firstInput = prepared.handler == SubtableHandler::Chained ? at + 2 : at + 4;
-    const uint16_t offset = table.readU16(&own, firstInput);
-    return own != 0 || inputCount == 0 ? 0 : prepared.offset + offset;
 }
 
 SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& subtable) {
@@ -127,11 +120,12 @@ SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& 
 
 }  // namespace
 
-PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset) {
+PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset,
+                                 const PreparedSubtable* previous) {
     SfntTable& table = *context.table;
     // Reads with a cell of their own: a damaged subtable is simply unsupported.
     FontStatus own = 0;
-    PreparedSubtable prepared{offset, 0, 0, 0xFFFF, 0, lookupType, table.readU16(&own, offset),
+    PreparedSubtable prepared{offset, 0, 0, 0xFFFF, lookupType, table.readU16(&own, offset),
                               SubtableHandler::Unsupported};
     // An extension names the real type and moves to its subtable; it never leads to another.
     if (lookupType == (context.isGsub ? kGsubExtension : kGposExtension)) {
@@ -144,12 +138,19 @@ PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupTy
     if (own != 0) return prepared;
     prepared.handler = handlerFor(context.isGsub, prepared.type, prepared.format);
     if (isCoverageRule(prepared)) {
-        prepared.coverage = firstInputCoverage(table, prepared);
-        if (prepared.coverage != 0) coveredRange(table, prepared);
+        prepared.coverage =
+            coverageRuleFirstInput(table, prepared.offset, prepared.handler == SubtableHandler::Chained);
     } else if (prepared.handler != SubtableHandler::Unsupported) {
         prepared.coverage = prepared.offset + table.readU16(&own, uint64_t{prepared.offset} + 2);
-        coveredRange(table, prepared);
         if (own != 0) prepared.handler = SubtableHandler::Unsupported;
+    }
+    if (prepared.coverage == 0) return prepared;
+    // Subtables that share a coverage share its range.
+    if (previous && previous->coverage == prepared.coverage) {
+        prepared.firstCovered = previous->firstCovered;
+        prepared.lastCovered = previous->lastCovered;
+    } else {
+        coveredRange(table, prepared);
     }
     return prepared;
 }

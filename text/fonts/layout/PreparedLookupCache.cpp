@@ -55,8 +55,7 @@ bool PreparedLookupCache::grow() {
 }
 
 const CachedLookup* PreparedLookupCache::keep(const SfntTable* table, uint32_t lookup,
-                                              const PreparedSubtable* subtables, uint32_t subtableCount,
-                                              const LookupGlyphDigest& digest) {
+                                              const PreparedSubtable* subtables, uint32_t subtableCount) {
     if ((count_ + 1) * 2 > capacity_ && !grow()) return nullptr;
     PreparedSubtable* copy = nullptr;
     if (subtableCount > 0) {
@@ -65,9 +64,17 @@ const CachedLookup* PreparedLookupCache::keep(const SfntTable* table, uint32_t l
         std::memcpy(copy, subtables, sizeof(PreparedSubtable) * subtableCount);
     }
     CachedLookup& entry = slots_[slotOf(table, lookup)];
-    entry = {table, lookup, subtableCount, copy, digest};
+    entry = {table, lookup, subtableCount, copy, false, LookupGlyphDigest{}};
     ++count_;
     return &entry;
+}
+
+void PreparedLookupCache::keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest) {
+    if (count_ == 0) return;
+    CachedLookup& entry = slots_[slotOf(table, lookup)];
+    if (!entry.table) return;
+    entry.hasDigest = true;
+    entry.digest = digest;
 }
 
 }  // namespace lumio::fonts

@@ -8,17 +8,20 @@
 
 namespace lumio::fonts {
 
-// The prepared subtables and glyph digest of one lookup of one layout table.
+// The prepared subtables of one lookup of one layout table, and its glyph digest once a run has
+// applied it as a lookup of the list (nested lookups need none).
 struct CachedLookup {
     const SfntTable* table;
     uint32_t lookup;
     uint32_t subtableCount;
     PreparedSubtable* subtables;
+    bool hasDigest;
     LookupGlyphDigest digest;
 };
 
 // Lookups prepared once for many runs shaped with the same faces (the runs of one paragraph): each
-// lookup's subtables are resolved and its coverages read into a digest at its first use. The
+// lookup's subtables are resolved at its first use, and its coverages read into a digest at its
+// first use as a lookup of the list. The
 // tables must outlive the cache. It only saves work: when it cannot grow, lookups are prepared
 // for each run as without it.
 class PreparedLookupCache {
@@ -31,9 +34,11 @@ public:
     // The kept entry of the lookup at `lookup` of the table, or null. An entry moves when the cache
     // grows: its subtables stay where they are, but the entry is valid only until the next keep.
     [[nodiscard]] const CachedLookup* find(const SfntTable* table, uint32_t lookup) const;
-    // Keeps a copy of the prepared subtables and the digest; null when there is no room.
+    // Keeps a copy of the prepared subtables; null when there is no room.
     const CachedLookup* keep(const SfntTable* table, uint32_t lookup, const PreparedSubtable* subtables,
-                             uint32_t subtableCount, const LookupGlyphDigest& digest);
+                             uint32_t subtableCount);
+    // Keeps the digest of a kept lookup (nothing when it is not kept).
+    void keepDigest(const SfntTable* table, uint32_t lookup, const LookupGlyphDigest& digest);
 
 private:
     [[nodiscard]] uint32_t slotOf(const SfntTable* table, uint32_t lookup) const;
