@@ -2,7 +2,6 @@
 
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
-#include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
@@ -38,10 +37,9 @@ int32_t MovieButtonHost::contentVersion() { return player_.contentVersion(); }
 
 void MovieButtonHost::setButtonState(SObject& node, int32_t state) {
     if (vexcore::showScriptButtonState(node, state, false)) return;
-    // A legacy button shows its records for the state, whether or not a script made its own legacy
-    // object.
-    const bool legacyOrNone = node.scriptObject() == nullptr || dynamic_cast<ScriptObject*>(node.scriptObject()) != nullptr;
-    if (legacyOrNone && isButtonNode(node) && buttonStateOf(node) != state) {
+    // A legacy button shows its records for the state (a button of a script movie shows them through
+    // its SimpleButton).
+    if (isButtonNode(node) && buttonStateOf(node) != state) {
         showMovieButtonState(node, state);
     }
 }
