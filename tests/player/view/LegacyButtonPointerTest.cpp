@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "display/buttons/ButtonTracker.h"
+#include "display/list/LegacyBooleanProperty.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
@@ -125,7 +126,7 @@ TEST_F(LegacyButtonPointerTest, TheDefinitionsMenuFlagIsTheDefault) {
 }
 
 // The cursor: a button asks for the hand unless its useHandCursor member is false; clips read the
-// same member of their own object.
+// same member of their own object, and nodes without one the value their natives stored.
 TEST_F(LegacyButtonPointerTest, UseHandCursorFalseGivesNoHand) {
     NoGeometry geometry;
     ScriptPointerStage stage(player_, geometry, host_.get());
@@ -135,6 +136,10 @@ TEST_F(LegacyButtonPointerTest, UseHandCursorFalseGivesNoHand) {
     setMember("a", "useHandCursor", ScriptAtom::boolean(false));
     EXPECT_FALSE(stage.useHandCursor(button("a")));
     EXPECT_TRUE(stage.useHandCursor(button("c"))) << "each button its own";
+    // A node without a legacy object answers by the value its natives stored, where a sprite's keep it.
+    setLegacyBoolean(*clipNode(), LegacyBooleanProperty::UseHandCursor, false);
+    EXPECT_FALSE(stage.useHandCursor(*clipNode()));
+    setLegacyBoolean(*clipNode(), LegacyBooleanProperty::UseHandCursor, true);
     (void)runtime().legacyObjectOf(clipTimeline())->setVariable(runtime().internName("useHandCursor"),
                                                                 ScriptAtom::boolean(false), 0);
     EXPECT_FALSE(stage.useHandCursor(*clipNode()));
