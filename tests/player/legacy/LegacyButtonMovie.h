@@ -1,11 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "display/list/SObject.h"
 
 #include "tests/player/movie/MovieBuilder.h"
 
 namespace lumio::testing {
+
+// The tag that defines a button with its own state records and conditions.
+inline constexpr uint16_t kDefineButton2Code = 34;
+
+// The child of parent of that instance name; null when none.
+inline SObject* childNamed(SObject& parent, const std::string& name) {
+    for (SObject* child = parent.firstChild(); child != nullptr; child = child->nextSibling())
+        if (child->name == name) return child;
+    return nullptr;
+}
 
 // The DefineButton2 body of a button showing one character at record depth 1 in all its states, and
 // tracked as a menu by its definition when asked.

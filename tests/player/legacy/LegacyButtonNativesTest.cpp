@@ -23,7 +23,6 @@ namespace button_natives_test {
 
 using Method = LegacyButtonMethod;
 constexpr uint32_t kButtonClass = 105;
-constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kUpShape = 20;
 constexpr uint16_t kButtonId = 30;
 
@@ -32,7 +31,7 @@ constexpr uint16_t kButtonId = 30;
 std::vector<uint8_t> buttonMovie(uint8_t version) {
     MovieBuilder movie(version, false);
     movie.defineShape(kUpShape);
-    movie.tag(kDefineButton2, oneRecordButton(kButtonId, kUpShape));
+    movie.tag(kDefineButton2Code, oneRecordButton(kButtonId, kUpShape));
     movie.place(kButtonId, 3, "b").place(kButtonId, 16384, "z").showFrame();
     return movie.bytes();
 }
@@ -46,10 +45,7 @@ protected:
 
     // The node of the level's child of that name (null when gone).
     SObject* node(const char* childName, int32_t level = 1) {
-        ScriptThread* root = clip(std::to_string(level));
-        for (SObject* child = root->rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
-            if (child->name == childName) return child;
-        return nullptr;
+        return childNamed(*clip(std::to_string(level))->rootObject(), childName);
     }
     // The button's own object, made a Button by the class's constructor.
     ScriptObject* button(const char* childName, int32_t level = 1) {

@@ -18,7 +18,6 @@
 namespace lumio::testing {
 namespace {
 
-constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kShownShape = 20;
 constexpr uint16_t kButtonId = 30;
 
@@ -29,17 +28,13 @@ protected:
         LegacyClipFixture::SetUp();
         loadMovie(8, [](MovieBuilder& movie) {
             movie.defineShape(kShownShape);
-            movie.tag(kDefineButton2, oneRecordButton(kButtonId, kShownShape)).place(kButtonId, 3, "b");
+            movie.tag(kDefineButton2Code, oneRecordButton(kButtonId, kShownShape)).place(kButtonId, 3, "b");
         });
         button_ = clipObjectOfNode(runtime(), *buttonNode());
         ASSERT_NE(button_, nullptr);
     }
     // The root's child of that name, null when gone.
-    SObject* nodeNamed(const char* childName) {
-        for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
-            if (child->name == childName) return child;
-        return nullptr;
-    }
+    SObject* nodeNamed(const char* childName) { return childNamed(*rootTimeline().rootObject(), childName); }
     SObject* buttonNode() { return nodeNamed("b") != nullptr ? nodeNamed("b") : nodeNamed("renamed"); }
     // A member of the button's object as shown, "<none>" when the lookup finds nothing.
     std::string member(const char* property) {

@@ -19,7 +19,6 @@
 namespace lumio::testing {
 namespace {
 
-constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kShownShape = 20;
 constexpr uint16_t kButtonId = 30;
 constexpr uint16_t kMenuButtonId = 31;
@@ -45,18 +44,17 @@ protected:
     void loadButtons() {
         loadMovie(8, [](MovieBuilder& movie) {
             movie.defineShape(kShownShape);
-            movie.tag(kDefineButton2, oneRecordButton(kButtonId, kShownShape));
-            movie.tag(kDefineButton2, oneRecordButton(kMenuButtonId, kShownShape, true));
+            movie.tag(kDefineButton2Code, oneRecordButton(kButtonId, kShownShape));
+            movie.tag(kDefineButton2Code, oneRecordButton(kMenuButtonId, kShownShape, true));
             movie.place(kButtonId, 3, "a").place(kButtonId, 4, "c").place(kMenuButtonId, 5, "m");
         });
         host_ = std::make_unique<MovieButtonHost>(*player_);
         tracker_ = std::make_unique<ButtonTracker>(*host_);
     }
     SObject& button(const char* childName) {
-        for (SObject* child = rootTimeline().rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
-            if (child->name == childName) return *child;
-        ADD_FAILURE() << "no button " << childName;
-        return *clipNode();
+        SObject* found = childNamed(*rootTimeline().rootObject(), childName);
+        EXPECT_NE(found, nullptr) << "no button " << childName;
+        return found != nullptr ? *found : *clipNode();
     }
     // Writes the member on the button's own object, as a script's assignment does.
     void setMember(const char* childName, const char* member, ScriptAtom value) {
