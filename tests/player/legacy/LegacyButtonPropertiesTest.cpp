@@ -77,13 +77,16 @@ TEST_F(LegacyButtonPropertiesTest, AButtonsOwnObjectTakesAndAnswersTheBuiltInPro
     EXPECT_EQ(button_->findVariable("_x"), nullptr) << "properties are no slots";
 }
 
-// Frames belong to clips; the name and path are the button's own.
-TEST_F(LegacyButtonPropertiesTest, AButtonHasNoFramesButANameAndAPath) {
+// Frames belong to clips; the name, path and parent are the button's own.
+TEST_F(LegacyButtonPropertiesTest, AButtonHasNoFramesButANamePathAndParent) {
     for (const char* property : {"_currentframe", "_totalframes", "_framesloaded", "_droptarget"}) {
         EXPECT_EQ(member(property), "undefined") << property;
     }
     EXPECT_EQ(member("_target"), "'/b'");
     EXPECT_EQ(member("_name"), "'b'");
+    RCScriptAtom parent;
+    ASSERT_TRUE(getMemberCaseSensitive(runtime(), *button_, runtime().internName("_parent"), parent, 0, nullptr));
+    EXPECT_EQ(parent.unwrapped().toScriptThread(), &rootTimeline());
 }
 
 // A variable path naming the button writes its property, not a slot; a button gone from the stage
