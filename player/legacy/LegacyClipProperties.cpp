@@ -17,6 +17,7 @@
 #include "player/core/FrameStages.h"
 #include "player/core/text/CText.h"
 #include "player/legacy/LegacyBoundVariables.h"
+#include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
@@ -250,8 +251,9 @@ double LegacyRuntime::getClipNumber(SObject& node, int32_t index) {
 }
 
 void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAtom value) {
+    // A clip's node, or a button's own: a button has no timeline of its own.
     ScriptThread* timeline = clip.getClip();
-    SObject* node = timeline != nullptr ? timeline->rootObject() : nullptr;
+    SObject* node = builtinPropertyNode(*this, clip);
     if (node == nullptr) return;
     // The value as the property takes it.
     if (index == kName) {
@@ -273,7 +275,7 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
         case kName: {
             const ScriptAtom name = toNameAtomStrict(*this, value);
             // Running contexts that target the clip lose their target: it is found by name from now on.
-            if (TimelineRegistry* registry = actionRegistry()) {
+            if (TimelineRegistry* registry = timeline != nullptr ? actionRegistry() : nullptr) {
                 for (ActionContext* context = registry->currentActionContext(); context != nullptr;
                      context = context->previous.get()) {
                     if (context->target.get() == timeline) context->target = nullptr;
@@ -289,13 +291,15 @@ void LegacyRuntime::setClipProperty(ScriptObject& clip, int32_t index, ScriptAto
             rebindTextFields(*this, *node);
             return;
         }
-        case kFocusRect:
-            if (timeline->movie().lmvVersion() >= kOwnFocusRectVersion && !isMovieRootClip(*node)) {
+        case kFocusRect: {
+            const ScriptThread* movieOf = movieTimelineOf(*node);
+            if (movieOf != nullptr && movieOf->movie().lmvVersion() >= kOwnFocusRectVersion && !isMovieRootClip(*node)) {
                 node->setFocusRect(value.isNull() || value.isUndefined() ? -1 : value.toBoolean(*this) ? 1 : 0);
                 node->invalidate(bits(SObjectFlag::Dirty));
                 return;
             }
             break;
+        }
         case kQuality: {
             char* text = atomToString(*this, value);
             setQualityByName(text);

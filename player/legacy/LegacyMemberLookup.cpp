@@ -134,7 +134,7 @@ bool MemberLookup::run(ScriptObject& object, RCScriptAtom& value, ScriptObject**
                 return readSlot(*current, *slot, value);
             }
         }
-        if (current->getClip() != nullptr && !version4_) {
+        if (!version4_ && (current->getClip() != nullptr || current->kind() == ScriptObjectKind::kButton)) {
             const Outcome outcome = clipName(*current, accessible, value);
             if (outcome != Outcome::kNotHere) return outcome == Outcome::kFound;
         }
@@ -180,7 +180,9 @@ bool MemberLookup::run(ScriptObject& object, RCScriptAtom& value, ScriptObject**
 }
 
 MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool accessible, RCScriptAtom& value) {
-    SObject* node = clipNode(*clipObject.getClip());
+    // A button answers as a clip but for its children, which are its state's records.
+    ScriptThread* timeline = clipObject.getClip();
+    SObject* node = builtinPropertyNode(runtime_, clipObject);
     if (node == nullptr || text() == nullptr) return Outcome::kNotHere;
     if (text_[0] == '_') {
         if (nameIs("_global") && (exact_ || version_ > 5)) {
@@ -206,7 +208,7 @@ MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool acce
             return Outcome::kFound;
         }
     }
-    if (accessible) {
+    if (accessible && timeline != nullptr) {
         if (SObject* child = childClipNamed(runtime_, *node, text_)) {
             ScriptObject* childObject = clipObjectOfNode(runtime_, *child);
             if (childObject == nullptr) return exact_ ? Outcome::kFailed : Outcome::kNotHere;
@@ -221,7 +223,11 @@ MemberLookup::Outcome MemberLookup::clipName(ScriptObject& clipObject, bool acce
     const int32_t property = runtime_.player().legacyPropertyIndex(text_) - 1;
     if (property < 0) return Outcome::kNotHere;
     if (exact_ && !accessible && (property == kXMouseProperty || property == kYMouseProperty)) return Outcome::kFailed;
-    return runtime_.getClipProperty(*clipObject.getClip(), property, &value) ? Outcome::kFound : Outcome::kNotHere;
+    if (timeline != nullptr) return runtime_.getClipProperty(*timeline, property, &value) ? Outcome::kFound : Outcome::kNotHere;
+    ScriptAtom read;
+    if (!runtime_.getClipProperty(*node, property, &read)) return Outcome::kNotHere;
+    value.assign(read);
+    return Outcome::kFound;
 }
 
 MemberLookup::Outcome MemberLookup::scrollName(ScriptObject& object, bool accessible, RCScriptAtom& value) {

@@ -80,6 +80,11 @@ SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object) {
     return root != nullptr && node != root && displayListOf(node) == root ? node : nullptr;
 }
 
+SObject* builtinPropertyNode(LegacyRuntime& runtime, ScriptObject& object) {
+    if (ScriptThread* timeline = object.getClip()) return clipNode(*timeline);
+    return object.kind() == ScriptObjectKind::kButton ? nodeOfObject(runtime, object) : nullptr;
+}
+
 void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind) {
     ScriptObject* self = call.thisObject();
     const NodeObjectClass* type = classOfKind(kind);

@@ -25,6 +25,10 @@ class SObject;
 // The node on the runtime's display list whose object this is; null when none is.
 [[nodiscard]] SObject* nodeOfObject(LegacyRuntime& runtime, const ScriptObject& object);
 
+// The node whose built-in properties ("_x", "_alpha", "_name", ...) the object answers: a clip's
+// node, or a button's own node while it holds the object; null for other objects.
+[[nodiscard]] SObject* builtinPropertyNode(LegacyRuntime& runtime, ScriptObject& object);
+
 // The constructor of such a class (a button's or a video's kind): when constructing on a plain
 // object, it becomes of the kind with the class's native properties.
 void constructNodeObject(NativeCallRecord& call, ScriptObjectKind kind);

@@ -12,6 +12,7 @@
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyLevelNames.h"
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyNodeObjects.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
@@ -188,6 +189,12 @@ void setVariable(LegacyRuntime& runtime, ScriptThread* target, ScriptAtom name, 
         if (assignBoundScroll(runtime, *holder, variableText.get(), value)) return;
         if (!runtime.isVersion4Code() && holder->getClip() != nullptr && property >= 0) {
             (void)runtime.setClipProperty(*holder->getClip(), property, value);
+            return;
+        }
+        // A button's own object takes its built-in properties as a clip does.
+        if (!runtime.isVersion4Code() && property >= 0 && holder->kind() == ScriptObjectKind::kButton &&
+            builtinPropertyNode(runtime, *holder) != nullptr) {
+            runtime.setClipProperty(*holder, property, value);
             return;
         }
         // A new variable lands on the entry before the last (the target clip), never on the global

@@ -5,8 +5,8 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
+#include "player/view/NodePointerFlags.h"
 #include "player/vm/DisplayObjectObject.h"
-#include "player/vm/LegacyNodeProperties.h"
 #include "player/vm/SimpleButtonObject.h"
 
 namespace lumio {
@@ -27,16 +27,19 @@ bool isButtonNode(const SObject& node) {
 
 }  // namespace
 
-bool MovieButtonHost::buttonEnabled(SObject& node) { return legacyBooleanOf(&node, LegacyBoolean::Enabled, true); }
+bool MovieButtonHost::buttonEnabled(SObject& node) { return nodePointerFlag(&player_, node, LegacyBoolean::Enabled); }
 
-bool MovieButtonHost::tracksAsMenu(SObject& node) { return legacyTrackAsMenu(&node); }
+bool MovieButtonHost::tracksAsMenu(SObject& node) {
+    return nodePointerFlag(&player_, node, LegacyBoolean::TrackAsMenu);
+}
 
 int32_t MovieButtonHost::contentVersion() { return player_.contentVersion(); }
 
 void MovieButtonHost::setButtonState(SObject& node, int32_t state) {
     if (vexcore::showScriptButtonState(node, state, false)) return;
-    // A legacy button without a script object shows its records for the state.
-    if (node.scriptObject() == nullptr && isButtonNode(node) && buttonStateOf(node) != state) {
+    // A legacy button shows its records for the state (a button of a script movie shows them through
+    // its SimpleButton).
+    if (isButtonNode(node) && buttonStateOf(node) != state) {
         showMovieButtonState(node, state);
     }
 }

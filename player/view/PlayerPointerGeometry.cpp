@@ -3,6 +3,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
 #include "player/view/ScriptNodeHitHost.h"
 #include "render/window/DisplayList.h"
@@ -35,6 +36,10 @@ MATRIX PlayerPointerGeometry::deviceMatrix() {
     device.tx = saturatingRound(supersampled.tx / factor);
     device.ty = saturatingRound(supersampled.ty / factor);
     return device;
+}
+
+bool PlayerPointerGeometry::trackAsMenu(SObject& node) {
+    return nodePointerFlag(&player_, node, LegacyBoolean::TrackAsMenu);
 }
 
 bool PlayerPointerGeometry::isOnDisplayList(SObject& node) {

@@ -22,6 +22,7 @@ public:
     SObject* root() override { return &root_; }
     MATRIX deviceMatrix() override;
     bool isOnDisplayList(SObject& node) override;
+    bool trackAsMenu(SObject& node) override;
     // The display list keeps no counts of touch and gesture listeners yet: records are always offered,
     // and the event model's chain tests create nothing where nobody listens.
     int32_t touchListenerCount() override { return 1; }

@@ -10,7 +10,9 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
+#include "player/vm/DisplayObjectObject.h"
 #include "player/vm/TextFieldObject.h"
 #include "vm/core/Atom.h"
 #include "vm/core/TryFrame.h"
@@ -58,6 +60,16 @@ bool ScriptPointerStage::doubleClickEnabled(SObject& node) {
         },
         [](vexcore::ScriptException*) {});
     return enabled;
+}
+
+bool ScriptPointerStage::actsAsButton(SObject& node) {
+    if (node.character() != nullptr && node.character()->kind == CharacterKind::Button) return true;
+    const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(&node);
+    return object != nullptr && (object->displayFlags() & vexcore::DisplayObjectObject::kButtonMode) != 0;
+}
+
+bool ScriptPointerStage::useHandCursor(SObject& node) {
+    return nodePointerFlag(player_, node, LegacyBoolean::UseHandCursor);
 }
 
 bool ScriptPointerStage::isEditText(SObject& node) {

@@ -58,6 +58,9 @@ public:
     bool isOnDisplayList(SObject& node) override { return geometry_.isOnDisplayList(node); }
     bool doubleClickEnabled(SObject& node) override;
     bool trackAsMenu(SObject& node) override { return geometry_.trackAsMenu(node); }
+    // Button characters of both script generations and script objects in button mode.
+    bool actsAsButton(SObject& node) override;
+    bool useHandCursor(SObject& node) override;
     bool hasTouchListeners() override { return geometry_.touchListenerCount() > 0; }
     bool hasGestureListeners() override { return geometry_.gestureListenerCount() > 0; }
     ButtonTrackingHost* buttonHost() override { return buttons_; }

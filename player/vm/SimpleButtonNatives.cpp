@@ -214,7 +214,8 @@ void SimpleButtonObject::showState(int32_t state, bool force) {
 }
 
 bool showScriptButtonState(lumio::SObject& node, int32_t state, bool force) {
-    auto* button = dynamic_cast<SimpleButtonObject*>(static_cast<ScriptObject*>(node.scriptObject()));
+    // A legacy button holds a legacy object: only an object of the newer kind answers.
+    auto* button = dynamic_cast<SimpleButtonObject*>(node.scriptObject());
     if (button == nullptr) return false;
     button->showState(state, force);
     return true;

@@ -23,7 +23,9 @@ constexpr uint32_t kButtonStateShift = 13;
 const CharacterRecord* legacyButtonCharacter(const SObject& button) {
     const CharacterRecord* character = button.character();
     if (character == nullptr || character->kind != CharacterKind::Button || character->movie == nullptr) return nullptr;
-    return button.scriptObject() == nullptr ? character : nullptr;
+    // A button of a script movie shows its states through its script object; a legacy button keeps
+    // showing its records once a script made its own object.
+    return button.scriptObject() == nullptr || !button.has(SObjectFlag::ScriptMovie) ? character : nullptr;
 }
 
 ButtonRecordPlacer timelinePlacer(const SObject& button) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,13 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyPointerFlags.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyButtonNatives.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"
 #include "player/movie/ScriptThread.h"
+#include "tests/player/legacy/LegacyButtonMovie.h"
 #include "tests/player/legacy/LegacyGeometryFixture.h"
 
 namespace lumio::testing {
@@ -20,7 +23,6 @@ namespace button_natives_test {
 
 using Method = LegacyButtonMethod;
 constexpr uint32_t kButtonClass = 105;
-constexpr uint16_t kDefineButton2 = 34;
 constexpr uint16_t kUpShape = 20;
 constexpr uint16_t kButtonId = 30;
 
@@ -29,18 +31,7 @@ constexpr uint16_t kButtonId = 30;
 std::vector<uint8_t> buttonMovie(uint8_t version) {
     MovieBuilder movie(version, false);
     movie.defineShape(kUpShape);
-    const std::vector<uint8_t> button = {
-        MovieBuilder::lo(kButtonId), MovieBuilder::hi(kButtonId),
-        0x00,                                                 // flags: not tracked as a menu
-        0x00, 0x00,                                           // no actions
-        0x0F,                                                 // one record for the up, over, down and hit states
-        MovieBuilder::lo(kUpShape), MovieBuilder::hi(kUpShape),  // of the shape
-        0x01, 0x00,                                           // at depth 1
-        0x00,                                                 // identity matrix
-        0x00,                                                 // no colour transform
-        0x00,                                                 // end of records
-    };
-    movie.tag(kDefineButton2, button);
+    movie.tag(kDefineButton2Code, oneRecordButton(kButtonId, kUpShape));
     movie.place(kButtonId, 3, "b").place(kButtonId, 16384, "z").showFrame();
     return movie.bytes();
 }
@@ -54,10 +45,7 @@ protected:
 
     // The node of the level's child of that name (null when gone).
     SObject* node(const char* childName, int32_t level = 1) {
-        ScriptThread* root = clip(std::to_string(level));
-        for (SObject* child = root->rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
-            if (child->name == childName) return child;
-        return nullptr;
+        return childNamed(*clip(std::to_string(level))->rootObject(), childName);
     }
     // The button's own object, made a Button by the class's constructor.
     ScriptObject* button(const char* childName, int32_t level = 1) {
@@ -200,6 +188,40 @@ TEST_F(LegacyButtonNativesTest, ConversionsThatRemoveTheButtonLeaveItAlone) {
         rectangle, "x", [this] { (void)Placement::removeObjectAtDepth(*clip("1")->rootObject(), 16384); }, 1);
     EXPECT_TRUE(call(other, Method::kSetScale9Grid, {objectValue(rectangle)}).isUndefined());
     EXPECT_EQ(node("z"), nullptr);
+}
+
+// The pointer flags are plain members of the node's legacy object, a button's own or a clip's: unset
+// (or undefined) they leave the default to the reader, else their truth value counts.
+TEST_F(LegacyButtonNativesTest, PointerFlagsAreReadFromTheNodesLegacyObject) {
+    SObject& clipNode = *clip("1")->rootObject();
+    EXPECT_EQ(legacyPointerFlag(runtime(), *node("b"), LegacyBoolean::Enabled), std::nullopt)
+        << "no object made for the read";
+    EXPECT_EQ(node("b")->scriptObject(), nullptr);
+    const struct {
+        const char* node;
+        LegacyBoolean flag;
+        ScriptAtom written;
+        std::optional<bool> read;
+    } cases[] = {
+        {"b", LegacyBoolean::Enabled, ScriptAtom::boolean(false), false},
+        {"b", LegacyBoolean::UseHandCursor, number(0), false},
+        {"b", LegacyBoolean::TrackAsMenu, text("yes"), true},
+        {"b", LegacyBoolean::Enabled, ScriptAtom::undefined(), std::nullopt},
+        {"", LegacyBoolean::Enabled, ScriptAtom::boolean(false), false},
+        {"", LegacyBoolean::TrackAsMenu, number(1), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " " + legacyPointerFlagName(c.flag));
+        SObject& target = c.node[0] != '\0' ? *node(c.node) : clipNode;
+        ScriptObject* owner = c.node[0] != '\0' ? button(c.node) : object("1");
+        (void)owner->setVariable(name(legacyPointerFlagName(c.flag)), c.written, 0);
+        EXPECT_EQ(legacyPointerFlag(runtime(), target, c.flag), c.read);
+    }
+    // A value on the class's prototype counts as a script reads it.
+    ScriptObject* prototype = newObject();
+    (void)prototype->setVariable(name("useHandCursor"), ScriptAtom::boolean(false), 0);
+    (void)button("z")->setVariable(name("__proto__"), objectValue(prototype), 0);
+    EXPECT_EQ(legacyPointerFlag(runtime(), *node("z"), LegacyBoolean::UseHandCursor), false);
 }
 
 }  // namespace button_natives_test

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+
+#include "display/list/LegacyBooleans.h"
+
+namespace lumio {
+
+class LegacyRuntime;
+class SObject;
+
+// The pointer flags older content keeps as plain members of a node's own legacy object (a clip's
+// object, or a button's object of its own): "enabled", "useHandCursor", "trackAsMenu" and
+// "tabEnabled". Scripts write them like any member; the pointer and cursor code reads them here.
+
+// The member's name for the flag.
+[[nodiscard]] const char* legacyPointerFlagName(LegacyBoolean flag);
+// The flag as the node's legacy object answers it (through its prototypes, as a script reads it):
+// the member's truth value, or none when the node has no legacy object yet or the member is
+// undefined there (the reader then supplies its default). No object is made for the read.
+[[nodiscard]] std::optional<bool> legacyPointerFlag(LegacyRuntime& runtime, SObject& node, LegacyBoolean flag);
+
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#include "player/view/NodePointerFlags.h"
+
+#include <optional>
+
+#include "display/list/LegacyBooleanProperty.h"
+#include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyPlayerState.h"
+#include "player/legacy/LegacyPointerFlags.h"
+#include "player/vm/LegacyNodeProperties.h"
+
+namespace lumio {
+
+namespace {
+
+// The value stored for a node of a script movie. Its natives keep the flags in two places: a
+// SimpleButton's and a MovieClip's in the node's own booleans, a Sprite's useHandCursor in the
+// auxiliary record.
+std::optional<bool> storedFlag(const SObject& node, LegacyBoolean flag) {
+    if (const std::optional<bool> own = node.legacyBooleans.get(flag)) return own;
+    switch (flag) {
+        case LegacyBoolean::UseHandCursor: return legacyBoolean(node, LegacyBooleanProperty::UseHandCursor);
+        case LegacyBoolean::Enabled: return legacyBoolean(node, LegacyBooleanProperty::Enabled);
+        case LegacyBoolean::TrackAsMenu: return legacyBoolean(node, LegacyBooleanProperty::TrackAsMenu);
+        case LegacyBoolean::TabEnabled: return legacyBoolean(node, LegacyBooleanProperty::TabEnabled);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool nodePointerFlag(CorePlayer* player, SObject& node, LegacyBoolean flag) {
+    auto* legacy = player != nullptr ? dynamic_cast<LegacyPlayerState*>(player->legacyRuntime()) : nullptr;
+    if (legacy != nullptr) {
+        if (const std::optional<bool> written = legacyPointerFlag(legacy->runtime(), node, flag)) return *written;
+    }
+    if (const std::optional<bool> stored = storedFlag(node, flag)) return *stored;
+    // Unset: a button definition may ask to track as a menu.
+    return flag == LegacyBoolean::TrackAsMenu ? legacyTrackAsMenu(&node) : true;
+}
+
+}  // namespace lumio
