@@ -8,6 +8,7 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SandboxBridgeProxy.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DomainEnv.h"
@@ -87,12 +88,12 @@ bool LoaderInfo_static__calledByEngineCode(MethodEnv* env, ClassClosure* /*cls*/
     return askingFunctionCalledByEngineCode(*env->core());
 }
 
-// An object naming the world of the movie code that called in (the running code's when no movie
-// code runs): its toplevel's global object.
-Atom LoaderInfo_static__callerWorld(MethodEnv* env, ClassClosure* /*cls*/) {
+// A new proxy of bridge for the world of the movie code that called in (the running code's when no
+// movie code runs).
+Atom LoaderInfo_static__bridgeProxy(MethodEnv* env, ClassClosure* /*cls*/, Atom bridge) {
+    if (!isObjectAtom(bridge)) return kNullObjectAtom;
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    ScriptObject* global = callerToplevel(core).global();
-    return global != nullptr ? global->toAtom() : kNullObjectAtom;
+    return SandboxBridgeProxy::create(callerToplevel(core), atomObject(bridge))->toAtom();
 }
 
 }  // namespace vexcore

@@ -1,17 +1,14 @@
 // What is known about a loaded movie or image. Everything is native but the parameters, copied on
 // every read so that no reader can change another's, the sandbox bridges as other security contexts
-// see them (through a copying proxy), and dispatchEvent, which a LoaderInfo refuses.
+// see them (through the engine's copying proxy), and dispatchEvent, which a LoaderInfo refuses.
 package lumio.display {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
   import lumio.events.UncaughtErrorEvents;
   import lumio.system.ApplicationDomain;
-  import lumio.system.Security;
   import lumio.system.lumio_sandbox_bridge;
   import lumio.utils.ByteArray;
-  import lumio.utils.Proxy;
-  import lumio.utils.lumio_proxy;
 
   [native(cls="LoaderInfoClass", instance="LoaderInfoObject", methods="auto")]
   public class LoaderInfo extends EventDispatcher {
@@ -54,12 +51,18 @@ package lumio.display {
     private native function _callerStoredBridge(parent:Boolean):Boolean;
 
     private function bridgeForCaller(bridge:Object, parent:Boolean):Object {
-      return bridge == null || _callerStoredBridge(parent) ? bridge : new SandboxBridgeProxy(bridge, _callerWorld());
+      return bridge == null || _callerStoredBridge(parent) ? bridge : LoaderInfo.lumio_sandbox_bridge::proxyForBridge(bridge);
     }
-    // An object of the calling movie code's world (its toplevel's global object).
-    private static native function _callerWorld():Object;
+
+    // A new proxy of bridge for the world of the calling movie code: only the bridge getters make one
+    // (ArgumentError 2012 for movie code).
+    lumio_sandbox_bridge static function proxyForBridge(bridge:Object):Object {
+      if (!_calledByEngineCode()) Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
+      return _bridgeProxy(bridge);
+    }
+    private static native function _bridgeProxy(bridge:Object):Object;
     // Whether the function that asks was called by engine code (no movie's).
-    internal static native function _calledByEngineCode():Boolean;
+    private static native function _calledByEngineCode():Boolean;
 
     // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
     public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
@@ -90,73 +93,5 @@ package lumio.display {
       Error.throwError(IllegalOperationError, 2118);
       return false;
     }
-  }
-
-  // A sandbox bridge seen from another security context: reads and calls reach the bridge object with
-  // their values copied across into the reader's world (functions as proxy functions, thrown values
-  // copied and rethrown); assignments are ignored and deletions refused.
-  internal class SandboxBridgeProxy extends Proxy {
-    private var wrapped:Object;
-    // An object of the reader's world, which values read through the proxy are copied into.
-    private var world:Object;
-    private var names:Array;
-
-    // Only the bridge getters make one (ArgumentError 2012 for movie code): its copies reach the
-    // bridge owner's world, which the reader may not script.
-    public function SandboxBridgeProxy(wrapped:Object, world:Object) {
-      super();
-      if (!LoaderInfo._calledByEngineCode()) Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
-      this.wrapped = wrapped;
-      this.world = world;
-    }
-
-    // Names of property accesses come as QNames; the bridge object is read by local name.
-    private static function keyOf(name:*):String { return name is QName ? QName(name).localName : String(name); }
-
-    override lumio_proxy function getProperty(name:*):* {
-      var value:*;
-      try {
-        value = wrapped[keyOf(name)];
-      } catch (error:*) {
-        throw copyInto(world, error);
-      }
-      if (value is Function) return Security.lumio_sandbox_bridge::proxyFunctionForBridge(value, wrapped, wrapped, world);
-      return copyInto(world, value);
-    }
-
-    override lumio_proxy function setProperty(name:*, value:*):void {}
-
-    override lumio_proxy function deleteProperty(name:*):Boolean { return false; }
-
-    override lumio_proxy function hasProperty(name:*):Boolean { return keyOf(name) in wrapped; }
-
-    override lumio_proxy function callProperty(name:*, ...rest):* {
-      var copied:Array = Security.lumio_sandbox_bridge::copyForBridge(wrapped, rest);
-      var result:*;
-      try {
-        result = wrapped[keyOf(name)].apply(wrapped, copied);
-      } catch (error:*) {
-        throw copyInto(world, error);
-      }
-      return copyInto(world, result);
-    }
-
-    private static function copyInto(world:Object, value:*):* {
-      var copies:Array = Security.lumio_sandbox_bridge::copyForBridge(world, [value]);
-      return copies != null ? copies[0] : null;
-    }
-
-    // Enumeration walks the bridge object's names as they were when it began; values are not copied.
-    override lumio_proxy function nextNameIndex(index:int):int {
-      if (index == 0) {
-        names = [];
-        for (var key:String in wrapped) names.push(key);
-      }
-      return index < names.length ? index + 1 : 0;
-    }
-
-    override lumio_proxy function nextName(index:int):String { return names[index - 1]; }
-
-    override lumio_proxy function nextValue(index:int):* { return wrapped[names[index - 1]]; }
   }
 }

@@ -109,7 +109,7 @@ package {
       if (engineCopies != null) engineCopies[0].constructor.prototype.copiedMark = label;
       ByteArray.defaultObjectEncoding = 3;
       try {
-        var forged:Object = BridgeProxyForger.forge({shared: {}}, rootStage);
+        var forged:Object = BridgeProxyForger.forge({shared: {}});
         forged.shared.constructor.prototype.copiedMark = label;
         trace(label, "child's own bridge proxy made");
       } catch (error:ArgumentError) {
@@ -181,12 +181,13 @@ package {
   }
 }
 
-// Movie code may name the engine's package, but it makes no bridge proxy of its own, whose copies
-// would reach a world of its choosing.
+// Movie code may name the engine's package and namespace, but it makes no bridge proxy of its own.
 package lumio.display {
+  import lumio.system.lumio_sandbox_bridge;
+
   public class BridgeProxyForger {
-    public static function forge(wrapped:Object, world:Object):Object {
-      return new SandboxBridgeProxy(wrapped, world);
+    public static function forge(wrapped:Object):Object {
+      return LoaderInfo.lumio_sandbox_bridge::proxyForBridge(wrapped);
     }
   }
 }
