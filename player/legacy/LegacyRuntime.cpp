@@ -16,6 +16,7 @@
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyTargetPath.h"
+#include "player/legacy/LegacyVersionVariable.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/text/StringRep16.h"
@@ -125,6 +126,7 @@ ScriptObject* LegacyRuntime::legacyObjectOf(ScriptThread& timeline) {
     object->setOwnSecurityContext(effectiveContext_);
     node->setScriptObject(object);
     objectCreated(*object);
+    if (isLevelTimeline(*this, timeline)) setVersionVariable(*this, *object);
     return object;
 }
 

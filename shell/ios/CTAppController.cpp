@@ -9,7 +9,6 @@
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/filesystem/SignedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/host/SensorSource.h"
@@ -118,7 +117,7 @@ bool CTAppController::enterVM() {
     application.applicationDirectory = descriptor.bundlePath().string();
     // The signed library cache lives under the application's storage, so it is made once the player
     // knows the application.
-    player->setLibraryCache(lumio::createPlayerLibraryCache(*player));
+    player->setLibraryCache(player->componentFactory().createLibraryCache(*player));
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));

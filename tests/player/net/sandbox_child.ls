@@ -4,8 +4,9 @@
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
-// policy grants it; local files (2148) and the application's files (2048) are closed to it. Its
-// grants check their arguments (2001, 2052), and it may not set disableVEX1Loading (2110). Its code
+// policy grants it; it may not name its own user agent (3205); local files (2148) and the
+// application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
+// may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
 // not find the application's classes, but not the application's own domain (2047) nor the
 // application's LoaderInfo.applicationDomain (2119), nor the application's own object of the domain
@@ -65,6 +66,12 @@ package {
           attempt("protocol header", function():void {
             var request:URLRequest = new URLRequest(server + "/echo");
             request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("Referer", "elsewhere")];
+            new URLLoader().load(request);
+          });
+          // Nor name its own user agent, in any case; the refusal comes before the other headers' rules.
+          attempt("user agent header", function():void {
+            var request:URLRequest = new URLRequest(server + "/agent");
+            request.requestHeaders = [new URLRequestHeader("Referer", "elsewhere"), new URLRequestHeader("uSeR-aGeNt", "Script/1")];
             new URLLoader().load(request);
           });
           next();
