@@ -13,6 +13,9 @@ namespace vexcore {
 using lumio::DisplayAccess;
 using lumio::EventHost;
 
+// The creator is the code running now, API code included, unlike a registration's caller (the movie
+// code past the API code): an object a sandbox's API code makes is of that sandbox, whichever code
+// called into it.
 EventDispatcherObject::EventDispatcherObject(DispatchTable* vtable, ScriptObject* delegate)
     : ScriptObject(vtable, delegate),
       host_(EventHost::of(*core())),

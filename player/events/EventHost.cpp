@@ -3,7 +3,6 @@
 #include "net/security/SecurityContext.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
-#include "player/events/ListenerRecord.h"
 #include "player/events/UnhandledEvents.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TryFrame.h"
@@ -28,11 +27,10 @@ void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::
                                   const ListenerRecord* listener) {
     if (reporting_) return;
     reporting_ = true;
-    // The failing code: the dispatcher's creator, else the listener that threw, else the running code.
-    // Its movie is its context's, else the running code's: a record's movie may be gone by now, and
-    // only the player's core can tell.
-    SecurityContext* failing = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
-    if (failing == nullptr && listener != nullptr) failing = listener->securityContext();
+    // The failing code: the listener's or the dispatcher's creator, as the player's core picks it, else
+    // the running code. Its movie is its context's, else the running code's: a record's movie may be
+    // gone by now, and only the player's core can tell.
+    SecurityContext* failing = failingSecurityContext(dispatcher, listener);
     if (failing == nullptr) failing = securityContextOf(core_.codeContext());
     ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
     if (movie == nullptr) movie = movieOf(core_.codeContext());

@@ -293,7 +293,7 @@ bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
     // A LoaderInfo shows the caller only the listeners it may access.
     DisplayAccess* display = checkSecurity && host_ != nullptr ? host_->display() : nullptr;
     const bool filtered = display != nullptr && display->isLoaderInfo(dispatchTarget());
-    SecurityContext* caller = filtered ? host_->securityContextOf(core()->codeContext()) : nullptr;
+    SecurityContext* caller = filtered ? host_->securityContextOf(host_->callingCodeContext()) : nullptr;
     for (uint32_t b = 0, buckets = bubble->bucketCount(); b < buckets; ++b) {
         ListenerList* list = ListenerTable::listIn(*bubble->bucketAt(b), type, stamp);
         if (list == nullptr || list->length() == 0) continue;

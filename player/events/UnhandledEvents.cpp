@@ -5,7 +5,6 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
-#include "platform/gc/GCWeakRef.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
@@ -14,6 +13,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
+#include "player/events/ListenerRecord.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
@@ -81,41 +81,32 @@ String* sqlErrorDetail(VmCore& core, vexcore::Toplevel& toplevel, Atom event) {
     return core.concatStrings(concat(core, detail, " , details="), field("details"));
 }
 
-// The LoaderInfos and Loaders of one uncaught-error route, held while its listeners run, as a
-// DispatchChain holds its entries: weakly, through references the route keeps as a root. A listener
-// may drop the last reference to an object the walk visits after it: the object reads back as null
-// once it is gone, and is skipped.
+// The LoaderInfos and Loaders of one uncaught-error route, held strongly while its listeners run: a
+// listener that drops the last reference to a level it has not reached yet still finds it visited in
+// both phases. An exact root, as its entries live in a vector the collector does not scan.
 class RouteLevels final : public pelgc::GCRoot {
 public:
-    explicit RouteLevels(pelgc::GC* gc) : GCRoot(gc, this, sizeof(RouteLevels), true), gc_(gc) {}
+    explicit RouteLevels(pelgc::GC* gc) : GCRoot(gc, this, sizeof(RouteLevels), true) {}
     RouteLevels(const RouteLevels&) = delete;
     RouteLevels& operator=(const RouteLevels&) = delete;
     ~RouteLevels() override = default;
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
-        for (pelgc::GCWeakRef* entry : entries_) gc->traceObject(entry);
+        for (ScriptObject* entry : entries_) gc->traceObject(entry);
         return false;
     }
 
     // A level's LoaderInfo and Loader, either null.
     void add(ScriptObject* loaderInfo, ScriptObject* loader) {
-        entries_.push_back(weakRef(loaderInfo));
-        entries_.push_back(weakRef(loader));
+        entries_.push_back(loaderInfo);
+        entries_.push_back(loader);
     }
     [[nodiscard]] std::size_t size() const { return entries_.size() / 2; }
-    [[nodiscard]] ScriptObject* loaderInfo(std::size_t level) const { return object(2 * level); }
-    [[nodiscard]] ScriptObject* loader(std::size_t level) const { return object(2 * level + 1); }
+    [[nodiscard]] ScriptObject* loaderInfo(std::size_t level) const { return entries_[2 * level]; }
+    [[nodiscard]] ScriptObject* loader(std::size_t level) const { return entries_[2 * level + 1]; }
 
 private:
-    pelgc::GCWeakRef* weakRef(ScriptObject* object) {
-        return object != nullptr ? gc_->getWeakRef(object) : gc_->emptyWeakRef();
-    }
-    [[nodiscard]] ScriptObject* object(std::size_t index) const {
-        return entries_[index]->get<ScriptObject>();
-    }
-
-    pelgc::GC* gc_;
-    std::vector<pelgc::GCWeakRef*> entries_;
+    std::vector<ScriptObject*> entries_;
 };
 
 }  // namespace
@@ -202,6 +193,12 @@ bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown,
                                          vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
     dispatchUncaughtErrorEvent(core, failing, *event, movie);
     return !event->isDefaultPrevented();
+}
+
+SecurityContext* failingSecurityContext(const EventDispatcherObject* dispatcher, const ListenerRecord* listener) {
+    SecurityContext* creator = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
+    SecurityContext* own = listener != nullptr ? listener->securityContext() : nullptr;
+    return own != nullptr ? own : creator;
 }
 
 void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObject& event, ScriptPlayer* movie) {

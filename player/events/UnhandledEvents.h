@@ -13,6 +13,7 @@ class VmCore;
 namespace lumio {
 
 class EventHost;
+class ListenerRecord;
 class ScriptPlayer;
 class SecurityContext;
 
@@ -37,6 +38,12 @@ void reportUnhandledEvent(vexcore::EventDispatcherObject& dispatcher, vexcore::E
 [[nodiscard]] bool offerUncaughtError(vexcore::EventDispatcherObject* dispatcher, vexcore::EventObject* errorEvent);
 [[nodiscard]] bool offerUncaughtException(vexcore::VmCore& core, SecurityContext* failing, vexcore::Atom thrown,
                                           ScriptPlayer* movie, const vexcore::Toplevel* toplevel);
+
+// The security context of the code that failed when a listener (null outside one) threw for a
+// dispatcher (null for none): a listener of other code than the dispatcher's maker is the failing code
+// itself, else the maker; null when neither names a context.
+[[nodiscard]] SecurityContext* failingSecurityContext(const vexcore::EventDispatcherObject* dispatcher,
+                                                      const ListenerRecord* listener);
 
 // Runs an UncaughtErrorEvent through the route: capture over the levels from the outermost loader in,
 // the failing movie's LoaderInfo as target, then bubble out again.

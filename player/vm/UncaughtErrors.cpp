@@ -37,13 +37,12 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
     vexcore::Toplevel* toplevel = nullptr;
     // A listener of other code than the target's maker (another movie's, or any on an object the
     // engine made) is the failing code itself: its context, movie and toplevel, not the maker's.
-    SecurityContext* creator = target != nullptr ? target->getCreatorSecurityContext() : nullptr;
-    const bool listenerFails =
-        listener != nullptr && listener->securityContext() != nullptr && listener->securityContext() != creator;
+    SecurityContext* failing = failingSecurityContext(target, listener);
+    const bool listenerFails = failing != (target != nullptr ? target->getCreatorSecurityContext() : nullptr);
     // Else the movie of the code that made the target, when its sandbox knows one.
     if (target != nullptr) {
         toplevel = &target->scriptToplevel();
-        context = listenerFails ? listener->securityContext() : creator;
+        context = failing;
         if (!listenerFails && context != nullptr && context->getScriptPlayer() != nullptr) {
             reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
             return;
@@ -53,19 +52,32 @@ void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcor
     // movies share it), and an object the engine made (a timeline's clip) has no creator. The record
     // keeps the movie's address only: it is taken while it still names a movie of the listener's own
     // context (a movie made later at a freed one's address in another sandbox is not its), and on the
-    // route it is compared, never read. The event is of that movie's classes.
+    // route it is compared, never read. The event is of that movie's classes; a failing listener's
+    // movie that has none (its sandbox could not be made) hears nothing, as the target's classes may
+    // be another sandbox's.
     ScriptPlayer* listenerMovie = listener != nullptr ? listener->movie() : nullptr;
     if (listenerMovie != nullptr && decidedSecurityContext(*listenerMovie) == listener->securityContext()) {
         if (context == nullptr) context = listener->securityContext();
-        if (PlayerToplevel* own = toplevelForPlayer(listenerMovie)) toplevel = own;
+        PlayerToplevel* own = toplevelForPlayer(listenerMovie);
+        if (own != nullptr || listenerFails) toplevel = own;
         reportUncaughtError(exception, context, toplevel, listenerMovie);
         return;
     }
-    // Otherwise the movie of the code running now (none when that fails).
+    // Otherwise the movie of the code running now (none when that fails), when it is the failing
+    // code's: a failing listener whose movie is gone is printed only, since the code running it (a
+    // native call of another sandbox's object) is not the failure's.
     ScriptPlayer* movie = nullptr;
     if (toplevel != nullptr) {
+        bool failingCodeRuns = false;
         (void)vexcore::catchScriptException(
-            *this, [&] { movie = eventHost_.movieOf(codeContext()); }, [](vexcore::ScriptException*) {});
+            *this,
+            [&] {
+                const vexcore::CodeContext* running = codeContext();
+                failingCodeRuns = !listenerFails || eventHost_.securityContextOf(running) == listener->securityContext();
+                if (failingCodeRuns) movie = eventHost_.movieOf(running);
+            },
+            [](vexcore::ScriptException*) {});
+        if (!failingCodeRuns) toplevel = nullptr;
     }
     reportUncaughtError(exception, context, toplevel, movie);
 }

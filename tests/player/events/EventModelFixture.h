@@ -138,7 +138,12 @@ public:
     bool debuggerAttached() const override { return debugger; }
     PlayerTelemetry* telemetry() const override { return spans; }
     int32_t rootContentVersion() const override { return contentVersion; }
-    SecurityContext* securityContextOf(const vexcore::CodeContext*) const override { return callerContext; }
+    SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override {
+        return context != nullptr && context == callingMark() ? callingContext : callerContext;
+    }
+    const vexcore::CodeContext* callingCodeContext() const override {
+        return callingContext != nullptr ? callingMark() : EventHost::callingCodeContext();
+    }
     ScriptPlayer* movieOf(const vexcore::CodeContext*) const override { return nullptr; }
     vexcore::ScriptObject* nativeApplication() const override { return application; }
     DisplayAccess* display() override { return displayAccess; }
@@ -164,6 +169,8 @@ public:
     uint16_t depth = 256;
     bool debugger = false;
     SecurityContext* callerContext = nullptr;
+    // When set, the context of the movie code past the running API code (callerContext's).
+    SecurityContext* callingContext = nullptr;
     vexcore::ScriptObject* application = nullptr;
     DisplayAccess* displayAccess = nullptr;
     ImeCompositionView* imeView = nullptr;
@@ -176,6 +183,10 @@ public:
     std::vector<std::string> uncaught;
 
 private:
+    // Stands for the calling movie code's context; never read.
+    const vexcore::CodeContext* callingMark() const {
+        return reinterpret_cast<const vexcore::CodeContext*>(&callingContext);
+    }
     void printUncaughtException(vexcore::ScriptException* exception) override {
         uncaught.push_back(text(core().atomToString(exception->value())));
     }

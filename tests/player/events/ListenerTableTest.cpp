@@ -223,6 +223,10 @@ TEST_F(ListenerTableTest, LoaderInfoListenersShowOnlyToCodeThatMayAccessThem) {
         host.callerContext = &sandboxA;
         EXPECT_FALSE(info->hasListener(type("init"), true));
         EXPECT_TRUE(info->hasListener(type("init"), false));
+        // Asked through API code that runs as another sandbox's, the movie code that called it decides.
+        host.callingContext = &sandboxB;
+        EXPECT_TRUE(info->hasListener(type("init"), true));
+        host.callingContext = nullptr;
     });
 }
 

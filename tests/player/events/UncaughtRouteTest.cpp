@@ -120,6 +120,26 @@ public function thrower(event:Event):void { throw new Error("listener failed"); 
              });
 }
 
+// A listener another sandbox registered is the failing code when it throws, not the dispatcher's maker:
+// the levels of the maker's sandbox, which the listener's may not reach, are left out of its route.
+TEST_F(UncaughtRouteTest, AThrowingListenerOfAnotherSandboxIsTheFailingCode) {
+    FakeDisplay display;
+    runModel(R"(
+public function thrower(event:Event):void { throw new Error("listener failed"); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 host.displayAccess = &display;
+                 buildLevels(display, &sandboxA, "");
+                 EventDispatcherObject* failing = newDispatcher();
+                 host.callerContext = &sandboxB;
+                 failing->addEventListener(
+                     type("ping"), vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("thrower"))),
+                     false, 0, false);
+                 EXPECT_FALSE(failing->dispatchSimpleEvent(type("ping"), false, false));
+                 EXPECT_EQ(logText(), "info0@2");
+             });
+}
+
 // The uncaughtError listeners of one dispatcher run by priority like any other: priorities a listener
 // adds below its own are heard in the same dispatch, and a table a listener replaces is read where it is.
 TEST_F(UncaughtRouteTest, ListenersChangingTheTableDuringTheRouteKeepThePriorityOrder) {

@@ -262,29 +262,24 @@ TEST_F(PlayerEventsTest, AnUncaughtErrorEventIsOfTheFailingCodesToplevel) {
     });
 }
 
-// A listener may drop the last reference to a Loader the route visits after it: a collection at the
-// failing movie's LoaderInfo takes the middle one of three levels, which the bubbling phase then skips
-// (never visiting what was freed).
-TEST_F(PlayerEventsTest, AnUncaughtErrorsRouteSkipsALevelCollectedWhileListenersRun) {
+// A listener may drop the last reference to a Loader the route visits after it: the route holds its
+// levels, so a collection at the failing movie's LoaderInfo keeps the middle one of three levels, which
+// both phases visit.
+TEST_F(PlayerEventsTest, AnUncaughtErrorsRouteKeepsItsLevelsWhileListenersRun) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
         display.uncaughtErrors = dispatcher(core, "errors");
         (void)lendLevelLoader(core, display);
-        pelgc::GCWeakRef* loader = lendLevelLoader(core, display);
-        (void)lendLevelLoader(core, display);
         // The middle Loader's address, kept where the collector does not take it for a reference.
         constexpr uintptr_t kHidden = 0x5a5a5a5a5a5a5a5a;
-        uintptr_t hiddenAddress = 0;
-        int32_t visitsWhileAlive = 0;
-        int32_t visitsWhenGone = 0;
+        const uintptr_t hiddenAddress =
+            reinterpret_cast<uintptr_t>(lendLevelLoader(core, display)->get<vexcore::ScriptObject>()) ^ kHidden;
+        (void)lendLevelLoader(core, display);
+        int32_t visits = 0;
         bool collected = false;
         display.visiting = [&](vexcore::ScriptObject* object) {
-            const uintptr_t address = reinterpret_cast<uintptr_t>(object);
-            if (object == loader->get<vexcore::ScriptObject>()) {
-                ++visitsWhileAlive;
-                hiddenAddress = address ^ kHidden;
-            } else if (hiddenAddress != 0 && address == (hiddenAddress ^ kHidden)) {
-                ++visitsWhenGone;
-            } else if (visitsWhileAlive == 1 && !collected && display.isStage(object)) {
+            if ((reinterpret_cast<uintptr_t>(object) ^ kHidden) == hiddenAddress) {
+                ++visits;
+            } else if (visits == 1 && !collected && display.isStage(object)) {
                 collected = true;
                 core.gc()->collect();
             }
@@ -292,9 +287,7 @@ TEST_F(PlayerEventsTest, AnUncaughtErrorsRouteSkipsALevelCollectedWhileListeners
         const vexcore::Atom thrown = vexcore::stringAtom(core.internStringLatin1("thrown"));
         EXPECT_TRUE(offerUncaughtException(core, &core.securityContext(), thrown, nullptr, core.engineToplevel()));
         EXPECT_TRUE(collected);
-        EXPECT_EQ(loader->get(), nullptr);
-        EXPECT_EQ(visitsWhileAlive, 1);
-        EXPECT_EQ(visitsWhenGone, 0);
+        EXPECT_EQ(visits, 2);
         display.visiting = nullptr;
         display.uncaughtErrors = nullptr;
     });
@@ -327,6 +320,51 @@ TEST_F(PlayerEventsTest, AFailingListenersMovieIsTheFailingMovieWhileTheCoreKnow
         EXPECT_NE(display.askedMovie, movie.get());
         display.uncaughtErrors = nullptr;
     });
+}
+
+// A failing listener of a remote sandbox is heard only by its own movie's listeners: once that movie is
+// forgotten, the code running the listener (another sandbox's) does not hear it; nor does anyone when
+// the movie's sandbox could not be made (the target's classes would be another sandbox's). Both print.
+TEST_F(PlayerEventsTest, AFailingListenersErrorIsOnlyPrintedWhereItsOwnMovieCannotHearIt) {
+    for (const bool forgotten : {true, false}) {
+        owner.lines.clear();
+        withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+            RecordingMovieHost movieHost;
+            auto first = std::make_unique<ScriptPlayer>(movieHost, "app:/first.lmv");
+            auto remote = std::make_unique<ScriptPlayer>(movieHost, "http://site.lan/remote.lmv");
+            ASSERT_NE(core.toplevelForPlayer(first.get()), nullptr);
+            if (forgotten) {
+                ASSERT_NE(core.toplevelForPlayer(remote.get()), nullptr);
+            } else {
+                // Asked deep in script (the stack's end moved up to the asking frame), the sandbox's
+                // builtin code overflows at once.
+                const uintptr_t stackBase = core.stackBase();
+                (void)core.runScriptEntry([&] {
+                    const char probe = 0;
+                    core.setStackBase(reinterpret_cast<uintptr_t>(&probe));
+                    EXPECT_EQ(core.toplevelForPlayer(remote.get()), nullptr);
+                });
+                core.setStackBase(stackBase);
+                core.clearInterrupt();
+            }
+            SecurityContext* context = core.decidedSecurityContext(*remote);
+            ASSERT_NE(context, nullptr);
+            ASSERT_NE(context, &core.securityContext());
+            ListenerRecord* listener = ListenerRecord::create(
+                core.gc(), core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object), false, context,
+                remote.get());
+            if (forgotten) core.forgetMovie(remote.get());
+            owner.lines.clear();
+            display.uncaughtErrors = dispatcher(core, "errors");
+            vexcore::ScriptException* exception =
+                vexcore::ScriptException::create(core, vexcore::stringAtom(core.internStringLatin1("thrown")), nullptr);
+            core.uncaughtException(exception, dispatcher(core, "label"), listener);
+            display.uncaughtErrors = nullptr;
+            if (!forgotten) core.forgetMovie(remote.get());
+            core.forgetMovie(first.get());
+        });
+        EXPECT_THAT(lines(), ElementsAre("thrown")) << forgotten;
+    }
 }
 
 TEST_F(PlayerEventsTest, ActivationThrottleAndAllCompleteReachThePlayersListeners) {
