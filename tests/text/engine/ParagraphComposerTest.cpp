@@ -325,6 +325,29 @@ TEST_F(ParagraphComposerTest, EastAsianRulesSetFullWidthPunctuationAtHalfWidth) 
     EXPECT_EQ(status_, 0);
 }
 
+// Where punctuation sits in its cell follows the rotation the format asks for, not the turns
+// "auto" then gives: in a vertical line "\u3042\uFF1A\u3044" under "auto" keeps the colon's
+// centred class, so the colon stood upright (one em tall in this font) is set at half width.
+TEST_F(ParagraphComposerTest, PunctuationUnderAutoRotationKeepsTheFormatsClass) {
+    fonts::FontFace& japanese = face(u"Hiragino Kaku Gothic ProN");
+    const std::u16string text = u"\u3042\uFF1A\u3044";
+    JustifierRules* eastAsian =
+        JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    ASSERT_NE(eastAsian, nullptr);
+    UnitFont font{&japanese, 20};
+    font.features.textRotation = kAutoTextRotation;
+    font.features.wideRotation = 1;
+    const std::vector<UnitFont> fonts(text.size(), font);
+    ParagraphComposer* composer =
+        ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), japanese, 20,
+                                  0, nullptr, fonts.data(), eastAsian, true);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->composeLine(0, kUnlimitedWidth, false).naturalWidth, 50 * kComposerUnitsPerPixel);
+    composer->destroy();
+    eastAsian->release();
+    EXPECT_EQ(status_, 0);
+}
+
 TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
     std::u16string text = u"\u05E9\u05DC\u05D5\u05DD   ";
     ParagraphComposer* composer = ParagraphComposer::create(
