@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,5 +29,12 @@ struct ProcessSettings {
 #undef CONFIG_RULE
 #undef CONFIG_VALUE
 };
+
+// The colour glyphs drawn with a fallback face are marked with when the settings ask for it
+// ("FTEShowFontFallbackEnable"): the configured colour made opaque; none otherwise.
+[[nodiscard]] inline std::optional<uint32_t> fontFallbackMarking(const ProcessSettings& settings) {
+    if (!settings.fontFallbackShown) return std::nullopt;
+    return 0xFF000000u | (static_cast<uint32_t>(settings.fontFallbackColor) & 0xFFFFFFu);
+}
 
 }  // namespace lumio

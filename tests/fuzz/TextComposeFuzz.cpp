@@ -2,10 +2,12 @@
 // paragraph level (0, 1 or automatic; its top bit asks for the device fallback fonts) and UTF-16LE
 // text, composed in the "Verdana" device font into lines, each built into its glyph stream and
 // replayed. Each unit's format (ligature level, kerning, typographic case with its case
-// conversions, digit forms) comes from the unit's own bits. Bad text must give the composer's error
+// conversions, digit forms, text rotation with "auto" and its turn for wide characters) comes from
+// the unit's own bits. Bad text must give the composer's error
 // (2192 for an unpaired surrogate), never a crash; every line must take at least one atom, and the
 // atoms its stream replays (one per atom of its characters where a ligature joins several) must
-// cover its text exactly.
+// cover its text exactly, and every glyph's flags must be rotation and fallback bits alone (the
+// fallback bit only with the fallback fonts).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -37,6 +39,8 @@ struct ReplayedAtoms {
     int32_t count = 0;
     int32_t covered = 0;
     bool empty = false;
+    uint32_t allowedFlags = 0;
+    bool strayFlags = false;
 };
 
 void countAtom(void* context, int32_t, int32_t, int32_t, int32_t begin, int32_t end, uint32_t) {
@@ -44,6 +48,12 @@ void countAtom(void* context, int32_t, int32_t, int32_t, int32_t begin, int32_t 
     ++atoms->count;
     atoms->covered += end - begin;
     atoms->empty = atoms->empty || end <= begin;
+}
+
+void checkGlyphFlags(void* context, const lumio::fonts::FontFace*, uint32_t, int32_t, int32_t, int32_t, uint32_t,
+                     uint32_t flags) {
+    auto* atoms = static_cast<ReplayedAtoms*>(context);
+    atoms->strayFlags = atoms->strayFlags || (flags & ~atoms->allowedFlags) != 0;
 }
 
 }  // namespace
@@ -68,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         format.typographicCase = static_cast<uint8_t>((bits >> 4) % 7);
         format.digitCase = static_cast<uint8_t>(bits % 3);
         format.digitWidth = static_cast<uint8_t>(bits / 3 % 3);
+        format.textRotation = static_cast<uint8_t>((bits >> 7) % 5);
+        format.wideRotation = static_cast<uint8_t>(bits >> 10 & 3);
     }
     CompositionScope composing(provider->compositionLock());
     ParagraphComposer* composer =
@@ -84,14 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LineGlyphStream* stream = composer->buildStream(&status, start, line);
         if (!stream) fail("no stream");
         ReplayedAtoms atoms;
+        atoms.allowedFlags = kLineGlyphRotationMask | ((data[2] & 0x80) ? kLineGlyphFallback : 0);
         LineGlyphVisitor visitor;
         visitor.atom = countAtom;
+        visitor.glyph = checkGlyphFlags;
         visitor.context = &atoms;
         replayLineGlyphStream(*stream, visitor);
         const int32_t length = composer->atomTextIndex(line.lineEnd) - composer->atomTextIndex(start);
         if (atoms.count < line.lineEnd - start || atoms.empty || atoms.covered != length) {
             fail("the stream's atoms do not cover the line's text");
         }
+        if (atoms.strayFlags) fail("a glyph's flags leave their mask");
         freeLineGlyphStream(stream);
         start = line.lineEnd;
     }

@@ -222,28 +222,29 @@ void applyLegacyKerning(fonts::FontFace& face, fonts::FontStatus* status, fonts:
     }
 }
 
-// The advance and placement of entry i from the face's metrics in font units (a space substitute
-// keeps its own); a glyph that GDEF does not class as a mark is never attached as one. Each entry
-// starts waiting for a cursive placement and unchained.
-void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i,
-                    const ShapingOptions& options) {
-    run.setUnattached(i, true);
-    run.setInAttachment(i, false);
-    if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
-    const uint32_t glyph = run.glyphAt(i);
-    const bool mark = face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status,
-                                                                glyph) == fonts::kMarkGlyph;
-    const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
-    run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
-    const bool zeroAdvance = (flags & kZeroAdvanceFlag) != 0;
-    const uint32_t character = run.clusterOf(i);
-    const int rotation = options.featuresOf(character).textRotation & 3;
+// The advance of entry i along the line and the extent of its box before its origin, from the
+// face's metrics in font units, for the glyph drawn with rotation's quarter turns.
+struct LineExtent {
     int32_t advance = 0;
-    int32_t before = 0;  // the extent of the glyph's box before its origin along the line
+    int32_t before = 0;
+};
+
+// A mark, or a glyph without an advance of its own upright (a font without glyph classes), goes on
+// its base when turned.
+bool isTurnedMark(const fonts::ShapingBuffer& run, uint32_t i) {
+    return !run.isNotMark(i) || run.xAdvanceOf(i) == 0;
+}
+
+LineExtent lineExtent(fonts::FontFace& face, fonts::FontStatus* status, const fonts::ShapingBuffer& run, uint32_t i,
+                      const ShapingOptions& options, int rotation) {
+    const uint32_t glyph = run.glyphAt(i);
+    const bool zeroAdvance = (run.flagsOf(i) & kZeroAdvanceFlag) != 0;
+    LineExtent extent;
     if (isQuarterTurnOdd(rotation)) {
         const int32_t origin = fonts::glyphVerticalOrigin(status, face, glyph);
-        advance = zeroAdvance ? 0 : fonts::verticalAdvance(status, face, glyph);
-        before = rotation == 1 ? origin : advance - origin;
+        // A mark turned with its base takes no room along the line.
+        extent.advance = zeroAdvance || isTurnedMark(run, i) ? 0 : fonts::verticalAdvance(status, face, glyph);
+        extent.before = rotation == 1 ? origin : extent.advance - origin;
     } else {
         int32_t measured = fonts::advance(status, face, glyph);
         const auto unitsPerEm = static_cast<int64_t>(fonts::unitsPerEm(&face));
@@ -252,16 +253,83 @@ void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::Sha
                 fonts::glyphDeviceAdvance(status, face, glyph, static_cast<uint32_t>(options.pixelFit));
             measured = static_cast<int32_t>((pixels * unitsPerEm + options.pixelFit / 2) / options.pixelFit);
         }
-        advance = zeroAdvance ? 0 : measured;
-        before = rotation == 2 ? advance : 0;
+        extent.advance = zeroAdvance ? 0 : measured;
+        extent.before = rotation == 2 ? extent.advance : 0;
     }
-    const uint32_t punctuation = options.punctuationClassOf(character);
-    if (punctuation < 3 && advance == static_cast<int32_t>(fonts::unitsPerEm(&face))) {
-        if (punctuation == 0) before -= advance / 2;
-        if (punctuation == 1) before -= advance / 4;
-        advance /= 2;
+    const uint32_t punctuation = options.punctuationClassOf(run.clusterOf(i));
+    if (punctuation < 3 && extent.advance == static_cast<int32_t>(fonts::unitsPerEm(&face))) {
+        if (punctuation == 0) extent.before -= extent.advance / 2;
+        if (punctuation == 1) extent.before -= extent.advance / 4;
+        extent.advance /= 2;
     }
-    run.setPosition(i, before, 0, advance, 0);
+    return extent;
+}
+
+int glyphRotation(const fonts::ShapingBuffer& run, uint32_t i, const ShapingOptions& options) {
+    return options.featuresOf(run.clusterOf(i)).textRotation & 3;
+}
+
+// The advance and placement of entry i from the face's metrics in font units (a space substitute
+// keeps its own); a glyph that GDEF does not class as a mark is never attached as one. Each entry
+// starts waiting for a cursive placement and unchained. Glyphs turned on the line are measured
+// upright here: kerning and marks are placed in the glyphs' own frame, then turned.
+void measureAdvance(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t i,
+                    const ShapingOptions& options) {
+    run.setUnattached(i, true);
+    run.setInAttachment(i, false);
+    if (run.flagsOf(i) & kSpaceSubstituteFlag) return;
+    const bool mark = face.tables.gdef && fonts::gdefGlyphClass(*face.tables.gdef, face.firstClassRange, status,
+                                                                run.glyphAt(i)) == fonts::kMarkGlyph;
+    const uint32_t flags = run.flagsOf(i) & ~fonts::ShapingBuffer::kNotMarkFlag;
+    run.setFlags(i, mark ? flags : flags | fonts::ShapingBuffer::kNotMarkFlag);
+    const LineExtent extent = lineExtent(face, status, run, i, options, 0);
+    run.setPosition(i, extent.before, 0, extent.advance, 0);
+}
+
+// Turns the upright placements of the glyphs turned on the line into the line's frame: each such
+// glyph takes its extent along the line, a base keeps its own placement turned about its origin
+// and a mark lies where the upright layout put it against its base (the last base before it),
+// turned with the two. Entries run in logical order; right to left, each starts an advance back.
+void turnPlacements(fonts::FontFace& face, fonts::FontStatus* status, fonts::ShapingBuffer& run, uint32_t first,
+                    uint32_t end, const ShapingOptions& options) {
+    int32_t uprightPen = 0, linePen = 0;
+    RotatedPoint uprightBase{0, 0}, lineBase{0, 0};
+    bool hasBase = false;
+    for (uint32_t i = first; i < end; ++i) {
+        const bool rightToLeft = (run.bidiLevelOf(i) & 1) != 0;
+        const int rotation = glyphRotation(run, i, options);
+        const bool spaceSubstitute = (run.flagsOf(i) & kSpaceSubstituteFlag) != 0;
+        const int32_t uprightAdvance = run.xAdvanceOf(i);
+        const bool mark = isTurnedMark(run, i);
+        LineExtent extent{uprightAdvance, 0};
+        int32_t uprightBefore = 0;
+        if (rotation != 0 && !spaceSubstitute) {
+            extent = lineExtent(face, status, run, i, options, rotation);
+            uprightBefore = lineExtent(face, status, run, i, options, 0).before;
+            // Upright kerning moves glyphs along the line only while the line runs their way.
+            if (!isQuarterTurnOdd(rotation)) extent.advance = uprightAdvance;
+        }
+        if (rightToLeft) uprightPen += uprightAdvance, linePen += extent.advance;
+        const int32_t uprightStart = rightToLeft ? -uprightPen : uprightPen;
+        const int32_t lineStart = rightToLeft ? -linePen : linePen;
+        const RotatedPoint upright{uprightStart + run.xOffsetOf(i), run.yOffsetOf(i)};
+        RotatedPoint placed{lineStart + run.xOffsetOf(i), run.yOffsetOf(i)};
+        if (rotation != 0 && !spaceSubstitute) {
+            const bool onBase = mark && hasBase;
+            const RotatedPoint turned =
+                onBase ? rotateOffset(0, 0, rotation, upright.x - uprightBase.x, upright.y - uprightBase.y)
+                       : rotateOffset(0, 0, rotation, run.xOffsetOf(i) - uprightBefore, run.yOffsetOf(i));
+            placed = onBase ? RotatedPoint{lineBase.x + turned.x, lineBase.y + turned.y}
+                            : RotatedPoint{lineStart + extent.before + turned.x, turned.y};
+            run.setPosition(i, placed.x - lineStart, placed.y, extent.advance, 0);
+        }
+        if (!mark) {
+            hasBase = true;
+            uprightBase = upright;
+            lineBase = placed;
+        }
+        if (!rightToLeft) uprightPen += uprightAdvance, linePen += extent.advance;
+    }
 }
 
 // Cursive chains (entries linked to the one before them, with the marks between) keep their root,
@@ -355,6 +423,7 @@ uint32_t applyFeatures(fonts::FontFace& face, fonts::FontStatus* status, fonts::
     positioning.add(extra.positioning, extra.positioningCount);
     (void)applyFeaturePass(face, status, fontTag("GPOS"), scriptTag, positioning, run, first, end);
     foldCursiveChains(run, first, end);
+    if (summary.rotations & ~1u) turnPlacements(face, status, run, first, end, options);
     return end;
 }
 

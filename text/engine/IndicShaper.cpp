@@ -123,7 +123,8 @@ bool indicWordStartTest(const FeatureMatch& match, uint32_t) {
 constexpr ShapingFeature kIndicBasicFeatures[] = {
     {fontTag("ccmp"), nullptr, 0},
     {fontTag("locl"), nullptr, 0},
-    // A joiner between a consonant and its nukta keeps the two apart: no nukta form.
+    // A joiner between a consonant and its nukta keeps the two apart: no nukta form. The usual rule
+    // list gives nukt no test; the full mask is kept as the shaping the tests compare with does.
     {fontTag("nukt"), ligatureMaskAllows, kIndicFullMask},
     {fontTag("akhn"), indicAkhandTest, 0},
     {fontTag("rphf"), indicRephTest, 0},

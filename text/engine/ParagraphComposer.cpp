@@ -108,6 +108,11 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
+        // From the rotation the format asks for: "auto" is not yet the turns it gives the atom.
+        punctuation[i] =
+            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
+                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
+                                                      : 3);
         composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
@@ -122,12 +127,6 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         findBreakOpportunities(codePoints, count, breaks);
         markWordStarts(codePoints, count, wordStart);
         assignAutoRotation(codePoints, count, atomStart, features);
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        punctuation[i] =
-            static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
-                                                            codePoints[i], isQuarterTurnOdd(features[i].textRotation))
-                                                      : 3);
     }
     // Bidi controls and default-ignorable characters take no room (the bidi classes are done with:
     // the array now marks them). An atom is set whole: its marks and joiners go with its first

@@ -491,9 +491,7 @@ private:
 std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
     lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*toplevel.core()).owner().player();
     if (player == nullptr) return std::nullopt;
-    const lumio::ProcessSettings& settings = player->globals().settings();
-    if (!settings.fontFallbackShown) return std::nullopt;
-    return 0xFF000000u | (static_cast<uint32_t>(settings.fontFallbackColor) & 0xFFFFFFu);
+    return lumio::fontFallbackMarking(player->globals().settings());
 }
 
 // A fitted line and, when it is justified, the widths of its content atoms and its width.

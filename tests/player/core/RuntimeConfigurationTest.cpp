@@ -89,7 +89,11 @@ TEST_F(RuntimeConfigurationTest, LinesOfEachFileSetTheirKeys) {
         {debug, "TraceOutputFileEnable=yes", true,
          [](const Configured& c) { return c.settings.traceOutputFileEnabled == 1; }},
         {debug, "FTEShowFontFallbackColor=00ff80zz", true,
-         [](const Configured& c) { return c.settings.fontFallbackColor == 0x00FF80; }},
+         [](const Configured& c) {
+             return c.settings.fontFallbackColor == 0x00FF80 && !fontFallbackMarking(c.settings);
+         }},
+        {debug, "FTEShowFontFallbackEnable=1", true,
+         [](const Configured& c) { return fontFallbackMarking(c.settings) == 0xFFFF0000u; }},
         {debug, "DisableIncrementalGC=1", true, [](const Configured& c) { return !c.collector.incremental; }},
         {debug, "DisableDRC=true", true, [](const Configured& c) { return !c.collector.referenceCounting; }},
         {debug, "LS3Trace=3", true, [](const Configured& c) { return c.vm.trace == 3; }},

@@ -10,6 +10,7 @@ package {
   import lumio.display.MovieClip;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
+  import lumio.text.engine.EastAsianJustifier;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
   import lumio.text.engine.TextBlock;
@@ -30,7 +31,7 @@ package {
               var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, lineTurn);
               var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
               trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
-                     compare(upright, turn[1], turned)].join(" "));
+                     compare(upright, turn[1], turned, lineTurn == TextRotation.ROTATE_90)].join(" "));
             }
           }
         }
@@ -48,6 +49,21 @@ package {
         boxes.push([atom.x, atom.y, atom.width, atom.height].join(","));
       }
       trace("upright glyphs in a vertical line, atom boxes: " + boxes.join(" "));
+      // The default format's "auto" stands wide characters upright in a vertical line; the colon
+      // keeps its place in its cell from the format and is set at half width; the voiced mark
+      // takes no room beside its kana.
+      var kana:ElementFormat = new ElementFormat(new FontDescription("Hiragino Kaku Gothic ProN"), 20);
+      var wide:TextBlock = new TextBlock(new TextElement("\u3042\uFF1A\u3044\u304B\u3099x", kana));
+      wide.textJustifier = new EastAsianJustifier("ja");
+      wide.lineRotation = TextRotation.ROTATE_90;
+      var column:TextLine = wide.createTextLine(null, 1000);
+      var cells:Array = [];
+      for (var m:int = 0; m < column.atomCount; ++m) {
+        var cell:Rectangle = column.getAtomBounds(m);
+        cells.push([cell.x, cell.width].join(","));
+      }
+      trace("auto in a vertical line, atoms along it: " + cells.join(" "));
+      trace("auto in a vertical line, glyph turns: " + column.dump().match(/rotation='[0-9]+'/g).join(" "));
     }
 
     private static function lineOf(font:FontDescription, text:String, glyphTurn:String, lineTurn:String):TextLine {
@@ -90,7 +106,7 @@ package {
     // "same" when the turned line's ink equals the upright line's turned by the test within a PSNR
     // of 30 dB. A turned glyph's pen may lie at another fraction of a pixel than the upright one's:
     // the upright line is moved by eighths of a pixel, across and then down, to the best match.
-    private static function compare(upright:TextLine, degrees:Number, turned:TextLine):String {
+    private static function compare(upright:TextLine, degrees:Number, turned:TextLine, vertical:Boolean):String {
       var b:BitmapData = drawn(turned, 0, 0, 0);
       var bestX:Number = 0, best:Number = -1;
       for (var i:int = 0; i < 8; ++i) {
@@ -105,6 +121,12 @@ package {
           ink.bottom > bounds.y + bounds.height + 60) {
         return "ink outside the bounds";
       }
+      // The glyph's ink lies within its atom along the line (a pixel of antialiasing either side);
+      // atom bounds run along the unturned line.
+      var atom:Rectangle = turned.getAtomBounds(0);
+      var inkStart:Number = vertical ? ink.y : ink.x, inkEnd:Number = vertical ? ink.bottom : ink.right;
+      var atomStart:Number = atom.x + 60, atomEnd:Number = atom.right + 60;
+      if (inkStart < atomStart - 1 || inkEnd > atomEnd + 1) return "ink outside its atom";
       return best >= 30 ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
     }
   }

@@ -12,6 +12,7 @@
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/ParagraphComposer.h"
+#include "text/engine/TextRotation.h"
 
 namespace lumio::text {
 namespace {
@@ -27,6 +28,7 @@ struct Replayed {
         const fonts::FontFace* face;
         int32_t size;
         uint32_t flags;
+        int32_t y;
     };
     struct Atom {
         int32_t left, right, begin, end;
@@ -41,9 +43,9 @@ Replayed replay(const LineGlyphStream& stream) {
     Replayed out;
     LineGlyphVisitor visitor;
     visitor.context = &out;
-    visitor.glyph = [](void* c, const fonts::FontFace* face, uint32_t id, int32_t size, int32_t x, int32_t,
+    visitor.glyph = [](void* c, const fonts::FontFace* face, uint32_t id, int32_t size, int32_t x, int32_t y,
                        uint32_t colour, uint32_t flags) {
-        static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour, face, size, flags});
+        static_cast<Replayed*>(c)->glyphs.push_back({id, x, colour, face, size, flags, y});
     };
     visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
@@ -322,6 +324,86 @@ TEST_F(ParagraphComposerTest, EastAsianRulesSetFullWidthPunctuationAtHalfWidth) 
     }
     eastAsian->release();
     space->release();
+    EXPECT_EQ(status_, 0);
+}
+
+// Where punctuation sits in its cell follows the rotation the format asks for, not the turns
+// "auto" then gives: in a vertical line "\u3042\uFF1A\u3044" under "auto" keeps the colon's
+// centred class, so the colon stood upright (one em tall in this font) is set at half width.
+TEST_F(ParagraphComposerTest, PunctuationUnderAutoRotationKeepsTheFormatsClass) {
+    fonts::FontFace& japanese = face(u"Hiragino Kaku Gothic ProN");
+    const std::u16string text = u"\u3042\uFF1A\u3044";
+    JustifierRules* eastAsian =
+        JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
+    ASSERT_NE(eastAsian, nullptr);
+    UnitFont font{&japanese, 20};
+    font.features.textRotation = kAutoTextRotation;
+    font.features.wideRotation = 1;
+    const std::vector<UnitFont> fonts(text.size(), font);
+    ParagraphComposer* composer =
+        ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), japanese, 20,
+                                  0, nullptr, fonts.data(), eastAsian, true);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->composeLine(0, kUnlimitedWidth, false).naturalWidth, 50 * kComposerUnitsPerPixel);
+    composer->destroy();
+    eastAsian->release();
+    EXPECT_EQ(status_, 0);
+}
+
+// A mark turned with its base lies where the upright layout puts it against the base, turned with
+// the two, and takes no room: the atom is as long as its base alone. "auto" in a vertical line
+// stands the kana and its voiced mark upright together.
+TEST_F(ParagraphComposerTest, MarksOnTurnedGlyphsTurnWithTheirBase) {
+    struct MarkCase {
+        const char16_t* face;
+        std::u16string text;  // a base and its mark
+    };
+    const MarkCase cases[] = {
+        {u"Verdana", u"e\u0301"},
+        {u"Devanagari Sangam MN", u"\u0915\u0902"},
+        {u"Hiragino Kaku Gothic ProN", u"\u304B\u3099"},
+    };
+    struct Composed {
+        int32_t atoms = 0, width = 0;
+        std::vector<Replayed::Glyph> glyphs;
+    };
+    const auto compose = [this](fonts::FontFace& face, const std::u16string& text, uint8_t rotation) {
+        UnitFont font{&face, 20};
+        font.features.textRotation = rotation;
+        font.features.wideRotation = 1;
+        const std::vector<UnitFont> fonts(text.size(), font);
+        ParagraphComposer* composer = ParagraphComposer::create(
+            allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), face, 20, 0, nullptr, fonts.data());
+        Composed out;
+        if (composer == nullptr) return out;
+        const FittedLine fitted = composer->composeLine(0, kUnlimitedWidth, false);
+        out.width = fitted.naturalWidth;
+        out.atoms = composer->atomCount();
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, fitted);
+        if (stream != nullptr) out.glyphs = replay(*stream).glyphs;
+        freeLineGlyphStream(stream);
+        composer->destroy();
+        return out;
+    };
+    for (const MarkCase& c : cases) {
+        fonts::FontFace& font = face(c.face);
+        const Composed upright = compose(font, c.text, 0);
+        ASSERT_EQ(upright.glyphs.size(), 2u) << c.text.size();
+        SCOPED_TRACE(std::to_string(c.text[0]));
+        const int32_t dx = upright.glyphs[1].x - upright.glyphs[0].x;
+        const int32_t dy = upright.glyphs[1].y - upright.glyphs[0].y;
+        for (uint8_t rotation : {uint8_t{1}, uint8_t{2}, uint8_t{3}, kAutoTextRotation}) {
+            const int turns = rotation == kAutoTextRotation ? (c.text[0] >= 0x3000 ? 1 : 0) : rotation;
+            const Composed turned = compose(font, c.text, rotation);
+            const Composed base = compose(font, c.text.substr(0, 1), rotation);
+            ASSERT_EQ(turned.glyphs.size(), 2u);
+            EXPECT_EQ(turned.atoms, 1);
+            EXPECT_EQ(turned.width, base.width) << int{rotation};
+            const RotatedPoint expected = rotateOffset(0, 0, turns, dx, dy);
+            EXPECT_NEAR(turned.glyphs[1].x - turned.glyphs[0].x, expected.x, 2) << int{rotation};
+            EXPECT_NEAR(turned.glyphs[1].y - turned.glyphs[0].y, expected.y, 2) << int{rotation};
+        }
+    }
     EXPECT_EQ(status_, 0);
 }
 
