@@ -26,6 +26,20 @@ uint32_t slotState(vexcore::VmCore& core, vexcore::ScriptObject* states, vexcore
     return vexcore::isUndefinedAtom(state) ? 0 : static_cast<uint32_t>(core.atomToNumber(state)) & 0xFF;
 }
 
+// A name the file holds as UTF-8 reads back as itself unless it has a lone surrogate (UTF-8 has no
+// form for one: the encoders would store U+FFFD, that is another name). Such a name fails the write
+// with an argument error rather than being renamed in the file.
+void requireStorableName(vexcore::ToplevelStreamHost& host, const vexcore::String* name) {
+    for (int32_t i = 0; i < name->length(); ++i) {
+        const char16_t unit = name->codeUnitAt(i);
+        if (unit < 0xD800 || unit > 0xDFFF) continue;
+        const bool pairs = unit <= 0xDBFF && i + 1 < name->length() && name->codeUnitAt(i + 1) >= 0xDC00 &&
+                           name->codeUnitAt(i + 1) <= 0xDFFF;
+        if (!pairs) host.throwError(vexcore::StreamErrorKind::kArgumentError, vexcore::ErrorId::InvalidParameter);
+        ++i;
+    }
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeSharedObjectImage(vexcore::Toplevel& toplevel, std::string_view name, uint32_t encoding,
@@ -41,7 +55,9 @@ std::vector<uint8_t> encodeSharedObjectImage(vexcore::Toplevel& toplevel, std::s
             const vexcore::Atom value = data->nextValue(i);
             if (vexcore::isFunctionAtom(core, value)) continue;
             const vexcore::Atom key = data->nextName(i);
-            writeName(writer, core.atomToString(key));
+            vexcore::String* keyText = core.atomToString(key);
+            requireStorableName(host, keyText);
+            writeName(writer, keyText);
             writer.writeAtom(value);
             writer.writeU8(slotState(core, states, key));
             *wrote = true;
