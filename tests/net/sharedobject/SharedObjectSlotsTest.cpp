@@ -1,6 +1,6 @@
 // The slots of a shared object through its file image: every name written reads back as itself in
-// both encodings, and a name that UTF-8 cannot hold (a lone surrogate, as a stored file's bytes
-// ED BB BF read) makes the write fail rather than store another name.
+// both encodings, and a name the file cannot hold (a lone surrogate, as a stored file's bytes ED BB BF
+// read; more bytes than an AMF0 name length) makes the write fail rather than store another name.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,10 +31,18 @@ protected:
 TEST_F(SharedObjectSlotsTest, NamesReadBackAsWritten) {
     struct Case {
         std::u16string name;
-        bool writable;
+        bool amf0Writable;
+        bool amf3Writable;
     };
-    const Case cases[] = {{u"score", true},       {u"caf\u00e9", true},  {u"\u4e2d\u6587", true},
-                          {u"a\U0001F600", true}, {u"\xDEFF", false},   {u"x\xD800y", false}};
+    const Case cases[] = {{u"score", true, true},
+                          {u"caf\u00e9", true, true},
+                          {u"\u4e2d\u6587", true, true},
+                          {u"a\U0001F600", true, true},
+                          {u"\xDEFF", false, false},
+                          {u"x\xD800y", false, false},
+                          // 65,535 bytes are the longest name AMF0 holds.
+                          {std::u16string(21845, u'\u4e2d'), true, true},
+                          {std::u16string(21845, u'\u4e2d') + u"a", false, true}};
     for (const uint32_t encoding : {0u, kSharedObjectAmf3Encoding}) {
         for (const Case& c : cases) {
             String* name = core().internString(core().newStringUTF16(c.name.data(), static_cast<int32_t>(c.name.size())));
@@ -42,11 +50,12 @@ TEST_F(SharedObjectSlotsTest, NamesReadBackAsWritten) {
             data->setAtomProperty(name->toAtom(), vexcore::VmCore::intToAtom(1));
             std::vector<uint8_t> image;
             const bool failed = encodeFails(data, encoding, &image);
-            EXPECT_EQ(failed, !c.writable) << encoding << " " << utf8(name);
+            const bool writable = encoding == kSharedObjectAmf3Encoding ? c.amf3Writable : c.amf0Writable;
+            EXPECT_EQ(failed, !writable) << encoding << " " << c.name.size();
             if (failed) continue;
             ScriptObject* back = toplevel().newObject();
             ASSERT_TRUE(readSharedObjectSlots(toplevel(), image, "game", back));
-            EXPECT_TRUE(back->hasAtomProperty(name->toAtom())) << encoding << " " << utf8(name);
+            EXPECT_TRUE(back->hasAtomProperty(name->toAtom())) << encoding << " " << c.name.size();
         }
     }
 }
