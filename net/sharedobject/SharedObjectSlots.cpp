@@ -1,5 +1,6 @@
 #include "net/sharedobject/SharedObjectSlots.h"
 
+#include <cstdint>
 #include <string>
 
 #include "net/sharedobject/SharedObjectFile.h"
@@ -26,6 +27,26 @@ uint32_t slotState(vexcore::VmCore& core, vexcore::ScriptObject* states, vexcore
     return vexcore::isUndefinedAtom(state) ? 0 : static_cast<uint32_t>(core.atomToNumber(state)) & 0xFF;
 }
 
+// A name the file holds as UTF-8 reads back as itself unless it has a lone surrogate (UTF-8 has no
+// form for one: the encoders would store U+FFFD) or takes more than maxBytes (the encoder would cut
+// it): either would store another name, so such a name fails the write with an argument error.
+void requireStorableName(vexcore::ToplevelStreamHost& host, const vexcore::String* name, size_t maxBytes) {
+    size_t bytes = 0;
+    for (int32_t i = 0; i < name->length(); ++i) {
+        const char16_t unit = name->codeUnitAt(i);
+        if (unit < 0xD800 || unit > 0xDFFF) {
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+            continue;
+        }
+        const bool pairs = unit <= 0xDBFF && i + 1 < name->length() && name->codeUnitAt(i + 1) >= 0xDC00 &&
+                           name->codeUnitAt(i + 1) <= 0xDFFF;
+        if (!pairs) host.throwError(vexcore::StreamErrorKind::kArgumentError, vexcore::ErrorId::InvalidParameter);
+        bytes += 4;
+        ++i;
+    }
+    if (bytes > maxBytes) host.throwError(vexcore::StreamErrorKind::kArgumentError, vexcore::ErrorId::InvalidParameter);
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeSharedObjectImage(vexcore::Toplevel& toplevel, std::string_view name, uint32_t encoding,
@@ -50,10 +71,17 @@ std::vector<uint8_t> encodeSharedObjectImage(vexcore::Toplevel& toplevel, std::s
     const uint32_t word = encoding >= kSharedObjectAmf3Encoding ? kSharedObjectAmf3Encoding : 0;
     if (word == kSharedObjectAmf3Encoding) {
         vexcore::Amf3Writer writer(toplevel, slots);
-        writeSlots(writer, [](vexcore::Amf3Writer& out, vexcore::String* key) { out.writeString(key); });
+        writeSlots(writer, [&](vexcore::Amf3Writer& out, vexcore::String* key) {
+            // The writer refuses an over-long string itself.
+            requireStorableName(host, key, SIZE_MAX);
+            out.writeString(key);
+        });
     } else {
         vexcore::Amf0ScriptWriter writer(toplevel, slots);
-        writeSlots(writer, [](vexcore::Amf0ScriptWriter& out, vexcore::String* key) { out.writeShortUtf(key); });
+        writeSlots(writer, [&](vexcore::Amf0ScriptWriter& out, vexcore::String* key) {
+            requireStorableName(host, key, vexcore::amf0::kLongStringBytes - 1);
+            out.writeShortUtf(key);
+        });
     }
     SharedObjectImage image;
     image.name = std::string(name);

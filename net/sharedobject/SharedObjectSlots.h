@@ -19,7 +19,9 @@ inline constexpr uint32_t kSharedObjectAmf3Encoding = 3;
 
 // The file image of the object named name: every own property of data that is no function, each with
 // its state from states (a number per property name; 0 without states or entry). *wrote says whether
-// any property was written. The encoders' script errors (too deep nesting) propagate.
+// any property was written. The encoders' script errors (too deep nesting) propagate; a property name
+// the file cannot hold as it is (a lone surrogate, more bytes than the encoding's name length allows)
+// raises an argument error.
 [[nodiscard]] std::vector<uint8_t> encodeSharedObjectImage(vexcore::Toplevel& toplevel, std::string_view name,
                                                            uint32_t encoding, std::string_view longName,
                                                            vexcore::ScriptObject* data, vexcore::ScriptObject* states,

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the shared-object file reader as a stored file of the object "fuzz": the
 // header checks, the long-name search and the slots read into a fresh object on the builtin toplevel.
 // Every input must be refused or read (slot errors end as script errors), never crash or read out of
-// bounds; what was read is written again and the new image must read back whole, to the same slot names.
+// bounds; what was read is written again (a name the file cannot hold as it is fails the write with a
+// script error) and the new image must read back whole, to the same slot names.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
