@@ -12,11 +12,6 @@ DatagramReceiver* ComponentFactory::createDatagramReceiver(CorePlayer& player) c
     return nullptr;
 }
 
-std::unique_ptr<PlayerLibraryCache> ComponentFactory::createLibraryCache(CorePlayer& player) const {
-    (void)player;
-    return nullptr;
-}
-
 namespace {
 
 // The factory of a worker's player: a stage without a window; the base's other objects.

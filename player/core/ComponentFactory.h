@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "player/core/PlatformMenu.h"
-#include "player/core/PlayerLibraryCache.h"
 #include "player/core/StageDisplayState.h"
 
 namespace lumio {
@@ -31,8 +30,6 @@ public:
                                                                                     bool isSeparator) const {
         return std::make_unique<PlatformMenuItem>(peer, isSeparator);
     }
-    // The player's signed library cache; null when the platform keeps none (the base factory's answer).
-    [[nodiscard]] virtual std::unique_ptr<PlayerLibraryCache> createLibraryCache(CorePlayer& player) const;
     // Whether the player's scripts reach the device's cameras.
     [[nodiscard]] virtual bool offersCameras() const { return true; }
     // The factory of a player this player starts for a worker.

@@ -46,8 +46,6 @@ public:
     WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
         : CorePlayer(master.globals(), gc, &master), loop_(loop) {
         setComponentFactory(master.componentFactory().createWorkerFactory());
-        // The worker's loads by digest use the cache of the master's application, as the master's do.
-        setLibraryCache(componentFactory().createLibraryCache(*this));
     }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }

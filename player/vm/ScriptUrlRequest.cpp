@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
-#include "platform/os/AsciiCase.h"
 #include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/legacy/natives/RequestHeaders.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
-#include "vm/core/ErrorClass.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -72,8 +70,6 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
     auto property = [&](Atom object, const char* name) {
         return toplevel.getPublicProperty(object, core.internConstantStringLatin1(name));
     };
-    // The application's context is a privileged realm of its own.
-    const bool httpAll = native::isApplicationContext(static_cast<PlayerVmCore&>(core).callerSecurityContext());
     std::vector<std::optional<std::string>> pairs;
     if (vexcore::isObjectAtom(headers)) {
         const uint32_t count = core.toUInt32(property(headers, "length"));
@@ -81,11 +77,6 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
             const Atom header = vexcore::atomObject(headers)->getUintProperty(i);
             if (!vexcore::isObjectAtom(header)) continue;
             std::string name = scriptStringOf(core, property(header, "name"));
-            // Only code that may send any header names its own user agent.
-            if (!httpAll && platform::asciiEqualsNoCase(name, "User-Agent")) {
-                toplevel.errorClassById(vexcore::BuiltinClassId::SecurityError)
-                    .throwError(playerError(PlayerError::ApplicationSandboxContentAccess), nullptr, nullptr);
-            }
             std::string value = scriptStringOf(core, property(header, "value"));
             // A named header with an empty value goes out with two double quotes as its value.
             if (value.empty() && !name.empty()) value = "\"\"";
@@ -99,6 +90,8 @@ RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom hea
         bool isRefused(std::string_view /*name*/) const override { return false; }
     };
     static const RefusesNoName anyName;
+    // The application's context is a privileged realm of its own.
+    const bool httpAll = native::isApplicationContext(static_cast<PlayerVmCore&>(core).callerSecurityContext());
     RequestHeaderText built = buildRequestHeaders(contentType.c_str(), pairs, true, httpAll ? &anyName : nullptr);
     if (built.refused.has_value()) {
         toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),

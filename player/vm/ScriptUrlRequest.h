@@ -33,8 +33,7 @@ struct ScriptUrlRequest {
 // name and value as script strings; an empty value of a named header is sent as two double quotes)
 // through the header rules. The protocol's own headers are refused unless the calling code may send any header
 // (the application's and the runtime's); bytes outside printable ASCII are refused for all. The first
-// refused or malformed one raises ArgumentError 2096, so it never reaches a request. A User-Agent
-// header (any case) from code that may not send any header raises SecurityError 3205 first.
+// refused or malformed one raises ArgumentError 2096, so it never reaches a request.
 [[nodiscard]] RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, vexcore::Atom headers,
                                                          const std::string& contentType);
 

@@ -9,6 +9,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
+#include "services/filesystem/SignedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/host/SensorSource.h"
@@ -117,7 +118,7 @@ bool CTAppController::enterVM() {
     application.applicationDirectory = descriptor.bundlePath().string();
     // The signed library cache lives under the application's storage, so it is made once the player
     // knows the application.
-    player->setLibraryCache(player->componentFactory().createLibraryCache(*player));
+    player->setLibraryCache(lumio::createPlayerLibraryCache(*player));
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));

@@ -3,7 +3,6 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/StageViewService.h"
-#include "services/filesystem/SignedLibraryCache.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayer.h"
@@ -45,10 +44,6 @@ std::unique_ptr<lumio::StageDisplayState> CTComponentFactory::createPlayerDispla
 
 lumio::DatagramReceiver* CTComponentFactory::createDatagramReceiver(lumio::CorePlayer& player) const {
     return createDatagramSocket(player);
-}
-
-std::unique_ptr<lumio::PlayerLibraryCache> CTComponentFactory::createLibraryCache(lumio::CorePlayer& player) const {
-    return lumio::createPlayerLibraryCache(player);
 }
 
 std::unique_ptr<lumio::ComponentFactory> CTComponentFactory::createWorkerFactory() const {

@@ -26,9 +26,6 @@ class CTComponentFactory : public lumio::ComponentFactory {
 public:
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
     [[nodiscard]] lumio::DatagramReceiver* createDatagramReceiver(lumio::CorePlayer& player) const override;
-    // The cache in the application's storage (createPlayerLibraryCache), for the platform player and
-    // its workers' players alike.
-    [[nodiscard]] std::unique_ptr<lumio::PlayerLibraryCache> createLibraryCache(lumio::CorePlayer& player) const override;
     [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
 };
 

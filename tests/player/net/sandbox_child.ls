@@ -4,7 +4,7 @@
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
-// policy grants it; it may not name its own user agent (3205); local files (2148) and the
+// policy grants it; assigning a User-Agent header is refused (3205); local files (2148) and the
 // application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
 // may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
@@ -68,13 +68,20 @@ package {
             request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("Referer", "elsewhere")];
             new URLLoader().load(request);
           });
-          // Nor name its own user agent, in any case; the refusal comes before the other headers' rules.
-          attempt("user agent header", function():void {
-            var request:URLRequest = new URLRequest(server + "/agent");
-            request.requestHeaders = [new URLRequestHeader("Referer", "elsewhere"), new URLRequestHeader("uSeR-aGeNt", "Script/1")];
-            new URLLoader().load(request);
-          });
           next();
+        },
+        // Nor name its own user agent, in any case: the assignment is refused, and the request still
+        // loads with the headers it had.
+        function():void {
+          var request:URLRequest = new URLRequest(server + "/echo");
+          attempt("user agent header", function():void {
+            request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("uSeR-aGeNt", "Script/1")];
+          });
+          var loader:URLLoader = new URLLoader();
+          watch("user agent header", loader, function():void {
+            trace("user agent header", "complete", JSON.stringify(loader.data));
+          });
+          loader.load(request);
         },
         function():void { load("application file", "app:/text.txt", null); },
         function():void {

@@ -11,9 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "player/core/ComponentFactory.h"
 #include "player/core/NetworkASync.h"
-#include "player/core/PlayerLibraryCache.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/MessageItems.h"
 #include "player/vm/PlayerToplevel.h"
@@ -135,50 +133,6 @@ TEST_F(PlayerWorkersTest, ABackgroundWorkerPlaysItsCodeAsItsRootMovieUntilTermin
         EXPECT_EQ(workers.group().stateOf(*worker), WorkerState::kTerminated);
         // An ended worker takes no more messages.
         EXPECT_EQ(worker->eventReceiverId(), -1);
-    });
-}
-
-// A cache that holds nothing.
-class EmptyLibraryCache final : public PlayerLibraryCache {
-public:
-    std::optional<std::string> find(const Digest&, std::string_view) override { return std::nullopt; }
-    bool addLibrary(const Digest&, std::string_view, const std::vector<uint8_t>&) override { return false; }
-    void enforceLimit() override {}
-    int64_t currentSize() override { return 0; }
-};
-
-// The master of the players a factory made a library cache for, null while it made none; it hands
-// the same record to the factory it makes for workers.
-class CacheRecordingFactory final : public ComponentFactory {
-public:
-    explicit CacheRecordingFactory(std::atomic<const CorePlayer*>& cacheMasters) : cacheMasters_(cacheMasters) {}
-    std::unique_ptr<PlayerLibraryCache> createLibraryCache(CorePlayer& player) const override {
-        cacheMasters_.store(player.isMaster() ? nullptr : &player.masterPlayer());
-        return std::make_unique<EmptyLibraryCache>();
-    }
-    std::unique_ptr<ComponentFactory> createWorkerFactory() const override {
-        return std::make_unique<CacheRecordingFactory>(cacheMasters_);
-    }
-
-private:
-    std::atomic<const CorePlayer*>& cacheMasters_;
-};
-
-// A background worker's player opens a library cache through the factory its master's made for it,
-// so that its loads by digest find the libraries its master's find.
-TEST_F(PlayerWorkersTest, AWorkersPlayerOpensALibraryCacheFromItsMastersFactory) {
-    withWorkerGroup([&](PlayerVmCore& core, PlayerWorkerGroup& workers) {
-        std::atomic<const CorePlayer*> cacheMaster{nullptr};
-        CorePlayer& master = *owner.masterPlayer;
-        master.setComponentFactory(std::make_unique<CacheRecordingFactory>(cacheMaster));
-        vexcore::FixedHeapRef<vexcore::WorkerContext> worker = newWorker(workers, MOVIE_WORKER);
-        worker->setSharedProperty(
-            "question", vexcore::MessageItems::makeItem(*core.engineToplevel(), vexcore::stringAtom(core.newStringLatin1("life"))));
-        ASSERT_TRUE(workers.group().startWorker(*worker));
-        ASSERT_TRUE(waitUntil([&] { return sharedText(core, *worker, "answer") != "(none)"; }));
-        EXPECT_EQ(cacheMaster.load(), &master);
-        EXPECT_EQ(workers.group().terminate(worker->id(), &core), vexcore::Aggregate::TerminateResult::kTerminated);
-        ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
     });
 }
 

@@ -7,9 +7,6 @@
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/MovieFiles.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/filesystem/PlatformFileManager.h"
-#include "services/filesystem/SignedLibraryCache.h"
-#include "tests/services/filesystem/FileSandboxTestSupport.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
@@ -18,7 +15,6 @@
 #include "vm/runtime/AotBridge.h"
 
 #include <cmath>
-#include <filesystem>
 #include <tuple>
 
 namespace ios::testing {
@@ -253,30 +249,6 @@ TEST_F(PlatformPlayerTest, TheComponentFactoryMakesThePlatformsStageAndItsWorker
     EXPECT_NE(socket, nullptr);
     EXPECT_NE(dynamic_cast<CTDatagramSocket*>(socket), nullptr);
     if (socket != nullptr) socket->destroy();
-}
-
-// The platform player and its workers' players open the one cache of the application's storage; a
-// player of the base factory keeps none.
-TEST_F(PlatformPlayerTest, ThePlatformAndItsWorkersOpenTheApplicationsLibraryCache) {
-    const lumio::testing::TemporaryFileSandbox files;
-    CTStageView& view = makeView();
-    CTPlayer* player = view.player();
-    ASSERT_NE(player, nullptr);
-    player->application().applicationId = "com.example.workers";
-    const std::filesystem::path component =
-        std::filesystem::path(lumio::PlatformFileManager::applicationStorageDirectory("com.example.workers", "")) /
-        "AssetCache";
-    std::filesystem::create_directories(component);
-
-    const std::unique_ptr<lumio::ComponentFactory> workers = player->componentFactory().createWorkerFactory();
-    const lumio::ComponentFactory* factories[] = {&player->componentFactory(), workers.get()};
-    for (const lumio::ComponentFactory* factory : factories) {
-        const std::unique_ptr<lumio::PlayerLibraryCache> cache = factory->createLibraryCache(*player);
-        const auto* signedCache = dynamic_cast<const lumio::SignedLibraryCache*>(cache.get());
-        ASSERT_NE(signedCache, nullptr);
-        EXPECT_EQ(std::filesystem::path(signedCache->directory()).parent_path(), component);
-    }
-    EXPECT_EQ(lumio::ComponentFactory().createLibraryCache(*player), nullptr);
 }
 
 // Who may change the platform stage's display state: full screen needs a user's input, the
