@@ -10,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptVariable.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/view/MovieButtonHost.h"
 #include "player/view/ScriptPointerStage.h"
@@ -141,6 +142,31 @@ TEST_F(LegacyButtonPointerTest, UseHandCursorFalseGivesNoHand) {
     (void)runtime().legacyObjectOf(clipTimeline())->setVariable(runtime().internName("useHandCursor"),
                                                                 ScriptAtom::boolean(false), 0);
     EXPECT_FALSE(stage.useHandCursor(*clipNode()));
+}
+
+// A flag written on the class prototype reaches buttons no script named, without making their object.
+TEST_F(LegacyButtonPointerTest, ThePrototypesFlagReachesButtonsWithoutAnObject) {
+    NoGeometry geometry;
+    ScriptPointerStage stage(player_, geometry, host_.get());
+    ASSERT_EQ(button("c").scriptObject(), nullptr);
+    ScriptObject* global = runtime().getGlobalObject(true);
+    ASSERT_NE(global, nullptr);
+    // The global "Button" class, made here when this player's global object has none.
+    if (global->findSlotExact(runtime().internName("Button")) == nullptr) {
+        ScriptAtom classValue;
+        classValue.makeObject(runtime().newPlainObject());
+        ScriptAtom prototypeValue;
+        prototypeValue.makeObject(runtime().newPlainObject());
+        (void)classValue.objectValue()->setVariable(runtime().internName("prototype"), prototypeValue, 0);
+        (void)global->setVariable(runtime().internName("Button"), classValue, 0);
+    }
+    ScriptObject* buttonClass = global->findSlotExact(runtime().internName("Button"))->value.objectValue();
+    ScriptObject* prototype = buttonClass->findSlotExact(runtime().internName("prototype"))->value.objectValue();
+    for (const char* member : {"useHandCursor", "enabled"})
+        (void)prototype->setVariable(runtime().internName(member), ScriptAtom::boolean(false), 0);
+    EXPECT_FALSE(stage.useHandCursor(button("c")));
+    EXPECT_FALSE(host_->buttonEnabled(button("c")));
+    EXPECT_EQ(button("c").scriptObject(), nullptr) << "the read made no object";
 }
 
 }  // namespace
