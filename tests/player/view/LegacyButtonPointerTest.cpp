@@ -10,6 +10,7 @@
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/ScriptVariable.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/view/MovieButtonHost.h"
@@ -167,6 +168,28 @@ TEST_F(LegacyButtonPointerTest, ThePrototypesFlagReachesButtonsWithoutAnObject) 
     EXPECT_FALSE(stage.useHandCursor(button("c")));
     EXPECT_FALSE(host_->buttonEnabled(button("c")));
     EXPECT_EQ(button("c").scriptObject(), nullptr) << "the read made no object";
+}
+
+// The tracking and the cursor read the members without running script: a getter or a "__resolve" on the
+// button's object is never called, and the defaults answer.
+TEST_F(LegacyButtonPointerTest, TrackingAndTheCursorRunNoScript) {
+    static int calls = 0;
+    calls = 0;
+    ScriptObject* counter = runtime().newPlainObject();
+    counter->setNativeDispatcher(+[](NativeCallRecord*) { ++calls; });
+    ScriptAtom counting;
+    counting.makeObject(counter);
+    ScriptObject* object = clipObjectOfNode(runtime(), button("a"));
+    ASSERT_NE(object, nullptr);
+    for (const char* member : {"enabled", "useHandCursor", "trackAsMenu"})
+        ASSERT_TRUE(object->addProperty(runtime().internName(member), counting, ScriptAtom::null(), 0));
+    (void)object->setVariable(runtime().internName("__resolve"), counting, 0);
+    NoGeometry geometry;
+    ScriptPointerStage stage(player_, geometry, host_.get());
+    EXPECT_TRUE(tracker_->update(&button("a"), false, 0)) << "enabled by default";
+    EXPECT_TRUE(stage.useHandCursor(button("a")));
+    EXPECT_FALSE(host_->tracksAsMenu(button("a")));
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
