@@ -6,6 +6,7 @@
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
+#include "player/legacy/LegacyPointerFlags.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/SecurityContextScope.h"
@@ -128,9 +129,7 @@ bool LegacyRuntime::passesFocusTest(SObject& node) {
     ScriptThread* timeline = focusClipTimeline(node);
     ScriptObject* clip = timeline != nullptr ? legacyObjectOf(*timeline) : nullptr;
     if (clip == nullptr) return false;
-    RCScriptAtom enabled;
-    enabled.assign(readMember(*clip, internName("tabEnabled")));
-    return enabled.toBoolean(*this);
+    return legacyBooleanMember(*this, *clip, legacyPointerFlagName(LegacyBoolean::TabEnabled)).value_or(false);
 }
 
 }  // namespace lumio

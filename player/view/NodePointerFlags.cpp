@@ -13,17 +13,11 @@ namespace lumio {
 
 namespace {
 
-// The value stored for a node of a script movie. Its natives keep the flags in two places: a
-// SimpleButton's and a MovieClip's in the node's own booleans, a Sprite's useHandCursor in the
-// auxiliary record.
+// The value stored for a node of a script movie. Its natives keep the flags in the node's own
+// booleans, and a Sprite's useHandCursor in the auxiliary record.
 std::optional<bool> storedFlag(const SObject& node, LegacyBoolean flag) {
     if (const std::optional<bool> own = node.legacyBooleans.get(flag)) return own;
-    switch (flag) {
-        case LegacyBoolean::UseHandCursor: return legacyBoolean(node, LegacyBooleanProperty::UseHandCursor);
-        case LegacyBoolean::Enabled: return legacyBoolean(node, LegacyBooleanProperty::Enabled);
-        case LegacyBoolean::TrackAsMenu: return legacyBoolean(node, LegacyBooleanProperty::TrackAsMenu);
-        case LegacyBoolean::TabEnabled: return legacyBoolean(node, LegacyBooleanProperty::TabEnabled);
-    }
+    if (flag == LegacyBoolean::UseHandCursor) return legacyBoolean(node, LegacyBooleanProperty::UseHandCursor);
     return std::nullopt;
 }
 

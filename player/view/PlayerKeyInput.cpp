@@ -36,7 +36,7 @@ PlayerKeyInput::~PlayerKeyInput() {
 
 vexcore::EventDispatcherObject* PlayerKeyInput::dispatcherOf(SObject* node) const {
     if (vm_ == nullptr || node == nullptr || node->scriptObject() == nullptr) return nullptr;
-    return vexcore::EventDispatcherObject::fromObject(static_cast<vexcore::ScriptObject*>(node->scriptObject()));
+    return vexcore::EventDispatcherObject::fromObject(dynamic_cast<vexcore::ScriptObject*>(node->scriptObject()));
 }
 
 vexcore::String* PlayerKeyInput::internedText(const char* text) const { return vm_->internConstantStringLatin1(text); }

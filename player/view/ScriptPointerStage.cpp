@@ -64,8 +64,12 @@ bool ScriptPointerStage::doubleClickEnabled(SObject& node) {
 
 bool ScriptPointerStage::actsAsButton(SObject& node) {
     if (node.character() != nullptr && node.character()->kind == CharacterKind::Button) return true;
-    const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(&node);
-    return object != nullptr && (object->displayFlags() & vexcore::DisplayObjectObject::kButtonMode) != 0;
+    // A sprite in button mode gives the hand to the nodes inside it too.
+    for (const SObject* at = &node; at != nullptr; at = at->parent()) {
+        const vexcore::DisplayObjectObject* object = vexcore::DisplayObjectObject::ofNode(at);
+        if (object != nullptr && (object->displayFlags() & vexcore::DisplayObjectObject::kButtonMode) != 0) return true;
+    }
+    return false;
 }
 
 bool ScriptPointerStage::useHandCursor(SObject& node) {

@@ -81,7 +81,7 @@ ScriptObject* buttonStateObject(lumio::PlayerVmCore& core, const std::vector<But
 
 // Movie clips shown by a state start again at the first frame of their scene, playing.
 void restartButtonStateClips(lumio::SObject& container) {
-    if (auto* clip = dynamic_cast<MovieClipObject*>(static_cast<ScriptObject*>(container.scriptObject()))) {
+    if (auto* clip = dynamic_cast<MovieClipObject*>(container.scriptObject())) {
         clip->gotoFrameOfCurrentScene(1, true);
     }
     for (lumio::SObject* child = container.firstChild(); child != nullptr; child = child->nextSibling()) {

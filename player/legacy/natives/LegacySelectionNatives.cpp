@@ -11,6 +11,7 @@
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LegacyPointerFlags.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/CharacterRecord.h"
@@ -85,9 +86,7 @@ bool focusEnabled(LegacyRuntime& runtime, SObject& node) {
     ScriptThread* clip = focusClipTimeline(node);
     ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
     if (object == nullptr) return false;
-    RCScriptAtom enabled;
-    enabled.assign(runtime.readMember(*object, runtime.internName("focusEnabled")));
-    return enabled.toBoolean(runtime);
+    return legacyBooleanMember(runtime, *object, "focusEnabled").value_or(false);
 }
 
 // The object a found target gives the focus to, or null when it takes none.

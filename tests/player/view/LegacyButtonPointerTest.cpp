@@ -10,6 +10,8 @@
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "player/legacy/ScriptVariable.h"
 #include "player/movie/buttons/LegacyButtonStates.h"
 #include "player/view/MovieButtonHost.h"
 #include "player/view/ScriptPointerStage.h"
@@ -141,6 +143,53 @@ TEST_F(LegacyButtonPointerTest, UseHandCursorFalseGivesNoHand) {
     (void)runtime().legacyObjectOf(clipTimeline())->setVariable(runtime().internName("useHandCursor"),
                                                                 ScriptAtom::boolean(false), 0);
     EXPECT_FALSE(stage.useHandCursor(*clipNode()));
+}
+
+// A flag written on the class prototype reaches buttons no script named, without making their object.
+TEST_F(LegacyButtonPointerTest, ThePrototypesFlagReachesButtonsWithoutAnObject) {
+    NoGeometry geometry;
+    ScriptPointerStage stage(player_, geometry, host_.get());
+    ASSERT_EQ(button("c").scriptObject(), nullptr);
+    ScriptObject* global = runtime().getGlobalObject(true);
+    ASSERT_NE(global, nullptr);
+    // The global "Button" class, made here when this player's global object has none.
+    if (global->findSlotExact(runtime().internName("Button")) == nullptr) {
+        ScriptAtom classValue;
+        classValue.makeObject(runtime().newPlainObject());
+        ScriptAtom prototypeValue;
+        prototypeValue.makeObject(runtime().newPlainObject());
+        (void)classValue.objectValue()->setVariable(runtime().internName("prototype"), prototypeValue, 0);
+        (void)global->setVariable(runtime().internName("Button"), classValue, 0);
+    }
+    ScriptObject* buttonClass = global->findSlotExact(runtime().internName("Button"))->value.objectValue();
+    ScriptObject* prototype = buttonClass->findSlotExact(runtime().internName("prototype"))->value.objectValue();
+    for (const char* member : {"useHandCursor", "enabled"})
+        (void)prototype->setVariable(runtime().internName(member), ScriptAtom::boolean(false), 0);
+    EXPECT_FALSE(stage.useHandCursor(button("c")));
+    EXPECT_FALSE(host_->buttonEnabled(button("c")));
+    EXPECT_EQ(button("c").scriptObject(), nullptr) << "the read made no object";
+}
+
+// The tracking and the cursor read the members without running script: a getter or a "__resolve" on the
+// button's object is never called, and the defaults answer.
+TEST_F(LegacyButtonPointerTest, TrackingAndTheCursorRunNoScript) {
+    static int calls = 0;
+    calls = 0;
+    ScriptObject* counter = runtime().newPlainObject();
+    counter->setNativeDispatcher(+[](NativeCallRecord*) { ++calls; });
+    ScriptAtom counting;
+    counting.makeObject(counter);
+    ScriptObject* object = clipObjectOfNode(runtime(), button("a"));
+    ASSERT_NE(object, nullptr);
+    for (const char* member : {"enabled", "useHandCursor", "trackAsMenu"})
+        ASSERT_TRUE(object->addProperty(runtime().internName(member), counting, ScriptAtom::null(), 0));
+    (void)object->setVariable(runtime().internName("__resolve"), counting, 0);
+    NoGeometry geometry;
+    ScriptPointerStage stage(player_, geometry, host_.get());
+    EXPECT_TRUE(tracker_->update(&button("a"), false, 0)) << "enabled by default";
+    EXPECT_TRUE(stage.useHandCursor(button("a")));
+    EXPECT_FALSE(host_->tracksAsMenu(button("a")));
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
