@@ -50,25 +50,54 @@ Atom callBridgeFunction(Toplevel& reader, const char* name, int32_t argc, Atom* 
     return result;
 }
 
+// Throws a new Error of reader's world: nothing of the other world goes with it.
+[[noreturn]] void throwFreshError(Toplevel& reader, const char* message) {
+    VmCore& core = *reader.core();
+    Atom argv[2] = {kUndefinedAtom, stringAtom(core.internConstantStringLatin1(message))};
+    core.throwAtom(reader.builtinClass(BuiltinClassId::Error)->construct(1, argv));
+}
+
+// Runs a copy under a frame: an uncatchable exception goes on as it is; anything else the copy
+// throws becomes a new Error of reader's world, never the thrown value itself.
+template <typename Copy>
+Atom guardedCopy(Toplevel& reader, Copy&& copy) {
+    VmCore& core = *reader.core();
+    Atom result = kNullObjectAtom;
+    ScriptException* failed = nullptr;
+    (void)catchScriptException(core, [&] { result = copy(); }, [&](ScriptException* thrown) { failed = thrown; });
+    if (failed != nullptr) {
+        if (failed->isUncatchable()) core.throwException(failed);
+        throwFreshError(reader, "A value could not be copied across the sandbox bridge.");
+    }
+    return result;
+}
+
 // The values copied into the world that world's object belongs to: an Array there, or null when the
 // copy is refused.
 Atom copiesInto(Toplevel& reader, ScriptObject* world, Atom* values, int32_t count) {
-    Atom argv[3] = {kUndefinedAtom, world->toAtom(), reader.newArray(values, count)->toAtom()};
-    return callBridgeFunction(reader, "copyForBridge", 2, argv);
+    return guardedCopy(reader, [&] {
+        Atom argv[3] = {kUndefinedAtom, world->toAtom(), reader.newArray(values, count)->toAtom()};
+        return callBridgeFunction(reader, "copyForBridge", 2, argv);
+    });
 }
 
 Atom copyInto(Toplevel& reader, ScriptObject* world, Atom value) {
-    const Atom copies = copiesInto(reader, world, &value, 1);
-    return isObjectAtom(copies) ? atomObject(copies)->getUintProperty(0) : kNullObjectAtom;
+    return guardedCopy(reader, [&] {
+        const Atom copies = copiesInto(reader, world, &value, 1);
+        return isObjectAtom(copies) ? atomObject(copies)->getUintProperty(0) : kNullObjectAtom;
+    });
 }
 
-// Runs region; a value it throws is copied into reader's world and thrown again there.
+// Runs region; an uncatchable exception it throws goes on as it is, any other value it throws is
+// copied into reader's world and thrown again there.
 template <typename Region>
 void rethrowingCopies(Toplevel& reader, Region&& region) {
     VmCore& core = *reader.core();
-    (void)catchScriptException(core, region, [&](ScriptException* thrown) {
-        core.throwAtom(copyInto(reader, reader.global(), thrown->value()));
-    });
+    ScriptException* failed = nullptr;
+    (void)catchScriptException(core, region, [&](ScriptException* thrown) { failed = thrown; });
+    if (failed == nullptr) return;
+    if (failed->isUncatchable()) core.throwException(failed);
+    core.throwAtom(copyInto(reader, reader.global(), failed->value()));
 }
 
 }  // namespace
@@ -107,8 +136,10 @@ Atom SandboxBridgeProxy::arriving(Atom value) {
     Toplevel& reader = toplevelOf(this);
     VmCore& core = *reader.core();
     if (core.istype(value, core.blockLoader().builtinTraits(BuiltinType::kFunction))) {
-        Atom argv[5] = {kUndefinedAtom, value, bridge_->toAtom(), bridge_->toAtom(), reader.global()->toAtom()};
-        return callBridgeFunction(reader, "proxyFunctionForBridge", 4, argv);
+        return guardedCopy(reader, [&] {
+            Atom argv[5] = {kUndefinedAtom, value, bridge_->toAtom(), bridge_->toAtom(), reader.global()->toAtom()};
+            return callBridgeFunction(reader, "proxyFunctionForBridge", 4, argv);
+        });
     }
     return copyInto(reader, reader.global(), value);
 }
@@ -122,7 +153,10 @@ Atom SandboxBridgeProxy::readNamed(String* name) {
 }
 
 bool SandboxBridgeProxy::hasNamed(String* name) {
-    return toplevelOf(bridge_.get()).inOperator(stringAtom(name), bridge_->toAtom()) == kTrueAtom;
+    bool has = false;
+    rethrowingCopies(toplevelOf(this),
+                     [&] { has = toplevelOf(bridge_.get()).inOperator(stringAtom(name), bridge_->toAtom()) == kTrueAtom; });
+    return has;
 }
 
 Atom SandboxBridgeProxy::getAtomProperty(Atom name) { return readNamed(core()->internAtom(name)); }
@@ -173,9 +207,21 @@ Atom SandboxBridgeProxy::callProperty(const Multiname* name, int32_t argc, Atom*
 
 // ---- Enumeration: the bridge object's own, its values arriving as reads do --------------------------------
 
-int32_t SandboxBridgeProxy::nextNameIndex(int32_t index) { return bridge_->nextNameIndex(index); }
+int32_t SandboxBridgeProxy::nextNameIndex(int32_t index) {
+    int32_t next = 0;
+    rethrowingCopies(toplevelOf(this), [&] { next = bridge_->nextNameIndex(index); });
+    return next;
+}
 
-Atom SandboxBridgeProxy::nextName(int32_t index) { return bridge_->nextName(index); }
+// Names arrive as strings: an object name (a Dictionary's key) is the bridge world's own object.
+Atom SandboxBridgeProxy::nextName(int32_t index) {
+    Atom name = kUndefinedAtom;
+    rethrowingCopies(toplevelOf(this), [&] {
+        name = bridge_->nextName(index);
+        if (isObjectAtom(name)) name = stringAtom(core()->atomToString(name));
+    });
+    return name;
+}
 
 Atom SandboxBridgeProxy::nextValue(int32_t index) {
     Atom value = kUndefinedAtom;

@@ -51,14 +51,14 @@ package lumio.display {
     private native function _callerStoredBridge(parent:Boolean):Boolean;
 
     private function bridgeForCaller(bridge:Object, parent:Boolean):Object {
-      return bridge == null || _callerStoredBridge(parent) ? bridge : LoaderInfo.lumio_sandbox_bridge::proxyForBridge(bridge);
+      return bridge == null || _callerStoredBridge(parent) ? bridge : _bridgeProxy(bridge);
     }
 
-    // A new proxy of bridge for the world of the calling movie code: only the bridge getters make one
-    // (ArgumentError 2012 for movie code).
+    // Only the bridge getters make a proxy: movie code asking here, directly or through any function
+    // that calls it for it, gets ArgumentError 2012.
     lumio_sandbox_bridge static function proxyForBridge(bridge:Object):Object {
-      if (!_calledByEngineCode()) Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
-      return _bridgeProxy(bridge);
+      Error.throwError(ArgumentError, 2012, "SandboxBridgeProxy");
+      return null;
     }
     private static native function _bridgeProxy(bridge:Object):Object;
     // Whether the function that asks was called by engine code (no movie's).

@@ -92,12 +92,22 @@ package lumio.system {
       return function(...args):* {
         var copied:Array = isBridgeWorld(ownWorld) ? copyArguments(ownWorld, args) : null;
         var result:*;
+        var thrown:Boolean = false;
         try {
           result = func.apply(thisArg, copied);
         } catch (error:*) {
-          throw copyAcrossBridge([error], readerWorld)[0];
+          thrown = true;
+          result = error;
         }
-        return copyAcrossBridge([result], readerWorld)[0];
+        // A copy that fails throws a new Error of this world, never what the other world threw.
+        var copy:*;
+        try {
+          copy = copyAcrossBridge([result], readerWorld)[0];
+        } catch (failure:*) {
+          throw new Error("A value could not be copied across the sandbox bridge.");
+        }
+        if (thrown) throw copy;
+        return copy;
       };
     }
 

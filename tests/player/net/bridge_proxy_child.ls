@@ -4,6 +4,7 @@
 package {
   import lumio.display.LoaderInfo;
   import lumio.display.MovieClip;
+  import lumio.system.Security;
   import lumio.system.lumio_sandbox_bridge;
 
   public class bridge_proxy_child extends MovieClip {
@@ -57,7 +58,11 @@ package {
       // Movie code makes no proxy of its own, called directly or through a builtin.
       var forge:Function = LoaderInfo.lumio_sandbox_bridge::proxyForBridge;
       var attempts:Array = [["called", function():* { return LoaderInfo.lumio_sandbox_bridge::proxyForBridge({}); }],
-                            ["through call", function():* { return forge.call(null, {}); }]];
+                            ["through call", function():* { return forge.call(null, {}); }],
+                            ["through a bridge function", function():* {
+                              return Security.createSandboxBridgeProxyFunction(forge, null, bridge_proxy_child,
+                                                                               bridge_proxy_child)({});
+                            }]];
       for each (var attempt:Array in attempts) {
         try {
           attempt[1]();
