@@ -28,6 +28,7 @@ package {
           loadWith(url, keyed, function():void {
             loadWith(url, new GetCallOnlyProxy(), function():void {
               trace("root's Object.prototype unchanged", Object.prototype.written === undefined);
+              loadWith(url, {kind: "spin", spin: function():void { for (;;) {} }}, function():void {});
             });
           });
         });

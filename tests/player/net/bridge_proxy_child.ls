@@ -26,6 +26,23 @@ package {
         }
         return;
       }
+      if (bridge.kind == "spin") {
+        // The script timeout stops a spinning bridge function with an error of this world; the second,
+        // uncatchable one goes through the bridge as it is and this script does not run on.
+        try {
+          bridge.spin();
+          trace("spin returned");
+        } catch (error:Error) {
+          trace("spin stopped by the timeout instanceof Error", error instanceof Error);
+          try {
+            bridge.spin();
+          } catch (again:Error) {
+            trace("second timeout caught");
+          }
+        }
+        trace("child runs on after the second timeout");
+        return;
+      }
       if (bridge.kind == "get and call only") {
         // What the bridge cannot answer throws errors of this world.
         try {
