@@ -8,6 +8,10 @@ package {
   import lumio.events.Event;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.registerClassAlias;
+  import lumio.utils.IDataInput;
+  import lumio.utils.IDataOutput;
+  import lumio.utils.IExternalizable;
   import lumio.utils.Dictionary;
   import lumio.utils.Proxy;
   import lumio.utils.lumio_proxy;
@@ -16,6 +20,7 @@ package {
     private var held:Array = [];
 
     public function bridge_proxy() {
+      registerClassAlias("Uncopyable", Uncopyable);
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
       portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
@@ -94,9 +99,21 @@ package {
     }
   }
 
-  // A bridge that answers reads and calls only: its in operator and its enumeration throw.
+  // A bridge that answers reads and calls only: its in operator and its enumeration throw. What "give"
+  // returns cannot be copied.
   class GetCallOnlyProxy extends Proxy {
-    override lumio_proxy function getProperty(name:*):* { return String(name) == "kind" ? "get and call only" : undefined; }
-    override lumio_proxy function callProperty(name:*, ...rest):* { return "called"; }
+    override lumio_proxy function getProperty(name:*):* {
+      if (String(name) == "give") return function():* { return new Uncopyable(); };
+      return String(name) == "kind" ? "get and call only" : undefined;
+    }
+    override lumio_proxy function callProperty(name:*, ...rest):* {
+      return String(name) == "give" ? new Uncopyable() : "called";
+    }
+  }
+
+  // Registered for the object stream, it refuses to be written.
+  class Uncopyable implements IExternalizable {
+    public function writeExternal(output:IDataOutput):void { throw new RangeError("not written"); }
+    public function readExternal(input:IDataInput):void {}
   }
 }

@@ -57,6 +57,16 @@ package {
           trace("get and call only for-in throws", error.name, "instanceof Error", error instanceof Error);
         }
         trace("get and call only calls", bridge.anything());
+        // A value whose copy throws: the error caught here is of this world, by name or read off.
+        var give:Function = bridge.give;
+        for each (var call:Function in [function():* { return bridge.give(); }, give]) {
+          try {
+            call();
+            trace("get and call only copied");
+          } catch (error:Error) {
+            trace("get and call only copy throws", error.message, "instanceof Error", error instanceof Error);
+          }
+        }
         return;
       }
       // A native object without a prototype: nothing of this world's Object reaches it.
