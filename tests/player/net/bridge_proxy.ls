@@ -8,20 +8,48 @@ package {
   import lumio.events.Event;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.registerClassAlias;
+  import lumio.utils.IDataInput;
+  import lumio.utils.IDataOutput;
+  import lumio.utils.IExternalizable;
+  import lumio.utils.Dictionary;
+  import lumio.utils.Proxy;
+  import lumio.utils.lumio_proxy;
 
   public class bridge_proxy extends MovieClip {
     private var held:Array = [];
 
     public function bridge_proxy() {
+      registerClassAlias("Uncopyable", Uncopyable);
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
       portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
-        load("http://127.0.0.1:" + portLoader.data + "/bridge_proxy_child.lmv");
+        var url:String = "http://127.0.0.1:" + portLoader.data + "/bridge_proxy_child.lmv";
+        // Each further bridge is loaded once the one before it has run, so the lines keep their order.
+        load(url, function():void {
+          var keyed:Dictionary = new Dictionary();
+          keyed[{}] = "an object key";
+          keyed.kind = "dictionary";
+          loadWith(url, keyed, function():void {
+            loadWith(url, new GetCallOnlyProxy(), function():void {
+              trace("root's Object.prototype unchanged", Object.prototype.written === undefined);
+              loadWith(url, {kind: "spin", spin: function():void { for (;;) {} }}, function():void {});
+            });
+          });
+        });
       });
       portLoader.load(new URLRequest("bridge_proxy.port"));
     }
 
-    private function load(url:String):void {
+    private function loadWith(url:String, bridge:Object, then:Function):void {
+      var loader:Loader = new Loader();
+      held.push(loader);
+      loader.contentLoaderInfo.parentSandboxBridge = bridge;
+      loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void { then(); });
+      loader.load(new URLRequest(url));
+    }
+
+    private function load(url:String, then:Function):void {
       var loader:Loader = new Loader();
       held.push(loader);
       var bridge:Object = {zeta: 1, alpha: "two", inner: {deep: [3]}};
@@ -64,9 +92,28 @@ package {
           trace("root's proxy of the child's proxy throws", error.name, error.message, "instanceof Error",
                 error instanceof Error);
         }
+        then();
       });
       addChild(loader);
       loader.load(new URLRequest(url));
     }
+  }
+
+  // A bridge that answers reads and calls only: its in operator and its enumeration throw. What "give"
+  // returns cannot be copied.
+  class GetCallOnlyProxy extends Proxy {
+    override lumio_proxy function getProperty(name:*):* {
+      if (String(name) == "give") return function():* { return new Uncopyable(); };
+      return String(name) == "kind" ? "get and call only" : undefined;
+    }
+    override lumio_proxy function callProperty(name:*, ...rest):* {
+      return String(name) == "give" ? new Uncopyable() : "called";
+    }
+  }
+
+  // Registered for the object stream, it refuses to be written.
+  class Uncopyable implements IExternalizable {
+    public function writeExternal(output:IDataOutput):void { throw new RangeError("not written"); }
+    public function readExternal(input:IDataInput):void {}
   }
 }

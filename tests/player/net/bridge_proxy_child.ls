@@ -14,6 +14,61 @@ package {
         return;
       }
       var bridge:Object = loaderInfo.parentSandboxBridge;
+      if (bridge.kind == "dictionary") {
+        // An object key arrives as a String, never as the root's object.
+        for (var key:* in bridge) {
+          if (key == "kind") continue;
+          trace("dictionary key typeof", typeof key, key is String, "instanceof Object", key instanceof Object);
+          try {
+            key.constructor.prototype.written = true;
+          } catch (error:Error) {
+          }
+        }
+        return;
+      }
+      if (bridge.kind == "spin") {
+        // The script timeout stops a spinning bridge function with an error of this world; the second,
+        // uncatchable one goes through the bridge as it is and this script does not run on.
+        try {
+          bridge.spin();
+          trace("spin returned");
+        } catch (error:Error) {
+          trace("spin stopped by the timeout instanceof Error", error instanceof Error);
+          try {
+            bridge.spin();
+          } catch (again:Error) {
+            trace("second timeout caught");
+          }
+        }
+        trace("child runs on after the second timeout");
+        return;
+      }
+      if (bridge.kind == "get and call only") {
+        // What the bridge cannot answer throws errors of this world.
+        try {
+          trace("get and call only in", "x" in bridge);
+        } catch (error:Error) {
+          trace("get and call only in throws", error.name, "instanceof Error", error instanceof Error);
+        }
+        try {
+          for (var each:* in bridge) trace("get and call only enumerates", each);
+          trace("get and call only enumerates nothing");
+        } catch (error:Error) {
+          trace("get and call only for-in throws", error.name, "instanceof Error", error instanceof Error);
+        }
+        trace("get and call only calls", bridge.anything());
+        // A value whose copy throws: the error caught here is of this world, by name or read off.
+        var give:Function = bridge.give;
+        for each (var call:Function in [function():* { return bridge.give(); }, give]) {
+          try {
+            call();
+            trace("get and call only copied");
+          } catch (error:Error) {
+            trace("get and call only copy throws", error.message, "instanceof Error", error instanceof Error);
+          }
+        }
+        return;
+      }
       // A native object without a prototype: nothing of this world's Object reaches it.
       trace("proxy typeof", typeof bridge, "__proto__", bridge.__proto__, "instanceof Object", bridge instanceof Object,
             "Object.prototype is its prototype", Object.prototype.isPrototypeOf(bridge), "has __proto__", "__proto__" in bridge,
