@@ -14,6 +14,8 @@ namespace lumio {
 // missing folders; an empty image removes target instead. False when a folder or the file cannot be
 // written (target is then left as it was).
 [[nodiscard]] bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8_t> image);
+// The largest stored object file that is read back (what a byte array can hold).
+inline constexpr uint64_t kLargestSharedObjectFile = 0xFFFFFFFFu;
 // The whole file, or none when it is missing, unreadable or larger than maxBytes.
 [[nodiscard]] std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string& path, uint64_t maxBytes);
 // Whether folder lies below root with neither of them, nor any folder between them, a symbolic link,

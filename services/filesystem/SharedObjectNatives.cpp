@@ -32,9 +32,6 @@ namespace vexcore {
 
 namespace {
 
-// Stored files larger than a byte array can hold are not read.
-constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
-
 std::string utf8(String* text) {
     if (text == nullptr) return {};
     const StringUtf8Buffer buffer(text);
@@ -94,7 +91,7 @@ String* SharedObject_static__remoteUri(MethodEnv* env, ClassClosure* /*cls*/, St
 
 bool SharedObject_static__readFile(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom into) {
     ByteArray& array = byteArray(*env->toplevel(), into, "into");
-    const auto bytes = lumio::readSharedObjectStoreFile(utf8(path), kLargestStoredFile);
+    const auto bytes = lumio::readSharedObjectStoreFile(utf8(path), lumio::kLargestSharedObjectFile);
     if (!bytes) return false;
     array.setLength(0);
     array.write(bytes->data(), static_cast<uint32_t>(bytes->size()));

@@ -30,8 +30,6 @@
 namespace lumio {
 namespace {
 
-// Stored files larger than this are not read.
-constexpr uint64_t kLargestStoredFile = 0xFFFFFFFFu;
 // The encoding word of a file whose slots are AMF0 values.
 constexpr uint32_t kAmf0Slots = 0;
 
@@ -71,7 +69,7 @@ void giveEmptyData(LegacyRuntime& runtime, ScriptObject& object) {
 void load(LegacyRuntime& runtime, LegacySharedObjectRecord& record) {
     const std::string& path = record.paths.currentFilePath;
     if (path.empty()) return;
-    const std::optional<std::vector<uint8_t>> file = readSharedObjectStoreFile(path, kLargestStoredFile);
+    const std::optional<std::vector<uint8_t>> file = readSharedObjectStoreFile(path, kLargestSharedObjectFile);
     if (!file) return;
     const std::optional<SharedObjectFileBody> body = readSharedObjectFile(*file, record.name);
     if (!body || body->encoding != kAmf0Slots || body->slotsOffset < 4) return;
