@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/geom/QuadCurve.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 #include "render/software/REdge.h"
@@ -15,18 +16,6 @@ struct BoundedEdge {
     const REdge* edge;
     SRECT bounds;
 };
-
-SRECT boundsOf(const REdge& edge) {
-    const QuadCurve& c = edge.curve;
-    SRECT b{std::min(c.anchor1.x, c.anchor2.x), std::max(c.anchor1.x, c.anchor2.x), std::min(c.anchor1.y, c.anchor2.y),
-            std::max(c.anchor1.y, c.anchor2.y)};
-    if (c.isLine == 0) {
-        // The control point bounds the curve's bulge.
-        b = SRECT{std::min(b.xmin, c.control.x), std::max(b.xmax, c.control.x), std::min(b.ymin, c.control.y),
-                  std::max(b.ymax, c.control.y)};
-    }
-    return b;
-}
 
 std::unique_ptr<GPUShape> shapeOfGroup(std::vector<BoundedEdge>::const_iterator first,
                                        std::vector<BoundedEdge>::const_iterator last) {
@@ -56,7 +45,9 @@ std::unique_ptr<GPUShape> shapeOfGroup(std::vector<BoundedEdge>::const_iterator 
 
 std::vector<std::unique_ptr<GPUShape>> gpuShapesOfClipEdges(const REdge* head, const SRECT& area) {
     std::vector<BoundedEdge> edges;
-    for (const REdge* edge = head; edge != nullptr; edge = edge->next) edges.push_back({edge, boundsOf(*edge)});
+    for (const REdge* edge = head; edge != nullptr; edge = edge->next) {
+        edges.push_back({edge, controlBounds(edge->curve)});
+    }
     std::sort(edges.begin(), edges.end(),
               [](const BoundedEdge& a, const BoundedEdge& b) { return a.bounds.ymin < b.bounds.ymin; });
     std::vector<std::unique_ptr<GPUShape>> shapes;
