@@ -107,8 +107,11 @@ function(lumio_compiled_library lib)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND optimize -fvect-cost-model=cheap)
   endif()
+  # Test programs' generated code runs once per test and is compiled unoptimised: a chunk takes
+  # about 4 seconds at -O0 against 8 to 30 at -Og (long straight-line methods are what the optimiser
+  # spends its time on), and the runtime it calls keeps the project's level.
   if(ARG_TEST)
-    set(optimize ${LUMIO_TEST_OPTIMIZE})
+    set(optimize -O0)
   endif()
   # A library of several blocks is compiled in chunks, each including the C++ of some blocks (or
   # parts of a large block's): one chunk per _lumio_aot_chunk_source_bytes of script source. Which
