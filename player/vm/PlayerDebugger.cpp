@@ -93,14 +93,16 @@ void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermit
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     // No host prompts here: one attempt with the configured host per armed session.
     if (connected_ || attempted_) return false;
+    // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
+    // and joins that session when it comes (joinLateSession).
+    if (!main_ && !agent_.connectedBySocket()) return false;
     attempted_ = true;
     if (agent_.connectedBySocket()) {
         // The main isolate's connection is up: this session shares it.
         connected_ = true;
         return joinSession();
     }
-    // A worker has no connection of its own to make.
-    if (!main_ || !hasPassword_) return false;
+    if (!hasPassword_) return false;
     if (settings.listenForConnection) {
         connectPending_ = false;
         (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
@@ -140,7 +142,14 @@ bool PlayerDebugger::joinSession() {
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
     if (!halted_ && joinedTool()) suspendRequested_ = true;
+    // Nor one its scripts asked for while it waited for a session.
+    if (!joinedTool()) suspendRequested_ = false;
     return true;
+}
+
+bool PlayerDebugger::joinLateSession() {
+    if (main_ || !hasPassword_ || connected_ || attempted_ || !agent_.connectedBySocket()) return false;
+    return tryConnect({});
 }
 
 bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {

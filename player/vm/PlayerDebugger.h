@@ -76,6 +76,9 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
+    // A worker armed before the main isolate's session came up joins it once it is up (the worker's
+    // frames ask); true when it joined now.
+    bool joinLateSession();
     // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());

@@ -489,6 +489,50 @@ TEST(PlayerDebuggerTest, TheMainIsolateIsTheFirstWhicheverRegistersFirst) {
     EXPECT_EQ(agent.isolateIds(), std::vector<uint32_t>{PlayerDebuggerAgent::kMainIsolate});
 }
 
+// A worker armed (its tag read) before the main isolate's session is up stays armed and joins the
+// session at its next frame once it is up: heard by the tool when it debugs isolates concurrently, else
+// silently, never stopped.
+TEST(PlayerDebuggerTest, AWorkerArmedBeforeTheSessionJoinsItOnceItIsUp) {
+    ConnectedSession session;
+    PlayerDebugger silent(session.agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+    for (PlayerDebugger* early : {&silent, &worker}) {
+        early->setPassword("secret", false, {});
+        EXPECT_FALSE(early->tryConnect({}));
+        EXPECT_FALSE(early->joinLateSession());
+        EXPECT_FALSE(early->isConnected());
+        EXPECT_TRUE(early->hasPassword());
+    }
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    EXPECT_TRUE(silent.joinLateSession());
+    EXPECT_FALSE(silent.isConnected());
+    EXPECT_TRUE(silent.mayContinue());
+    session.tool.write(28, "concurrent_debugger\0on\0"s);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 32);
+    EXPECT_FALSE(silent.joinLateSession()) << "one attempt per armed session";
+    ASSERT_TRUE(worker.joinLateSession());
+    EXPECT_TRUE(worker.isConnected());
+    EXPECT_FALSE(worker.mayContinue());
+    EXPECT_FALSE(worker.joinLateSession());
+    std::vector<std::pair<int64_t, std::string>> handshake;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+        handshake.emplace_back(m.number, m.body);
+        if (m.number == 15) break;
+    }
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
+        {12, "password\0secret\0"s}, {15, ""s}};
+    EXPECT_EQ(handshake, expected);
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 62);
+    const DebuggingTool::Message isolates = session.tool.read();
+    EXPECT_EQ(isolates.number, 60);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0\x03\0\0\0"s);
+}
+
 // A main stage that notes the zoom requests it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
