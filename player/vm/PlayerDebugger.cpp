@@ -67,7 +67,13 @@ PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersi
 PlayerDebugger::~PlayerDebugger() {
     // Once out of the table the connection's thread no longer queues anything here.
     agent_.unregisterIsolate(isolateId_);
-    if (main_) remote_.close();
+    if (main_) closeMainConnection();
+}
+
+void PlayerDebugger::closeMainConnection() {
+    remote_.close();
+    // A session that was up ends for the workers too (a hang-up reached every isolate already).
+    if (agent_.connectedBySocket()) agent_.endSessionByMain();
 }
 
 void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {
@@ -293,7 +299,7 @@ void PlayerDebugger::sendProcessTag() {
 
 void PlayerDebugger::disconnect(bool keepArmed) {
     // The connection is the main isolate's: a worker only leaves it.
-    if (main_) remote_.close();
+    if (main_) closeMainConnection();
     joinedTool_ = main_;
     connected_ = false;
     waitingForTagProcessed_ = false;
@@ -320,7 +326,7 @@ void PlayerDebugger::onPlayerExit(bool closeConnection) {
         agent_.unregisterIsolate(isolateId_);
     }
     flush();
-    if (closeConnection && main_) remote_.close();
+    if (closeConnection && main_) closeMainConnection();
     waitingForTagProcessed_ = false;
     releaseFrameHold();
     halted_ = false;

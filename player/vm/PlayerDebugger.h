@@ -156,6 +156,8 @@ private:
     void resume(int32_t stepMode);
     // Lets a frame held for the tool's confirmation go (when frames are held at all).
     void releaseFrameHold();
+    // The main isolate closes the connection; the workers hear of the end.
+    void closeMainConnection();
     // A breakpoint location: the script's module number and the line.
     struct DebuggerLocation {
         uint32_t module;

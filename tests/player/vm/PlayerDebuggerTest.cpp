@@ -455,7 +455,8 @@ TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
 }
 
 // The tool ending the session while it talks to a worker ends the main isolate's session too: the
-// main isolate closes the connection on the exit request, and every isolate hears of a hang-up.
+// main isolate closes the connection on the exit request and tells the other isolates, and every
+// isolate hears of a hang-up.
 TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
     for (const bool hangUp : {true, false}) {
         SCOPED_TRACE(hangUp ? "hang-up" : "exit request");
@@ -471,10 +472,16 @@ TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
         EXPECT_FALSE(session.debugger.isConnected());
         EXPECT_EQ(session.debugger.takeTerminateRequest(), !hangUp);
         EXPECT_FALSE(session.worker.isConnected());
-        if (hangUp) {
-            handleNextBy(session.worker);
-            EXPECT_FALSE(session.worker.hasPassword());
-        }
+        // Either way the worker hears the connection's end, and no isolate armed later shares the dead
+        // connection.
+        handleNextBy(session.worker);
+        EXPECT_FALSE(session.worker.hasPassword());
+        EXPECT_FALSE(session.worker.joinedTool());
+        EXPECT_FALSE(session.agent.connectedBySocket());
+        PlayerDebugger late(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+        late.setPassword("secret", false, {});
+        EXPECT_FALSE(late.tryConnect({}));
+        EXPECT_FALSE(late.joinLateSession());
     }
 }
 
