@@ -52,6 +52,10 @@ bool NodeDisplayAccess::isNativeWindow(vexcore::ScriptObject* object) {
     return vexcore::Traits::isSubtypeOf(object->traits(), core_.apiClasses().get(ApiClass::NativeWindow)->instanceTraits());
 }
 
+bool NodeDisplayAccess::isLoaderInfo(vexcore::ScriptObject* object) {
+    return vexcore::LoaderInfoObject::fromObject(object) != nullptr;
+}
+
 bool NodeDisplayAccess::isStage(vexcore::ScriptObject* object) {
     return object != nullptr && object == scriptObjectOfNode(&stageRoot_);
 }

@@ -14,8 +14,7 @@ class SObject;
 // security context of the movie whose timeline placed it or an ancestor; a node outside every movie's
 // tree that of the code that made it, else the application context. Display broadcasts go to the player's receivers of
 // the null display list; render listeners join the stage's display list once a view installs it.
-// Windows are the instances of NativeWindow. Loader infos and frame labels are not recognised as such
-// yet. The uncaught-error route's levels are the content's movies: the root movie's and those its
+// Windows are the instances of NativeWindow. Frame labels are not recognised as such yet. The uncaught-error route's levels are the content's movies: the root movie's and those its
 // Loaders loaded, each with its root's LoaderInfo and the Loader its root sits under.
 class NodeDisplayAccess final : public DisplayAccess {
 public:
@@ -24,7 +23,9 @@ public:
 
     [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
-    [[nodiscard]] bool isLoaderInfo(vexcore::ScriptObject* /*object*/) override { return false; }
+    // Objects of a LoaderInfo's native half: their listener queries show a caller only the listeners
+    // it may access.
+    [[nodiscard]] bool isLoaderInfo(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isNativeWindow(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isFrameLabel(vexcore::ScriptObject* /*object*/) override { return false; }
 

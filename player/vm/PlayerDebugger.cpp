@@ -67,7 +67,13 @@ PlayerDebugger::PlayerDebugger(PlayerDebuggerAgent& agent, uint32_t contentVersi
 PlayerDebugger::~PlayerDebugger() {
     // Once out of the table the connection's thread no longer queues anything here.
     agent_.unregisterIsolate(isolateId_);
-    if (main_) remote_.close();
+    if (main_) closeMainConnection();
+}
+
+void PlayerDebugger::closeMainConnection() {
+    remote_.close();
+    // A session that was up ends for the workers too (a hang-up reached every isolate already).
+    if (agent_.connectedBySocket()) agent_.endSessionByMain();
 }
 
 void PlayerDebugger::holdFramesWith(ASyncManager& manager, const CorePlayer& player) {
@@ -93,14 +99,16 @@ void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermit
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     // No host prompts here: one attempt with the configured host per armed session.
     if (connected_ || attempted_) return false;
+    // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
+    // and joins that session when it comes (joinLateSession).
+    if (!main_ && !agent_.connectedBySocket()) return false;
     attempted_ = true;
     if (agent_.connectedBySocket()) {
         // The main isolate's connection is up: this session shares it.
         connected_ = true;
         return joinSession();
     }
-    // A worker has no connection of its own to make.
-    if (!main_ || !hasPassword_) return false;
+    if (!hasPassword_) return false;
     if (settings.listenForConnection) {
         connectPending_ = false;
         (void)acceptLocal("127.0.0.1", static_cast<uint16_t>(settings.port));
@@ -140,7 +148,14 @@ bool PlayerDebugger::joinSession() {
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
     if (!halted_ && joinedTool()) suspendRequested_ = true;
+    // Nor one its scripts asked for while it waited for a session.
+    if (!joinedTool()) suspendRequested_ = false;
     return true;
+}
+
+bool PlayerDebugger::joinLateSession() {
+    if (main_ || !hasPassword_ || connected_ || attempted_ || !agent_.connectedBySocket()) return false;
+    return tryConnect({});
 }
 
 bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline) {
@@ -284,7 +299,7 @@ void PlayerDebugger::sendProcessTag() {
 
 void PlayerDebugger::disconnect(bool keepArmed) {
     // The connection is the main isolate's: a worker only leaves it.
-    if (main_) remote_.close();
+    if (main_) closeMainConnection();
     joinedTool_ = main_;
     connected_ = false;
     waitingForTagProcessed_ = false;
@@ -311,7 +326,7 @@ void PlayerDebugger::onPlayerExit(bool closeConnection) {
         agent_.unregisterIsolate(isolateId_);
     }
     flush();
-    if (closeConnection && main_) remote_.close();
+    if (closeConnection && main_) closeMainConnection();
     waitingForTagProcessed_ = false;
     releaseFrameHold();
     halted_ = false;

@@ -76,6 +76,9 @@ public:
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
     bool tryConnect(const DebuggerConnectSettings& settings);
+    // A worker armed before the main isolate's session came up joins it once it is up (the worker's
+    // frames ask); true when it joined now.
+    bool joinLateSession();
     // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
@@ -153,6 +156,8 @@ private:
     void resume(int32_t stepMode);
     // Lets a frame held for the tool's confirmation go (when frames are held at all).
     void releaseFrameHold();
+    // The main isolate closes the connection; the workers hear of the end.
+    void closeMainConnection();
     // A breakpoint location: the script's module number and the line.
     struct DebuggerLocation {
         uint32_t module;

@@ -60,6 +60,14 @@ void PlayerDebuggerAgent::deliver(DebuggerSocketEvent event) {
     }
 }
 
+void PlayerDebuggerAgent::endSessionByMain() {
+    connectedBySocket_ = false;
+    const std::lock_guard lock(isolatesLock_);
+    for (const auto& [id, debugger] : isolates_) {
+        if (id != kMainIsolate) debugger->socketEvents().push({DebuggerSocketEvent::Kind::kClosed, 0, {}});
+    }
+}
+
 uint32_t PlayerDebuggerAgent::activeIsolate() const {
     const std::lock_guard lock(isolatesLock_);
     return activeIsolate_;

@@ -58,6 +58,9 @@ public:
     // Whether the main isolate's connection is up: a worker's session then needs no socket of its own.
     [[nodiscard]] bool connectedBySocket() const { return connectedBySocket_.load(); }
     void setConnectedBySocket(bool connected) { connectedBySocket_ = connected; }
+    // The main isolate closed the connection itself: the connection is down, and every other isolate
+    // hears of its end as of a hang-up.
+    void endSessionByMain();
     // Whether worker isolates talk to the tool ("concurrent_debugger"); without it their messages are
     // dropped.
     [[nodiscard]] bool concurrentDebugging() const { return concurrentDebugging_.load(); }

@@ -76,6 +76,9 @@ PlayerDebuggerAgent* PlayerVmCore::debuggerAgent() const {
 
 bool PlayerVmCore::debuggerFrameStart() {
     if (remoteDebugger_ == nullptr) return false;
+    if (remoteDebugger_->joinLateSession() && scriptDebugger_ != nullptr) {
+        (void)scriptDebugger_->setClientAttached(remoteDebugger_->isConnected());
+    }
     const bool skip = remoteDebugger_->onFrame();
     // The tool's exit request with its terminate flag ends the application.
     if (remoteDebugger_->takeTerminateRequest()) {

@@ -82,17 +82,18 @@ std::string stageArgumentText(String* value) {
 
 String* stageText(MethodEnv* env, const char* text) { return env->core()->internStringLatin1(text); }
 
-// SecurityError 2070 unless the running code may access the content that owns the stage (the root
-// movie's, which comes from under the application root).
+// SecurityError 2070, naming the caller's and the owner's URLs, unless the running code may access the
+// content that owns the stage (the root movie's, which comes from under the application root).
 void requireStageOwner(MethodEnv* env) {
     Toplevel& toplevel = *env->toplevel();
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::SecurityContext& owner = stagePlayerCore(env).securityContext();
     if (lumio::SecurityContext::canAccess(caller, &owner, false)) return;
-    lumio::ScriptPlayer* movie = owner.getScriptPlayer();
-    String* ownerUrl = movie != nullptr ? env->core()->newStringLatin1(movie->url().c_str()) : nullptr;
+    VmCore& core = *env->core();
     toplevel.errorClassById(BuiltinClassId::SecurityError)
-        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCaller), nullptr, ownerUrl);
+        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCaller),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(owner.urlResolution().url.c_str()));
 }
 
 // From this content version scripts read the size the stage's layout computed.

@@ -6,6 +6,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
@@ -40,6 +41,8 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request,
     fetchedDigest_.reset();
     fetchedLibrary_.clear();
     dropTakenBytes_ = false;
+    const lumio::ScriptPlayer* movie = core->callingMovie();
+    readsErrorBodies_ = movie == nullptr || movie->lmvVersion() >= kFirstVersionReadingErrorBodies;
     if (digest) {
         lumio::PlayerLibraryCache* cache = player->libraryCache();
         std::optional<std::string> cached = cache != nullptr ? cache->find(*digest, target.url) : std::nullopt;

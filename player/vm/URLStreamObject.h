@@ -55,6 +55,9 @@ public:
     void onStreamError() override;
     // The content that asked for the load decides the redirects that need a re-check.
     [[nodiscard]] const lumio::SecurityContext* redirectRequester() const override { return requester_; }
+    // Content from version 10 on reads the body of an error answer; older content only its status.
+    [[nodiscard]] bool readsErrorBodies() const override { return readsErrorBodies_; }
+    static constexpr int32_t kFirstVersionReadingErrorBodies = 10;
 
 private:
     // "httpStatus" with the response's status (0 for local files and failed connections).
@@ -72,6 +75,7 @@ private:
     std::optional<lumio::PlayerLibraryCache::Digest> fetchedDigest_;
     std::vector<uint8_t> fetchedLibrary_;
     bool dropTakenBytes_ = false;
+    bool readsErrorBodies_ = true;
     uint64_t bytesLoaded_ = 0;
     uint64_t bytesTotal_ = 0;
     int32_t httpStatus_ = 0;

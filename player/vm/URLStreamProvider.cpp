@@ -103,7 +103,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       request_(std::move(request)),
       client_(&client),
       postsHeaders_(client.wantsResponseHeaders()),
-      rechecksRedirects_(client.redirectRequester() != nullptr) {}
+      rechecksRedirects_(client.redirectRequester() != nullptr),
+      readsErrorBodies_(client.readsErrorBodies()) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -298,6 +299,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     int32_t status = 0;
     std::optional<std::string> location;
+    // Whether the answer's body reaches the client (an error answer's only when the client reads them).
+    bool deliversBody = true;
     const std::string requested = url;
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
@@ -317,12 +320,14 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         }
         provider.post(Report::ResponseStatus, status);
         provider.post(Report::Open);
-        if (std::optional<uint64_t> length = head.contentLength(); length && *length > 0) {
+        deliversBody = status < kFirstFailingHttpStatus || provider.readsErrorBodies_;
+        if (std::optional<uint64_t> length = head.contentLength(); deliversBody && length && *length > 0) {
             provider.post(Report::Length, static_cast<int64_t>(*length));
         }
         return true;
     };
     handler.body = [&](std::string_view bytes) {
+        if (!deliversBody) return !stopped();
         pending.insert(pending.end(), bytes.begin(), bytes.end());
         // A full block goes out as it is; only the bytes past it are copied, into the next block.
         while (pending.size() >= kBlockSize) {

@@ -40,6 +40,10 @@ public:
     virtual void onStreamHeaders(std::string_view /*block*/) {}
     // Whether the stream builds and delivers onStreamHeaders; asked once, when the stream starts.
     [[nodiscard]] virtual bool wantsResponseHeaders() const { return false; }
+    // Whether the length and body of an http or https error answer (status 400 and above) reach the
+    // client; asked once, when the stream starts. Without them the client hears the open, the status
+    // and the error.
+    [[nodiscard]] virtual bool readsErrorBodies() const { return true; }
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
@@ -125,6 +129,7 @@ private:
     UrlStreamClient* client_;
     const bool postsHeaders_;
     const bool rechecksRedirects_;
+    const bool readsErrorBodies_;
     std::optional<PendingRedirect> pendingRedirect_;
     std::atomic<bool> cancelled_{false};
 };

@@ -15,7 +15,8 @@
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
 // not its own, the application's loader (2047), nor its loader's root or its loader's movie's content
-// (2047). At the end it
+// (2047), nor the stage's guarded properties (2070, naming both URLs); its LoaderInfo hides the
+// application's listeners from it. At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.BitmapData;
@@ -113,6 +114,17 @@ package {
           attempt("its loader's content", function():void {
             var loaderContent:Object = loaderInfo.loader.loaderInfo.content;
           });
+          // The stage belongs to the application: its guarded properties name both sides (2070).
+          attempt("stage align", function():void { var align:String = stage.align; });
+          // Its LoaderInfo shows it only the listeners it may access: the application's ioError
+          // listener on it is hidden, its own is seen.
+          trace("loader info ioError listener", loaderInfo.hasEventListener(IOErrorEvent.IO_ERROR),
+                loaderInfo.willTrigger(IOErrorEvent.IO_ERROR));
+          var heard:Function = function(event:IOErrorEvent):void {};
+          loaderInfo.addEventListener(IOErrorEvent.IO_ERROR, heard);
+          trace("loader info own ioError listener", loaderInfo.hasEventListener(IOErrorEvent.IO_ERROR),
+                loaderInfo.willTrigger(IOErrorEvent.IO_ERROR));
+          loaderInfo.removeEventListener(IOErrorEvent.IO_ERROR, heard);
           clipped.mask = loaderInfo.loader;
           drawInto("draw itself masked by its loader", root);
           clipped.mask = null;

@@ -86,6 +86,7 @@ package {
               "its own has it", ApplicationDomain.currentDomain.hasDefinition("sandbox_child"));
         trace("child bridge", loader.contentLoaderInfo.childSandboxBridge.answer("the root"));
         trace("root's own object of the child's domain has it", childDomain.hasDefinition("sandbox_child"));
+        trace("root sees its ioError listener", loader.contentLoaderInfo.hasEventListener(IOErrorEvent.IO_ERROR));
       });
       // The child's event object passes by reference: this movie hands it its class.
       loader.contentLoaderInfo.sharedEvents.addEventListener("askStatics", function(event:Event):void {

@@ -11,6 +11,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/LevelMovies.h"
+#include "player/vm/LoaderInfoObject.h"
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -84,6 +85,22 @@ TEST_F(NodeDisplayAccessTest, TheStageIsMadeByTheApplicationsCode) {
         ASSERT_NE(stage, nullptr);
         EXPECT_TRUE(display.isStage(stage));
         EXPECT_EQ(stage->getCreatorSecurityContext(), &core.securityContext());
+    });
+}
+
+// Only objects of a LoaderInfo's native half are loader infos (their listener queries are filtered by
+// the caller's access); display objects and plain dispatchers are not.
+TEST_F(NodeDisplayAccessTest, OnlyLoaderInfosAreLoaderInfos) {
+    withContent([&](PlayerVmCore& core, PlayerMovieContent& content, DisplayAccess& display) {
+        vexcore::LoaderInfoObject* info = vexcore::LoaderInfoObject::create(core);
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(display.isLoaderInfo(info));
+        auto* root = static_cast<vexcore::ScriptObject*>(content.rootTimeline().rootObject()->scriptObject());
+        auto* stage = static_cast<vexcore::ScriptObject*>(content.stageRoot().scriptObject());
+        EXPECT_FALSE(display.isLoaderInfo(root));
+        EXPECT_FALSE(display.isLoaderInfo(stage));
+        EXPECT_FALSE(display.isLoaderInfo(info->sharedEvents()));
+        EXPECT_FALSE(display.isLoaderInfo(nullptr));
     });
 }
 

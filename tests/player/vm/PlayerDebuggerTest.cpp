@@ -455,7 +455,8 @@ TEST(PlayerDebuggerTest, OnlyTheMainIsolatesFramesWaitForTheTool) {
 }
 
 // The tool ending the session while it talks to a worker ends the main isolate's session too: the
-// main isolate closes the connection on the exit request, and every isolate hears of a hang-up.
+// main isolate closes the connection on the exit request and tells the other isolates, and every
+// isolate hears of a hang-up.
 TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
     for (const bool hangUp : {true, false}) {
         SCOPED_TRACE(hangUp ? "hang-up" : "exit request");
@@ -471,10 +472,16 @@ TEST(PlayerDebuggerTest, TheSessionEndsForTheMainIsolateWhileAWorkerIsActive) {
         EXPECT_FALSE(session.debugger.isConnected());
         EXPECT_EQ(session.debugger.takeTerminateRequest(), !hangUp);
         EXPECT_FALSE(session.worker.isConnected());
-        if (hangUp) {
-            handleNextBy(session.worker);
-            EXPECT_FALSE(session.worker.hasPassword());
-        }
+        // Either way the worker hears the connection's end, and no isolate armed later shares the dead
+        // connection.
+        handleNextBy(session.worker);
+        EXPECT_FALSE(session.worker.hasPassword());
+        EXPECT_FALSE(session.worker.joinedTool());
+        EXPECT_FALSE(session.agent.connectedBySocket());
+        PlayerDebugger late(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+        late.setPassword("secret", false, {});
+        EXPECT_FALSE(late.tryConnect({}));
+        EXPECT_FALSE(late.joinLateSession());
     }
 }
 
@@ -487,6 +494,50 @@ TEST(PlayerDebuggerTest, TheMainIsolateIsTheFirstWhicheverRegistersFirst) {
     EXPECT_EQ(main.isolateId(), PlayerDebuggerAgent::kMainIsolate);
     EXPECT_EQ(agent.activeIsolate(), PlayerDebuggerAgent::kMainIsolate);
     EXPECT_EQ(agent.isolateIds(), std::vector<uint32_t>{PlayerDebuggerAgent::kMainIsolate});
+}
+
+// A worker armed (its tag read) before the main isolate's session is up stays armed and joins the
+// session at its next frame once it is up: heard by the tool when it debugs isolates concurrently, else
+// silently, never stopped.
+TEST(PlayerDebuggerTest, AWorkerArmedBeforeTheSessionJoinsItOnceItIsUp) {
+    ConnectedSession session;
+    PlayerDebugger silent(session.agent, 10, "app:/[Worker2].lmv", PlayerDebugger::Isolate::kWorker);
+    PlayerDebugger worker(session.agent, 10, "app:/[Worker3].lmv", PlayerDebugger::Isolate::kWorker);
+    for (PlayerDebugger* early : {&silent, &worker}) {
+        early->setPassword("secret", false, {});
+        EXPECT_FALSE(early->tryConnect({}));
+        EXPECT_FALSE(early->joinLateSession());
+        EXPECT_FALSE(early->isConnected());
+        EXPECT_TRUE(early->hasPassword());
+    }
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    EXPECT_TRUE(silent.joinLateSession());
+    EXPECT_FALSE(silent.isConnected());
+    EXPECT_TRUE(silent.mayContinue());
+    session.tool.write(28, "concurrent_debugger\0on\0"s);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 32);
+    EXPECT_FALSE(silent.joinLateSession()) << "one attempt per armed session";
+    ASSERT_TRUE(worker.joinLateSession());
+    EXPECT_TRUE(worker.isConnected());
+    EXPECT_FALSE(worker.mayContinue());
+    EXPECT_FALSE(worker.joinLateSession());
+    std::vector<std::pair<int64_t, std::string>> handshake;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
+        handshake.emplace_back(m.number, m.body);
+        if (m.number == 15) break;
+    }
+    const std::vector<std::pair<int64_t, std::string>> expected = {
+        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
+        {12, "password\0secret\0"s}, {15, ""s}};
+    EXPECT_EQ(handshake, expected);
+    session.tool.write(53);
+    session.handleNext();
+    EXPECT_EQ(session.tool.read().number, 62);
+    const DebuggingTool::Message isolates = session.tool.read();
+    EXPECT_EQ(isolates.number, 60);
+    EXPECT_EQ(isolates.body, "\x01\0\0\0\x03\0\0\0"s);
 }
 
 // A main stage that notes the zoom requests it gets.
