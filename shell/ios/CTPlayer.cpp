@@ -242,10 +242,12 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
-    // The host window's close tells the application delegate, which applies the auto-exit rule.
-    window_ = std::make_unique<CTWindow>(*this, [](CTWindow&) {
+    // The host window comes from the player's factory; its close tells the application delegate, which
+    // applies the auto-exit rule. A factory making no host window leaves the stage without one.
+    std::unique_ptr<lumio::PlatformWindow> made = componentFactory().createWindow(*this, [](lumio::PlatformWindow&) {
         if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->windowClosed();
     });
+    if (dynamic_cast<CTWindow*>(made.get()) != nullptr) window_.reset(static_cast<CTWindow*>(made.release()));
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
     if (graphics_.layer != nullptr) {
@@ -258,7 +260,11 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
         client->setTextEditing(textEditing_.get());
     }
     // The first attach of the host window carries the settings of a fresh window.
-    window_->attach(CTWindowSettings{}, std::move(client));
+    if (window_ != nullptr) {
+        window_->attach(CTWindowSettings{}, std::move(client));
+    } else {
+        stage_->view().setViewClient(std::move(client));
+    }
     openInitialWindow(*this);
 }
 
