@@ -16,6 +16,7 @@
 #include "shell/ios/CTStageViewClient.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "shell/host/DisplayIdleTimer.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppController.h"
@@ -266,6 +267,12 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
         stage_->view().setViewClient(std::move(client));
     }
     openInitialWindow(*this);
+}
+
+void CTPlayer::applyIdleMode() {
+    // As the device does: the timer is turned back on first, then off again to keep the device awake.
+    host::setDisplayIdleTimerDisabled(false);
+    if (application().keepAwake == 1) host::setDisplayIdleTimerDisabled(true);
 }
 
 lumio::WindowBinding CTPlayer::bindWindow(vexcore::ScriptObject* window, const lumio::WindowSettings& /*settings*/) {
