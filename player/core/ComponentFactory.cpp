@@ -2,6 +2,12 @@
 
 namespace lumio {
 
+std::unique_ptr<PlatformWindow> ComponentFactory::createWindow(CorePlayer& player, WindowClosed closed) const {
+    (void)player;
+    (void)closed;
+    return nullptr;
+}
+
 std::unique_ptr<StageDisplayState> ComponentFactory::createPlayerDisplayState(CorePlayer& player) const {
     (void)player;
     return std::make_unique<StageDisplayState>();

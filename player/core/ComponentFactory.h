@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "player/core/PlatformMenu.h"
+#include "player/core/PlatformWindow.h"
 #include "player/core/StageDisplayState.h"
 
 namespace lumio {
@@ -17,6 +19,13 @@ class DatagramReceiver;
 class ComponentFactory {
 public:
     virtual ~ComponentFactory() = default;
+
+    // Runs once the window it is given to has closed.
+    using WindowClosed = std::function<void(PlatformWindow&)>;
+    // The platform window the player's main View is attached to, which calls closed once it has
+    // closed; null on a platform without windows (the base) and for a worker's player, which draws into
+    // no window.
+    [[nodiscard]] virtual std::unique_ptr<PlatformWindow> createWindow(CorePlayer& player, WindowClosed closed) const;
 
     // The answers about the player's stage.
     [[nodiscard]] virtual std::unique_ptr<StageDisplayState> createPlayerDisplayState(CorePlayer& player) const;

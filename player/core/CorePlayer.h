@@ -326,6 +326,9 @@ public:
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
     // The application's ids, descriptor and idle mode, filled by the platform at start-up.
     [[nodiscard]] ApplicationRecord& application() { return application_; }
+    // The application's idle mode (application().keepAwake) was set: the platform keeps its display
+    // awake or lets it sleep. The base player has no display.
+    virtual void applyIdleMode() {}
     // The platform's screens: all of them, and those that meet an edge rectangle {left, right, top,
     // bottom} in device pixels. A platform without screens reports none.
     [[nodiscard]] virtual std::vector<ScreenRecord> screens() const { return {}; }

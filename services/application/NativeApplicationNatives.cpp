@@ -117,7 +117,10 @@ void NativeApplication_set_systemIdleMode(MethodEnv* env, NativeApplicationObjec
     Toplevel& toplevel = *env->toplevel();
     lumio::native::checkNull(toplevel, mode, "idleMode");
     const int32_t keepAwake = lumio::native::checkEnumValue(toplevel, kIdleModes, "systemIdleMode", mode);
-    if (lumio::ApplicationRecord* record = applicationRecordOf(env)) record->keepAwake = keepAwake;
+    lumio::CorePlayer* player = applicationCoreOf(env).owner().player();
+    if (player == nullptr) return;
+    player->masterPlayer().application().keepAwake = keepAwake;
+    player->masterPlayer().applyIdleMode();
 }
 
 bool NativeApplication_get_executeInBackground(MethodEnv* env, NativeApplicationObject* /*self*/) {

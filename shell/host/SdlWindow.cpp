@@ -124,11 +124,13 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size
       deviceOrientation_(size.width > size.height ? 4 : 1) {
     setAlertPresenter(this);
     setHostClipboard(this);
+    setDisplayIdleControl(this);
 }
 
 SdlWindow::~SdlWindow() {
     setAlertPresenter(nullptr);
     setHostClipboard(nullptr);
+    setDisplayIdleControl(nullptr);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -259,6 +261,14 @@ std::optional<std::string> SdlWindow::text() {
 void SdlWindow::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 void SdlWindow::clearText() { SDL_SetClipboardText(""); }
+
+void SdlWindow::setDisplayIdleTimerDisabled(bool disabled) {
+    if (disabled) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
 
 void SdlWindow::present(const Alert& alert) {
     const SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, alert.button.c_str()};

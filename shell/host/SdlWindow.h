@@ -2,6 +2,7 @@
 
 #include "shell/host/Alerts.h"
 #include "shell/host/CommandLine.h"
+#include "shell/host/DisplayIdleTimer.h"
 #include "shell/host/HostClipboard.h"
 #include "shell/host/HostWindow.h"
 
@@ -26,7 +27,7 @@ namespace host {
 // presents the application's alerts and keeps the clipboard's text on the desktop's clipboard. Input-script lines pass through SDL's event queue in order with the
 // rest: touches on the window (but cancels) as fingers of a touch device of their own, keys SDL has as key events,
 // resign, active, background and foreground as window events, the others as user events.
-class SdlWindow final : public HostWindow, public AlertPresenter, public HostClipboard {
+class SdlWindow final : public HostWindow, public AlertPresenter, public HostClipboard, public DisplayIdleControl {
 public:
     struct OpenResult;
     // Whether SDL can show a window here: a display, or an SDL video driver named in the environment.
@@ -47,6 +48,9 @@ public:
     [[nodiscard]] std::optional<std::string> text() override;
     void setText(const std::string& text) override;
     void clearText() override;
+    // SDL's screen saver: off while the application keeps the display awake, on otherwise (SDL's own
+    // default keeps it off for any window).
+    void setDisplayIdleTimerDisabled(bool disabled) override;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced);

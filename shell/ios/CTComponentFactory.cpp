@@ -8,6 +8,7 @@
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/CTWindow.h"
 
 namespace ios {
 
@@ -38,6 +39,12 @@ std::optional<lumio::StageDisplayState::Screen> CTStageDisplayState::screen() co
                   scale, mode};
 }
 
+std::unique_ptr<lumio::PlatformWindow> CTComponentFactory::createWindow(lumio::CorePlayer& player, WindowClosed closed) const {
+    return std::make_unique<CTWindow>(static_cast<CTPlayer&>(player), [closed = std::move(closed)](CTWindow& window) {
+        if (closed) closed(window);
+    });
+}
+
 std::unique_ptr<lumio::StageDisplayState> CTComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {
     return std::make_unique<CTStageDisplayState>(static_cast<const CTPlayer&>(player));
 }
@@ -48,6 +55,12 @@ lumio::DatagramReceiver* CTComponentFactory::createDatagramReceiver(lumio::CoreP
 
 std::unique_ptr<lumio::ComponentFactory> CTComponentFactory::createWorkerFactory() const {
     return std::make_unique<CTWorkerComponentFactory>();
+}
+
+std::unique_ptr<lumio::PlatformWindow> CTWorkerComponentFactory::createWindow(lumio::CorePlayer& player, WindowClosed closed) const {
+    (void)player;
+    (void)closed;
+    return nullptr;
 }
 
 std::unique_ptr<lumio::StageDisplayState> CTWorkerComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {

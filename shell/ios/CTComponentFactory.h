@@ -21,18 +21,22 @@ private:
     const CTPlayer& player_;
 };
 
-// The platform player's factory: its stage and datagram sockets, and the factory of its workers.
+// The platform player's factory: its host window, stage and datagram sockets, and the factory of its
+// workers.
 class CTComponentFactory : public lumio::ComponentFactory {
 public:
+    // A host window (CTWindow) of the platform player, which the factory must be the factory of.
+    [[nodiscard]] std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override;
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
     [[nodiscard]] lumio::DatagramReceiver* createDatagramReceiver(lumio::CorePlayer& player) const override;
     [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
 };
 
-// A worker's player: a stage without a window and no cameras (their permission denied);
-// the platform player's other objects.
+// A worker's player: no host window, a stage without a window and no cameras (their permission
+// denied); the platform player's other objects.
 class CTWorkerComponentFactory final : public CTComponentFactory {
 public:
+    [[nodiscard]] std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override;
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
     [[nodiscard]] bool offersCameras() const override { return false; }
 };

@@ -16,6 +16,7 @@
 #include "shell/ios/CTStageViewClient.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/gpu/gl/GLDispatch.h"
+#include "shell/host/DisplayIdleTimer.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppController.h"
@@ -242,10 +243,12 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
-    // The host window's close tells the application delegate, which applies the auto-exit rule.
-    window_ = std::make_unique<CTWindow>(*this, [](CTWindow&) {
+    // The host window comes from the player's factory; its close tells the application delegate, which
+    // applies the auto-exit rule. A factory making no host window leaves the stage without one.
+    std::unique_ptr<lumio::PlatformWindow> made = componentFactory().createWindow(*this, [](lumio::PlatformWindow&) {
         if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->windowClosed();
     });
+    if (dynamic_cast<CTWindow*>(made.get()) != nullptr) window_.reset(static_cast<CTWindow*>(made.release()));
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
     if (graphics_.layer != nullptr) {
@@ -258,8 +261,18 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
         client->setTextEditing(textEditing_.get());
     }
     // The first attach of the host window carries the settings of a fresh window.
-    window_->attach(CTWindowSettings{}, std::move(client));
+    if (window_ != nullptr) {
+        window_->attach(CTWindowSettings{}, std::move(client));
+    } else {
+        stage_->view().setViewClient(std::move(client));
+    }
     openInitialWindow(*this);
+}
+
+void CTPlayer::applyIdleMode() {
+    // As the device does: the timer is turned back on first, then off again to keep the device awake.
+    host::setDisplayIdleTimerDisabled(false);
+    if (application().keepAwake == 1) host::setDisplayIdleTimerDisabled(true);
 }
 
 lumio::WindowBinding CTPlayer::bindWindow(vexcore::ScriptObject* window, const lumio::WindowSettings& /*settings*/) {

@@ -209,6 +209,8 @@ public:
     [[nodiscard]] std::vector<lumio::ScreenRecord> screens() const override;
     [[nodiscard]] std::vector<lumio::ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const override;
     // The application's first window binds the host window and the main stage; no other window binds.
+    // The host's display idle timer: off while the application keeps the device awake.
+    void applyIdleMode() override;
     [[nodiscard]] lumio::WindowBinding bindWindow(vexcore::ScriptObject* window, const lumio::WindowSettings& settings) override;
     [[nodiscard]] lumio::PlatformWindow* platformWindowOf(vexcore::ScriptObject* window) override;
     // No push service here: a registration for any type answers on the next run-loop turn with a fixed

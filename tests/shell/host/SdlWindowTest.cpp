@@ -1,4 +1,5 @@
 #include "shell/host/Alerts.h"
+#include "shell/host/DisplayIdleTimer.h"
 #include "shell/host/SdlWindow.h"
 
 #include <SDL.h>
@@ -180,6 +181,26 @@ TEST_F(SdlWindowTest, AlertsFallBackToTheStandardErrorWhereNoBoxShows) {
     ::testing::internal::CaptureStderr();
     presentAlert(Alert{"Title", "Text", "OK"});
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "alert: Title: Text [OK]\n");
+}
+
+// SDL's screen saver follows the display idle timer: a window opened while the application lets the
+// display sleep turns SDL's own default (no screen saver) around, and each change reaches SDL; without
+// a window the setting is only recorded, and the next window takes it.
+TEST_F(SdlWindowTest, TheScreenSaverFollowsTheDisplayIdleTimer) {
+    EXPECT_FALSE(displayIdleTimerDisabled());
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    setDisplayIdleTimerDisabled(true);
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    setDisplayIdleTimerDisabled(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+    window_.reset();
+    setDisplayIdleTimerDisabled(true);
+    EXPECT_TRUE(displayIdleTimerDisabled());
+    auto opened = SdlWindow::open({200, 100});
+    ASSERT_NE(opened.window, nullptr) << opened.error;
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    setDisplayIdleTimerDisabled(false);
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 }  // namespace

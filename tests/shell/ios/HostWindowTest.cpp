@@ -1,6 +1,8 @@
 #include "shell/ios/CTWindow.h"
 
 #include "player/core/ApiClassTable.h"
+#include "player/core/ComponentFactory.h"
+#include "shell/ios/CTComponentFactory.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -67,6 +69,62 @@ TEST_F(HostWindowTest, AClosingWindowStaysShutAndCallsBackOnce) {
     EXPECT_TRUE(window.isClosed());
     EXPECT_FALSE(window.isActive());
     EXPECT_EQ(closedCalls, 1);
+}
+
+// The platform player's host window is its factory's product, which calls back the closed function
+// it was made with; workers' and window-less factories make none, and a player whose factory makes
+// none still plays its movie, without an application window.
+TEST_F(HostWindowTest, TheHostWindowComesFromThePlayersFactory) {
+    struct CountingFactory final : CTComponentFactory {
+        bool makesWindows = true;
+        mutable std::vector<const lumio::PlatformWindow*> made;
+        std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override {
+            std::unique_ptr<lumio::PlatformWindow> window =
+                makesWindows ? CTComponentFactory::createWindow(player, std::move(closed)) : nullptr;
+            made.push_back(window.get());
+            return window;
+        }
+    };
+    for (const bool makesWindows : {true, false}) {
+        CTPlayer& player = makePlayer();
+        auto factory = std::make_unique<CountingFactory>();
+        factory->makesWindows = makesWindows;
+        const CountingFactory& kept = *factory;
+        player.setComponentFactory(std::move(factory));
+        ASSERT_TRUE(player.loadMovie("app:/Main.lmv")) << makesWindows;
+        ASSERT_EQ(kept.made.size(), 1u) << makesWindows;
+        EXPECT_EQ(player.window(), kept.made[0]) << makesWindows;
+        // The application's window is made for the host window only.
+        vexcore::ScriptObject* applicationWindow = player.vmCore()->primordialWindow();
+        EXPECT_EQ(applicationWindow != nullptr, makesWindows);
+        if (applicationWindow != nullptr) {
+            EXPECT_EQ(player.platformWindowOf(applicationWindow), player.window());
+        }
+        runFrame();
+        EXPECT_NE(player.stage(), nullptr) << makesWindows;
+    }
+
+    CTPlayer& player = makePlayer();
+    const lumio::ComponentFactory& factory = player.componentFactory();
+    int32_t closedCalls = 0;
+    const lumio::PlatformWindow* closedWindow = nullptr;
+    std::unique_ptr<lumio::PlatformWindow> window = factory.createWindow(player, [&](lumio::PlatformWindow& closed) {
+        closedWindow = &closed;
+        ++closedCalls;
+    });
+    ASSERT_NE(dynamic_cast<CTWindow*>(window.get()), nullptr);
+    window->close();
+    runFrame();
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_EQ(closedCalls, 1);
+    EXPECT_EQ(closedWindow, window.get());
+    EXPECT_EQ(factory.createWorkerFactory()->createWindow(player, {}), nullptr);
+    EXPECT_EQ(lumio::ComponentFactory().createWindow(player, {}), nullptr);
+    // A window made without a closed function closes all the same.
+    std::unique_ptr<lumio::PlatformWindow> silent = factory.createWindow(player, {});
+    silent->close();
+    runFrame();
+    EXPECT_TRUE(silent->isClosed());
 }
 
 // The edge relays move the opposite edge along with a moved one and keep the rest; edges past the

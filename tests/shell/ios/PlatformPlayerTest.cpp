@@ -1,6 +1,7 @@
 #include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/StageViewService.h"
+#include "shell/host/DisplayIdleTimer.h"
 #include "shell/ios/CTComponentFactory.h"
 #include "shell/ios/CTDatagramSocket.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
@@ -190,6 +191,31 @@ TEST_F(PlatformPlayerTest, ScreensAreTheStageViewsFrameAtTheDeviceScale) {
     EXPECT_EQ(screens[0].bounds, (std::array<int32_t, 4>{0, width, 0, height}));
     EXPECT_EQ(player->screensForRect({width + 1, width + 5, 0, 4}).size(), 0U);
     EXPECT_EQ(player->screensForRect({0, 4, 0, 4}).size(), 1U);
+}
+
+// The application's idle mode keeps the host's display awake or lets it sleep: as on the device, the
+// display's idle timer is turned back on first and then off again to keep it awake.
+TEST_F(PlatformPlayerTest, TheIdleModeKeepsTheHostsDisplayAwake) {
+    struct RecordingControl final : host::DisplayIdleControl {
+        void setDisplayIdleTimerDisabled(bool disabled) override { settings.push_back(disabled); }
+        std::vector<bool> settings;
+    };
+    CTPlayer& player = makePlayer();
+    RecordingControl control;
+    host::setDisplayIdleTimerDisabled(false);
+    host::setDisplayIdleControl(&control);
+    struct Step {
+        int32_t keepAwake;
+        std::vector<bool> settings;
+    };
+    for (const Step& step : {Step{1, {false, true}}, Step{1, {false, true}}, Step{0, {false}}}) {
+        control.settings.clear();
+        player.application().keepAwake = step.keepAwake;
+        player.applyIdleMode();
+        EXPECT_EQ(control.settings, step.settings) << step.keepAwake;
+        EXPECT_EQ(host::displayIdleTimerDisabled(), step.keepAwake == 1);
+    }
+    host::setDisplayIdleControl(nullptr);
 }
 
 // The next responder of a stage view, keeping the aspect ratio the stage view reads.
