@@ -18,6 +18,8 @@ bool EventObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         type_.trace(gc);
         target_.trace(gc);
+        // The lender is alive while it lends; traced so that a kept event shows its whole state.
+        gc->traceObject(lender_);
         currentTarget_.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
@@ -42,14 +44,31 @@ void EventObject::reinitialise(String* type, bool bubbles, bool cancelable) {
 
 void EventObject::setTarget(ScriptObject* object) {
     // A current target that was the old target keeps its own reference.
-    if (currentIsTarget_ && object != target_.get()) {
-        currentTarget_ = target_.get();
+    if (currentIsTarget_ && object != target()) {
+        currentTarget_ = target();
         currentIsTarget_ = false;
     }
+    if (object != nullptr && object == lender_) {
+        if (target_ != nullptr) target_ = nullptr;
+        targetIsLender_ = true;
+        return;
+    }
+    targetIsLender_ = false;
     target_ = object;
 }
 
+void EventObject::endLease(bool kept) {
+    if (kept) {
+        if (targetIsLender_) target_ = lender_;
+        targetIsLender_ = false;
+    } else {
+        clearTargets();
+    }
+    lender_ = nullptr;
+}
+
 void EventObject::clearTargets() {
+    targetIsLender_ = false;
     if (target_ != nullptr) target_ = nullptr;
     if (currentTarget_ != nullptr) currentTarget_ = nullptr;
     currentIsTarget_ = false;

@@ -19,6 +19,10 @@ class String;
 // of the three flags is cleared by the event model once set. The one exception is a plain event that
 // nothing kept once its dispatch ended: its dispatcher makes it new again (reinitialise) for its next
 // plain dispatch (PlainEventLease).
+//
+// While a lease holds the event, its target may be the lender (the leasing dispatcher's dispatch
+// target) without a count of its own: the dispatch running on the lender keeps it alive, and when the
+// lease ends the target is counted (the event was kept) or dropped (it waits as a spare).
 class EventObject : public ScriptObject {
 public:
     enum class Phase : uint32_t { kCapturing = 1, kAtTarget = 2, kBubbling = 3 };
@@ -46,9 +50,13 @@ public:
     [[nodiscard]] Phase phase() const { return phase_; }
     void setPhase(Phase phase) { phase_ = phase; }
 
-    [[nodiscard]] ScriptObject* target() const { return target_.get(); }
-    [[nodiscard]] ScriptObject* currentTarget() const { return currentIsTarget_ ? target_.get() : currentTarget_.get(); }
+    [[nodiscard]] ScriptObject* target() const { return targetIsLender_ ? lender_ : target_.get(); }
+    [[nodiscard]] ScriptObject* currentTarget() const { return currentIsTarget_ ? target() : currentTarget_.get(); }
     void setTarget(ScriptObject* object);
+    // A lease begins: lender may become the target without a count. The event has no target now.
+    void beginLease(ScriptObject* lender) { lender_ = lender; }
+    // The lease ends: a kept event counts its target from now on; one that waits as a spare drops it.
+    void endLease(bool kept);
     // Sets the event up for the target phase at object: its target and current target.
     void enterTargetPhase(ScriptObject* object) {
         setTarget(object);
@@ -57,7 +65,7 @@ public:
     }
     // The target phase's current target is the target itself: held through target_, not counted twice.
     void setCurrentTarget(ScriptObject* object) {
-        if (object != nullptr && object == target_.get()) {
+        if (object != nullptr && object == target()) {
             if (currentTarget_ != nullptr) currentTarget_ = nullptr;
             currentIsTarget_ = true;
             return;
@@ -82,11 +90,15 @@ public:
 
 private:
     AtomMember type_;
+    // Null while targetIsLender_ is set.
     pelgc::GCMember<ScriptObject> target_;
+    // The dispatch target of the dispatcher leasing the event, held alive by that dispatch (uncounted).
+    ScriptObject* lender_ = nullptr;
     // Null while currentIsTarget_ is set.
     pelgc::GCMember<ScriptObject> currentTarget_;
     Phase phase_ = Phase::kAtTarget;
     bool currentIsTarget_ = false;
+    bool targetIsLender_ = false;
     bool bubbles_ = false;
     bool cancelable_ = false;
     bool stopPropagation_ = false;

@@ -45,6 +45,7 @@ EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool can
     }
     dispatcher_.spareEventInUse_ = true;
     leased_ = true;
+    event->beginLease(dispatcher_.dispatchTarget());
     return event;
 }
 
@@ -53,12 +54,14 @@ PlainEventLease::~PlainEventLease() {
     dispatcher_.spareEventInUse_ = false;
     EventObject* event = dispatcher_.spareEvent_.get();
     if (event == nullptr) return;
+    // A kept event counts its target from now on, as any other does.
     if (keptElsewhere(*event)) {
+        event->endLease(true);
         dispatcher_.spareEvent_ = nullptr;
         return;
     }
     // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
-    event->clearTargets();
+    event->endLease(false);
 }
 
 }  // namespace lumio

@@ -19,7 +19,9 @@ namespace lumio {
 // the dispatcher's own, it is not sticky, and no weak reference names it. Heap fields, containers and
 // exception records all count what they hold; the listeners' frames are gone once the dispatch has
 // returned, and the frames below it never saw the event. A kept event is let go and lives on like any
-// other; the next dispatch makes a new one. With a debugger, the sampler or an execution observer
+// other; the next dispatch makes a new one. While leased, the event's target is the dispatcher's
+// dispatch target without a count (EventObject::beginLease): the dispatch runs on that dispatcher,
+// which holds its aggregate target, and a kept event counts its target when the lease ends. With a debugger, the sampler or an execution observer
 // attached, nothing is reused: every event is new (and an observer sees Event's constructor run), as
 // those tools expect.
 class PlainEventLease {
