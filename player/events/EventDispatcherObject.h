@@ -313,7 +313,8 @@ private:
     // may run (prevented then tells the event's defaultPrevented, false when none was made). It
     // answers false, and the caller takes the common sequence, when it does not apply or when no
     // listener of the target phase was found and the table has a capture group.
-    bool dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented);
+    bool dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable, lumio::PlainEventLease& lease,
+                                  bool& prevented);
     // The common sequence of the typed creation calls; with chainInFrame, the frame that reports the
     // constructor's exception covers the chain test as well.
     bool createAndDispatch(String* type, lumio::EventFactory make, bool chainInFrame = false);

@@ -31,18 +31,7 @@ void EventObject::initialise(String* type, bool bubbles, bool cancelable) {
     cancelable_ = cancelable;
 }
 
-void EventObject::reinitialise(String* type, bool bubbles, bool cancelable) {
-    if (type_.get() != stringAtom(type)) type_.set(gc(), stringAtom(type));
-    bubbles_ = bubbles;
-    cancelable_ = cancelable;
-    clearTargets();
-    phase_ = Phase::kAtTarget;
-    stopPropagation_ = false;
-    stopImmediate_ = false;
-    defaultPrevented_ = false;
-}
-
-void EventObject::setTarget(ScriptObject* object) {
+void EventObject::changeTarget(ScriptObject* object) {
     // A current target that was the old target keeps its own reference.
     if (currentIsTarget_ && object != target()) {
         currentTarget_ = target();
@@ -55,23 +44,6 @@ void EventObject::setTarget(ScriptObject* object) {
     }
     targetIsLender_ = false;
     target_ = object;
-}
-
-void EventObject::endLease(bool kept) {
-    if (kept) {
-        if (targetIsLender_) target_ = lender_;
-        targetIsLender_ = false;
-    } else {
-        clearTargets();
-    }
-    lender_ = nullptr;
-}
-
-void EventObject::clearTargets() {
-    targetIsLender_ = false;
-    if (target_ != nullptr) target_ = nullptr;
-    if (currentTarget_ != nullptr) currentTarget_ = nullptr;
-    currentIsTarget_ = false;
 }
 
 }  // namespace vexcore

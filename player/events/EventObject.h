@@ -39,7 +39,16 @@ public:
     void initialise(String* type, bool bubbles, bool cancelable);
     // An event that served a dispatch made new again: the constructor's values, no target, the target
     // phase and every flag clear.
-    void reinitialise(String* type, bool bubbles, bool cancelable);
+    void reinitialise(String* type, bool bubbles, bool cancelable) {
+        if (type_.get() != stringAtom(type)) type_.set(gc(), stringAtom(type));
+        bubbles_ = bubbles;
+        cancelable_ = cancelable;
+        clearTargets();
+        phase_ = Phase::kAtTarget;
+        stopPropagation_ = false;
+        stopImmediate_ = false;
+        defaultPrevented_ = false;
+    }
 
     // The type as a String (null when none was stored).
     [[nodiscard]] String* getType() const {
@@ -52,11 +61,26 @@ public:
 
     [[nodiscard]] ScriptObject* target() const { return targetIsLender_ ? lender_ : target_.get(); }
     [[nodiscard]] ScriptObject* currentTarget() const { return currentIsTarget_ ? target() : currentTarget_.get(); }
-    void setTarget(ScriptObject* object);
+    void setTarget(ScriptObject* object) {
+        // The lender as the first target of a lease: nothing to count.
+        if (object != nullptr && object == lender_ && !currentIsTarget_ && target_ == nullptr) {
+            targetIsLender_ = true;
+            return;
+        }
+        changeTarget(object);
+    }
     // A lease begins: lender may become the target without a count. The event has no target now.
     void beginLease(ScriptObject* lender) { lender_ = lender; }
     // The lease ends: a kept event counts its target from now on; one that waits as a spare drops it.
-    void endLease(bool kept);
+    void endLease(bool kept) {
+        if (!kept) {
+            clearTargets();
+        } else if (targetIsLender_) {
+            target_ = lender_;
+            targetIsLender_ = false;
+        }
+        lender_ = nullptr;
+    }
     // Sets the event up for the target phase at object: its target and current target.
     void enterTargetPhase(ScriptObject* object) {
         setTarget(object);
@@ -74,7 +98,12 @@ public:
         currentTarget_ = object;
     }
     // No target and no current target.
-    void clearTargets();
+    void clearTargets() {
+        targetIsLender_ = false;
+        if (target_ != nullptr) target_ = nullptr;
+        if (currentTarget_ != nullptr) currentTarget_ = nullptr;
+        currentIsTarget_ = false;
+    }
 
     // stopPropagation ends the walk after the current object; stopImmediatePropagation after the
     // current listener.
@@ -89,6 +118,9 @@ public:
     [[nodiscard]] bool isDefaultPrevented() const { return defaultPrevented_; }
 
 private:
+    // setTarget's general case: the current target keeps its own reference when it was the target.
+    void changeTarget(ScriptObject* object);
+
     AtomMember type_;
     // Null while targetIsLender_ is set.
     pelgc::GCMember<ScriptObject> target_;

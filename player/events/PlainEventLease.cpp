@@ -22,7 +22,7 @@ bool keptElsewhere(const EventObject& event) {
 
 }  // namespace
 
-bool PlainEventLease::mayReuse(const vexcore::VmCore& core) const {
+inline bool PlainEventLease::mayReuse(const vexcore::VmCore& core) const {
     const EventHost* host = dispatcher_.host();
     return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
            !host->debuggerAttached() && !host->samplerRunning();
@@ -49,8 +49,7 @@ EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool can
     return event;
 }
 
-PlainEventLease::~PlainEventLease() {
-    if (!leased_) return;
+void PlainEventLease::end() {
     dispatcher_.spareEventInUse_ = false;
     EventObject* event = dispatcher_.spareEvent_.get();
     if (event == nullptr) return;

@@ -21,14 +21,16 @@ namespace lumio {
 // returned, and the frames below it never saw the event. A kept event is let go and lives on like any
 // other; the next dispatch makes a new one. While leased, the event's target is the dispatcher's
 // dispatch target without a count (EventObject::beginLease): the dispatch runs on that dispatcher,
-// which holds its aggregate target, and a kept event counts its target when the lease ends. With a debugger, the sampler or an execution observer
-// attached, nothing is reused: every event is new (and an observer sees Event's constructor run), as
-// those tools expect.
+// which holds its aggregate target, and a kept event counts its target when the lease ends. With a
+// debugger, the sampler or an execution observer attached, nothing is reused: every event is new (and
+// an observer sees Event's constructor run), as those tools expect.
 class PlainEventLease {
 public:
     explicit PlainEventLease(vexcore::EventDispatcherObject& dispatcher) : dispatcher_(dispatcher) {}
     // Keeps the spare for the next dispatch, or lets it go when something kept it.
-    ~PlainEventLease();
+    ~PlainEventLease() {
+        if (leased_) end();
+    }
     PlainEventLease(const PlainEventLease&) = delete;
     PlainEventLease& operator=(const PlainEventLease&) = delete;
 
@@ -37,6 +39,7 @@ public:
 
 private:
     [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const;
+    void end();
 
     vexcore::EventDispatcherObject& dispatcher_;
     bool leased_ = false;
