@@ -3,10 +3,6 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
 #include "player/events/EventConstruction.h"
-#include "player/events/EventDispatcherObject.h"
-#include "player/events/EventHost.h"
-#include "player/events/EventObject.h"
-#include "vm/core/VmCore.h"
 
 namespace lumio {
 
@@ -22,30 +18,18 @@ bool keptElsewhere(const EventObject& event) {
 
 }  // namespace
 
-inline bool PlainEventLease::mayReuse(const vexcore::VmCore& core) const {
-    const EventHost* host = dispatcher_.host();
-    return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
-           !host->debuggerAttached() && !host->samplerRunning();
-}
-
-EventObject* PlainEventLease::take(vexcore::String* type, bool bubbles, bool cancelable) {
-    vexcore::VmCore& core = *dispatcher_.core();
+EventObject* PlainEventLease::takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+                                            bool cancelable) {
     if (type == nullptr || !mayReuse(core)) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
-    EventObject* event = dispatcher_.spareEvent_.get();
-    if (event != nullptr) {
-        event->reinitialise(core.internString(type), bubbles, cancelable);
-    } else if (!dispatcher_.hadPlainDispatch_) {
-        // Most dispatchers see one plain event in their life ("added", "init", "complete"): only a
-        // second one shows that a spare will serve again.
+    // Most dispatchers see one plain event in their life ("added", "init", "complete"): only a second
+    // one shows that a spare will serve again.
+    if (!dispatcher_.hadPlainDispatch_) {
         dispatcher_.hadPlainDispatch_ = true;
         return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
-    } else {
-        event = constructPlainEvent(dispatcher_, type, bubbles, cancelable);
-        dispatcher_.spareEvent_ = event;
     }
-    dispatcher_.spareEventInUse_ = true;
-    leased_ = true;
-    event->beginLease(dispatcher_.dispatchTarget());
+    EventObject* event = constructPlainEvent(dispatcher_, type, bubbles, cancelable);
+    dispatcher_.spareEvent_ = event;
+    lend(*event);
     return event;
 }
 

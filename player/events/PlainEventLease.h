@@ -1,11 +1,9 @@
 #pragma once
 
-namespace vexcore {
-class EventDispatcherObject;
-class EventObject;
-class String;
-class VmCore;
-}  // namespace vexcore
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
+#include "vm/core/VmCore.h"
 
 namespace lumio {
 
@@ -35,10 +33,31 @@ public:
     PlainEventLease& operator=(const PlainEventLease&) = delete;
 
     // The event to dispatch (at most once per lease); type must not be null.
-    [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable);
+    [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable) {
+        vexcore::VmCore& core = *dispatcher_.core();
+        vexcore::EventObject* spare = dispatcher_.spareEvent_.get();
+        if (spare == nullptr || type == nullptr || !mayReuse(core)) {
+            return takeOtherwise(core, type, bubbles, cancelable);
+        }
+        spare->reinitialise(core.internString(type), bubbles, cancelable);
+        lend(*spare);
+        return spare;
+    }
 
 private:
-    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const;
+    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const {
+        const EventHost* host = dispatcher_.host();
+        return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
+               !host->debuggerAttached() && !host->samplerRunning();
+    }
+    // take() without a spare to reuse: a new event, which becomes the spare when spares may serve.
+    [[nodiscard]] vexcore::EventObject* takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+                                                      bool cancelable);
+    void lend(vexcore::EventObject& spare) {
+        dispatcher_.spareEventInUse_ = true;
+        leased_ = true;
+        spare.beginLease(dispatcher_.dispatchTarget());
+    }
     void end();
 
     vexcore::EventDispatcherObject& dispatcher_;
