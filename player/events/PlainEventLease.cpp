@@ -1,22 +1,10 @@
 #include "player/events/PlainEventLease.h"
 
-#include "platform/gc/GC.h"
-#include "platform/gc/RCObject.h"
 #include "player/events/EventConstruction.h"
 
 namespace lumio {
 
 using vexcore::EventObject;
-
-namespace {
-
-// Whether anything but the dispatcher's own field holds the event: a second count, a count no longer
-// kept, or a weak reference.
-bool keptElsewhere(const EventObject& event) {
-    return !event.hasOneCountedReference() || pelgc::GC::hasWeakRef(&event);
-}
-
-}  // namespace
 
 EventObject* PlainEventLease::takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
                                             bool cancelable) {
@@ -31,20 +19,6 @@ EventObject* PlainEventLease::takeOtherwise(vexcore::VmCore& core, vexcore::Stri
     dispatcher_.spareEvent_ = event;
     lend(*event);
     return event;
-}
-
-void PlainEventLease::end() {
-    dispatcher_.spareEventInUse_ = false;
-    EventObject* event = dispatcher_.spareEvent_.get();
-    if (event == nullptr) return;
-    // A kept event counts its target from now on, as any other does.
-    if (keptElsewhere(*event)) {
-        event->endLease(true);
-        dispatcher_.spareEvent_ = nullptr;
-        return;
-    }
-    // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
-    event->endLease(false);
 }
 
 }  // namespace lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gc/GC.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
@@ -58,7 +59,24 @@ private:
         leased_ = true;
         spare.beginLease(dispatcher_.dispatchTarget());
     }
-    void end();
+    // Whether anything but the dispatcher's own field holds the event: a second count, a count no
+    // longer kept, or a weak reference.
+    [[nodiscard]] static bool keptElsewhere(const vexcore::EventObject& event) {
+        return !event.hasOneCountedReference() || pelgc::GC::hasWeakRef(&event);
+    }
+    void end() {
+        dispatcher_.spareEventInUse_ = false;
+        vexcore::EventObject* event = dispatcher_.spareEvent_.get();
+        if (event == nullptr) return;
+        // A kept event counts its target from now on, as any other does.
+        if (keptElsewhere(*event)) {
+            event->endLease(true);
+            dispatcher_.spareEvent_ = nullptr;
+            return;
+        }
+        // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
+        event->endLease(false);
+    }
 
     vexcore::EventDispatcherObject& dispatcher_;
     bool leased_ = false;
