@@ -142,7 +142,8 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.textRotation = static_cast<uint8_t>(format.textRotation);
     features.wideRotation = wideRotation;
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
-    return {face, formatPixels(format), features, locale};
+    return {face, formatPixels(format), features, locale, composerFixed(format.trackingLeft),
+            composerFixed(format.trackingRight)};
 }
 
 // Builds the block's paragraph from its content (none for content without text): each element in

@@ -161,6 +161,33 @@ package {
           }
           return glyphs.join(" ");
         }],
+        // Tracking is room before (left) and after (right) each character, counted in its atom: with
+        // hb-shape's advances, "Type" (12.64, 9.56, 11.18, 10.66) tracked 2.5 and 5 sets its atoms
+        // at 0, 20.14, 37.2, 55.88 in 74.04 pixels; "ab" tracked 10 on the right beside "cd" untracked
+        // (shaped as one run: 10.86, 11.18, 10.12, 11.18) at 0, 20.86, 42.04, 52.16 in 63.34; lines
+        // break with it: "The", "quick", "brown", "fox" tracked 3 are 43.02, 61.76, 68.68 and 34.8
+        // wide, the spaces 8, so no two words share a 100-pixel line.
+        ["tracking of formats", function():* {
+          var rows:Array = [];
+          var f:ElementFormat = new ElementFormat(freeSans(), 20);
+          f.trackingLeft = 2.5;
+          f.trackingRight = 5;
+          var elements:Vector.<ContentElement> = new Vector.<ContentElement>();
+          var tracked:ElementFormat = new ElementFormat(freeSans(), 20);
+          tracked.trackingRight = 10;
+          elements.push(new TextElement("ab", tracked));
+          elements.push(new TextElement("cd", new ElementFormat(freeSans(), 20)));
+          for each (var content:ContentElement in [new TextElement("Type", f), new GroupElement(elements)]) {
+            var l:TextLine = new TextBlock(content).createTextLine(null, 500);
+            var xs:Array = [];
+            for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+            rows.push(rounded(l.textWidth) + " at " + xs.join(" "));
+          }
+          var spaced:ElementFormat = new ElementFormat(freeSans(), 20);
+          spaced.trackingRight = 3;
+          rows.push(describeLines(new TextBlock(new TextElement("The quick brown fox", spaced)), 100));
+          return rows.join(" / ");
+        }],
         // hb-shape: FreeSans has no glyph for U+0E01, Noto Sans Thai (the Thai stand-in) glyph 29.
         ["characters the face lacks take a fallback font", function():* {
           var dump:String = new TextBlock(new TextElement("aก", new ElementFormat(freeSans(), 20)))
