@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int level = data[2] % 3 - 1;
     std::vector<char16_t> text((size - 3) / 2);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[3 + 2 * i] | data[4 + 2 * i] << 8);
-    std::vector<UnitFont> unitFonts(text.size(), UnitFont{face, 12});
+    std::vector<UnitFont> unitFonts(text.size(), UnitFont{face, 12 * kComposerUnitsPerPixel});
     for (size_t i = 0; i < text.size(); ++i) {
         GlyphFeatures& format = unitFonts[i].features;
         const unsigned bits = text[i] >> 3;

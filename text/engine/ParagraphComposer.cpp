@@ -120,7 +120,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
             static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
                                                             codePoints[i], isQuarterTurnOdd(features[i].textRotation))
                                                       : 3);
-        composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
+        composer->sizes_[i] = unitFonts != nullptr ? unitFonts[unit].size : pixelSize * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
     if (decoded) {
@@ -396,7 +396,11 @@ FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, boo
 
 int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
                                    int32_t* widths) const {
-    return justifyLine(atoms_, start, line.contentEnd, target, spacing, widths);
+    // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
+    const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
+    return heldComposerUnits(int64_t{justifyLine(atoms_, start, line.contentEnd, heldComposerUnits(int64_t{target} - hyphen),
+                                                 spacing, widths)} +
+                             hyphen);
 }
 
 int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {

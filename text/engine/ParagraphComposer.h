@@ -24,7 +24,8 @@ class JustifierRules;
 // format that choose its glyphs' optional layout features.
 struct UnitFont {
     fonts::FontFace* face;
-    int32_t pixelSize;
+    // In composer units (1/2048 pixel): sizes need not be whole pixels.
+    int32_t size;
     GlyphFeatures features{};
     // The language of the unit's element (none: the default locale): its layout lookups, and the
     // fonts tried when its face lacks a character.
@@ -49,7 +50,7 @@ public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
-    // given, the face, size and layout features of each unit (else all are in face at pixelSize with
+    // given, the face, size and layout features of each unit (else all are in face at pixelSize pixels with
     // the default features). A code point takes the colour and font of its first unit. justifier, when given,
     // classifies the atoms for justification (for vertical lines when vertical is set), says which hang at line ends
     // and where punctuation sits in its cell (full-width punctuation is then set at half width). fallback, when given,

@@ -188,6 +188,28 @@ package {
           rows.push(describeLines(new TextBlock(new TextElement("The quick brown fox", spaced)), 100));
           return rows.join(" / ");
         }],
+        // Sizes need not be whole pixels: hb-shape's advances of "Type" at 1000 units (632, 478, 559,
+        // 533) at 20.5 pixels set its atoms at 0, 12.956, 22.755, 34.215 in 45.141 pixels (each advance
+        // rounded down to 1/2048 pixel here).
+        ["fractional sizes", function():* {
+          var l:TextLine = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20.5)))
+              .createTextLine(null, 500);
+          var xs:Array = [];
+          for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+          return rounded(l.textWidth) + " at " + xs.join(" ");
+        }],
+        // A word too long for its line ends at its last soft hyphen whose hyphen fits, drawn as the
+        // face's hyphen (hb-shape: glyph 14, 6.66 pixels; "unextra" 64.76, "un" 21.48, "extra"
+        // 43.28, "ordinary" 70.74, "unextraordinary" 135.5); a line that fits shows no hyphen.
+        ["soft hyphens", function():* {
+          var rows:Array = [];
+          for each (var width:Number in [72, 50, 200]) {
+            var b:TextBlock = block("un\u00ADextra\u00ADordinary");
+            var hyphens:Array = b.createTextLine(null, width).dump().match(/gid='14'/g);
+            rows.push(describeLines(b, width) + " hyphens " + (hyphens == null ? 0 : hyphens.length));
+          }
+          return rows.join(" / ");
+        }],
         // hb-shape: FreeSans has no glyph for U+0E01, Noto Sans Thai (the Thai stand-in) glyph 29.
         ["characters the face lacks take a fallback font", function():* {
           var dump:String = new TextBlock(new TextElement("aก", new ElementFormat(freeSans(), 20)))

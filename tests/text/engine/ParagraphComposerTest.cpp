@@ -178,8 +178,9 @@ TEST_F(ParagraphComposerTest, RunsOfFacesAndSizesAreSetEachInItsOwn) {
     fonts::FontFace& verdana = face(u"Verdana");
     fonts::FontFace& georgia = face(u"Georgia");
     const std::u16string text = u"ab cd ef";
-    const UnitFont fonts[] = {{&verdana, 10}, {&verdana, 10}, {&verdana, 10}, {&verdana, 20},
-                              {&verdana, 20}, {&verdana, 20}, {&georgia, 20}, {&georgia, 20}};
+    constexpr int32_t k10 = 10 * kComposerUnitsPerPixel, k20 = 20 * kComposerUnitsPerPixel;
+    const UnitFont fonts[] = {{&verdana, k10}, {&verdana, k10}, {&verdana, k10}, {&verdana, k20},
+                              {&verdana, k20}, {&verdana, k20}, {&georgia, k20}, {&georgia, k20}};
     ParagraphComposer* mixed = ParagraphComposer::create(allocator_, &status_, text.data(), 8, verdana, 12, 0,
                                                          nullptr, fonts);
     ASSERT_NE(mixed, nullptr);
@@ -336,7 +337,7 @@ TEST_F(ParagraphComposerTest, PunctuationUnderAutoRotationKeepsTheFormatsClass) 
     JustifierRules* eastAsian =
         JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
     ASSERT_NE(eastAsian, nullptr);
-    UnitFont font{&japanese, 20};
+    UnitFont font{&japanese, 20 * kComposerUnitsPerPixel};
     font.features.textRotation = kAutoTextRotation;
     font.features.wideRotation = 1;
     const std::vector<UnitFont> fonts(text.size(), font);
@@ -368,7 +369,7 @@ TEST_F(ParagraphComposerTest, MarksOnTurnedGlyphsTurnWithTheirBase) {
         std::vector<Replayed::Glyph> glyphs;
     };
     const auto compose = [this](fonts::FontFace& face, const std::u16string& text, uint8_t rotation) {
-        UnitFont font{&face, 20};
+        UnitFont font{&face, 20 * kComposerUnitsPerPixel};
         font.features.textRotation = rotation;
         font.features.wideRotation = 1;
         const std::vector<UnitFont> fonts(text.size(), font);
@@ -472,7 +473,7 @@ TEST_F(ParagraphComposerTest, TrackingWidensEachCharacterOnBothSides) {
         int32_t width;
     };
     auto compose = [&](const std::u16string& text, int32_t left, int32_t right, int level) {
-        std::vector<UnitFont> units(text.size(), UnitFont{&verdana, 20, {}, nullptr, left, right});
+        std::vector<UnitFont> units(text.size(), UnitFont{&verdana, 20 * kComposerUnitsPerPixel, {}, nullptr, left, right});
         ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
                                                                 static_cast<int32_t>(text.size()), verdana, 20,
                                                                 level, nullptr, units.data());
