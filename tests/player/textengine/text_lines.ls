@@ -441,6 +441,20 @@ package {
           }
           return rows.join(" / ");
         }],
+        // An atom's box turns with the line: "y" lies 12.64 to 22.2 pixels along the line, ascent 16
+        // and descent 4 across it; a point inside the turned box finds the atom.
+        ["atom boxes turn with the line", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate0", "rotate90", "rotate180", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            var l:TextLine = b.createTextLine(null, 500);
+            var r:Rectangle = l.getAtomBounds(1);
+            rows.push([rotation, box(r), rounded(l.getAtomCenter(1)),
+                       l.getAtomIndexAtPoint(r.x + r.width / 2, r.y + r.height / 2)].join(" "));
+          }
+          return rows.join(" / ");
+        }],
         ["in a parent, moved and scaled", function():* {
           var parent:MovieClip = new MovieClip();
           var l:TextLine = block("Type").createTextLine(null, 500);
