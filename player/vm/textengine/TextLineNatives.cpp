@@ -61,21 +61,6 @@ const TextLineObject::LineAtom& atomAt(MethodEnv* env, const TextLineObject* lin
     return line->atoms[static_cast<std::size_t>(index)];
 }
 
-// An atom's box and centre in the line's frame (composer units, y down): the box along the unturned
-// line turned by the line's rotation code.
-struct TurnedAtomBox {
-    int64_t left, top, right, bottom, center;
-};
-TurnedAtomBox turnedAtomBox(const TextLineObject& line, const TextLineObject::LineAtom& atom) {
-    const int64_t left = atom.left, right = atom.right, top = atom.top, bottom = atom.bottom, center = atom.center;
-    switch (line.rotation & 3) {
-        case 1: return {top, -right, bottom, -left, -center};     // rotate270: the line runs up
-        case 2: return {-right, -bottom, -left, -top, -center};   // rotate180
-        case 3: return {-bottom, left, -top, right, center};      // rotate90: the line runs down
-        default: return {left, top, right, bottom, center};
-    }
-}
-
 }  // namespace
 
 ScriptObject* TextLineObject::createInstance(ClassClosure* classObject) {

@@ -542,6 +542,16 @@ package {
                   regions[0].element == group, regions[2].element == elements[1], box(regions[0].bounds),
                   box(regions[1].bounds)].join(" ");
         }],
+        // In a turned line the region's box turns with its atoms: "quick" 39.02 to 85.78 pixels along
+        // a line turned by rotate90 lies 39.02 to 85.78 down it, 4 left and 16 right of the baseline.
+        ["a mirrored element in a turned line", function():* {
+          var mirror:EventDispatcher = new EventDispatcher();
+          var format:ElementFormat = new ElementFormat(freeSans(), 20);
+          var elements:Vector.<ContentElement> = new <ContentElement>[new TextElement("The ", format.clone()),
+                                                                       new TextElement("quick", format.clone(), mirror)];
+          var b:TextBlock = new TextBlock(new GroupElement(elements), null, null, "rotate90");
+          return box(b.createTextLine(null, 500).getMirrorRegion(mirror).bounds);
+        }],
         ["a mirrored element after plain text", function():* {
           var mirror:EventDispatcher = new EventDispatcher();
           var format:ElementFormat = new ElementFormat(freeSans(), 20);
