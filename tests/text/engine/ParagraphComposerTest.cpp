@@ -575,6 +575,25 @@ TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
             EXPECT_EQ(text[static_cast<std::size_t>(r.atoms.back().end) - 1], u'\u00AD');
         }
     }
+    // Justified, the letters spread to what the hyphen leaves of the width: the hyphen ends the line
+    // at the target.
+    {
+        const int32_t target = extra + 10 * kComposerUnitsPerPixel;
+        const FittedLine line = composer->composeLine(0, target, true);
+        ASSERT_TRUE(line.hyphenated);
+        const SpacingRule spaces{0, 1024, 2048, 3072, 0, 0}, fixed{1, 2048, 2048, 2048, 1, 1};
+        const SpacingRule letters{2, 0, 0, 2048, 2, 2};
+        std::vector<int32_t> widths(static_cast<std::size_t>(line.contentEnd));
+        EXPECT_EQ(composer->justify(0, line, target, {spaces, fixed, fixed, letters, 20 * kComposerUnitsPerPixel},
+                                    widths.data()),
+                  target);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, line, widths.data());
+        ASSERT_NE(stream, nullptr);
+        const Replayed r = replay(*stream);
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(r.atoms.back().right, target);
+        EXPECT_EQ(r.glyphs.back().x, target - hyphenWidth);
+    }
     composer->destroy();
     for (const char16_t* edge : {u"\u00ADword next", u"word\u00AD next"}) {
         ParagraphComposer* ends = create(edge);
