@@ -9,6 +9,7 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
+#include "player/core/PlayerLibraryCache.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
@@ -46,6 +47,8 @@ public:
     WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
         : CorePlayer(master.globals(), gc, &master), loop_(loop) {
         setComponentFactory(master.componentFactory().createWorkerFactory());
+        // Loads by digest find the libraries of the master's cache, purged by the master's limits.
+        if (const PlayerLibraryCache* cache = master.libraryCache()) setLibraryCache(cache->shareWithWorker());
     }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }
