@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +26,6 @@ public:
     virtual void enforceLimit() = 0;
     // The cache's size in bytes, counted in whole blocks.
     [[nodiscard]] virtual int64_t currentSize() = 0;
-    // The cache a worker's player of this player uses: the same libraries, its limits the ones this
-    // player last read; null when this cache cannot be shared across threads.
-    [[nodiscard]] virtual std::unique_ptr<PlayerLibraryCache> shareWithWorker() const { return nullptr; }
 };
 
 }  // namespace lumio

@@ -9,13 +9,13 @@
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
-#include "player/core/PlayerLibraryCache.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/WorkerLibraryCache.h"
 #include "player/vm/WorkerNotifications.h"
 #include "vm/workers/WorkerContext.h"
 #include "vm/workers/WrapperTable.h"
@@ -48,7 +48,7 @@ public:
         : CorePlayer(master.globals(), gc, &master), loop_(loop) {
         setComponentFactory(master.componentFactory().createWorkerFactory());
         // Loads by digest find the libraries of the master's cache, purged by the master's limits.
-        if (const PlayerLibraryCache* cache = master.libraryCache()) setLibraryCache(cache->shareWithWorker());
+        if (PlayerLibraryCache* cache = master.libraryCache()) setLibraryCache(std::make_unique<WorkerLibraryCache>(*cache));
     }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }

@@ -55,10 +55,10 @@ SharedLibraryCache::SharedLibraryCache(std::shared_ptr<Folder> folder, SignedLib
 
 template <typename Use>
 auto SharedLibraryCache::locked(Use&& use) {
-    // The source reads the owning player's settings, so it runs on this handle's thread and outside
-    // the folder's lock.
+    // The source reads the owning player's settings, so it runs on that player's thread only, and
+    // outside the folder's lock.
     std::optional<LibraryCacheLimits> read;
-    if (limits_) read = limits_();
+    if (limits_ && std::this_thread::get_id() == owner_) read = limits_();
     const std::lock_guard<std::mutex> guard(folder_->lock);
     if (read) folder_->limits = *read;
     return use(folder_->cache);
@@ -78,10 +78,6 @@ void SharedLibraryCache::enforceLimit() {
 
 int64_t SharedLibraryCache::currentSize() {
     return locked([](SignedLibraryCache& cache) { return cache.currentSize(); });
-}
-
-std::unique_ptr<PlayerLibraryCache> SharedLibraryCache::shareWithWorker() const {
-    return std::unique_ptr<PlayerLibraryCache>(new SharedLibraryCache(folder_, nullptr));
 }
 
 int64_t SharedLibraryCache::limit() {

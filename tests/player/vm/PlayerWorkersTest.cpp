@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "player/core/NetworkASync.h"
-#include "player/core/PlayerLibraryCache.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/MessageItems.h"
 #include "player/vm/PlayerToplevel.h"
@@ -134,43 +133,6 @@ TEST_F(PlayerWorkersTest, ABackgroundWorkerPlaysItsCodeAsItsRootMovieUntilTermin
         EXPECT_EQ(workers.group().stateOf(*worker), WorkerState::kTerminated);
         // An ended worker takes no more messages.
         EXPECT_EQ(worker->eventReceiverId(), -1);
-    });
-}
-
-// A cache that holds nothing; shared with a worker, it records the thread that asked for the share.
-class SharingLibraryCache final : public PlayerLibraryCache {
-public:
-    explicit SharingLibraryCache(std::atomic<bool>* sharedOffThread = nullptr) : sharedOffThread_(sharedOffThread) {}
-    std::optional<std::string> find(const Digest&, std::string_view) override { return std::nullopt; }
-    bool addLibrary(const Digest&, std::string_view, const std::vector<uint8_t>&) override { return false; }
-    void enforceLimit() override {}
-    int64_t currentSize() override { return 0; }
-    std::unique_ptr<PlayerLibraryCache> shareWithWorker() const override {
-        if (sharedOffThread_ != nullptr) sharedOffThread_->store(std::this_thread::get_id() != owner_);
-        return std::make_unique<SharingLibraryCache>();
-    }
-
-private:
-    std::atomic<bool>* sharedOffThread_;
-    std::thread::id owner_ = std::this_thread::get_id();
-};
-
-// A background worker's player takes a share of its master's library cache (on the worker's thread,
-// where its player is made), so that its loads by digest find the libraries its master's find.
-TEST_F(PlayerWorkersTest, AWorkersPlayerSharesItsMastersLibraryCache) {
-    withWorkerGroup([&](PlayerVmCore& core, PlayerWorkerGroup& workers) {
-        std::atomic<bool> sharedOffThread{false};
-        CorePlayer& master = *owner.masterPlayer;
-        master.setLibraryCache(std::make_unique<SharingLibraryCache>(&sharedOffThread));
-        vexcore::FixedHeapRef<vexcore::WorkerContext> worker = newWorker(workers, MOVIE_WORKER);
-        worker->setSharedProperty(
-            "question", vexcore::MessageItems::makeItem(*core.engineToplevel(), vexcore::stringAtom(core.newStringLatin1("life"))));
-        ASSERT_TRUE(workers.group().startWorker(*worker));
-        ASSERT_TRUE(waitUntil([&] { return sharedText(core, *worker, "answer") != "(none)"; }));
-        EXPECT_TRUE(sharedOffThread.load());
-        EXPECT_EQ(workers.group().terminate(worker->id(), &core), vexcore::Aggregate::TerminateResult::kTerminated);
-        ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
-        master.setLibraryCache(nullptr);
     });
 }
 

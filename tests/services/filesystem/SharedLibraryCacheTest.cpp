@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "player/vm/WorkerLibraryCache.h"
 #include "tests/services/filesystem/FileSandboxTestSupport.h"
 #include "tests/services/filesystem/LibraryCacheTestSupport.h"
 
@@ -69,8 +70,8 @@ protected:
 };
 
 // A master on one thread and a second player on another store and look up the same libraries at once,
-// on a fresh install (no cache folder yet). The second player is a worker sharing the master's cache or a
-// player that opened the same folder itself. Each lookup reads back the whole library it was handed, the
+// on a fresh install (no cache folder yet). The second player is a worker going through its master's
+// cache or a player that opened the same folder itself. Each lookup reads back the whole library it was handed, the
 // folder stays one, and the recorded size equals the files' blocks.
 TEST_F(SharedLibraryCacheTest, TwoThreadsStoringAndFindingTheSameLibrariesKeepTheFolderWhole) {
     const std::vector<Library> libraries = makeLibraries(8, 3000, 1500);
@@ -79,8 +80,9 @@ TEST_F(SharedLibraryCacheTest, TwoThreadsStoringAndFindingTheSameLibrariesKeepTh
         SCOPED_TRACE(second == Second::WorkerShare ? "worker share" : "own open");
         fs::remove_all(sandbox.root() / "AssetCache");
         const std::unique_ptr<SharedLibraryCache> master = openCache([] { return LibraryCacheLimits{}; });
-        const std::unique_ptr<PlayerLibraryCache> other =
-            second == Second::WorkerShare ? master->shareWithWorker() : openCache([] { return LibraryCacheLimits{}; });
+        std::unique_ptr<PlayerLibraryCache> other;
+        if (second == Second::WorkerShare) other = std::make_unique<WorkerLibraryCache>(*master);
+        else other = openCache([] { return LibraryCacheLimits{}; });
         ASSERT_NE(other, nullptr);
 
         std::atomic<int> wrongReads{0};
@@ -117,8 +119,9 @@ TEST_F(SharedLibraryCacheTest, TwoThreadsStoringAndFindingTheSameLibrariesKeepTh
     }
 }
 
-// A worker's share never reads limits itself: its stores are purged by the limits its master's player
-// last read (on the master's thread), and a master that finds the cache disabled disables the worker's too.
+// A worker's uses never read limits on its thread: its stores are purged by the limits its master's
+// player last read (on the master's thread), and a master that finds the cache disabled disables the
+// worker's uses too.
 TEST_F(SharedLibraryCacheTest, AWorkersShareUsesTheLimitsItsMasterLastRead) {
     std::mutex readsLock;
     std::vector<std::thread::id> readers;
@@ -129,7 +132,7 @@ TEST_F(SharedLibraryCacheTest, AWorkersShareUsesTheLimitsItsMasterLastRead) {
         readers.push_back(std::this_thread::get_id());
         return masterLimits;
     });
-    const std::unique_ptr<PlayerLibraryCache> share = master->shareWithWorker();
+    const std::unique_ptr<PlayerLibraryCache> share = std::make_unique<WorkerLibraryCache>(*master);
     // Six libraries of six blocks each with their records: 144 KB stored into a 64 KB cache.
     const std::vector<Library> libraries = makeLibraries(6, 20000, 0);
     std::thread worker([&] {
@@ -152,17 +155,17 @@ TEST_F(SharedLibraryCacheTest, AWorkersShareUsesTheLimitsItsMasterLastRead) {
     for (const std::thread::id reader : readers) EXPECT_EQ(reader, std::this_thread::get_id());
 }
 
-// Handles opened on one folder reach one cache; a handle outlives the others and keeps the folder.
+// Handles opened on one folder reach one cache, which stays while any handle holds it.
 TEST_F(SharedLibraryCacheTest, HandlesOnOneFolderShareOneCache) {
     const std::vector<Library> libraries = makeLibraries(1, 100, 0);
     std::unique_ptr<SharedLibraryCache> first = openCache([] { return LibraryCacheLimits{}; });
     const std::unique_ptr<SharedLibraryCache> second = openCache([] { return LibraryCacheLimits{}; });
     ASSERT_TRUE(first->addLibrary(libraries[0].digest, "app:/lib.lmz", libraries[0].bytes));
     EXPECT_EQ(second->directory(), first->directory());
-    const std::unique_ptr<PlayerLibraryCache> share = first->shareWithWorker();
+    const int64_t size = first->currentSize();
     first.reset();
-    EXPECT_TRUE(share->find(libraries[0].digest, "app:/lib.lmz").has_value());
-    EXPECT_EQ(share->currentSize(), second->currentSize());
+    EXPECT_TRUE(second->find(libraries[0].digest, "app:/lib.lmz").has_value());
+    EXPECT_EQ(second->currentSize(), size);
     // Without a storage root there is no folder: nothing is found or stored.
     const std::unique_ptr<SharedLibraryCache> rootless = SharedLibraryCache::open("", "AssetCache", [] { return LibraryCacheLimits{}; });
     EXPECT_FALSE(rootless->addLibrary(libraries[0].digest, "app:/lib.lmz", libraries[0].bytes));
