@@ -50,26 +50,35 @@ std::vector<FilledPath> curvedShapes() {
     return shapes;
 }
 
-// Paints the shapes over a white background; the edges are built inside the timing, as a frame would.
-void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+// Paints `count` solid shapes over a white background, shape i in `colorOf(i)` (ARGB) with the
+// edges `build(i, fill, edges)` adds; the edges are built inside the timing, as a frame would.
+template <typename ColorOf, typename Build>
+void paintSolidShapes(size_t count, BitmapSurface& surface, RasterHost* host, int32_t factor, ColorOf&& colorOf,
+                      Build&& build) {
     Rasterizer rasterizer(host);
     rasterizer.setTarget(&surface, nullptr, factor);
     rasterizer.reset();
     const uint8_t white[3] = {255, 255, 255};
     rasterizer.setBackground(white, false);
     std::vector<std::unique_ptr<RColor>> fills;
-    std::vector<REdgeList> edges(shapes.size());
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    std::vector<REdgeList> edges(count);
+    for (size_t i = 0; i < count; ++i) {
         auto fill = std::make_unique<RColor>();
-        const uint32_t c = shapes[i].color;
+        const uint32_t c = colorOf(i);
         fill->setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
         fill->order = 1;
         fill->prepare(&rasterizer);
-        addPathEdges(shapes[i].path, factor, fill.get(), edges[i]);
+        build(i, fill.get(), edges[i]);
         rasterizer.addShapeEdges(edges[i].head(), fill.get());
         fills.push_back(std::move(fill));
     }
     rasterizer.paintAll();
+}
+
+void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+    paintSolidShapes(
+        shapes.size(), surface, host, factor, [&](size_t i) { return shapes[i].color; },
+        [&](size_t i, RColor* fill, REdgeList& edges) { addPathEdges(shapes[i].path, factor, fill, edges); });
 }
 
 // cairo draws into one canvas kept from run to run, as ours draws into one surface: a new image
@@ -137,34 +146,21 @@ struct StrokeEdgeSink : EdgeSink {
 };
 
 void paintOursPolylines(const std::vector<Polyline>& lines, BitmapSurface& surface, RasterHost* host, int32_t factor) {
-    Rasterizer rasterizer(host);
-    rasterizer.setTarget(&surface, nullptr, factor);
-    rasterizer.reset();
-    const uint8_t white[3] = {255, 255, 255};
-    rasterizer.setBackground(white, false);
-    std::vector<std::unique_ptr<RColor>> fills;
-    std::vector<REdgeList> edges(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        auto fill = std::make_unique<RColor>();
-        const uint32_t c = lines[i].color;
-        fill->setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255);
-        fill->order = static_cast<uint32_t>(i + 1);
-        fill->prepare(&rasterizer);
-        StrokeEdgeSink sink(edges[i]);
-        StrokeBuilder stroke(sink, {.factor = factor}, line_flags::kJointRound, 10 * 256);
-        stroke.setFill(fill.get());
-        stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
-        const auto device = [factor](const std::pair<double, double>& p) {
-            return SPOINT{static_cast<int32_t>(p.first * factor), static_cast<int32_t>(p.second * factor)};
-        };
-        for (size_t k = 1; k < lines[i].points.size(); ++k) {
-            stroke.addCurve(curveFromLine(device(lines[i].points[k - 1]), device(lines[i].points[k])));
-        }
-        stroke.endStroke();
-        rasterizer.addShapeEdges(edges[i].head(), fill.get());
-        fills.push_back(std::move(fill));
-    }
-    rasterizer.paintAll();
+    const auto device = [factor](const std::pair<double, double>& p) {
+        return SPOINT{static_cast<int32_t>(p.first * factor), static_cast<int32_t>(p.second * factor)};
+    };
+    paintSolidShapes(
+        lines.size(), surface, host, factor, [&](size_t i) { return lines[i].color; },
+        [&](size_t i, RColor* fill, REdgeList& edges) {
+            StrokeEdgeSink sink(edges);
+            StrokeBuilder stroke(sink, {.factor = factor}, line_flags::kJointRound, 10 * 256);
+            stroke.setFill(fill);
+            stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
+            for (size_t k = 1; k < lines[i].points.size(); ++k) {
+                stroke.addCurve(curveFromLine(device(lines[i].points[k - 1]), device(lines[i].points[k])));
+            }
+            stroke.endStroke();
+        });
 }
 
 void BM_OursStrokedPolylines(benchmark::State& state) {
