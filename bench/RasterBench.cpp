@@ -1,12 +1,15 @@
 // The CPU rasteriser beside cairo (and pixman for blend modes) on the same scenes at 1024 x 768:
 // polygons, stars, curves, 1,000 random curved shapes, a full-screen gradient and a rotated bilinear
-// bitmap; ours single-threaded and banded over worker threads, at factor 4 unless named.
+// bitmap, 50 stroked polylines; ours single-threaded and banded over worker threads, at factor 4
+// unless named.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
 
 #include <random>
 
+#include "display/paths/EdgeSink.h"
+#include "display/paths/StrokeBuilder.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BlendModes.h"
 #include "render/software/GradientFill.h"
@@ -47,26 +50,35 @@ std::vector<FilledPath> curvedShapes() {
     return shapes;
 }
 
-// Paints the shapes over a white background; the edges are built inside the timing, as a frame would.
-void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+// Paints `count` solid shapes over a white background, shape i in `colorOf(i)` (ARGB) with the
+// edges `build(i, fill, edges)` adds; the edges are built inside the timing, as a frame would.
+template <typename ColorOf, typename Build>
+void paintSolidShapes(size_t count, BitmapSurface& surface, RasterHost* host, int32_t factor, ColorOf&& colorOf,
+                      Build&& build) {
     Rasterizer rasterizer(host);
     rasterizer.setTarget(&surface, nullptr, factor);
     rasterizer.reset();
     const uint8_t white[3] = {255, 255, 255};
     rasterizer.setBackground(white, false);
     std::vector<std::unique_ptr<RColor>> fills;
-    std::vector<REdgeList> edges(shapes.size());
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    std::vector<REdgeList> edges(count);
+    for (size_t i = 0; i < count; ++i) {
         auto fill = std::make_unique<RColor>();
-        const uint32_t c = shapes[i].color;
+        const uint32_t c = colorOf(i);
         fill->setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
         fill->order = 1;
         fill->prepare(&rasterizer);
-        addPathEdges(shapes[i].path, factor, fill.get(), edges[i]);
+        build(i, fill.get(), edges[i]);
         rasterizer.addShapeEdges(edges[i].head(), fill.get());
         fills.push_back(std::move(fill));
     }
     rasterizer.paintAll();
+}
+
+void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+    paintSolidShapes(
+        shapes.size(), surface, host, factor, [&](size_t i) { return shapes[i].color; },
+        [&](size_t i, RColor* fill, REdgeList& edges) { addPathEdges(shapes[i].path, factor, fill, edges); });
 }
 
 // cairo draws into one canvas kept from run to run, as ours draws into one surface: a new image
@@ -101,6 +113,83 @@ void BM_CairoCurvedShapes(benchmark::State& state) {
     const auto shapes = curvedShapes();
     CairoCanvas canvas(kWidth, kHeight, std::nullopt);
     for (auto _ : state) paintCairo(shapes, canvas);
+}
+
+// 50 random polylines of 12 points each, 3 pixels wide, with round caps and joints.
+struct Polyline {
+    std::vector<std::pair<double, double>> points;
+    uint32_t color;
+};
+std::vector<Polyline> polylines() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), step(-80, 80);
+    std::vector<Polyline> lines;
+    for (int i = 0; i < 50; ++i) {
+        Polyline line{{{x(random), y(random)}}, 0xff000000u | (static_cast<uint32_t>(random()) & 0xffffff)};
+        for (int k = 1; k < 12; ++k) {
+            line.points.push_back({std::clamp(line.points.back().first + step(random), 0.0, double{kWidth}),
+                                   std::clamp(line.points.back().second + step(random), 0.0, double{kHeight})});
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+constexpr double kPolylineWidth = 3;
+
+// The stroke builder's outline edges into one shape's edge list, by the non-zero rule.
+struct StrokeEdgeSink : EdgeSink {
+    REdgeList& list;
+    explicit StrokeEdgeSink(REdgeList& target) : list(target) {}
+    void addEdge(const QuadCurve& curve, const EdgeStyle& style) override {
+        list.addCurve(curve, style.fill0, style.fill1, EdgeRule::NonZero);
+    }
+};
+
+void paintOursPolylines(const std::vector<Polyline>& lines, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+    const auto device = [factor](const std::pair<double, double>& p) {
+        return SPOINT{static_cast<int32_t>(p.first * factor), static_cast<int32_t>(p.second * factor)};
+    };
+    paintSolidShapes(
+        lines.size(), surface, host, factor, [&](size_t i) { return lines[i].color; },
+        [&](size_t i, RColor* fill, REdgeList& edges) {
+            StrokeEdgeSink sink(edges);
+            StrokeBuilder stroke(sink, {.factor = factor}, line_flags::kJointRound, 10 * 256);
+            stroke.setFill(fill);
+            stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
+            for (size_t k = 1; k < lines[i].points.size(); ++k) {
+                stroke.addCurve(curveFromLine(device(lines[i].points[k - 1]), device(lines[i].points[k])));
+            }
+            stroke.endStroke();
+        });
+}
+
+void BM_OursStrokedPolylines(benchmark::State& state) {
+    const auto lines = polylines();
+    auto surface = MemoryBitmapSurface::create(kWidth, kHeight, 2);
+    RasterHost* host = state.range(1) ? &bandedHost() : nullptr;
+    for (auto _ : state) paintOursPolylines(lines, *surface, host, static_cast<int32_t>(state.range(0)));
+}
+
+void BM_CairoStrokedPolylines(benchmark::State& state) {
+    const auto lines = polylines();
+    CairoCanvas canvas(kWidth, kHeight, std::nullopt);
+    cairo_t* cr = canvas.context();
+    cairo_set_tolerance(cr, 0.001);
+    cairo_set_line_width(cr, kPolylineWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (auto _ : state) {
+        cairoColor(cr, 0xffffffff);
+        cairo_paint(cr);
+        for (const Polyline& line : lines) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, line.points[0].first, line.points[0].second);
+            for (size_t k = 1; k < line.points.size(); ++k) cairo_line_to(cr, line.points[k].first, line.points[k].second);
+            cairoColor(cr, line.color);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(cairo_get_target(cr));
+    }
 }
 
 // A fill over the whole target, bounded by the target's sides.
@@ -224,6 +313,8 @@ BENCHMARK(BM_OursGradient)->Apply(factorsAndBanding);
 BENCHMARK(BM_CairoGradient)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursRotatedBitmap)->Apply(factorsAndBanding);
 BENCHMARK(BM_CairoRotatedBitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursStrokedPolylines)->Apply(factorsAndBanding);
+BENCHMARK(BM_CairoStrokedPolylines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OursMultiplyRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PixmanMultiplyRun)->Unit(benchmark::kMillisecond);
 

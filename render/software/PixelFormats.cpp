@@ -111,12 +111,10 @@ void fill32(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t 
     fillPixels32(p, n, fill.solidPattern().argb | (opaque ? 0xff000000u : 0));
 }
 
-void store565(const RasterTarget& target, int32_t x, const RPixel& pixel) {
-    uint16_t* p = pixelAt<uint16_t>(target, x);
-    if (pixelsBeforeEnd(target, p, 1) == 1) {
-        *p = static_cast<uint16_t>(((pixel.red >> 3) << 10) | ((pixel.green >> 3) << 5) | (pixel.blue >> 3));
-    }
-}
+// One pixel as the run writer writes it, dither included: the resolve stores an edge pixel either
+// way (by itself, or inside a run of whole pixels, as the pixel's runs happen to be split), and a
+// pixel's value must not depend on which.
+void store565(const RasterTarget& target, int32_t x, const RPixel& pixel) { write565(target, x, x + 1, &pixel, false); }
 
 void store32(const RasterTarget& target, int32_t x, const RPixel& pixel) {
     uint32_t* p = pixelAt<uint32_t>(target, x);

@@ -36,6 +36,27 @@ TEST(PixelFormatsTest, SixteenBitWritesDitherAndSaturate) {
     EXPECT_EQ(row.pixel16(1), (12 << 10) | (12 << 5) | 12);
 }
 
+TEST(PixelFormatsTest, SixteenBitStoresEqualRunWrites) {
+    // A pixel stored alone and the same pixel written as a run of one agree, dithered or not, on
+    // every row and column of the dither pattern (band edges change which the resolve uses).
+    const RPixel colors[] = {{0, 0, 0, 0}, {13, 77, 201, 255}, {255, 255, 255, 255}, {6, 130, 9, 128}};
+    for (const bool dither : {true, false}) {
+        for (int32_t pixelRow = 0; pixelRow < 4; ++pixelRow) {
+            Row stored(4, 0, 2), written(4, 0, 2);
+            for (Row* row : {&stored, &written}) {
+                row->target.dither = dither;
+                row->target.pixelRow = pixelRow;
+            }
+            for (int32_t x = 0; x < 4; ++x) {
+                const RPixel& c = colors[static_cast<size_t>((x + pixelRow) % 4)];
+                pixelFormatProcs(0).storePixel(stored.target, x, c);
+                pixelFormatProcs(0).writeRun(written.target, x, x + 1, &c, false);
+                EXPECT_EQ(stored.pixel16(x), written.pixel16(x)) << "dither " << dither << ", row " << pixelRow << ", x " << x;
+            }
+        }
+    }
+}
+
 TEST(PixelFormatsTest, SixteenBitReadsExpandWithTheTable) {
     Row row(2, 0, 2);
     // 0x7fff, then a pixel whose red field is 12 (bits 10..14: 12 << 10 = 0x3000)

@@ -18,15 +18,19 @@ std::vector<FilledPath> busyScene() {
 }
 
 TEST(RasterizerBandsTest, BandedPaintsEqualSingleThreadedOnes) {
-    for (const int32_t factor : {1, 4, 16}) {
-        SceneTarget single{360, 280, 2, factor, 0xfff0e8};
-        const auto expected = rasterPaint(busyScene(), single);
-        for (const int32_t workers : {0, 1, 15}) {
-            PooledRasterHost host(workers);
-            SceneTarget banded = single;
-            banded.host = &host;
-            SCOPED_TRACE("factor " + std::to_string(factor) + ", workers " + std::to_string(workers));
-            EXPECT_EQ(rasterPaint(busyScene(), banded), expected);
+    // 32-bit and dithered 16-bit targets.
+    for (const uint32_t format : {2u, 0u}) {
+        for (const int32_t factor : {1, 2, 4, 16}) {
+            SceneTarget single{360, 280, format, factor, 0xfff0e8};
+            const auto expected = rasterPaint(busyScene(), single);
+            for (const int32_t workers : {0, 1, 15}) {
+                PooledRasterHost host(workers);
+                SceneTarget banded = single;
+                banded.host = &host;
+                SCOPED_TRACE("format " + std::to_string(format) + ", factor " + std::to_string(factor) + ", workers " +
+                             std::to_string(workers));
+                EXPECT_EQ(rasterPaint(busyScene(), banded), expected);
+            }
         }
     }
 }
