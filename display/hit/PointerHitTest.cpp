@@ -5,6 +5,7 @@
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/walk/Scale9Context.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
@@ -41,7 +42,9 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     ClipContext context = base_;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         context.applyNode(**it);
-        const SPOINT scroll = host_.cachedScrollOffset(**it);
+        const std::optional<SPOINT> cached = host_.cachedScrollOffset(**it);
+        const std::optional<ScrollRectClip> scrollRect = scrollRectClipOf(**it, context.matrix, cached);
+        const SPOINT scroll = scrollRect ? scrollRect->offset : cached.value_or(SPOINT{});
         context.matrix.tx -= scroll.x;
         context.matrix.ty -= scroll.y;
     }
@@ -51,7 +54,7 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
 bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
-    if (!cache) return true;
+    if (!cache) return throughScrollRect(node, own, point);
     // The cache draws the node's content afresh, without the scale-9 mapping of the walk outside it.
     own.scale9 = nullptr;
     if (cache->localToDevice) {
@@ -61,6 +64,15 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
     own.matrix.tx -= cache->scrollOffset.x;
     own.matrix.ty -= cache->scrollOffset.y;
     return cache->onSurface;
+}
+
+bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point) {
+    const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt);
+    if (!scroll) return true;
+    own.scale9 = nullptr;
+    own.matrix.tx -= scroll->offset.x;
+    own.matrix.ty -= scroll->offset.y;
+    return !scroll->empty && quadContains(scroll->corners, point);
 }
 
 bool PointerHitTest::isInsideButton(const SObject& node) {

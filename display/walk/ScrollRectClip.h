@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SPOINT.h"
+
+namespace lumio {
+
+class SObject;
+struct NodeRenderingState;
+
+// The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
+// node's space); null for any other node.
+[[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
+
+// A node's scroll rectangle as a walk that draws the node off its cache applies it: the content moved
+// by the rectangle's origin and cut to the rectangle's size, both under the node's device matrix.
+struct ScrollRectClip {
+    // The rectangle's corners, (0, 0) to its size in the node's space, in device units.
+    SPOINT corners[4];
+    // The device offset by which the origin moves the node's content.
+    SPOINT offset;
+    // A rectangle without area shows nothing.
+    bool empty = false;
+};
+
+// The clip of the node's scroll rectangle under its device matrix (before the scroll moves it); none
+// without one. The offset is the cache's when the stage keeps one (cacheOffset), so that both
+// paths move the content alike; else the origin under the matrix.
+[[nodiscard]] std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
+                                                             const std::optional<SPOINT>& cacheOffset);
+
+}  // namespace lumio
