@@ -51,7 +51,8 @@ bool quadContains(const SPOINT (&corners)[4], const SPOINT& point) {
         const SPOINT& a = corners[k];
         const SPOINT& b = corners[j];
         if ((a.y > point.y) != (b.y > point.y)) {
-            const double x = a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
+            const double x =
+                a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
             if (point.x < x) odd = !odd;
         }
     }

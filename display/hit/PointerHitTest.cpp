@@ -43,8 +43,8 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         context.applyNode(**it);
         const std::optional<SPOINT> cached = host_.cachedScrollOffset(**it);
-        const std::optional<ScrollRectClip> scrollRect = scrollRectClipOf(**it, context.matrix, cached);
-        const SPOINT scroll = scrollRect ? scrollRect->offset : cached.value_or(SPOINT{});
+        const SPOINT scroll =
+            walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
         context.matrix.tx -= scroll.x;
         context.matrix.ty -= scroll.y;
     }

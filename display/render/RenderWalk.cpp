@@ -4,11 +4,11 @@
 #include <memory>
 #include <optional>
 
+#include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
-#include "display/geom/ColorTransformCombine.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "render/software/RBlendGroup.h"
@@ -84,15 +84,15 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         node.set(SObjectFlag::Drawn);
         return;
     }
-    // Off the cache path (under a clip layer's shapes, a mask or a blend layer) a node with a scroll
-    // rectangle is moved by its origin and cut to its size, as its cache would show it.
-    // A node the stage caches takes no scale-9 mapping here either (its cache would draw it afresh).
+    // Off the cache path (under a clip layer's shapes, a mask or a blend layer, or inside another
+    // cache) a node with a scroll rectangle is moved by its origin and cut to its size, as its cache
+    // would show it; a node the stage caches takes no scale-9 mapping here either.
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
-        node, parent, scroll ? std::optional<SPOINT>(scroll->offset) : cacheOffset,
+        node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     RColor* clip = enclosingClip;
     PendingClip maskClip;
@@ -105,7 +105,9 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     PendingClip scrollClip;
     if (scroll) {
         scrollClip = {newClipFill(), &newEdgeList()};
-        for (int k = 0; k < 4; ++k) scrollClip.edges->addLine(scroll->corners[k], scroll->corners[(k + 1) % 4], scrollClip.fill);
+        for (int k = 0; k < 4; ++k) {
+            scrollClip.edges->addLine(scroll->corners[k], scroll->corners[(k + 1) % 4], scrollClip.fill);
+        }
     }
     updateRenderObject(node, own, scroll ? scrollClip.fill : clip);
     if (scroll) registerClip(scrollClip, clip);

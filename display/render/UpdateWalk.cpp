@@ -36,8 +36,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     // A scroll rectangle moves the node's content, through its cache or, off the cache path, as the
     // render walk moves it.
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
-    const std::optional<ScrollRectClip> scrollRect = scrollRectClipOf(node, device, cacheOffset);
-    const std::optional<SPOINT> scroll = scrollRect ? std::optional<SPOINT>(scrollRect->offset) : cacheOffset;
+    const std::optional<SPOINT> scroll = walkedScrollOffset(scrollRectClipOf(node, device, cacheOffset), cacheOffset);
     if (scroll) {
         device.tx -= scroll->x;
         device.ty -= scroll->y;

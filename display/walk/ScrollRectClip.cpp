@@ -7,8 +7,8 @@ namespace lumio {
 
 const NodeRenderingState* scrollRectStateOf(const SObject& node) {
     const NodeRenderingState* state = node.renderingState();
-    if (state == nullptr || !state->hasCacheTarget || (state->cacheReasons & kCacheReasonScrollRect) == 0) return nullptr;
-    return state;
+    const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
+    return scrolls ? state : nullptr;
 }
 
 std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,

@@ -31,4 +31,11 @@ struct ScrollRectClip {
 [[nodiscard]] std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
                                                              const std::optional<SPOINT>& cacheOffset);
 
+// The offset a walk moves the node's content by: the scroll rectangle's, else the cache's (a cached
+// node without a scroll rectangle: (0, 0)); none for a node with neither.
+[[nodiscard]] inline std::optional<SPOINT> walkedScrollOffset(const std::optional<ScrollRectClip>& scroll,
+                                                              const std::optional<SPOINT>& cacheOffset) {
+    return scroll ? std::optional<SPOINT>(scroll->offset) : cacheOffset;
+}
+
 }  // namespace lumio

@@ -1,8 +1,9 @@
 // Display trees from fuzzer bytes: nodes of any kind at any depth with clip depths, masks (also
-// masks of their own ancestors), invisible nodes, mouse flags, scaling grids, scroll rectangles and matrices (huge ones too), drawing
-// polygons with any coordinates; updated, rendered once into a small surface and hit-tested at
-// fuzzer points by both walks and the pointer-target search. Button records from the same bytes go
-// through the record reader, the state planning and the queueing of condition actions.
+// masks of their own ancestors), invisible nodes, mouse flags, scaling grids, scroll rectangles and
+// matrices (huge ones too), drawing polygons with any coordinates; updated, rendered once into a
+// small surface and hit-tested at fuzzer points by both walks and the pointer-target search. Button
+// records from the same bytes go through the record reader, the state planning and the queueing of
+// condition actions.
 #include <cstddef>
 #include <cstdint>
 #include <map>

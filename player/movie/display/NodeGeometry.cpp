@@ -190,7 +190,6 @@ SPOINT stageToLocal(const SObject& node, SPOINT point) {
     return shifted(stageToUnscrolled(node, point), scrollOriginOf(node), 1);
 }
 
-
 MATRIX concatenatedMatrix(const SObject& node) {
     MATRIX result = node.matrix;
     for (const SObject* n = node.parent(); n != nullptr; n = n->parent()) {

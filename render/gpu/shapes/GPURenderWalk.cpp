@@ -329,7 +329,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     if (scroll && scroll->empty) return;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
-        node, parent, scroll ? std::optional<SPOINT>(scroll->offset) : cacheOffset,
+        node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
