@@ -45,8 +45,7 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
         const std::optional<SPOINT> cached = host_.cachedScrollOffset(**it);
         const SPOINT scroll =
             walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
-        context.matrix.tx -= scroll.x;
-        context.matrix.ty -= scroll.y;
+        moveByScrollOffset(context.matrix, scroll);
     }
     return context;
 }
@@ -61,8 +60,7 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
         own.matrix = *cache->localToDevice;
         return cache->onSurface;
     }
-    own.matrix.tx -= cache->scrollOffset.x;
-    own.matrix.ty -= cache->scrollOffset.y;
+    moveByScrollOffset(own.matrix, cache->scrollOffset);
     return cache->onSurface;
 }
 
@@ -70,8 +68,7 @@ bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SP
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt);
     if (!scroll) return true;
     own.scale9 = nullptr;
-    own.matrix.tx -= scroll->offset.x;
-    own.matrix.ty -= scroll->offset.y;
+    moveByScrollOffset(own.matrix, scroll->offset);
     return !scroll->empty && quadContains(scroll->corners, point);
 }
 

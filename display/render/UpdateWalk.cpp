@@ -38,8 +38,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<SPOINT> scroll = walkedScrollOffset(scrollRectClipOf(node, device, cacheOffset), cacheOffset);
     if (scroll) {
-        device.tx -= scroll->x;
-        device.ty -= scroll->y;
+        moveByScrollOffset(device, *scroll);
     }
     // The mapping the render walk draws the node's content through: none for a cached node, whose
     // cache draws it afresh.

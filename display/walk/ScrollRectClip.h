@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
+#include "display/geom/SaturatingSum.h"
 
 namespace lumio {
 
@@ -30,6 +32,13 @@ struct ScrollRectClip {
 // paths move the content alike; else the origin under the matrix.
 [[nodiscard]] std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
                                                              const std::optional<SPOINT>& cacheOffset);
+
+// Moves the matrix's translation back by a scroll offset, each coordinate saturating (offsets from
+// scripts may lie anywhere in the coordinate range).
+inline void moveByScrollOffset(MATRIX& matrix, const SPOINT& offset) {
+    matrix.tx = saturatingAdd(matrix.tx, -static_cast<int64_t>(offset.x));
+    matrix.ty = saturatingAdd(matrix.ty, -static_cast<int64_t>(offset.y));
+}
 
 // The offset a walk moves the node's content by: the scroll rectangle's, else the cache's (a cached
 // node without a scroll rectangle: (0, 0)); none for a node with neither.
