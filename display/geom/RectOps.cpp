@@ -45,4 +45,18 @@ bool rectContains(const SRECT& rect, int32_t x, int32_t y) {
     return !rect.isEmpty() && x >= rect.xmin && x <= rect.xmax && y >= rect.ymin && y <= rect.ymax;
 }
 
+bool quadContains(const SPOINT (&corners)[4], const SPOINT& point) {
+    bool odd = false;
+    for (int k = 0, j = 3; k < 4; j = k++) {
+        const SPOINT& a = corners[k];
+        const SPOINT& b = corners[j];
+        if ((a.y > point.y) != (b.y > point.y)) {
+            const double x =
+                a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
+            if (point.x < x) odd = !odd;
+        }
+    }
+    return odd;
+}
+
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 
 namespace lumio {
@@ -22,5 +23,7 @@ namespace lumio {
 [[nodiscard]] bool rectNearlyEqual(const SRECT& a, const SRECT& b, int32_t tolerance);
 // Whether the point lies inside, edges included.
 [[nodiscard]] bool rectContains(const SRECT& rect, int32_t x, int32_t y);
+// Whether the point lies inside the quadrilateral of the four corners, in order, by the even-odd rule.
+[[nodiscard]] bool quadContains(const SPOINT (&corners)[4], const SPOINT& point);
 
 }  // namespace lumio

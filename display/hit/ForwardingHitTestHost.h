@@ -32,7 +32,9 @@ public:
                                                                  bool ignoreBounds) override {
         return inner_.cachedSurfaceAt(node, point, ignoreBounds);
     }
-    [[nodiscard]] SPOINT cachedScrollOffset(SObject& node) override { return inner_.cachedScrollOffset(node); }
+    [[nodiscard]] std::optional<SPOINT> cachedScrollOffset(SObject& node) override {
+        return inner_.cachedScrollOffset(node);
+    }
 
 protected:
     [[nodiscard]] HitTestHost& inner() { return inner_; }

@@ -5,6 +5,7 @@
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/walk/Scale9Context.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
@@ -41,9 +42,10 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     ClipContext context = base_;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         context.applyNode(**it);
-        const SPOINT scroll = host_.cachedScrollOffset(**it);
-        context.matrix.tx -= scroll.x;
-        context.matrix.ty -= scroll.y;
+        const std::optional<SPOINT> cached = host_.cachedScrollOffset(**it);
+        const SPOINT scroll =
+            walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
+        moveByScrollOffset(context.matrix, scroll);
     }
     return context;
 }
@@ -51,16 +53,23 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
 bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
-    if (!cache) return true;
+    if (!cache) return throughScrollRect(node, own, point);
     // The cache draws the node's content afresh, without the scale-9 mapping of the walk outside it.
     own.scale9 = nullptr;
     if (cache->localToDevice) {
         own.matrix = *cache->localToDevice;
         return cache->onSurface;
     }
-    own.matrix.tx -= cache->scrollOffset.x;
-    own.matrix.ty -= cache->scrollOffset.y;
+    moveByScrollOffset(own.matrix, cache->scrollOffset);
     return cache->onSurface;
+}
+
+bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point) {
+    const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt);
+    if (!scroll) return true;
+    own.scale9 = nullptr;
+    moveByScrollOffset(own.matrix, scroll->offset);
+    return !scroll->empty && quadContains(scroll->corners, point);
 }
 
 bool PointerHitTest::isInsideButton(const SObject& node) {

@@ -67,8 +67,8 @@ public:
         return std::nullopt;
     }
     // The device offset by which the scroll rectangle of the cache the stage draws the node through
-    // moves its content; (0, 0) without one.
-    [[nodiscard]] virtual SPOINT cachedScrollOffset(SObject& /*node*/) { return {}; }
+    // moves its content ((0, 0) without a scroll rectangle); none when the node draws through no cache.
+    [[nodiscard]] virtual std::optional<SPOINT> cachedScrollOffset(SObject& /*node*/) { return std::nullopt; }
 };
 
 // The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
@@ -108,6 +108,10 @@ private:
     // the proximity search while one runs), its content where its scroll rectangle moved it: false on
     // a miss, else own moved by the scroll offset.
     bool throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point, bool proximitySearch) const;
+    // The same for a node with a scroll rectangle the stage keeps no cache for (under a mask or a
+    // blend layer, inside another cache, or outside the stage's tree): cut to the rectangle and
+    // moved by its origin, as the render walk draws it.
+    static bool throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point);
     bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
     bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);

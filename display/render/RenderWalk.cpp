@@ -4,12 +4,13 @@
 #include <memory>
 #include <optional>
 
+#include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
-#include "display/geom/ColorTransformCombine.h"
 #include "display/walk/Scale9Context.h"
+#include "display/walk/ScrollRectClip.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -83,21 +84,34 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         node.set(SObjectFlag::Drawn);
         return;
     }
-    // Off the cache path (under a clip layer's shapes) a cached node is moved by its scroll rectangle.
-    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    // Off the cache path (under a clip layer's shapes, a mask or a blend layer, or inside another
+    // cache) a node with a scroll rectangle is moved by its origin and cut to its size, as its cache
+    // would show it; a node the stage caches takes no scale-9 mapping here either.
+    const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
+    if (scroll && scroll->empty) return;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
-        node, parent, scroll, [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own,
-        scale9);
-    if (mask == nullptr) {
-        updateRenderObject(node, own, enclosingClip);
-        return;
+        node, parent, walkedScrollOffset(scroll, cacheOffset),
+        [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
+    RColor* clip = enclosingClip;
+    PendingClip maskClip;
+    if (mask != nullptr) {
+        // A mask without shapes shows nothing of the node.
+        maskClip = buildClipFromSubtree(*mask, ClipContext::ofAncestors(*mask, stage_));
+        if (maskClip.fill == nullptr) return;
+        clip = maskClip.fill;
     }
-    // A mask without shapes shows nothing of the node.
-    const PendingClip clip = buildClipFromSubtree(*mask, ClipContext::ofAncestors(*mask, stage_));
-    if (clip.fill == nullptr) return;
-    updateRenderObject(node, own, clip.fill);
-    registerClip(clip, enclosingClip);
+    PendingClip scrollClip;
+    if (scroll) {
+        scrollClip = {newClipFill(), &newEdgeList()};
+        for (int k = 0; k < 4; ++k) {
+            scrollClip.edges->addLine(scroll->corners[k], scroll->corners[(k + 1) % 4], scrollClip.fill);
+        }
+    }
+    updateRenderObject(node, own, scroll ? scrollClip.fill : clip);
+    if (scroll) registerClip(scrollClip, clip);
+    if (mask != nullptr) registerClip(maskClip, enclosingClip);
 }
 
 void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {

@@ -7,6 +7,7 @@
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
 #include "display/walk/Scale9Context.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
@@ -32,10 +33,12 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     MATRIX outer = parentMatrix;
     MATRIX device;
     MATRIX::concat(local, outer, device);
-    const std::optional<SPOINT> scroll = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    // A scroll rectangle moves the node's content, through its cache or, off the cache path, as the
+    // render walk moves it.
+    const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
+    const std::optional<SPOINT> scroll = walkedScrollOffset(scrollRectClipOf(node, device, cacheOffset), cacheOffset);
     if (scroll) {
-        device.tx -= scroll->x;
-        device.ty -= scroll->y;
+        moveByScrollOffset(device, *scroll);
     }
     // The mapping the render walk draws the node's content through: none for a cached node, whose
     // cache draws it afresh.

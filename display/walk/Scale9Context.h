@@ -8,6 +8,7 @@
 #include "display/geom/SRECT.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/walk/ClipContext.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
@@ -47,8 +48,7 @@ template <typename ContentBounds>
 void placeWalkedContent(SObject& node, const ClipContext& parent, const std::optional<SPOINT>& scroll,
                         ContentBounds&& content, ClipContext& own, std::optional<Scale9Mapping>& storage) {
     if (scroll) {
-        own.matrix.tx -= scroll->x;
-        own.matrix.ty -= scroll->y;
+        moveByScrollOffset(own.matrix, *scroll);
         own.scale9 = nullptr;
         return;
     }

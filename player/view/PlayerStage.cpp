@@ -12,6 +12,9 @@
 
 namespace lumio {
 
+PlayerStage::WindowPlayerOfCore::WindowPlayerOfCore(CorePlayer& player, PlayerVmCore* vm)
+    : player_(player), budget_(vm != nullptr ? vm->bitmapCache() : nullptr) {}
+
 int32_t PlayerStage::WindowPlayerOfCore::contentVersion() const { return player_.contentVersion(); }
 
 bool PlayerStage::WindowPlayerOfCore::aborting() const { return player_.isClosing() || player_.isShutdownPending(); }
@@ -24,7 +27,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     : player_(player),
       content_(content),
       vm_(vm),
-      windowPlayer_(player),
+      windowPlayer_(player, vm),
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
       view_(player, window_, *this),

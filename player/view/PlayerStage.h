@@ -122,17 +122,20 @@ private:
     // goes, in the main target or the cache the object draws into.
     void syncFocusRect();
 
-    // The stage window's questions about the player.
+    // The stage window's questions about the player. Its cached surfaces count in the budget of the
+    // VM's bitmaps (none without a VM), which this keeps alive until the window and its caches are gone.
     class WindowPlayerOfCore final : public WindowPlayer {
     public:
-        explicit WindowPlayerOfCore(CorePlayer& player) : player_(player) {}
+        WindowPlayerOfCore(CorePlayer& player, PlayerVmCore* vm);
         [[nodiscard]] int32_t contentVersion() const override;
         [[nodiscard]] bool aborting() const override;
         [[nodiscard]] int32_t renderMode() const override;
         [[nodiscard]] bool redrawRegionOption() const override;
+        [[nodiscard]] BitmapCache* surfaceBudget() override { return budget_.get(); }
 
     private:
         CorePlayer& player_;
+        std::shared_ptr<BitmapCache> budget_;
     };
 
     CorePlayer& player_;

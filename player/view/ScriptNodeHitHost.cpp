@@ -42,7 +42,7 @@ std::optional<CachedSurfaceHit> ScriptNodeHitHost::cachedSurfaceAt(SObject& node
     return caches_.surfaceAt(node, point, ignoreBounds);
 }
 
-SPOINT ScriptNodeHitHost::cachedScrollOffset(SObject& node) { return caches_.scrollOffset(node).value_or(SPOINT{}); }
+std::optional<SPOINT> ScriptNodeHitHost::cachedScrollOffset(SObject& node) { return caches_.scrollOffset(node); }
 
 SObject* ScriptNodeHitHost::pointerTarget(SObject* hit) {
     for (SObject* node = hit; node != nullptr; node = node->parent()) {

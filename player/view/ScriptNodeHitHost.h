@@ -24,7 +24,7 @@ public:
     [[nodiscard]] SObject* hitArea(SObject& node) override;
     [[nodiscard]] std::optional<CachedSurfaceHit> cachedSurfaceAt(SObject& node, const SPOINT& point,
                                                                  bool ignoreBounds) override;
-    [[nodiscard]] SPOINT cachedScrollOffset(SObject& node) override;
+    [[nodiscard]] std::optional<SPOINT> cachedScrollOffset(SObject& node) override;
 
     // The node that receives the pointer for a hit: a script object that takes no pointer events of
     // its own (a shape, a bitmap) hands the hit to its nearest interactive parent, or to none when

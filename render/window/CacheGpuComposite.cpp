@@ -1,9 +1,9 @@
 // The GPU frames' side of a cache target: the cache drawn as for the rasteriser, then placed from a
 // texture of its pixels; without a cache bitmap, the content drawn inside the scroll rectangle.
 #include <algorithm>
-#include <array>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GPUQuadFill.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/window/CacheTarget.h"
@@ -15,22 +15,6 @@
 namespace lumio {
 
 namespace {
-
-// Fills a convex four-cornered polygon (the parent's supersampled pixels) with a colour; while a
-// mask is being drawn it goes into the stencil.
-void fillCachePolygon(IGPURenderInterface& gpu, const SPOINT (&corners)[4], uint32_t argb) {
-    GPURenderParams solid;
-    solid.color = argb;
-    const GPURenderRecord draw;
-    if (!gpu.setupFill(draw, nullptr, 0, solid, nullptr, 0, nullptr)) return;
-    std::array<float, 8> positions{};
-    for (size_t k = 0; k < 4; ++k) {
-        positions[2 * k] = static_cast<float>(corners[k].x);
-        positions[2 * k + 1] = static_cast<float>(corners[k].y);
-    }
-    static constexpr uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
-    (void)gpu.drawTriangles(positions.data(), nullptr, kQuadIndices, 6);
-}
 
 // The target pixels a polygon (world units, scale of them to a pixel) touches.
 SRECT cachePolygonPixels(const SPOINT (&corners)[4], int32_t scale) {
@@ -121,10 +105,10 @@ void CacheTarget::drawThroughOnGpu(IGPURenderInterface& gpu, const CacheDrawReco
     const UncachedDraw draw = uncachedDraw(record);
     if (draw.clipped) {
         gpu.beginMask(cachePolygonPixels(draw.corners, gpu.renderScale()));
-        fillCachePolygon(gpu, draw.corners, 0xffffffffu);
+        fillGpuQuad(gpu, draw.corners, 0xffffffffu);
         gpu.endMaskContent();
     }
-    if (draw.fillsBackground) fillCachePolygon(gpu, draw.corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
+    if (draw.fillsBackground) fillGpuQuad(gpu, draw.corners, 0xff000000u | cacheReasons.opaqueBackgroundColor);
     drawContent(draw.contentMatrix);
     if (draw.clipped) gpu.popMask();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "display/geom/RectOps.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/BitmapFilter.h"
 #include "render/window/CacheSurfaceItem.h"
@@ -366,18 +367,7 @@ bool CacheTarget::hitTestCache(const SPOINT& point, bool ignoreBounds) const {
     // A cache placed without rotation is clipped by its own bounds.
     const MATRIX::FloatLinear l = record_.matrix.linearAsFloat();
     if (l.b == 0.0f && l.c == 0.0f && inside(parentRect, point)) return true;
-    if (!hasScrollClip_) return false;
-    // Even-odd rule over the clip's four edges.
-    bool odd = false;
-    for (int k = 0, j = 3; k < 4; j = k++) {
-        const SPOINT& a = scrollClipCorners_[k];
-        const SPOINT& b = scrollClipCorners_[j];
-        if ((a.y > point.y) != (b.y > point.y)) {
-            const double x = a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
-            if (point.x < x) odd = !odd;
-        }
-    }
-    return odd;
+    return hasScrollClip_ && quadContains(scrollClipCorners_, point);
 }
 
 void CacheTarget::shiftCachedGeometry(int32_t dx, int32_t dy) {

@@ -1,8 +1,9 @@
 // Display trees from fuzzer bytes: nodes of any kind at any depth with clip depths, masks (also
-// masks of their own ancestors), invisible nodes, mouse flags, scaling grids and matrices (huge ones too), drawing
-// polygons with any coordinates; updated, rendered once into a small surface and hit-tested at
-// fuzzer points by both walks and the pointer-target search. Button records from the same bytes go
-// through the record reader, the state planning and the queueing of condition actions.
+// masks of their own ancestors), invisible nodes, mouse flags, scaling grids, scroll rectangles and
+// matrices (huge ones too), drawing polygons with any coordinates; updated, rendered once into a
+// small surface and hit-tested at fuzzer points by both walks and the pointer-target search. Button
+// records from the same bytes go through the record reader, the state planning and the queueing of
+// condition actions.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include "display/hit/PointerTargetSearch.h"
 #include "display/list/ActionList.h"
 #include "display/list/ChildList.h"
+#include "display/list/NodeCacheTarget.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
@@ -156,6 +158,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((shape & 32) != 0) content.flags[node] = in.byte() & 7;
         // A scaling grid, laid over the node's content by the walks where it fits.
         if ((shape & 64) != 0) node->setScale9Grid(SRECT{in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()});
+        // A scroll rectangle of any origin and size: the walks move and cut the node by it (no caches here).
+        if ((shape & 128) != 0) {
+            NodeRenderingState& state = ensureNodeCacheTarget(*node);
+            state.cacheReasons |= kCacheReasonScrollRect;
+            state.scrollX = in.coordinate();
+            state.scrollY = in.coordinate();
+            state.scrollWidth = in.coordinate();
+            state.scrollHeight = in.coordinate();
+        }
         SObject* parent = nodes[in.byte() % nodes.size()];
         ChildList::insertByDepth(*parent, *node);
         std::vector<SPOINT> polygon(in.byte() % 6);

@@ -6,12 +6,15 @@
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/SaturatingConversion.h"
+#include "display/geom/SaturatingSum.h"
 #include "display/hit/ForwardingHitTestHost.h"
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeHost.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/walk/ClipContext.h"
+#include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
 
 namespace lumio::node_geometry {
@@ -42,6 +45,23 @@ SRECT mappedCornersBox(const SRECT& rect, Map map) {
     return box;
 }
 
+// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
+SPOINT scrollOriginOf(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
+}
+
+// The point moved by sign times by, each coordinate saturating.
+SPOINT shifted(SPOINT point, SPOINT by, int64_t sign) {
+    return {saturatingAdd(point.x, sign * by.x), saturatingAdd(point.y, sign * by.y)};
+}
+
+// A point of the node's space in its parent's: moved by the node's scroll rectangle, as the node's
+// content is drawn, then through its matrix.
+SPOINT pointIntoParent(const SObject& node, SPOINT point) {
+    return node.matrix.transformPoint(shifted(point, scrollOriginOf(node), -1));
+}
+
 // A point of a 3D node's plane in its parent's space.
 SPOINT through3D(const Display3DRecord& record, SPOINT point) {
     const Float4 p = matrix3DTransformVector(record.matrix, static_cast<float>(point.x), static_cast<float>(point.y), 0);
@@ -55,6 +75,32 @@ StageProjectionSpace twipSpaceOf(const SObject& node) {
     space.factor = 20;
     space.frame = node.host().stageFrame();
     return space;
+}
+
+// A stage point in the node's space before its own scroll rectangle moves it: where the rectangle's
+// clip, (0, 0) to its size, is tested.
+SPOINT stageToUnscrolled(const SObject& node, SPOINT point) {
+    // The nodes below the nearest 3D-cached ancestor, whose plane the stage point is first brought
+    // back onto; then each 2D matrix undone, the outermost first.
+    const SObject* projected = nearest3DAncestor(node);
+    std::vector<const SObject*> chain;
+    for (const SObject* n = &node; n != projected; n = n->parent()) chain.push_back(n);
+    if (projected != nullptr) {
+        PerspectiveProjectionRecord projection;
+        Matrix3DValues toProjection{};
+        (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
+        double x = 0.0, y = 0.0;
+        if (planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) {
+            point = {saturatingRound(x), saturatingRound(y)};
+        }
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        // Each ancestor's scroll rectangle moved what lies below it.
+        if (it != chain.rbegin()) point = shifted(point, scrollOriginOf(**std::prev(it)), 1);
+        MATRIX inverse;
+        if (MATRIX::invert((*it)->matrix, inverse, nullptr)) point = inverse.transformPoint(point);
+    }
+    return point;
 }
 
 // The node's place in its parent: its 2D matrix, or for a 3D node its 3D matrix.
@@ -132,7 +178,7 @@ SRECT pixelBoundsInStage(SObject& node) {
 SPOINT localToStage(const SObject& node, SPOINT point) {
     // Up to the nearest 3D-cached ancestor in 2D, then through its projection onto the stage.
     const SObject* projected = nearest3DAncestor(node);
-    for (const SObject* n = &node; n != projected; n = n->parent()) point = n->matrix.transformPoint(point);
+    for (const SObject* n = &node; n != projected; n = n->parent()) point = pointIntoParent(*n, point);
     if (projected == nullptr) return point;
     PerspectiveProjectionRecord projection;
     Matrix3DValues toProjection{};
@@ -141,25 +187,7 @@ SPOINT localToStage(const SObject& node, SPOINT point) {
 }
 
 SPOINT stageToLocal(const SObject& node, SPOINT point) {
-    // The nodes below the nearest 3D-cached ancestor, whose plane the stage point is first brought
-    // back onto; then each 2D matrix undone, the outermost first.
-    const SObject* projected = nearest3DAncestor(node);
-    std::vector<const SObject*> chain;
-    for (const SObject* n = &node; n != projected; n = n->parent()) chain.push_back(n);
-    if (projected != nullptr) {
-        PerspectiveProjectionRecord projection;
-        Matrix3DValues toProjection{};
-        (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
-        double x = 0.0, y = 0.0;
-        if (planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) {
-            point = {saturatingRound(x), saturatingRound(y)};
-        }
-    }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        MATRIX inverse;
-        if (MATRIX::invert((*it)->matrix, inverse, nullptr)) point = inverse.transformPoint(point);
-    }
-    return point;
+    return shifted(stageToUnscrolled(node, point), scrollOriginOf(node), 1);
 }
 
 MATRIX concatenatedMatrix(const SObject& node) {

@@ -8,6 +8,7 @@
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/walk/Scale9Context.h"
+#include "display/walk/ScrollRectClip.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
@@ -17,6 +18,7 @@
 #include "player/movie/shapes/GpuTextDrawing.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GPUQuadFill.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/shapes/GPUClipEdgeShape.h"
 #include "render/software/RColor.h"
@@ -319,24 +321,32 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         return;
     }
     // Off the cache path (in a clip bracket: outside every bracket a cached node was drawn above) a
-    // cached node is moved by its scroll rectangle.
-    const std::optional<SPOINT> scroll =
+    // cached node is moved by its scroll rectangle; a node with a scroll rectangle under a mask or a
+    // blend layer is moved and cut to it, as the rasteriser's walk draws it.
+    const std::optional<SPOINT> cacheOffset =
         caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
+    const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
+    if (scroll && scroll->empty) return;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
-        node, parent, scroll, [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own,
-        scale9);
+        node, parent, walkedScrollOffset(scroll, cacheOffset),
+        [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
-    if (SObject* mask = node.maskPartner()) {
+    SObject* mask = node.maskPartner();
+    if (mask != nullptr) {
         renderer_.beginMask(area_);
         drawMaskShapes(*mask, ClipContext::ofAncestors(*mask, stage_));
         renderer_.endMaskContent();
-        updateRenderObject(node, own);
-        renderer_.popMask();
-    } else {
-        updateRenderObject(node, own);
     }
+    if (scroll) {
+        renderer_.beginMask(area_);
+        fillGpuQuad(renderer_, scroll->corners, 0xffffffffu);
+        renderer_.endMaskContent();
+    }
+    updateRenderObject(node, own);
+    if (scroll) renderer_.popMask();
+    if (mask != nullptr) renderer_.popMask();
     if (layered) renderer_.endLayer(blend);
 }
 

@@ -1,8 +1,9 @@
 // The pointer through scroll rectangles: a sprite at (10, 10) whose scroll rectangle starts at (50, 40)
 // shows its children moved up and left by that origin and cut to the rectangle's 30 x 20 pixels, and the
 // pointer finds them where they show: not where they would lie unscrolled, not on the parts the
-// rectangle cuts away. A sprite cached as a bitmap takes the pointer as drawn. A new scroll rectangle
-// moves what the pointer finds. Each click names its target.
+// rectangle cuts away. A sprite cached as a bitmap takes the pointer as drawn, and so does a masked
+// scrolled sprite (drawn without a cache). A new scroll rectangle moves what the pointer finds. Each
+// click names its target.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -26,6 +27,17 @@ package {
       var plain:Sprite = box("plain", 50, 5, 20, 10, 0x0000FF);
       plain.cacheAsBitmap = true;
       addChild(plain);
+      // Under a mask the stage keeps no cache for the scrolled sprite: it takes the pointer as drawn.
+      var masked:Sprite = new Sprite();
+      masked.name = "masked";
+      masked.x = 10;
+      masked.y = 45;
+      masked.addChild(box("inmask", 20, 0, 10, 10, 0xFF00FF));
+      masked.scrollRect = new Rectangle(20, 0, 30, 20);
+      addChild(masked);
+      var cover:Sprite = box("cover", 0, 0, 100, 80, 0xFFFFFF);
+      addChild(cover);
+      masked.mask = cover;
       stage.addEventListener(MouseEvent.CLICK, onClick);
       addEventListener(Event.ENTER_FRAME, onFrame);
     }

@@ -1,0 +1,27 @@
+#include "display/walk/ScrollRectClip.h"
+
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+
+namespace lumio {
+
+const NodeRenderingState* scrollRectStateOf(const SObject& node) {
+    const NodeRenderingState* state = node.renderingState();
+    const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
+    return scrolls ? state : nullptr;
+}
+
+std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
+                                               const std::optional<SPOINT>& cacheOffset) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    if (state == nullptr) return std::nullopt;
+    ScrollRectClip clip;
+    const int32_t w = state->scrollWidth, h = state->scrollHeight;
+    clip.empty = w <= 0 || h <= 0;
+    const SPOINT local[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    for (int k = 0; k < 4; ++k) clip.corners[k] = device.transformPoint(local[k]);
+    clip.offset = cacheOffset ? *cacheOffset : device.deltaTransformPoint({state->scrollX, state->scrollY});
+    return clip;
+}
+
+}  // namespace lumio

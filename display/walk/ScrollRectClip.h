@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SPOINT.h"
+#include "display/geom/SaturatingSum.h"
+
+namespace lumio {
+
+class SObject;
+struct NodeRenderingState;
+
+// The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
+// node's space); null for any other node.
+[[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
+
+// A node's scroll rectangle as a walk that draws the node off its cache applies it: the content moved
+// by the rectangle's origin and cut to the rectangle's size, both under the node's device matrix.
+struct ScrollRectClip {
+    // The rectangle's corners, (0, 0) to its size in the node's space, in device units.
+    SPOINT corners[4];
+    // The device offset by which the origin moves the node's content.
+    SPOINT offset;
+    // A rectangle without area shows nothing.
+    bool empty = false;
+};
+
+// The clip of the node's scroll rectangle under its device matrix (before the scroll moves it); none
+// without one. The offset is the cache's when the stage keeps one (cacheOffset), so that both
+// paths move the content alike; else the origin under the matrix.
+[[nodiscard]] std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
+                                                             const std::optional<SPOINT>& cacheOffset);
+
+// Moves the matrix's translation back by a scroll offset, each coordinate saturating (offsets from
+// scripts may lie anywhere in the coordinate range).
+inline void moveByScrollOffset(MATRIX& matrix, const SPOINT& offset) {
+    matrix.tx = saturatingAdd(matrix.tx, -static_cast<int64_t>(offset.x));
+    matrix.ty = saturatingAdd(matrix.ty, -static_cast<int64_t>(offset.y));
+}
+
+// The offset a walk moves the node's content by: the scroll rectangle's, else the cache's (a cached
+// node without a scroll rectangle: (0, 0)); none for a node with neither.
+[[nodiscard]] inline std::optional<SPOINT> walkedScrollOffset(const std::optional<ScrollRectClip>& scroll,
+                                                              const std::optional<SPOINT>& cacheOffset) {
+    return scroll ? std::optional<SPOINT>(scroll->offset) : cacheOffset;
+}
+
+}  // namespace lumio
