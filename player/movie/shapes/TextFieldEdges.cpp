@@ -96,6 +96,38 @@ public:
         return outlines.drawGlyph(index, glyphToDevice(format, glyph, EmbeddedFontOutlines::kEmTwips), builder_);
     }
 
+    // A glyph too large for a bitmap, filled from its outline by the non-zero rule above the fills
+    // before, in its colour.
+    void vectorGlyph(const classic::VectorGlyph& glyph) {
+        startLayer();
+        builder_.setFills(fillOf(glyph.colour), nullptr, EdgeRule::NonZero);
+        // Outline units to device units: the glyph's matrix to device pixels at the supersampling factor.
+        const double f = std::max(request_.factor, 1);
+        const auto device = [&](float x, float y) {
+            return FloatPoint{static_cast<float>((glyph.a * x + glyph.c * y + glyph.tx) * f),
+                              static_cast<float>((glyph.b * x + glyph.d * y + glyph.ty) * f)};
+        };
+        FloatPoint start{}, pen{};
+        const auto closeContour = [&] {
+            if (pen.x != start.x || pen.y != start.y) builder_.addCurve(curveFromFloatLine(pen, start));
+        };
+        for (const classic::OutlinePoint& point : glyph.outline.points) {
+            const FloatPoint to = device(point.x, point.y);
+            switch (point.command) {
+                case classic::OutlineCommand::MoveTo:
+                    closeContour();
+                    start = to;
+                    break;
+                case classic::OutlineCommand::LineTo: builder_.addCurve(curveFromFloatLine(pen, to)); break;
+                case classic::OutlineCommand::QuadTo:
+                    builder_.addCurve(makeCurveFromFloats(pen, device(point.cx, point.cy), to));
+                    break;
+            }
+            pen = to;
+        }
+        closeContour();
+    }
+
     // false when the font's data is damaged (the movie was asked to stop).
     bool shapeGlyph(const MovieFieldFont& font, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
                     uint32_t color, bool& drawn) {
@@ -238,8 +270,9 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
         if (!source) source = std::make_unique<MovieGlyphFont>(*font);
         uint32_t colour = shown(glyph, format);
         if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
-        if (!classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                      static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
+        // A glyph too large for a bitmap is queued with its outline.
+        if (!classic::placeGlyphOrOutline(renderer, *source, glyph.code, colour, format.pointHeight(),
+                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
             font->record().movie->status() != LoadStatus::Ok) {
             return false;
         }
@@ -248,8 +281,8 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
 }
 
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
-// over the frame (`drawn` set when a glyph was queued); false when a font's data is damaged (the
-// movie was asked to stop).
+// over the frame, and above it those too large for a bitmap filled from their outlines (`drawn` set
+// when a glyph was queued); false when a font's data is damaged (the movie was asked to stop).
 bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
                         const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
                         const ShownGlyphColor& shown, TextFieldEdgeWalk& walk, bool& drawn) {
@@ -258,9 +291,12 @@ bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, c
                              shown, *run)) {
         return false;
     }
-    if (run->glyphCount() == 0) return true;
-    walk.glyphRun(std::move(run), glyphRunRect(field));
+    if (run->glyphCount() == 0 && run->vectorGlyphs().empty()) return true;
     drawn = true;
+    // The glyph-run fill holds the run while it paints.
+    const classic::GlyphRunFill& queued = *run;
+    if (run->glyphCount() > 0) walk.glyphRun(std::move(run), glyphRunRect(field));
+    for (const classic::VectorGlyph& glyph : queued.vectorGlyphs()) walk.vectorGlyph(glyph);
     return true;
 }
 
@@ -478,13 +514,18 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         if (!queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) return std::nullopt;
         shown = field.frameRect();
     }
+    // Glyphs too large for a bitmap are meshed before anything is drawn: one that cannot be leaves the
+    // field to the rasteriser.
+    IGPURenderInterface& renderer = request.renderer;
+    std::optional<classic::GpuGlyphRunMeshes> meshes = classic::meshGlyphRunOnGpu(run, renderer);
+    if (!meshes) return std::nullopt;
     bool drawn = false;
     for (const FieldRectangle& part : parts.under) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     if (damaged) return false;
-    if (run.glyphCount() == 0) return drawn;
-    // Upright, glyphs wholly inside what shows need no mask.
-    IGPURenderInterface& renderer = request.renderer;
+    if (run.glyphCount() == 0 && run.vectorGlyphs().empty()) return drawn;
+    // Upright, glyphs wholly inside what shows need no mask. Vector glyphs, as the rasteriser's
+    // edges of them, are not cut by it.
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
     const double f = std::max(request.factor, 1);
@@ -502,8 +543,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
         renderer.endMaskContent();
     }
-    // A field's glyphs all have bitmaps: none is left to the rasteriser.
-    drawn = classic::drawGlyphRunFillOnGpu(run, renderer).value_or(false) || drawn;
+    drawn = classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer) || drawn;
     if (masked) renderer.popMask();
     return drawn;
 }

@@ -310,8 +310,8 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
         const auto height =
             static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
         // A glyph too large for a bitmap is drawn from its outline.
-        (void)lumio::classic::placeGpuGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
-                                            static_cast<float>(pen.x), static_cast<float>(pen.y), run);
+        (void)lumio::classic::placeGlyphOrOutline(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour,
+                                                  height, static_cast<float>(pen.x), static_cast<float>(pen.y), run);
     }
     return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }

@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace lumio {
@@ -56,10 +55,6 @@ public:
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
     // Drops the shapes and textures whose characters are gone.
     void dropUnowned();
-    // A text node whose glyph outlines, as a clip, passed what one mesh holds: trees holding it are
-    // left to the rasteriser.
-    void noteUnmeshedClipText(const SObject& node) { unmeshedClipTexts_.insert(&node); }
-    [[nodiscard]] bool hasUnmeshedClipText(const SObject& node) const { return unmeshedClipTexts_.contains(&node); }
     // The characters whose shapes or textures are held.
     [[nodiscard]] size_t characterCount() const { return meshes_.size() + resources_.size(); }
 
@@ -78,7 +73,6 @@ private:
     bool missingBitmap_ = false;
     // The records' drop count at the last sweep for unowned leftovers.
     uint64_t sweptAtDrop_ = 0;
-    std::unordered_set<const SObject*> unmeshedClipTexts_;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
