@@ -97,10 +97,12 @@ public:
     }
 
     // A glyph too large for a bitmap, filled from its outline by the non-zero rule above the fills
-    // before, in its colour.
+    // before, in its colour (the colour transform already applied).
     void vectorGlyph(const classic::VectorGlyph& glyph) {
+        TextContentRequest untinted = request_;
+        untinted.colorTransform = ColorTransform{};
+        builder_.setFills(pushTextColorFill(untinted, glyph.colour, nextOrder_++, out_), nullptr, EdgeRule::NonZero);
         startLayer();
-        builder_.setFills(fillOf(glyph.colour), nullptr, EdgeRule::NonZero);
         // Outline units to device units: the glyph's matrix to device pixels at the supersampling factor.
         const double f = std::max(request_.factor, 1);
         const auto device = [&](float x, float y) {

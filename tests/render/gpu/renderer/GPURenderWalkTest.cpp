@@ -726,8 +726,8 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
     // Enlarged 60 and 100 times the texts' glyphs pass the largest glyph bitmap: nothing goes up to
-    // a texture (neither the atlas nor a painted bitmap), and both walks still show them (the stem of
-    // the fields' "T" over their background) where nothing else paints.
+    // a texture (neither the atlas nor a painted bitmap), and both walks still show them (the left
+    // edge of the fields' "T" stem over their background) where nothing else paints.
     struct HugeText {
         WalkScene scene;
         uint32_t paper;  // what shows where no glyph does
@@ -736,11 +736,16 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
     const HugeText texts[] = {
         {{"a static text", {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .scale = 60.0f}}}, kWalkBackground},
         {{"a field with advanced anti-aliasing",
-          {{.id = 0, .depth = 1, .x = -15360, .y = -27360, .field = "T", .advanced = true, .scale = 100.0f}}},
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .field = "T", .advanced = true, .scale = 100.0f}}},
          kFieldBackground},
         {{"a field drawn anti-aliased on the GPU only",
-          {{.id = 0, .depth = 1, .x = -15360, .y = -27360, .field = "T", .scale = 100.0f}}},
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .field = "T", .scale = 100.0f}}},
          kFieldBackground},
+        // Half alpha and a red offset over white.
+        {{"a tinted field with advanced anti-aliasing",
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .tinted = true, .field = "T", .advanced = true,
+            .scale = 100.0f}}},
+         0xFFF8E8},
     };
     GPUCharacterShapes shapes;
     WalkStage blank(WalkScene{"nothing", {}});
