@@ -465,9 +465,15 @@ bool GPURenderWalk::drawTextOutlines(SObject& node, const ClipContext& own) {
     RColor clipFill;
     REdgeList edges;
     content_.buildClipShapes(node, own.matrix, &clipFill, edges);
+    bool meshed = true;
     for (const std::unique_ptr<GPUShape>& outlines : gpuShapesOfClipEdges(edges.head(), worldArea_)) {
-        // Outlines too dense for one mesh leave the node's trees to the rasteriser from now on.
-        if (!drawClipEdgeShape(*outlines, renderer_)) node.ensureRenderingState().clipOutlinesUnmeshable = true;
+        meshed = drawClipEdgeShape(*outlines, renderer_) && meshed;
+    }
+    // Outlines too dense for one mesh are filled row by row this frame, and leave the node's trees to
+    // the rasteriser from then on.
+    if (!meshed) {
+        fillClipEdgeRows(edges.head(), worldArea_, renderer_.renderScale(), renderer_);
+        node.ensureRenderingState().clipOutlinesUnmeshable = true;
     }
     return edges.head() != nullptr;
 }

@@ -550,7 +550,7 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
     }
 }
 
-TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshLeaveTheTreeToTheRasteriser) {
+TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRasteriser) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
@@ -561,10 +561,16 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshLeaveTheTreeToTheRasteriser) {
                               {{.id = 0, .depth = 1, .clipDepth = 2, .field = line.c_str(),
                                 .look = {.frame = {0, 2000000, 0, 560}}, .scale = 0.5f},
                                {3, 2}}});
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
     GPUMovieTreeRenderer renderer;
     stage.stageTree.setGpuRenderer(&renderer);
     ASSERT_TRUE(stage.stageTree.drawsOnGpu());
-    (void)stage.gpuWindowFrame(device, renderer);
+    // The frame that finds them fills the clip row by row, as the rasteriser clips.
+    const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
+    const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+    EXPECT_LE(c.maxInteriorDiff, 4);
+    // (The clip left empty gives 18 dB.)
+    EXPECT_GE(c.psnr, 25.0);
     EXPECT_FALSE(stage.stageTree.drawsOnGpu());
 }
 
