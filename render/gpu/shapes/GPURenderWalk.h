@@ -126,7 +126,8 @@ private:
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
     // A text's glyph outlines (a field's, static text's or text line's) into the mask being drawn,
-    // as the rasteriser clips by them; false when the text has none (empty or blank).
+    // as the rasteriser clips by them (row by row when they are too dense to mesh, which marks the
+    // node for the rasteriser from then on); false when the text has none (empty or blank).
     bool drawTextOutlines(SObject& node, const ClipContext& own);
     // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
     // in the area, drawn as one texture (what the GPU does not draw itself: device text, static
