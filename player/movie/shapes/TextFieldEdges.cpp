@@ -13,6 +13,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/EmbeddedGlyphFont.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/GpuTextDrawing.h"
@@ -282,6 +283,34 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return true;
 }
 
+// Places and renders a turned field's device glyphs anti-aliased from their faces' installed
+// outlines (the device rasteriser draws upright glyphs only), as queueAdvancedGlyphs places embedded
+// ones; a glyph its face lacks is left out, as the edges leave it.
+void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
+                              const classic::GlyphTextSettings& text, const GpuTextRequest& request,
+                              const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                              classic::GlyphRunFill& run) {
+    classic::Varnel& context = classic::Varnel::instance();
+    const MATRIX& m = request.matrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, text);
+    std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        EmbeddedFontOutlines* face = outlines.outlinesFor(format);
+        if (face == nullptr) continue;
+        const uint16_t index = face->glyphIndex(glyph.code);
+        if (index == EmbeddedFontOutlines::kMissingGlyph) continue;
+        std::unique_ptr<EmbeddedGlyphFont>& source = sources[face];
+        if (!source) source = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
+        uint32_t colour = shown(glyph, format);
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        (void)classic::placeGlyphOrOutline(renderer, *source, index, colour, format.pointHeight(),
+                                           static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run);
+    }
+}
+
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
 // over the frame, and above it those too large for a bitmap filled from their outlines (`drawn` set
 // when a glyph was queued); false when a font's data is damaged (the movie was asked to stop).
@@ -485,10 +514,17 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
-    if (outlines.deviceTextDrawing() == nullptr || !drawsDeviceTextUpright(matrix)) return false;
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
+    if (!drawsDeviceTextUpright(matrix)) {
+        // Turned, its glyphs are placed from the faces' outlines the rasteriser's edges take.
+        for (std::size_t i = 0; i < formats.size(); ++i) {
+            if (outlines.outlinesFor(formats[i]) == nullptr) return false;
+        }
+        return true;
+    }
+    if (outlines.deviceTextDrawing() == nullptr) return false;
     // Glyphs of a larger em may pass the largest glyph bitmap: such a field is painted by the
     // rasteriser.
-    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].pointHeight() * matrix.getD() > kGpuTextLargestEm) return false;
     }
@@ -511,6 +547,11 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             damaged = !queueAdvancedGlyphs(field, outlines, *text, request.matrix, request.factor,
                                            request.colorTransform, parts.glyphs, parts.shownColor(), run);
             shown = glyphRunRect(field);
+        }
+    } else if (!drawsDeviceTextUpright(request.matrix)) {
+        if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
+            queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
+            shown = field.frameRect();
         }
     } else if (DeviceTextDrawing* device = outlines.deviceTextDrawing()) {
         if (!queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) return std::nullopt;

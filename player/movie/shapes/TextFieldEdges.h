@@ -91,16 +91,16 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          DrawingData& out);
 
 // Whether drawTextFieldOnGpu draws the field under a matrix: one that embeds its fonts, or one in
-// device fonts with the device rasteriser at hand, upright and of glyphs the glyph bitmaps hold
-// (turned device text is drawn by the rasteriser's drawing, with the faces' outlines; huge text
-// into its bitmap).
+// device fonts: turned, with the faces' outlines at hand for every format; upright, with the device
+// rasteriser at hand and of glyphs the glyph bitmaps hold (huge text is drawn into its bitmap).
 [[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and
 // underlines as rectangles under the node's matrix and colour transform, then its glyphs through
 // the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
 // advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
-// draws them into the field's bitmap, each glyph's bitmap made once and kept in the glyph caches.
+// draws them into the field's bitmap (turned, placed so from their faces' outlines), each glyph's
+// bitmap made once and kept in the glyph caches.
 // False when nothing was drawn or a damaged font stopped the drawing; none, with nothing drawn, when
 // a device glyph got no bitmap (the field is left to the rasteriser's drawing).
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,

@@ -1,6 +1,7 @@
 // Text fields on the stage drawn the same by the cpu and gpu renderers: a field of the advanced
 // renderer enlarged until its glyph passes the largest glyph bitmap (filled from its outline on
-// both), and a device-font field masking a square, which clips by its glyphs' outlines.
+// both), a device-font field masking a square, which clips by its glyphs' outlines, and a turned
+// device-font field, placed from its face's outlines.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -36,6 +37,14 @@ package {
       mask.y = 10;
       addChild(mask);
       square.mask = mask;
+
+      var turned:TextField = new TextField();
+      turned.defaultTextFormat = new TextFormat("Liberation Serif", 24, 0x208040);
+      turned.text = "Turned";
+      turned.x = 20;
+      turned.y = 40;
+      turned.rotation = 30;
+      addChild(turned);
       trace("fields shown: " + numChildren);
     }
 
