@@ -512,23 +512,34 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return drawn;
 }
 
-bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
-    if (classic::fieldUsesEmbeddedFonts(field)) return true;
+namespace {
+
+// Whether every format of a device-font field has its face's outlines at hand.
+bool deviceOutlinesForEveryFormat(const classic::RichEdit& field, TextFieldOutlines& outlines) {
     const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
-    if (!drawsDeviceTextUpright(matrix)) {
-        // Turned, its glyphs are placed from the faces' outlines the rasteriser's edges take.
-        for (std::size_t i = 0; i < formats.size(); ++i) {
-            if (outlines.outlinesFor(formats[i]) == nullptr) return false;
-        }
-        return true;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (outlines.outlinesFor(formats[i]) == nullptr) return false;
     }
-    if (outlines.deviceTextDrawing() == nullptr) return false;
-    // Glyphs of a larger em may pass the largest glyph bitmap: such a field is painted by the
-    // rasteriser.
+    return true;
+}
+
+// Whether a device-font field's glyphs go through the atlas as the device rasteriser draws them:
+// upright, with the rasteriser at hand, no em past the largest the glyph bitmaps hold.
+bool drawsDeviceGlyphsThroughAtlas(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
+    if (!drawsDeviceTextUpright(matrix) || outlines.deviceTextDrawing() == nullptr) return false;
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].pointHeight() * matrix.getD() > kGpuTextLargestEm) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
+    if (classic::fieldUsesEmbeddedFonts(field)) return true;
+    // Other device-font fields place their glyphs from the faces' outlines the rasteriser's edges take.
+    return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix) || deviceOutlinesForEveryFormat(field, outlines);
 }
 
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
@@ -548,14 +559,19 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
                                            request.colorTransform, parts.glyphs, parts.shownColor(), run);
             shown = glyphRunRect(field);
         }
-    } else if (!drawsDeviceTextUpright(request.matrix)) {
-        if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
-            queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
-            shown = field.frameRect();
-        }
-    } else if (DeviceTextDrawing* device = outlines.deviceTextDrawing()) {
-        if (!queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) return std::nullopt;
+    } else {
         shown = field.frameRect();
+        DeviceTextDrawing* device = outlines.deviceTextDrawing();
+        const bool atlas = drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix);
+        if (!atlas || !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
+            // A glyph the device bitmaps cannot hold, or a field the rasteriser draws from outlines:
+            // placed from the faces' outlines when every format has them, else left to the rasteriser.
+            if (!deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
+            run.clear();
+            if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
+                queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
+            }
+        }
     }
     // Glyphs too large for a bitmap are meshed before anything is drawn: one that cannot be leaves the
     // field to the rasteriser.

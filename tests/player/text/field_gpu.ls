@@ -1,7 +1,7 @@
 // Text fields on the stage drawn the same by the cpu and gpu renderers: a field of the advanced
 // renderer enlarged until its glyph passes the largest glyph bitmap (filled from its outline on
-// both), a device-font field masking a square, which clips by its glyphs' outlines, and a turned
-// device-font field, placed from its face's outlines.
+// both), a device-font field masking a square, which clips by its glyphs' outlines, and a turned and
+// a greatly enlarged device-font field, placed from their face's outlines.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -45,6 +45,14 @@ package {
       turned.y = 40;
       turned.rotation = 30;
       addChild(turned);
+
+      var large:TextField = new TextField();
+      large.defaultTextFormat = new TextFormat("Liberation Serif", 24, 0x804020);
+      large.text = "l";
+      large.scaleX = large.scaleY = 40;
+      large.x = 40;
+      large.y = -300;
+      addChild(large);
       trace("fields shown: " + numChildren);
     }
 

@@ -387,7 +387,8 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
 
 // Fields in the device face "Sans" resolves to: upright, the GPU walk draws their glyphs through
 // the atlas where the rasteriser draws them into the field's bitmap; turned, of a glyph past the
-// glyph bitmaps or of an em past the largest the GPU draws, the field is painted by the rasteriser.
+// glyph bitmaps or of an em past the largest the GPU draws, and without their faces' outlines (the
+// fixture gives none), the field is painted by the rasteriser.
 struct DeviceTextScene {
     WalkScene scene;
     bool onGpu = true;
