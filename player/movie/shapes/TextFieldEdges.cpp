@@ -283,9 +283,10 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return true;
 }
 
-// Places and renders a turned field's device glyphs anti-aliased from their faces' installed
-// outlines (the device rasteriser draws upright glyphs only), as queueAdvancedGlyphs places embedded
-// ones; a glyph its face lacks is left out, as the edges leave it.
+// Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
+// what the atlas cannot take as the device rasteriser draws it: turned text, glyphs past its
+// bitmaps), as queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the
+// edges leave it.
 void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
                               const classic::GlyphTextSettings& text, const GpuTextRequest& request,
                               const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
