@@ -56,6 +56,9 @@ struct NodeRenderingState {
     // Present while the node is 3D.
     std::unique_ptr<Display3DRecord> display3D;
     std::unique_ptr<PerspectiveProjectionRecord> perspective;
+    // The node's glyph outlines, as a clip, passed what one GPU mesh holds: the GPU walk leaves the
+    // trees holding it to the rasteriser. The mark goes with the node.
+    bool clipOutlinesUnmeshable = false;
 };
 
 }  // namespace lumio

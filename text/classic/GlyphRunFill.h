@@ -29,8 +29,9 @@ struct PlacedGlyph {
     uint8_t luminanceClass = 1;
 };
 
-// A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap), by the GPU
-// path only: the glyph's outline (a 1024-unit em, y up), the matrix from outline units to device
+// A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap): filled by
+// the GPU path in queue order, by the rasteriser's text drawing as edges above the bitmap glyphs.
+// The glyph's outline (a 1024-unit em, y up), the matrix from outline units to device
 // pixels (x' = a x + c y + tx, y' = b x + d y + ty), its colour 0xAARRGGBB, unpremultiplied, and the
 // glyphs with bitmaps queued before it, which it paints over.
 struct VectorGlyph {

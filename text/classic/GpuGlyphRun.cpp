@@ -40,14 +40,18 @@ std::unique_ptr<GPUShape> vectorGlyphShape(const VectorGlyph& glyph) {
     return builder.finishForOneDraw(glyph.colour);
 }
 
+}  // namespace
+
 // A vector glyph meshed for one draw, or none (no shape) for one placed past the world's range.
-struct PreparedVectorGlyph {
+struct GpuGlyphRunMeshes::Mesh {
     std::unique_ptr<GPUShape> shape;
     GPURenderRecord draw;
 };
 
+namespace {
+
 // The glyph's shape meshed for the renderer; none when its outline cannot be meshed.
-std::optional<PreparedVectorGlyph> prepareVectorGlyph(const VectorGlyph& glyph, IGPURenderInterface& renderer) {
+std::optional<GpuGlyphRunMeshes::Mesh> meshVectorGlyph(const VectorGlyph& glyph, IGPURenderInterface& renderer) {
     // Device pixels to the renderer's world units; the shape's units are sixteenths of the outline's.
     const double world = std::max(renderer.renderScale(), 1);
     const double unit = world / kVectorGlyphUnits;
@@ -56,8 +60,8 @@ std::optional<PreparedVectorGlyph> prepareVectorGlyph(const VectorGlyph& glyph, 
     constexpr double kWorldReach = 1 << 30;
     const bool placed = std::fabs(tx) < kWorldReach && std::fabs(ty) < kWorldReach && std::isfinite(glyph.a) &&
                         std::isfinite(glyph.b) && std::isfinite(glyph.c) && std::isfinite(glyph.d);
-    if (!placed) return PreparedVectorGlyph{};
-    PreparedVectorGlyph prepared{vectorGlyphShape(glyph), {}};
+    if (!placed) return GpuGlyphRunMeshes::Mesh{};
+    GpuGlyphRunMeshes::Mesh prepared{vectorGlyphShape(glyph), {}};
     prepared.draw.matrix.form = MATRIX::kFloatForm;
     prepared.draw.matrix.setValues(static_cast<int32_t>(std::lround(tx)), static_cast<int32_t>(std::lround(ty)),
                                    glyph.a * unit, glyph.b * unit, glyph.c * unit, glyph.d * unit);
@@ -69,6 +73,11 @@ std::optional<PreparedVectorGlyph> prepareVectorGlyph(const VectorGlyph& glyph, 
 }
 
 }  // namespace
+
+GpuGlyphRunMeshes::GpuGlyphRunMeshes() = default;
+GpuGlyphRunMeshes::~GpuGlyphRunMeshes() = default;
+GpuGlyphRunMeshes::GpuGlyphRunMeshes(GpuGlyphRunMeshes&&) noexcept = default;
+GpuGlyphRunMeshes& GpuGlyphRunMeshes::operator=(GpuGlyphRunMeshes&&) noexcept = default;
 
 void GlyphAtlasImages::retain(const void* key) {
     const std::lock_guard<std::mutex> guard(lock_);
@@ -107,7 +116,7 @@ GlyphImage GlyphAtlasImages::imageOf(const GlyphBitmap& bitmap) {
     return GlyphImage{&bitmap, bitmap.width, bitmap.height, bitmap.pixels.get()};
 }
 
-bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t code, uint32_t colour,
+bool placeGlyphOrOutline(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t code, uint32_t colour,
                    int32_t fontHeight, float originX, float originY, GlyphRunFill& fill) {
     if (placeFieldGlyph(renderer, font, code, colour, fontHeight, originX, originY, fill)) return true;
     VectorGlyph glyph;
@@ -127,16 +136,19 @@ bool placeGpuGlyph(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t co
     return true;
 }
 
-std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
-    // Every vector glyph is meshed before anything is drawn: one that cannot be leaves the whole text
-    // to the rasteriser.
-    const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
-    std::vector<PreparedVectorGlyph> prepared;
-    for (const VectorGlyph& glyph : vectorGlyphs) {
-        std::optional<PreparedVectorGlyph> shape = prepareVectorGlyph(glyph, renderer);
-        if (!shape) return std::nullopt;
-        prepared.push_back(std::move(*shape));
+std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGPURenderInterface& renderer) {
+    GpuGlyphRunMeshes meshes;
+    for (const VectorGlyph& glyph : fill.vectorGlyphs()) {
+        std::optional<GpuGlyphRunMeshes::Mesh> mesh = meshVectorGlyph(glyph, renderer);
+        if (!mesh) return std::nullopt;
+        meshes.meshes_.push_back(std::move(*mesh));
     }
+    return meshes;
+}
+
+bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer) {
+    const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
+    std::vector<GpuGlyphRunMeshes::Mesh>& prepared = meshes.meshes_;
     bool bitmaps = false;
     for (size_t i = 0; i < fill.glyphCount() && !bitmaps; ++i) bitmaps = static_cast<bool>(fill.glyph(i).bitmap);
     GPUGlyphQuads* quads = bitmaps ? renderer.glyphQuads(Varnel::instance().atlasImages()) : nullptr;
@@ -147,7 +159,7 @@ std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterfac
     const auto drawVectorGlyphsBefore = [&](size_t placed) {
         for (; nextVector < prepared.size() && vectorGlyphs[nextVector].placedBefore <= placed; ++nextVector) {
             if (quads != nullptr) quads->flush();
-            PreparedVectorGlyph& glyph = prepared[nextVector];
+            GpuGlyphRunMeshes::Mesh& glyph = prepared[nextVector];
             if (glyph.shape) drawn = glyph.shape->draw(renderer, glyph.draw, nullptr) || drawn;
         }
     };
@@ -164,6 +176,14 @@ std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterfac
     drawVectorGlyphsBefore(fill.glyphCount());
     if (quads != nullptr) quads->flush();
     return drawn;
+}
+
+std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer) {
+    // Every vector glyph is meshed before anything is drawn: one that cannot be leaves the whole text
+    // to the rasteriser.
+    std::optional<GpuGlyphRunMeshes> meshes = meshGlyphRunOnGpu(fill, renderer);
+    if (!meshes) return std::nullopt;
+    return drawMeshedGlyphRunOnGpu(fill, *meshes, renderer);
 }
 
 }  // namespace lumio::classic

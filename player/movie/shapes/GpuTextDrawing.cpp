@@ -96,7 +96,7 @@ std::optional<bool> drawStaticTextOnGpu(ScriptPlayer& movie, const CharacterReco
             font.checked[glyph.glyphIndex] = true;
         }
         // A glyph too large for a bitmap is drawn from its outline.
-        if (classic::placeGpuGlyph(renderer, font.source, static_cast<uint16_t>(code), colour, glyph.height,
+        if (classic::placeGlyphOrOutline(renderer, font.source, static_cast<uint16_t>(code), colour, glyph.height,
                                    static_cast<float>(glyph.x), static_cast<float>(glyph.y), run)) {
             continue;
         }

@@ -13,6 +13,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/EmbeddedGlyphFont.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/fonts/MovieGlyphFont.h"
 #include "player/movie/shapes/GpuTextDrawing.h"
@@ -94,6 +95,40 @@ public:
         if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
         builder_.setFills(fillOf(color), nullptr, EdgeRule::NonZero);
         return outlines.drawGlyph(index, glyphToDevice(format, glyph, EmbeddedFontOutlines::kEmTwips), builder_);
+    }
+
+    // A glyph too large for a bitmap, filled from its outline by the non-zero rule above the fills
+    // before, in its colour (the colour transform already applied).
+    void vectorGlyph(const classic::VectorGlyph& glyph) {
+        TextContentRequest untinted = request_;
+        untinted.colorTransform = ColorTransform{};
+        builder_.setFills(pushTextColorFill(untinted, glyph.colour, nextOrder_++, out_), nullptr, EdgeRule::NonZero);
+        startLayer();
+        // Outline units to device units: the glyph's matrix to device pixels at the supersampling factor.
+        const double f = std::max(request_.factor, 1);
+        const auto device = [&](float x, float y) {
+            return FloatPoint{static_cast<float>((glyph.a * x + glyph.c * y + glyph.tx) * f),
+                              static_cast<float>((glyph.b * x + glyph.d * y + glyph.ty) * f)};
+        };
+        FloatPoint start{}, pen{};
+        const auto closeContour = [&] {
+            if (pen.x != start.x || pen.y != start.y) builder_.addCurve(curveFromFloatLine(pen, start));
+        };
+        for (const classic::OutlinePoint& point : glyph.outline.points) {
+            const FloatPoint to = device(point.x, point.y);
+            switch (point.command) {
+                case classic::OutlineCommand::MoveTo:
+                    closeContour();
+                    start = to;
+                    break;
+                case classic::OutlineCommand::LineTo: builder_.addCurve(curveFromFloatLine(pen, to)); break;
+                case classic::OutlineCommand::QuadTo:
+                    builder_.addCurve(makeCurveFromFloats(pen, device(point.cx, point.cy), to));
+                    break;
+            }
+            pen = to;
+        }
+        closeContour();
     }
 
     // false when the font's data is damaged (the movie was asked to stop).
@@ -238,8 +273,9 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
         if (!source) source = std::make_unique<MovieGlyphFont>(*font);
         uint32_t colour = shown(glyph, format);
         if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
-        if (!classic::placeFieldGlyph(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                      static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
+        // A glyph too large for a bitmap is queued with its outline.
+        if (!classic::placeGlyphOrOutline(renderer, *source, glyph.code, colour, format.pointHeight(),
+                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
             font->record().movie->status() != LoadStatus::Ok) {
             return false;
         }
@@ -247,9 +283,38 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return true;
 }
 
+// Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
+// what the atlas cannot take as the device rasteriser draws it: turned text, glyphs past its
+// bitmaps), as queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the
+// edges leave it.
+void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
+                              const classic::GlyphTextSettings& text, const GpuTextRequest& request,
+                              const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
+                              classic::GlyphRunFill& run) {
+    classic::Varnel& context = classic::Varnel::instance();
+    const MATRIX& m = request.matrix;
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
+                                      request.factor, text);
+    std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        EmbeddedFontOutlines* face = outlines.outlinesFor(format);
+        if (face == nullptr) continue;
+        const uint16_t index = face->glyphIndex(glyph.code);
+        if (index == EmbeddedFontOutlines::kMissingGlyph) continue;
+        std::unique_ptr<EmbeddedGlyphFont>& source = sources[face];
+        if (!source) source = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
+        uint32_t colour = shown(glyph, format);
+        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
+        (void)classic::placeGlyphOrOutline(renderer, *source, index, colour, format.pointHeight(),
+                                           static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run);
+    }
+}
+
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
-// over the frame (`drawn` set when a glyph was queued); false when a font's data is damaged (the
-// movie was asked to stop).
+// over the frame, and above it those too large for a bitmap filled from their outlines (`drawn` set
+// when a glyph was queued); false when a font's data is damaged (the movie was asked to stop).
 bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, const classic::GlyphTextSettings& text,
                         const TextContentRequest& request, const std::vector<classic::FieldGlyph>& glyphs,
                         const ShownGlyphColor& shown, TextFieldEdgeWalk& walk, bool& drawn) {
@@ -258,9 +323,12 @@ bool drawAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, c
                              shown, *run)) {
         return false;
     }
-    if (run->glyphCount() == 0) return true;
-    walk.glyphRun(std::move(run), glyphRunRect(field));
+    if (run->glyphCount() == 0 && run->vectorGlyphs().empty()) return true;
     drawn = true;
+    // The glyph-run fill holds the run while it paints.
+    const classic::GlyphRunFill& queued = *run;
+    if (run->glyphCount() > 0) walk.glyphRun(std::move(run), glyphRunRect(field));
+    for (const classic::VectorGlyph& glyph : queued.vectorGlyphs()) walk.vectorGlyph(glyph);
     return true;
 }
 
@@ -445,16 +513,34 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     return drawn;
 }
 
-bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
-    if (classic::fieldUsesEmbeddedFonts(field)) return true;
-    if (outlines.deviceTextDrawing() == nullptr || !drawsDeviceTextUpright(matrix)) return false;
-    // Glyphs of a larger em may pass the largest glyph bitmap: such a field is painted by the
-    // rasteriser.
+namespace {
+
+// Whether every format of a device-font field has its face's outlines at hand.
+bool deviceOutlinesForEveryFormat(const classic::RichEdit& field, TextFieldOutlines& outlines) {
+    const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        if (outlines.outlinesFor(formats[i]) == nullptr) return false;
+    }
+    return true;
+}
+
+// Whether a device-font field's glyphs go through the atlas as the device rasteriser draws them:
+// upright, with the rasteriser at hand, no em past the largest the glyph bitmaps hold.
+bool drawsDeviceGlyphsThroughAtlas(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
+    if (!drawsDeviceTextUpright(matrix) || outlines.deviceTextDrawing() == nullptr) return false;
     const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].pointHeight() * matrix.getD() > kGpuTextLargestEm) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
+    if (classic::fieldUsesEmbeddedFonts(field)) return true;
+    // Other device-font fields place their glyphs from the faces' outlines the rasteriser's edges take.
+    return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix) || deviceOutlinesForEveryFormat(field, outlines);
 }
 
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
@@ -474,17 +560,32 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
                                            request.colorTransform, parts.glyphs, parts.shownColor(), run);
             shown = glyphRunRect(field);
         }
-    } else if (DeviceTextDrawing* device = outlines.deviceTextDrawing()) {
-        if (!queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) return std::nullopt;
+    } else {
         shown = field.frameRect();
+        DeviceTextDrawing* device = outlines.deviceTextDrawing();
+        const bool atlas = drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix);
+        if (!atlas || !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
+            // A glyph the device bitmaps cannot hold, or a field the rasteriser draws from outlines:
+            // placed from the faces' outlines when every format has them, else left to the rasteriser.
+            if (!deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
+            run.clear();
+            if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
+                queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
+            }
+        }
     }
+    // Glyphs too large for a bitmap are meshed before anything is drawn: one that cannot be leaves the
+    // field to the rasteriser.
+    IGPURenderInterface& renderer = request.renderer;
+    std::optional<classic::GpuGlyphRunMeshes> meshes = classic::meshGlyphRunOnGpu(run, renderer);
+    if (!meshes) return std::nullopt;
     bool drawn = false;
     for (const FieldRectangle& part : parts.under) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     if (damaged) return false;
-    if (run.glyphCount() == 0) return drawn;
-    // Upright, glyphs wholly inside what shows need no mask.
-    IGPURenderInterface& renderer = request.renderer;
+    if (run.glyphCount() == 0 && run.vectorGlyphs().empty()) return drawn;
+    // Upright, glyphs wholly inside what shows need no mask. Vector glyphs, as the rasteriser's
+    // edges of them, are not cut by it.
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
     const double f = std::max(request.factor, 1);
@@ -502,8 +603,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
         renderer.endMaskContent();
     }
-    // A field's glyphs all have bitmaps: none is left to the rasteriser.
-    drawn = classic::drawGlyphRunFillOnGpu(run, renderer).value_or(false) || drawn;
+    drawn = classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer) || drawn;
     if (masked) renderer.popMask();
     return drawn;
 }

@@ -91,18 +91,19 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          DrawingData& out);
 
 // Whether drawTextFieldOnGpu draws the field under a matrix: one that embeds its fonts, or one in
-// device fonts with the device rasteriser at hand, upright and of glyphs the glyph bitmaps hold
-// (turned device text is drawn by the rasteriser's drawing, with the faces' outlines; huge text
-// into its bitmap).
+// device fonts, upright with the device rasteriser at hand and of an em the glyph bitmaps hold, or
+// with its faces' outlines at hand for every format.
 [[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and
 // underlines as rectangles under the node's matrix and colour transform, then its glyphs through
 // the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
 // advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
-// draws them into the field's bitmap, each glyph's bitmap made once and kept in the glyph caches.
-// False when nothing was drawn or a damaged font stopped the drawing; none, with nothing drawn, when
-// a device glyph got no bitmap (the field is left to the rasteriser's drawing).
+// draws them into the field's bitmap, or, turned, enlarged past the glyph bitmaps or of a glyph they
+// cannot hold, placed so from their faces' outlines, each glyph's bitmap made once and kept in the
+// glyph caches. False when nothing was drawn or a damaged font stopped the drawing; none, with
+// nothing drawn, when a device glyph got no bitmap and a face has no outlines (the field is left to
+// the rasteriser's drawing).
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const GpuTextRequest& request);
 

@@ -226,22 +226,32 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     return drawn;
 }
 
-bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
-    if (glyphs.empty()) return false;
-    const auto embedded = [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; };
-    // Glyphs turned on the line are drawn by the rasteriser.
-    if (hasTurnedGlyph()) return false;
-    if (std::all_of(glyphs.begin(), glyphs.end(), embedded)) return true;
-    // Device faces where the rasteriser draws them into a bitmap: an upright line under an upright
-    // matrix, of glyphs the glyph bitmaps hold.
-    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    if (fonts == nullptr || fonts->drawing() == nullptr || (rotation & 3) != 0 ||
-        std::any_of(glyphs.begin(), glyphs.end(), embedded) || !lumio::drawsDeviceTextUpright(matrix)) {
+namespace {
+
+// Whether the line's glyphs go through the glyph atlas where the rasteriser draws them into the
+// line's bitmap: an upright line of device faces only, none turned on the line, under an upright
+// matrix, of glyphs the glyph bitmaps hold.
+bool drawsDeviceGlyphsThroughAtlas(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
+    if (fonts == nullptr || fonts->drawing() == nullptr || (line.rotation & 3) != 0 || line.hasTurnedGlyph() ||
+        !lumio::drawsDeviceTextUpright(matrix)) {
         return false;
     }
-    return std::all_of(glyphs.begin(), glyphs.end(), [&matrix](const DrawnGlyph& glyph) {
-        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
+    return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
+        return line.embeddedFontOf(glyph.face) == nullptr &&
+               static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
     });
+}
+
+}  // namespace
+
+bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
+    if (glyphs.empty()) return false;
+    ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
+    if (drawsDeviceGlyphsThroughAtlas(*this, matrix, fonts)) return true;
+    // Any other line is placed glyph by glyph from its faces' outlines (device faces' from their
+    // installed files), as the rasteriser's edges of it are.
+    return fonts != nullptr ||
+           std::all_of(glyphs.begin(), glyphs.end(), [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face); });
 }
 
 namespace {
@@ -271,22 +281,12 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // The outlines keep one path buffer each: drawing is serialised as the edges' is.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
-    if (lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
-        drawing != nullptr && !glyphs.empty() && embeddedFontOf(glyphs.front().face) == nullptr) {
-        // A line of device faces (drawsTextOnGpu took it whole): a glyph the bitmaps cannot hold
-        // leaves the line to the rasteriser.
+    if (drawsDeviceGlyphsThroughAtlas(*this, request.matrix, fonts)) {
+        // A glyph the bitmaps cannot hold leaves the line to the rasteriser.
         lumio::classic::GlyphRunFill run(lumio::classic::Varnel::instance().glyphLock(), nullptr);
-        if (!queueLineDeviceGlyphs(*this, drawing->rasterizer, request, run)) return std::nullopt;
+        if (!queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request, run)) return std::nullopt;
         return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
     }
-    // Glyphs are placed in the line's own frame, turned with the line into the node's.
-    const int* turn = kLineQuarterTurns[rotation & 3];
-    lumio::MATRIX local;
-    local.form = lumio::MATRIX::kFloatForm;
-    local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);
-    lumio::MATRIX node = request.matrix;
-    lumio::MATRIX m;
-    lumio::MATRIX::concat(local, node, m);
     lumio::classic::GlyphTextSettings text;
     text.settings.renderer = lumio::classic::kTextRendererAdvanced;
     text.gridFit = lumio::classic::kGridFitSubpixel;
@@ -294,24 +294,50 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
     text.contentVersion = text.movieVersion =
         static_cast<uint16_t>(player != nullptr ? player->content().contentVersion() : kTextLineGlyphVersion);
     lumio::classic::Varnel& context = lumio::classic::Varnel::instance();
-    const lumio::SPOINT origin = m.transformPoint({0, 0});
-    lumio::classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
-                                             request.factor, text);
+    // Glyphs are placed in the frame of their turn (the line's and their own), turned into the
+    // node's: one renderer for each turn met.
+    std::optional<lumio::classic::SVarnelRenderer> renderers[4];
+    const auto rendererOf = [&](int32_t quarterTurns) -> lumio::classic::SVarnelRenderer& {
+        std::optional<lumio::classic::SVarnelRenderer>& renderer = renderers[quarterTurns];
+        if (renderer) return *renderer;
+        const int* turn = kLineQuarterTurns[quarterTurns];
+        lumio::MATRIX local;
+        local.form = lumio::MATRIX::kFloatForm;
+        local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);
+        lumio::MATRIX node = request.matrix;
+        lumio::MATRIX m;
+        lumio::MATRIX::concat(local, node, m);
+        const lumio::SPOINT origin = m.transformPoint({0, 0});
+        return renderer.emplace(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, request.factor,
+                                text);
+    };
     lumio::classic::GlyphRunFill run(context.glyphLock(), nullptr);
     std::unordered_map<const lumio::fonts::FontFace*, std::unique_ptr<lumio::EmbeddedGlyphFont>> sources;
     for (const DrawnGlyph& glyph : glyphs) {
         const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
-        if (embedded == nullptr) continue;
+        lumio::EmbeddedFontOutlines* outlines = embedded != nullptr ? embedded->outlines.get()
+                                                : fonts != nullptr   ? fonts->outlinesOfFace(glyph.face)
+                                                                     : nullptr;
+        if (outlines == nullptr) continue;
         std::unique_ptr<lumio::EmbeddedGlyphFont>& source = sources[glyph.face];
-        if (!source) source = std::make_unique<lumio::EmbeddedGlyphFont>(*embedded->outlines, embedded->name.name);
+        if (!source) {
+            source = std::make_unique<lumio::EmbeddedGlyphFont>(*outlines,
+                                                                embedded != nullptr ? embedded->name.name : std::string());
+        }
         uint32_t colour = glyph.colour;
         if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        const LinePenTwips pen = linePenTwips(glyph, 0);
+        // The pen in the node's frame, turned back into the glyph's (quarter turns are their own
+        // transposes' inverses).
+        const int32_t quarterTurns = lumio::text::combineRotation(rotation & 3, glyph.rotation);
+        const int* turn = kLineQuarterTurns[quarterTurns];
+        const LinePenTwips pen = linePenTwips(glyph, rotation & 3);
+        const double x = turn[0] * pen.x + turn[1] * pen.y, y = turn[2] * pen.x + turn[3] * pen.y;
         const auto height =
             static_cast<int32_t>(std::lround(static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel));
         // A glyph too large for a bitmap is drawn from its outline.
-        (void)lumio::classic::placeGpuGlyph(renderer, *source, static_cast<uint16_t>(glyph.glyph), colour, height,
-                                            static_cast<float>(pen.x), static_cast<float>(pen.y), run);
+        (void)lumio::classic::placeGlyphOrOutline(rendererOf(quarterTurns), *source,
+                                                  static_cast<uint16_t>(glyph.glyph), colour, height,
+                                                  static_cast<float>(x), static_cast<float>(y), run);
     }
     return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);
 }

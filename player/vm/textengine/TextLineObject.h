@@ -93,10 +93,12 @@ public:
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
     // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
-    // A line whose glyphs all come from embedded faces draws through the GPU; one with device faces
-    // is painted into a bitmap.
+    // Every line draws through the GPU when the device faces it shows are at hand (or it shows none).
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
-    // The glyphs placed and rendered anti-aliased (grid fit subpixel), through the glyph atlas.
+    // Through the glyph atlas: an upright line of device faces under an upright matrix as the
+    // rasteriser draws it into its bitmap; any other the glyphs of its faces' outlines (device faces'
+    // from their installed files) placed and rendered anti-aliased (grid fit subpixel), each turned
+    // with the line and by its own turns, those too large for a bitmap filled from their outlines.
     std::optional<bool> drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was

@@ -1,8 +1,10 @@
 #include "render/gpu/shapes/GPUClipEdgeShape.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/geom/QuadCurve.h"
+#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 #include "render/software/REdge.h"
@@ -41,6 +43,25 @@ std::unique_ptr<GPUShape> shapeOfGroup(std::vector<BoundedEdge>::const_iterator 
     return builder.finishForOneDraw(0xff000000u);
 }
 
+// Where a downward edge (rows growing from anchor1 to anchor2) crosses row y, which it spans.
+double columnAtRow(const QuadCurve& curve, double y) {
+    const double y0 = curve.anchor1.y, yc = curve.control.y, y2 = curve.anchor2.y;
+    const double x0 = curve.anchor1.x, xc = curve.control.x, x2 = curve.anchor2.x;
+    if (curve.isLine != 0 || y2 == y0) return y2 == y0 ? x0 : x0 + (x2 - x0) * (y - y0) / (y2 - y0);
+    // y(t) = (1 - t)^2 y0 + 2 t (1 - t) yc + t^2 y2, monotonic on [0, 1].
+    const double a = y0 - 2 * yc + y2, b = 2 * (yc - y0), c = y0 - y;
+    double t = 0.0;
+    if (std::fabs(a) < 1e-9) {
+        t = b != 0 ? -c / b : 0.0;
+    } else {
+        const double root = std::sqrt(std::max(b * b - 4 * a * c, 0.0));
+        const double first = (-b + root) / (2 * a);
+        t = first >= 0.0 && first <= 1.0 ? first : (-b - root) / (2 * a);
+    }
+    t = std::clamp(t, 0.0, 1.0);
+    return (1 - t) * (1 - t) * x0 + 2 * t * (1 - t) * xc + t * t * x2;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<GPUShape>> gpuShapesOfClipEdges(const REdge* head, const SRECT& area) {
@@ -74,6 +95,41 @@ bool drawClipEdgeShape(GPUShape& shape, IGPURenderInterface& renderer) {
     draw.matrix.form = MATRIX::kFloatForm;
     draw.matrix.setValues(0, 0, 0.0, 1.0, 1.0, 0.0);
     return shape.draw(renderer, draw, nullptr);
+}
+
+void fillClipEdgeRows(const REdge* head, const SRECT& area, int32_t scale, IGPURenderInterface& renderer) {
+    if (area.isEmpty() || scale < 1) return;
+    GPURenderRecord draw;
+    GPURenderParams fill;
+    fill.setColor(0xff000000u);
+    if (!renderer.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return;
+    struct Crossing {
+        double x;
+        int8_t direction;
+    };
+    std::vector<Crossing> crossings;
+    const int32_t firstRow = static_cast<int32_t>(std::floor(static_cast<double>(area.ymin) / scale));
+    const int32_t endRow = static_cast<int32_t>(std::ceil(static_cast<double>(area.ymax) / scale));
+    for (int32_t row = firstRow; row < endRow; ++row) {
+        const double y = (row + 0.5) * scale;
+        crossings.clear();
+        for (const REdge* edge = head; edge != nullptr; edge = edge->next) {
+            const QuadCurve& curve = edge->curve;
+            // Rows [anchor1.y, anchor2.y): an edge ending on a row hands it to the next.
+            if (y < curve.anchor1.y || y >= curve.anchor2.y) continue;
+            crossings.push_back({columnAtRow(curve, y), edge->direction});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        int32_t winding = 0;
+        for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+            winding += crossings[i].direction;
+            const double left = std::max(crossings[i].x, static_cast<double>(area.xmin));
+            const double right = std::min(crossings[i + 1].x, static_cast<double>(area.xmax));
+            if (winding == 0 || right <= left) continue;
+            (void)renderer.drawQuad(static_cast<float>(left), static_cast<float>(row * scale), static_cast<float>(right),
+                                    static_cast<float>((row + 1) * scale));
+        }
+    }
 }
 
 }  // namespace lumio

@@ -24,4 +24,9 @@ struct REdge;
 // (the shape could not be meshed).
 bool drawClipEdgeShape(GPUShape& shape, IGPURenderInterface& renderer);
 
+// Fills the rows of target pixels of area (world units, `scale` of them to a pixel) that the edges
+// cover by the non-zero rule, sampled at each row's middle, as one rectangle per covered run: the
+// clip of edges too dense to mesh, into the mask being drawn.
+void fillClipEdgeRows(const REdge* head, const SRECT& area, int32_t scale, IGPURenderInterface& renderer);
+
 }  // namespace lumio

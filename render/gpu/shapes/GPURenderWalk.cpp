@@ -5,6 +5,7 @@
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/walk/Scale9Context.h"
@@ -250,7 +251,9 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
                             bool enclosed, bool underGrid) {
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
-    if (shapes.hasUnmeshedClipText(root)) return false;
+    if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
+        return false;
+    }
     // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
     if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
@@ -472,9 +475,15 @@ bool GPURenderWalk::drawTextOutlines(SObject& node, const ClipContext& own) {
     RColor clipFill;
     REdgeList edges;
     content_.buildClipShapes(node, own.matrix, &clipFill, edges);
+    bool meshed = true;
     for (const std::unique_ptr<GPUShape>& outlines : gpuShapesOfClipEdges(edges.head(), worldArea_)) {
-        // Outlines too dense for one mesh leave the node's trees to the rasteriser from now on.
-        if (!drawClipEdgeShape(*outlines, renderer_)) shapes_.noteUnmeshedClipText(node);
+        meshed = drawClipEdgeShape(*outlines, renderer_) && meshed;
+    }
+    // Outlines too dense for one mesh are filled row by row this frame, and leave the node's trees to
+    // the rasteriser from then on.
+    if (!meshed) {
+        fillClipEdgeRows(edges.head(), worldArea_, renderer_.renderScale(), renderer_);
+        node.ensureRenderingState().clipOutlinesUnmeshable = true;
     }
     return edges.head() != nullptr;
 }

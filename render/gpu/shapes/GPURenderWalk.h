@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace lumio {
@@ -56,10 +55,6 @@ public:
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
     // Drops the shapes and textures whose characters are gone.
     void dropUnowned();
-    // A text node whose glyph outlines, as a clip, passed what one mesh holds: trees holding it are
-    // left to the rasteriser.
-    void noteUnmeshedClipText(const SObject& node) { unmeshedClipTexts_.insert(&node); }
-    [[nodiscard]] bool hasUnmeshedClipText(const SObject& node) const { return unmeshedClipTexts_.contains(&node); }
     // The characters whose shapes or textures are held.
     [[nodiscard]] size_t characterCount() const { return meshes_.size() + resources_.size(); }
 
@@ -78,7 +73,6 @@ private:
     bool missingBitmap_ = false;
     // The records' drop count at the last sweep for unowned leftovers.
     uint64_t sweptAtDrop_ = 0;
-    std::unordered_set<const SObject*> unmeshedClipTexts_;
 };
 
 // The GPU draw pass of the render walk: hands every visible node's shapes to the GPU render
@@ -132,7 +126,8 @@ private:
     // bitmap.
     bool drawText(SObject& node, NodeTextContent& text, const ClipContext& own);
     // A text's glyph outlines (a field's, static text's or text line's) into the mask being drawn,
-    // as the rasteriser clips by them; false when the text has none (empty or blank).
+    // as the rasteriser clips by them (row by row when they are too dense to mesh, which marks the
+    // node for the rasteriser from then on); false when the text has none (empty or blank).
     bool drawTextOutlines(SObject& node, const ClipContext& own);
     // The node's own content painted by the rasteriser into a bitmap of the target pixels it covers
     // in the area, drawn as one texture (what the GPU does not draw itself: device text, static

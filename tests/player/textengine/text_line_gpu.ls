@@ -1,15 +1,19 @@
 // Text-engine lines on the stage drawn the same by the cpu and gpu renderers: a line of glyphs too
 // large for a glyph bitmap (a 200 pixel em in a sprite enlarged six times), a line masking a square,
-// which clips by the glyphs' outlines, and a line in a device font.
+// which clips by the glyphs' outlines, a line in a device font, one mixing an embedded and a device
+// face, a device line turned a quarter and a line whose glyphs are turned on it.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
   import lumio.display.Sprite;
+  import lumio.text.engine.ContentElement;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.GroupElement;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
   import lumio.text.engine.TextLine;
+  import lumio.text.engine.TextRotation;
 
   public class text_line_gpu extends MovieClip {
     public function text_line_gpu() {
@@ -36,6 +40,29 @@ package {
       device.x = 120;
       device.y = 30;
       addChild(device);
+
+      var serif:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      var mixed:TextBlock = new TextBlock(new GroupElement(new <ContentElement>[
+          new TextElement("Mix", new ElementFormat(cff, 22, 0x803020)),
+          new TextElement("ed", new ElementFormat(serif, 22, 0x803020))]));
+      var mixedLine:TextLine = mixed.createTextLine(null, 4000);
+      mixedLine.x = 4;
+      mixedLine.y = 24;
+      addChild(mixedLine);
+
+      var turned:TextBlock = new TextBlock(new TextElement("Up", new ElementFormat(serif, 22, 0x306030)));
+      turned.lineRotation = TextRotation.ROTATE_90;
+      var turnedLine:TextLine = turned.createTextLine(null, 4000);
+      turnedLine.x = 100;
+      turnedLine.y = 4;
+      addChild(turnedLine);
+
+      var glyphTurns:ElementFormat = new ElementFormat(cff, 20, 0x203080);
+      glyphTurns.textRotation = TextRotation.ROTATE_270;
+      var turnedGlyphs:TextLine = new TextBlock(new TextElement("Side", glyphTurns)).createTextLine(null, 4000);
+      turnedGlyphs.x = 10;
+      turnedGlyphs.y = 110;
+      addChild(turnedGlyphs);
       trace("lines shown: " + numChildren);
     }
 

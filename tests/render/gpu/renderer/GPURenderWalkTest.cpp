@@ -387,7 +387,8 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
 
 // Fields in the device face "Sans" resolves to: upright, the GPU walk draws their glyphs through
 // the atlas where the rasteriser draws them into the field's bitmap; turned, of a glyph past the
-// glyph bitmaps or of an em past the largest the GPU draws, the field is painted by the rasteriser.
+// glyph bitmaps or of an em past the largest the GPU draws, and without their faces' outlines (the
+// fixture gives none), the field is painted by the rasteriser.
 struct DeviceTextScene {
     WalkScene scene;
     bool onGpu = true;
@@ -550,7 +551,7 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
     }
 }
 
-TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshLeaveTheTreeToTheRasteriser) {
+TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRasteriser) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
@@ -561,10 +562,16 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshLeaveTheTreeToTheRasteriser) {
                               {{.id = 0, .depth = 1, .clipDepth = 2, .field = line.c_str(),
                                 .look = {.frame = {0, 2000000, 0, 560}}, .scale = 0.5f},
                                {3, 2}}});
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
     GPUMovieTreeRenderer renderer;
     stage.stageTree.setGpuRenderer(&renderer);
     ASSERT_TRUE(stage.stageTree.drawsOnGpu());
-    (void)stage.gpuWindowFrame(device, renderer);
+    // The frame that finds them fills the clip row by row, as the rasteriser clips.
+    const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
+    const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+    EXPECT_LE(c.maxInteriorDiff, 4);
+    // (The clip left empty gives 18 dB.)
+    EXPECT_GE(c.psnr, 25.0);
     EXPECT_FALSE(stage.stageTree.drawsOnGpu());
 }
 
@@ -725,22 +732,47 @@ TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
 TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
-    // At 60 times its size the text's glyphs pass the largest glyph bitmap: nothing goes up to a
-    // texture (neither the atlas nor a painted bitmap), and the frame still shows them.
-    WalkStage stage(WalkScene{"huge", {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .scale = 60.0f}}});
+    // Enlarged 60 and 100 times the texts' glyphs pass the largest glyph bitmap: nothing goes up to
+    // a texture (neither the atlas nor a painted bitmap), and both walks still show them (the left
+    // edge of the fields' "T" stem over their background) where nothing else paints.
+    struct HugeText {
+        WalkScene scene;
+        uint32_t paper;  // what shows where no glyph does
+    };
+    constexpr uint32_t kFieldBackground = 0xE0F0D0;
+    const HugeText texts[] = {
+        {{"a static text", {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .scale = 60.0f}}}, kWalkBackground},
+        {{"a field with advanced anti-aliasing",
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .field = "T", .advanced = true, .scale = 100.0f}}},
+         kFieldBackground},
+        {{"a field drawn anti-aliased on the GPU only",
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .field = "T", .scale = 100.0f}}},
+         kFieldBackground},
+        // Half alpha and a red offset over white.
+        {{"a tinted field with advanced anti-aliasing",
+          {{.id = 0, .depth = 1, .x = -13360, .y = -27360, .tinted = true, .field = "T", .advanced = true,
+            .scale = 100.0f}}},
+         0xFFF8E8},
+    };
     GPUCharacterShapes shapes;
     WalkStage blank(WalkScene{"nothing", {}});
     (void)blank.gpuFrame(device, shapes);
-    const uint64_t uploadsBefore = textureUploads();
-    const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
-    EXPECT_EQ(textureUploads(), uploadsBefore);
-    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
-    int32_t inked = 0;
-    for (const uint32_t pixel : gpu) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
-    EXPECT_GT(inked, 400);
-    const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
-    EXPECT_LE(c.maxInteriorDiff, 4);
-    EXPECT_GE(c.psnr, 20.0);
+    for (const HugeText& text : texts) {
+        SCOPED_TRACE(text.scene.name);
+        WalkStage stage(text.scene);
+        const uint64_t uploadsBefore = textureUploads();
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        EXPECT_EQ(textureUploads(), uploadsBefore);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        for (const std::vector<uint32_t>* frame : {&gpu, &cpu}) {
+            int32_t inked = 0;
+            for (const uint32_t pixel : *frame) inked += (pixel & 0xFFFFFF) != text.paper ? 1 : 0;
+            EXPECT_GT(inked, 400) << (frame == &gpu ? "gpu" : "cpu");
+        }
+        const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 20.0);
+    }
 }
 
 TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
