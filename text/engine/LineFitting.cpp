@@ -4,6 +4,7 @@
 
 #include "text/engine/LineJustification.h"
 #include "text/engine/TextAnalysis.h"
+#include "text/fonts/FixedPoint.h"
 
 namespace lumio::text {
 
@@ -16,8 +17,9 @@ struct FitState {
     int32_t measuredEnd;
     int32_t pendingEnd;
     int32_t width;
-    // What the line's ordinary spaces since its last tab may give up when it is justified.
-    int32_t shrink;
+    // What the line's ordinary spaces since its last tab may give up when it is justified (summed in
+    // 64 bits: spaces widened past the integer range add up without wrapping).
+    int64_t shrink;
     bool hasTabs;
     // A center or end tab still aligning what follows it.
     TabAlignment pendingAlignment;
@@ -56,7 +58,19 @@ public:
     }
 
     // Whether the line so far may be set within the limit.
-    [[nodiscard]] bool fits() const { return state.width - state.shrink <= limit_; }
+    [[nodiscard]] bool fits() const { return fits(state); }
+    [[nodiscard]] bool fits(const FitState& line) const { return int64_t{line.width} - line.shrink <= limit_; }
+
+    // The line so far ending in a hyphen width wide: the hyphen takes its room as a letter would,
+    // from a pending center or end tab first. The scan itself is left as it was.
+    [[nodiscard]] FitState withHyphen(int32_t width) {
+        const FitState scanned = state;
+        grow(width);
+        const FitState hyphenated = state;
+        state = scanned;
+        if (state.tabAtom >= 0) atoms_[state.tabAtom].width = state.tabSpace;
+        return hyphenated;
+    }
 
     FitState state;
 
@@ -71,7 +85,7 @@ private:
     }
 
     void grow(int32_t d) {
-        state.width = heldComposerUnits(int64_t{state.width} + d);
+        state.width = fonts::saturate(int64_t{state.width} + d);
         if (state.pendingAlignment == TabAlignment::start || d <= 0) return;
         int32_t give = state.pendingAlignment == TabAlignment::center ? d / 2 : d;
         give = std::min(give, state.tabSpace);
@@ -130,11 +144,12 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
         const FitState& now = scan.state;
         const FitAtom& last = atoms[now.pendingEnd - 1];
         uint8_t t = last.breakAfter;
-        if (finite && last.softHyphen && t == kNoBreak &&
-            int64_t{now.width} - now.shrink + last.hyphenWidth <= widthLimit) {
-            hyphen = now;
-            hyphen.width = heldComposerUnits(int64_t{now.width} + last.hyphenWidth);
-            haveHyphen = true;
+        if (finite && last.softHyphen && t == kNoBreak) {
+            const FitState hyphenated = scan.withHyphen(last.hyphenWidth);
+            if (scan.fits(hyphenated)) {
+                hyphen = hyphenated;
+                haveHyphen = true;
+            }
         }
         if (!haveFitting || t != kNoBreak) {
             if (finite && !haveFitting && (scan.fits() || (fitFirstAtom && !haveEmergency))) {

@@ -9,12 +9,6 @@ constexpr int32_t kComposerUnitsPerPixel = 2048;
 // A width limit of this value is unlimited.
 constexpr int32_t kUnlimitedWidth = 2147483647;
 
-// A width or position summed in 64 bits, held at the nearest int32 limit: atoms widened by large
-// tracking or spacing add up without wrapping.
-[[nodiscard]] constexpr int32_t heldComposerUnits(int64_t value) {
-    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
-}
-
 // The classes a space justifier gives atoms (spaceJustifierClass): a single tab, a line break, an
 // ordinary space (U+0020), any other single white-space character (a fixed space) and the French
 // narrow space; every other atom is a letter. East Asian justifiers give classes of their own.

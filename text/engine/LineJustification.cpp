@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "text/engine/JustifierClasses.h"
+#include "text/fonts/FixedPoint.h"
 
 namespace lumio::text {
 
@@ -162,10 +163,10 @@ int32_t justifyLine(const FitAtom* atoms, int32_t start, int32_t contentEnd, int
         int64_t width = atoms[i].width;
         if (kind >= 0) width = share(kind, width);
         if (i >= first && letterGapAfter(i)) width += share(kGap, spacing.em);
-        widths[i - start] = static_cast<int32_t>(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+        widths[i - start] = fonts::saturate(width);
         total += width;
     }
-    return static_cast<int32_t>(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
+    return fonts::saturate(total);
 }
 
 }  // namespace lumio::text

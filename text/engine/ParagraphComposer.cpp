@@ -12,6 +12,7 @@
 #include "text/engine/TextAnalysis.h"
 #include "text/engine/TextRotation.h"
 #include "text/fonts/FaceLayout.h"
+#include "text/fonts/FixedPoint.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::text {
@@ -130,6 +131,11 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         }
         resolveBidiLevels(allocator, status, classes, brackets, count, paragraphLevel, levels,
                           &composer->paragraphLevel_);
+        // A soft hyphen is a ligature barrier, so that its atom may end a line: only required
+        // ligatures join the character after it to those before.
+        for (int32_t i = 0; i + 1 < count; ++i) {
+            if (codePoints[i] == kSoftHyphen) features[i + 1].ligatureLevel &= 1;
+        }
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
         markWordStarts(codePoints, count, wordStart);
@@ -170,7 +176,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
 
 int32_t ParagraphComposer::scaled(int32_t fontUnits, int32_t i) const {
     uint32_t unitsPerEm = fonts::unitsPerEm(faces_[i]);
-    return static_cast<int32_t>(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
+    return fonts::saturate(int64_t{fontUnits} * sizes_[i] / (unitsPerEm ? unitsPerEm : 2048));
 }
 
 void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider& fallback, const int32_t* codePoints,
@@ -254,27 +260,33 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
 
 void ParagraphComposer::applyTracking(const int32_t* left, const int32_t* right) {
     // A cluster: the glyphs in a row that come from one atom of the characters (a letter with its
-    // marks), with the atoms a ligature among them joins. Hidden characters take no room.
+    // marks), with the atoms a ligature among them joins and the glyphs of those atoms that follow
+    // (marks on a ligature's later letters). Each character's room counts once; hidden characters
+    // take none.
     auto atomOfCharacter = [this](int32_t c) {
         while (c > 0 && !(charFlags_[c] & kCharAtomStart)) --c;
         return c;
     };
-    for (int32_t first = 0; first < glyphCount_;) {
+    for (int32_t first = 0, counted = -1; first < glyphCount_;) {
         const int32_t atom = atomOfCharacter(glyphs_[first].character);
         int32_t end = first + 1, lastCharacter = glyphs_[first].lastCharacter;
-        for (; end < glyphCount_ && atomOfCharacter(glyphs_[end].character) == atom; ++end)
+        for (; end < glyphCount_; ++end) {
+            const int32_t next = atomOfCharacter(glyphs_[end].character);
+            if (next < atom || next > lastCharacter) break;
             lastCharacter = std::max(lastCharacter, glyphs_[end].lastCharacter);
+        }
         int64_t before = 0, room = 0;
-        for (int32_t c = atom; c <= lastCharacter && c < count_; ++c) {
+        for (int32_t c = std::max(atom, counted + 1); c <= lastCharacter && c < count_; ++c) {
             if ((charFlags_[c] & (kCharAtomStart | kCharHidden)) != kCharAtomStart) continue;
             if (c == atom) before = left[c];
             room += int64_t{left[c]} + right[c];
         }
+        counted = std::max(counted, lastCharacter);
         if (room != 0 || before != 0) {
-            for (int32_t g = first; g < end; ++g) glyphs_[g].xOffset = heldComposerUnits(glyphs_[g].xOffset + before);
+            for (int32_t g = first; g < end; ++g) glyphs_[g].xOffset = fonts::saturate(glyphs_[g].xOffset + before);
             // Right to left, the stream reverses the cluster: its logically first glyph ends it.
             ComposedGlyph& last = glyphs_[glyphs_[first].level % 2 != 0 ? first : end - 1];
-            last.advance = heldComposerUnits(last.advance + room);
+            last.advance = fonts::saturate(last.advance + room);
         }
         first = end;
     }
@@ -345,7 +357,7 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             atoms_[atomCount_++] = {
                 0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0, kJustifyLetter};
         }
-        atoms_[atomCount_ - 1].width = heldComposerUnits(int64_t{atoms_[atomCount_ - 1].width} + glyphs_[g].advance);
+        atoms_[atomCount_ - 1].width = fonts::saturate(int64_t{atoms_[atomCount_ - 1].width} + glyphs_[g].advance);
     }
     atomFirst_[atomCount_] = glyphCount_;
     atomChar_[atomCount_] = count_;
@@ -369,9 +381,12 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             codePoints[last - 1] != kSoftHyphen && codePoints[last + 1] != kSoftHyphen) {
             FontStatus lookup = 0;
             const uint16_t glyph = fonts::glyphForCode(&lookup, *faces_[last], kHyphen);
+            // The advance is read before the status is checked: a face that cannot give it offers no
+            // hyphen.
+            const int32_t advance = glyph != 0 ? fonts::advance(&lookup, *faces_[last], glyph) : 0;
             if (glyph != 0 && !fonts::failed(&lookup)) {
                 atom.softHyphen = true;
-                atom.hyphenWidth = std::max(0, scaled(fonts::advance(&lookup, *faces_[last], glyph), last));
+                atom.hyphenWidth = std::max(0, scaled(advance, last));
             }
         }
     }
@@ -398,9 +413,9 @@ int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_
                                    int32_t* widths) const {
     // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
     const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
-    return heldComposerUnits(int64_t{justifyLine(atoms_, start, line.contentEnd, heldComposerUnits(int64_t{target} - hyphen),
-                                                 spacing, widths)} +
-                             hyphen);
+    return fonts::saturate(int64_t{justifyLine(atoms_, start, line.contentEnd,
+                                               fonts::saturate(int64_t{target} - hyphen), spacing, widths)} +
+                           hyphen);
 }
 
 int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {

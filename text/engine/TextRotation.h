@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "text/fonts/FixedPoint.h"
+
 namespace lumio::text {
 
 // Quarter-turn rotation codes 0 to 3, as every walk of a composed line uses them.
@@ -14,14 +16,17 @@ struct RotatedPoint {
     int32_t x, y;
 };
 
-// (x, y) turned by the rotation and moved to the origin.
+// (x, y) turned by the rotation and moved to the origin, turned in 64 bits and held at the int32
+// limits (a pen held at its lowest value turns to the highest).
 [[nodiscard]] constexpr RotatedPoint rotateOffset(int32_t originX, int32_t originY, int rotation, int32_t x,
                                                   int32_t y) {
+    const int64_t ox = originX, oy = originY;
+    auto held = [](int64_t px, int64_t py) { return RotatedPoint{fonts::saturate(px), fonts::saturate(py)}; };
     switch (rotation & 3) {
-        case 1: return {originX - y, originY + x};
-        case 2: return {originX - x, originY - y};
-        case 3: return {originX + y, originY - x};
-        default: return {originX + x, originY + y};
+        case 1: return held(ox - y, oy + x);
+        case 2: return held(ox - x, oy - y);
+        case 3: return held(ox + y, oy - x);
+        default: return held(ox + x, oy + y);
     }
 }
 

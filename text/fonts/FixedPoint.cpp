@@ -9,12 +9,6 @@ namespace {
 constexpr int32_t kMax = INT32_MAX;
 constexpr int32_t kMin = INT32_MIN;
 
-int32_t saturate(int64_t value) {
-    if (value > kMax) return kMax;
-    if (value < kMin) return kMin;
-    return static_cast<int32_t>(value);
-}
-
 // A product shifted right by `shift` with rounding, saturating when the product reaches the limit
 // where the shifted value no longer fits.
 int32_t roundedShift(int64_t product, int shift) {
@@ -67,10 +61,7 @@ unsigned __int128 roundedSqrt(unsigned __int128 value) {
 
 }  // namespace
 
-int32_t fixedAdd(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + b;
-    return sum > kMax ? kMax : sum < kMin ? kMin : static_cast<int32_t>(sum);
-}
+int32_t fixedAdd(int32_t a, int32_t b) { return saturate(int64_t{a} + b); }
 
 int32_t fixedMultiply(int32_t a, int32_t b) {
     int64_t product = int64_t{a} * b;

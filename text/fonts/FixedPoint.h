@@ -9,6 +9,11 @@ namespace lumio::fonts {
 // 2.14 for unit vectors. Every operation saturates to the signed 32-bit range instead of wrapping;
 // rounding is to nearest.
 
+// A 64-bit value held at the nearest signed 32-bit limit.
+[[nodiscard]] constexpr int32_t saturate(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+
 // Sum of two fixed values.
 [[nodiscard]] int32_t fixedAdd(int32_t a, int32_t b);
 // 16.16 product rounded from the 64-bit product.

@@ -130,6 +130,11 @@ TEST(LineFitting, JustifiedLinesSpreadAndShrinkTheirSpaces) {
     FittedLine shrunk = fitLine(atoms.data(), 0, 8, 75 * kPixel, false, nullptr, &spaces);
     EXPECT_EQ(shrunk.contentEnd, 8);
     EXPECT_EQ(shrunk.naturalWidth, 80 * kPixel);
+    // Letters narrowed past the integer range (negative tracking) hold the width at its limit, and
+    // what the spaces give up takes it lower still: the line fits.
+    std::vector<FitAtom> narrowed = atomsOf("a b");
+    narrowed[0].width = narrowed[2].width = INT32_MIN;
+    EXPECT_EQ(fitLine(narrowed.data(), 0, 3, 100 * kPixel, false, nullptr, &spaces).contentEnd, 3);
 }
 
 class EndTabAt final : public TabStopQuery {
@@ -158,6 +163,17 @@ TEST(LineFitting, TabsMoveThePenToTheirStops) {
     line = fitLine(aligned.data(), 0, static_cast<int32_t>(aligned.size()), 400 * kPixel, false, &endTab);
     EXPECT_EQ(line.naturalWidth, 200 * kPixel);
     EXPECT_EQ(aligned[2].width, 150 * kPixel);
+    // A word after an end tab at the limit overflows it; the hyphen at its soft hyphen after "bcd"
+    // takes its 5 pixels from the tab, as a letter would, and ends the line at the stop.
+    std::vector<FitAtom> hyphenated = atomsOf("a|tbcdefghijkl");
+    hyphenated[4].softHyphen = true;
+    hyphenated[4].hyphenWidth = 5 * kPixel;
+    EndTabAt atLimit(100);
+    line = fitLine(hyphenated.data(), 0, static_cast<int32_t>(hyphenated.size()), 100 * kPixel, false, &atLimit);
+    EXPECT_TRUE(line.hyphenated);
+    EXPECT_EQ(line.lineEnd, 5);
+    EXPECT_EQ(line.naturalWidth, 100 * kPixel);
+    EXPECT_EQ(hyphenated[1].width, 55 * kPixel);
 }
 
 // A paragraph's code points, atoms and widths at a size, from our font engine.

@@ -466,6 +466,9 @@ TEST_F(ParagraphComposerTest, TrackingWidensEachCharacterOnBothSides) {
         {u"a\u200Db", 2, 2, 0, 2, {}},
         {u"\u05D1\u05BC\u05D0", 3, 1, 1, 2, {0, 1, 1}},
         {u"office", 1, 2, 0, 6, {}},
+        // The lam-alef ligature and the fatha on its alef are one cluster: the alef's room counts once
+        // and the mark stays on its base.
+        {u"\u0644\u0627\u064E", 0, 5, 1, 2, {0, 0}},
     };
     fonts::FontFace& verdana = face(u"Verdana");
     struct Composed {
@@ -518,6 +521,18 @@ TEST_F(ParagraphComposerTest, TrackingWidensEachCharacterOnBothSides) {
     EXPECT_EQ(huge.line.atoms.back().right, INT32_MAX);
     const Composed negative = compose(text, INT32_MIN, INT32_MIN, 0);
     EXPECT_EQ(negative.width, INT32_MIN);
+    // A size whose advances pass the integer range: an advance wider than an em is held too.
+    {
+        const std::u16string wide = u"\u2030";
+        const uint16_t perMille = fonts::glyphForCode(&status_, verdana, wide[0]);
+        ASSERT_GT(fonts::advance(&status_, verdana, perMille), static_cast<int32_t>(fonts::unitsPerEm(&verdana)));
+        std::vector<UnitFont> units(wide.size(), UnitFont{&verdana, INT32_MAX, {}, nullptr, 0, 0});
+        ParagraphComposer* composer =
+            ParagraphComposer::create(allocator_, &status_, wide.data(), 1, verdana, 20, 0, nullptr, units.data());
+        ASSERT_NE(composer, nullptr);
+        EXPECT_EQ(composer->composeLine(0, kUnlimitedWidth, false).naturalWidth, INT32_MAX);
+        composer->destroy();
+    }
     EXPECT_EQ(status_, 0);
 }
 
@@ -542,20 +557,24 @@ TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
                                                      kComposerUnitsPerPixel / fonts::unitsPerEm(&verdana));
     const std::u16string text = u"un\u00ADextra\u00ADordinary";
     const int32_t extra = widthOf(u"unextra") + hyphenWidth;
-    ParagraphComposer* composer = create(text);
-    ASSERT_NE(composer, nullptr);
     struct Row {
+        std::u16string text;
         int32_t limit;
         bool hyphenated;
         int32_t width;
         std::u16string shown;  // the glyphs of the first line, '-' for the hyphen
     } rows[] = {
-        {extra, true, extra, u"unextra-"},
-        {extra - 1, true, widthOf(u"un") + hyphenWidth, u"un-"},
-        {kUnlimitedWidth, false, widthOf(u"unextraordinary"), u"unextraordinary"},
+        {text, extra, true, extra, u"unextra-"},
+        {text, extra - 1, true, widthOf(u"un") + hyphenWidth, u"un-"},
+        {text, kUnlimitedWidth, false, widthOf(u"unextraordinary"), u"unextraordinary"},
+        // A ligature never joins across a soft hyphen (fi, ffi): the hyphen may still end the line.
+        {u"abcdf\u00ADiabcd", widthOf(u"abcdf") + hyphenWidth, true, widthOf(u"abcdf") + hyphenWidth, u"abcdf-"},
+        {u"abcdef\u00ADfiabcd", widthOf(u"abcdef") + hyphenWidth, true, widthOf(u"abcdef") + hyphenWidth, u"abcdef-"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.limit);
+        SCOPED_TRACE(std::string(row.text.begin(), row.text.end()) + " at " + std::to_string(row.limit));
+        ParagraphComposer* composer = create(row.text);
+        ASSERT_NE(composer, nullptr);
         const FittedLine line = composer->composeLine(0, row.limit, true);
         EXPECT_EQ(line.hyphenated, row.hyphenated);
         EXPECT_FALSE(line.emergency);
@@ -572,9 +591,12 @@ TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
         if (row.hyphenated) {
             EXPECT_EQ(r.glyphs.back().x, row.width - hyphenWidth);
             EXPECT_EQ(r.atoms.back().end, composer->atomTextIndex(line.lineEnd));
-            EXPECT_EQ(text[static_cast<std::size_t>(r.atoms.back().end) - 1], u'\u00AD');
+            EXPECT_EQ(row.text[static_cast<std::size_t>(r.atoms.back().end) - 1], u'\u00AD');
         }
+        composer->destroy();
     }
+    ParagraphComposer* composer = create(text);
+    ASSERT_NE(composer, nullptr);
     // Justified, the letters spread to what the hyphen leaves of the width: the hyphen ends the line
     // at the target.
     {

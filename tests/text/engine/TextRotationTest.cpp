@@ -21,6 +21,13 @@ TEST(TextRotation, OffsetsAndEdgesTurnByQuarters) {
         EXPECT_EQ(p.x, c.expected.x) << c.rotation;
         EXPECT_EQ(p.y, c.expected.y) << c.rotation;
     }
+    // Turning the lowest offset (a pen held at its limit) holds the result at the other limit.
+    for (const Case& c :
+         {Case{1, {INT32_MAX, INT32_MIN}}, Case{2, {INT32_MAX, INT32_MAX}}, Case{3, {INT32_MIN, INT32_MAX}}}) {
+        RotatedPoint p = rotateOffset(0, 0, c.rotation, INT32_MIN, INT32_MIN);
+        EXPECT_EQ(p.x, c.expected.x) << c.rotation;
+        EXPECT_EQ(p.y, c.expected.y) << c.rotation;
+    }
     int32_t e1 = 1, e2 = 2, e3 = 3, e4 = 4;
     EXPECT_EQ(rotateEdges(1, e1, e2, e3, e4), 1);
     EXPECT_EQ(e1, -3);
