@@ -9,6 +9,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -247,6 +248,13 @@ std::unique_ptr<PlatformFile> PlatformFileManager::openStreamFile(const std::str
     return file;
 }
 
+std::string PlatformFileManager::colonPathToPosix(const std::string& path) {
+    if (path.find(':') == std::string::npos) return path;
+    std::string posix = "/" + path;
+    std::replace(posix.begin(), posix.end(), ':', '/');
+    return posix;
+}
+
 std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& path, uint32_t flags) {
     const bool wantsRead = (flags & kFileRead) != 0;
     const bool wantsWrite = (flags & kFileWrite) != 0;
@@ -254,11 +262,15 @@ std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& p
     if ((flags & kWriteOnlyFlags) != 0 && !wantsWrite) return nullptr;
     std::string target = path;
     if ((flags & kFileTempName) != 0 && !makeTempName(target)) return nullptr;
+    bool existed = exists(target);
+    if (!existed && !wantsWrite && target.find(':') != std::string::npos) {
+        target = colonPathToPosix(target);
+        existed = exists(target);
+    }
     if (isDirectory(target)) {
         setLastError(PlayerError::NotFile);
         return nullptr;
     }
-    const bool existed = exists(target);
     if ((flags & kFileTruncate) != 0 && existed && ::truncate(target.c_str(), 0) != 0) {
         setLastError(PlayerError::FileIOError);
         return nullptr;

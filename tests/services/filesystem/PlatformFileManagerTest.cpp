@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,46 @@ TEST_F(PlatformFileManagerTest, OpeningFollowsTheRequestsFlags) {
         EXPECT_TRUE(fs::exists(temporaryPath));
     }
     EXPECT_FALSE(fs::exists(temporaryPath));
+}
+
+// A read-only open of a missing path tries its colon form; writes, and paths that exist as written, never
+// do.
+TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
+    write("colon/plain", "posix");
+    write("colon/x:y", "as written");
+    const std::string root = sandbox_.root().string();
+    ASSERT_EQ(root.find(':'), std::string::npos);
+    std::string colonRoot = root.substr(1);
+    std::replace(colonRoot.begin(), colonRoot.end(), '/', ':');
+    EXPECT_EQ(PlatformFileManager::colonPathToPosix(colonRoot + ":colon:plain"), at("colon/plain"));
+    EXPECT_EQ(PlatformFileManager::colonPathToPosix("/no/colons"), "/no/colons");
+    struct Case {
+        std::string path;
+        uint32_t flags;
+        std::string opened;  // the path of the opened file; empty: it does not open
+    };
+    const Case cases[] = {
+        {colonRoot + ":colon:plain", kFileRead, at("colon/plain")},
+        {colonRoot + ":colon:plain", kFileRead | kFileWrite, ""},
+        {at("colon/new:file"), kFileWrite | kFileCreate, at("colon/new:file")},  // made as written
+        {at("colon/x:y"), kFileRead, at("colon/x:y")},
+        {colonRoot + ":colon:missing", kFileRead, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.flags));
+        PlatformFileManager files;
+        const std::unique_ptr<PlatformFile> file = files.openFile(c.path, c.flags);
+        ASSERT_EQ(file != nullptr, !c.opened.empty());
+        if (file) {
+            EXPECT_EQ(file->path(), c.opened);
+        } else {
+            EXPECT_EQ(files.lastError(), 3003);
+        }
+    }
+    std::ifstream plain(at("colon/plain"));
+    std::string text;
+    std::getline(plain, text);
+    EXPECT_EQ(text, "posix");
 }
 
 }  // namespace
