@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <unicode/normalizer2.h>
@@ -246,6 +247,29 @@ std::unique_ptr<PlatformFile> PlatformFileManager::openStreamFile(const std::str
     std::unique_ptr<PlatformFile> file = openFile(path, flags);
     if (!file) errorId = lastError() != 0 ? lastError() : static_cast<int32_t>(PlayerError::FileIOError);
     return file;
+}
+
+namespace {
+
+// The extended attribute that marks an item backups leave out.
+constexpr const char* kExcludedFromBackupAttribute = "user.lumio.excludedFromBackup";
+
+std::string tildeExpanded(const std::string& path) {
+    if (path == "~" || path.starts_with("~/")) return PlatformFileManager::homeDirectory() + path.substr(1);
+    return path;
+}
+
+}  // namespace
+
+bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
+    const std::string item = tildeExpanded(path);
+    if (excluded) return ::setxattr(item.c_str(), kExcludedFromBackupAttribute, "1", 1, 0) == 0;
+    return ::removexattr(item.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
+}
+
+bool PlatformFileManager::isExcludedFromBackup(const std::string& path) {
+    const std::string item = tildeExpanded(path);
+    return ::getxattr(item.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
 }
 
 std::string PlatformFileManager::colonPathToPosix(const std::string& path) {

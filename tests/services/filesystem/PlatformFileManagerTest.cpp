@@ -247,5 +247,33 @@ TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
     EXPECT_EQ(text, "posix");
 }
 
+// The backup mark is an extended attribute other programs see (Python's os.listxattr as the oracle), on
+// files and directories alike; clearing it twice is no failure, a missing item fails both ways.
+TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
+    write("backup/file");
+    const auto marked = [](const std::string& path) {
+        return firstLineOf("python3 -c \"import os, sys; print('user.lumio.excludedFromBackup' in os.listxattr(sys.argv[1]))\" '" +
+                           path + "' 2>&1");
+    };
+    for (const std::string& item : {at("backup/file"), at("backup")}) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(item));
+        ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup(item, true)) << "no user attributes here";
+        EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(item));
+        EXPECT_EQ(marked(item), "True");
+        EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(item, false));
+        EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(item, false));
+        EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(item));
+        EXPECT_EQ(marked(item), "False");
+    }
+    EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), true));
+    EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), false));
+    EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(at("backup/missing")));
+    // "~" is the home directory.
+    write("home/marked");
+    ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup("~/marked", true));
+    EXPECT_EQ(marked(PlatformFileManager::homeDirectory() + "/marked"), "True");
+}
+
 }  // namespace
 }  // namespace lumio
