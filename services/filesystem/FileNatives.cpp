@@ -75,6 +75,14 @@ bool File_static__exists(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path
     return lumio::PlatformFileManager::exists(lumio::filePathText(path));
 }
 
+bool File_static__excludedFromBackup(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    return lumio::PlatformFileManager::isExcludedFromBackup(lumio::filePathText(path));
+}
+
+bool File_static__setExcludedFromBackup(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path, bool excluded) {
+    return lumio::PlatformFileManager::setExcludedFromBackup(lumio::filePathText(path), excluded);
+}
+
 bool File_static__isDirectory(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
     return lumio::PlatformFileManager::isDirectory(lumio::filePathText(path));
 }

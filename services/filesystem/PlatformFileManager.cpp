@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -247,6 +249,36 @@ std::unique_ptr<PlatformFile> PlatformFileManager::openStreamFile(const std::str
     return file;
 }
 
+namespace {
+
+// The extended attribute that marks an item backups leave out.
+constexpr const char* kExcludedFromBackupAttribute = "user.lumio.excludedFromBackup";
+
+std::string tildeExpanded(const std::string& path) {
+    if (path == "~" || path.starts_with("~/")) return PlatformFileManager::homeDirectory() + path.substr(1);
+    return path;
+}
+
+}  // namespace
+
+bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
+    const std::string item = tildeExpanded(path);
+    if (excluded) return ::setxattr(item.c_str(), kExcludedFromBackupAttribute, "1", 1, 0) == 0;
+    return ::removexattr(item.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
+}
+
+bool PlatformFileManager::isExcludedFromBackup(const std::string& path) {
+    const std::string item = tildeExpanded(path);
+    return ::getxattr(item.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
+}
+
+std::string PlatformFileManager::colonPathToPosix(const std::string& path) {
+    if (path.find(':') == std::string::npos) return path;
+    std::string posix = "/" + path;
+    std::replace(posix.begin(), posix.end(), ':', '/');
+    return posix;
+}
+
 std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& path, uint32_t flags) {
     const bool wantsRead = (flags & kFileRead) != 0;
     const bool wantsWrite = (flags & kFileWrite) != 0;
@@ -254,11 +286,15 @@ std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& p
     if ((flags & kWriteOnlyFlags) != 0 && !wantsWrite) return nullptr;
     std::string target = path;
     if ((flags & kFileTempName) != 0 && !makeTempName(target)) return nullptr;
+    bool existed = exists(target);
+    if (!existed && !wantsWrite && target.find(':') != std::string::npos) {
+        target = colonPathToPosix(target);
+        existed = exists(target);
+    }
     if (isDirectory(target)) {
         setLastError(PlayerError::NotFile);
         return nullptr;
     }
-    const bool existed = exists(target);
     if ((flags & kFileTruncate) != 0 && existed && ::truncate(target.c_str(), 0) != 0) {
         setLastError(PlayerError::FileIOError);
         return nullptr;

@@ -95,9 +95,20 @@ public:
     [[nodiscard]] static bool findRoot(std::string& path);
     [[nodiscard]] static std::optional<double> spaceAvailable(const std::string& path) { return volumeFreeBytes(path); }
 
+    // Whether backups leave the item out: a user extended attribute of the item ("~" stands for the home
+    // directory). Setting fails (false) on a missing item or a file system without user attributes;
+    // an item without the attribute is not excluded.
+    [[nodiscard]] static bool setExcludedFromBackup(const std::string& path, bool excluded);
+    [[nodiscard]] static bool isExcludedFromBackup(const std::string& path);
+
+    // A path written with ':' between its components as a rooted path: each ':' becomes '/' and a '/'
+    // goes in front ("Disk:Users:a" is "/Disk/Users/a"); a path without ':' comes back unchanged.
+    [[nodiscard]] static std::string colonPathToPosix(const std::string& path);
+
     // Opens with the request's flags (read or write, and create, truncate, append and a temporary name
     // only with write); null for other flags (no error), a directory (3006), a missing path (3003) or a
-    // file that cannot be opened as asked (3001 when access is denied).
+    // file that cannot be opened as asked (3001 when access is denied). A read-only request for a path
+    // that does not exist tries the path's colon form (colonPathToPosix) and uses it from then on.
     [[nodiscard]] std::unique_ptr<PlatformFile> openFile(const std::string& path, uint32_t flags);
     // The open of a FileStream, on whichever thread opens it: for writing modes the parent directories
     // first (their failures are left to the open), then openFile; on null, errorId is the failure's id,

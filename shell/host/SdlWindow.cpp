@@ -125,12 +125,14 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size
     setAlertPresenter(this);
     setHostClipboard(this);
     setDisplayIdleControl(this);
+    setFullScreenControl(this);
 }
 
 SdlWindow::~SdlWindow() {
     setAlertPresenter(nullptr);
     setHostClipboard(nullptr);
     setDisplayIdleControl(nullptr);
+    setFullScreenControl(nullptr);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -224,6 +226,7 @@ void SdlWindow::takeEvents(int64_t frame, std::vector<InputEvent>& events) {
         if (line.verb == InputVerb::Resize) {
             size_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
             SDL_SetWindowSize(window_, size_.width, size_.height);
+            if (fullScreen_) SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
         }
         if (line.verb == InputVerb::Window && line.word == "move") {
             position_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
@@ -261,6 +264,29 @@ std::optional<std::string> SdlWindow::text() {
 void SdlWindow::setText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 void SdlWindow::clearText() { SDL_SetClipboardText(""); }
+
+void SdlWindow::setHostFullScreen(bool fullScreen) {
+    if (fullScreen == fullScreen_) return;
+    fullScreen_ = fullScreen;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // Letterboxed at the stage's size while full screen; SDL then reads the mouse back in its pixels.
+    if (fullScreen) {
+        SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
+    } else {
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        SDL_SetWindowSize(window_, size_.width, size_.height);
+    }
+    // The sizes the change itself reported are not the user's resizes: those already queued go now,
+    // later ones are dropped while full screen and match the stage's size after it.
+    SDL_PumpEvents();
+    SDL_FilterEvents(
+        [](void*, SDL_Event* event) -> int {
+            const bool sized = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                                                  event->window.event == SDL_WINDOWEVENT_RESIZED);
+            return sized ? 0 : 1;
+        },
+        nullptr);
+}
 
 void SdlWindow::setDisplayIdleTimerDisabled(bool disabled) {
     if (disabled) {
@@ -387,6 +413,7 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
                     events.push_back(lineOf(frame, InputVerb::Window, "close"));
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (fullScreen_) return;
                     if (event.window.data1 == size_.width && event.window.data2 == size_.height) return;
                     size_ = {event.window.data1, event.window.data2};
                     InputEvent line = lineOf(frame, InputVerb::Resize);

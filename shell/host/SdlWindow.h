@@ -4,6 +4,7 @@
 #include "shell/host/CommandLine.h"
 #include "shell/host/DisplayIdleTimer.h"
 #include "shell/host/HostClipboard.h"
+#include "shell/host/HostFullScreen.h"
 #include "shell/host/HostWindow.h"
 
 #include <cstdint>
@@ -27,7 +28,11 @@ namespace host {
 // presents the application's alerts and keeps the clipboard's text on the desktop's clipboard. Input-script lines pass through SDL's event queue in order with the
 // rest: touches on the window (but cancels) as fingers of a touch device of their own, keys SDL has as key events,
 // resign, active, background and foreground as window events, the others as user events.
-class SdlWindow final : public HostWindow, public AlertPresenter, public HostClipboard, public DisplayIdleControl {
+class SdlWindow final : public HostWindow,
+                        public AlertPresenter,
+                        public HostClipboard,
+                        public DisplayIdleControl,
+                        public FullScreenControl {
 public:
     struct OpenResult;
     // Whether SDL can show a window here: a display, or an SDL video driver named in the environment.
@@ -51,6 +56,10 @@ public:
     // SDL's screen saver: off while the application keeps the display awake, on otherwise (SDL's own
     // default keeps it off for any window).
     void setDisplayIdleTimerDisabled(bool disabled) override;
+    // The window over the whole desktop, or back at its own size. The frames keep the stage's size,
+    // letterboxed into the screen (the mouse read back in the stage's pixels), and the screen's size is
+    // no resize: the stage keeps the size the window had.
+    void setHostFullScreen(bool fullScreen) override;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced);
@@ -79,6 +88,7 @@ private:
     bool mouseDown_ = false;
     bool focusLost_ = false;
     bool minimised_ = false;
+    bool fullScreen_ = false;
     int32_t deviceOrientation_;
     std::map<int64_t, int32_t> fingerTouchIds_;
     int32_t nextTouchId_ = kFirstFingerTouchId;

@@ -1,6 +1,7 @@
 #include "shell/ios/CTStandaloneViewController.h"
 
 #include "player/view/PlayerStage.h"
+#include "shell/host/HostFullScreen.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
@@ -35,6 +36,8 @@ CTStandaloneViewController::CTStandaloneViewController(CTStageView& view, host::
     : view_(view), loop_(loop), statusBarHidden_(statusBarHidden) {
     // The content starts laid out for the screen as it stands.
     orientation_ = view_.frame().width > view_.frame().height ? 3 : 1;
+    // The host's window opens at its own size whatever the status bar does.
+    host::setHostFullScreen(false);
     view_.setNextResponder(this);
     didLoadObserver_ = host::NotificationCenter::defaultCenter().observe(CTStageView::kDidLoadNotification, [this] { stageLoaded(); });
 }
@@ -196,6 +199,9 @@ void CTStandaloneViewController::setFullScreen(bool fullScreen) {
         return;
     }
     statusBarHidden_ = fullScreen;
+    // The host's window follows the changes (the state the application launches in is the status bar's,
+    // which the host does not show).
+    host::setHostFullScreen(fullScreen);
     view_.updateFullScreenRect();
     CTPlayer* current = player();
     if (current != nullptr && current->stage() != nullptr) {

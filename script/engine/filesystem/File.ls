@@ -90,6 +90,8 @@ package lumio.filesystem {
     private static native function _createTemp(directory:Boolean):String;
     private static native function _exists(path:String):Boolean;
     private static native function _isDirectory(path:String):Boolean;
+    private static native function _excludedFromBackup(path:String):Boolean;
+    private static native function _setExcludedFromBackup(path:String, excluded:Boolean):Boolean;
     private static native function _isHidden(path:String):Boolean;
     private static native function _isSymbolicLink(path:String):Boolean;
     // -1 for a missing or unreadable file.
@@ -397,8 +399,19 @@ package lumio.filesystem {
     public function get isPackage():Boolean { requirePath(); return false; }
     public function get isSymbolicLink():Boolean { return _isSymbolicLink(requirePath()); }
     public function get spaceAvailable():Number { return _spaceAvailable(requirePath()); }
-    public function get preventBackup():Boolean { return m_preventBackup; }
-    public function set preventBackup(value:Boolean):void { m_preventBackup = value; }
+    // Whether backups leave the item out: the item's own mark once it exists, else the flag kept for it,
+    // which the item takes when createDirectory or a FileStream makes it.
+    public function get preventBackup():Boolean {
+      return m_path != null && _exists(m_path) ? _excludedFromBackup(m_path) : m_preventBackup;
+    }
+    public function set preventBackup(value:Boolean):void {
+      m_preventBackup = value;
+      if (m_path != null && _exists(m_path)) _setExcludedFromBackup(m_path, value);
+    }
+    // Gives a new item the kept flag where its mark differs.
+    internal function applyPreventBackup():void {
+      if (_exists(m_path) && _excludedFromBackup(m_path) != m_preventBackup) _setExcludedFromBackup(m_path, m_preventBackup);
+    }
     public function get downloaded():Boolean { requirePath(); return false; }
     public function set downloaded(value:Boolean):void { requirePath(); }
     public function get icon():Object { return null; }
@@ -411,7 +424,10 @@ package lumio.filesystem {
       if (error != 0) Error.throwError(IOError, error);
     }
 
-    public function createDirectory():void { throwIfFailed(_operate(kCreateDirectory, checkUpdate(), null, false)); }
+    public function createDirectory():void {
+      throwIfFailed(_operate(kCreateDirectory, checkUpdate(), null, false));
+      applyPreventBackup();
+    }
     public function deleteFile():void { throwIfFailed(_operate(kDeleteFile, checkUpdate(), null, false)); }
     public function moveToTrash():void { deleteFile(); }
 

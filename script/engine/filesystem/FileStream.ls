@@ -46,6 +46,7 @@ package lumio.filesystem {
       var flags:uint = openFlags(file, fileMode);
       var error:int = _open(file.nativePath, flags);
       if (error != 0) Error.throwError(IOError, error);
+      file.applyPreventBackup();
     }
 
     public function openAsync(file:File, fileMode:String):void {

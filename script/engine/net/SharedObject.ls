@@ -9,6 +9,7 @@ package lumio.net {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
+  import lumio.filesystem.File;
   import lumio.utils.ByteArray;
 
   [native(cls="SharedObjectClass", methods="auto")]
@@ -94,9 +95,25 @@ package lumio.net {
     public static function get defaultObjectEncoding():uint { return s_defaultObjectEncoding; }
     public static function set defaultObjectEncoding(value:uint):void { s_defaultObjectEncoding = value; }
 
-    // The store sets no backup attribute on this platform: the flag is kept as set.
-    public static function get preventBackup():Boolean { return s_preventBackup; }
-    public static function set preventBackup(value:Boolean):void { s_preventBackup = value; }
+    // Whether backups leave the application's store folder out: the folder's own mark once it exists,
+    // else the flag as set.
+    public static function get preventBackup():Boolean {
+      var folder:File = storeFolder();
+      return folder != null && folder.exists ? folder.preventBackup : s_preventBackup;
+    }
+    public static function set preventBackup(value:Boolean):void {
+      s_preventBackup = value;
+      var folder:File = storeFolder();
+      if (folder != null) folder.preventBackup = value;
+    }
+    // "#SharedObjects" in the application's storage folder; null outside an application.
+    private static function storeFolder():File {
+      try {
+        return File.applicationStorageDirectory.resolvePath("#SharedObjects");
+      } catch (e:Error) {
+      }
+      return null;
+    }
 
     public function get data():Object { return m_data; }
 
@@ -243,6 +260,8 @@ package lumio.net {
         m_storePath = _claimLongNameFile(m_storePath, m_longName);
       }
       if (m_storePath == null || !_writeStore(m_storePath, written ? image : null)) return false;
+      // A store folder the write made takes the flag set before it existed.
+      if (s_preventBackup) preventBackup = true;
       m_snapshot = image;
       m_dirty = false;
       return true;

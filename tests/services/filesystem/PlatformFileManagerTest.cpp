@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -204,6 +205,74 @@ TEST_F(PlatformFileManagerTest, OpeningFollowsTheRequestsFlags) {
         EXPECT_TRUE(fs::exists(temporaryPath));
     }
     EXPECT_FALSE(fs::exists(temporaryPath));
+}
+
+// A read-only open of a missing path tries its colon form; writes, and paths that exist as written, never
+// do.
+TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
+    write("colon/plain", "posix");
+    write("colon/x:y", "as written");
+    const std::string root = sandbox_.root().string();
+    ASSERT_EQ(root.find(':'), std::string::npos);
+    std::string colonRoot = root.substr(1);
+    std::replace(colonRoot.begin(), colonRoot.end(), '/', ':');
+    EXPECT_EQ(PlatformFileManager::colonPathToPosix(colonRoot + ":colon:plain"), at("colon/plain"));
+    EXPECT_EQ(PlatformFileManager::colonPathToPosix("/no/colons"), "/no/colons");
+    struct Case {
+        std::string path;
+        uint32_t flags;
+        std::string opened;  // the path of the opened file; empty: it does not open
+    };
+    const Case cases[] = {
+        {colonRoot + ":colon:plain", kFileRead, at("colon/plain")},
+        {colonRoot + ":colon:plain", kFileRead | kFileWrite, ""},
+        {at("colon/new:file"), kFileWrite | kFileCreate, at("colon/new:file")},  // made as written
+        {at("colon/x:y"), kFileRead, at("colon/x:y")},
+        {colonRoot + ":colon:missing", kFileRead, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.flags));
+        PlatformFileManager files;
+        const std::unique_ptr<PlatformFile> file = files.openFile(c.path, c.flags);
+        ASSERT_EQ(file != nullptr, !c.opened.empty());
+        if (file) {
+            EXPECT_EQ(file->path(), c.opened);
+        } else {
+            EXPECT_EQ(files.lastError(), 3003);
+        }
+    }
+    std::ifstream plain(at("colon/plain"));
+    std::string text;
+    std::getline(plain, text);
+    EXPECT_EQ(text, "posix");
+}
+
+// The backup mark is an extended attribute other programs see (Python's os.listxattr as the oracle), on
+// files and directories alike; clearing it twice is no failure, a missing item fails both ways.
+TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
+    write("backup/file");
+    const auto marked = [](const std::string& path) {
+        return firstLineOf("python3 -c \"import os, sys; print('user.lumio.excludedFromBackup' in os.listxattr(sys.argv[1]))\" '" +
+                           path + "' 2>&1");
+    };
+    for (const std::string& item : {at("backup/file"), at("backup")}) {
+        SCOPED_TRACE(item);
+        EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(item));
+        ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup(item, true)) << "no user attributes here";
+        EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(item));
+        EXPECT_EQ(marked(item), "True");
+        EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(item, false));
+        EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(item, false));
+        EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(item));
+        EXPECT_EQ(marked(item), "False");
+    }
+    EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), true));
+    EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), false));
+    EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(at("backup/missing")));
+    // "~" is the home directory.
+    write("home/marked");
+    ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup("~/marked", true));
+    EXPECT_EQ(marked(PlatformFileManager::homeDirectory() + "/marked"), "True");
 }
 
 }  // namespace

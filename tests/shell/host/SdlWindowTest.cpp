@@ -1,5 +1,6 @@
 #include "shell/host/Alerts.h"
 #include "shell/host/DisplayIdleTimer.h"
+#include "shell/host/HostFullScreen.h"
 #include "shell/host/SdlWindow.h"
 
 #include <SDL.h>
@@ -201,6 +202,50 @@ TEST_F(SdlWindowTest, TheScreenSaverFollowsTheDisplayIdleTimer) {
     EXPECT_FALSE(SDL_IsScreenSaverEnabled());
     setDisplayIdleTimerDisabled(false);
     EXPECT_TRUE(SDL_IsScreenSaverEnabled());
+}
+
+// Full screen takes the window over the desktop and back without a resize line: the frames are
+// letterboxed at the stage's size and the mouse is read in the stage's pixels. A window opened while
+// the host is full screen starts so.
+TEST_F(SdlWindowTest, FullScreenLetterboxesTheStageWithoutResizingIt) {
+    SDL_Window* shown = nullptr;
+    for (uint32_t id = 1; id < 256 && shown == nullptr; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    setHostFullScreen(true);
+    EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(shown, &width, &height);
+    EXPECT_EQ(width, desktop.w);
+    EXPECT_EQ(height, desktop.h);
+    // The stage's 200 x 100 fitted into the screen and centred: its middle is the screen's.
+    const auto onWindow = [shown](SDL_Event event) {
+        event.button.windowID = SDL_GetWindowID(shown);
+        return event;
+    };
+    const std::vector<std::string> lines = linesOf({
+        windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, desktop.w, desktop.h),
+        onWindow(mouseButton(SDL_MOUSEBUTTONDOWN, desktop.w / 2, desktop.h / 2)),
+        onWindow(mouseButton(SDL_MOUSEBUTTONUP, desktop.w / 2 + 10, desktop.h / 2)),
+    });
+    EXPECT_EQ(lines, (std::vector<std::string>{"touch begin 1000000 100 50", "touch end 1000000 " + std::to_string(100 + 10 * 200 / desktop.w) + " 50"}));
+    setHostFullScreen(false);
+    EXPECT_EQ(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    SDL_GetWindowSize(shown, &width, &height);
+    EXPECT_EQ(width, 200);
+    EXPECT_EQ(height, 100);
+    EXPECT_EQ(linesOf({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 200, 100), onWindow(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20))}),
+              (std::vector<std::string>{"touch begin 1000000 10 20"}));
+    window_.reset();
+    setHostFullScreen(true);
+    auto opened = SdlWindow::open({200, 100});
+    ASSERT_NE(opened.window, nullptr) << opened.error;
+    shown = nullptr;
+    for (uint32_t id = 1; id < 256 && shown == nullptr; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    setHostFullScreen(false);
 }
 
 }  // namespace

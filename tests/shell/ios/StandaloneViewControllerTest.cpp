@@ -1,3 +1,4 @@
+#include "shell/host/HostFullScreen.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTStandaloneViewController.h"
@@ -138,6 +139,33 @@ TEST_F(StandaloneViewControllerTest, AScriptRotationEndsAfterItsAnimationAndFull
     EXPECT_EQ(view.currentOrientation(), 1);
     controller.setFullScreen(false);
     EXPECT_FALSE(controller.isFullScreen());
+}
+
+// The host's window follows the full-screen changes, held back like them while the stage turns, but not
+// the state the application launches in (a hidden status bar the host does not show); the stage's frame
+// keeps its size either way.
+TEST_F(StandaloneViewControllerTest, TheHostWindowFollowsFullScreenChangesOnly) {
+    struct RecordingControl final : host::FullScreenControl {
+        std::vector<bool> calls;
+        void setHostFullScreen(bool fullScreen) override { calls.push_back(fullScreen); }
+    } control;
+    host::setHostFullScreen(true);  // left by an earlier run
+    CTStandaloneViewController& controller = loadedController();
+    EXPECT_TRUE(controller.isFullScreen());
+    EXPECT_FALSE(host::hostFullScreen());
+    host::setFullScreenControl(&control);
+    controller.setFullScreen(false);
+    controller.setFullScreen(false);  // no change: nothing to tell
+    controller.setOrientation(1);
+    controller.setFullScreen(true);  // waits for the turn
+    EXPECT_EQ(control.calls, (std::vector<bool>{false}));
+    for (int frame = 0; frame < 10; ++frame) runFrame();
+    controller.setFullScreen(true);
+    EXPECT_EQ(control.calls, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(host::hostFullScreen());
+    EXPECT_EQ(views_.back()->frame(), (ViewSize{480, 640}));
+    host::setFullScreenControl(nullptr);
+    host::setHostFullScreen(false);
 }
 
 // Stage listeners that write "type before after cancelable" lines to the global log and prevent the

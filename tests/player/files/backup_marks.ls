@@ -1,0 +1,49 @@
+// Backup marks of files, directories and the shared-object store: a flag set before an item exists is
+// kept and given to the item createDirectory, a FileStream or a flush makes; once the item exists the
+// flag is its own mark, which a fresh File of the same path reads back.
+package {
+  import lumio.display.Sprite;
+  import lumio.filesystem.File;
+  import lumio.filesystem.FileMode;
+  import lumio.filesystem.FileStream;
+  import lumio.net.SharedObject;
+
+  public class backup_marks extends Sprite {
+    public function backup_marks() {
+      var store:File = File.applicationStorageDirectory;
+      var folder:File = store.resolvePath("kept");
+      folder.preventBackup = true;
+      trace("before the folder", folder.exists, folder.preventBackup);
+      folder.createDirectory();
+      trace("made folder", folder.preventBackup, fresh(folder));
+      folder.preventBackup = false;
+      trace("cleared folder", folder.preventBackup, fresh(folder));
+
+      var plain:File = store.resolvePath("plain");
+      plain.createDirectory();
+      trace("unmarked folder", plain.preventBackup, fresh(plain));
+
+      var save:File = folder.resolvePath("slot.sav");
+      save.preventBackup = true;
+      var stream:FileStream = new FileStream();
+      stream.open(save, FileMode.WRITE);
+      stream.writeUTFBytes("x");
+      stream.close();
+      trace("made file", fresh(save));
+
+      var objects:File = store.resolvePath("#SharedObjects");
+      SharedObject.preventBackup = true;
+      trace("before the store", objects.exists, SharedObject.preventBackup);
+      var game:SharedObject = SharedObject.getLocal("game");
+      game.data.level = 3;
+      game.flush();
+      trace("store", objects.exists, fresh(objects), SharedObject.preventBackup);
+      SharedObject.preventBackup = false;
+      trace("store cleared", fresh(objects), SharedObject.preventBackup);
+    }
+
+    private static function fresh(item:File):Boolean {
+      return new File(item.nativePath).preventBackup;
+    }
+  }
+}
