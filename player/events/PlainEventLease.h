@@ -19,10 +19,11 @@ namespace lumio {
 // exception records all count what they hold; the listeners' frames are gone once the dispatch has
 // returned, and the frames below it never saw the event. A kept event is let go and lives on like any
 // other; the next dispatch makes a new one. While leased, the event's target is the dispatcher's
-// dispatch target without a count (EventObject::beginLease): the dispatch runs on that dispatcher,
-// which holds its aggregate target, and a kept event counts its target when the lease ends. With a
-// debugger, the sampler or an execution observer attached, nothing is reused: every event is new (and
-// an observer sees Event's constructor run), as those tools expect.
+// dispatch target without a count (EventObject::beginLease): the lease, a local of the dispatch, holds
+// that target too, so the stack scans of reaps and collections keep it alive until the lease ends,
+// even when the dispatcher lets go of its aggregate target meanwhile; a kept event counts its target
+// when the lease ends. With a debugger, the sampler or an execution observer attached, nothing is
+// reused: every event is new (and an observer sees Event's constructor run), as those tools expect.
 class PlainEventLease {
 public:
     explicit PlainEventLease(vexcore::EventDispatcherObject& dispatcher) : dispatcher_(dispatcher) {}
@@ -57,7 +58,8 @@ private:
     void lend(vexcore::EventObject& spare) {
         dispatcher_.spareEventInUse_ = true;
         leased_ = true;
-        spare.beginLease(dispatcher_.dispatchTarget());
+        lender_ = dispatcher_.dispatchTarget();
+        spare.beginLease(lender_);
     }
     // Whether anything but the dispatcher's own field holds the event: a second count, a count no
     // longer kept, or a weak reference.
@@ -65,6 +67,8 @@ private:
         return !event.hasOneCountedReference() || pelgc::GC::hasWeakRef(&event);
     }
     void end() {
+        // Read here, the lender stays in a frame or register the stack scans see for the whole lease.
+        asm volatile("" : : "g"(lender_));
         dispatcher_.spareEventInUse_ = false;
         vexcore::EventObject* event = dispatcher_.spareEvent_.get();
         if (event == nullptr) return;
@@ -80,6 +84,8 @@ private:
 
     vexcore::EventDispatcherObject& dispatcher_;
     bool leased_ = false;
+    // The event's uncounted target while leased, held where the stack scans find it.
+    vexcore::ScriptObject* lender_ = nullptr;
 };
 
 }  // namespace lumio

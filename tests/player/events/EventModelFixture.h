@@ -134,7 +134,7 @@ public:
     void requestUpdateAfterEvent() override { calls.push_back("requestUpdateAfterEvent"); }
     void answerUpdateAfterEvent() override { calls.push_back("answerUpdateAfterEvent"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
-    bool samplerRunning() const override { return false; }
+    bool samplerRunning() const override { return sampler; }
     bool debuggerAttached() const override { return debugger; }
     PlayerTelemetry* telemetry() const override { return spans; }
     int32_t rootContentVersion() const override { return contentVersion; }
@@ -168,6 +168,7 @@ public:
     bool accepting = true;
     uint16_t depth = 256;
     bool debugger = false;
+    bool sampler = false;
     SecurityContext* callerContext = nullptr;
     // When set, the context of the movie code past the running API code (callerContext's).
     SecurityContext* callingContext = nullptr;

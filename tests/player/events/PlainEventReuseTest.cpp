@@ -52,6 +52,17 @@ public function newAggregated():EventDispatcher {
   kept.push(dispatcher);
   return dispatcher;
 }
+public var hook:EventDispatcher = new EventDispatcher();
+// Runs the test's native hook: a first "activate" listener reaches the host.
+public function hooked(event:Event):void {
+  hook.addEventListener("activate", count);
+  hook.removeEventListener("activate", count);
+}
+// Keeps the event and lets go of the script's own hold on its target.
+public function keepAndForget(event:Event):void {
+  held.push(event);
+  (event.target === kept[kept.length - 1] ? kept : aggregates).pop();
+}
 public function heldTargetIs(target:Object):Boolean { return held[held.length - 1].target === target; }
 public function heldText():String {
   var text:Array = [];
@@ -137,37 +148,74 @@ TEST_F(PlainEventReuseTest, AKeptEventIsLeftAsItIsAndTheNextDispatchMakesANewOne
     });
 }
 
-// While the spare serves a dispatch its target is not counted: a listener that keeps the event leaves
-// it counting its target once the dispatch ends (the target lives as long as the event), one that does
-// not leaves the target's count as it was, whether the target is the dispatcher or its aggregate
-// target.
+// While the spare serves a dispatch its target is not counted; a kept event counts it once the
+// dispatch ends. Reaps and collections inside the listeners and after the dispatch leave the target
+// alive and named by the kept event, also where a listener let go of the script's hold on it and the
+// dispatcher lost its aggregate target meanwhile (the target's last other count). With a debugger or
+// the sampler attached the event is new and counts its target from the start.
 TEST_F(PlainEventReuseTest, AKeptSpareCountsItsTargetOnceItsDispatchEnds) {
+    enum class Tool { kNone, kDebugger, kSampler };
     struct Case {
         const char* maker;
         const char* listener;
-        uint32_t added;  // counts the event holds on its target after the dispatch
+        bool retarget;  // the hook drops the dispatcher's aggregate target
+        Tool tool;
+        int64_t during;  // the target's count inside the listeners, against its count before the dispatch
+        int64_t after;   // the same once the dispatch has ended
     };
     const Case cases[] = {
-        {"newDispatcher", "keep", 1},
-        {"newDispatcher", "count", 0},
-        {"newAggregated", "keep", 1},
-        {"newAggregated", "count", 0},
+        {"newDispatcher", "keep", false, Tool::kNone, 0, 1},
+        {"newDispatcher", "count", false, Tool::kNone, 0, 0},
+        {"newAggregated", "keep", false, Tool::kNone, 0, 1},
+        {"newAggregated", "count", false, Tool::kNone, 0, 0},
+        {"newDispatcher", "keepAndForget", false, Tool::kNone, -1, 0},
+        {"newAggregated", "keepAndForget", false, Tool::kNone, -1, 0},
+        {"newAggregated", "keepAndForget", true, Tool::kNone, -2, -1},
+        {"newAggregated", "keepAndForget", true, Tool::kDebugger, -1, -1},
+        {"newDispatcher", "keep", false, Tool::kSampler, 1, 1},
     };
-    runModel(kListeners, [&](EngineCore&, RecordingHost&, ScriptObject&) {
+    runModel(kListeners, [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
+        const auto reapAndCollect = [&] {
+            core.gc()->reap(true);
+            core.gc()->collect(true, true);
+        };
         for (const Case& row : cases) {
-            SCOPED_TRACE(std::string(row.maker) + " " + row.listener);
+            constexpr const char* kToolNames[] = {"", " debugger", " sampler"};
+            SCOPED_TRACE(std::string(row.maker) + " " + row.listener + (row.retarget ? " retarget" : "") +
+                         kToolNames[static_cast<int>(row.tool)]);
             auto* dispatcher = static_cast<EventDispatcherObject*>(vexcore::atomObject(call(row.maker, {})));
             ScriptObject* target = dispatcher->dispatchTarget();
+            const bool keeps = std::string(row.listener) != "count";
             dispatcher->addEventListener(type("warm"), function("count"), false, 0, false);
             dispatcher->addEventListener(type("go"), function(row.listener), false, 0, false);
-            // Two plain dispatches park the spare, which holds no count on the target.
+            dispatcher->addEventListener(type("go"), function("hooked"), false, 0, false);
+            // Two plain dispatches park the spare, which holds no count on the target; the reap frees the
+            // first one's event and its count.
             for (int i = 0; i < 2; ++i) EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("warm"), false, false));
-            const uint32_t before = target->count();
+            reapAndCollect();
+            const int64_t before = target->count();
+            const auto expectTargetHeld = [&](int64_t added) {
+                EXPECT_EQ(static_cast<int64_t>(target->count()) - before, added);
+                if (keeps) {
+                    EXPECT_EQ(call("heldTargetIs", {target->toAtom()}), vexcore::kTrueAtom);
+                }
+            };
+            bool hookRan = false;
+            host.onBroadcastAdd = [&](EventDispatcherObject&) {
+                hookRan = true;
+                if (row.retarget) dispatcher->setAggregateTarget(nullptr);
+                reapAndCollect();
+                expectTargetHeld(row.during);
+            };
+            host.debugger = row.tool == Tool::kDebugger;
+            host.sampler = row.tool == Tool::kSampler;
             EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("go"), false, false));
-            EXPECT_EQ(target->count(), before + row.added);
-            if (row.added != 0) {
-                EXPECT_EQ(call("heldTargetIs", {target->toAtom()}), vexcore::kTrueAtom);
-            }
+            host.debugger = false;
+            host.sampler = false;
+            host.onBroadcastAdd = nullptr;
+            EXPECT_TRUE(hookRan);
+            reapAndCollect();
+            expectTargetHeld(row.after);
         }
     });
 }
