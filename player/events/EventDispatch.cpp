@@ -13,6 +13,7 @@
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
 #include "player/events/MutualAccess.h"
+#include "player/events/PlainEventLease.h"
 #include "player/events/UnhandledEvents.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/TryFrame.h"
@@ -220,7 +221,8 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     (void)walkListeners(type, event.phase() == Phase::kCapturing, filtered, targetContext, [&event] { return &event; });
 }
 
-bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented) {
+bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable,
+                                                     lumio::PlainEventLease& lease, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
     // Without a host nothing may run, which the common sequence answers too.
     if (type == nullptr || host_ == nullptr || !usesBaseListenerHooks() ||
@@ -235,7 +237,7 @@ bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, lumio::EventF
     // Making a plain event runs no script and throws nothing, so it needs no frame of its own: what the
     // listeners throw, their walk reports.
     EventObject* event = walkListeners(type, false, false, nullptr, [&] {
-        EventObject* made = make();
+        EventObject* made = lease.take(type, bubbles, cancelable);
         made->enterTargetPhase(target);
         return made;
     });

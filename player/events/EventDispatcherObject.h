@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gc/GCMember.h"
+#include "player/events/EventHost.h"
 #include "player/events/ListenerTable.h"
 #include "vm/core/ScriptObject.h"
 
@@ -27,7 +28,6 @@ using EventFactory = Deferred<vexcore::EventObject*>;
 using LineFactory = Deferred<vexcore::String*>;
 class DisplayAccess;
 class DisplayList;
-class EventHost;
 class PlainEventLease;
 class ScriptPlayer;
 class SecurityContext;
@@ -116,7 +116,9 @@ public:
     // ListenerList::Walk.
     [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create);
     // The list of type in one of this table's buckets (ListenerTable::listIn), for walks over the buckets.
-    [[nodiscard]] lumio::ListenerList* bucketList(lumio::PriorityBucket& bucket, String* type);
+    [[nodiscard]] lumio::ListenerList* bucketList(lumio::PriorityBucket& bucket, String* type) {
+        return lumio::ListenerTable::listIn(bucket, type, collectionStamp());
+    }
     // Walks the lists of type in group, this table's group of the phase, with its bucketCount read by
     // the caller (more than 0), highest priority first:
     // walkList gets each list's ListenerList::Walk and answers whether the walk goes on. Each bucket is
@@ -284,6 +286,9 @@ public:
 
 private:
     friend class EventDispatcherAccess;
+
+    // The host's collection count, which tells the listener lists when to sweep weak records.
+    [[nodiscard]] uint32_t collectionStamp() const { return host_ != nullptr ? host_->collectionCount() : 0; }
     friend class lumio::PlainEventLease;
 
     void buildAncestorChain(lumio::DisplayAccess& display, lumio::DispatchChain& chain);
@@ -313,7 +318,8 @@ private:
     // may run (prevented then tells the event's defaultPrevented, false when none was made). It
     // answers false, and the caller takes the common sequence, when it does not apply or when no
     // listener of the target phase was found and the table has a capture group.
-    bool dispatchPlainAtOwnTarget(String* type, lumio::EventFactory make, bool& prevented);
+    bool dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable, lumio::PlainEventLease& lease,
+                                  bool& prevented);
     // The common sequence of the typed creation calls; with chainInFrame, the frame that reports the
     // constructor's exception covers the chain test as well.
     bool createAndDispatch(String* type, lumio::EventFactory make, bool chainInFrame = false);

@@ -18,6 +18,8 @@ bool EventObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         type_.trace(gc);
         target_.trace(gc);
+        // The lender is alive while it lends; traced so that a kept event shows its whole state.
+        gc->traceObject(lender_);
         currentTarget_.trace(gc);
     }
     return ScriptObject::trace(gc, cursor);
@@ -29,30 +31,19 @@ void EventObject::initialise(String* type, bool bubbles, bool cancelable) {
     cancelable_ = cancelable;
 }
 
-void EventObject::reinitialise(String* type, bool bubbles, bool cancelable) {
-    if (type_.get() != stringAtom(type)) type_.set(gc(), stringAtom(type));
-    bubbles_ = bubbles;
-    cancelable_ = cancelable;
-    clearTargets();
-    phase_ = Phase::kAtTarget;
-    stopPropagation_ = false;
-    stopImmediate_ = false;
-    defaultPrevented_ = false;
-}
-
-void EventObject::setTarget(ScriptObject* object) {
+void EventObject::changeTarget(ScriptObject* object) {
     // A current target that was the old target keeps its own reference.
-    if (currentIsTarget_ && object != target_.get()) {
-        currentTarget_ = target_.get();
+    if (currentIsTarget_ && object != target()) {
+        currentTarget_ = target();
         currentIsTarget_ = false;
     }
+    if (object != nullptr && object == lender_) {
+        if (target_ != nullptr) target_ = nullptr;
+        targetIsLender_ = true;
+        return;
+    }
+    targetIsLender_ = false;
     target_ = object;
-}
-
-void EventObject::clearTargets() {
-    if (target_ != nullptr) target_ = nullptr;
-    if (currentTarget_ != nullptr) currentTarget_ = nullptr;
-    currentIsTarget_ = false;
 }
 
 }  // namespace vexcore

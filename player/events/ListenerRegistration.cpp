@@ -34,8 +34,6 @@ struct FoundRecord {
     uint32_t index = 0;
 };
 
-uint32_t collectionStamp(const lumio::EventHost* host) { return host != nullptr ? host->collectionCount() : 0; }
-
 // The display list whose render pass a display object's "render" listeners join: the one the display
 // model finds the object on, null while it is on none (its registrations then wait as pending).
 lumio::DisplayList* renderListOfTarget(lumio::EventHost* host, ScriptObject* target) {
@@ -87,16 +85,12 @@ ListenerTable& EventDispatcherObject::ensureTable() {
 
 ListenerList* EventDispatcherObject::findListenerList(String* type, bool capture, int32_t priority, bool create) {
     if (listeners_ == nullptr && !create) return nullptr;
-    return ensureTable().findList(type, capture, priority, create, collectionStamp(host_));
-}
-
-ListenerList* EventDispatcherObject::bucketList(PriorityBucket& bucket, String* type) {
-    return ListenerTable::listIn(bucket, type, collectionStamp(host_));
+    return ensureTable().findList(type, capture, priority, create, collectionStamp());
 }
 
 void EventDispatcherObject::addEventListener(String* type, ScriptObject* listener, bool useCapture, int32_t priority,
                                              bool weak) {
-    const uint32_t stamp = collectionStamp(host_);
+    const uint32_t stamp = collectionStamp();
     const EventType listed = lumio::classifyEventType(type);
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     // A listener registered at another priority keeps its first registration.
@@ -128,7 +122,7 @@ void EventDispatcherObject::addEventListener(String* type, ScriptObject* listene
 void EventDispatcherObject::removeEventListener(String* type, ScriptObject* listener, bool useCapture) {
     if (listeners_ == nullptr) return;
     const FoundRecord found =
-        findListener(listeners_->group(useCapture), type, listener, collectionStamp(host_), nullptr);
+        findListener(listeners_->group(useCapture), type, listener, collectionStamp(), nullptr);
     if (found.list == nullptr) return;
     const EventType listed = lumio::classifyEventType(type);
     if (listed == EventType::UncaughtError && host_ != nullptr) host_->removeUncaughtErrorListener();
@@ -280,7 +274,7 @@ void EventDispatcherObject::adoptPendingRenderListeners() {
 
 bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
     if (listeners_ == nullptr) return false;
-    const uint32_t stamp = collectionStamp(host_);
+    const uint32_t stamp = collectionStamp();
     if (PriorityGroup* capture = listeners_->group(true)) {
         // Sweeping a list removes records, never buckets: the counts are read once.
         for (uint32_t b = 0, buckets = capture->bucketCount(); b < buckets; ++b) {

@@ -1,11 +1,10 @@
 #pragma once
 
-namespace vexcore {
-class EventDispatcherObject;
-class EventObject;
-class String;
-class VmCore;
-}  // namespace vexcore
+#include "platform/gc/GC.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
+#include "vm/core/VmCore.h"
 
 namespace lumio {
 
@@ -19,22 +18,65 @@ namespace lumio {
 // the dispatcher's own, it is not sticky, and no weak reference names it. Heap fields, containers and
 // exception records all count what they hold; the listeners' frames are gone once the dispatch has
 // returned, and the frames below it never saw the event. A kept event is let go and lives on like any
-// other; the next dispatch makes a new one. With a debugger, the sampler or an execution observer
-// attached, nothing is reused: every event is new (and an observer sees Event's constructor run), as
-// those tools expect.
+// other; the next dispatch makes a new one. While leased, the event's target is the dispatcher's
+// dispatch target without a count (EventObject::beginLease): the dispatch runs on that dispatcher,
+// which holds its aggregate target, and a kept event counts its target when the lease ends. With a
+// debugger, the sampler or an execution observer attached, nothing is reused: every event is new (and
+// an observer sees Event's constructor run), as those tools expect.
 class PlainEventLease {
 public:
     explicit PlainEventLease(vexcore::EventDispatcherObject& dispatcher) : dispatcher_(dispatcher) {}
     // Keeps the spare for the next dispatch, or lets it go when something kept it.
-    ~PlainEventLease();
+    ~PlainEventLease() {
+        if (leased_) end();
+    }
     PlainEventLease(const PlainEventLease&) = delete;
     PlainEventLease& operator=(const PlainEventLease&) = delete;
 
     // The event to dispatch (at most once per lease); type must not be null.
-    [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable);
+    [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable) {
+        vexcore::VmCore& core = *dispatcher_.core();
+        vexcore::EventObject* spare = dispatcher_.spareEvent_.get();
+        if (spare == nullptr || type == nullptr || !mayReuse(core)) {
+            return takeOtherwise(core, type, bubbles, cancelable);
+        }
+        spare->reinitialise(core.internString(type), bubbles, cancelable);
+        lend(*spare);
+        return spare;
+    }
 
 private:
-    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const;
+    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const {
+        const EventHost* host = dispatcher_.host();
+        return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
+               !host->debuggerAttached() && !host->samplerRunning();
+    }
+    // take() without a spare to reuse: a new event, which becomes the spare when spares may serve.
+    [[nodiscard]] vexcore::EventObject* takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
+                                                      bool cancelable);
+    void lend(vexcore::EventObject& spare) {
+        dispatcher_.spareEventInUse_ = true;
+        leased_ = true;
+        spare.beginLease(dispatcher_.dispatchTarget());
+    }
+    // Whether anything but the dispatcher's own field holds the event: a second count, a count no
+    // longer kept, or a weak reference.
+    [[nodiscard]] static bool keptElsewhere(const vexcore::EventObject& event) {
+        return !event.hasOneCountedReference() || pelgc::GC::hasWeakRef(&event);
+    }
+    void end() {
+        dispatcher_.spareEventInUse_ = false;
+        vexcore::EventObject* event = dispatcher_.spareEvent_.get();
+        if (event == nullptr) return;
+        // A kept event counts its target from now on, as any other does.
+        if (keptElsewhere(*event)) {
+            event->endLease(true);
+            dispatcher_.spareEvent_ = nullptr;
+            return;
+        }
+        // A waiting spare holds no dispatcher: it would keep its own alive through a cycle.
+        event->endLease(false);
+    }
 
     vexcore::EventDispatcherObject& dispatcher_;
     bool leased_ = false;

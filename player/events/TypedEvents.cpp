@@ -73,9 +73,9 @@ void EventDispatcherObject::createAndDeliverAtTarget(String* type, ScriptObject*
 
 bool EventDispatcherObject::dispatchSimpleEvent(String* type, bool bubbles, bool cancelable) {
     lumio::PlainEventLease lease(*this);
-    auto make = [&] { return lease.take(type, bubbles, cancelable); };
     bool prevented = false;
-    if (dispatchPlainAtOwnTarget(type, make, prevented)) return prevented;
+    if (dispatchPlainAtOwnTarget(type, bubbles, cancelable, lease, prevented)) return prevented;
+    auto make = [&] { return lease.take(type, bubbles, cancelable); };
     return createAndDispatch(type, make);
 }
 

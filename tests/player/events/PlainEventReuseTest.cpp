@@ -44,6 +44,15 @@ public function keepAndDrop(event:Event):void { held.push(event); held.pop(); }
 public function keepWeakly(event:Event):void { weakKeys[event] = true; }
 public function capture(event:Event):void { captured = function():Event { return event; }; }
 public function throwIt(event:Event):void { throw event; }
+public var aggregates:Array = [];
+public function newAggregated():EventDispatcher {
+  var target:EventDispatcher = new EventDispatcher();
+  aggregates.push(target);
+  var dispatcher:EventDispatcher = new EventDispatcher(target);
+  kept.push(dispatcher);
+  return dispatcher;
+}
+public function heldTargetIs(target:Object):Boolean { return held[held.length - 1].target === target; }
 public function heldText():String {
   var text:Array = [];
   for each (var event:Event in held) text.push(String(event) + " " + (event.target != null));
@@ -125,6 +134,41 @@ TEST_F(PlainEventReuseTest, AKeptEventIsLeftAsItIsAndTheNextDispatchMakesANewOne
         }
         // The kept event still reads as its own dispatch left it.
         EXPECT_EQ(script("heldText"), "[Event type=\"first\" bubbles=true cancelable=false eventPhase=2] true");
+    });
+}
+
+// While the spare serves a dispatch its target is not counted: a listener that keeps the event leaves
+// it counting its target once the dispatch ends (the target lives as long as the event), one that does
+// not leaves the target's count as it was, whether the target is the dispatcher or its aggregate
+// target.
+TEST_F(PlainEventReuseTest, AKeptSpareCountsItsTargetOnceItsDispatchEnds) {
+    struct Case {
+        const char* maker;
+        const char* listener;
+        uint32_t added;  // counts the event holds on its target after the dispatch
+    };
+    const Case cases[] = {
+        {"newDispatcher", "keep", 1},
+        {"newDispatcher", "count", 0},
+        {"newAggregated", "keep", 1},
+        {"newAggregated", "count", 0},
+    };
+    runModel(kListeners, [&](EngineCore&, RecordingHost&, ScriptObject&) {
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.maker) + " " + row.listener);
+            auto* dispatcher = static_cast<EventDispatcherObject*>(vexcore::atomObject(call(row.maker, {})));
+            ScriptObject* target = dispatcher->dispatchTarget();
+            dispatcher->addEventListener(type("warm"), function("count"), false, 0, false);
+            dispatcher->addEventListener(type("go"), function(row.listener), false, 0, false);
+            // Two plain dispatches park the spare, which holds no count on the target.
+            for (int i = 0; i < 2; ++i) EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("warm"), false, false));
+            const uint32_t before = target->count();
+            EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("go"), false, false));
+            EXPECT_EQ(target->count(), before + row.added);
+            if (row.added != 0) {
+                EXPECT_EQ(call("heldTargetIs", {target->toAtom()}), vexcore::kTrueAtom);
+            }
+        }
     });
 }
 
