@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int level = data[2] % 3 - 1;
     std::vector<char16_t> text((size - 3) / 2);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[3 + 2 * i] | data[4 + 2 * i] << 8);
-    std::vector<UnitFont> unitFonts(text.size(), UnitFont{face, 12});
+    std::vector<UnitFont> unitFonts(text.size(), UnitFont{face, 12 * kComposerUnitsPerPixel});
     for (size_t i = 0; i < text.size(); ++i) {
         GlyphFeatures& format = unitFonts[i].features;
         const unsigned bits = text[i] >> 3;
@@ -80,6 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         format.digitWidth = static_cast<uint8_t>(bits / 3 % 3);
         format.textRotation = static_cast<uint8_t>((bits >> 7) % 5);
         format.wideRotation = static_cast<uint8_t>(bits >> 10 & 3);
+        // Fractional sizes and tracking (bit 6 of the third byte), up to the integer limits (bit 5).
+        if (data[2] & 0x40) {
+            unitFonts[i].size += text[i] & 0x7FF;
+            const int32_t tracking = (data[2] & 0x20) ? (text[i] & 1 ? INT32_MAX : INT32_MIN)
+                                                      : static_cast<int16_t>(text[i]) * 16;
+            (text[i] & 2 ? unitFonts[i].trackingLeft : unitFonts[i].trackingRight) = tracking;
+        }
     }
     CompositionScope composing(provider->compositionLock());
     ParagraphComposer* composer =

@@ -71,7 +71,7 @@ private:
     }
 
     void grow(int32_t d) {
-        state.width += d;
+        state.width = heldComposerUnits(int64_t{state.width} + d);
         if (state.pendingAlignment == TabAlignment::start || d <= 0) return;
         int32_t give = state.pendingAlignment == TabAlignment::center ? d / 2 : d;
         give = std::min(give, state.tabSpace);
@@ -123,12 +123,19 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
                    const TabStopQuery* tabs, const SpacingRule* spaces) {
     LineScan scan(atoms, start, widthLimit, tabs, spaces);
     bool finite = widthLimit != kUnlimitedWidth;
-    bool haveFitting = false, haveEmergency = false, haveOverflow = false;
-    FitState fitting{}, emergency{}, overflow{};
+    bool haveFitting = false, haveEmergency = false, haveOverflow = false, haveHyphen = false;
+    FitState fitting{}, emergency{}, overflow{}, hyphen{};
     while (scan.state.pendingEnd < end) {
         scan.addAtom();
         const FitState& now = scan.state;
-        uint8_t t = atoms[now.pendingEnd - 1].breakAfter;
+        const FitAtom& last = atoms[now.pendingEnd - 1];
+        uint8_t t = last.breakAfter;
+        if (finite && last.softHyphen && t == kNoBreak &&
+            int64_t{now.width} - now.shrink + last.hyphenWidth <= widthLimit) {
+            hyphen = now;
+            hyphen.width = heldComposerUnits(int64_t{now.width} + last.hyphenWidth);
+            haveHyphen = true;
+        }
         if (!haveFitting || t != kNoBreak) {
             if (finite && !haveFitting && (scan.fits() || (fitFirstAtom && !haveEmergency))) {
                 emergency = now;
@@ -147,7 +154,10 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
         if (t == kBreakMandatory) break;
     }
     const FitState* chosen = nullptr;
-    if (haveFitting) {
+    // A word that overflows the line is hyphenated at its last soft hyphen that fits.
+    if (haveOverflow && haveHyphen && hyphen.pendingEnd > (haveFitting ? fitting.pendingEnd : start)) {
+        chosen = &hyphen;
+    } else if (haveFitting) {
         chosen = &fitting;
     } else if (haveEmergency) {
         chosen = haveOverflow && overflow.width <= emergency.width ? &overflow : &emergency;
@@ -157,8 +167,11 @@ FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimi
     if (chosen->tabAtom >= 0) atoms[chosen->tabAtom].width = chosen->tabSpace;
     const uint8_t breakAtEnd =
         chosen->pendingEnd < end ? atoms[chosen->pendingEnd - 1].breakAfter : static_cast<uint8_t>(kBreakMandatory);
-    return {chosen->measuredEnd, chosen->pendingEnd,          chosen->width,
-            chosen->hasTabs,     breakAtEnd == kNoBreak, breakAtEnd == kBreakMandatory};
+    const bool hyphenated = chosen == &hyphen;
+    return {chosen->measuredEnd, chosen->pendingEnd,
+            chosen->width,       chosen->hasTabs,
+            breakAtEnd == kNoBreak && !hyphenated, breakAtEnd == kBreakMandatory,
+            hyphenated};
 }
 
 }  // namespace lumio::text

@@ -9,6 +9,12 @@ constexpr int32_t kComposerUnitsPerPixel = 2048;
 // A width limit of this value is unlimited.
 constexpr int32_t kUnlimitedWidth = 2147483647;
 
+// A width or position summed in 64 bits, held at the nearest int32 limit: atoms widened by large
+// tracking or spacing add up without wrapping.
+[[nodiscard]] constexpr int32_t heldComposerUnits(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
+}
+
 // The classes a space justifier gives atoms (spaceJustifierClass): a single tab, a line break, an
 // ordinary space (U+0020), any other single white-space character (a fixed space) and the French
 // narrow space; every other atom is a letter. East Asian justifiers give classes of their own.
@@ -33,6 +39,10 @@ struct FitAtom {
     // A word starts with the atom.
     bool wordStart;
     JustifyClass justifyClass;
+    // The atom ends in a soft hyphen inside a word: a line that must break within the word may end
+    // after it, showing a hyphen hyphenWidth wide.
+    bool softHyphen = false;
+    int32_t hyphenWidth = 0;
 };
 
 // Tab-stop alignments.
@@ -73,6 +83,8 @@ struct FittedLine {
     bool hasTabs;
     bool emergency = false;
     bool mandatoryBreak = false;
+    // The line ends after a soft hyphen, whose hyphen counts in its width.
+    bool hyphenated = false;
 };
 
 struct SpacingRule;
@@ -81,7 +93,9 @@ struct SpacingRule;
 // such opportunity) at the last atom end that fits, or the first atom when fitFirstAtom is set,
 // unless the first overflowing break opportunity is no wider. A mandatory break ends the line. No
 // fit gives an empty line (lineEnd == start). With a space rule (a line to be justified) ordinary
-// spaces count at the rule's optimum and a line fits when its spaces can shrink to the limit.
+// spaces count at the rule's optimum and a line fits when its spaces can shrink to the limit. When
+// the line would end before a word that overflows it (or inside a word, at no break), the last soft
+// hyphen of that word whose hyphen still fits ends it instead.
 [[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
                                  const TabStopQuery* tabs, const SpacingRule* spaces = nullptr);
 

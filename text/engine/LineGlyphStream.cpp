@@ -4,6 +4,7 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
+#include "text/engine/LineFitting.h"
 
 namespace lumio::text {
 
@@ -115,7 +116,7 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     visualOrder(levels, count, order);
     int32_t pen = 0;
     if (paragraphLevel & 1) {
-        for (int32_t i = contentEnd; i < count; ++i) pen -= glyphs[i].advance;
+        for (int32_t i = contentEnd; i < count; ++i) pen = heldComposerUnits(int64_t{pen} - glyphs[i].advance);
     }
     StreamWriter writer(*stream);
     // Atoms are written when the next one begins; zero-width atoms wait for the next atom's left edge.
@@ -136,8 +137,8 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
             openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        if (!g.ligatureRoom) writer.glyph(g, pen + g.xOffset);
-        pen += g.advance;
+        if (!g.ligatureRoom) writer.glyph(g, heldComposerUnits(int64_t{pen} + g.xOffset));
+        pen = heldComposerUnits(int64_t{pen} + g.advance);
     }
     if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);
     writer.op(kEnd);

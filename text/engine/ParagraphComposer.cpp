@@ -26,6 +26,7 @@ constexpr FontStatus kUnpairedSurrogate = fontCode(2, kComposer, fonts::FailureK
 // The most carets a ligature's caret list is read for (a ligature of more visible components is cut
 // into equal parts).
 constexpr int32_t kMaxLigatureCarets = 15;
+constexpr uint32_t kHyphen = 0x2D;
 
 // Code points of UTF-16 text with the index each starts at; false at an unpaired surrogate.
 bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32_t* textIndex, int32_t& count) {
@@ -65,7 +66,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
-    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 2 * padded(sizeof(int32_t) * n) +
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 4 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -90,6 +91,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto* locales = reinterpret_cast<const fonts::LocaleRow**>(take(at, sizeof(const fonts::LocaleRow*) * n));
     auto* codePoints = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* trackingLeft = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* trackingRight = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    bool tracked = false;
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
     uint8_t* levels = take(at, n);
@@ -108,12 +112,15 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
+        trackingLeft[i] = unitFonts != nullptr ? unitFonts[unit].trackingLeft : 0;
+        trackingRight[i] = unitFonts != nullptr ? unitFonts[unit].trackingRight : 0;
+        tracked = tracked || trackingLeft[i] != 0 || trackingRight[i] != 0;
         // From the rotation the format asks for: "auto" is not yet the turns it gives the atom.
         punctuation[i] =
             static_cast<uint8_t>(justifier != nullptr ? justifier->punctuationClassOf(
                                                             codePoints[i], isQuarterTurnOdd(features[i].textRotation))
                                                       : 3);
-        composer->sizes_[i] = (unitFonts != nullptr ? unitFonts[unit].pixelSize : pixelSize) * kComposerUnitsPerPixel;
+        composer->sizes_[i] = unitFonts != nullptr ? unitFonts[unit].size : pixelSize * kComposerUnitsPerPixel;
     }
     if (!decoded) fonts::setFontStatus(status, kUnpairedSurrogate);
     if (decoded) {
@@ -148,6 +155,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     }
     if (decoded && !fonts::failed(status))
         composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
+    if (decoded && tracked && !fonts::failed(status)) composer->applyTracking(trackingLeft, trackingRight);
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -244,6 +252,34 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
     run->destroy();
 }
 
+void ParagraphComposer::applyTracking(const int32_t* left, const int32_t* right) {
+    // A cluster: the glyphs in a row that come from one atom of the characters (a letter with its
+    // marks), with the atoms a ligature among them joins. Hidden characters take no room.
+    auto atomOfCharacter = [this](int32_t c) {
+        while (c > 0 && !(charFlags_[c] & kCharAtomStart)) --c;
+        return c;
+    };
+    for (int32_t first = 0; first < glyphCount_;) {
+        const int32_t atom = atomOfCharacter(glyphs_[first].character);
+        int32_t end = first + 1, lastCharacter = glyphs_[first].lastCharacter;
+        for (; end < glyphCount_ && atomOfCharacter(glyphs_[end].character) == atom; ++end)
+            lastCharacter = std::max(lastCharacter, glyphs_[end].lastCharacter);
+        int64_t before = 0, room = 0;
+        for (int32_t c = atom; c <= lastCharacter && c < count_; ++c) {
+            if ((charFlags_[c] & (kCharAtomStart | kCharHidden)) != kCharAtomStart) continue;
+            if (c == atom) before = left[c];
+            room += int64_t{left[c]} + right[c];
+        }
+        if (room != 0 || before != 0) {
+            for (int32_t g = first; g < end; ++g) glyphs_[g].xOffset = heldComposerUnits(glyphs_[g].xOffset + before);
+            // Right to left, the stream reverses the cluster: its logically first glyph ends it.
+            ComposedGlyph& last = glyphs_[glyphs_[first].level % 2 != 0 ? first : end - 1];
+            last.advance = heldComposerUnits(last.advance + room);
+        }
+        first = end;
+    }
+}
+
 bool ParagraphComposer::appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible) {
     const auto added = static_cast<int32_t>(run.glyphCount());
     if (added == 0) return true;
@@ -309,7 +345,7 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
             atoms_[atomCount_++] = {
                 0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t', wordStart[start] != 0, kJustifyLetter};
         }
-        atoms_[atomCount_ - 1].width += glyphs_[g].advance;
+        atoms_[atomCount_ - 1].width = heldComposerUnits(int64_t{atoms_[atomCount_ - 1].width} + glyphs_[g].advance);
     }
     atomFirst_[atomCount_] = glyphCount_;
     atomChar_[atomCount_] = count_;
@@ -326,6 +362,18 @@ bool ParagraphComposer::buildAtoms(const int32_t* codePoints, const uint8_t* ato
         atom.justifyClass = static_cast<JustifyClass>(justifyClass);
         if (justifier != nullptr) atom.hangs = justifier->classHangs(justifyClass);
         if (noBreakAfter && atom.breakAfter == kBreakAllowed) atom.breakAfter = kNoBreak;
+        // A soft hyphen between two letters of a word may end a line, shown as its face's hyphen.
+        const int32_t last = atomChar_[a + 1] - 1;
+        if (codePoints[last] == kSoftHyphen && last > 0 && last + 1 < count_ &&
+            !fonts::isWhiteSpace(codePoints[last - 1]) && !fonts::isWhiteSpace(codePoints[last + 1]) &&
+            codePoints[last - 1] != kSoftHyphen && codePoints[last + 1] != kSoftHyphen) {
+            FontStatus lookup = 0;
+            const uint16_t glyph = fonts::glyphForCode(&lookup, *faces_[last], kHyphen);
+            if (glyph != 0 && !fonts::failed(&lookup)) {
+                atom.softHyphen = true;
+                atom.hyphenWidth = std::max(0, scaled(fonts::advance(&lookup, *faces_[last], glyph), last));
+            }
+        }
     }
     return true;
 }
@@ -348,7 +396,11 @@ FittedLine ParagraphComposer::composeLine(int32_t start, int32_t widthLimit, boo
 
 int32_t ParagraphComposer::justify(int32_t start, const FittedLine& line, int32_t target, const LineSpacing& spacing,
                                    int32_t* widths) const {
-    return justifyLine(atoms_, start, line.contentEnd, target, spacing, widths);
+    // A hyphenated line's hyphen keeps its width: the atoms spread to what it leaves.
+    const int32_t hyphen = line.hyphenated ? atoms_[line.lineEnd - 1].hyphenWidth : 0;
+    return heldComposerUnits(int64_t{justifyLine(atoms_, start, line.contentEnd, heldComposerUnits(int64_t{target} - hyphen),
+                                                 spacing, widths)} +
+                             hyphen);
 }
 
 int32_t ParagraphComposer::nextCharacterAtom(int32_t character, int32_t atomEnd) const {
@@ -523,13 +575,32 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
     return n;
 }
 
+int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, LineGlyph* out) const {
+    const int32_t softHyphen = atomChar_[atom + 1] - 1;
+    FontStatus lookup = 0;
+    const uint16_t glyph = fonts::glyphForCode(&lookup, *faces_[softHyphen], kHyphen);
+    if (glyph == 0 || fonts::failed(&lookup)) return 0;
+    // The hyphen goes in the atom of the soft hyphen, so its room is that atom's.
+    *out = last;
+    out->face = faces_[softHyphen];
+    out->glyph = glyph;
+    out->size = sizes_[softHyphen];
+    out->xOffset = out->y = 0;
+    out->advance = atoms_[atom].hyphenWidth;
+    out->colour = colours_[softHyphen];
+    out->ligatureRoom = out->componentBoundary = false;
+    out->flags = lineGlyphFlagsOf(charFlags_[softHyphen]);
+    return 1;
+}
+
 LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
                                                 const int32_t* widths) {
-    // Room for every glyph, and one entry more for each character at most (ligature components).
+    // Room for every glyph, one entry more for each character at most (ligature components) and the
+    // hyphen of a hyphenated line.
     const int32_t glyphs = atomFirst_[line.lineEnd] - atomFirst_[start];
     const int32_t characters = atomChar_[line.lineEnd] - atomChar_[start];
     auto* entries = static_cast<LineGlyph*>(
-        allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 1)));
+        allocator_.allocate(sizeof(LineGlyph) * (static_cast<size_t>(glyphs) + static_cast<size_t>(characters) + 2)));
     // Scratch room for atomEntries: four words a character and eight a glyph cover any atom's.
     auto* scratch = static_cast<int32_t*>(allocator_.allocate(
         sizeof(int32_t) * (4 * static_cast<size_t>(characters) + 8 * static_cast<size_t>(glyphs) + 2)));
@@ -544,6 +615,7 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
         if (atom == line.contentEnd) contentEnd = count;
         const bool justified = widths != nullptr && atom < line.contentEnd;
         count += atomEntries(atom, justified ? widths[atom - start] - atoms_[atom].width : 0, entries + count, scratch);
+        if (line.hyphenated && atom + 1 == line.lineEnd && count > 0) count += hyphenEntry(atom, entries[count - 1], entries + count);
     }
     if (line.contentEnd >= line.lineEnd) contentEnd = count;
     allocator_.release(scratch);

@@ -24,11 +24,16 @@ class JustifierRules;
 // format that choose its glyphs' optional layout features.
 struct UnitFont {
     fonts::FontFace* face;
-    int32_t pixelSize;
+    // In composer units (1/2048 pixel): sizes need not be whole pixels.
+    int32_t size;
     GlyphFeatures features{};
     // The language of the unit's element (none: the default locale): its layout lookups, and the
     // fonts tried when its face lacks a character.
     const fonts::LocaleRow* locale = nullptr;
+    // Room added before and after each of the unit's characters, in composer units: counted in the
+    // character's atom, so lines are measured and broken with it.
+    int32_t trackingLeft = 0;
+    int32_t trackingRight = 0;
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
@@ -45,7 +50,7 @@ public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides). colours, when
     // given, holds the ARGB colour of each UTF-16 unit (else every glyph is opaque black); unitFonts, when
-    // given, the face, size and layout features of each unit (else all are in face at pixelSize with
+    // given, the face, size and layout features of each unit (else all are in face at pixelSize pixels with
     // the default features). A code point takes the colour and font of its first unit. justifier, when given,
     // classifies the atoms for justification (for vertical lines when vertical is set), says which hang at line ends
     // and where punctuation sits in its cell (full-width punctuation is then set at half width). fallback, when given,
@@ -112,6 +117,10 @@ private:
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
                    const uint8_t* punctuation, const fonts::LocaleRow* const* locales, const uint8_t* levels,
                    const uint8_t* invisible);
+    // Adds each visible character's tracking to its glyphs: the glyphs move by the room before it and
+    // the visually last one's advance takes the room on both sides (a ligature's for every letter it
+    // joins).
+    void applyTracking(const int32_t* left, const int32_t* right);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
     // The atoms: where the glyphs allow one to start at an atom of the characters.
@@ -121,6 +130,9 @@ private:
     // ligature), the atom's width changed by change; answers their count. scratch holds four words
     // per character and eight per glyph of the atom.
     [[nodiscard]] int32_t atomEntries(int32_t atom, int32_t change, LineGlyph* out, int32_t* scratch) const;
+    // The hyphen shown after the soft hyphen ending atom, in the stream atom of last (the atom's last
+    // entry); answers the entries written (none when the face lost its hyphen).
+    [[nodiscard]] int32_t hyphenEntry(int32_t atom, const LineGlyph& last, LineGlyph* out) const;
     // The next code point after character that starts an atom of the characters, at most atomEnd.
     [[nodiscard]] int32_t nextCharacterAtom(int32_t character, int32_t atomEnd) const;
     // Font units of code point i's face at its size, in composer units.

@@ -29,7 +29,6 @@ enum GraphemeClass {
     kJoiningConsonant = 15,
 };
 
-constexpr int kSoftHyphen = 0xAD;
 constexpr int kCombiningMarkBreakClass = 19;
 
 class BreakClassSource final : public fonts::ClassSource {

@@ -14,6 +14,9 @@ enum BreakClass : uint8_t { kNoBreak = 1, kBreakAllowed = 2, kBreakMandatory = 3
 // starts at i, for i in 0..count (the end is an atom start).
 void markAtoms(const int32_t* codePoints, int32_t count, uint8_t* atomStart);
 
+// The soft hyphen: a line may end after it only by hyphenating its word (line fitting).
+constexpr int32_t kSoftHyphen = 0xAD;
+
 // The line-break opportunities of a text of code points by the pair table of the line-breaking
 // algorithm: breaks[i] for the boundary before position i, i in 1..count (breaks[0] is kNoBreak).
 // A soft hyphen joins like a combining mark, so a line breaks there only through hyphenation.

@@ -117,10 +117,10 @@ bool sameFace(const FontDescriptionObject* a, const FontDescriptionObject* b) {
            String::equalsNullable(a->fontName.get(), b->fontName.get());
 }
 
-// The composer's whole pixel size of a format (12 for a size of 0).
-int32_t formatPixels(const ElementFormatObject& format) {
+// The composer's size of a format (12 pixels for a size of 0), in composer units.
+int32_t formatSize(const ElementFormatObject& format) {
     const double size = format.fontSize == 0 ? 12.0 : format.fontSize;
-    return std::max(1, composerFixed(size) / kComposerUnitsPerPixel);
+    return std::max(1, composerFixed(size));
 }
 
 // The values of a format that choose its glyphs' optional layout features and turns, and its
@@ -142,7 +142,8 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.textRotation = static_cast<uint8_t>(format.textRotation);
     features.wideRotation = wideRotation;
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
-    return {face, formatPixels(format), features, locale};
+    return {face, formatSize(format), features, locale, composerFixed(format.trackingLeft),
+            composerFixed(format.trackingRight)};
 }
 
 // Builds the block's paragraph from its content (none for content without text): each element in
@@ -193,10 +194,11 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     block.paragraph = lumio::text::ParagraphComposer::create(
         memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *formatFonts[largest].face,
-        formatFonts[largest].pixelSize, level, flat.colours.data(), unitFonts.data(), rules, vertical, &provider);
+        std::max(1, formatFonts[largest].size / kComposerUnitsPerPixel), level, flat.colours.data(), unitFonts.data(),
+        rules, vertical, &provider);
     if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
     block.paragraphFace = formatFonts[largest].face;
-    block.paragraphSize = formatFonts[largest].pixelSize;
+    block.paragraphSize = formatFonts[largest].size;
     block.contentIndex = std::move(flat.contentIndex);
 }
 
@@ -213,7 +215,7 @@ void computeBaselineInfo(Toplevel& toplevel, TextBlockObject& block, lumio::text
     std::fill(info, info + TextLineObject::kBaselineInfoSize, 0);
     std::unique_ptr<lumio::EmbeddedFontOutlines> baselineFont;
     const lumio::fonts::FontFace* face = block.paragraphFace;
-    double size = static_cast<double>(block.paragraphSize) * kComposerUnitsPerPixel;
+    double size = block.paragraphSize;
     if (const FontDescriptionObject* description = block.baselineFontDescription.get()) {
         face = lumio::textengine::resolveFace(toplevel, description, baselineFont, provider.allocator());
         size = composerFixed(block.baselineFontSize);
@@ -613,7 +615,7 @@ BrokenLine breakLine(Toplevel& toplevel, TextBlockObject& block, int32_t start, 
         return {fitted, {}, fitted.naturalWidth};
     BrokenLine broken{fitted, std::vector<int32_t>(static_cast<std::size_t>(fitted.contentEnd - start)), 0};
     const lumio::text::LineSpacing spacing{rules->ordinarySpace(), rules->fixedSpace(), rules->frenchSpace(),
-                                           rules->letterSpacing(), block.paragraphSize * kComposerUnitsPerPixel};
+                                           rules->letterSpacing(), block.paragraphSize};
     broken.width = paragraph.justify(start, fitted, limit, spacing, broken.justifiedWidths.data());
     return broken;
 }

@@ -77,7 +77,7 @@ public:
     lumio::text::ParagraphComposer* paragraph = nullptr;
     // Keeps the embedded fonts the paragraph is composed in open (its lines draw with them).
     std::vector<ParagraphEmbeddedFont> paragraphFonts;
-    // The face and pixel size of the paragraph's largest text, kept for the line metrics.
+    // The face and size (composer units) of the paragraph's largest text, kept for the line metrics.
     const lumio::fonts::FontFace* paragraphFace = nullptr;
     int32_t paragraphSize = 0;
     // The content index of each code unit of the paragraph's text, and of its end.

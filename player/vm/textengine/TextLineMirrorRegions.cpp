@@ -49,9 +49,12 @@ struct MirroredGroup {
     TextLineMirrorRegionObject* last;
 };
 
-RegionBox atomPixels(const TextLineObject::LineAtom& atom) {
+// An atom's box in the line's frame, turned with the line.
+RegionBox atomPixels(const TextLineObject& line, const TextLineObject::LineAtom& atom) {
     constexpr double units = lumio::text::kComposerUnitsPerPixel;
-    return {atom.left / units, atom.top / units, atom.right / units, atom.bottom / units};
+    const TurnedAtomBox box = turnedAtomBox(line, atom);
+    return {static_cast<double>(box.left) / units, static_cast<double>(box.top) / units,
+            static_cast<double>(box.right) / units, static_cast<double>(box.bottom) / units};
 }
 
 bool nearly(double a, double b) { return std::fabs(a - b) <= kRegionTouch; }
@@ -89,7 +92,7 @@ public:
             if (graphic->graphic.get() == nullptr) return true;
             for (const TextLineObject::LineAtom& atom : line_.atoms) {
                 if (atom.beginIndex != start) continue;
-                RegionBox box = atomPixels(atom);
+                RegionBox box = atomPixels(line_, atom);
                 // Graphic boxes sit on whole twips.
                 for (double* side : {&box.left, &box.top, &box.right, &box.bottom}) *side = std::round(*side * 20) / 20;
                 emit(element, box, last);
@@ -113,7 +116,7 @@ private:
                 open = false;
                 continue;
             }
-            const RegionBox next = atomPixels(atom);
+            const RegionBox next = atomPixels(line_, atom);
             if (!open) {
                 box = next;
                 open = true;

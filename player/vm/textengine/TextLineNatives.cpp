@@ -189,17 +189,16 @@ int32_t TextLine_getAtomIndexAtPoint(MethodEnv* /*env*/, TextLineObject* self, d
     const int32_t x = lumio::text::composerFixed(point.x / kTwipsPerPixel);
     const int32_t y = lumio::text::composerFixed(point.y / kTwipsPerPixel);
     for (std::size_t i = 0; i < self->atoms.size(); ++i) {
-        const TextLineObject::LineAtom& atom = self->atoms[i];
+        const TurnedAtomBox atom = turnedAtomBox(*self, self->atoms[i]);
         if (atom.left <= x && x <= atom.right && atom.top <= y && y <= atom.bottom) return static_cast<int32_t>(i);
     }
     return -1;
 }
 
 Atom TextLine_getAtomBounds(MethodEnv* env, TextLineObject* self, int32_t index) {
-    const TextLineObject::LineAtom& atom = atomAt(env, self, index);
+    const TurnedAtomBox atom = turnedAtomBox(*self, atomAt(env, self, index));
     return lumio::native::newRectangle(*env->toplevel(), pixels(atom.left), pixels(atom.top),
-                                       pixels(static_cast<int64_t>(atom.right) - atom.left),
-                                       pixels(static_cast<int64_t>(atom.bottom) - atom.top))
+                                       pixels(atom.right - atom.left), pixels(atom.bottom - atom.top))
         ->toAtom();
 }
 int32_t TextLine_getAtomBidiLevel(MethodEnv* env, TextLineObject* self, int32_t index) {
@@ -212,7 +211,7 @@ int32_t TextLine_getAtomTextBlockEndIndex(MethodEnv* env, TextLineObject* self, 
     return atomAt(env, self, index).endIndex;
 }
 double TextLine_getAtomCenter(MethodEnv* env, TextLineObject* self, int32_t index) {
-    return pixels(atomAt(env, self, index).center);
+    return pixels(turnedAtomBox(*self, atomAt(env, self, index)).center);
 }
 bool TextLine_getAtomWordBoundaryOnLeft(MethodEnv* env, TextLineObject* self, int32_t index) {
     return atomAt(env, self, index).wordBoundaryOnLeft;

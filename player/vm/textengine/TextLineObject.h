@@ -144,4 +144,19 @@ public:
     AtomMember userData{kUndefinedAtom};
 };
 
+// An atom's box and centre in its line's frame (composer units, y down): its box along the unturned
+// line turned by the line's rotation code.
+struct TurnedAtomBox {
+    int64_t left, top, right, bottom, center;
+};
+[[nodiscard]] inline TurnedAtomBox turnedAtomBox(const TextLineObject& line, const TextLineObject::LineAtom& atom) {
+    const int64_t left = atom.left, right = atom.right, top = atom.top, bottom = atom.bottom, center = atom.center;
+    switch (line.rotation & 3) {
+        case 1: return {top, -right, bottom, -left, -center};    // rotate270: the line runs up
+        case 2: return {-right, -bottom, -left, -top, -center};  // rotate180
+        case 3: return {-bottom, left, -top, right, center};     // rotate90: the line runs down
+        default: return {left, top, right, bottom, center};
+    }
+}
+
 }  // namespace vexcore

@@ -60,7 +60,7 @@ package {
       var cells:Array = [];
       for (var m:int = 0; m < column.atomCount; ++m) {
         var cell:Rectangle = column.getAtomBounds(m);
-        cells.push([cell.x, cell.width].join(","));
+        cells.push([cell.y, cell.height].join(","));
       }
       trace("auto in a vertical line, atoms along it: " + cells.join(" "));
       trace("auto in a vertical line, glyph turns: " + column.dump().match(/rotation='[0-9]+'/g).join(" "));
@@ -122,10 +122,10 @@ package {
         return "ink outside the bounds";
       }
       // The glyph's ink lies within its atom along the line (a pixel of antialiasing either side);
-      // atom bounds run along the unturned line.
+      // atom bounds turn with the line.
       var atom:Rectangle = turned.getAtomBounds(0);
       var inkStart:Number = vertical ? ink.y : ink.x, inkEnd:Number = vertical ? ink.bottom : ink.right;
-      var atomStart:Number = atom.x + 60, atomEnd:Number = atom.right + 60;
+      var atomStart:Number = (vertical ? atom.y : atom.x) + 60, atomEnd:Number = (vertical ? atom.bottom : atom.right) + 60;
       if (inkStart < atomStart - 1 || inkEnd > atomEnd + 1) return "ink outside its atom";
       return best >= 30 ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
     }

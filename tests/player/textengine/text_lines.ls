@@ -161,6 +161,55 @@ package {
           }
           return glyphs.join(" ");
         }],
+        // Tracking is room before (left) and after (right) each character, counted in its atom: with
+        // hb-shape's advances, "Type" (12.64, 9.56, 11.18, 10.66) tracked 2.5 and 5 sets its atoms
+        // at 0, 20.14, 37.2, 55.88 in 74.04 pixels; "ab" tracked 10 on the right beside "cd" untracked
+        // (shaped as one run: 10.86, 11.18, 10.12, 11.18) at 0, 20.86, 42.04, 52.16 in 63.34; lines
+        // break with it: "The", "quick", "brown", "fox" tracked 3 are 43.02, 61.76, 68.68 and 34.8
+        // wide, the spaces 8, so no two words share a 100-pixel line.
+        ["tracking of formats", function():* {
+          var rows:Array = [];
+          var f:ElementFormat = new ElementFormat(freeSans(), 20);
+          f.trackingLeft = 2.5;
+          f.trackingRight = 5;
+          var elements:Vector.<ContentElement> = new Vector.<ContentElement>();
+          var tracked:ElementFormat = new ElementFormat(freeSans(), 20);
+          tracked.trackingRight = 10;
+          elements.push(new TextElement("ab", tracked));
+          elements.push(new TextElement("cd", new ElementFormat(freeSans(), 20)));
+          for each (var content:ContentElement in [new TextElement("Type", f), new GroupElement(elements)]) {
+            var l:TextLine = new TextBlock(content).createTextLine(null, 500);
+            var xs:Array = [];
+            for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+            rows.push(rounded(l.textWidth) + " at " + xs.join(" "));
+          }
+          var spaced:ElementFormat = new ElementFormat(freeSans(), 20);
+          spaced.trackingRight = 3;
+          rows.push(describeLines(new TextBlock(new TextElement("The quick brown fox", spaced)), 100));
+          return rows.join(" / ");
+        }],
+        // Sizes need not be whole pixels: hb-shape's advances of "Type" at 1000 units (632, 478, 559,
+        // 533) at 20.5 pixels set its atoms at 0, 12.956, 22.755, 34.215 in 45.141 pixels (each advance
+        // rounded down to 1/2048 pixel here).
+        ["fractional sizes", function():* {
+          var l:TextLine = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20.5)))
+              .createTextLine(null, 500);
+          var xs:Array = [];
+          for (var i:int = 0; i < l.atomCount; ++i) xs.push(rounded(l.getAtomBounds(i).x));
+          return rounded(l.textWidth) + " at " + xs.join(" ");
+        }],
+        // A word too long for its line ends at its last soft hyphen whose hyphen fits, drawn as the
+        // face's hyphen (hb-shape: glyph 14, 6.66 pixels; "unextra" 64.76, "un" 21.48, "extra"
+        // 43.28, "ordinary" 70.74, "unextraordinary" 135.5); a line that fits shows no hyphen.
+        ["soft hyphens", function():* {
+          var rows:Array = [];
+          for each (var width:Number in [72, 50, 200]) {
+            var b:TextBlock = block("un\u00ADextra\u00ADordinary");
+            var hyphens:Array = b.createTextLine(null, width).dump().match(/gid='14'/g);
+            rows.push(describeLines(b, width) + " hyphens " + (hyphens == null ? 0 : hyphens.length));
+          }
+          return rows.join(" / ");
+        }],
         // hb-shape: FreeSans has no glyph for U+0E01, Noto Sans Thai (the Thai stand-in) glyph 29.
         ["characters the face lacks take a fallback font", function():* {
           var dump:String = new TextBlock(new TextElement("aก", new ElementFormat(freeSans(), 20)))
@@ -392,6 +441,20 @@ package {
           }
           return rows.join(" / ");
         }],
+        // An atom's box turns with the line: "y" lies 12.64 to 22.2 pixels along the line, ascent 16
+        // and descent 4 across it; a point inside the turned box finds the atom.
+        ["atom boxes turn with the line", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate0", "rotate90", "rotate180", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            var l:TextLine = b.createTextLine(null, 500);
+            var r:Rectangle = l.getAtomBounds(1);
+            rows.push([rotation, box(r), rounded(l.getAtomCenter(1)),
+                       l.getAtomIndexAtPoint(r.x + r.width / 2, r.y + r.height / 2)].join(" "));
+          }
+          return rows.join(" / ");
+        }],
         ["in a parent, moved and scaled", function():* {
           var parent:MovieClip = new MovieClip();
           var l:TextLine = block("Type").createTextLine(null, 500);
@@ -478,6 +541,16 @@ package {
                   regions[1].bounds == regions[2].bounds, regions[1].previousRegion == regions[0],
                   regions[0].element == group, regions[2].element == elements[1], box(regions[0].bounds),
                   box(regions[1].bounds)].join(" ");
+        }],
+        // In a turned line the region's box turns with its atoms: "quick" 39.02 to 85.78 pixels along
+        // a line turned by rotate90 lies 39.02 to 85.78 down it, 4 left and 16 right of the baseline.
+        ["a mirrored element in a turned line", function():* {
+          var mirror:EventDispatcher = new EventDispatcher();
+          var format:ElementFormat = new ElementFormat(freeSans(), 20);
+          var elements:Vector.<ContentElement> = new <ContentElement>[new TextElement("The ", format.clone()),
+                                                                       new TextElement("quick", format.clone(), mirror)];
+          var b:TextBlock = new TextBlock(new GroupElement(elements), null, null, "rotate90");
+          return box(b.createTextLine(null, 500).getMirrorRegion(mirror).bounds);
         }],
         ["a mirrored element after plain text", function():* {
           var mirror:EventDispatcher = new EventDispatcher();

@@ -178,8 +178,9 @@ TEST_F(ParagraphComposerTest, RunsOfFacesAndSizesAreSetEachInItsOwn) {
     fonts::FontFace& verdana = face(u"Verdana");
     fonts::FontFace& georgia = face(u"Georgia");
     const std::u16string text = u"ab cd ef";
-    const UnitFont fonts[] = {{&verdana, 10}, {&verdana, 10}, {&verdana, 10}, {&verdana, 20},
-                              {&verdana, 20}, {&verdana, 20}, {&georgia, 20}, {&georgia, 20}};
+    constexpr int32_t k10 = 10 * kComposerUnitsPerPixel, k20 = 20 * kComposerUnitsPerPixel;
+    const UnitFont fonts[] = {{&verdana, k10}, {&verdana, k10}, {&verdana, k10}, {&verdana, k20},
+                              {&verdana, k20}, {&verdana, k20}, {&georgia, k20}, {&georgia, k20}};
     ParagraphComposer* mixed = ParagraphComposer::create(allocator_, &status_, text.data(), 8, verdana, 12, 0,
                                                          nullptr, fonts);
     ASSERT_NE(mixed, nullptr);
@@ -336,7 +337,7 @@ TEST_F(ParagraphComposerTest, PunctuationUnderAutoRotationKeepsTheFormatsClass) 
     JustifierRules* eastAsian =
         JustifierRules::createEastAsian(provider_->allocator(), &status_, fonts::parseLocale("ja", 2));
     ASSERT_NE(eastAsian, nullptr);
-    UnitFont font{&japanese, 20};
+    UnitFont font{&japanese, 20 * kComposerUnitsPerPixel};
     font.features.textRotation = kAutoTextRotation;
     font.features.wideRotation = 1;
     const std::vector<UnitFont> fonts(text.size(), font);
@@ -368,7 +369,7 @@ TEST_F(ParagraphComposerTest, MarksOnTurnedGlyphsTurnWithTheirBase) {
         std::vector<Replayed::Glyph> glyphs;
     };
     const auto compose = [this](fonts::FontFace& face, const std::u16string& text, uint8_t rotation) {
-        UnitFont font{&face, 20};
+        UnitFont font{&face, 20 * kComposerUnitsPerPixel};
         font.features.textRotation = rotation;
         font.features.wideRotation = 1;
         const std::vector<UnitFont> fonts(text.size(), font);
@@ -445,6 +446,163 @@ TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
     EXPECT_EQ(r.glyphs[2].id, fonts::glyphForCode(&status_, hebrew, ')'));
     freeLineGlyphStream(stream);
     composer->destroy();
+}
+
+// Tracking gives each visible letter (an atom of the characters: its marks take none) room before
+// and after it: every glyph of the k-th cluster in visual order moves by left + k * (left + right),
+// marks staying on their base in either direction; hidden characters take none; a ligature's glyph takes the room of every
+// letter it joins; room past the integer range is held at its limit.
+TEST_F(ParagraphComposerTest, TrackingWidensEachCharacterOnBothSides) {
+    struct Case {
+        const char16_t* text;
+        int32_t left, right;  // pixels
+        int level;
+        int32_t visible;              // characters that take room
+        std::vector<int32_t> atomOf;  // per glyph in visual order, its atom; empty: widths only
+    } cases[] = {
+        {u"Type", 0, 5, 0, 4, {0, 1, 2, 3}},
+        {u"Type", 3, -1, 0, 4, {0, 1, 2, 3}},
+        {u"q\u0323A", 2, 4, 0, 2, {0, 0, 1}},
+        {u"a\u200Db", 2, 2, 0, 2, {}},
+        {u"\u05D1\u05BC\u05D0", 3, 1, 1, 2, {0, 1, 1}},
+        {u"office", 1, 2, 0, 6, {}},
+    };
+    fonts::FontFace& verdana = face(u"Verdana");
+    struct Composed {
+        Replayed line;
+        int32_t width;
+    };
+    auto compose = [&](const std::u16string& text, int32_t left, int32_t right, int level) {
+        std::vector<UnitFont> units(text.size(), UnitFont{&verdana, 20 * kComposerUnitsPerPixel, {}, nullptr, left, right});
+        ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
+                                                                static_cast<int32_t>(text.size()), verdana, 20,
+                                                                level, nullptr, units.data());
+        EXPECT_NE(composer, nullptr);
+        if (composer == nullptr) return Composed{};
+        const FittedLine fitted = composer->composeLine(0, kUnlimitedWidth, false);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, fitted);
+        EXPECT_NE(stream, nullptr);
+        Composed out{stream != nullptr ? replay(*stream) : Replayed{}, fitted.naturalWidth};
+        freeLineGlyphStream(stream);
+        composer->destroy();
+        return out;
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = c.text;
+        SCOPED_TRACE(std::string(text.begin(), text.end()) + " " + std::to_string(c.left) + "/" +
+                     std::to_string(c.right));
+        const int32_t left = c.left * kComposerUnitsPerPixel, right = c.right * kComposerUnitsPerPixel;
+        const Composed plain = compose(text, 0, 0, c.level), tracked = compose(text, left, right, c.level);
+        EXPECT_EQ(tracked.width, plain.width + c.visible * (left + right));
+        ASSERT_EQ(tracked.line.glyphs.size(), plain.line.glyphs.size());
+        for (std::size_t g = 0; g < plain.line.glyphs.size(); ++g) {
+            EXPECT_EQ(tracked.line.glyphs[g].id, plain.line.glyphs[g].id) << g;
+            if (c.atomOf.empty()) continue;
+            EXPECT_EQ(tracked.line.glyphs[g].x - plain.line.glyphs[g].x, left + c.atomOf[g] * (left + right)) << g;
+            EXPECT_EQ(tracked.line.glyphs[g].y, plain.line.glyphs[g].y) << g;
+        }
+        ASSERT_EQ(tracked.line.atoms.size(), plain.line.atoms.size());
+        if (c.atomOf.empty()) continue;
+        for (std::size_t a = 0; a < plain.line.atoms.size(); ++a) {
+            const auto k = static_cast<int32_t>(a);
+            EXPECT_EQ(tracked.line.atoms[a].left, plain.line.atoms[a].left + k * (left + right)) << a;
+            EXPECT_EQ(tracked.line.atoms[a].right, plain.line.atoms[a].right + (k + 1) * (left + right)) << a;
+        }
+    }
+    // Room near the integer limit on every letter: widths and positions stop at the limit.
+    const std::u16string text = u"abc";
+    const Composed huge = compose(text, INT32_MAX, INT32_MAX, 0);
+    EXPECT_EQ(huge.width, INT32_MAX);
+    ASSERT_EQ(huge.line.glyphs.size(), 3u);
+    for (std::size_t g = 1; g < 3; ++g) EXPECT_GE(huge.line.glyphs[g].x, huge.line.glyphs[g - 1].x);
+    EXPECT_EQ(huge.line.atoms.back().right, INT32_MAX);
+    const Composed negative = compose(text, INT32_MIN, INT32_MIN, 0);
+    EXPECT_EQ(negative.width, INT32_MIN);
+    EXPECT_EQ(status_, 0);
+}
+
+// A word too long for its line breaks at its last soft hyphen whose hyphen still fits, drawn as the
+// face's hyphen in the soft hyphen's atom; a line that fits shows no hyphen; a soft hyphen at either
+// end of a word is never a break.
+TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
+    fonts::FontFace& verdana = face(u"Verdana");
+    auto create = [&](const std::u16string& text) {
+        return ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()),
+                                         verdana, 20, 0);
+    };
+    auto widthOf = [&](const std::u16string& text) {
+        ParagraphComposer* plain = create(text);
+        EXPECT_NE(plain, nullptr);
+        const int32_t width = plain->composeLine(0, kUnlimitedWidth, false).naturalWidth;
+        plain->destroy();
+        return width;
+    };
+    const uint16_t hyphen = fonts::glyphForCode(&status_, verdana, '-');
+    const int32_t hyphenWidth = static_cast<int32_t>(int64_t{fonts::advance(&status_, verdana, hyphen)} * 20 *
+                                                     kComposerUnitsPerPixel / fonts::unitsPerEm(&verdana));
+    const std::u16string text = u"un\u00ADextra\u00ADordinary";
+    const int32_t extra = widthOf(u"unextra") + hyphenWidth;
+    ParagraphComposer* composer = create(text);
+    ASSERT_NE(composer, nullptr);
+    struct Row {
+        int32_t limit;
+        bool hyphenated;
+        int32_t width;
+        std::u16string shown;  // the glyphs of the first line, '-' for the hyphen
+    } rows[] = {
+        {extra, true, extra, u"unextra-"},
+        {extra - 1, true, widthOf(u"un") + hyphenWidth, u"un-"},
+        {kUnlimitedWidth, false, widthOf(u"unextraordinary"), u"unextraordinary"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.limit);
+        const FittedLine line = composer->composeLine(0, row.limit, true);
+        EXPECT_EQ(line.hyphenated, row.hyphenated);
+        EXPECT_FALSE(line.emergency);
+        EXPECT_EQ(line.naturalWidth, row.width);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, line);
+        ASSERT_NE(stream, nullptr);
+        const Replayed r = replay(*stream);
+        freeLineGlyphStream(stream);
+        ASSERT_EQ(r.glyphs.size(), row.shown.size());
+        for (std::size_t g = 0; g < row.shown.size(); ++g)
+            EXPECT_EQ(r.glyphs[g].id, fonts::glyphForCode(&status_, verdana, row.shown[g])) << g;
+        EXPECT_EQ(r.atoms.back().right, row.width);
+        // The hyphen sits in the soft hyphen's atom.
+        if (row.hyphenated) {
+            EXPECT_EQ(r.glyphs.back().x, row.width - hyphenWidth);
+            EXPECT_EQ(r.atoms.back().end, composer->atomTextIndex(line.lineEnd));
+            EXPECT_EQ(text[static_cast<std::size_t>(r.atoms.back().end) - 1], u'\u00AD');
+        }
+    }
+    // Justified, the letters spread to what the hyphen leaves of the width: the hyphen ends the line
+    // at the target.
+    {
+        const int32_t target = extra + 10 * kComposerUnitsPerPixel;
+        const FittedLine line = composer->composeLine(0, target, true);
+        ASSERT_TRUE(line.hyphenated);
+        const SpacingRule spaces{0, 1024, 2048, 3072, 0, 0}, fixed{1, 2048, 2048, 2048, 1, 1};
+        const SpacingRule letters{2, 0, 0, 2048, 2, 2};
+        std::vector<int32_t> widths(static_cast<std::size_t>(line.contentEnd));
+        EXPECT_EQ(composer->justify(0, line, target, {spaces, fixed, fixed, letters, 20 * kComposerUnitsPerPixel},
+                                    widths.data()),
+                  target);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, line, widths.data());
+        ASSERT_NE(stream, nullptr);
+        const Replayed r = replay(*stream);
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(r.atoms.back().right, target);
+        EXPECT_EQ(r.glyphs.back().x, target - hyphenWidth);
+    }
+    composer->destroy();
+    for (const char16_t* edge : {u"\u00ADword next", u"word\u00AD next"}) {
+        ParagraphComposer* ends = create(edge);
+        ASSERT_NE(ends, nullptr);
+        const FittedLine line = ends->composeLine(0, widthOf(u"wo") + hyphenWidth + kComposerUnitsPerPixel, true);
+        EXPECT_FALSE(line.hyphenated);
+        ends->destroy();
+    }
+    EXPECT_EQ(status_, 0);
 }
 
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
