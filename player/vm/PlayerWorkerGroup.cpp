@@ -15,6 +15,7 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/WorkerLibraryCache.h"
 #include "player/vm/WorkerNotifications.h"
 #include "vm/workers/WorkerContext.h"
 #include "vm/workers/WrapperTable.h"
@@ -46,6 +47,8 @@ public:
     WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
         : CorePlayer(master.globals(), gc, &master), loop_(loop) {
         setComponentFactory(master.componentFactory().createWorkerFactory());
+        // Loads by digest find the libraries of the master's cache, purged by the master's limits.
+        if (PlayerLibraryCache* cache = master.libraryCache()) setLibraryCache(std::make_unique<WorkerLibraryCache>(*cache));
     }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }

@@ -4,7 +4,7 @@
 #include "player/core/ProcessSettings.h"
 #include "player/core/SettingsManager.h"
 #include "services/filesystem/PlatformFileManager.h"
-#include "services/filesystem/SignedLibraryCache.h"
+#include "services/filesystem/SharedLibraryCache.h"
 
 namespace lumio {
 
@@ -28,14 +28,14 @@ LibraryCacheLimits playerLibraryCacheLimits(CorePlayer& player) {
 
 }  // namespace
 
-std::unique_ptr<SignedLibraryCache> createPlayerLibraryCache(CorePlayer& player) {
+std::unique_ptr<SharedLibraryCache> createPlayerLibraryCache(CorePlayer& player) {
     const ApplicationRecord& application = player.masterPlayer().application();
     const std::string storageRoot =
         application.applicationId.empty()
             ? PlatformFileManager::storageBaseDirectory()
             : PlatformFileManager::applicationStorageDirectory(application.applicationId, application.publisherId);
-    return std::make_unique<SignedLibraryCache>(storageRoot, kLibraryCacheComponent,
-                                                [&player] { return playerLibraryCacheLimits(player); });
+    return SharedLibraryCache::open(storageRoot, kLibraryCacheComponent,
+                                    [&player] { return playerLibraryCacheLimits(player); });
 }
 
 }  // namespace lumio

@@ -11,6 +11,8 @@
 #include <random>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "platform/os/Clocks.h"
 
 namespace lumio {
@@ -72,13 +74,31 @@ int64_t fieldNumber(const std::vector<std::string>& fields, size_t index) {
     return index < fields.size() ? std::strtoll(fields[index].c_str(), nullptr, 10) : 0;
 }
 
+// Writes the file whole beside its place, then renames it there: a reader (another process, or a
+// stream still reading a library found earlier) sees the old file or the new one, never a part.
 bool writeFileBytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
-    return static_cast<bool>(out);
+    out.close();
+    std::error_code error;
+    if (out.good()) {
+        fs::rename(part, path, error);
+        if (!error) return true;
+    }
+    fs::remove(part, error);
+    return false;
 }
 
 int64_t blocksOf(int64_t bytes) { return SignedLibraryCache::kBlockSize * (bytes / SignedLibraryCache::kBlockSize + 1); }
+
+// The blocks of a file in the cache; none when it is not there.
+std::optional<int64_t> storedBlocks(const std::string& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    if (error) return std::nullopt;
+    return blocksOf(static_cast<int64_t>(size));
+}
 
 }  // namespace
 
@@ -149,11 +169,14 @@ bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, 
     if (directory_.empty() && !(fs::create_directories(base_, error) || fs::is_directory(base_, error))) return false;
     if (directory_.empty() && !openDirectory()) return false;
     const std::string name = upperHex(digest.data(), 20);
+    // A library stored again (two loads that missed it at once) replaces its files: the recorded size
+    // takes the difference, not a second copy.
+    const int64_t replaced = storedBlocks(pathOf(name + ".lmz")).value_or(0) + storedBlocks(pathOf(name + ".heu")).value_or(0);
     if (!writeFileBytes(pathOf(name + ".lmz"), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
         return false;
     const bool recorded = writeUsageRecord(pathOf(name + ".heu"), 0, 1, digest, true, sha256Text(url), {});
     // The library's blocks and, when it was written, its record's one.
-    addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())) + (recorded ? kBlockSize : 0));
+    addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())) + (recorded ? kBlockSize : 0) - replaced);
     // Each store may pass the limit: the earliest libraries make room.
     enforceLimit();
     return true;
@@ -224,11 +247,10 @@ std::vector<SignedLibraryCache::UsageEntry> SignedLibraryCache::listUsageRecords
 }
 
 std::optional<int64_t> SignedLibraryCache::deleteFile(const std::string& path) {
+    const std::optional<int64_t> blocks = storedBlocks(path);
     std::error_code error;
-    const auto size = fs::file_size(path, error);
-    if (error) return std::nullopt;
-    if (!fs::remove(path, error) || error) return std::nullopt;
-    return blocksOf(static_cast<int64_t>(size));
+    if (!blocks || !fs::remove(path, error) || error) return std::nullopt;
+    return blocks;
 }
 
 int64_t SignedLibraryCache::purge(bool includeFlagged, int64_t size, int64_t limit) {

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +11,6 @@
 #include "player/core/PlayerLibraryCache.h"
 
 namespace lumio {
-
-class CorePlayer;
 
 // What the cache's size limit is made of: the administrator's switch that disables local file reading
 // (it disables the cache too), the administrator's "AssetCacheSize" in megabytes when configured, and
@@ -89,10 +86,5 @@ private:
     std::string directory_;
     std::string sizeFile_;
 };
-
-// The player's cache, made when it starts: in the component "AssetCache" of its storage root (the
-// application's storage directory, the storage base outside an application), its limit read from the
-// player's configuration and settings store on every use.
-[[nodiscard]] std::unique_ptr<SignedLibraryCache> createPlayerLibraryCache(CorePlayer& player);
 
 }  // namespace lumio

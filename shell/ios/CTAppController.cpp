@@ -9,7 +9,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/view/PlayerStage.h"
 #include "player/vm/PlayerVmCore.h"
-#include "services/filesystem/SignedLibraryCache.h"
+#include "services/filesystem/SharedLibraryCache.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/host/SensorSource.h"

@@ -14,56 +14,15 @@
 #include "player/core/ProcessSettings.h"
 #include "player/core/SettingsManager.h"
 #include "services/filesystem/PlatformFileManager.h"
+#include "services/filesystem/SharedLibraryCache.h"
 #include "tests/services/filesystem/FileSandboxTestSupport.h"
+#include "tests/services/filesystem/LibraryCacheTestSupport.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string libraryCacheShell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return {};
-    std::string out;
-    char chunk[256];
-    size_t got = 0;
-    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
-    pclose(pipe);
-    return out;
-}
-
-// The SHA-256 of text as sha256sum gives it, upper-case.
-std::string sha256sumOf(const std::string& text) {
-    std::string hash = libraryCacheShell("printf '%s' '" + text + "' | sha256sum").substr(0, 64);
-    for (char& c : hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return hash;
-}
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-SignedLibraryCache::Digest digestOf(uint8_t first) {
-    SignedLibraryCache::Digest digest{};
-    for (size_t i = 0; i < digest.size(); ++i) digest[i] = static_cast<uint8_t>(first + i);
-    return digest;
-}
-
-// The digest of bytes as sha256sum gives it, so that the cache takes them as that library.
-SignedLibraryCache::Digest sha256sumDigest(const std::vector<uint8_t>& bytes) {
-    const fs::path file = fs::temp_directory_path() / ("library_cache_digest_" + std::to_string(::getpid()));
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string hex = libraryCacheShell("sha256sum '" + file.string() + "'").substr(0, 64);
-    fs::remove(file);
-    SignedLibraryCache::Digest digest{};
-    for (size_t i = 0; i < digest.size() && hex.size() == 64; ++i) {
-        digest[i] = static_cast<uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-    }
-    return digest;
-}
 
 std::string nameOf(const SignedLibraryCache::Digest& digest) {
     std::string name;
@@ -178,6 +137,18 @@ TEST_F(SignedLibraryCacheTest, StoringChecksTheDigestAndMakesTheFolder) {
     EXPECT_FALSE(cache.find(sameName, "app:/lib.lmz").has_value());
 }
 
+// Two loads that missed one library both store it: the second replaces the files and the recorded size
+// counts them once.
+TEST_F(SignedLibraryCacheTest, ALibraryStoredAgainIsCountedOnce) {
+    SignedLibraryCache cache = makeCache();
+    const std::vector<uint8_t> library(9000, 3);
+    for (int store = 0; store < 3; ++store) {
+        ASSERT_TRUE(cache.addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
+        // Three blocks of the library and its record's one.
+        EXPECT_EQ(cache.currentSize(), 4 * 4096) << store;
+    }
+}
+
 // A library larger than the limit is refused; a store that passes the limit purges the earliest records.
 TEST_F(SignedLibraryCacheTest, StoresStayWithinTheLimit) {
     limits.crossDomainCacheSizeKilobytes = 40;
@@ -261,7 +232,7 @@ TEST_F(PlayerLibraryCacheTest, ThePlayersCacheLivesInTheApplicationStorageAndRea
         fs::path(PlatformFileManager::applicationStorageDirectory("com.example.cache", "")) / "AssetCache";
     fs::create_directories(component);
     player.setLibraryCache(createPlayerLibraryCache(player));
-    auto* cache = static_cast<SignedLibraryCache*>(player.libraryCache());
+    auto* cache = static_cast<SharedLibraryCache*>(player.libraryCache());
     EXPECT_EQ(fs::path(cache->directory()).parent_path(), component);
 
     struct Case {
@@ -297,7 +268,7 @@ TEST_F(PlayerLibraryCacheTest, TheSettingsFunctionsTrimTheCacheAndReportItsSize)
     EXPECT_FALSE(player.runLibraryCacheFunction(CorePlayer::kLibraryCacheSizeFunction, true).has_value());
     fs::create_directories(fs::path(PlatformFileManager::storageBaseDirectory()) / "AssetCache");
     player.setLibraryCache(createPlayerLibraryCache(player));
-    auto* cache = static_cast<SignedLibraryCache*>(player.libraryCache());
+    auto* cache = static_cast<SharedLibraryCache*>(player.libraryCache());
     ASSERT_FALSE(cache->directory().empty());
     // Three libraries of 300000 bytes (74 blocks each, with their records 75) under the default limit.
     for (uint8_t first : {0x11, 0x22, 0x33}) {

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "player/core/PlayerLibraryCache.h"
+
+namespace lumio {
+
+// A worker's player's way to its master's library cache: every use goes to the master's cache, which
+// serialises the uses of the master's and its workers' threads and reads its limits on the master's
+// thread only (the file services' shared cache does both). The master's player outlives its workers'.
+class WorkerLibraryCache final : public PlayerLibraryCache {
+public:
+    explicit WorkerLibraryCache(PlayerLibraryCache& master) : master_(master) {}
+
+    [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url) override {
+        return master_.find(digest, url);
+    }
+    bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) override {
+        return master_.addLibrary(digest, url, bytes);
+    }
+    void enforceLimit() override { master_.enforceLimit(); }
+    [[nodiscard]] int64_t currentSize() override { return master_.currentSize(); }
+
+private:
+    PlayerLibraryCache& master_;
+};
+
+}  // namespace lumio
