@@ -49,7 +49,7 @@ package {
     }
 
     // Lines of words: "target NAME URL [+LENGTH]" (a URL of "-" names a target no request reaches), or
-    // "SANDBOX TARGET DATA MOVIE SOUND NAVIGATION"; "#" starts a comment line.
+    // "SANDBOX TARGET DATA MOVIE SOUND NAVIGATION OUTCOME"; "#" starts a comment line.
     private function readTable(text:String):void {
       for each (var line:String in text.split("\n")) {
         var words:Array = line.split(/\s+/).filter(function(word:String, i:int, all:Array):Boolean { return word != ""; });
@@ -73,7 +73,7 @@ package {
     private function nextProbe():void {
       if (probes.length == 0) {
         for each (var key:String in expectedOrder) {
-          if (!(key in answered) && expected[key] != "- - - -") trace("no answer for the table's row", key);
+          if (!(key in answered) && expected[key] != "- - - - -") trace("no answer for the table's row", key);
         }
         trace("matrix done");
         return;
@@ -90,8 +90,8 @@ package {
         const sandbox:String = Object(event).sandbox;
         if (sandbox != planned) trace("probe", url, "runs as", sandbox, "not", planned);
         for each (var row:String in Object(event).rows) printRow(sandbox, row.split(" "));
+        nextProbe();
       });
-      loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void { nextProbe(); });
       loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
         trace("probe", url, "did not load", event.errorID);
         nextProbe();
@@ -105,7 +105,7 @@ package {
       answered[key] = true;
       const ids:String = cells.slice(1).join(" ");
       var line:String = padded(sandbox, 17) + padded(cells[0], 13);
-      for (var i:int = 1; i < cells.length; ++i) line += padded(cells[i], 6);
+      for (var i:int = 1; i < cells.length; ++i) line += padded(cells[i], i < 4 ? 6 : 11);
       line = line.replace(/\s+$/, "");
       if (expected[key] != ids) line += "   <- the table says " + expected[key];
       trace(line);

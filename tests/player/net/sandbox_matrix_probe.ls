@@ -1,7 +1,10 @@
 // Loaded by sandbox_matrix into each sandbox: it asks its loader for the targets (on the shared events),
-// opens each with each request type (URLLoader, Loader, Sound, navigateToURL), closing at once every
-// request that goes out, and hands back the error id each request threw (0 for none), one line of four
-// ids per target. Played as the root movie, it only names its sandbox.
+// opens each with each request type (URLLoader, Loader, Sound, navigateToURL) and notes the error id each
+// request threw (0 for none). The movie, sound and navigation requests that go out are closed at once;
+// the data requests run on, and what they end with half a second later is noted too: "complete", the
+// id of their ioError or securityError event, "none" (nothing came: the request was dropped), or "-"
+// (the load threw). Then it hands back one line per target. Played as the root movie, it only names
+// its sandbox.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -9,11 +12,13 @@ package {
   import lumio.events.IEventDispatcher;
   import lumio.events.IOErrorEvent;
   import lumio.events.SecurityErrorEvent;
+  import lumio.events.TimerEvent;
   import lumio.media.Sound;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
   import lumio.net.navigateToURL;
   import lumio.system.Security;
+  import lumio.utils.Timer;
 
   public class sandbox_matrix_probe extends MovieClip {
     public function sandbox_matrix_probe() {
@@ -24,22 +29,50 @@ package {
       var ask:MatrixEvent = new MatrixEvent("matrixTargets");
       loaderInfo.sharedEvents.dispatchEvent(ask);
       var rows:Array = [];
+      var outcomes:Array = [];
       for each (var target:Object in ask.targets) {
         var url:String = target[1];
-        rows.push([target[0], errorOf(function():void { quiet(new URLLoader()).load(new URLRequest(url)); }),
+        rows.push([target[0], errorOf(function():void { watchData(outcomes, url); }),
                    errorOf(function():void { var loader:Loader = new Loader(); quiet(loader.contentLoaderInfo); loader.load(new URLRequest(url)); }),
                    errorOf(function():void { quiet(new Sound()).load(new URLRequest(url)); }),
-                   errorOf(function():void { navigateToURL(new URLRequest(url)); })].join(" "));
+                   errorOf(function():void { navigateToURL(new URLRequest(url)); })]);
       }
-      var answer:MatrixEvent = new MatrixEvent("matrixResults");
-      answer.sandbox = Security.sandboxType;
-      answer.rows = rows;
-      loaderInfo.sharedEvents.dispatchEvent(answer);
       for each (var opened:Object in held) closeQuietly(opened);
+      var wait:Timer = new Timer(500, 1);
+      wait.addEventListener(TimerEvent.TIMER, function(event:TimerEvent):void {
+        var answer:MatrixEvent = new MatrixEvent("matrixResults");
+        answer.sandbox = Security.sandboxType;
+        answer.rows = rows.map(function(row:Array, i:int, all:Array):String { return row.concat(outcomes[i]).join(" "); });
+        loaderInfo.sharedEvents.dispatchEvent(answer);
+      });
+      wait.start();
+      dataLoads.push(wait);
     }
 
-    // The requests that went out, closed once every target was asked.
+    // The movie and sound requests that went out, closed once every target was asked, and the data
+    // requests (and the timer), kept while they run.
     private var held:Array = [];
+    private var dataLoads:Array = [];
+
+    // A data request whose outcome is noted in outcomes (at the target's index) when it comes.
+    private function watchData(outcomes:Array, url:String):void {
+      const index:int = outcomes.length;
+      outcomes.push("none");
+      var loader:URLLoader = new URLLoader();
+      dataLoads.push(loader);
+      loader.addEventListener(Event.COMPLETE, function(event:Event):void { outcomes[index] = "complete"; });
+      loader.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void { outcomes[index] = String(event.errorID); });
+      loader.addEventListener(SecurityErrorEvent.SECURITY_ERROR, function(event:SecurityErrorEvent):void {
+        outcomes[index] = String(event.errorID);
+      });
+      // A refusal may come as an event before load returns.
+      try {
+        loader.load(new URLRequest(url));
+      } catch (error:Error) {
+        outcomes[index] = "-";
+        throw error;
+      }
+    }
 
     private function quiet(target:IEventDispatcher):* {
       var ignore:Function = function(event:Event):void {};
@@ -51,7 +84,7 @@ package {
 
     private static function closeQuietly(opened:Object):void {
       try {
-        if (opened is URLLoader || opened is Sound) opened.close();
+        if (opened is Sound) opened.close();
         else opened.loader.close();
       } catch (error:Error) {
       }
