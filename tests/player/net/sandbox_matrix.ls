@@ -16,7 +16,7 @@ package {
   import lumio.system.Security;
 
   public class sandbox_matrix extends MovieClip {
-    // [name, URL] of each target the probes open, and each row's cells by "sandbox target".
+    // [name, URL, whether it is an upload] of each target the probes open, and each row's cells by "sandbox target".
     private var targets:Array = [];
     private var expected:Object = {};
     private var expectedOrder:Array = [];
@@ -48,7 +48,7 @@ package {
       loader.load(new URLRequest(url));
     }
 
-    // Lines of words: "target NAME URL [+LENGTH]" (a URL of "-" names a target no request reaches), or
+    // Lines of words: "target NAME URL [+LENGTH | upload]" (a URL of "-" names a target no request reaches), or
     // "SANDBOX TARGET DATA MOVIE SOUND NAVIGATION OUTCOME"; "#" starts a comment line.
     private function readTable(text:String):void {
       for each (var line:String in text.split("\n")) {
@@ -57,11 +57,12 @@ package {
         if (words[0] == "target") {
           var url:String = words[2];
           if (url == "-") continue;
-          if (words.length > 3) {
-            const length:int = int(words[3].substring(1));
+          const how:String = words.length > 3 ? words[3] : "";
+          if (how.charAt(0) == "+") {
+            const length:int = int(how.substring(1));
             while (url.length < length) url += "a";
           }
-          targets.push([words[1], url]);
+          targets.push([words[1], url, how == "upload"]);
           continue;
         }
         var key:String = words[0] + " " + words[1];

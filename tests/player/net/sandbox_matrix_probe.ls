@@ -1,6 +1,6 @@
 // Loaded by sandbox_matrix into each sandbox: it asks its loader for the targets (on the shared events),
 // opens each with each request type (URLLoader, Loader, Sound, navigateToURL) and notes the error id each
-// request threw (0 for none). The movie, sound and navigation requests that go out are closed at once;
+// request threw (0 for none); an upload target's requests post a file as a multipart form. The movie, sound and navigation requests that go out are closed at once;
 // the data requests run on, and what they end with half a second later is noted too: "complete", the
 // id of their ioError or securityError event, "none" (nothing came: the request was dropped), or "-"
 // (the load threw). Then it hands back one line per target. Played as the root movie, it only names
@@ -32,10 +32,11 @@ package {
       var outcomes:Array = [];
       for each (var target:Object in ask.targets) {
         var url:String = target[1];
-        rows.push([target[0], errorOf(function():void { watchData(outcomes, url); }),
-                   errorOf(function():void { var loader:Loader = new Loader(); quiet(loader.contentLoaderInfo); loader.load(new URLRequest(url)); }),
-                   errorOf(function():void { quiet(new Sound()).load(new URLRequest(url)); }),
-                   errorOf(function():void { navigateToURL(new URLRequest(url)); })]);
+        var upload:Boolean = target[2];
+        rows.push([target[0], errorOf(function():void { watchData(outcomes, requestOf(url, upload)); }),
+                   errorOf(function():void { var loader:Loader = new Loader(); quiet(loader.contentLoaderInfo); loader.load(requestOf(url, upload)); }),
+                   errorOf(function():void { quiet(new Sound()).load(requestOf(url, upload)); }),
+                   errorOf(function():void { navigateToURL(requestOf(url, upload)); })]);
       }
       for each (var opened:Object in held) closeQuietly(opened);
       var wait:Timer = new Timer(500, 1);
@@ -54,8 +55,20 @@ package {
     private var held:Array = [];
     private var dataLoads:Array = [];
 
+    // A GET of the URL, or, for an upload target, a POST of a file as a multipart form.
+    private static function requestOf(url:String, upload:Boolean):URLRequest {
+      var request:URLRequest = new URLRequest(url);
+      if (upload) {
+        request.method = "POST";
+        request.contentType = "multipart/form-data; boundary=matrix";
+        request.data = "--matrix\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.txt\"\r\n" +
+                       "Content-Type: text/plain\r\n\r\nx\r\n--matrix--\r\n";
+      }
+      return request;
+    }
+
     // A data request whose outcome is noted in outcomes (at the target's index) when it comes.
-    private function watchData(outcomes:Array, url:String):void {
+    private function watchData(outcomes:Array, request:URLRequest):void {
       const index:int = outcomes.length;
       outcomes.push("none");
       var loader:URLLoader = new URLLoader();
@@ -67,7 +80,7 @@ package {
       });
       // A refusal may come as an event before load returns.
       try {
-        loader.load(new URLRequest(url));
+        loader.load(request);
       } catch (error:Error) {
         outcomes[index] = "-";
         throw error;
