@@ -1,10 +1,10 @@
 // Loaded by sandbox_matrix into each sandbox: it asks its loader for the targets (on the shared events),
 // opens each with each request type (URLLoader, Loader, Sound, navigateToURL) and notes the error id each
-// request threw (0 for none); an upload target's requests post a file as a multipart form. The movie, sound and navigation requests that go out are closed at once;
-// the data requests run on, and what they end with half a second later is noted too: "complete", the
-// id of their ioError or securityError event, "none" (nothing came: the request was dropped), or "-"
-// (the load threw). Then it hands back one line per target. Played as the root movie, it only names
-// its sandbox.
+// request threw (0 for none); an upload target's requests post a file as a multipart form. The movie,
+// sound and navigation requests that go out are closed at once; the data requests run on, and what they
+// end with half a second later is noted too: "complete", the id of their ioError or securityError
+// event, "none" (nothing came: the request was dropped), or "-" (the load threw). Then it hands back one
+// line per target. Played as the root movie, it only names its sandbox.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
