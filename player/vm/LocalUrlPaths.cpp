@@ -11,6 +11,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/core/files/FileUrlConversion.h"
+#include "platform/os/UserDirectories.h"
 
 namespace lumio {
 
@@ -38,6 +39,14 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
     if (resolved.kind == UrlKindApp) {
         target.local = true;
         target.path = fileInsideDirectory(application.applicationDirectory, withoutQuery(resolved.path.c_str()));
+    } else if (resolved.kind == UrlKindAppStorage) {
+        // The application's storage folder, the one its File objects name; none outside an application.
+        target.local = true;
+        if (!application.applicationId.empty()) {
+            const std::filesystem::path storage =
+                platform::applicationStorageDirectory(application.applicationId, application.publisherId);
+            target.path = fileInsideDirectory(storage.string(), withoutQuery(resolved.path.c_str()));
+        }
     } else if (resolved.kind == UrlKindFile) {
         target.local = true;
         const std::string fileUrl(withoutQuery(target.url));

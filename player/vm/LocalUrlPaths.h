@@ -11,7 +11,7 @@ class PlayerVmCore;
 
 // The target of a script load: the URL resolved against the URL of the movie that asks and, for a
 // local URL, its file. "app:/" URLs name files of the application directory (a path that climbs out of
-// it names none); "file:" URLs and plain paths name their file. Other URLs (the network) name no local
+// it names none), "app-storage:/" URLs files of the application's storage folder alike; "file:" URLs and plain paths name their file. Other URLs (the network) name no local
 // file.
 struct LocalUrlTarget {
     std::string url;                  // the resolved URL

@@ -16,3 +16,15 @@ lumio_movie(player_net_level_child OUTPUT player/net/level_child.lmv
             MANIFEST "${PROJECT_SOURCE_DIR}/tests/player/vm/movies/level_child.json")
 lumio_movie(player_net_level_child_stubs OUTPUT player/net/stubs/level_child.lmv
             MANIFEST "${PROJECT_SOURCE_DIR}/tests/player/vm/movies/level_child.json")
+
+# The sandbox matrix: its table, read by sandbox_matrix beside its movie, and the probe built to use the
+# network (the probe's own movie, sandbox_matrix_probe.lmv, is its test's), in both forms.
+foreach(dir IN LISTS FIXTURE_DIRS)
+  configure_file("${CMAKE_CURRENT_LIST_DIR}/sandbox_matrix.table" "${dir}/sandbox_matrix.table" COPYONLY)
+endforeach()
+lumio_movie(player_net_sandbox_matrix_probe_network OUTPUT player/net/sandbox_matrix_probe_network.lmv
+            MANIFEST "${CMAKE_CURRENT_LIST_DIR}/sandbox_matrix_probe_network.json"
+            DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sandbox_matrix_probe.ls")
+lumio_movie(player_net_sandbox_matrix_probe_network_stubs OUTPUT player/net/stubs/sandbox_matrix_probe_network.lmv
+            MANIFEST "${CMAKE_CURRENT_LIST_DIR}/sandbox_matrix_probe_network.json"
+            DEPENDS "${CMAKE_CURRENT_LIST_DIR}/sandbox_matrix_probe.ls" OPTIONS --stubs)
