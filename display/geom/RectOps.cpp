@@ -52,7 +52,7 @@ bool quadContains(const SPOINT (&corners)[4], const SPOINT& point) {
         const SPOINT& b = corners[j];
         if ((a.y > point.y) != (b.y > point.y)) {
             const double x =
-                a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
+                a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (static_cast<double>(b.y) - a.y);
             if (point.x < x) odd = !odd;
         }
     }

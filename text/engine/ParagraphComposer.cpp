@@ -574,13 +574,15 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
     for (int32_t g = 0, pen = 0; g < glyphCount; ++g) {
         const int32_t at = odd ? glyphCount - 1 - g : g;
         pens[at] = pen;
-        pen += advanceOf(at);
+        pen = fonts::saturate(int64_t{pen} + advanceOf(at));
     }
     auto visual = [&](int32_t v) { return odd ? n - 1 - v : v; };
     for (int32_t v = 0, pen = 0; v < n; ++v) {
         LineGlyph& entry = out[visual(v)];
-        if (!entry.ligatureRoom) entry.xOffset += pens[entryGlyph[visual(v)]] - pen;
-        pen += entry.advance;
+        if (!entry.ligatureRoom) {
+            entry.xOffset = fonts::saturate(int64_t{entry.xOffset} + pens[entryGlyph[visual(v)]] - pen);
+        }
+        pen = fonts::saturate(int64_t{pen} + entry.advance);
         if (v == 0 || out[visual(v - 1)].textBegin == entry.textBegin) continue;
         const int32_t before = entryGlyph[visual(v - 1)];
         for (int32_t w = v; w < n && out[visual(w)].textBegin == entry.textBegin; ++w) {
