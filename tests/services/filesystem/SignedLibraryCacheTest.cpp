@@ -161,7 +161,7 @@ TEST_F(SignedLibraryCacheTest, ConcurrentStoresOfOneLibraryEachWriteWhole) {
     SignedLibraryCache second = makeCache();
     std::atomic<int> failures{0};
     const auto store = [&](SignedLibraryCache& cache) {
-        for (int round = 0; round < 20; ++round) {
+        for (int round = 0; round < 40; ++round) {
             if (!cache.addLibrary(digest, "app:/lib.lmz", library)) ++failures;
             const std::optional<std::string> path = cache.find(digest, "app:/lib.lmz");
             if (!path || fileText(*path) != whole) ++failures;
