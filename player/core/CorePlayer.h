@@ -224,8 +224,10 @@ public:
     // The player's microphones, made by the microphone API on first use; they stop before the VM goes.
     [[nodiscard]] PlayerMicrophones* microphones() const { return microphones_.get(); }
     void setMicrophones(std::unique_ptr<PlayerMicrophones> microphones) { microphones_ = std::move(microphones); }
-    // The signed library cache, made by the file services when the player starts (null: none).
+    // The signed library cache, made by the file services when the player starts (null: none). The
+    // player's workers share it: a cache replaced or a player closed leaves theirs in use until they end.
     [[nodiscard]] PlayerLibraryCache* libraryCache() const { return libraryCache_.get(); }
+    [[nodiscard]] std::shared_ptr<PlayerLibraryCache> sharedLibraryCache() const { return libraryCache_; }
     void setLibraryCache(std::unique_ptr<PlayerLibraryCache> cache) { libraryCache_ = std::move(cache); }
     // The settings functions of the library cache, for a privileged caller only: 206 frees the cache
     // below its limit (answering 0), 207 answers its size in bytes. None for any other caller or
@@ -744,7 +746,7 @@ private:
     std::unique_ptr<PlayerGameInput> gameInput_;
     std::unique_ptr<PlayerMicrophones> microphones_;
     std::unique_ptr<SettingsManager> settingsManager_;
-    std::unique_ptr<PlayerLibraryCache> libraryCache_;
+    std::shared_ptr<PlayerLibraryCache> libraryCache_;
     std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 

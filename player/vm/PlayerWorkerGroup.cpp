@@ -44,11 +44,12 @@ public:
 // root movie has started; messages posted to it wake the run loop, which delivers them.
 class WorkerPlayer final : public CorePlayer {
 public:
-    WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
+    WorkerPlayer(CorePlayer& master, std::shared_ptr<PlayerLibraryCache> masterCache, pelgc::GC& gc,
+                 vexcore::WorkerRunLoop& loop)
         : CorePlayer(master.globals(), gc, &master), loop_(loop) {
         setComponentFactory(master.componentFactory().createWorkerFactory());
         // Loads by digest find the libraries of the master's cache, purged by the master's limits.
-        if (PlayerLibraryCache* cache = master.libraryCache()) setLibraryCache(std::make_unique<WorkerLibraryCache>(*cache));
+        if (masterCache != nullptr) setLibraryCache(std::make_unique<WorkerLibraryCache>(std::move(masterCache)));
     }
 
     void scheduleAsyncDelivery() override { loop_.wake(); }
@@ -68,7 +69,8 @@ class PlayerWorkerContext final : public vexcore::WorkerContext {
 public:
     PlayerWorkerContext(int32_t id, int32_t parentId, vexcore::Aggregate& group, CorePlayer* master,
                         const EngineBlocks& blocks, bool interpretMovieBlocks)
-        : WorkerContext(id, parentId, group), master_(master), blocks_(blocks),
+        : WorkerContext(id, parentId, group), master_(master),
+          masterCache_(master != nullptr ? master->sharedLibraryCache() : nullptr), blocks_(blocks),
           interpretMovieBlocks_(interpretMovieBlocks) {}
 
     void onStateChanged(WorkerState state) override {
@@ -98,7 +100,7 @@ public:
 private:
     void runPlayer(pelgc::GC& gc) {
         // The player lives in its heap's memory; it is closed (releasing its VM) before the heap goes.
-        const std::unique_ptr<CorePlayer> player = std::make_unique<WorkerPlayer>(*master_, gc, runLoop());
+        const std::unique_ptr<CorePlayer> player = std::make_unique<WorkerPlayer>(*master_, masterCache_, gc, runLoop());
         WorkerVmOwner owner(*player);
         PlayerVmCore::Options options;
         options.worker = true;
@@ -159,6 +161,9 @@ private:
     }
 
     CorePlayer* master_;
+    // The master's cache, taken on the master's thread when the worker is made: the worker's player
+    // shares it.
+    const std::shared_ptr<PlayerLibraryCache> masterCache_;
     const EngineBlocks blocks_;
     const bool interpretMovieBlocks_;
 };

@@ -7,8 +7,8 @@
 
 namespace lumio {
 
-// The one cache object of a folder, the lock every handle takes to use it, and the limits its handles
-// with a source last read (the cache reads them under the lock).
+// The one cache object of a folder, the lock every handle takes to use it, and the limits of the use
+// under way (each use sets its handle's; the cache reads them under the lock).
 struct SharedLibraryCache::Folder {
     Folder(const std::string& storageRoot, std::string_view component)
         : cache(storageRoot, component, [this] { return limits; }) {}
@@ -20,7 +20,8 @@ struct SharedLibraryCache::Folder {
 
 namespace {
 
-// The folders some handle holds, by their path; a folder's object goes with its last handle.
+// The folders some handle holds, by their path with links resolved (so that two spellings of one
+// folder reach one object); a folder's object goes with its last handle.
 std::mutex foldersLock;
 std::map<std::string, std::weak_ptr<SharedLibraryCache::Folder>> openFolders;
 
@@ -33,7 +34,11 @@ std::unique_ptr<SharedLibraryCache> SharedLibraryCache::open(const std::string& 
         // Without a storage root the cache finds and writes nothing: there is nothing to share.
         folder = std::make_shared<Folder>(storageRoot, component);
     } else {
-        const std::string key = (std::filesystem::path(storageRoot) / component).lexically_normal().string();
+        const std::filesystem::path base = std::filesystem::path(storageRoot) / component;
+        std::error_code error;
+        std::filesystem::path resolved = std::filesystem::weakly_canonical(base, error);
+        if (error) resolved = std::filesystem::absolute(base, error).lexically_normal();
+        const std::string key = resolved.string();
         // The folder's object is made under the registry's lock: two players opening a fresh folder at
         // once must not make a subdirectory each.
         const std::lock_guard<std::mutex> guard(foldersLock);
@@ -56,11 +61,13 @@ SharedLibraryCache::SharedLibraryCache(std::shared_ptr<Folder> folder, SignedLib
 template <typename Use>
 auto SharedLibraryCache::locked(Use&& use) {
     // The source reads the owning player's settings, so it runs on that player's thread only, and
-    // outside the folder's lock.
+    // outside the folder's lock. Every use applies this handle's limits: another player's handle on the
+    // folder has its own.
     std::optional<LibraryCacheLimits> read;
     if (limits_ && std::this_thread::get_id() == owner_) read = limits_();
     const std::lock_guard<std::mutex> guard(folder_->lock);
-    if (read) folder_->limits = *read;
+    if (read) limitsRead_ = *read;
+    folder_->limits = limitsRead_;
     return use(folder_->cache);
 }
 

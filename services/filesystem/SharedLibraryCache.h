@@ -17,8 +17,9 @@ namespace lumio {
 // in this process reaches the same `SignedLibraryCache` under one lock, so players on several threads
 // (a master and its workers, which use their master's handle) never interleave their reads and writes
 // of the folder's files. The handle reads its limits source at each use on the thread that opened it
-// (the owning player's) and leaves what it read for the folder; a use from another thread takes the
-// limits last read, so a worker never reads its master's settings from its own thread.
+// (the owning player's) and keeps what it read; a use from another thread takes the limits this handle
+// last read, so a worker never reads its master's settings from its own thread, and each use purges by
+// its own handle's limits, not by those of another player on the folder.
 class SharedLibraryCache final : public PlayerLibraryCache {
 public:
     // The handle on the cache of storageRoot / component, making the folder's cache object when no
@@ -48,6 +49,7 @@ private:
 
     std::shared_ptr<Folder> folder_;
     SignedLibraryCache::LimitsSource limits_;
+    LibraryCacheLimits limitsRead_;  // under the folder's lock
     std::thread::id owner_ = std::this_thread::get_id();
 };
 

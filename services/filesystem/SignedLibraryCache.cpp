@@ -3,6 +3,8 @@
 #include <openssl/sha.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <random>
 #include <system_error>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "platform/os/Clocks.h"
@@ -74,10 +77,16 @@ int64_t fieldNumber(const std::vector<std::string>& fields, size_t index) {
     return index < fields.size() ? std::strtoll(fields[index].c_str(), nullptr, 10) : 0;
 }
 
+constexpr std::string_view kPartExtension = ".part";
+
 // Writes the file whole beside its place, then renames it there: a reader (another process, or a
-// stream still reading a library found earlier) sees the old file or the new one, never a part.
+// stream still reading a library found earlier) sees the old file or the new one, never a part. The
+// part is named path.PID-N.part, N counting this process's writes, so that no two writes (of two
+// processes, or two threads of one) ever share one.
 bool writeFileBytes(const std::string& path, std::string_view bytes) {
-    const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+    static std::atomic<uint64_t> writes{0};
+    const std::string part = path + "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) +
+                             std::string(kPartExtension);
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     out.close();
@@ -88,6 +97,18 @@ bool writeFileBytes(const std::string& path, std::string_view bytes) {
     }
     fs::remove(part, error);
     return false;
+}
+
+// Whether name is a part some live process may still be writing: its writer's process is running.
+bool isLivePart(const std::string& name) {
+    if (!name.ends_with(kPartExtension)) return false;
+    const std::string stem = name.substr(0, name.size() - kPartExtension.size());
+    const size_t dot = stem.rfind('.');
+    if (dot == std::string::npos) return false;
+    char* end = nullptr;
+    const long pid = std::strtol(stem.c_str() + dot + 1, &end, 10);
+    if (pid <= 0 || *end != '-') return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 int64_t blocksOf(int64_t bytes) { return SignedLibraryCache::kBlockSize * (bytes / SignedLibraryCache::kBlockSize + 1); }
@@ -169,14 +190,18 @@ bool SignedLibraryCache::addLibrary(const Digest& digest, std::string_view url, 
     if (directory_.empty() && !(fs::create_directories(base_, error) || fs::is_directory(base_, error))) return false;
     if (directory_.empty() && !openDirectory()) return false;
     const std::string name = upperHex(digest.data(), 20);
-    // A library stored again (two loads that missed it at once) replaces its files: the recorded size
-    // takes the difference, not a second copy.
-    const int64_t replaced = storedBlocks(pathOf(name + ".lmz")).value_or(0) + storedBlocks(pathOf(name + ".heu")).value_or(0);
-    if (!writeFileBytes(pathOf(name + ".lmz"), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
-        return false;
-    const bool recorded = writeUsageRecord(pathOf(name + ".heu"), 0, 1, digest, true, sha256Text(url), {});
-    // The library's blocks and, when it was written, its record's one.
-    addToRecordedSize(blocksOf(static_cast<int64_t>(bytes.size())) + (recorded ? kBlockSize : 0) - replaced);
+    const std::string library = pathOf(name + ".lmz");
+    const std::string record = pathOf(name + ".heu");
+    // A library stored again (two loads that missed it at once) replaces its files, and a write that
+    // fails leaves what was there: the recorded size takes the change of the files' blocks.
+    const auto heldBlocks = [&] { return storedBlocks(library).value_or(0) + storedBlocks(record).value_or(0); };
+    const int64_t before = heldBlocks();
+    bool stored = writeFileBytes(library, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (stored) stored = writeUsageRecord(record, 0, 1, digest, true, sha256Text(url), {});
+    // A library without a usage record is never found nor purged: it goes.
+    if (!stored && !storedBlocks(record)) fs::remove(library, error);
+    addToRecordedSize(heldBlocks() - before);
+    if (!stored) return false;
     // Each store may pass the limit: the earliest libraries make room.
     enforceLimit();
     return true;
@@ -273,7 +298,9 @@ int64_t SignedLibraryCache::removeStrayFiles() {
     std::error_code error;
     std::vector<fs::path> strays;
     for (const fs::directory_entry& entry : fs::directory_iterator(directory_, error)) {
-        if (entry.path().filename().string().size() != kCachedNameLength) strays.push_back(entry.path());
+        // Another process's write in progress is not a stray: it is renamed into place when done.
+        const std::string name = entry.path().filename().string();
+        if (name.size() != kCachedNameLength && !isLivePart(name)) strays.push_back(entry.path());
     }
     for (const fs::path& stray : strays) fs::remove(stray, error);
     fs::remove(sizeFile_, error);

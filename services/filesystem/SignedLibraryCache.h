@@ -51,7 +51,7 @@ public:
     [[nodiscard]] std::optional<std::string> find(const Digest& digest, std::string_view url) override;
     // Stores a fetched library with a new usage record, making the cache's folder when it is the first, then
     // frees the cache below its limit; false when the cache is disabled, the library alone is over the
-    // limit, the bytes' SHA-256 is not digest, or the file cannot be written.
+    // limit, the bytes' SHA-256 is not digest, or the library or its record cannot be written.
     bool addLibrary(const Digest& digest, std::string_view url, const std::vector<uint8_t>& bytes) override;
 
     // The number in "cacheSize.txt"; without it, the sum over the cache's files, then recorded.
@@ -61,7 +61,8 @@ public:
     // Deletes the libraries of the earliest records (flagged ones only when includeFlagged) until size
     // is 0.6 of limit; answers the size recomputed.
     int64_t purge(bool includeFlagged, int64_t size, int64_t limit);
-    // Deletes every file whose name is not a library's or a record's (44 characters); answers the size.
+    // Deletes every file whose name is not a library's or a record's (44 characters), but for the parts
+    // of writes of live processes; answers the size.
     int64_t removeStrayFiles();
     int64_t addToRecordedSize(int64_t bytes);
     // The usage records (flagged ones only when includeFlagged), after an empty entry 0.

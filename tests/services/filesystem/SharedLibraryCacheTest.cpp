@@ -79,9 +79,9 @@ TEST_F(SharedLibraryCacheTest, TwoThreadsStoringAndFindingTheSameLibrariesKeepTh
     for (const Second second : {Second::WorkerShare, Second::OwnOpen}) {
         SCOPED_TRACE(second == Second::WorkerShare ? "worker share" : "own open");
         fs::remove_all(sandbox.root() / "AssetCache");
-        const std::unique_ptr<SharedLibraryCache> master = openCache([] { return LibraryCacheLimits{}; });
+        const std::shared_ptr<SharedLibraryCache> master = openCache([] { return LibraryCacheLimits{}; });
         std::unique_ptr<PlayerLibraryCache> other;
-        if (second == Second::WorkerShare) other = std::make_unique<WorkerLibraryCache>(*master);
+        if (second == Second::WorkerShare) other = std::make_unique<WorkerLibraryCache>(master);
         else other = openCache([] { return LibraryCacheLimits{}; });
         ASSERT_NE(other, nullptr);
 
@@ -127,12 +127,12 @@ TEST_F(SharedLibraryCacheTest, AWorkersShareUsesTheLimitsItsMasterLastRead) {
     std::vector<std::thread::id> readers;
     LibraryCacheLimits masterLimits;
     masterLimits.crossDomainCacheSizeKilobytes = 64;
-    const std::unique_ptr<SharedLibraryCache> master = openCache([&] {
+    const std::shared_ptr<SharedLibraryCache> master = openCache([&] {
         const std::lock_guard<std::mutex> guard(readsLock);
         readers.push_back(std::this_thread::get_id());
         return masterLimits;
     });
-    const std::unique_ptr<PlayerLibraryCache> share = std::make_unique<WorkerLibraryCache>(*master);
+    const std::unique_ptr<PlayerLibraryCache> share = std::make_unique<WorkerLibraryCache>(master);
     // Six libraries of six blocks each with their records: 144 KB stored into a 64 KB cache.
     const std::vector<Library> libraries = makeLibraries(6, 20000, 0);
     std::thread worker([&] {
@@ -155,13 +155,23 @@ TEST_F(SharedLibraryCacheTest, AWorkersShareUsesTheLimitsItsMasterLastRead) {
     for (const std::thread::id reader : readers) EXPECT_EQ(reader, std::this_thread::get_id());
 }
 
-// Handles opened on one folder reach one cache, which stays while any handle holds it.
+// Handles opened on one folder, however its path is spelt, reach one cache, which stays while any
+// handle holds it.
 TEST_F(SharedLibraryCacheTest, HandlesOnOneFolderShareOneCache) {
     const std::vector<Library> libraries = makeLibraries(1, 100, 0);
     std::unique_ptr<SharedLibraryCache> first = openCache([] { return LibraryCacheLimits{}; });
     const std::unique_ptr<SharedLibraryCache> second = openCache([] { return LibraryCacheLimits{}; });
     ASSERT_TRUE(first->addLibrary(libraries[0].digest, "app:/lib.lmz", libraries[0].bytes));
     EXPECT_EQ(second->directory(), first->directory());
+    fs::create_directory(sandbox.root() / "inner");
+    fs::create_directory_symlink(sandbox.root(), sandbox.root() / "link");
+    const fs::path spellings[] = {sandbox.root() / "link", sandbox.root() / "inner" / "..",
+                                  fs::relative(sandbox.root())};
+    for (const fs::path& spelling : spellings) {
+        const std::unique_ptr<SharedLibraryCache> other =
+            SharedLibraryCache::open(spelling.string(), "AssetCache", [] { return LibraryCacheLimits{}; });
+        EXPECT_EQ(other->directory(), first->directory()) << spelling;
+    }
     const int64_t size = first->currentSize();
     first.reset();
     EXPECT_TRUE(second->find(libraries[0].digest, "app:/lib.lmz").has_value());
@@ -170,6 +180,46 @@ TEST_F(SharedLibraryCacheTest, HandlesOnOneFolderShareOneCache) {
     const std::unique_ptr<SharedLibraryCache> rootless = SharedLibraryCache::open("", "AssetCache", [] { return LibraryCacheLimits{}; });
     EXPECT_FALSE(rootless->addLibrary(libraries[0].digest, "app:/lib.lmz", libraries[0].bytes));
     EXPECT_TRUE(rootless->directory().empty());
+}
+
+// Two players on one folder, each with its own limits: a use purges by the limits of the handle it
+// goes through (a worker's by its master's), whichever player read its settings last.
+TEST_F(SharedLibraryCacheTest, TwoMastersOnOneFolderEachPurgeByTheirOwnLimits) {
+    LibraryCacheLimits oneMegabyte;
+    oneMegabyte.assetCacheSizeMegabytes = 1;
+    const std::unique_ptr<SharedLibraryCache> small = openCache([&] { return oneMegabyte; });
+    const std::shared_ptr<SharedLibraryCache> large = openCache([] { return LibraryCacheLimits{}; });
+    const std::unique_ptr<PlayerLibraryCache> largeWorker = std::make_unique<WorkerLibraryCache>(large);
+    // Six libraries of 75 blocks with their records: 1.8 MB, within the default 20 MB, over 1 MB.
+    const std::vector<Library> libraries = makeLibraries(6, 300000, 0);
+    EXPECT_FALSE(small->find(libraries[0].digest, "app:/lib.lmz").has_value());
+    std::thread worker([&] {
+        for (const Library& library : libraries) EXPECT_TRUE(largeWorker->addLibrary(library.digest, "app:/lib.lmz", library.bytes));
+    });
+    worker.join();
+    EXPECT_EQ(large->currentSize(), 6 * 75 * 4096);
+    small->enforceLimit();
+    EXPECT_LE(small->currentSize(), 1048576);
+}
+
+// A worker's share keeps its master's cache: the master replacing its cache or closing leaves the
+// worker storing and finding libraries in the same folder.
+TEST_F(SharedLibraryCacheTest, AWorkersShareOutlivesItsMastersHandle) {
+    const std::vector<Library> libraries = makeLibraries(2, 5000, 0);
+    std::shared_ptr<SharedLibraryCache> master = openCache([] { return LibraryCacheLimits{}; });
+    ASSERT_TRUE(master->addLibrary(libraries[0].digest, "app:/lib.lmz", libraries[0].bytes));
+    const std::string directory = master->directory();
+    const std::unique_ptr<PlayerLibraryCache> share = std::make_unique<WorkerLibraryCache>(master);
+    master = openCache([] { return LibraryCacheLimits{}; });
+    master.reset();
+    std::thread worker([&] {
+        EXPECT_TRUE(share->find(libraries[0].digest, "app:/lib.lmz").has_value());
+        EXPECT_TRUE(share->addLibrary(libraries[1].digest, "app:/lib.lmz", libraries[1].bytes));
+    });
+    worker.join();
+    const std::unique_ptr<SharedLibraryCache> reopened = openCache([] { return LibraryCacheLimits{}; });
+    EXPECT_EQ(reopened->directory(), directory);
+    EXPECT_TRUE(reopened->find(libraries[1].digest, "app:/lib.lmz").has_value());
 }
 
 }  // namespace

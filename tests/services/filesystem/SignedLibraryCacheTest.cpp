@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "player/core/ProcessSettings.h"
@@ -147,6 +149,57 @@ TEST_F(SignedLibraryCacheTest, ALibraryStoredAgainIsCountedOnce) {
         // Three blocks of the library and its record's one.
         EXPECT_EQ(cache.currentSize(), 4 * 4096) << store;
     }
+}
+
+// Two cache objects on one folder (two spellings of it a registry cannot join) store one library at
+// once: each write goes whole into place, and every store succeeds.
+TEST_F(SignedLibraryCacheTest, ConcurrentStoresOfOneLibraryEachWriteWhole) {
+    const std::vector<uint8_t> library(1 << 20, 9);
+    const SignedLibraryCache::Digest digest = sha256sumDigest(library);
+    const std::string whole(library.begin(), library.end());
+    SignedLibraryCache first = makeCache();
+    SignedLibraryCache second = makeCache();
+    std::atomic<int> failures{0};
+    const auto store = [&](SignedLibraryCache& cache) {
+        for (int round = 0; round < 40; ++round) {
+            if (!cache.addLibrary(digest, "app:/lib.lmz", library)) ++failures;
+            const std::optional<std::string> path = cache.find(digest, "app:/lib.lmz");
+            if (!path || fileText(*path) != whole) ++failures;
+        }
+    };
+    std::thread other([&] { store(second); });
+    store(first);
+    other.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+// A library whose usage record cannot be written is not stored: the store fails, the library does not
+// stay without its record, and the recorded size counts what is there.
+TEST_F(SignedLibraryCacheTest, AStoreWhoseRecordCannotBeWrittenFails) {
+    SignedLibraryCache cache = makeCache();
+    const std::vector<uint8_t> library(9000, 4);
+    const std::string name = nameOf(sha256sumDigest(library));
+    fs::create_directory(fs::path(cache.directory()) / (name + ".heu"));
+    EXPECT_FALSE(cache.addLibrary(sha256sumDigest(library), "app:/lib.lmz", library));
+    EXPECT_FALSE(fs::exists(fs::path(cache.directory()) / (name + ".lmz")));
+    EXPECT_EQ(cache.currentSize(), 0);
+}
+
+// The stray-file step leaves the part of a write another live process has under way; a dead
+// writer's part is a stray.
+TEST_F(SignedLibraryCacheTest, TheStrayFileStepKeepsLiveWritesInProgress) {
+    SignedLibraryCache cache = makeCache();
+    // The shell's process has ended once its output is read.
+    std::string deadPid = libraryCacheShell("echo $$");
+    deadPid.erase(deadPid.find_last_not_of('\n') + 1);
+    const fs::path live = fs::path(cache.directory()) / (nameOf(digestOf(1)) + ".lmz." + std::to_string(::getpid()) + "-0.part");
+    const fs::path dead = fs::path(cache.directory()) / (nameOf(digestOf(2)) + ".lmz." + deadPid + "-0.part");
+    const fs::path stray = fs::path(cache.directory()) / "notes.txt";
+    for (const fs::path& file : {live, dead, stray}) std::ofstream(file) << "bytes";
+    EXPECT_EQ(cache.removeStrayFiles(), 4096);
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_FALSE(fs::exists(stray));
 }
 
 // A library larger than the limit is refused; a store that passes the limit purges the earliest records.
