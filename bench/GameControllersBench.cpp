@@ -12,11 +12,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr size_t kPads = 4;
+// The bench pads' names begin so; a controller plugged into the machine is not one of them.
+constexpr std::string_view kPadName = "Bench pad ";
 
 struct CountingListener final : host::GameInputListener {
     void deviceAdded(host::GameInputDevice& device) override { device.setEnabled(true); }
@@ -28,7 +31,9 @@ struct CountingListener final : host::GameInputListener {
 // Four attached pads, moved the same way in both loops: button A and the left stick's x toggle.
 struct FourPads {
     FourPads() {
-        for (size_t pad = 0; pad < kPads; ++pad) attached = pads.attach("Bench pad " + std::to_string(pad)) && attached;
+        for (size_t pad = 0; pad < kPads; ++pad) {
+            attached = pads.attach(std::string(kPadName) + std::to_string(pad)) && attached;
+        }
     }
     void move(uint64_t frame) {
         const bool down = (frame & 1) != 0;
@@ -49,9 +54,12 @@ void BM_GameInputManagerFourPads(benchmark::State& state) {
     auto manager = std::make_unique<host::GameInputManager>();
     CountingListener listener;
     manager->setListener(&listener);
+    // Controllers plugged into the machine are counted before the pads attach.
+    manager->update();
+    const int32_t plugged = manager->numDevices();
     FourPads pads;
     manager->update();
-    if (!pads.attached || manager->numDevices() != static_cast<int32_t>(kPads)) {
+    if (!pads.attached || manager->numDevices() != plugged + static_cast<int32_t>(kPads)) {
         state.SkipWithError("the pads did not attach");
         return;
     }
@@ -73,11 +81,17 @@ void BM_PlainSdlFourPads(benchmark::State& state) {
     FourPads pads;
     std::vector<SDL_GameController*> controllers;
     for (int index = 0; index < SDL_NumJoysticks(); ++index) {
-        if (SDL_IsGameController(index) == SDL_TRUE) {
+        const char* name = SDL_JoystickNameForIndex(index);
+        if (SDL_IsGameController(index) == SDL_TRUE && name != nullptr &&
+            std::string_view(name).starts_with(kPadName)) {
             if (SDL_GameController* controller = SDL_GameControllerOpen(index)) controllers.push_back(controller);
         }
     }
+    auto closeAll = [&] {
+        for (SDL_GameController* controller : controllers) SDL_GameControllerClose(controller);
+    };
     if (!pads.attached || controllers.size() != kPads) {
+        closeAll();
         state.SkipWithError("the pads did not open");
         return;
     }
@@ -104,7 +118,7 @@ void BM_PlainSdlFourPads(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sum);
-    for (SDL_GameController* controller : controllers) SDL_GameControllerClose(controller);
+    closeAll();
 }
 BENCHMARK(BM_PlainSdlFourPads);
 

@@ -23,8 +23,7 @@ public:
     // Runs once the window it is given to has closed.
     using WindowClosed = std::function<void(PlatformWindow&)>;
     // The platform window the player's main View is attached to, which calls closed once it has
-    // closed; null on a platform without windows (the base) and for a worker's player, which draws into
-    // no window.
+    // closed; null on a platform without windows (the base).
     [[nodiscard]] virtual std::unique_ptr<PlatformWindow> createWindow(CorePlayer& player, WindowClosed closed) const;
 
     // The answers about the player's stage.

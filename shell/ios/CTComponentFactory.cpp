@@ -9,6 +9,7 @@
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTWindow.h"
+#include "shell/ios/CTWorkerWindow.h"
 
 namespace ios {
 
@@ -39,10 +40,24 @@ std::optional<lumio::StageDisplayState::Screen> CTStageDisplayState::screen() co
                   scale, mode};
 }
 
-std::unique_ptr<lumio::PlatformWindow> CTComponentFactory::createWindow(lumio::CorePlayer& player, WindowClosed closed) const {
-    return std::make_unique<CTWindow>(static_cast<CTPlayer&>(player), [closed = std::move(closed)](CTWindow& window) {
+namespace {
+
+// The host window's callback calling closed, when there is one.
+CTWindow::ClosedCallback hostWindowClosed(lumio::ComponentFactory::WindowClosed closed) {
+    return [closed = std::move(closed)](CTWindow& window) {
         if (closed) closed(window);
-    });
+    };
+}
+
+}  // namespace
+
+std::unique_ptr<CTWindow> CTComponentFactory::createHostWindow(lumio::CorePlayer& player, WindowClosed closed) const {
+    return std::make_unique<CTWindow>(static_cast<CTPlayer&>(player), hostWindowClosed(std::move(closed)));
+}
+
+std::unique_ptr<lumio::PlatformWindow> CTComponentFactory::createWindow(lumio::CorePlayer& player,
+                                                                        WindowClosed closed) const {
+    return createHostWindow(player, std::move(closed));
 }
 
 std::unique_ptr<lumio::StageDisplayState> CTComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {
@@ -57,10 +72,10 @@ std::unique_ptr<lumio::ComponentFactory> CTComponentFactory::createWorkerFactory
     return std::make_unique<CTWorkerComponentFactory>();
 }
 
-std::unique_ptr<lumio::PlatformWindow> CTWorkerComponentFactory::createWindow(lumio::CorePlayer& player, WindowClosed closed) const {
-    (void)player;
-    (void)closed;
-    return nullptr;
+std::unique_ptr<CTWindow> CTWorkerComponentFactory::createHostWindow(lumio::CorePlayer& player,
+                                                                     WindowClosed closed) const {
+    return std::make_unique<CTWorkerWindow>(static_cast<CTPlayer&>(player.masterPlayer()),
+                                            hostWindowClosed(std::move(closed)));
 }
 
 std::unique_ptr<lumio::StageDisplayState> CTWorkerComponentFactory::createPlayerDisplayState(lumio::CorePlayer& player) const {

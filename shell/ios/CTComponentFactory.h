@@ -7,6 +7,7 @@
 namespace ios {
 
 class CTPlayer;
+class CTWindow;
 
 // The stage of the platform player: full screen is the stage view's, within the user's input and the
 // administrator's switches; the full-screen size is the stage view's in the aspect ratio it keeps.
@@ -25,18 +26,23 @@ private:
 // workers.
 class CTComponentFactory : public lumio::ComponentFactory {
 public:
-    // A host window (CTWindow) of the platform player, which the factory must be the factory of.
-    [[nodiscard]] std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override;
+    // The host window of the platform player (the player, or the master of a worker's player), which
+    // calls closed once it has closed. The platform player's stage takes its host window from here.
+    [[nodiscard]] virtual std::unique_ptr<CTWindow> createHostWindow(lumio::CorePlayer& player,
+                                                                     WindowClosed closed) const;
+    [[nodiscard]] std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player,
+                                                                      WindowClosed closed) const final;
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
     [[nodiscard]] lumio::DatagramReceiver* createDatagramReceiver(lumio::CorePlayer& player) const override;
     [[nodiscard]] std::unique_ptr<lumio::ComponentFactory> createWorkerFactory() const override;
 };
 
-// A worker's player: no host window, a stage without a window and no cameras (their permission
-// denied); the platform player's other objects.
+// A worker's player: a host window of a fixed size (CTWorkerWindow), a stage without a window and no
+// cameras (their permission denied); the platform player's other objects.
 class CTWorkerComponentFactory final : public CTComponentFactory {
 public:
-    [[nodiscard]] std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override;
+    [[nodiscard]] std::unique_ptr<CTWindow> createHostWindow(lumio::CorePlayer& player,
+                                                             WindowClosed closed) const override;
     [[nodiscard]] std::unique_ptr<lumio::StageDisplayState> createPlayerDisplayState(lumio::CorePlayer& player) const override;
     [[nodiscard]] bool offersCameras() const override { return false; }
 };

@@ -244,11 +244,13 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     stageCommands_ = std::make_unique<StageCommandTarget>(*stage_);
     // The host window comes from the player's factory; its close tells the application delegate, which
-    // applies the auto-exit rule. A factory making no host window leaves the stage without one.
-    std::unique_ptr<lumio::PlatformWindow> made = componentFactory().createWindow(*this, [](lumio::PlatformWindow&) {
-        if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->windowClosed();
-    });
-    if (dynamic_cast<CTWindow*>(made.get()) != nullptr) window_.reset(static_cast<CTWindow*>(made.release()));
+    // applies the auto-exit rule. A factory of no host windows (one not of this platform, or one making
+    // none) leaves the stage without one.
+    if (const auto* factory = dynamic_cast<const CTComponentFactory*>(&componentFactory())) {
+        window_ = factory->createHostWindow(*this, [](lumio::PlatformWindow&) {
+            if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->windowClosed();
+        });
+    }
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
     if (graphics_.layer != nullptr) {

@@ -208,9 +208,9 @@ public:
     // The one screen of the device: the stage view's frame at the device's scale.
     [[nodiscard]] std::vector<lumio::ScreenRecord> screens() const override;
     [[nodiscard]] std::vector<lumio::ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const override;
-    // The application's first window binds the host window and the main stage; no other window binds.
     // The host's display idle timer: off while the application keeps the device awake.
     void applyIdleMode() override;
+    // The application's first window binds the host window and the main stage; no other window binds.
     [[nodiscard]] lumio::WindowBinding bindWindow(vexcore::ScriptObject* window, const lumio::WindowSettings& settings) override;
     [[nodiscard]] lumio::PlatformWindow* platformWindowOf(vexcore::ScriptObject* window) override;
     // No push service here: a registration for any type answers on the next run-loop turn with a fixed

@@ -31,7 +31,7 @@ using CTWindowSettings = lumio::WindowSettings;
 // player's collector is asked for a collection. Its bounds are the stage view's frame at the host
 // window's screen position, which the stage view keeps (empty at the origin without a stage view); the
 // title and the bounds cannot be set on this host.
-class CTWindow final : public lumio::PlatformWindow {
+class CTWindow : public lumio::PlatformWindow {
 public:
     using ClosedCallback = std::function<void(CTWindow&)>;
 

@@ -3,6 +3,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/ComponentFactory.h"
 #include "shell/ios/CTComponentFactory.h"
+#include "shell/ios/CTWorkerWindow.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -72,15 +73,15 @@ TEST_F(HostWindowTest, AClosingWindowStaysShutAndCallsBackOnce) {
 }
 
 // The platform player's host window is its factory's product, which calls back the closed function
-// it was made with; workers' and window-less factories make none, and a player whose factory makes
-// none still plays its movie, without an application window.
+// it was made with; a window-less factory makes none, and a player whose factory makes none still plays
+// its movie, without an application window.
 TEST_F(HostWindowTest, TheHostWindowComesFromThePlayersFactory) {
     struct CountingFactory final : CTComponentFactory {
         bool makesWindows = true;
         mutable std::vector<const lumio::PlatformWindow*> made;
-        std::unique_ptr<lumio::PlatformWindow> createWindow(lumio::CorePlayer& player, WindowClosed closed) const override {
-            std::unique_ptr<lumio::PlatformWindow> window =
-                makesWindows ? CTComponentFactory::createWindow(player, std::move(closed)) : nullptr;
+        std::unique_ptr<CTWindow> createHostWindow(lumio::CorePlayer& player, WindowClosed closed) const override {
+            std::unique_ptr<CTWindow> window =
+                makesWindows ? CTComponentFactory::createHostWindow(player, std::move(closed)) : nullptr;
             made.push_back(window.get());
             return window;
         }
@@ -118,13 +119,32 @@ TEST_F(HostWindowTest, TheHostWindowComesFromThePlayersFactory) {
     EXPECT_TRUE(window->isClosed());
     EXPECT_EQ(closedCalls, 1);
     EXPECT_EQ(closedWindow, window.get());
-    EXPECT_EQ(factory.createWorkerFactory()->createWindow(player, {}), nullptr);
     EXPECT_EQ(lumio::ComponentFactory().createWindow(player, {}), nullptr);
     // A window made without a closed function closes all the same.
     std::unique_ptr<lumio::PlatformWindow> silent = factory.createWindow(player, {});
     silent->close();
     runFrame();
     EXPECT_TRUE(silent->isClosed());
+}
+
+// A worker's host window keeps the size it is given, set directly or through its view rectangle, which
+// is {0, width, 0, height}; it closes as the platform player's does.
+TEST_F(HostWindowTest, AWorkersWindowKeepsTheSizeItIsGiven) {
+    CTPlayer& player = makePlayer();
+    int32_t closedCalls = 0;
+    std::unique_ptr<lumio::PlatformWindow> made = player.componentFactory().createWorkerFactory()->createWindow(
+        player, [&](lumio::PlatformWindow&) { ++closedCalls; });
+    auto* window = dynamic_cast<CTWorkerWindow*>(made.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->viewRect(), (lumio::SRECT{0, 0, 0, 0}));
+    window->setSize(320, 200);
+    EXPECT_EQ(window->viewRect(), (lumio::SRECT{0, 320, 0, 200}));
+    window->setViewRect(lumio::SRECT{10, 50, -5, 25});
+    EXPECT_EQ(window->viewRect(), (lumio::SRECT{0, 40, 0, 30}));
+    window->close();
+    runFrame();
+    EXPECT_TRUE(window->isClosed());
+    EXPECT_EQ(closedCalls, 1);
 }
 
 // The edge relays move the opposite edge along with a moved one and keep the rest; edges past the

@@ -7,11 +7,14 @@
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/MovieFiles.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "tests/player/support/EngineScriptCompiler.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ScriptException.h"
 #include "vm/core/Traits.h"
 #include "vm/runtime/AotBridge.h"
 
@@ -193,27 +196,46 @@ TEST_F(PlatformPlayerTest, ScreensAreTheStageViewsFrameAtTheDeviceScale) {
     EXPECT_EQ(player->screensForRect({0, 4, 0, 4}).size(), 1U);
 }
 
-// The application's idle mode keeps the host's display awake or lets it sleep: as on the device, the
-// display's idle timer is turned back on first and then off again to keep it awake.
+// The application's idle mode, as its script sets it, keeps the host's display awake or lets it sleep:
+// as on the device, the display's idle timer is turned back on first and then off again to keep it
+// awake. A mode the setter refuses leaves the display as it was.
 TEST_F(PlatformPlayerTest, TheIdleModeKeepsTheHostsDisplayAwake) {
     struct RecordingControl final : host::DisplayIdleControl {
         void setDisplayIdleTimerDisabled(bool disabled) override { settings.push_back(disabled); }
         std::vector<bool> settings;
     };
     CTPlayer& player = makePlayer();
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    lumio::PlayerVmCore& core = *player.vmCore();
+    const std::vector<uint8_t> block = lumio::testing::compileAgainstEngine(R"(
+package {
+import lumio.desktop.NativeApplication;
+public function setIdleMode(mode:String):void { NativeApplication.nativeApplication.systemIdleMode = mode; }
+}
+)");
+    ASSERT_FALSE(block.empty());
+    vexcore::ScriptObject* global = nullptr;
+    ASSERT_EQ(core.runBlock(block, nullptr, &global), nullptr);
     RecordingControl control;
     host::setDisplayIdleTimerDisabled(false);
     host::setDisplayIdleControl(&control);
     struct Step {
-        int32_t keepAwake;
+        const char* mode;
         std::vector<bool> settings;
+        bool disabled;
     };
-    for (const Step& step : {Step{1, {false, true}}, Step{1, {false, true}}, Step{0, {false}}}) {
+    for (const Step& step : {Step{"keepAwake", {false, true}, true}, Step{"keepAwake", {false, true}, true},
+                             Step{"sleepy", {}, true}, Step{"normal", {false}, false}}) {
         control.settings.clear();
-        player.application().keepAwake = step.keepAwake;
-        player.applyIdleMode();
-        EXPECT_EQ(control.settings, step.settings) << step.keepAwake;
-        EXPECT_EQ(host::displayIdleTimerDisabled(), step.keepAwake == 1);
+        const vexcore::ScriptException* failed = core.runScriptEntry([&] {
+            vexcore::Atom setIdleMode = core.engineToplevel()->getPublicProperty(
+                global->toAtom(), core.internConstantStringLatin1("setIdleMode"));
+            vexcore::Atom arguments[2] = {global->toAtom(), vexcore::stringAtom(core.internConstantStringLatin1(step.mode))};
+            (void)vexcore::atomObject(setIdleMode)->call(1, arguments);
+        });
+        EXPECT_EQ(failed != nullptr, step.settings.empty()) << step.mode;
+        EXPECT_EQ(control.settings, step.settings) << step.mode;
+        EXPECT_EQ(host::displayIdleTimerDisabled(), step.disabled) << step.mode;
     }
     host::setDisplayIdleControl(nullptr);
 }
