@@ -59,4 +59,15 @@ bool quadContains(const SPOINT (&corners)[4], const SPOINT& point) {
     return odd;
 }
 
+std::optional<SRECT> axisAlignedQuadRect(const SPOINT (&corners)[4]) {
+    const SPOINT& a = corners[0];
+    const SPOINT& b = corners[1];
+    const SPOINT& c = corners[2];
+    const SPOINT& d = corners[3];
+    const bool along = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool across = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!along && !across) return std::nullopt;
+    return SRECT{std::min(a.x, c.x), std::max(a.x, c.x), std::min(a.y, c.y), std::max(a.y, c.y)};
+}
+
 }  // namespace lumio

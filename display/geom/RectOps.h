@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
@@ -25,5 +26,8 @@ namespace lumio {
 [[nodiscard]] bool rectContains(const SRECT& rect, int32_t x, int32_t y);
 // Whether the point lies inside the quadrilateral of the four corners, in order, by the even-odd rule.
 [[nodiscard]] bool quadContains(const SPOINT (&corners)[4], const SPOINT& point);
+// The rectangle the quadrilateral of the four corners, in order, covers when its sides run along the
+// axes; none for any other.
+[[nodiscard]] std::optional<SRECT> axisAlignedQuadRect(const SPOINT (&corners)[4]);
 
 }  // namespace lumio

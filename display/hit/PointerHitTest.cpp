@@ -37,17 +37,11 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
 }  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
-    std::vector<SObject*> chain;
-    for (SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
-    ClipContext context = base_;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        context.applyNode(**it);
-        const std::optional<SPOINT> cached = host_.cachedScrollOffset(**it);
-        const SPOINT scroll =
-            walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
-        moveByScrollOffset(context.matrix, scroll);
-    }
-    return context;
+    WalkOrigin origin;
+    origin.stage = base_;
+    return scrolledParentContext(node, origin, [this](const SObject& a) {
+        return host_.cachedScrollOffset(const_cast<SObject&>(a));
+    });
 }
 
 bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,

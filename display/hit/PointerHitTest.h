@@ -98,7 +98,7 @@ public:
     // Whether a sprite counts as a button for the clip-layer and mask rules.
     [[nodiscard]] bool actsAsButton(SObject& node);
     [[nodiscard]] static bool isInsideButton(const SObject& node);
-    // The context from the stage to node's parent, the scroll rectangles of cached ancestors applied.
+    // The context from the stage to node's parent, every ancestor's scroll offset applied.
     [[nodiscard]] ClipContext parentContextOf(const SObject& node) const;
 
 private:

@@ -71,8 +71,25 @@ bool RenderWalk::meetsUpdateArea(const SRECT& bounds) const {
     return !rectIntersection(bounds, updateArea_).isEmpty();
 }
 
+void RenderWalk::beginAt(const SObject* top, const ClipContext& context) {
+    if (begun_) return;
+    begun_ = true;
+    if (top == nullptr) {
+        origin_.stage = context;
+        return;
+    }
+    origin_.top = top;
+    origin_.topContent = context;
+}
+
+ClipContext RenderWalk::maskParentContext(const SObject& mask) const {
+    return scrolledParentContext(mask, origin_, [this](const SObject& a) {
+        return caches_ != nullptr ? caches_->scrollOffset(a) : std::nullopt;
+    });
+}
+
 void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip) {
-    if (node.parent() == nullptr) stage_ = parent;
+    beginAt(node.parent(), parent);
     // Masks draw only as clips; hidden nodes not at all.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
@@ -98,7 +115,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     PendingClip maskClip;
     if (mask != nullptr) {
         // A mask without shapes shows nothing of the node.
-        maskClip = buildClipFromSubtree(*mask, ClipContext::ofAncestors(*mask, stage_));
+        maskClip = buildClipFromSubtree(*mask, maskParentContext(*mask));
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
@@ -134,6 +151,7 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
 }
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
+    beginAt(&node, own);
     // The node's own content, when it shows in the area being updated and is not fully transparent.
     if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();

@@ -7,6 +7,7 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "display/walk/ClipContext.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
@@ -71,6 +72,11 @@ private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
     // every node inside a blend group.
     void openBlendLayer(const SObject& node, ClipContext& own);
+    // Takes where the walk's contexts come from on its first call: the parent's context of a node
+    // (top: its parent, null for the stage root), or a node's content context (top: that node).
+    void beginAt(const SObject* top, const ClipContext& context);
+    // The context a mask's shapes are placed under, as its parent's content is drawn.
+    [[nodiscard]] ClipContext maskParentContext(const SObject& mask) const;
     void collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges);
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();
@@ -80,7 +86,8 @@ private:
     Rasterizer& raster_;
     SRECT updateArea_;
     CachedNodeDrawer* caches_;
-    ClipContext stage_;
+    WalkOrigin origin_;
+    bool begun_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;
     std::vector<std::unique_ptr<REdgeList>> edgeLists_;
 };

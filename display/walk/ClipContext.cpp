@@ -1,7 +1,5 @@
 #include "display/walk/ClipContext.h"
 
-#include <vector>
-
 #include "display/geom/ColorTransformCombine.h"
 #include "display/list/SObject.h"
 
@@ -29,14 +27,6 @@ ClipContext ClipContext::fromParent(const ClipContext& parent, const SObject& no
     context.matrix = parent.matrix;
     context.colorTransform = parent.colorTransform;
     context.applyNode(node);
-    return context;
-}
-
-ClipContext ClipContext::ofAncestors(const SObject& node, const ClipContext& stage) {
-    std::vector<const SObject*> chain;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
-    ClipContext context = stage;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
     return context;
 }
 

@@ -28,8 +28,6 @@ struct ClipContext {
     // The context of node under parent: parent's matrix and colour with node applied, no layers and
     // no scale-9 mapping.
     [[nodiscard]] static ClipContext fromParent(const ClipContext& parent, const SObject& node);
-    // The context node's parent gives it: the stage's with every ancestor applied, root first.
-    [[nodiscard]] static ClipContext ofAncestors(const SObject& node, const ClipContext& stage);
 };
 
 }  // namespace lumio

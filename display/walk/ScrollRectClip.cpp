@@ -1,5 +1,7 @@
 #include "display/walk/ScrollRectClip.h"
 
+#include <vector>
+
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 
@@ -22,6 +24,22 @@ std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX
     for (int k = 0; k < 4; ++k) clip.corners[k] = device.transformPoint(local[k]);
     clip.offset = cacheOffset ? *cacheOffset : device.deltaTransformPoint({state->scrollX, state->scrollY});
     return clip;
+}
+
+ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
+                                  const CacheScrollOffsetOf& cacheOffsetOf) {
+    std::vector<const SObject*> chain;
+    const SObject* a = node.parent();
+    for (; a != nullptr && a != origin.top; a = a->parent()) chain.push_back(a);
+    ClipContext context = a != nullptr ? origin.topContent : origin.stage;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        context.applyNode(**it);
+        const std::optional<SPOINT> cached = cacheOffsetOf(**it);
+        const SPOINT scroll =
+            walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
+        moveByScrollOffset(context.matrix, scroll);
+    }
+    return context;
 }
 
 }  // namespace lumio

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/walk/ClipContext.h"
 
 namespace lumio {
 
@@ -46,5 +48,23 @@ inline void moveByScrollOffset(MATRIX& matrix, const SPOINT& offset) {
                                                               const std::optional<SPOINT>& cacheOffset) {
     return scroll ? std::optional<SPOINT>(scroll->offset) : cacheOffset;
 }
+
+// Where a walk's contexts come from: the stage's context, and for a walk that began with one node's
+// content (a cache drawing its node) that node and its content's context.
+struct WalkOrigin {
+    ClipContext stage;
+    const SObject* top = nullptr;
+    ClipContext topContent;
+};
+
+// The offset of the cache the stage draws a node through; none for a node it keeps no cache for.
+using CacheScrollOffsetOf = std::function<std::optional<SPOINT>(const SObject&)>;
+
+// The context node's parent gives it as the walks place its content: every ancestor applied, root
+// first, each moving what lies in it by its scroll offset (the cache's where cacheOffsetOf gives one,
+// else its scroll rectangle's origin). It starts from the origin's top content when top is an
+// ancestor of node, else from the stage. Masks are placed so, wherever they lie in the tree.
+[[nodiscard]] ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
+                                                const CacheScrollOffsetOf& cacheOffsetOf);
 
 }  // namespace lumio

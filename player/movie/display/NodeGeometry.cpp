@@ -234,6 +234,12 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
     MovieNodeContent content;
     ProjectedShapeHost host(content);
     PointerHitTest walk(host, *top, ClipContext{});
+    // The stage shows nothing of the node outside its ancestors' scroll rectangles.
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
+        const ClipContext own = ClipContext::fromParent(walk.parentContextOf(*a), *a);
+        const std::optional<ScrollRectClip> scroll = scrollRectClipOf(*a, own.matrix, std::nullopt);
+        if (scroll && (scroll->empty || !quadContains(scroll->corners, point))) return nullptr;
+    }
     SObject* found = nullptr;
     walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
     return found;

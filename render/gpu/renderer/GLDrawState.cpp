@@ -103,11 +103,10 @@ void GLRenderInterface::beginMask(const SRECT& rect) {
     if (drawingMask_ || targets_.empty()) return;
     const bool stencilClip = device_.platformContext() != nullptr && capabilities().stencilClipping;
     if (!stencilClip) pushScissorClip(toTargetPixels(rect));
-    ++maskNesting_;
-    maskNestBit_ = 1u << (maskNesting_ - 1);
+    maskOwnsLevel_.push_back(false);
     drawingMask_ = true;
     if (!clipEmpty()) {
-        maskOwnBits_ |= maskNestBit_;
+        maskOwnsLevel_.back() = true;
         pushLevel();
         GLTargetState& t = targets_.back();
         t.writeBits = t.levelBit;
@@ -120,7 +119,7 @@ void GLRenderInterface::endMaskContent() {
     drawingMask_ = false;
     colourDuringMask_ = false;
     if (targets_.empty()) return;
-    if ((maskOwnBits_ & maskNestBit_) != 0) {
+    if (!maskOwnsLevel_.empty() && maskOwnsLevel_.back()) {
         GLTargetState& t = targets_.back();
         t.writeBits = 0;
         t.activeBits |= t.levelBit;
@@ -129,11 +128,10 @@ void GLRenderInterface::endMaskContent() {
 }
 
 void GLRenderInterface::popMask() {
-    if (targets_.empty() || maskNesting_ == 0) return;
-    if ((maskOwnBits_ & maskNestBit_) != 0) {
+    if (targets_.empty() || maskOwnsLevel_.empty()) return;
+    if (maskOwnsLevel_.back()) {
         popLevel();
         applyTargetState();
-        maskOwnBits_ &= ~maskNestBit_;
     }
     const bool stencilClip = device_.platformContext() != nullptr && capabilities().stencilClipping;
     if (!stencilClip) {
@@ -142,8 +140,7 @@ void GLRenderInterface::popMask() {
         if (!t.clipKinds.empty()) t.clipKinds.pop_back();
         applyScissorTop();
     }
-    --maskNesting_;
-    maskNestBit_ = maskNesting_ > 0 ? 1u << (maskNesting_ - 1) : 0u;
+    maskOwnsLevel_.pop_back();
 }
 
 void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) {
@@ -177,12 +174,11 @@ void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* mat
         }
         pushScissorClip(toTargetPixels(bounds));
     }
-    ++maskNesting_;
-    maskNestBit_ = 1u << (maskNesting_ - 1);
+    maskOwnsLevel_.push_back(false);
     if (!stencilClip && scissorExact) return;
     if (clipEmpty()) return;
     // Not axis-aligned: the rectangle is drawn into the stencil as a mask level of its own.
-    maskOwnBits_ |= maskNestBit_;
+    maskOwnsLevel_.back() = true;
     pushLevel();
     GLTargetState& t = targets_.back();
     t.writeBits = t.levelBit;

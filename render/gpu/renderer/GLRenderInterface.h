@@ -168,7 +168,7 @@ public:
     void endDepthLayer() override;
     [[nodiscard]] bool depthLayerActive() const override { return depthLayer_; }
     [[nodiscard]] bool isDrawingMask() const override { return drawingMask_; }
-    [[nodiscard]] int32_t maskNesting() const override { return maskNesting_; }
+    [[nodiscard]] int32_t maskNesting() const override { return static_cast<int32_t>(maskOwnsLevel_.size()); }
     void beginMask(const SRECT& rect) override;
     void endMaskContent() override;
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
@@ -274,9 +274,8 @@ private:
     // Mask and stencil state across targets.
     int32_t stencilBits_ = 8;
     uint32_t stencilAllBits_ = 0xFF;
-    int32_t maskNesting_ = 0;
-    uint32_t maskNestBit_ = 0;
-    uint32_t maskOwnBits_ = 0;
+    // One entry per mask or clip rectangle open, innermost last: whether it owns a stencil level.
+    std::vector<bool> maskOwnsLevel_;
     bool drawingMask_ = false;
     bool colourDuringMask_ = false;
     bool depthLayer_ = false;

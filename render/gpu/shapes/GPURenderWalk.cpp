@@ -76,6 +76,14 @@ bool gpuWalkFillsOnly(const GPUCharacterShapes::Entry& entry) {
                        [](const std::unique_ptr<GPUShape>& shape) { return gpuWalkUnstroked(*shape); });
 }
 
+// A rectangle's corners, in order round it.
+void gpuWalkRectCorners(const SRECT& rect, SPOINT (&corners)[4]) {
+    corners[0] = {rect.xmin, rect.ymin};
+    corners[1] = {rect.xmax, rect.ymin};
+    corners[2] = {rect.xmax, rect.ymax};
+    corners[3] = {rect.xmin, rect.ymax};
+}
+
 // A scale-9 mapping as the renderer's grid draw takes it.
 GPUScale9Record gpuWalkScale9Record(const Scale9Mapping& mapping) {
     GPUScale9Record record;
@@ -312,8 +320,21 @@ void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, 
     walk.renderNode(root, stage);
 }
 
+void GPURenderWalk::drawContent(SObject& node, const ClipContext& own) {
+    // The cache's content is placed from the node's content context down, masks in it too. It may
+    // draw into a target of its own: no scroll level of the walk outside is replaced there.
+    const WalkOrigin outer = origin_;
+    const ScrollCut outerCut = scrollCut_;
+    origin_.top = &node;
+    origin_.topContent = own;
+    scrollCut_ = ScrollCut{};
+    updateRenderObject(node, own);
+    origin_ = outer;
+    scrollCut_ = outerCut;
+}
+
 void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
-    if (node.parent() == nullptr) stage_ = parent;
+    if (node.parent() == nullptr) origin_.stage = parent;
     // Masks draw only as clips; hidden nodes not at all.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
@@ -336,21 +357,55 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
+    if (layered) ++layerNesting_;
     SObject* mask = node.maskPartner();
     if (mask != nullptr) {
         renderer_.beginMask(area_);
-        drawMaskShapes(*mask, ClipContext::ofAncestors(*mask, stage_));
+        drawMaskShapes(*mask, scrolledParentContext(*mask, origin_, [this](const SObject& a) {
+            return caches_ != nullptr ? caches_->scrollOffset(a) : std::nullopt;
+        }));
         renderer_.endMaskContent();
     }
+    const ScrollCut outerCut = scrollCut_;
+    bool replacesCut = false;
     if (scroll) {
+        // A scroll rectangle along the axes right inside another one (no mask, bracket or layer
+        // between them) replaces the outer one's stencil level by their overlap rather than taking
+        // a level of its own: nested ones would run out of levels.
+        const std::optional<SRECT> along = axisAlignedQuadRect(scroll->corners);
+        replacesCut = along && scrollCut_.nesting > 0 && scrollCut_.nesting == renderer_.maskNesting() &&
+                      scrollCut_.layers == layerNesting_;
+        if (replacesCut) renderer_.popMask();
+        const SRECT cut = !along ? SRECT{} : replacesCut ? rectIntersection(*along, scrollCut_.world) : *along;
         renderer_.beginMask(area_);
-        fillGpuQuad(renderer_, scroll->corners, 0xffffffffu);
+        if (!along) {
+            fillGpuQuad(renderer_, scroll->corners, 0xffffffffu);
+        } else if (!cut.isEmpty()) {
+            SPOINT corners[4];
+            gpuWalkRectCorners(cut, corners);
+            fillGpuQuad(renderer_, corners, 0xffffffffu);
+        }
         renderer_.endMaskContent();
+        scrollCut_ = along ? ScrollCut{cut, renderer_.maskNesting(), layerNesting_} : ScrollCut{};
     }
     updateRenderObject(node, own);
-    if (scroll) renderer_.popMask();
+    if (scroll) {
+        renderer_.popMask();
+        if (replacesCut) {
+            // The outer rectangle's level again, for what follows in its node.
+            SPOINT corners[4];
+            gpuWalkRectCorners(outerCut.world, corners);
+            renderer_.beginMask(area_);
+            if (!outerCut.world.isEmpty()) fillGpuQuad(renderer_, corners, 0xffffffffu);
+            renderer_.endMaskContent();
+        }
+        scrollCut_ = outerCut;
+    }
     if (mask != nullptr) renderer_.popMask();
-    if (layered) renderer_.endLayer(blend);
+    if (layered) {
+        renderer_.endLayer(blend);
+        --layerNesting_;
+    }
 }
 
 void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {

@@ -5,6 +5,7 @@
 #include "display/geom/SRECT.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
+#include "display/walk/ScrollRectClip.h"
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 #include "render/gpu/shapes/GPUPathShapes.h"
 #include "render/gpu/shapes/MorphStyleReader.h"
@@ -109,7 +110,7 @@ public:
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
                                       bool underGrid = false);
     // The content of a cached node drawn without a cache bitmap.
-    void drawContent(SObject& node, const ClipContext& own) override { updateRenderObject(node, own); }
+    void drawContent(SObject& node, const ClipContext& own) override;
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -140,8 +141,17 @@ private:
     RenderContentSource& content_;
     SRECT area_;        // target pixels
     SRECT worldArea_;   // the interface's world units, as the nodes' device bounds
-    ClipContext stage_;
+    WalkOrigin origin_;
     int32_t bracketNesting_ = 0;  // clip brackets being drawn
+    int32_t layerNesting_ = 0;    // blend layers begun
+    // The innermost scroll rectangle along the axes as a stencil level (world units): the renderer's
+    // mask nesting and the walk's layer nesting right after its level was begun (0 for none).
+    struct ScrollCut {
+        SRECT world;
+        int32_t nesting = 0;
+        int32_t layers = 0;
+    };
+    ScrollCut scrollCut_;
     PaintedNodeTextures ownPainted_;
     PaintedNodeTextures* painted_;
 };

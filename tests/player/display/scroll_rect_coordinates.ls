@@ -1,6 +1,6 @@
 // Coordinate queries through scroll rectangles: points to and from the stage, point hit tests with and
 // without the shape flag and the objects under a point find content where the scroll rectangles show
-// it, moved by their origins and cut to their sizes, nested and under a scaled parent.
+// it, moved by their origins and cut to their sizes, nested, under a scaled parent and under a turned one.
 // view: a sprite at (10, 10) scaled by 2, scroll rectangle (50, 40, 30, 20), holding far (10 x 10 at
 // (50, 40)), wide (40 x 10 at (72, 40), cut at the rectangle's right edge) and inner (a sprite at (60, 50)
 // with scroll rectangle (5, 5, 10, 10) holding dot, 20 x 20 at (5, 5), cut to its first 10 x 10).
@@ -35,7 +35,7 @@ package {
       view.scrollRect = new Rectangle(50, 40, 30, 20);
       addChild(view);
       points();
-      hits([[far, 20, 20], [far, 115, 95], [wide, 60, 20], [dot, 40, 40], [dot, 150, 130], [view, 60, 20],
+      hits([[far, 20, 20], [far, 115, 95], [wide, 60, 20], [wide, 90, 20], [dot, 40, 40], [dot, 150, 130], [view, 60, 20],
             [view, 80, 20], [view, 55, 35]]);
       under([[20, 20], [40, 40], [60, 20], [80, 20], [55, 35], [115, 95]]);
       view.scrollRect = new Rectangle(40, 30, 30, 20);
@@ -46,6 +46,33 @@ package {
       trace("-- no scroll rectangle on view");
       points();
       hits([[far, 115, 95], [wide, 200, 100]]);
+      turned();
+    }
+
+    // turn: a sprite at (100, 100) turned by 90 degrees holding spin, a sprite with scroll rectangle
+    // (50, 40, 30, 20) holding spot (20 x 20 at (60, 50), cut to its first 10 rows): spot's origin
+    // shows at (90, 110), its columns run down the stage and its rows leftwards.
+    private function turned():void {
+      var turn:Sprite = new Sprite();
+      turn.name = "turn";
+      turn.x = 100;
+      turn.y = 100;
+      turn.rotation = 90;
+      var spin:Sprite = new Sprite();
+      spin.name = "spin";
+      spin.scrollRect = new Rectangle(50, 40, 30, 20);
+      var spot:Sprite = box("spot", 60, 50, 20, 20);
+      spin.addChild(spot);
+      turn.addChild(spin);
+      addChild(turn);
+      trace("-- under a turned parent");
+      trace("spot.localToGlobal(0, 0)", text(spot.localToGlobal(new Point(0, 0))));
+      trace("spot.localToGlobal(5, 5)", text(spot.localToGlobal(new Point(5, 5))));
+      trace("spot.globalToLocal(85, 115)", text(spot.globalToLocal(new Point(85, 115))));
+      trace("spin.localToGlobal(50, 40)", text(spin.localToGlobal(new Point(50, 40))));
+      hits([[spot, 85, 115], [spot, 75, 115]]);
+      under([[85, 115], [75, 115]]);
+      removeChild(turn);
     }
 
     private static function box(name:String, x:int, y:int, width:int, height:int):Sprite {

@@ -1,10 +1,12 @@
-// Scroll rectangles where the stage keeps no cache for the node: a line "check NAME STATE LEFT TOP
-// WIDTH HEIGHT" names the device rectangle where black must show while the state holds (frames
-// 4 STATE to 4 STATE + 3) and nothing may be drawn anywhere else; the wrapper reads a frame in the
-// middle of each state, in every render mode. A black 60 x 60 square in a sprite at (10, 10) whose
-// scroll rectangle starts at (50, 40) and is 30 x 40 shows 10 x 20 pixels at the sprite's origin:
-// under a mask covering the stage, in a layer blend group, inside a sprite cached as a bitmap, and
-// nested in a scrolled parent. A scroll rectangle without width shows nothing.
+// Scroll rectangles where the stage keeps no cache for the node: a line "fill NAME STATE LEFT TOP
+// WIDTH HEIGHT" names the device rectangle black must fill while the state holds (frames 4 STATE to
+// 4 STATE + 3) and nothing may be drawn anywhere else; the wrapper reads a frame in the middle of
+// each state, in every render mode. A black 60 x 60 square in a sprite at (10, 10) whose scroll
+// rectangle starts at (50, 40) and is 30 x 40 shows 10 x 20 pixels at the sprite's origin: under a
+// mask covering the stage, in a layer blend group, inside a sprite cached as a bitmap, and nested in
+// a scrolled parent. A scroll rectangle without width shows nothing. A mask beside its masked shape
+// in a scrolled sprite is moved by the scroll as the shape is, in a layer group and with the sprite
+// cached; eight scroll rectangles nested in a layer group still cut to the innermost.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -37,7 +39,29 @@ package {
     }
 
     private static function check(state:int, name:String, left:int, top:int, width:int, height:int):void {
-      trace(["check", name, state, left, top, width, height].join(" "));
+      trace(["fill", name, state, left, top, width, height].join(" "));
+    }
+
+    // A sprite at (10, 10) whose scroll rectangle starts at (50, 0) holding a black 100 x 50 shape at
+    // (50, 0) masked by a 30 x 30 square at (50, 0): 30 x 30 pixels at the sprite's origin.
+    private static function maskedInScroll():Sprite {
+      var outer:Sprite = new Sprite();
+      outer.x = 10;
+      outer.y = 10;
+      outer.scrollRect = new Rectangle(50, 0, 100, 100);
+      var shape:Shape = new Shape();
+      shape.graphics.beginFill(0x000000);
+      shape.graphics.drawRect(0, 0, 100, 50);
+      shape.graphics.endFill();
+      shape.x = 50;
+      outer.addChild(shape);
+      var mask:Shape = new Shape();
+      mask.graphics.beginFill(0xFFFFFF);
+      mask.graphics.drawRect(50, 0, 30, 30);
+      mask.graphics.endFill();
+      outer.addChild(mask);
+      shape.mask = mask;
+      return outer;
     }
 
     private function show(s:Sprite):void {
@@ -95,6 +119,35 @@ package {
           group2.addChild(s);
           show(group2);
           check(state, "empty", 0, 0, 0, 0);
+          break;
+        case 5:
+          var group3:Sprite = new Sprite();
+          group3.blendMode = "layer";
+          group3.addChild(maskedInScroll());
+          show(group3);
+          check(state, "mask-in-layer", 10, 10, 30, 30);
+          break;
+        case 6:
+          show(maskedInScroll());
+          check(state, "mask-in-cache", 10, 10, 30, 30);
+          break;
+        case 7:
+          var group4:Sprite = new Sprite();
+          group4.blendMode = "layer";
+          group4.x = 10;
+          group4.y = 10;
+          var into:Sprite = group4;
+          for (var level:int = 0; level < 8; ++level) {
+            var nested:Sprite = new Sprite();
+            nested.scrollRect = new Rectangle(0, 0, level < 7 ? 100 : 20, level < 7 ? 100 : 20);
+            into.addChild(nested);
+            into = nested;
+          }
+          into.graphics.beginFill(0x000000);
+          into.graphics.drawRect(0, 0, 60, 60);
+          into.graphics.endFill();
+          show(group4);
+          check(state, "deep", 10, 10, 20, 20);
           break;
       }
     }

@@ -2,8 +2,9 @@
 // shows its children moved up and left by that origin and cut to the rectangle's 30 x 20 pixels, and the
 // pointer finds them where they show: not where they would lie unscrolled, not on the parts the
 // rectangle cuts away. A sprite cached as a bitmap takes the pointer as drawn, and so does a masked
-// scrolled sprite (drawn without a cache). A new scroll rectangle moves what the pointer finds. Each
-// click names its target.
+// scrolled sprite (drawn without a cache). A mask beside its masked shape in a scrolled sprite in a
+// layer group is moved by the scroll as the shape is: the pointer finds the shape only inside it. A new
+// scroll rectangle moves what the pointer finds. Each click names its target.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -38,6 +39,18 @@ package {
       var cover:Sprite = box("cover", 0, 0, 100, 80, 0xFFFFFF);
       addChild(cover);
       masked.mask = cover;
+      // At (70, 60): the shape shows at 70..100 x 60..80, its mask only at 70..90.
+      var group:Sprite = new Sprite();
+      group.blendMode = "layer";
+      var scroller:Sprite = box("scroller", 70, 60, 0, 0, 0);
+      scroller.scrollRect = new Rectangle(50, 0, 30, 20);
+      var shape:Sprite = box("shape", 50, 0, 100, 20, 0x000000);
+      var shapeMask:Sprite = box("shapeMask", 50, 0, 20, 20, 0xFFFFFF);
+      scroller.addChild(shape);
+      scroller.addChild(shapeMask);
+      shape.mask = shapeMask;
+      group.addChild(scroller);
+      addChild(group);
       stage.addEventListener(MouseEvent.CLICK, onClick);
       addEventListener(Event.ENTER_FRAME, onFrame);
     }

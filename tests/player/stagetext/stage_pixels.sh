@@ -3,7 +3,8 @@
 # the mode ARGS name), writing its frames as pictures, and passes the output of each through, except
 # the lines "check NAME N LEFT TOP WIDTH HEIGHT" (state N holds frames 4N to 4N + 3): each becomes
 # "MODE NAME: " and what frame 4N + 2, read through ImageMagick, shows: whether dark pixels lie inside
-# the rectangle and whether any pixel outside it differs from the frame's corner.
+# the rectangle and whether any pixel outside it differs from the frame's corner. A line "fill ..." of
+# the same fields asks for the rectangle filled: dark pixels over at least 90% of it.
 set -u
 here=$(dirname "$0")
 . "$here/../render_modes.sh"
@@ -19,7 +20,7 @@ from frame_pictures import frame_path, read_rgb
 
 for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
     fields = line.split(" ")
-    if fields[0] != "check" or len(fields) != 7:
+    if fields[0] not in ("check", "fill") or len(fields) != 7:
         print(line)
         continue
     state = fields[1]
@@ -37,7 +38,9 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
             elif not inside and pixel != corner:
                 stray += 1
     words = []
-    if w > 0:
+    if w > 0 and fields[0] == "fill":
+        words.append("filled inside" if ink * 10 >= 9 * w * h else "%d of %d inside" % (ink, w * h))
+    elif w > 0:
         words.append("text inside" if ink > 0 else "no text inside")
     words.append("clean outside" if stray == 0 else "%d pixels outside" % stray)
     print("%s %s: %s" % (mode, state, ", ".join(words)))

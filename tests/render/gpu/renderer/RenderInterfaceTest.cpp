@@ -215,6 +215,33 @@ TEST(RenderInterfaceState, AMaskStillClipsAfterATextureFill) {
     EXPECT_EQ(pixelAt(px, 14, 14), 0xff000000u) << "inside the mask's rectangle, outside its content";
 }
 
+TEST(RenderInterfaceState, AMaskKeepsItsLevelUnderManyClipRectangles) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // The mask's rectangle is the whole target: only its stencil level keeps the fill to its content.
+    r.beginMask(whole);
+    GPURenderParams any;
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, any, nullptr, 0, nullptr));
+    r.drawQuad(0, 0, 16, 16);
+    r.endMaskContent();
+    // Clip rectangles along the axes nest past any count of stencil levels; closing them leaves
+    // the mask's own level in force.
+    constexpr int kDepth = 40;
+    for (int i = 0; i < kDepth; ++i) r.pushStencilClipRect(whole, nullptr);
+    EXPECT_EQ(r.maskNesting(), kDepth + 1);
+    for (int i = 0; i < kDepth; ++i) r.popMask();
+    EXPECT_TRUE(r.fillRect(SRECT{8, 24, 8, 24}, 0xffff0000));
+    r.popMask();
+    EXPECT_EQ(r.maskNesting(), 0);
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 12, 12), 0xffff0000u) << "inside the mask";
+    EXPECT_EQ(pixelAt(px, 20, 20), 0xff000000u) << "outside the mask";
+}
+
 TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
