@@ -161,6 +161,8 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
     int32_t size = 0, y = 0, left = 0, center = 0, right = 0, begin = 0, end = 0;
     uint32_t packed = 0;
     auto next = [&words] { return static_cast<int32_t>(static_cast<uint32_t>(*words++)); };
+    // The middle of an atom, in 64 bits: held pens can lie at the ends of the 32-bit range.
+    auto middle = [](int32_t from, int32_t to) { return static_cast<int32_t>(from + (int64_t{to} - from) / 2); };
     for (uint32_t i = 0; i < stream.opcodes.count; ++i) {
         uint8_t code = codes[i];
         switch (code) {
@@ -173,13 +175,13 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
             case kLeft: left = next(); break;
             case kRight:
                 right = next();
-                center = left + (right - left) / 2;
+                center = middle(left, right);
                 break;
             case kBegin: begin = next(); break;
             case kAtomEnd: end = next(); break;
             case kPacked: packed = static_cast<uint32_t>(next()); break;
             case kAtom:
-                center = left + (right - left) / 2;
+                center = middle(left, right);
                 if (visitor.atom) visitor.atom(visitor.context, left, center, right, begin, end, packed);
                 left = right;
                 packed = ((packed >> 8) & 0xFF) << 16 | (packed & 0xFFFFu);
