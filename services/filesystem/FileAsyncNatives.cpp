@@ -12,6 +12,7 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -122,6 +123,7 @@ private:
 // The operation's ticket, for a cancel.
 double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
                     String* destination, bool flag) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could complete the operation.
     if (player == nullptr || !isObjectAtom(done)) {

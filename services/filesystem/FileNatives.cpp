@@ -1,6 +1,7 @@
 // The natives of lumio.filesystem::File: the well-known directories of the application, what is at a
 // path, and the tree operations, each answering the file error id for the script half to raise or
-// dispatch.
+// dispatch. Every native that reaches the file system refuses content outside the application's sandbox
+// (SecurityError 3205), as do the opens of FileStream and the asynchronous and upload natives.
 #include <string>
 
 #include "api_glue.h"
@@ -8,6 +9,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/legacy/text/CharsetTable.h"
 #include "player/core/files/FileUrlConversion.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/FileOperations.h"
@@ -65,60 +67,72 @@ String* File_static__applicationDirectory(MethodEnv* env, ClassClosure* /*cls*/)
 }
 
 String* File_static__createTemp(MethodEnv* env, ClassClosure* /*cls*/, bool directory) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     lumio::PlatformFileManager manager;
     std::string path;
     const bool made = directory ? manager.createTempDirectory(path) : manager.createTempFile(path);
     return made ? fileText(env, path) : nullptr;
 }
 
-bool File_static__exists(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+bool File_static__exists(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::exists(lumio::filePathText(path));
 }
 
-bool File_static__excludedFromBackup(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+bool File_static__excludedFromBackup(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::isExcludedFromBackup(lumio::filePathText(path));
 }
 
-bool File_static__setExcludedFromBackup(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path, bool excluded) {
+bool File_static__setExcludedFromBackup(MethodEnv* env, ClassClosure* /*cls*/, String* path, bool excluded) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::setExcludedFromBackup(lumio::filePathText(path), excluded);
 }
 
-bool File_static__isDirectory(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+bool File_static__isDirectory(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::isDirectory(lumio::filePathText(path));
 }
 
-bool File_static__isHidden(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+bool File_static__isHidden(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     lumio::PlatformFileManager manager;
     return manager.isHidden(lumio::filePathText(path));
 }
 
-bool File_static__isSymbolicLink(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+bool File_static__isSymbolicLink(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::isSymbolicLink(lumio::filePathText(path));
 }
 
-double File_static__size(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+double File_static__size(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     const std::optional<int64_t> size = lumio::PlatformFileManager::fileSize(lumio::filePathText(path));
     return size ? static_cast<double>(*size) : -1;
 }
 
-double File_static__spaceAvailable(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+double File_static__spaceAvailable(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::PlatformFileManager::spaceAvailable(lumio::filePathText(path)).value_or(0);
 }
 
-int32_t File_static__operate(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t operation, String* pathText,
+int32_t File_static__operate(MethodEnv* env, ClassClosure* /*cls*/, int32_t operation, String* pathText,
                              String* destinationText, bool flag) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     lumio::PlatformFileManager manager;
     return lumio::runFileOperation(manager, static_cast<lumio::FileOperation>(operation), lumio::filePathText(pathText),
                                    lumio::filePathText(destinationText), flag);
 }
 
 Atom File_static__listing(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     return lumio::directoryNamesArray(*env->toplevel(), lumio::directoryEntryNames(lumio::filePathText(path)));
 }
 
 // Canonical paths are applied until they settle (at most 30 times); one that fails or never settles
 // leaves the path as it is.
 String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String* pathText) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     const std::string original = lumio::filePathText(pathText);
     std::string path = original;
     for (int round = 0; round < 30; ++round) {

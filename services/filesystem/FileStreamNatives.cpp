@@ -6,6 +6,7 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/AsyncFileIOStream.h"
@@ -94,7 +95,8 @@ uint64_t fileStreamCount(double value) {
 
 // The previous stream is let go first (a failure to write the last bytes of a synchronous one is
 // raised).
-int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pathText, uint32_t flags) {
+int32_t FileStream__open(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     self->releaseStreams();
     lumio::PlatformFileManager manager;
     int32_t error = 0;
@@ -106,6 +108,7 @@ int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pat
 
 // The file is opened on the stream's worker: its failures arrive as "ioError" events.
 void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags, double readAhead) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     self->releaseStreams();
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could deliver the stream's events.

@@ -25,6 +25,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/UrlEncodedText.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "services/filesystem/FileOperations.h"
@@ -182,6 +183,7 @@ private:
 double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
                            String* method, String* headerText, String* variables, String* dataFieldName,
                            bool unencoded, String* contentType, Atom report) {
+    lumio::native::checkApplicationContent(*env->toplevel());
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr || !isObjectAtom(report)) {
         env->toplevel()->throwIllegalOperationError(

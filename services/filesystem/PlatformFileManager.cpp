@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "player/legacy/text/LumioFileString.h"
@@ -254,28 +255,29 @@ namespace {
 // The extended attribute that marks an item backups leave out.
 constexpr const char* kExcludedFromBackupAttribute = "user.lumio.excludedFromBackup";
 
-std::string tildeExpanded(const std::string& path) {
-    if (path == "~" || path.starts_with("~/")) return PlatformFileManager::homeDirectory() + path.substr(1);
-    return path;
-}
-
 }  // namespace
 
 bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
-    const std::string item = tildeExpanded(path);
-    if (excluded) return ::setxattr(item.c_str(), kExcludedFromBackupAttribute, "1", 1, 0) == 0;
-    return ::removexattr(item.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
+    if (excluded) return ::setxattr(path.c_str(), kExcludedFromBackupAttribute, "1", 1, 0) == 0;
+    return ::removexattr(path.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
 }
 
 bool PlatformFileManager::isExcludedFromBackup(const std::string& path) {
-    const std::string item = tildeExpanded(path);
-    return ::getxattr(item.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
+    return ::getxattr(path.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
 }
 
 std::string PlatformFileManager::colonPathToPosix(const std::string& path) {
-    if (path.find(':') == std::string::npos) return path;
-    std::string posix = "/" + path;
-    std::replace(posix.begin(), posix.end(), ':', '/');
+    // A path that is rooted already is no colon form; components that are empty, stay or climb would let
+    // the converted path leave the folders the path names.
+    if (path.find(':') == std::string::npos || path.starts_with('/')) return path;
+    std::string posix;
+    for (size_t start = 0; start <= path.size();) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        const std::string_view component = std::string_view(path).substr(start, end - start);
+        if (component.empty() || component == "." || component == "..") return path;
+        posix.append("/").append(component);
+        start = end + 1;
+    }
     return posix;
 }
 

@@ -95,14 +95,15 @@ public:
     [[nodiscard]] static bool findRoot(std::string& path);
     [[nodiscard]] static std::optional<double> spaceAvailable(const std::string& path) { return volumeFreeBytes(path); }
 
-    // Whether backups leave the item out: a user extended attribute of the item ("~" stands for the home
-    // directory). Setting fails (false) on a missing item or a file system without user attributes;
-    // an item without the attribute is not excluded.
+    // Whether backups leave the item out: a user extended attribute of the item. Setting fails (false) on
+    // a missing item or a file system without user attributes; an item without the attribute is not
+    // excluded.
     [[nodiscard]] static bool setExcludedFromBackup(const std::string& path, bool excluded);
     [[nodiscard]] static bool isExcludedFromBackup(const std::string& path);
 
     // A path written with ':' between its components as a rooted path: each ':' becomes '/' and a '/'
-    // goes in front ("Disk:Users:a" is "/Disk/Users/a"); a path without ':' comes back unchanged.
+    // goes in front ("Disk:Users:a" is "/Disk/Users/a"). A path without ':', a rooted path and a path
+    // with an empty, "." or ".." component come back unchanged.
     [[nodiscard]] static std::string colonPathToPosix(const std::string& path);
 
     // Opens with the request's flags (read or write, and create, truncate, append and a temporary name

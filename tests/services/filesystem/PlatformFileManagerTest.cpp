@@ -2,9 +2,11 @@
 #include "FileSandboxTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -217,7 +219,12 @@ TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
     std::string colonRoot = root.substr(1);
     std::replace(colonRoot.begin(), colonRoot.end(), '/', ':');
     EXPECT_EQ(PlatformFileManager::colonPathToPosix(colonRoot + ":colon:plain"), at("colon/plain"));
-    EXPECT_EQ(PlatformFileManager::colonPathToPosix("/no/colons"), "/no/colons");
+    // Rooted paths and paths whose components are empty, stay or climb are no colon form.
+    for (const std::string& unchanged : {std::string("/no/colons"), at("colon") + "/:..:..:..:..:etc:passwd",
+                                         std::string("a:..:etc"), std::string("a::b"), std::string("a:.:b"),
+                                         std::string("a:"), std::string(":a")}) {
+        EXPECT_EQ(PlatformFileManager::colonPathToPosix(unchanged), unchanged);
+    }
     struct Case {
         std::string path;
         uint32_t flags;
@@ -229,6 +236,8 @@ TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
         {at("colon/new:file"), kFileWrite | kFileCreate, at("colon/new:file")},  // made as written
         {at("colon/x:y"), kFileRead, at("colon/x:y")},
         {colonRoot + ":colon:missing", kFileRead, ""},
+        {at("colon") + "/:..:..:..:..:..:..:..:..:..:..:etc:passwd", kFileRead, ""},
+        {colonRoot + ":colon:..:colon:plain", kFileRead, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + std::to_string(c.flags));
@@ -251,6 +260,10 @@ TEST_F(PlatformFileManagerTest, AMissingPathIsReadInItsColonForm) {
 // files and directories alike; clearing it twice is no failure, a missing item fails both ways.
 TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
     write("backup/file");
+    if (::setxattr(at("backup/file").c_str(), "user.probe", "1", 1, 0) != 0 && errno == ENOTSUP) {
+        GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
+    }
+    (void)::removexattr(at("backup/file").c_str(), "user.probe");
     const auto marked = [](const std::string& path) {
         return firstLineOf("python3 -c \"import os, sys; print('user.lumio.excludedFromBackup' in os.listxattr(sys.argv[1]))\" '" +
                            path + "' 2>&1");
@@ -269,10 +282,6 @@ TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
     EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), true));
     EXPECT_FALSE(PlatformFileManager::setExcludedFromBackup(at("backup/missing"), false));
     EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(at("backup/missing")));
-    // "~" is the home directory.
-    write("home/marked");
-    ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup("~/marked", true));
-    EXPECT_EQ(marked(PlatformFileManager::homeDirectory() + "/marked"), "True");
 }
 
 }  // namespace
