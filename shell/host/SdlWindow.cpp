@@ -354,9 +354,8 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
             const double x = fingerPixels(event.tfinger.x, size_.width);
             const double y = fingerPixels(event.tfinger.y, size_.height);
             // A finger put down off the stage is followed no further.
-            if (!scripted && (event.type == SDL_FINGERDOWN ? !onStage(x, y) : !fingerTouchIds_.contains(event.tfinger.fingerId))) {
-                return;
-            }
+            const bool followed = event.type == SDL_FINGERDOWN ? onStage(x, y) : fingerTouchIds_.contains(event.tfinger.fingerId);
+            if (!scripted && !followed) return;
             const int32_t id = scripted ? static_cast<int32_t>(event.tfinger.fingerId) : touchIdOfFinger(event.tfinger.fingerId);
             touch(id, phase, x, y);
             if (event.type == SDL_FINGERUP && !scripted) fingerTouchIds_.erase(event.tfinger.fingerId);
