@@ -83,13 +83,29 @@ std::optional<SharedObjectSite> storeSite(const UrlResolution& url, SecurityCont
     return site;
 }
 
+// Application content of an application with an id: it stores in the application's storage folder.
+bool isApplicationContent(CorePlayer& player, SecurityContext& context) {
+    return (context.isPrivileged() || context.sandboxType() == kSandboxApplication) &&
+           !player.masterPlayer().application().applicationId.empty();
+}
+
 }  // namespace
+
+std::vector<std::string> sharedObjectFolders(CorePlayer& player, SecurityContext& context) {
+    std::vector<std::string> folders{(platform::storageBaseDirectory() / kStoreFolder).string()};
+    if (isApplicationContent(player, context)) {
+        const ApplicationRecord& application = player.masterPlayer().application();
+        folders.push_back(
+            (platform::applicationStorageDirectory(application.applicationId, application.publisherId) / kStoreFolder).string());
+    }
+    return folders;
+}
 
 std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
                                                    const std::string& movieUrl, bool withRoot) {
     const ApplicationRecord& application = player.masterPlayer().application();
     const UrlResolution& url = context.urlResolution();
-    if ((context.isPrivileged() || context.sandboxType() == kSandboxApplication) && !application.applicationId.empty()) {
+    if (isApplicationContent(player, context)) {
         // The application's movies are told apart by their path below the application folder. Its
         // content shares one context of the application's root URL: an application URL's movie path
         // is the calling movie's own (the root movie's when none is given), its first component no

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/sharedobject/SharedObjectPaths.h"
 
@@ -21,6 +22,10 @@ class SecurityContext;
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityContext& context,
                                                                  const std::string& movieUrl = {},
                                                                  bool withRoot = true);
+// The "#SharedObjects" folders whose backup marks content of the context reads and sets: the storage
+// base's, where other content stores, and for application content also the one in the application's
+// storage folder. Nothing is created.
+[[nodiscard]] std::vector<std::string> sharedObjectFolders(CorePlayer& player, SecurityContext& context);
 // The site in the store folder of content at the URL (local files: of the local-with-network sandbox
 // when asked), as privileged content names a site to measure or empty.
 [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork);

@@ -1,8 +1,13 @@
 // The natives of lumio.net::SharedObject: the store paths of the caller's content, the stored file's
-// bytes, and the file image of an object's data. Where content stores its objects: sharedObjectSiteOf.
+// bytes, the file image of an object's data and the backup marks of the store folders. Where content
+// stores its objects: sharedObjectSiteOf.
+#include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "api_glue.h"
 #include "net/security/SecurityContext.h"
@@ -19,6 +24,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
+#include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
@@ -61,7 +67,42 @@ ScriptObject* plainObject(Toplevel& toplevel, Atom value, const char* name) {
     return atomObject(value);
 }
 
+// Content of file version 28 or older sets no backup marks and reads them as false.
+constexpr int32_t kFirstVersionMarkingBackups = 29;
+
+// The store folders whose backup marks the caller's content reads and sets; none for content too old
+// to mark them.
+std::vector<std::string> backupFolders(Toplevel& toplevel, bool& tooOld) {
+    lumio::CorePlayer* player = lumio::filePlayer(toplevel);
+    const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(toplevel);
+    const int32_t version = movie != nullptr ? movie->lmvVersion() : player != nullptr ? player->contentVersion() : 0;
+    tooOld = version < kFirstVersionMarkingBackups;
+    if (player == nullptr || tooOld) return {};
+    return lumio::sharedObjectFolders(*player, lumio::native::securityContext(toplevel));
+}
+
 }  // namespace
+
+// Whether backups leave out every store folder of the caller's content: an existing folder answers its
+// own mark, a missing one kept.
+bool SharedObject_static__backupExcluded(MethodEnv* env, ClassClosure* /*cls*/, bool kept) {
+    bool tooOld = false;
+    const std::vector<std::string> folders = backupFolders(*env->toplevel(), tooOld);
+    if (tooOld) return false;
+    return std::all_of(folders.begin(), folders.end(), [kept](const std::string& folder) {
+        std::error_code error;
+        return std::filesystem::is_directory(folder, error) ? lumio::PlatformFileManager::isExcludedFromBackup(folder) : kept;
+    });
+}
+
+// Sets the backup mark of each store folder of the caller's content that exists.
+void SharedObject_static__setBackupExcluded(MethodEnv* env, ClassClosure* /*cls*/, bool excluded) {
+    bool tooOld = false;
+    for (const std::string& folder : backupFolders(*env->toplevel(), tooOld)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) (void)lumio::PlatformFileManager::setExcludedFromBackup(folder, excluded);
+    }
+}
 
 // [identity key, store file path, current file path, long name], or null when the name, the local
 // path or a secure request of content not loaded over https is refused.

@@ -159,10 +159,11 @@ void SdlWindow::pushScriptLine(const InputEvent& line) {
     // the queue as user events holding the line.
     switch (line.verb) {
         case InputVerb::Touch: {
-            // SDL has no cancelled finger, and keeps its fingers on the window.
+            // SDL has no cancelled finger, and keeps its fingers on the window. While full screen SDL maps
+            // fingers from the window's letterboxed fractions to the stage's, which the line's already are.
             const double across = line.x / pushedSize_.width;
             const double down = line.y / pushedSize_.height;
-            if (line.word == "cancel" || across < 0 || across > 1 || down < 0 || down > 1) break;
+            if (fullScreen_ || line.word == "cancel" || across < 0 || across > 1 || down < 0 || down > 1) break;
             event.type = line.word == "begin" ? SDL_FINGERDOWN : line.word == "end" ? SDL_FINGERUP : SDL_FINGERMOTION;
             event.tfinger.touchId = kScriptTouchDevice;
             event.tfinger.fingerId = line.id;
@@ -275,6 +276,7 @@ void SdlWindow::setHostFullScreen(bool fullScreen) {
     } else {
         SDL_RenderSetLogicalSize(renderer_, 0, 0);
         SDL_SetWindowSize(window_, size_.width, size_.height);
+        settledAt_ = SDL_GetTicks64() + kFullScreenSettleMs;
     }
     // The sizes the change itself reported are not the user's resizes: those already queued go now,
     // later ones are dropped while full screen and match the stage's size after it.
@@ -328,11 +330,14 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
         line.y = y;
         events.push_back(line);
     };
+    // A press in the bars around the letterboxed stage touches nothing.
+    auto onStage = [this](double x, double y) { return x >= 0 && y >= 0 && x < size_.width && y < size_.height; };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches SDL also reports as the mouse come as fingers.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            if (event.type == SDL_MOUSEBUTTONDOWN ? !onStage(event.button.x, event.button.y) : !mouseDown_) return;
             mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
             touch(kMouseTouchId, mouseDown_ ? "begin" : "end", event.button.x, event.button.y);
             return;
@@ -346,8 +351,13 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
             const char* phase = event.type == SDL_FINGERDOWN ? "begin" : event.type == SDL_FINGERUP ? "end" : "move";
             // The fingers of the input script keep the script's touch ids.
             const bool scripted = event.tfinger.touchId == kScriptTouchDevice;
+            const double x = fingerPixels(event.tfinger.x, size_.width);
+            const double y = fingerPixels(event.tfinger.y, size_.height);
+            // A finger put down off the stage is followed no further.
+            const bool followed = event.type == SDL_FINGERDOWN ? onStage(x, y) : fingerTouchIds_.contains(event.tfinger.fingerId);
+            if (!scripted && !followed) return;
             const int32_t id = scripted ? static_cast<int32_t>(event.tfinger.fingerId) : touchIdOfFinger(event.tfinger.fingerId);
-            touch(id, phase, fingerPixels(event.tfinger.x, size_.width), fingerPixels(event.tfinger.y, size_.height));
+            touch(id, phase, x, y);
             if (event.type == SDL_FINGERUP && !scripted) fingerTouchIds_.erase(event.tfinger.fingerId);
             return;
         }
@@ -414,6 +424,12 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
                     return;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     if (fullScreen_) return;
+                    // Just after full screen the desktop's late reports are no resize: the window's own size
+                    // (or the settle period's end) closes them.
+                    if (SDL_GetTicks64() < settledAt_) {
+                        if (event.window.data1 == size_.width && event.window.data2 == size_.height) settledAt_ = 0;
+                        return;
+                    }
                     if (event.window.data1 == size_.width && event.window.data2 == size_.height) return;
                     size_ = {event.window.data1, event.window.data2};
                     InputEvent line = lineOf(frame, InputVerb::Resize);

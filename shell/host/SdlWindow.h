@@ -89,6 +89,9 @@ private:
     bool focusLost_ = false;
     bool minimised_ = false;
     bool fullScreen_ = false;
+    // Until this tick count (SDL's milliseconds) after full screen, size reports other than the window's
+    // own size are the desktop's late ones.
+    uint64_t settledAt_ = 0;
     int32_t deviceOrientation_;
     std::map<int64_t, int32_t> fingerTouchIds_;
     int32_t nextTouchId_ = kFirstFingerTouchId;
@@ -99,6 +102,7 @@ private:
     // The touch device of the input script's fingers (SDL uses -1 for the mouse's touches and device
     // numbers from 0 for real ones).
     static constexpr int64_t kScriptTouchDevice = -2;
+    static constexpr uint64_t kFullScreenSettleMs = 1000;
 };
 
 struct SdlWindow::OpenResult {

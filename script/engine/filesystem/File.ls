@@ -408,10 +408,6 @@ package lumio.filesystem {
       m_preventBackup = value;
       if (m_path != null && _exists(m_path)) _setExcludedFromBackup(m_path, value);
     }
-    // Gives a new item the kept flag where its mark differs.
-    internal function applyPreventBackup():void {
-      if (_exists(m_path) && _excludedFromBackup(m_path) != m_preventBackup) _setExcludedFromBackup(m_path, m_preventBackup);
-    }
     public function get downloaded():Boolean { requirePath(); return false; }
     public function set downloaded(value:Boolean):void { requirePath(); }
     public function get icon():Object { return null; }
@@ -424,9 +420,12 @@ package lumio.filesystem {
       if (error != 0) Error.throwError(IOError, error);
     }
 
+    // A directory already there keeps its own mark; a new one takes the kept flag.
     public function createDirectory():void {
-      throwIfFailed(_operate(kCreateDirectory, checkUpdate(), null, false));
-      applyPreventBackup();
+      var path:String = checkUpdate();
+      var existed:Boolean = _exists(path);
+      throwIfFailed(_operate(kCreateDirectory, path, null, false));
+      if (!existed && m_preventBackup) _setExcludedFromBackup(path, true);
     }
     public function deleteFile():void { throwIfFailed(_operate(kDeleteFile, checkUpdate(), null, false)); }
     public function moveToTrash():void { deleteFile(); }

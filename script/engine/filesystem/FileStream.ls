@@ -42,11 +42,13 @@ package lumio.filesystem {
       return flags;
     }
 
+    // A file the open makes takes the flag kept for it; one already there keeps its own mark.
     public function open(file:File, fileMode:String):void {
       var flags:uint = openFlags(file, fileMode);
+      var marked:Boolean = file.preventBackup;
       var error:int = _open(file.nativePath, flags);
       if (error != 0) Error.throwError(IOError, error);
-      file.applyPreventBackup();
+      if (marked) file.preventBackup = true;
     }
 
     public function openAsync(file:File, fileMode:String):void {

@@ -9,7 +9,6 @@ package lumio.net {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
-  import lumio.filesystem.File;
   import lumio.utils.ByteArray;
 
   [native(cls="SharedObjectClass", methods="auto")]
@@ -95,24 +94,12 @@ package lumio.net {
     public static function get defaultObjectEncoding():uint { return s_defaultObjectEncoding; }
     public static function set defaultObjectEncoding(value:uint):void { s_defaultObjectEncoding = value; }
 
-    // Whether backups leave the application's store folder out: the folder's own mark once it exists,
-    // else the flag as set.
-    public static function get preventBackup():Boolean {
-      var folder:File = storeFolder();
-      return folder != null && folder.exists ? folder.preventBackup : s_preventBackup;
-    }
+    // Whether backups leave the store folders of the caller's content out: each folder's own mark once
+    // it exists, else the flag as set.
+    public static function get preventBackup():Boolean { return _backupExcluded(s_preventBackup); }
     public static function set preventBackup(value:Boolean):void {
       s_preventBackup = value;
-      var folder:File = storeFolder();
-      if (folder != null) folder.preventBackup = value;
-    }
-    // "#SharedObjects" in the application's storage folder; null outside an application.
-    private static function storeFolder():File {
-      try {
-        return File.applicationStorageDirectory.resolvePath("#SharedObjects");
-      } catch (e:Error) {
-      }
-      return null;
+      _setBackupExcluded(value);
     }
 
     public function get data():Object { return m_data; }
@@ -278,5 +265,7 @@ package lumio.net {
     private static native function _storeAtShutdown(action:Object):void;
     private static native function _askLegacyClass(method:String, url:String):Number;
     private static native function _claimLongNameFile(path:String, longName:String):String;
+    private static native function _backupExcluded(kept:Boolean):Boolean;
+    private static native function _setBackupExcluded(excluded:Boolean):void;
   }
 }

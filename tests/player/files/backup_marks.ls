@@ -1,6 +1,8 @@
 // Backup marks of files, directories and the shared-object store: a flag set before an item exists is
 // kept and given to the item createDirectory, a FileStream or a flush makes; once the item exists the
-// flag is its own mark, which a fresh File of the same path reads back.
+// flag is its own mark, which a fresh File of the same path reads back and which opening or creating the
+// item again through a fresh File keeps. The shared-object flag reads and marks both store folders and
+// creates no folder to read them.
 package {
   import lumio.display.Sprite;
   import lumio.filesystem.File;
@@ -10,6 +12,8 @@ package {
 
   public class backup_marks extends Sprite {
     public function backup_marks() {
+      var data:File = File.userDirectory.parent.resolvePath("data");
+      trace("store flag first", SharedObject.preventBackup, data.getDirectoryListing().length);
       var store:File = File.applicationStorageDirectory;
       var folder:File = store.resolvePath("kept");
       folder.preventBackup = true;
@@ -30,6 +34,15 @@ package {
       stream.writeUTFBytes("x");
       stream.close();
       trace("made file", fresh(save));
+      stream.open(new File(save.nativePath), FileMode.READ);
+      stream.close();
+      trace("opened marked file", fresh(save));
+
+      var marked:File = store.resolvePath("marked");
+      marked.createDirectory();
+      marked.preventBackup = true;
+      new File(marked.nativePath).createDirectory();
+      trace("created marked folder again", fresh(marked));
 
       var objects:File = store.resolvePath("#SharedObjects");
       SharedObject.preventBackup = true;
@@ -40,6 +53,13 @@ package {
       trace("store", objects.exists, fresh(objects), SharedObject.preventBackup);
       SharedObject.preventBackup = false;
       trace("store cleared", fresh(objects), SharedObject.preventBackup);
+
+      var baseObjects:File = data.resolvePath("#SharedObjects");
+      baseObjects.createDirectory();
+      SharedObject.preventBackup = true;
+      trace("both stores", fresh(objects), fresh(baseObjects), SharedObject.preventBackup);
+      baseObjects.preventBackup = false;
+      trace("one store unmarked", SharedObject.preventBackup);
     }
 
     private static function fresh(item:File):Boolean {

@@ -248,5 +248,37 @@ TEST_F(SdlWindowTest, FullScreenLetterboxesTheStageWithoutResizingIt) {
     setHostFullScreen(false);
 }
 
+// While full screen the input script's touches still land where it wrote them on the stage, and a click
+// in the bars around the letterboxed stage touches nothing.
+TEST_F(SdlWindowTest, FullScreenKeepsScriptTouchesOnTheStageAndClicksInTheBarsOffIt) {
+    SDL_Window* shown = nullptr;
+    for (uint32_t id = 1; id < 256 && shown == nullptr; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_NE(shown, nullptr);
+    setHostFullScreen(true);
+    auto parsed = parseInputScript("1 touch 1 begin 100 25\n1 touch 1 end 150 75\n");
+    ASSERT_FALSE(parsed.errorLine) << parsed.error;
+    for (const InputEvent& line : parsed.events) window_->pushScriptLine(line);
+    EXPECT_EQ(linesOf({}), (std::vector<std::string>{"touch begin 1 100 25", "touch end 1 150 75"}));
+    SDL_Event corner = mouseButton(SDL_MOUSEBUTTONDOWN, 0, 0);
+    corner.button.windowID = SDL_GetWindowID(shown);
+    SDL_Event release = mouseButton(SDL_MOUSEBUTTONUP, 0, 0);
+    release.button.windowID = SDL_GetWindowID(shown);
+    EXPECT_EQ(linesOf({corner, release}), std::vector<std::string>{});
+    setHostFullScreen(false);
+}
+
+// The desktop's size reported after full screen is left is no resize of the user's; once the window's own
+// size is reported, a new size is again.
+TEST_F(SdlWindowTest, LateDesktopSizesAfterFullScreenAreNoResize) {
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+    setHostFullScreen(true);
+    setHostFullScreen(false);
+    EXPECT_EQ(linesOf({windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, desktop.w, desktop.h),
+                       windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 200, 100),
+                       windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 300, 150)}),
+              (std::vector<std::string>{"resize  0 300 150"}));
+}
+
 }  // namespace
 }  // namespace host
