@@ -284,9 +284,8 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
 }
 
 // Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
-// what the atlas cannot take as the device rasteriser draws it: turned text, glyphs past its
-// bitmaps), as queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the
-// edges leave it.
+// what the device rasteriser does not draw into a bitmap: turned text, or text without it), as
+// queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the edges leave it.
 void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
                               const classic::GlyphTextSettings& text, const GpuTextRequest& request,
                               const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
@@ -297,9 +296,13 @@ void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outli
     classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
                                       request.factor, text);
     std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
+    // Each format's face is resolved once for the whole drawing.
+    std::unordered_map<uint16_t, EmbeddedFontOutlines*> faces;
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
-        EmbeddedFontOutlines* face = outlines.outlinesFor(format);
+        auto [known, first] = faces.try_emplace(glyph.charFormat, nullptr);
+        if (first) known->second = outlines.outlinesFor(format);
+        EmbeddedFontOutlines* face = known->second;
         if (face == nullptr) continue;
         const uint16_t index = face->glyphIndex(glyph.code);
         if (index == EmbeddedFontOutlines::kMissingGlyph) continue;
@@ -539,8 +542,14 @@ bool drawsDeviceGlyphsThroughAtlas(const classic::RichEdit& field, TextFieldOutl
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
-    // Other device-font fields place their glyphs from the faces' outlines the rasteriser's edges take.
-    return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix) || deviceOutlinesForEveryFormat(field, outlines);
+    // Upright with the device rasteriser at hand, the rasteriser draws the field into its bitmap (with
+    // its fallback faces, synthetic styles and hinting, cut by the frame): the GPU takes it through the
+    // atlas or leaves it to the rasteriser. Other device-font fields place their glyphs from the
+    // faces' outlines the rasteriser's edges take.
+    if (drawsDeviceTextUpright(matrix) && outlines.deviceTextDrawing() != nullptr) {
+        return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix);
+    }
+    return deviceOutlinesForEveryFormat(field, outlines);
 }
 
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
@@ -553,6 +562,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
     // frame, as the field's bitmap of them.
     SRECT shown;
     bool damaged = false;
+    bool uncut = false;
     if (classic::fieldUsesEmbeddedFonts(field)) {
         // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
         if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
@@ -561,17 +571,22 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             shown = glyphRunRect(field);
         }
     } else {
-        shown = field.frameRect();
         DeviceTextDrawing* device = outlines.deviceTextDrawing();
-        const bool atlas = drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix);
-        if (!atlas || !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
-            // A glyph the device bitmaps cannot hold, or a field the rasteriser draws from outlines:
-            // placed from the faces' outlines when every format has them, else left to the rasteriser.
+        if (drawsDeviceTextUpright(request.matrix) && device != nullptr) {
+            // A glyph the device bitmaps cannot hold leaves the field to the rasteriser.
+            if (!drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix) ||
+                !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
+                return std::nullopt;
+            }
+            shown = field.frameRect();
+        } else {
+            // Placed from the faces' outlines when every format has them, else left to the rasteriser.
+            // As the rasteriser's edges of them, they are not cut by the frame.
             if (!deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
-            run.clear();
             if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
                 queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
             }
+            uncut = true;
         }
     }
     // Glyphs too large for a bitmap are meshed before anything is drawn: one that cannot be leaves the
@@ -584,16 +599,15 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     if (damaged) return false;
     if (run.glyphCount() == 0 && run.vectorGlyphs().empty()) return drawn;
-    // Upright, glyphs wholly inside what shows need no mask. Vector glyphs, as the rasteriser's
-    // edges of them, are not cut by it.
+    // Upright, glyphs wholly inside what shows need no mask.
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
     const double f = std::max(request.factor, 1);
     const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
     const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
     const SRECT inner{up(world.xmin), down(world.xmax), up(world.ymin), down(world.ymax)};
-    bool masked = toWorld.getB() != 0 || toWorld.getC() != 0;
-    for (size_t i = 0; i < run.glyphCount() && !masked; ++i) {
+    bool masked = !uncut && (toWorld.getB() != 0 || toWorld.getC() != 0);
+    for (size_t i = 0; i < run.glyphCount() && !masked && !uncut; ++i) {
         const classic::PlacedGlyph& glyph = run.glyph(i);
         masked =
             glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;
