@@ -5,7 +5,6 @@
 #include <mutex>
 #include <string>
 
-#include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
@@ -182,11 +181,7 @@ bool EditTextEngine::buildTextEdges(const TextContentRequest& request, DrawingDa
 }
 
 void EditTextEngine::changed() {
-    SObject* n = shownNode();
-    if (n == nullptr) return;
-    // New text or edges may mesh as a clip again: the GPU walk tries them afresh.
-    if (NodeRenderingState* state = n->renderingState()) state->clipOutlinesUnmeshable = false;
-    n->invalidate(1);
+    if (SObject* n = shownNode()) n->textContentChanged();
 }
 
 }  // namespace lumio
