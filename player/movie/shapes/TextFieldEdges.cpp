@@ -253,6 +253,39 @@ bool queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, con
     return whole;
 }
 
+// Where a field's glyph is placed from: its glyph source and the code or glyph index it takes there;
+// false for a glyph left out.
+using FieldGlyphSource =
+    std::function<bool(const classic::FieldGlyph&, const classic::ECharFormat&, classic::GlyphFontSource*&, uint16_t&)>;
+
+// Places and renders a field's glyphs anti-aliased on a glyph-run fill from their sources, under the
+// matrix to device units at the supersampling factor, in their shown colours under the colour
+// transform, a glyph too large for a bitmap queued with its outline; false when a glyph got neither
+// and `stops` says the drawing stops there.
+bool placeFieldGlyphs(classic::RichEdit& field, const classic::GlyphTextSettings& text, const MATRIX& m, int32_t factor,
+                      const ColorTransform& colorTransform, const std::vector<classic::FieldGlyph>& glyphs,
+                      const ShownGlyphColor& shown, const FieldGlyphSource& sourceOf,
+                      const std::function<bool(const classic::ECharFormat&)>& stops, classic::GlyphRunFill& run) {
+    classic::Varnel& context = classic::Varnel::instance();
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
+                                      text);
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        classic::GlyphFontSource* source = nullptr;
+        uint16_t code = 0;
+        if (!sourceOf(glyph, format, source, code)) continue;
+        uint32_t colour = shown(glyph, format);
+        if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
+        if (!classic::placeGlyphOrOutline(renderer, *source, code, colour, format.pointHeight(),
+                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
+            stops(format)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
 // matrix to device units at the supersampling factor, in their shown colours under the colour
 // transform; false when a font's data is damaged (the movie was asked to stop).
@@ -260,27 +293,22 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          const MATRIX& m, int32_t factor, const ColorTransform& colorTransform,
                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                          classic::GlyphRunFill& run) {
-    classic::Varnel& context = classic::Varnel::instance();
-    const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
-                                      text);
     std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
-    for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+    const auto sourceOf = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format,
+                              classic::GlyphFontSource*& source, uint16_t& code) {
         const MovieFieldFont* font = outlines.embeddedFontFor(format);
-        if (font == nullptr) continue;
-        std::unique_ptr<MovieGlyphFont>& source = fonts[font];
-        if (!source) source = std::make_unique<MovieGlyphFont>(*font);
-        uint32_t colour = shown(glyph, format);
-        if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
-        // A glyph too large for a bitmap is queued with its outline.
-        if (!classic::placeGlyphOrOutline(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
-            font->record().movie->status() != LoadStatus::Ok) {
-            return false;
-        }
-    }
-    return true;
+        if (font == nullptr) return false;
+        std::unique_ptr<MovieGlyphFont>& made = fonts[font];
+        if (!made) made = std::make_unique<MovieGlyphFont>(*font);
+        source = made.get();
+        code = glyph.code;
+        return true;
+    };
+    const auto damaged = [&](const classic::ECharFormat& format) {
+        const MovieFieldFont* font = outlines.embeddedFontFor(format);
+        return font->record().movie->status() != LoadStatus::Ok;
+    };
+    return placeFieldGlyphs(field, text, m, factor, colorTransform, glyphs, shown, sourceOf, damaged, run);
 }
 
 // Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
@@ -290,29 +318,24 @@ void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outli
                               const classic::GlyphTextSettings& text, const GpuTextRequest& request,
                               const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                               classic::GlyphRunFill& run) {
-    classic::Varnel& context = classic::Varnel::instance();
-    const MATRIX& m = request.matrix;
-    const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
-                                      request.factor, text);
     std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
     // Each format's face is resolved once for the whole drawing.
     std::unordered_map<uint16_t, EmbeddedFontOutlines*> faces;
-    for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+    const auto sourceOf = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format,
+                              classic::GlyphFontSource*& source, uint16_t& index) {
         auto [known, first] = faces.try_emplace(glyph.charFormat, nullptr);
         if (first) known->second = outlines.outlinesFor(format);
         EmbeddedFontOutlines* face = known->second;
-        if (face == nullptr) continue;
-        const uint16_t index = face->glyphIndex(glyph.code);
-        if (index == EmbeddedFontOutlines::kMissingGlyph) continue;
-        std::unique_ptr<EmbeddedGlyphFont>& source = sources[face];
-        if (!source) source = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
-        uint32_t colour = shown(glyph, format);
-        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        (void)classic::placeGlyphOrOutline(renderer, *source, index, colour, format.pointHeight(),
-                                           static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run);
-    }
+        if (face == nullptr) return false;
+        index = face->glyphIndex(glyph.code);
+        if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
+        std::unique_ptr<EmbeddedGlyphFont>& made = sources[face];
+        if (!made) made = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
+        source = made.get();
+        return true;
+    };
+    (void)placeFieldGlyphs(field, text, request.matrix, request.factor, request.colorTransform, glyphs, shown,
+                           sourceOf, [](const classic::ECharFormat&) { return false; }, run);
 }
 
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
