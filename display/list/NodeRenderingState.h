@@ -57,7 +57,7 @@ struct NodeRenderingState {
     std::unique_ptr<Display3DRecord> display3D;
     std::unique_ptr<PerspectiveProjectionRecord> perspective;
     // The node's glyph outlines, as a clip, passed what one GPU mesh holds: the GPU walk leaves the
-    // trees holding it to the rasteriser. The mark goes with the node.
+    // trees holding it to the rasteriser until the node's text changes.
     bool clipOutlinesUnmeshable = false;
 };
 

@@ -77,6 +77,11 @@ void SObject::invalidate(uint32_t changeBits) {
     propagateChange();
 }
 
+void SObject::textContentChanged() {
+    if (rendering_) rendering_->clipOutlinesUnmeshable = false;
+    invalidate(bits(SObjectFlag::Dirty));
+}
+
 void SObject::invalidateDrawnArea() {
     if (has(SObjectFlag::Drawn)) {
         // Handed over once: a later update walk must not invalidate the old area again.

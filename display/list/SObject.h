@@ -121,6 +121,9 @@ public:
 
     // Change flags: ORs bits into the flags and marks the path to the root as holding a change.
     void invalidate(uint32_t changeBits);
+    // The node's text content changed: marks it dirty, and lets the GPU walk try meshing its glyph
+    // outlines as a clip again.
+    void textContentChanged();
     // Sets childChanged on every ancestor up to the first that already carries it; a change under a
     // mask reaches the node it masks when that node draws from a bitmap cache.
     void propagateChange();

@@ -181,7 +181,7 @@ bool EditTextEngine::buildTextEdges(const TextContentRequest& request, DrawingDa
 }
 
 void EditTextEngine::changed() {
-    if (SObject* n = shownNode()) n->invalidate(1);
+    if (SObject* n = shownNode()) n->textContentChanged();
 }
 
 }  // namespace lumio

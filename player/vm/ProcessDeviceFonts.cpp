@@ -62,12 +62,13 @@ lumio::EmbeddedFontOutlines* ProcessDeviceFonts::outlinesOfFile(const lumio::fon
         match = fonts_.provider().platformFontOf(face);
     }
     if (!match) return nullptr;
-    auto [slot, added] = byFile_.try_emplace(match->path);
+    auto [slot, added] = byFile_.try_emplace({match->path, match->faceIndex});
     if (added) {
         if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(match->path)) {
             slot->second.file.emplace(std::move(*mapped));
             slot->second.outlines =
-                lumio::EmbeddedFontOutlines::open(allocator_, slot->second.file->data(), slot->second.file->size());
+                lumio::EmbeddedFontOutlines::open(allocator_, slot->second.file->data(),
+                                                  slot->second.file->size(), match->faceIndex);
         }
     }
     return slot->second.outlines.get();

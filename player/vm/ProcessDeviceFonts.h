@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <memory>
 
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
@@ -46,7 +47,8 @@ private:
     };
 
     explicit ProcessDeviceFonts(lumio::text::DeviceFontProvider& provider);
-    // The outlines of the face's installed file, opened on the first face that uses the file.
+    // The outlines of the face's installed file (its face of the face's index in a collection),
+    // opened on the first face that uses them.
     [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesOfFile(const lumio::fonts::FontFace* face);
 
     lumio::text::DeviceFonts fonts_;
@@ -55,7 +57,8 @@ private:
     std::optional<lumio::DeviceTextDrawing> drawing_;
     lumio::fonts::FixedMallocFontAllocator allocator_;
     std::mutex lookupLock_;
-    std::map<std::string, FileOutlines> byFile_;
+    // By file path and face index (a collection's faces each have their own outlines).
+    std::map<std::pair<std::string, uint32_t>, FileOutlines> byFile_;
     std::unordered_map<const lumio::fonts::FontFace*, lumio::EmbeddedFontOutlines*> byFace_;
 };
 

@@ -104,7 +104,7 @@ LiveField liveField(NativeCallRecord& call) {
     return engine != nullptr ? LiveField{node, engine} : LiveField{};
 }
 
-void invalidate(SObject& node) { node.invalidate(bits(SObjectFlag::Dirty)); }
+void invalidate(SObject& node) { node.textContentChanged(); }
 
 // The variable binding of the field the call is made on, while it is on a display list.
 LegacyTextFieldBinding* boundFieldOf(NativeCallRecord& call) {

@@ -42,20 +42,23 @@ std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::openCharacterFont(fo
 }
 
 std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::open(fonts::FontAllocator& allocator, const uint8_t* bytes,
-                                                                 size_t length) {
+                                                                 size_t length, uint32_t faceIndex) {
     std::unique_ptr<EmbeddedFontOutlines> outlines(new EmbeddedFontOutlines(allocator));
     fonts::FontStatus status = 0;
     uint32_t faces = 0;
     outlines->source_ = fonts::MemoryFontSource::create(allocator, &status, bytes, length, kEmbeddedFontIdentifier, &faces);
     if (outlines->source_ == nullptr || status != 0) return nullptr;
-    outlines->face_ = fonts::createFace(allocator, &status, outlines->source_, 0, nullptr);
+    outlines->face_ = fonts::createFace(allocator, &status, outlines->source_, faceIndex, nullptr);
     if (outlines->face_ == nullptr || status != 0) return nullptr;
     outlines->scaler_ = fonts::GlyphScaler::create(allocator, &status, *outlines->face_, allocator, 1, 0);
     if (outlines->scaler_ == nullptr || status != 0) return nullptr;
     outlines->scaler_->setOutlineMode(&status, kQuadraticOutlines);
     if (status != 0) return nullptr;
     outlines->path_ = std::make_unique<fonts::GlyphPath>();
-    outlines->dataHash_ = classic::fontDataHash(std::span<const uint8_t>(bytes, length));
+    // A collection's faces share the file: the index tells their glyph images apart (a file's only
+    // face keeps the file's hash).
+    constexpr uint32_t kFaceIndexMix = 0x9E3779B1;
+    outlines->dataHash_ = classic::fontDataHash(std::span<const uint8_t>(bytes, length)) ^ (faceIndex * kFaceIndexMix);
     return outlines;
 }
 

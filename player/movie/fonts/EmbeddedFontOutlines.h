@@ -36,9 +36,11 @@ public:
     // has no data or the engine refuses it.
     [[nodiscard]] static std::unique_ptr<EmbeddedFontOutlines> openCharacterFont(fonts::FontAllocator& allocator,
                                                                                   const FontData& font);
-    // A font file in memory (kept by the caller while the outlines live).
+    // A face of a font file in memory (kept by the caller while the outlines live): the collection's
+    // face of that index, the file's only face at 0.
     [[nodiscard]] static std::unique_ptr<EmbeddedFontOutlines> open(fonts::FontAllocator& allocator,
-                                                                     const uint8_t* bytes, size_t length);
+                                                                     const uint8_t* bytes, size_t length,
+                                                                     uint32_t faceIndex = 0);
     ~EmbeddedFontOutlines();
     EmbeddedFontOutlines(const EmbeddedFontOutlines&) = delete;
     EmbeddedFontOutlines& operator=(const EmbeddedFontOutlines&) = delete;
@@ -54,7 +56,8 @@ public:
     // The glyph's outline in a 1024-unit em, y up, as the anti-aliased renderer reads it. False on an
     // engine error or for a glyph without contours.
     bool glyphOutline(uint32_t glyph, classic::GlyphOutline& out);
-    // The hash of the font file, which keys the glyph images the anti-aliased renderer makes of it.
+    // The hash of the font file and face index, which keys the glyph images the anti-aliased
+    // renderer makes of the face.
     [[nodiscard]] uint32_t dataHash() const { return dataHash_; }
 
 private:

@@ -253,6 +253,39 @@ bool queueDeviceGlyphs(classic::RichEdit& field, DeviceTextDrawing& drawing, con
     return whole;
 }
 
+// Where a field's glyph is placed from: its glyph source and the code or glyph index it takes there;
+// false for a glyph left out.
+using FieldGlyphSource =
+    std::function<bool(const classic::FieldGlyph&, const classic::ECharFormat&, classic::GlyphFontSource*&, uint16_t&)>;
+
+// Places and renders a field's glyphs anti-aliased on a glyph-run fill from their sources, under the
+// matrix to device units at the supersampling factor, in their shown colours under the colour
+// transform, a glyph too large for a bitmap queued with its outline; false when a glyph got neither
+// and `stops` says the drawing stops there.
+bool placeFieldGlyphs(classic::RichEdit& field, const classic::GlyphTextSettings& text, const MATRIX& m, int32_t factor,
+                      const ColorTransform& colorTransform, const std::vector<classic::FieldGlyph>& glyphs,
+                      const ShownGlyphColor& shown, const FieldGlyphSource& sourceOf,
+                      const std::function<bool(const classic::ECharFormat&)>& stops, classic::GlyphRunFill& run) {
+    classic::Varnel& context = classic::Varnel::instance();
+    const SPOINT origin = m.transformPoint({0, 0});
+    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
+                                      text);
+    for (const classic::FieldGlyph& glyph : glyphs) {
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        classic::GlyphFontSource* source = nullptr;
+        uint16_t code = 0;
+        if (!sourceOf(glyph, format, source, code)) continue;
+        uint32_t colour = shown(glyph, format);
+        if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
+        if (!classic::placeGlyphOrOutline(renderer, *source, code, colour, format.pointHeight(),
+                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
+            stops(format)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Places and renders the field's embedded glyphs anti-aliased on a glyph-run fill, under the
 // matrix to device units at the supersampling factor, in their shown colours under the colour
 // transform; false when a font's data is damaged (the movie was asked to stop).
@@ -260,56 +293,49 @@ bool queueAdvancedGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines, 
                          const MATRIX& m, int32_t factor, const ColorTransform& colorTransform,
                          const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                          classic::GlyphRunFill& run) {
-    classic::Varnel& context = classic::Varnel::instance();
-    const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y, factor,
-                                      text);
     std::unordered_map<const MovieFieldFont*, std::unique_ptr<MovieGlyphFont>> fonts;
-    for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+    const auto sourceOf = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format,
+                              classic::GlyphFontSource*& source, uint16_t& code) {
         const MovieFieldFont* font = outlines.embeddedFontFor(format);
-        if (font == nullptr) continue;
-        std::unique_ptr<MovieGlyphFont>& source = fonts[font];
-        if (!source) source = std::make_unique<MovieGlyphFont>(*font);
-        uint32_t colour = shown(glyph, format);
-        if (colorTransform.flags != 0) colour = colorTransform.applyToColor(colour);
-        // A glyph too large for a bitmap is queued with its outline.
-        if (!classic::placeGlyphOrOutline(renderer, *source, glyph.code, colour, format.pointHeight(),
-                                          static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run) &&
-            font->record().movie->status() != LoadStatus::Ok) {
-            return false;
-        }
-    }
-    return true;
+        if (font == nullptr) return false;
+        std::unique_ptr<MovieGlyphFont>& made = fonts[font];
+        if (!made) made = std::make_unique<MovieGlyphFont>(*font);
+        source = made.get();
+        code = glyph.code;
+        return true;
+    };
+    const auto damaged = [&](const classic::ECharFormat& format) {
+        const MovieFieldFont* font = outlines.embeddedFontFor(format);
+        return font->record().movie->status() != LoadStatus::Ok;
+    };
+    return placeFieldGlyphs(field, text, m, factor, colorTransform, glyphs, shown, sourceOf, damaged, run);
 }
 
 // Places and renders a field's device glyphs anti-aliased from their faces' installed outlines (for
-// what the atlas cannot take as the device rasteriser draws it: turned text, glyphs past its
-// bitmaps), as queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the
-// edges leave it.
+// what the device rasteriser does not draw into a bitmap: turned text, or text without it), as
+// queueAdvancedGlyphs places embedded ones; a glyph its face lacks is left out, as the edges leave it.
 void queueDeviceOutlineGlyphs(classic::RichEdit& field, TextFieldOutlines& outlines,
                               const classic::GlyphTextSettings& text, const GpuTextRequest& request,
                               const std::vector<classic::FieldGlyph>& glyphs, const ShownGlyphColor& shown,
                               classic::GlyphRunFill& run) {
-    classic::Varnel& context = classic::Varnel::instance();
-    const MATRIX& m = request.matrix;
-    const SPOINT origin = m.transformPoint({0, 0});
-    classic::SVarnelRenderer renderer(context, m.getA(), m.getB(), m.getC(), m.getD(), origin.x, origin.y,
-                                      request.factor, text);
     std::unordered_map<EmbeddedFontOutlines*, std::unique_ptr<EmbeddedGlyphFont>> sources;
-    for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
-        EmbeddedFontOutlines* face = outlines.outlinesFor(format);
-        if (face == nullptr) continue;
-        const uint16_t index = face->glyphIndex(glyph.code);
-        if (index == EmbeddedFontOutlines::kMissingGlyph) continue;
-        std::unique_ptr<EmbeddedGlyphFont>& source = sources[face];
-        if (!source) source = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
-        uint32_t colour = shown(glyph, format);
-        if (request.colorTransform.flags != 0) colour = request.colorTransform.applyToColor(colour);
-        (void)classic::placeGlyphOrOutline(renderer, *source, index, colour, format.pointHeight(),
-                                           static_cast<float>(glyph.x), static_cast<float>(glyph.baseline), run);
-    }
+    // Each format's face is resolved once for the whole drawing.
+    std::unordered_map<uint16_t, EmbeddedFontOutlines*> faces;
+    const auto sourceOf = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format,
+                              classic::GlyphFontSource*& source, uint16_t& index) {
+        auto [known, first] = faces.try_emplace(glyph.charFormat, nullptr);
+        if (first) known->second = outlines.outlinesFor(format);
+        EmbeddedFontOutlines* face = known->second;
+        if (face == nullptr) return false;
+        index = face->glyphIndex(glyph.code);
+        if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
+        std::unique_ptr<EmbeddedGlyphFont>& made = sources[face];
+        if (!made) made = std::make_unique<EmbeddedGlyphFont>(*face, std::string());
+        source = made.get();
+        return true;
+    };
+    (void)placeFieldGlyphs(field, text, request.matrix, request.factor, request.colorTransform, glyphs, shown,
+                           sourceOf, [](const classic::ECharFormat&) { return false; }, run);
 }
 
 // The field's embedded glyphs placed and rendered anti-aliased, composited by one glyph-run fill
@@ -539,8 +565,14 @@ bool drawsDeviceGlyphsThroughAtlas(const classic::RichEdit& field, TextFieldOutl
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
     if (classic::fieldUsesEmbeddedFonts(field)) return true;
-    // Other device-font fields place their glyphs from the faces' outlines the rasteriser's edges take.
-    return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix) || deviceOutlinesForEveryFormat(field, outlines);
+    // Upright with the device rasteriser at hand, the rasteriser draws the field into its bitmap (with
+    // its fallback faces, synthetic styles and hinting, cut by the frame): the GPU takes it through the
+    // atlas or leaves it to the rasteriser. Other device-font fields place their glyphs from the
+    // faces' outlines the rasteriser's edges take.
+    if (drawsDeviceTextUpright(matrix) && outlines.deviceTextDrawing() != nullptr) {
+        return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix);
+    }
+    return deviceOutlinesForEveryFormat(field, outlines);
 }
 
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
@@ -553,6 +585,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
     // frame, as the field's bitmap of them.
     SRECT shown;
     bool damaged = false;
+    bool uncut = false;
     if (classic::fieldUsesEmbeddedFonts(field)) {
         // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
         if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
@@ -561,17 +594,22 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             shown = glyphRunRect(field);
         }
     } else {
-        shown = field.frameRect();
         DeviceTextDrawing* device = outlines.deviceTextDrawing();
-        const bool atlas = drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix);
-        if (!atlas || !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
-            // A glyph the device bitmaps cannot hold, or a field the rasteriser draws from outlines:
-            // placed from the faces' outlines when every format has them, else left to the rasteriser.
+        if (drawsDeviceTextUpright(request.matrix) && device != nullptr) {
+            // A glyph the device bitmaps cannot hold leaves the field to the rasteriser.
+            if (!drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix) ||
+                !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
+                return std::nullopt;
+            }
+            shown = field.frameRect();
+        } else {
+            // Placed from the faces' outlines when every format has them, else left to the rasteriser.
+            // As the rasteriser's edges of them, they are not cut by the frame.
             if (!deviceOutlinesForEveryFormat(field, outlines)) return std::nullopt;
-            run.clear();
             if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
                 queueDeviceOutlineGlyphs(field, outlines, *text, request, parts.glyphs, parts.shownColor(), run);
             }
+            uncut = true;
         }
     }
     // Glyphs too large for a bitmap are meshed before anything is drawn: one that cannot be leaves the
@@ -584,16 +622,15 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
     for (const FieldRectangle& part : parts.over) drawn = drawGpuTextRectangle(request, part.rect, part.argb) || drawn;
     if (damaged) return false;
     if (run.glyphCount() == 0 && run.vectorGlyphs().empty()) return drawn;
-    // Upright, glyphs wholly inside what shows need no mask. Vector glyphs, as the rasteriser's
-    // edges of them, are not cut by it.
+    // Upright, glyphs wholly inside what shows need no mask.
     MATRIX toWorld = request.matrix;
     const SRECT world = toWorld.transformRect(shown);
     const double f = std::max(request.factor, 1);
     const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
     const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
     const SRECT inner{up(world.xmin), down(world.xmax), up(world.ymin), down(world.ymax)};
-    bool masked = toWorld.getB() != 0 || toWorld.getC() != 0;
-    for (size_t i = 0; i < run.glyphCount() && !masked; ++i) {
+    bool masked = !uncut && (toWorld.getB() != 0 || toWorld.getC() != 0);
+    for (size_t i = 0; i < run.glyphCount() && !masked && !uncut; ++i) {
         const classic::PlacedGlyph& glyph = run.glyph(i);
         masked =
             glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;

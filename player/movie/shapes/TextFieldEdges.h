@@ -92,17 +92,17 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 
 // Whether drawTextFieldOnGpu draws the field under a matrix: one that embeds its fonts, or one in
 // device fonts, upright with the device rasteriser at hand and of an em the glyph bitmaps hold, or
-// with its faces' outlines at hand for every format.
+// else (turned, or without the rasteriser) with its faces' outlines at hand for every format.
 [[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and
 // underlines as rectangles under the node's matrix and colour transform, then its glyphs through
 // the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
 // advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
-// draws them into the field's bitmap, or, turned, enlarged past the glyph bitmaps or of a glyph they
-// cannot hold, placed so from their faces' outlines, each glyph's bitmap made once and kept in the
-// glyph caches. False when nothing was drawn or a damaged font stopped the drawing; none, with
-// nothing drawn, when a device glyph got no bitmap and a face has no outlines (the field is left to
+// draws them into the field's bitmap, or, turned or without the rasteriser, placed so from their
+// faces' outlines and not cut by the frame, each glyph's bitmap made once and kept in the glyph
+// caches. False when nothing was drawn or a damaged font stopped the drawing; none, with nothing
+// drawn, when an upright device glyph got no bitmap or a face has no outlines (the field is left to
 // the rasteriser's drawing).
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const GpuTextRequest& request);

@@ -199,6 +199,28 @@ bool TextLineObject::hasTurnedGlyph() const {
     return std::any_of(glyphs.begin(), glyphs.end(), [](const DrawnGlyph& glyph) { return glyph.rotation != 0; });
 }
 
+namespace {
+
+// Whether the rasteriser draws the line's glyphs into the line's bitmap (with the faces' fallbacks,
+// synthetic styles and hinting, cut by the bitmap): an upright line of device faces only, none
+// turned on the line, under an upright matrix.
+bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
+    return fonts != nullptr && fonts->drawing() != nullptr && (line.rotation & 3) == 0 && !line.hasTurnedGlyph() &&
+           lumio::drawsDeviceTextUpright(matrix) &&
+           std::none_of(line.glyphs.begin(), line.glyphs.end(), [&line](const TextLineObject::DrawnGlyph& glyph) {
+               return line.embeddedFontOf(glyph.face) != nullptr;
+           });
+}
+
+// Whether such a line's glyphs are all of an em the glyph bitmaps hold.
+bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& matrix) {
+    return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
+        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
+    });
+}
+
+}  // namespace
+
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
@@ -206,12 +228,8 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     // outlines a path buffer.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     LineEdgeWalk walk(request, out, rotation);
-    const bool allDevice = std::none_of(glyphs.begin(), glyphs.end(),
-                                        [this](const DrawnGlyph& glyph) { return embeddedFontOf(glyph.face) != nullptr; });
-    lumio::DeviceTextDrawing* drawing = fonts != nullptr ? fonts->drawing() : nullptr;
-    if (allDevice && drawing != nullptr && (rotation & 3) == 0 && !hasTurnedGlyph() &&
-        lumio::drawsDeviceTextBitmap(request)) {
-        return drawLineBitmap(*this, drawing->rasterizer, request, walk);
+    if (drawsDeviceLineBitmap(*this, request.matrix, fonts) && lumio::drawsDeviceTextBitmap(request)) {
+        return drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk);
     }
     // Embedded faces draw their own outlines; device faces (turned, or for clips and hit tests) the
     // outlines of their installed files.
@@ -226,28 +244,11 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     return drawn;
 }
 
-namespace {
-
-// Whether the line's glyphs go through the glyph atlas where the rasteriser draws them into the
-// line's bitmap: an upright line of device faces only, none turned on the line, under an upright
-// matrix, of glyphs the glyph bitmaps hold.
-bool drawsDeviceGlyphsThroughAtlas(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
-    if (fonts == nullptr || fonts->drawing() == nullptr || (line.rotation & 3) != 0 || line.hasTurnedGlyph() ||
-        !lumio::drawsDeviceTextUpright(matrix)) {
-        return false;
-    }
-    return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
-        return line.embeddedFontOf(glyph.face) == nullptr &&
-               static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
-    });
-}
-
-}  // namespace
-
 bool TextLineObject::drawsTextOnGpu(const lumio::MATRIX& matrix) {
     if (glyphs.empty()) return false;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    if (drawsDeviceGlyphsThroughAtlas(*this, matrix, fonts)) return true;
+    // A line the rasteriser draws into a bitmap goes through the glyph atlas as it does, or to it.
+    if (drawsDeviceLineBitmap(*this, matrix, fonts)) return deviceGlyphsFitTheAtlas(*this, matrix);
     // Any other line is placed glyph by glyph from its faces' outlines (device faces' from their
     // installed files), as the rasteriser's edges of it are.
     return fonts != nullptr ||
@@ -281,8 +282,9 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
     // The outlines keep one path buffer each: drawing is serialised as the edges' is.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
-    if (drawsDeviceGlyphsThroughAtlas(*this, request.matrix, fonts)) {
+    if (drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
         // A glyph the bitmaps cannot hold leaves the line to the rasteriser.
+        if (!deviceGlyphsFitTheAtlas(*this, request.matrix)) return std::nullopt;
         lumio::classic::GlyphRunFill run(lumio::classic::Varnel::instance().glyphLock(), nullptr);
         if (!queueLineDeviceGlyphs(*this, fonts->drawing()->rasterizer, request, run)) return std::nullopt;
         return lumio::classic::drawGlyphRunFillOnGpu(run, request.renderer);

@@ -93,7 +93,10 @@ public:
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
     // device pixels when the line and its matrix are upright, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
-    // Every line draws through the GPU when the device faces it shows are at hand (or it shows none).
+    // A line the rasteriser draws into a bitmap (an upright line of device faces under an upright
+    // matrix) draws through the GPU when its glyphs fit the glyph bitmaps; any other when the process
+    // has device fonts or the line shows only embedded faces. A device face without an installed file
+    // shows nothing on either renderer.
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
     // Through the glyph atlas: an upright line of device faces under an upright matrix as the
     // rasteriser draws it into its bitmap; any other the glyphs of its faces' outlines (device faces'

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "display/geom/QuadCurve.h"
 #include "render/gpu/GPURenderParams.h"
@@ -99,26 +100,57 @@ bool drawClipEdgeShape(GPUShape& shape, IGPURenderInterface& renderer) {
 
 void fillClipEdgeRows(const REdge* head, const SRECT& area, int32_t scale, IGPURenderInterface& renderer) {
     if (area.isEmpty() || scale < 1) return;
+    // The edges by their top, the rows limited to those the edges span inside the area.
+    std::vector<const REdge*> edges;
+    int32_t top = area.ymax, bottom = area.ymin;
+    for (const REdge* edge = head; edge != nullptr; edge = edge->next) {
+        if (edge->curve.anchor2.y <= edge->curve.anchor1.y) continue;
+        edges.push_back(edge);
+        top = std::min(top, edge->curve.anchor1.y);
+        bottom = std::max(bottom, edge->curve.anchor2.y);
+    }
+    if (edges.empty()) return;
+    std::sort(edges.begin(), edges.end(),
+              [](const REdge* a, const REdge* b) { return a->curve.anchor1.y < b->curve.anchor1.y; });
     GPURenderRecord draw;
     GPURenderParams fill;
     fill.setColor(0xff000000u);
     if (!renderer.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr)) return;
+    // Covered spans go as two triangles each, as many to a draw as 16-bit indices reach.
+    constexpr size_t kSpansPerDraw = 65536 / 4;
+    std::vector<float> positions;
+    std::vector<uint16_t> indices;
+    const auto flush = [&] {
+        if (!indices.empty()) {
+            (void)renderer.drawTriangles(positions.data(), nullptr, indices.data(),
+                                         static_cast<int32_t>(indices.size()));
+        }
+        positions.clear();
+        indices.clear();
+    };
+    const auto span = [&](float x0, float y0, float x1, float y1) {
+        if (positions.size() / 8 == kSpansPerDraw) flush();
+        const auto first = static_cast<uint16_t>(positions.size() / 2);
+        positions.insert(positions.end(), {x0, y0, x1, y0, x0, y1, x1, y1});
+        for (const int corner : {0, 1, 2, 1, 3, 2}) indices.push_back(static_cast<uint16_t>(first + corner));
+    };
     struct Crossing {
         double x;
         int8_t direction;
     };
     std::vector<Crossing> crossings;
-    const int32_t firstRow = static_cast<int32_t>(std::floor(static_cast<double>(area.ymin) / scale));
-    const int32_t endRow = static_cast<int32_t>(std::ceil(static_cast<double>(area.ymax) / scale));
+    std::vector<const REdge*> active;
+    size_t next = 0;
+    const double firstY = std::max(area.ymin, top), endY = std::min(area.ymax, bottom);
+    const auto firstRow = static_cast<int32_t>(std::floor(firstY / scale));
+    const auto endRow = static_cast<int32_t>(std::ceil(endY / scale));
     for (int32_t row = firstRow; row < endRow; ++row) {
         const double y = (row + 0.5) * scale;
+        // Rows [anchor1.y, anchor2.y): an edge ending on a row hands it to the next.
+        while (next < edges.size() && edges[next]->curve.anchor1.y <= y) active.push_back(edges[next++]);
+        std::erase_if(active, [y](const REdge* edge) { return edge->curve.anchor2.y <= y; });
         crossings.clear();
-        for (const REdge* edge = head; edge != nullptr; edge = edge->next) {
-            const QuadCurve& curve = edge->curve;
-            // Rows [anchor1.y, anchor2.y): an edge ending on a row hands it to the next.
-            if (y < curve.anchor1.y || y >= curve.anchor2.y) continue;
-            crossings.push_back({columnAtRow(curve, y), edge->direction});
-        }
+        for (const REdge* edge : active) crossings.push_back({columnAtRow(edge->curve, y), edge->direction});
         std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
         int32_t winding = 0;
         for (size_t i = 0; i + 1 < crossings.size(); ++i) {
@@ -126,10 +158,11 @@ void fillClipEdgeRows(const REdge* head, const SRECT& area, int32_t scale, IGPUR
             const double left = std::max(crossings[i].x, static_cast<double>(area.xmin));
             const double right = std::min(crossings[i + 1].x, static_cast<double>(area.xmax));
             if (winding == 0 || right <= left) continue;
-            (void)renderer.drawQuad(static_cast<float>(left), static_cast<float>(row * scale), static_cast<float>(right),
-                                    static_cast<float>((row + 1) * scale));
+            span(static_cast<float>(left), static_cast<float>(row * scale), static_cast<float>(right),
+                 static_cast<float>((row + 1) * scale));
         }
     }
+    flush();
 }
 
 }  // namespace lumio

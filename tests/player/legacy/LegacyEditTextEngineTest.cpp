@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/list/NodeRenderingState.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/legacy/LegacyPlayerState.h"
@@ -166,6 +167,18 @@ TEST_F(LegacyEditTextEngineTest, AScriptMadeFieldShowsTheTextScriptSets) {
         EXPECT_EQ(fieldText(*runtime().textFieldEngine(*field)), "SCORE 10");
         EXPECT_GT(redPixels(cpuFrame()), 0) << "version " << int{version};
     }
+}
+
+// A field whose glyph outlines were too dense to mesh as a clip is tried on the GPU again once its
+// text changes.
+TEST_F(LegacyEditTextEngineTest, NewTextLetsTheGpuMeshTheFieldsClipAgain) {
+    loadFieldMovie(8, "HELLO");
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    field->ensureRenderingState().clipOutlinesUnmeshable = true;
+    (void)callNative(kTextFieldClass, kSetText, fieldObject(*field), {text("OK")});
+    EXPECT_EQ(fieldText(*runtime().textFieldEngine(*field)), "OK");
+    EXPECT_FALSE(field->renderingState()->clipOutlinesUnmeshable);
 }
 
 // From version 7 getTextExtent measures on a temporary field under the calling timeline, which now

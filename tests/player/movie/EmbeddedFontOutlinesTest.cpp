@@ -13,6 +13,7 @@
 #include "tests/player/movie/MovieFixtures.h"
 #include "text/classic/GlyphOutline.h"
 #include "text/fonts/FontAllocator.h"
+#include "text/fonts/FontFace.h"
 
 #if defined(LUMIO_HAVE_CAIRO)
 #include <cairo-ft.h>
@@ -63,6 +64,24 @@ TEST(EmbeddedFontOutlinesTest, TheMoviesEmbeddedFontGivesGlyphsAndMissesWhatItLa
     FontData empty;
     empty.embedded = true;
     EXPECT_EQ(EmbeddedFontOutlines::openCharacterFont(allocator, empty), nullptr);
+}
+
+// A collection's faces open by their index: each maps codes through its own character map (its
+// regional forms) and keys its glyph images apart from the other faces'.
+TEST(EmbeddedFontOutlinesTest, ACollectionsFaceOpensByItsIndex) {
+    std::ifstream in("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(bytes.empty());
+    OutlineMallocAllocator allocator;
+    // Faces 0 and 2: Japanese and Simplified Chinese forms; U+9AA8 differs between them.
+    auto japanese = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size(), 0);
+    auto chinese = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size(), 2);
+    ASSERT_NE(japanese, nullptr);
+    ASSERT_NE(chinese, nullptr);
+    EXPECT_EQ(chinese->face().faceIndex, 2u);
+    EXPECT_NE(chinese->glyphIndex(0x9AA8), japanese->glyphIndex(0x9AA8));
+    EXPECT_EQ(chinese->glyphIndex('A'), japanese->glyphIndex('A'));
+    EXPECT_NE(chinese->dataHash(), japanese->dataHash());
 }
 
 #if defined(LUMIO_HAVE_CAIRO)

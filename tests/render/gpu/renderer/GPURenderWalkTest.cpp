@@ -385,17 +385,22 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     }
 }
 
-// Fields in the device face "Sans" resolves to: upright, the GPU walk draws their glyphs through
-// the atlas where the rasteriser draws them into the field's bitmap; turned, of a glyph past the
-// glyph bitmaps or of an em past the largest the GPU draws, and without their faces' outlines (the
-// fixture gives none), the field is painted by the rasteriser.
+// Fields in the device face "Sans" resolves to, with an installed face's outlines: upright, the GPU
+// walk draws their glyphs through the atlas where the rasteriser draws them into the field's bitmap,
+// and a field of a glyph past the glyph bitmaps or of an em past the largest the GPU draws is
+// painted by the rasteriser (never placed from outlines); turned, the GPU walk places the glyphs
+// from the outlines the rasteriser's edges take.
 struct DeviceTextScene {
     WalkScene scene;
     bool onGpu = true;
+    double psnr = 30.0;  // the least the two sides agree by
 };
 
 std::vector<DeviceTextScene> deviceTextScenes(DeviceTextDrawing* device) {
-    const test::FieldLook look{.deviceFont = true, .deviceText = device};
+    // The faces' outlines at hand, as the player's installed fonts give them.
+    const test::FieldLook look{.deviceFont = true,
+                               .deviceText = device,
+                               .outlineFile = "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf"};
     // U+FDFD in Naskh is six ems wide: at an em of 500 pixels its image passes 1023 pixels.
     const test::FieldLook naskh{.deviceFont = true, .deviceText = device, .face = "Noto Naskh Arabic"};
     return {
@@ -414,7 +419,7 @@ std::vector<DeviceTextScene> deviceTextScenes(DeviceTextDrawing* device) {
         {{"a device-font field supersampled 4 times",
           {{.id = 0, .depth = 1, .x = 100, .y = 700, .field = "AVo", .look = look}}, MOVIE_DRAWING, 255, 4, 2}},
         // An em of 1200 pixels: the "g" passes the glyph bitmaps' 1023 pixels, and the field is painted
-        // by the rasteriser whole.
+        // by the rasteriser whole (with its fallback faces and cut by its frame), not from outlines.
         {{"a device-font field enlarged 60 times",
           {{.id = 0, .depth = 1, .x = -20000, .y = -18000, .field = "Ag", .look = look, .scale = 60.0f}}},
          false},
@@ -422,8 +427,17 @@ std::vector<DeviceTextScene> deviceTextScenes(DeviceTextDrawing* device) {
         {{"a device-font field of a glyph past the glyph bitmaps",
           {{.id = 0, .depth = 1, .x = -2000, .y = -10000, .field = "\uFDFD", .look = naskh, .scale = 25.0f}}},
          false},
-        {{"a device-font field turned", {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}}},
-         false},
+        // Turned, the glyphs are placed anti-aliased from the face's outlines, and not cut by the frame
+        // as the rasteriser's edges of them are not (those edges are not anti-aliased at this quality:
+        // glyph edges round apart, as for the embedded fields the GPU forces anti-aliased).
+        {{"a device-font field turned",
+          {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}},
+          MOVIE_DRAWING, 255, 64},
+         true, 18.0},
+        {{"a device-font field turned, its text past its frame",
+          {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "WWWWWWW", .look = look, .turn = 30.0f}},
+          MOVIE_DRAWING, 255, 16},
+         true, 18.0},
     };
 }
 
@@ -454,7 +468,7 @@ TEST(GPURenderWalk, DeviceFontFieldsDrawAsTheRasteriserDrawsThem) {
         EXPECT_GT(inked, 40);
         const test::ImageComparison d = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(d.maxInteriorDiff, c.scene.interiorTolerance);
-        EXPECT_GE(d.psnr, 30.0) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
+        EXPECT_GE(d.psnr, c.psnr) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
     }
 }
 

@@ -1,14 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "display/drawing/NodeTextContent.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
+#include "text/fonts/FontAllocator.h"
 
 namespace lumio::test {
 
@@ -25,6 +31,8 @@ struct FieldLook {
     SRECT frame{0, 1000, 0, 560};             // twips
     DeviceTextDrawing* deviceText = nullptr;  // with deviceFont: the device fonts it draws with
     const char* face = "Sans";
+    // With deviceFont: the installed face file whose outlines every format's face has (none without).
+    const char* outlineFile = nullptr;
 };
 
 class EmbeddedFontField final : public NodeTextContent, public TextFieldOutlines {
@@ -36,6 +44,11 @@ public:
           version_(version),
           advanced_(advanced),
           deviceText_(look.deviceText) {
+        if (look.outlineFile != nullptr) {
+            std::ifstream in(look.outlineFile, std::ios::binary);
+            outlineBytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            outlines_ = EmbeddedFontOutlines::open(outlineAllocator_, outlineBytes_.data(), outlineBytes_.size());
+        }
         const bool deviceFont = look.deviceFont;
         field_.setFlag(classic::RichEdit::kEmbedFonts, !deviceFont);
         field_.setFlag(classic::RichEdit::kBackground, true);
@@ -66,7 +79,7 @@ public:
         return drawn;
     }
 
-    EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return nullptr; }
+    EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return outlines_.get(); }
     DeviceTextDrawing* deviceTextDrawing() override { return deviceText_; }
     const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
         return fonts_.find(format.font.face(), false, false);
@@ -86,6 +99,9 @@ private:
     int32_t version_;
     bool advanced_;
     DeviceTextDrawing* deviceText_;
+    fonts::FixedMallocFontAllocator outlineAllocator_;
+    std::vector<uint8_t> outlineBytes_;
+    std::unique_ptr<EmbeddedFontOutlines> outlines_;
 };
 
 }  // namespace lumio::test
