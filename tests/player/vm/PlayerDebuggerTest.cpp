@@ -135,6 +135,22 @@ void handleNextBy(PlayerDebugger& debugger) {
     }
 }
 
+// What the tool reads up to and including the process tag (message 15).
+std::vector<std::pair<int64_t, std::string>> joinMessages(DebuggingTool& tool) {
+    std::vector<std::pair<int64_t, std::string>> messages;
+    for (DebuggingTool::Message m = tool.read(); m.number >= 0; m = tool.read()) {
+        messages.emplace_back(m.number, m.body);
+        if (m.number == 15) break;
+    }
+    return messages;
+}
+
+// The messages of worker isolate 3 (movie "app:/[Worker3].lmv", password "secret") joining a session.
+std::vector<std::pair<int64_t, std::string>> workerThreeJoins() {
+    return {{62, "\x03\0\0\0"s}, {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s},
+            {12, "movie\0app:/[Worker3].lmv\0"s}, {12, "password\0secret\0"s}, {15, ""s}};
+}
+
 // A player debugger connected to the tool, with the handshake read.
 struct ConnectedSession {
     DebuggingTool tool;
@@ -375,15 +391,7 @@ TEST(PlayerDebuggerTest, WorkerIsolatesShareTheMainConnection) {
     ASSERT_TRUE(worker.tryConnect({}));
     EXPECT_TRUE(worker.isConnected());
     EXPECT_FALSE(worker.mayContinue());
-    std::vector<std::pair<int64_t, std::string>> handshake;
-    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
-        handshake.emplace_back(m.number, m.body);
-        if (m.number == 15) break;
-    }
-    const std::vector<std::pair<int64_t, std::string>> expected = {
-        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
-        {12, "password\0secret\0"s}, {15, ""s}};
-    EXPECT_EQ(handshake, expected);
+    EXPECT_EQ(joinMessages(session.tool), workerThreeJoins());
     // The switch happens as the message arrives: the worker answers it, and what follows.
     for (const uint32_t id : {3u, 9u}) {
         session.tool.write(54, std::string(reinterpret_cast<const char*>(&id), 4));
@@ -523,15 +531,7 @@ TEST(PlayerDebuggerTest, AWorkerArmedBeforeTheSessionJoinsItOnceItIsUp) {
     EXPECT_TRUE(worker.isConnected());
     EXPECT_FALSE(worker.mayContinue());
     EXPECT_FALSE(worker.joinLateSession());
-    std::vector<std::pair<int64_t, std::string>> handshake;
-    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0; m = session.tool.read()) {
-        handshake.emplace_back(m.number, m.body);
-        if (m.number == 15) break;
-    }
-    const std::vector<std::pair<int64_t, std::string>> expected = {
-        {62, "\x03\0\0\0"s},  {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s}, {12, "movie\0app:/[Worker3].lmv\0"s},
-        {12, "password\0secret\0"s}, {15, ""s}};
-    EXPECT_EQ(handshake, expected);
+    EXPECT_EQ(joinMessages(session.tool), workerThreeJoins());
     session.tool.write(53);
     session.handleNext();
     EXPECT_EQ(session.tool.read().number, 62);
