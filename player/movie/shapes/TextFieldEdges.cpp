@@ -550,10 +550,9 @@ bool deviceOutlinesForEveryFormat(const classic::RichEdit& field, TextFieldOutli
     return true;
 }
 
-// Whether a device-font field's glyphs go through the atlas as the device rasteriser draws them:
-// upright, with the rasteriser at hand, no em past the largest the glyph bitmaps hold.
-bool drawsDeviceGlyphsThroughAtlas(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
-    if (!drawsDeviceTextUpright(matrix) || outlines.deviceTextDrawing() == nullptr) return false;
+// Whether a device-font field the device rasteriser draws (upright, with the rasteriser at hand) has
+// no em past the largest the glyph bitmaps hold, so its glyphs go through the atlas.
+bool deviceFormatsFitTheAtlas(const classic::RichEdit& field, const MATRIX& matrix) {
     const classic::FormatTable<classic::ECharFormat>& formats = field.charFormats();
     for (std::size_t i = 0; i < formats.size(); ++i) {
         if (formats[i].pointHeight() * matrix.getD() > kGpuTextLargestEm) return false;
@@ -570,7 +569,7 @@ bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outl
     // atlas or leaves it to the rasteriser. Other device-font fields place their glyphs from the
     // faces' outlines the rasteriser's edges take.
     if (drawsDeviceTextUpright(matrix) && outlines.deviceTextDrawing() != nullptr) {
-        return drawsDeviceGlyphsThroughAtlas(field, outlines, matrix);
+        return deviceFormatsFitTheAtlas(field, matrix);
     }
     return deviceOutlinesForEveryFormat(field, outlines);
 }
@@ -597,7 +596,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         DeviceTextDrawing* device = outlines.deviceTextDrawing();
         if (drawsDeviceTextUpright(request.matrix) && device != nullptr) {
             // A glyph the device bitmaps cannot hold leaves the field to the rasteriser.
-            if (!drawsDeviceGlyphsThroughAtlas(field, outlines, request.matrix) ||
+            if (!deviceFormatsFitTheAtlas(field, request.matrix) ||
                 !queueDeviceGlyphs(field, *device, request, parts.glyphs, parts.shownColor(), run)) {
                 return std::nullopt;
             }
