@@ -12,9 +12,8 @@ class SObject;
 // selection and scroll positions over and gets the focus back, so that re-creating a field each frame
 // does not lose what the user was typing into.
 struct LegacyFieldFocusRecord {
-    // Whether a field was kept (cleared when one takes it over, the focus moves on or the parent goes).
-    bool kept = false;
-    // The node whose display list held the field; the runtime keeps it from being collected.
+    // The node whose display list held the field, null when no field is kept (cleared when one takes it
+    // over, the focus moves on or the parent goes); the runtime keeps it from being collected.
     SObject* parent = nullptr;
     int32_t depth = 0;
     // The canonical variable path the field was bound under.

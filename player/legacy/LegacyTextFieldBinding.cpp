@@ -156,8 +156,7 @@ void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
     // The node is going (torn down already), so the stage's focus is compared with it.
     if (boundPath_.empty() || stages == nullptr || node_.parent() == nullptr || !stages->focusIsOn(node_)) return;
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
-    record = {.kept = true,
-              .parent = node_.parent(),
+    record = {.parent = node_.parent(),
               .depth = node_.depth,
               .variablePath = boundPath_,
               .selectionBegin = engine.selectionBegin(),
@@ -168,7 +167,7 @@ void LegacyTextFieldBinding::keepFocus(const classic::RichEdit& engine) {
 
 void LegacyTextFieldBinding::restoreFocus() {
     LegacyFieldFocusRecord& record = runtime_.fieldFocusRecord();
-    if (!record.kept) return;
+    if (record.parent == nullptr) return;
     // The focus moved to another node, or the kept field's parent went: the record serves no field.
     SObject* focus = runtime_.focusedNode();
     if ((focus != nullptr && focus != &node_) || record.parent->finalized()) {
