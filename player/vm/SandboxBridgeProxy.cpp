@@ -81,11 +81,10 @@ Atom copiesInto(Toplevel& reader, ScriptObject* world, Atom* values, int32_t cou
     });
 }
 
+// One value copied into that world (null when refused); copiesInto guards the copy.
 Atom copyInto(Toplevel& reader, ScriptObject* world, Atom value) {
-    return guardedCopy(reader, [&] {
-        const Atom copies = copiesInto(reader, world, &value, 1);
-        return isObjectAtom(copies) ? atomObject(copies)->getUintProperty(0) : kNullObjectAtom;
-    });
+    const Atom copies = copiesInto(reader, world, &value, 1);
+    return isObjectAtom(copies) ? atomObject(copies)->getUintProperty(0) : kNullObjectAtom;
 }
 
 // Runs region; an uncatchable exception it throws goes on as it is, any other value it throws is
