@@ -52,10 +52,11 @@ AsyncFileIOStream::AsyncFileIOStream(FileStreamObject& owner, lumio::CorePlayer&
 }
 
 AsyncFileIOStream& AsyncFileIOStream::open(FileStreamObject& owner, lumio::CorePlayer& player, std::string path,
-                                           uint32_t flags, uint64_t readAhead) {
+                                           uint32_t flags, uint64_t readAhead, bool excludeFromBackup) {
     // The registry owns the stream.
     auto* stream = new AsyncFileIOStream(owner, player, std::move(path), flags, readAhead);
     owner.attachAsyncStream(*stream);
+    if (excludeFromBackup) stream->worker_->excludeMadeFileFromBackup();
     stream->worker_->start();
     stream->listenersChanged();
     return *stream;

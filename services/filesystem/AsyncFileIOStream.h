@@ -26,9 +26,10 @@ class FileStreamObject;
 // released and its worker has ended. The worker counts as its player's background work while busy.
 class AsyncFileIOStream final : public FileIOStream, public lumio::NetworkASync {
 public:
-    // Attaches a new stream to owner and starts its worker; failures arrive as "ioError".
+    // Attaches a new stream to owner and starts its worker; failures arrive as "ioError". With
+    // excludeFromBackup a file the worker makes is marked as left out of backups.
     static AsyncFileIOStream& open(FileStreamObject& owner, lumio::CorePlayer& player, std::string path,
-                                   uint32_t flags, uint64_t readAhead);
+                                   uint32_t flags, uint64_t readAhead, bool excludeFromBackup);
 
     [[nodiscard]] uint32_t openFlags() const override { return closed_ ? 0 : worker_->flags(); }
     [[nodiscard]] uint32_t available() const override { return worker_->available(); }

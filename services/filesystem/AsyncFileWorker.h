@@ -57,6 +57,9 @@ public:
     AsyncFileWorker(const AsyncFileWorker&) = delete;
     AsyncFileWorker& operator=(const AsyncFileWorker&) = delete;
 
+    // Before start: a file the worker makes is marked as left out of backups (one already there keeps
+    // its own mark).
+    void excludeMadeFileFromBackup() { excludeMadeFile_ = true; }
     // Starts the worker; a thread the system refuses is ioError 3005.
     void start();
 
@@ -132,6 +135,7 @@ private:
     const uint32_t flags_;
     const Notify notify_;
     const Busy busy_;
+    bool excludeMadeFile_ = false;
     // Where the worker left the file (-1: unknown); the worker's own, never shared.
     int64_t fileOffset_ = 0;
     std::thread thread_;

@@ -106,8 +106,10 @@ int32_t FileStream__open(MethodEnv* env, FileStreamObject* self, String* pathTex
     return 0;
 }
 
-// The file is opened on the stream's worker: its failures arrive as "ioError" events.
-void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags, double readAhead) {
+// The file is opened on the stream's worker: its failures arrive as "ioError" events; a file it makes
+// takes the backup flag.
+void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathText, uint32_t flags, double readAhead,
+                           bool excludeFromBackup) {
     lumio::native::checkApplicationContent(*env->toplevel());
     self->releaseStreams();
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
@@ -115,7 +117,8 @@ void FileStream__openAsync(MethodEnv* env, FileStreamObject* self, String* pathT
     if (player == nullptr) {
         env->toplevel()->throwIOError(lumio::playerError(lumio::PlayerError::InsufficientSystemResources));
     }
-    (void)AsyncFileIOStream::open(*self, *player, lumio::filePathText(pathText), flags, fileStreamCount(readAhead));
+    (void)AsyncFileIOStream::open(*self, *player, lumio::filePathText(pathText), flags, fileStreamCount(readAhead),
+                                  excludeFromBackup);
 }
 
 void FileStream__setReadAhead(MethodEnv* /*env*/, FileStreamObject* self, double readAhead) {

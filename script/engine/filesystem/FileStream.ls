@@ -25,7 +25,7 @@ package lumio.filesystem {
 
     // The error id of the open, 0 on success. The previous stream is let go first.
     private native function _open(path:String, flags:uint):int;
-    private native function _openAsync(path:String, flags:uint, readAhead:Number):void;
+    private native function _openAsync(path:String, flags:uint, readAhead:Number, excludeFromBackup:Boolean):void;
     private native function _setReadAhead(value:Number):void;
 
     // Translates the mode and runs the file's checks.
@@ -51,9 +51,10 @@ package lumio.filesystem {
       if (marked) file.preventBackup = true;
     }
 
+    // As open does, but the worker gives the kept flag to a file it makes.
     public function openAsync(file:File, fileMode:String):void {
       var flags:uint = openFlags(file, fileMode);
-      _openAsync(file.nativePath, flags, m_readAhead);
+      _openAsync(file.nativePath, flags, m_readAhead, file.preventBackup);
     }
 
     // An asynchronous stream writes what is queued, then dispatches "close".

@@ -2,9 +2,11 @@
 // kept and given to the item createDirectory, a FileStream or a flush makes; once the item exists the
 // flag is its own mark, which a fresh File of the same path reads back and which opening or creating the
 // item again through a fresh File keeps. The shared-object flag reads and marks both store folders and
-// creates no folder to read them.
+// creates no folder to read them. An asynchronous open gives the kept flag to the file its worker makes
+// and leaves an existing file's own mark alone.
 package {
   import lumio.display.Sprite;
+  import lumio.events.Event;
   import lumio.filesystem.File;
   import lumio.filesystem.FileMode;
   import lumio.filesystem.FileStream;
@@ -60,6 +62,32 @@ package {
       trace("both stores", fresh(objects), fresh(baseObjects), SharedObject.preventBackup);
       baseObjects.preventBackup = false;
       trace("one store unmarked", SharedObject.preventBackup);
+
+      openAsyncMarks(folder);
+    }
+
+    // Runs after the synchronous rows: the traces come when the worker has closed each file.
+    private static function openAsyncMarks(folder:File):void {
+      var made:File = folder.resolvePath("async.sav");
+      made.preventBackup = true;
+      var existing:File = folder.resolvePath("unmarked.sav");
+      existing.preventBackup = true;
+      var plain:FileStream = new FileStream();
+      plain.open(new File(existing.nativePath), FileMode.WRITE);
+      plain.close();
+      var writer:FileStream = new FileStream();
+      writer.addEventListener(Event.CLOSE, function(e:Event):void {
+        trace("made file asynchronously", fresh(made));
+        var updater:FileStream = new FileStream();
+        updater.addEventListener(Event.CLOSE, function(e:Event):void {
+          trace("opened unmarked file asynchronously", fresh(existing));
+        });
+        updater.openAsync(existing, FileMode.UPDATE);
+        updater.close();
+      });
+      writer.openAsync(made, FileMode.WRITE);
+      writer.writeUTFBytes("x");
+      writer.close();
     }
 
     private static function fresh(item:File):Boolean {

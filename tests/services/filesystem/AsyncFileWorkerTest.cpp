@@ -31,7 +31,7 @@ std::string asyncFileText(const std::filesystem::path& path) {
 
 class AsyncFileWorkerTest : public ::testing::Test {
 protected:
-    void open(const std::filesystem::path& path, uint32_t flags, uint64_t readAhead) {
+    void open(const std::filesystem::path& path, uint32_t flags, uint64_t readAhead, bool excludeFromBackup = false) {
         const std::thread::id caller = std::this_thread::get_id();
         worker_ = std::make_unique<AsyncFileWorker>(
             path.string(), flags, readAhead, [this] { due_ = true; },
@@ -39,6 +39,7 @@ protected:
                 busy_ = busy;
                 if (busy && std::this_thread::get_id() == caller) ++busyFromCaller_;
             });
+        if (excludeFromBackup) worker_->excludeMadeFileFromBackup();
         worker_->start();
     }
 
@@ -206,6 +207,45 @@ TEST_F(AsyncFileWorkerTest, EndsWithTheOwedEventsOnly) {
         EXPECT_EQ(delivered.back().errorId, c.errorId);
         EXPECT_EQ(delivered.back().close, c.errorId == 0);
         EXPECT_EQ(worker_->available(), 0u);
+    }
+}
+
+// The mark is there when the open is reported, so the script never finds the new file unmarked.
+TEST_F(AsyncFileWorkerTest, AFileItMakesIsLeftOutOfBackupsAndAnExistingFileKeepsItsMark) {
+    const std::filesystem::path probe = sandbox_.root() / "probe";
+    std::ofstream(probe) << "probe";
+    if (!PlatformFileManager::setExcludedFromBackup(probe.string(), true)) {
+        GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
+    }
+    struct Case {
+        const char* name;
+        bool existing;
+        bool markedBefore;
+        bool excludeFromBackup;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"a file the worker makes takes the flag", false, false, true, true},
+        {"a file the worker makes without the flag stays unmarked", false, false, false, false},
+        {"an unmarked file keeps its own mark", true, false, true, false},
+        {"a marked file keeps its own mark", true, true, false, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = sandbox_.root() / "marks" / std::to_string(index++);
+        if (c.existing) {
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream(path) << "there";
+            ASSERT_TRUE(PlatformFileManager::setExcludedFromBackup(path.string(), c.markedBefore));
+        }
+        due_ = false;
+        open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead, c.excludeFromBackup);
+        deliverUntil([](const AsyncFileEvents&) { return true; });
+        EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path.string()), c.markedAfter);
+        worker_->close();
+        deliverUntil(asyncClosesStream);
+        EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path.string()), c.markedAfter);
     }
 }
 
