@@ -11,6 +11,7 @@ class VmCore;
 namespace lumio {
 
 class SObject;
+class ScriptObject;
 class ScriptPlayer;
 class SecurityContext;
 
@@ -53,6 +54,10 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
+    // A legacy object was made, or goes (clipObject: a clip's own object): the debugger names legacy
+    // objects by id.
+    virtual void legacyObjectCreated(ScriptObject& object) { (void)object; }
+    virtual void legacyObjectGone(ScriptObject& object, bool clipObject) { (void)object, (void)clipObject; }
     // A line (without its line feed) to the trace output script traces go to.
     virtual void writeTraceLine(std::string_view line) { (void)line; }
     // The network phase of the policy files: new ones start fetching, loaded ones decide their checks.

@@ -121,6 +121,18 @@ const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
     return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
 }
 
+void PlayerLegacyRuntime::objectCreated(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectCreated(object);
+}
+
+void PlayerLegacyRuntime::objectGone(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, false);
+}
+
+void PlayerLegacyRuntime::clipObjectGone(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, true);
+}
+
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }
 
 PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}

@@ -358,6 +358,8 @@ public:
     void debuggerFrameEnd() override;
     [[nodiscard]] bool isDebuggerActive() const override;
     void traceToDebugger(std::string_view text) override;
+    void legacyObjectCreated(lumio::ScriptObject& object) override;
+    void legacyObjectGone(lumio::ScriptObject& object, bool clipObject) override;
     void writeTraceLine(std::string_view line) override;
     // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
 

@@ -91,6 +91,14 @@ void PlayerVmCore::debuggerFrameEnd() {
     if (remoteDebugger_ != nullptr) remoteDebugger_->sendProcessTag();
 }
 
+void PlayerVmCore::legacyObjectCreated(lumio::ScriptObject& object) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectCreated(object);
+}
+
+void PlayerVmCore::legacyObjectGone(lumio::ScriptObject& object, bool clipObject) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectGone(object, clipObject);
+}
+
 bool PlayerVmCore::isDebuggerActive() const { return remoteDebugger_ != nullptr && remoteDebugger_->isConnected(); }
 
 void PlayerVmCore::traceToDebugger(std::string_view text) {

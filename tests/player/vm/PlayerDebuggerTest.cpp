@@ -19,6 +19,7 @@
 #include "player/core/FrameStages.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
+#include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -590,6 +591,120 @@ TEST_F(PlayerDebuggerHoldTest, AFrameStaysHeldUntilTheToolConfirmsIt) {
     session.tool.write(23);
     EXPECT_TRUE(async.waitWhileBusy(player, 5000));
     EXPECT_FALSE(session.debugger.onFrame());
+}
+
+// The tool names legacy objects by the ids it hears in messages 3 and 4, makes a clip's object its
+// focus object and watches and sets its built-in clip properties (messages 1).
+class PlayerDebuggerFocusTest : public LegacyClipFixture {
+protected:
+    // The messages the tool reads after a request (none: only what waits to go), up to the answer to an
+    // isolate list (60) that the tool asks for once the request is handled.
+    std::vector<DebuggingTool::Message> step(ConnectedSession& session, int64_t number = -1, const std::string& body = {}) {
+        if (number >= 0) {
+            session.tool.write(static_cast<uint32_t>(number), body);
+            session.handleNext();
+        }
+        session.tool.write(53);
+        session.handleNext();
+        std::vector<DebuggingTool::Message> seen;
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 60; m = session.tool.read()) {
+            if (m.number != 62) seen.push_back(m);
+        }
+        return seen;
+    }
+    // Messages 1 as "index=text" of the object id.
+    static std::vector<std::string> properties(const std::vector<DebuggingTool::Message>& seen, uint64_t id) {
+        std::vector<std::string> shown;
+        for (const DebuggingTool::Message& m : seen) {
+            if (m.number != 1) continue;
+            uint64_t of = 0;
+            uint16_t index = 0;
+            std::memcpy(&of, m.body.data(), 8);
+            std::memcpy(&index, m.body.data() + 8, 2);
+            EXPECT_EQ(of, id);
+            shown.push_back(std::to_string(index) + "=" + m.body.substr(10, m.body.size() - 11));
+        }
+        return shown;
+    }
+    static uint64_t idOf(const DebuggingTool::Message& m) {
+        uint64_t id = 0;
+        std::memcpy(&id, m.body.data(), 8);
+        return id;
+    }
+    static std::string setProperty(uint16_t index, const std::string& type, const std::string& value) {
+        std::string body = "\x63\0\0\0\0\0\0\0"s;  // an object id the request ignores
+        body.append(reinterpret_cast<const char*>(&index), 2);
+        return body + type + '\0' + value + '\0';
+    }
+};
+
+TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperties) {
+    loadMovie(10);
+    ConnectedSession session;
+    vm_->debugger = &session.debugger;
+    ASSERT_TRUE(session.connect());
+    (void)session.tool.readThrough(15);
+    session.tool.write(24, "\0\0\0\0"s);  // object notices on
+    session.handleNext();
+    ASSERT_EQ(session.tool.read().number, 29);
+
+    // The clip's object, made now, and a plain object that goes again at once.
+    runtime().forgetLegacyObject(clipTimeline());
+    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ASSERT_NE(clip, nullptr);
+    (void)runtime().newPlainObject();
+    runtime().gc().reap(false);
+    std::vector<DebuggingTool::Message> seen = step(session);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].number, 3);
+    EXPECT_EQ(seen[1].number, 3);
+    EXPECT_EQ(seen[2].number, 4);
+    EXPECT_EQ(idOf(seen[2]), idOf(seen[1]));
+    const uint64_t clipId = idOf(seen[0]);
+    EXPECT_NE(clipId, idOf(seen[1]));
+    EXPECT_EQ(session.debugger.legacyObject(clipId), clip);
+    EXPECT_EQ(session.debugger.legacyObject(idOf(seen[1])), nullptr) << "a gone object's id names nothing";
+
+    // An id that names nothing (the gone object's) changes nothing; the clip's object sends every
+    // property it has.
+    EXPECT_TRUE(properties(step(session, 14, seen[1].body), clipId).empty());
+    const std::vector<std::string> all = properties(step(session, 14, seen[0].body), clipId);
+    for (const char* expected : {"0=0", "6=100", "7=true", "11=/clip", "13=clip", "15=http://media.example/clips.lmv"}) {
+        EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end()) << expected;
+    }
+
+    // Sets through the typed texts; only what changed comes back (the mouse's position in the clip
+    // moves with it). A read-only property changes nothing.
+    struct Case {
+        const char* what;
+        uint16_t index;
+        const char* type;
+        const char* value;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"a number", 0, "Number", "12.5", {"0=12.5", "20=-12.5"}},
+        {"the type name in any case", 6, "nUMBER", "50", {"6=50"}},
+        {"a boolean", 7, "Boolean", "FALSE", {"7=false"}},
+        {"a string", 13, "String", "hero", {"11=/hero", "13=hero"}},
+        {"the same value again", 0, "Number", "12.5", {}},
+        {"a read-only property", 11, "String", "/elsewhere", {}},
+        {"past the properties", 22, "Number", "1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(properties(step(session, 12, setProperty(c.index, c.type, c.value)), clipId), c.sent);
+    }
+    EXPECT_EQ(read(0), "12.5");
+
+    // A change made by the content is sent at the next frame.
+    runtime().setClipProperty(*clip, 0, text("3"));
+    EXPECT_FALSE(session.debugger.onFrame());
+    session.debugger.sendProcessTag();
+    std::vector<DebuggingTool::Message> frame;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 25; m = session.tool.read()) frame.push_back(m);
+    EXPECT_EQ(properties(frame, clipId), (std::vector<std::string>{"0=3", "20=-3"}));
+    vm_->debugger = nullptr;
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
