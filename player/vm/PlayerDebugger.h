@@ -28,6 +28,7 @@ class BackgroundJobHold;
 class CorePlayer;
 class PlayerScriptDebugger;
 class PlayerVmCore;
+class ScriptAtom;
 class ScriptObject;
 class ScriptThread;
 
@@ -131,6 +132,10 @@ public:
     void legacyObjectGone(ScriptObject& object, bool clipObject);
     // The legacy object the id names; null for none.
     [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
+    // A variable of a legacy object the tool knows was assigned (messages 10 for a string, 28 for any
+    // other value) or deleted (message 11); nothing while squelched, but for "$version"'s value.
+    void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags);
+    void legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name);
 
     // ---- Reports to the tool ----
     // A line of trace output.

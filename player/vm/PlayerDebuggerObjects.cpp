@@ -1,6 +1,7 @@
 // The legacy objects the tool names by debugger id, and the focus object whose built-in clip
 // properties the tool watches and sets.
 
+#include <cstring>
 #include <string>
 
 #include "player/core/PlayerVm.h"
@@ -18,6 +19,19 @@ namespace lumio {
 
 static_assert(LegacyRuntime::kClipPropertyCount == 22, "the focus object mirrors every built-in clip property");
 
+namespace {
+
+// The type codes of values in variable notices.
+enum class LegacyValueCode : uint16_t { kNumber = 0, kBoolean = 1, kString = 2, kObject = 3, kMovieClip = 4, kNull = 5, kUndefined = 6 };
+
+// The debugger id of the object a movie-clip value's handle finds; 0 for none.
+uint64_t movieClipId(const ScriptAtom& value) {
+    const ScriptObject* clip = value.handleValue() != nullptr ? value.handleValue()->object() : nullptr;
+    return clip != nullptr ? clip->debuggerId() : 0;
+}
+
+}  // namespace
+
 void PlayerDebugger::legacyObjectCreated(ScriptObject& object) {
     if (object.debuggerId() == 0) object.setDebuggerId(nextLegacyObjectId_++);
     legacyObjects_[object.debuggerId()] = &object;
@@ -33,6 +47,53 @@ void PlayerDebugger::legacyObjectGone(ScriptObject& object, bool clipObject) {
     legacyObjects_.erase(found);
     if (focusObjectId_ == id) focusObjectId_ = 0;
     if (!clipObject && isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveObject, {id});
+}
+
+void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value,
+                                           uint16_t flags) {
+    if (!isConnected() || legacyObject(object.debuggerId()) != &object) return;
+    LegacyRuntime& runtime = object.runtime();
+    std::string nameText = atomToText(runtime, name);
+    if (squelch_ && nameText != "$version") return;
+    const uint64_t id = object.debuggerId();
+    const ScriptAtom held = value.unwrapped();
+    const auto typed = [&](LegacyValueCode code, const ByteOutputBuffer& bytes) {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kTypedVariable,
+                            {id, std::move(nameText), uint64_t{static_cast<uint16_t>(code)}, uint64_t{flags}, debuggerBytes(bytes)});
+    };
+    ByteOutputBuffer bytes;
+    switch (held.kind()) {
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName:
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kStringVariable,
+                                {id, std::move(nameText), uint64_t{static_cast<uint16_t>(LegacyValueCode::kString)},
+                                 uint64_t{flags}, atomToText(runtime, held)});
+            return;
+        case ScriptAtom::Kind::kInteger:
+        case ScriptAtom::Kind::kNumber: {
+            const double number = atomToNumber(runtime, held);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            bytes.putU64(bits);
+            return typed(LegacyValueCode::kNumber, bytes);
+        }
+        case ScriptAtom::Kind::kBoolean:
+            bytes.putU8(held.booleanValue() ? 1 : 0);
+            return typed(LegacyValueCode::kBoolean, bytes);
+        case ScriptAtom::Kind::kObject:
+            bytes.putU64(held.objectValue() != nullptr ? held.objectValue()->debuggerId() : 0);
+            return typed(LegacyValueCode::kObject, bytes);
+        case ScriptAtom::Kind::kMovieClip:
+            bytes.putU64(movieClipId(held));
+            return typed(LegacyValueCode::kMovieClip, bytes);
+        case ScriptAtom::Kind::kNull: return typed(LegacyValueCode::kNull, bytes);
+        default: return typed(LegacyValueCode::kUndefined, bytes);
+    }
+}
+
+void PlayerDebugger::legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) {
+    if (!isConnected() || squelch_ || legacyObject(object.debuggerId()) != &object) return;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kDeleteVariable, {uint64_t{object.debuggerId()}, atomToText(object.runtime(), name)});
 }
 
 ScriptObject* PlayerDebugger::legacyObject(uint64_t id) const {
@@ -76,8 +137,8 @@ std::optional<std::string> PlayerDebugger::focusValueText(ScriptObject& focus, u
         case ScriptAtom::Kind::kUndefined: return std::nullopt;
         case ScriptAtom::Kind::kObject: return std::to_string(value.objectValue()->debuggerId());
         case ScriptAtom::Kind::kMovieClip: {
-            const ScriptObject* clip = value.handleValue() != nullptr ? value.handleValue()->object() : nullptr;
-            return clip != nullptr ? std::optional(std::to_string(clip->debuggerId())) : std::nullopt;
+            const uint64_t id = movieClipId(value);
+            return id != 0 ? std::optional(std::to_string(id)) : std::nullopt;
         }
         default: return atomToText(focus.runtime(), value);
     }

@@ -45,6 +45,8 @@ public:
     void objectCreated(ScriptObject& object) override;
     void objectGone(ScriptObject& object) override;
     void clipObjectGone(ScriptObject& object) override;
+    void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags) override;
+    void variableDeleted(ScriptObject& object, ScriptAtom name) override;
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;

@@ -38,6 +38,12 @@ public:
     void legacyObjectGone(ScriptObject& object, bool clipObject) override {
         if (debugger != nullptr) debugger->legacyObjectGone(object, clipObject);
     }
+    void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) override {
+        if (debugger != nullptr) debugger->legacyVariableChanged(object, name, value, flags);
+    }
+    void legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) override {
+        if (debugger != nullptr) debugger->legacyVariableDeleted(object, name);
+    }
 
     // The context every movie's content is given (none until a test sets one).
     SecurityContext* rootContext = nullptr;

@@ -17,6 +17,8 @@
 
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameStages.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
@@ -631,6 +633,39 @@ protected:
         std::memcpy(&id, m.body.data(), 8);
         return id;
     }
+    // A session whose notices of objects and variables are squelched or not, told of the legacy
+    // objects made and gone.
+    bool connect(ConnectedSession& session, bool squelched) {
+        vm_->debugger = &session.debugger;
+        if (!session.connect()) return false;
+        (void)session.tool.readThrough(15);
+        session.tool.write(24, std::string(1, squelched ? '\1' : '\0') + "\0\0\0"s);
+        session.handleNext();
+        return session.tool.read().number == 29;
+    }
+    void TearDown() override {
+        if (vm_ != nullptr) vm_->debugger = nullptr;
+        LegacyClipFixture::TearDown();
+    }
+    // A variable notice (10, 28 or 11) as "number parent name", then for 10 and 28 the type code and
+    // the value (text, or the bytes in hex), the flags left out.
+    static std::string variableNotice(const DebuggingTool::Message& m) {
+        std::string shown = std::to_string(m.number) + " " + std::to_string(idOf(m));
+        const std::size_t nameEnd = m.body.find('\0', 8);
+        shown += " " + m.body.substr(8, nameEnd - 8);
+        if (m.number == 11) return shown;
+        uint16_t type = 0;
+        std::memcpy(&type, m.body.data() + nameEnd + 1, 2);
+        shown += " " + std::to_string(type) + " ";
+        const std::string value = m.body.substr(nameEnd + 7);
+        if (m.number == 10) return shown + value.substr(0, value.size() - 1);
+        static const char* const kDigits = "0123456789abcdef";
+        for (const char byte : value) {
+            shown += kDigits[static_cast<uint8_t>(byte) >> 4];
+            shown += kDigits[static_cast<uint8_t>(byte) & 15];
+        }
+        return shown;
+    }
     static std::string setProperty(uint16_t index, const std::string& type, const std::string& value) {
         std::string body = "\x63\0\0\0\0\0\0\0"s;  // an object id the request ignores
         body.append(reinterpret_cast<const char*>(&index), 2);
@@ -641,12 +676,7 @@ protected:
 TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperties) {
     loadMovie(10);
     ConnectedSession session;
-    vm_->debugger = &session.debugger;
-    ASSERT_TRUE(session.connect());
-    (void)session.tool.readThrough(15);
-    session.tool.write(24, "\0\0\0\0"s);  // object notices on
-    session.handleNext();
-    ASSERT_EQ(session.tool.read().number, 29);
+    ASSERT_TRUE(connect(session, false));
 
     // The clip's object, made now, and a plain object that goes again at once.
     runtime().forgetLegacyObject(clipTimeline());
@@ -704,7 +734,81 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     std::vector<DebuggingTool::Message> frame;
     for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 25; m = session.tool.read()) frame.push_back(m);
     EXPECT_EQ(properties(frame, clipId), (std::vector<std::string>{"0=3", "20=-3"}));
-    vm_->debugger = nullptr;
+}
+
+TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) {
+    loadMovie(10);
+    ScopedRCScriptAtom earlierHolder;
+    ScriptObject* earlier = runtime().newPlainObject();
+    earlierHolder.setObject(earlier);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, false));
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = runtime().newPlainObject();
+    holder.setObject(object);
+    const std::vector<DebuggingTool::Message> made = step(session);
+    ASSERT_EQ(made.size(), 1u);
+    const uint64_t objectId = idOf(made[0]);
+    const std::string id = std::to_string(objectId);
+    // Little-endian bytes in hex.
+    const auto hex = [](uint64_t value) {
+        std::string shown;
+        for (int byte = 0; byte < 8; ++byte, value >>= 8) {
+            shown += "0123456789abcdef"[(value >> 4) & 15];
+            shown += "0123456789abcdef"[value & 15];
+        }
+        return shown;
+    };
+
+    ScriptAtom self;
+    self.makeObject(object);
+    ScriptAtom number;
+    number.makeNumber(runtime(), 2.5);
+    struct Case {
+        const char* name;
+        ScriptAtom value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"greeting", text("hi"), "10 " + id + " greeting 2 hi"},
+        {"count", number, "28 " + id + " count 0 0000000000000440"},
+        {"small", ScriptAtom(uint64_t{3} << 3), "28 " + id + " small 0 0000000000000840"},
+        {"shown", ScriptAtom::boolean(true), "28 " + id + " shown 1 01"},
+        {"nothing", ScriptAtom::null(), "28 " + id + " nothing 5 "},
+        {"gone", ScriptAtom::undefined(), "28 " + id + " gone 6 "},
+        {"self", self, "28 " + id + " self 3 " + hex(objectId)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)object->setVariable(runtime().internName(c.name), c.value, 0);
+        const std::vector<DebuggingTool::Message> seen = step(session);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(variableNotice(seen[0]), c.shown);
+    }
+    EXPECT_TRUE(object->deleteVariable(runtime().internName("greeting")));
+    const std::vector<DebuggingTool::Message> deleted = step(session);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(variableNotice(deleted[0]), "11 " + id + " greeting");
+
+    // An object made before the session has no id the tool knows: nothing is heard of it.
+    (void)earlier->setVariable(runtime().internName("score"), number, 0);
+    EXPECT_TRUE(step(session).empty());
+}
+
+TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {
+    loadMovie(10);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, true));
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = runtime().newPlainObject();
+    holder.setObject(object);
+    (void)object->setVariable(runtime().internName("score"), text("1"), 0);
+    (void)object->setVariable(runtime().internName("$version"), text("LUM 10,0"), 0);
+    EXPECT_TRUE(object->deleteVariable(runtime().internName("score")));
+    const std::vector<DebuggingTool::Message> seen = step(session);
+    ASSERT_EQ(seen.size(), 1u) << "neither the new object nor the score nor its deletion";
+    EXPECT_EQ(variableNotice(seen[0]).substr(0, 3), "10 ");
+    EXPECT_NE(variableNotice(seen[0]).find(" $version 2 LUM 10,0"), std::string::npos);
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
