@@ -1,9 +1,6 @@
 #include "player/vm/PlayerDebugger.h"
 
-#include <cctype>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <thread>
 
 #include "player/core/ASyncManager.h"
