@@ -734,6 +734,14 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     std::vector<DebuggingTool::Message> frame;
     for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 25; m = session.tool.read()) frame.push_back(m);
     EXPECT_EQ(properties(frame, clipId), (std::vector<std::string>{"0=3", "20=-3"}));
+
+    // The clip's object goes (its node let go of it): its id names nothing, the tool is not told (the
+    // clip itself is still there), and nothing more is sent for the focus object.
+    runtime().forgetLegacyObject(clipTimeline());
+    runtime().gc().reap(false);
+    EXPECT_EQ(session.debugger.legacyObject(clipId), nullptr);
+    EXPECT_TRUE(step(session, 12, setProperty(0, "Number", "7")).empty());
+    EXPECT_EQ(read(0), "3");
 }
 
 TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) {
