@@ -125,7 +125,7 @@ bool PlayerDebugger::joinSession() {
         agent_.applyOptionOverrides(*this);
     }
     // The tool names its focus object again in each session.
-    focusObjectId_ = 0;
+    focusObject_ = nullptr;
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
     if (!halted_ && joinedTool()) suspendRequested_ = true;

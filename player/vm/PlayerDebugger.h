@@ -123,8 +123,8 @@ public:
     void setCommandPlayer(CorePlayer* player) { commandPlayer_ = player; }
 
     // ---- Legacy objects and the focus object (PlayerDebuggerObjects.cpp) ----
-    // A legacy object was made (a clip's own object too): it gets the debugger id it keeps for its
-    // life, by which the tool names it, and the tool hears of it unless squelched.
+    // A legacy object was made (a clip's own object too): it gets a debugger id for its life, by which
+    // the tool names it, and the tool hears of it unless squelched.
     void legacyObjectCreated(ScriptObject& object);
     // A legacy object goes: its id names nothing from now on (nor the focus object, when it was that).
     // The tool hears of it, unless squelched, when it is no clip's own object: those leave with their
@@ -132,6 +132,8 @@ public:
     void legacyObjectGone(ScriptObject& object, bool clipObject);
     // The legacy object the id names; null for none.
     [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
+    // The debugger id of a legacy object; 0 for one made before this debugger.
+    [[nodiscard]] uint64_t legacyObjectId(ScriptObject* object) const;
     // A variable of a legacy object the tool knows was assigned (messages 10 for a string, 28 for any
     // other value) or deleted (message 11); nothing while squelched, but for "$version"'s value.
     void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags);
@@ -254,11 +256,13 @@ private:
         std::vector<std::pair<uint32_t, std::string>> scripts;
     };
     std::vector<DebuggableMovie> movies_;
-    // The legacy objects by debugger id, the next id to give, the focus object (0: none) and the text of
-    // each of its built-in clip properties last sent (none: undefined).
-    std::unordered_map<uint64_t, ScriptObject*> legacyObjects_;
+    // The debugger ids of the legacy objects made while this debugger lives (an object's own id field
+    // is not used: the global object's is fixed, and objects of an earlier player's VM keep theirs), the
+    // next id to give, the focus object (null: none) and the text of each of its built-in clip
+    // properties last sent (none: undefined).
+    std::unordered_map<ScriptObject*, uint64_t> legacyObjects_;
     uint64_t nextLegacyObjectId_ = 1;
-    uint64_t focusObjectId_ = 0;
+    ScriptObject* focusObject_ = nullptr;
     static constexpr std::size_t kFocusPropertyCount = 22;
     std::array<std::optional<std::string>, kFocusPropertyCount> focusValues_;
     [[nodiscard]] static bool movieHasScript(const DebuggableMovie& movie, uint32_t scriptId) {

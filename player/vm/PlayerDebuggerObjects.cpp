@@ -24,38 +24,36 @@ namespace {
 // The type codes of values in variable notices.
 enum class LegacyValueCode : uint16_t { kNumber = 0, kBoolean = 1, kString = 2, kObject = 3, kMovieClip = 4, kNull = 5, kUndefined = 6 };
 
-// The debugger id of the object a movie-clip value's handle finds; 0 for none.
-uint64_t movieClipId(const ScriptAtom& value) {
-    const ScriptObject* clip = value.handleValue() != nullptr ? value.handleValue()->object() : nullptr;
-    return clip != nullptr ? clip->debuggerId() : 0;
+// The object a movie-clip value's handle finds; null for none.
+ScriptObject* clipObjectOf(const ScriptAtom& value) {
+    return value.handleValue() != nullptr ? value.handleValue()->object() : nullptr;
 }
 
 }  // namespace
 
 void PlayerDebugger::legacyObjectCreated(ScriptObject& object) {
-    if (object.debuggerId() == 0) object.setDebuggerId(nextLegacyObjectId_++);
-    legacyObjects_[object.debuggerId()] = &object;
-    if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kNewObject, {uint64_t{object.debuggerId()}});
+    const auto [entry, made] = legacyObjects_.try_emplace(&object, nextLegacyObjectId_);
+    if (!made) return;
+    ++nextLegacyObjectId_;
+    if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kNewObject, {entry->second});
 }
 
 void PlayerDebugger::legacyObjectGone(ScriptObject& object, bool clipObject) {
-    const uint64_t id = object.debuggerId();
-    const auto found = legacyObjects_.find(id);
-    // An object this debugger never gave its id (made before it, under an earlier player's VM) may
-    // carry the id of another one.
-    if (found == legacyObjects_.end() || found->second != &object) return;
+    const auto found = legacyObjects_.find(&object);
+    if (found == legacyObjects_.end()) return;
+    const uint64_t id = found->second;
     legacyObjects_.erase(found);
-    if (focusObjectId_ == id) focusObjectId_ = 0;
+    if (focusObject_ == &object) focusObject_ = nullptr;
     if (!clipObject && isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveObject, {id});
 }
 
 void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value,
                                            uint16_t flags) {
-    if (!isConnected() || legacyObject(object.debuggerId()) != &object) return;
+    const uint64_t id = legacyObjectId(&object);
+    if (!isConnected() || id == 0) return;
     LegacyRuntime& runtime = object.runtime();
     std::string nameText = atomToText(runtime, name);
     if (squelch_ && nameText != "$version") return;
-    const uint64_t id = object.debuggerId();
     const ScriptAtom held = value.unwrapped();
     const auto typed = [&](LegacyValueCode code, const ByteOutputBuffer& bytes) {
         writeDebuggerNotice(outgoing_, DebuggerNotice::kTypedVariable,
@@ -81,10 +79,10 @@ void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAto
             bytes.putU8(held.booleanValue() ? 1 : 0);
             return typed(LegacyValueCode::kBoolean, bytes);
         case ScriptAtom::Kind::kObject:
-            bytes.putU64(held.objectValue() != nullptr ? held.objectValue()->debuggerId() : 0);
+            bytes.putU64(legacyObjectId(held.objectValue()));
             return typed(LegacyValueCode::kObject, bytes);
         case ScriptAtom::Kind::kMovieClip:
-            bytes.putU64(movieClipId(held));
+            bytes.putU64(legacyObjectId(clipObjectOf(held)));
             return typed(LegacyValueCode::kMovieClip, bytes);
         case ScriptAtom::Kind::kNull: return typed(LegacyValueCode::kNull, bytes);
         default: return typed(LegacyValueCode::kUndefined, bytes);
@@ -92,24 +90,34 @@ void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAto
 }
 
 void PlayerDebugger::legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) {
-    if (!isConnected() || squelch_ || legacyObject(object.debuggerId()) != &object) return;
-    writeDebuggerNotice(outgoing_, DebuggerNotice::kDeleteVariable, {uint64_t{object.debuggerId()}, atomToText(object.runtime(), name)});
+    const uint64_t id = legacyObjectId(&object);
+    if (!isConnected() || squelch_ || id == 0) return;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kDeleteVariable, {id, atomToText(object.runtime(), name)});
 }
 
 ScriptObject* PlayerDebugger::legacyObject(uint64_t id) const {
-    const auto found = legacyObjects_.find(id);
-    return found != legacyObjects_.end() ? found->second : nullptr;
+    // Asked only by the tool's requests: a walk is cheap enough.
+    for (const auto& [object, objectId] : legacyObjects_) {
+        if (objectId == id) return object;
+    }
+    return nullptr;
+}
+
+uint64_t PlayerDebugger::legacyObjectId(ScriptObject* object) const {
+    const auto found = legacyObjects_.find(object);
+    return found != legacyObjects_.end() ? found->second : 0;
 }
 
 void PlayerDebugger::setFocusObject(uint64_t id) {
-    if (legacyObject(id) == nullptr) return;
-    focusObjectId_ = id;
+    ScriptObject* object = id != 0 ? legacyObject(id) : nullptr;
+    if (object == nullptr) return;
+    focusObject_ = object;
     focusValues_.fill(std::nullopt);
     sendFocusProperties();
 }
 
 void PlayerDebugger::setFocusProperty(uint32_t index, std::string_view text, std::string_view type) {
-    ScriptObject* focus = legacyObject(focusObjectId_);
+    ScriptObject* focus = focusObject_;
     if (focus == nullptr || focus->getClip() == nullptr || index >= kFocusPropertyCount) return;
     LegacyRuntime& runtime = focus->runtime();
     ScopedRCScriptAtom value;
@@ -135,9 +143,9 @@ std::optional<std::string> PlayerDebugger::focusValueText(ScriptObject& focus, u
     if (!focus.runtime().getClipProperty(*focus.getClip(), static_cast<int32_t>(index), &value)) return std::nullopt;
     switch (value.kind()) {
         case ScriptAtom::Kind::kUndefined: return std::nullopt;
-        case ScriptAtom::Kind::kObject: return std::to_string(value.objectValue()->debuggerId());
+        case ScriptAtom::Kind::kObject: return std::to_string(legacyObjectId(value.objectValue()));
         case ScriptAtom::Kind::kMovieClip: {
-            const uint64_t id = movieClipId(value);
+            const uint64_t id = legacyObjectId(clipObjectOf(value));
             return id != 0 ? std::optional(std::to_string(id)) : std::nullopt;
         }
         default: return atomToText(focus.runtime(), value);
@@ -145,14 +153,15 @@ std::optional<std::string> PlayerDebugger::focusValueText(ScriptObject& focus, u
 }
 
 void PlayerDebugger::sendFocusProperties() {
-    ScriptObject* focus = legacyObject(focusObjectId_);
+    ScriptObject* focus = focusObject_;
     if (!isConnected() || focus == nullptr || focus->getClip() == nullptr || focus->getClip()->rootObject() == nullptr) return;
+    const uint64_t focusId = legacyObjectId(focus);
     for (uint32_t index = 0; index < kFocusPropertyCount; ++index) {
         std::optional<std::string> text = focusValueText(*focus, index);
         if (text == focusValues_[index]) continue;
         focusValues_[index] = text;
         writeDebuggerNotice(outgoing_, DebuggerNotice::kPropertyValue,
-                            {uint64_t{focusObjectId_}, uint64_t{index}, std::move(text).value_or("undefined")});
+                            {focusId, uint64_t{index}, std::move(text).value_or("undefined")});
     }
 }
 

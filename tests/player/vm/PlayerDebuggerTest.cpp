@@ -801,6 +801,24 @@ TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) 
     // An object made before the session has no id the tool knows: nothing is heard of it.
     (void)earlier->setVariable(runtime().internName("score"), number, 0);
     EXPECT_TRUE(step(session).empty());
+
+    // An object whose own id field changes after it was made (as the global object's does) keeps the
+    // id the tool heard, until it goes.
+    ScopedRCScriptAtom renamedHolder;
+    ScriptObject* renamed = runtime().newPlainObject();
+    renamedHolder.setObject(renamed);
+    const std::vector<DebuggingTool::Message> renamedMade = step(session);
+    ASSERT_EQ(renamedMade.size(), 1u);
+    renamed->setDebuggerId(ScriptObject::kGlobalObjectDebuggerId);
+    (void)renamed->setVariable(runtime().internName("shown"), ScriptAtom::boolean(false), 0);
+    renamedHolder.release();
+    runtime().gc().reap(false);
+    const std::vector<DebuggingTool::Message> renamedSeen = step(session);
+    ASSERT_EQ(renamedSeen.size(), 2u);
+    EXPECT_EQ(variableNotice(renamedSeen[0]), "28 " + std::to_string(idOf(renamedMade[0])) + " shown 1 00");
+    EXPECT_EQ(renamedSeen[1].number, 4);
+    EXPECT_EQ(idOf(renamedSeen[1]), idOf(renamedMade[0]));
+    EXPECT_EQ(session.debugger.legacyObject(idOf(renamedMade[0])), nullptr);
 }
 
 TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {
