@@ -11,6 +11,8 @@ class VmCore;
 namespace lumio {
 
 class SObject;
+class ScriptAtom;
+class ScriptObject;
 class ScriptPlayer;
 class SecurityContext;
 
@@ -53,6 +55,15 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
+    // A legacy object was made, or goes (clipObject: a clip's own object): the debugger names legacy
+    // objects by id.
+    virtual void legacyObjectCreated(ScriptObject& object) { (void)object; }
+    virtual void legacyObjectGone(ScriptObject& object, bool clipObject) { (void)object, (void)clipObject; }
+    // A legacy object's variable was assigned or deleted: the debugger tells the tool.
+    virtual void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) {
+        (void)object, (void)name, (void)value, (void)flags;
+    }
+    virtual void legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) { (void)object, (void)name; }
     // A line (without its line feed) to the trace output script traces go to.
     virtual void writeTraceLine(std::string_view line) { (void)line; }
     // The network phase of the policy files: new ones start fetching, loaded ones decide their checks.

@@ -180,6 +180,8 @@ void LegacyRuntime::objectCreated(ScriptObject&) {}
 
 void LegacyRuntime::objectGone(ScriptObject&) {}
 
+void LegacyRuntime::clipObjectGone(ScriptObject&) {}
+
 bool LegacyRuntime::argumentsAccessors(ScriptAtom*, ScriptAtom*) { return false; }
 
 int32_t LegacyRuntime::clipMovieVersion(ScriptThread&) { return -1; }

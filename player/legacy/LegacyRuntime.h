@@ -152,9 +152,11 @@ public:
     virtual void slotAdded(ScriptObject& object, ScriptVariable& slot);
     // Runs a native data destructor inside the security context of its object's content.
     virtual void runInSecurityContext(SecurityContext* context, void (*work)(void*), void* data);
-    // The debugger learns of new and gone objects.
+    // The debugger learns of new and gone objects; a clip's own object is reported gone apart (it
+    // leaves with its clip, of which the debugger learns from the display list).
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
+    virtual void clipObjectGone(ScriptObject& object);
 
     // ---- The name table (LegacyNameTable.cpp, LegacyRuntimeNames.cpp) --------------------------------
     // Names are interned in the runtime's one table: equal texts give one name value (tag 5).

@@ -240,7 +240,13 @@ void ScriptObject::clear() {
         if (kind() == ScriptObjectKind::kVmValue) record->nativeData = vexcore::kUndefinedAtom;
         record->freeOwnedMemory();
     }
-    if (!isClipObject_ && runtimeThere) runtime_->objectGone(*this);
+    if (runtimeThere) {
+        if (isClipObject_) {
+            runtime_->clipObjectGone(*this);
+        } else {
+            runtime_->objectGone(*this);
+        }
+    }
     debuggerId_ = 0;
     activation_ = 0;
     baseContext_ = nullptr;

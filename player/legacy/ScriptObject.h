@@ -216,7 +216,7 @@ public:
 
 protected:
     [[nodiscard]] bool hasWeakRef() const;
-    // Clip objects are not reported gone to the debugger.
+    // Clip objects are reported gone apart from other objects (LegacyRuntime::clipObjectGone).
     void markAsClipObject() { isClipObject_ = true; }
     // Stores a value into one of this object's own value fields.
     void assignInObject(ScriptAtom* field, ScriptAtom value) { ScriptAtom::assignInObject(gc(), field, value); }

@@ -1,13 +1,11 @@
 #include "player/vm/PlayerDebugger.h"
 
-#include <cctype>
 #include <chrono>
-#include <cmath>
-#include <limits>
 #include <thread>
 
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
+#include "player/vm/DebuggerTypedText.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -30,29 +28,10 @@ constexpr int32_t kDebuggerBreakOnScriptLoaded = 7;
 constexpr auto kDebuggerRetrySleep = std::chrono::milliseconds(10);
 constexpr auto kDebuggerEventWait = std::chrono::milliseconds(100);
 
-std::string lowerDebuggerText(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
-}
-
 // A truth value written as text: "on", "1" and "true" in any case.
 bool truthOfDebuggerOption(std::string_view text) {
     const std::string truth = lowerDebuggerText(text);
     return truth == "true" || truth == "on" || truth == "1";
-}
-
-// The double a typed number text stands for: the special texts in any case, else the decimal text
-// (NaN when it is not wholly a number).
-double parseDebuggerNumber(std::string_view text) {
-    const std::string lowered = lowerDebuggerText(text);
-    if (lowered == "infinity") return std::numeric_limits<double>::infinity();
-    if (lowered == "-infinity") return -std::numeric_limits<double>::infinity();
-    const std::string whole(text);
-    char* end = nullptr;
-    const double value = whole.empty() ? 0.0 : std::strtod(whole.c_str(), &end);
-    if (lowered == "nan" || whole.empty() || end == nullptr || *end != '\0') return std::nan("");
-    return value;
 }
 
 }  // namespace
@@ -145,6 +124,8 @@ bool PlayerDebugger::joinSession() {
         sendHandshake();
         agent_.applyOptionOverrides(*this);
     }
+    // The tool names its focus object again in each session.
+    focusObject_ = nullptr;
     // A fresh session stops the player at the next opportunity, so that the tool can set breakpoints
     // (not a worker the tool does not hear: nothing could resume it).
     if (!halted_ && joinedTool()) suspendRequested_ = true;
@@ -270,6 +251,7 @@ void PlayerDebugger::serveUntilResumed() {
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
     sendMenuState();
+    sendFocusProperties();
     const bool waiting = isConnected() && waitingForTagProcessed_;
     // A message other than the confirmation released the frame: it stays held until the tool's next
     // message, or a virtual-time host would play on through the frames skipped meanwhile. A message
@@ -490,6 +472,10 @@ void PlayerDebugger::handleRequest(const DebuggerFrame& frame) {
             // This player has no legacy action bytecode to show.
             writeDebuggerNotice(outgoing_, DebuggerNotice::kActions, {in[0]});
             break;
+        case DebuggerRequest::kSetFocus: setFocusObject(debuggerNumber(in[0])); break;
+        case DebuggerRequest::kSetProperty:
+            setFocusProperty(static_cast<uint32_t>(debuggerNumber(in[1])), debuggerText(in[3]), debuggerText(in[2]));
+            break;
         case DebuggerRequest::kGetMovieInformation: sendMovieInformation(static_cast<uint32_t>(debuggerNumber(in[0]))); break;
         case DebuggerRequest::kSetVariable:
         case DebuggerRequest::kSetWatchShort:
@@ -704,11 +690,13 @@ void PlayerDebugger::putMovieScripts(std::size_t index, std::size_t total,
 
 vexcore::Atom PlayerDebugger::convertTypedValue(std::string_view text, std::string_view type) {
     if (core_ == nullptr) return vexcore::kUndefinedAtom;
-    const std::string kind = lowerDebuggerText(type);
-    if (kind == "string") return vexcore::stringAtom(core_->newStringUTF8(std::string(text).c_str()));
-    if (kind == "number") return core_->doubleToAtom(parseDebuggerNumber(text));
-    if (kind == "boolean") return lowerDebuggerText(text) == "true" ? vexcore::kTrueAtom : vexcore::kFalseAtom;
-    if (kind == "null") return vexcore::kNullObjectAtom;
+    switch (debuggerValueType(type)) {
+        case DebuggerValueType::kString: return vexcore::stringAtom(core_->newStringUTF8(std::string(text).c_str()));
+        case DebuggerValueType::kNumber: return core_->doubleToAtom(parseDebuggerNumber(text));
+        case DebuggerValueType::kBoolean: return parseDebuggerBoolean(text) ? vexcore::kTrueAtom : vexcore::kFalseAtom;
+        case DebuggerValueType::kNull: return vexcore::kNullObjectAtom;
+        case DebuggerValueType::kUndefined: break;
+    }
     return vexcore::kUndefinedAtom;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,6 +28,8 @@ class BackgroundJobHold;
 class CorePlayer;
 class PlayerScriptDebugger;
 class PlayerVmCore;
+class ScriptAtom;
+class ScriptObject;
 class ScriptThread;
 
 // The player's agent towards the remote debugging tool: arms a session when the movie enables
@@ -117,6 +122,23 @@ public:
     // steps move (the view is drawn again); without one these requests change nothing.
     void setCommandPlayer(CorePlayer* player) { commandPlayer_ = player; }
 
+    // ---- Legacy objects and the focus object (PlayerDebuggerObjects.cpp) ----
+    // A legacy object was made (a clip's own object too): it gets a debugger id for its life, by which
+    // the tool names it, and the tool hears of it unless squelched.
+    void legacyObjectCreated(ScriptObject& object);
+    // A legacy object goes: its id names nothing from now on (nor the focus object, when it was that).
+    // The tool hears of it, unless squelched, when it is no clip's own object: those leave with their
+    // clips, of which the tool is not told here.
+    void legacyObjectGone(ScriptObject& object, bool clipObject);
+    // The legacy object the id names; null for none.
+    [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
+    // The debugger id of a legacy object; 0 for one made before this debugger.
+    [[nodiscard]] uint64_t legacyObjectId(ScriptObject* object) const;
+    // A variable of a legacy object the tool knows was assigned (messages 10 for a string, 28 for any
+    // other value) or deleted (message 11); nothing while squelched, but for "$version"'s value.
+    void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags);
+    void legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name);
+
     // ---- Reports to the tool ----
     // A line of trace output.
     void sendTrace(std::string_view text);
@@ -178,6 +200,14 @@ private:
     void handleMenuRequest(DebuggerRequest request);
     // Message 0 when the menu masks differ from the last ones sent.
     void sendMenuState();
+    // Request 14: the object becomes the focus object and every property it has is sent again.
+    void setFocusObject(uint64_t id);
+    // Request 12: a built-in clip property of the focus object, as the root movie's content sets it.
+    void setFocusProperty(uint32_t index, std::string_view text, std::string_view type);
+    // Messages 1 for the focus object's built-in clip properties that differ from the ones last sent.
+    void sendFocusProperties();
+    // The text message 1 carries for a property value; none for undefined.
+    [[nodiscard]] std::optional<std::string> focusValueText(ScriptObject& focus, uint32_t index) const;
     // After the tool set a variable: its new value (messages 10 or 28), unless squelched.
     void sendVariableValue(vexcore::Atom id, const std::string& name);
     // Message 42's entries: every movie for index 0xFFFF, else the one at index (an empty entry past
@@ -226,6 +256,15 @@ private:
         std::vector<std::pair<uint32_t, std::string>> scripts;
     };
     std::vector<DebuggableMovie> movies_;
+    // The debugger ids of the legacy objects made while this debugger lives (an object's own id field
+    // is not used: the global object's is fixed, and objects of an earlier player's VM keep theirs), the
+    // next id to give, the focus object (null: none) and the text of each of its built-in clip
+    // properties last sent (none: undefined).
+    std::unordered_map<ScriptObject*, uint64_t> legacyObjects_;
+    uint64_t nextLegacyObjectId_ = 1;
+    ScriptObject* focusObject_ = nullptr;
+    static constexpr std::size_t kFocusPropertyCount = 22;
+    std::array<std::optional<std::string>, kFocusPropertyCount> focusValues_;
     [[nodiscard]] static bool movieHasScript(const DebuggableMovie& movie, uint32_t scriptId) {
         return std::any_of(movie.scripts.begin(), movie.scripts.end(),
                            [scriptId](const auto& script) { return script.first == scriptId; });

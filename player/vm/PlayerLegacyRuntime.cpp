@@ -121,6 +121,27 @@ const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
     return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
 }
 
+void PlayerLegacyRuntime::objectCreated(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectCreated(object);
+}
+
+void PlayerLegacyRuntime::objectGone(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, false);
+}
+
+void PlayerLegacyRuntime::clipObjectGone(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, true);
+}
+
+void PlayerLegacyRuntime::variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags) {
+    LegacyRuntime::variableChanged(object, name, value, flags);
+    if (PlayerVm* vm = player().vm()) vm->legacyVariableChanged(object, name, value, flags);
+}
+
+void PlayerLegacyRuntime::variableDeleted(ScriptObject& object, ScriptAtom name) {
+    if (PlayerVm* vm = player().vm()) vm->legacyVariableDeleted(object, name);
+}
+
 int32_t PlayerLegacyRuntime::clipMovieVersion(ScriptThread& clip) { return clip.movie().lmvVersion(); }
 
 PlayerLegacyRuntime::PlayerLegacyRuntime(CorePlayer& player) : LegacyRuntime(player) {}

@@ -41,6 +41,12 @@ public:
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     // The context the player's VM decides for the root movie.
     [[nodiscard]] const SecurityContext* rootMovieContext() override;
+    // The player's VM tells its debugger of the objects made and gone.
+    void objectCreated(ScriptObject& object) override;
+    void objectGone(ScriptObject& object) override;
+    void clipObjectGone(ScriptObject& object) override;
+    void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags) override;
+    void variableDeleted(ScriptObject& object, ScriptAtom name) override;
     // The LMV version of the movie whose tags the timeline plays.
     [[nodiscard]] int32_t clipMovieVersion(ScriptThread& clip) override;
     [[nodiscard]] std::vector<ScriptPlayer*> loadedMovies() override;

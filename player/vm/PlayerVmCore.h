@@ -358,6 +358,11 @@ public:
     void debuggerFrameEnd() override;
     [[nodiscard]] bool isDebuggerActive() const override;
     void traceToDebugger(std::string_view text) override;
+    void legacyObjectCreated(lumio::ScriptObject& object) override;
+    void legacyObjectGone(lumio::ScriptObject& object, bool clipObject) override;
+    void legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name, const lumio::ScriptAtom& value,
+                               uint16_t flags) override;
+    void legacyVariableDeleted(lumio::ScriptObject& object, const lumio::ScriptAtom& name) override;
     void writeTraceLine(std::string_view line) override;
     // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
 

@@ -91,6 +91,23 @@ void PlayerVmCore::debuggerFrameEnd() {
     if (remoteDebugger_ != nullptr) remoteDebugger_->sendProcessTag();
 }
 
+void PlayerVmCore::legacyObjectCreated(lumio::ScriptObject& object) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectCreated(object);
+}
+
+void PlayerVmCore::legacyObjectGone(lumio::ScriptObject& object, bool clipObject) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectGone(object, clipObject);
+}
+
+void PlayerVmCore::legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name,
+                                         const lumio::ScriptAtom& value, uint16_t flags) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyVariableChanged(object, name, value, flags);
+}
+
+void PlayerVmCore::legacyVariableDeleted(lumio::ScriptObject& object, const lumio::ScriptAtom& name) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyVariableDeleted(object, name);
+}
+
 bool PlayerVmCore::isDebuggerActive() const { return remoteDebugger_ != nullptr && remoteDebugger_->isConnected(); }
 
 void PlayerVmCore::traceToDebugger(std::string_view text) {

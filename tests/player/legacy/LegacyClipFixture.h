@@ -15,6 +15,7 @@
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/support/player/TestPlayer.h"
@@ -31,9 +32,23 @@ public:
     void traceToDebugger(std::string_view text) override { debuggerLines.emplace_back(text); }
     void writeTraceLine(std::string_view line) override { traceLines.emplace_back(line); }
     SecurityContext* movieSecurityContext(ScriptPlayer&) override { return rootContext; }
+    void legacyObjectCreated(ScriptObject& object) override {
+        if (debugger != nullptr) debugger->legacyObjectCreated(object);
+    }
+    void legacyObjectGone(ScriptObject& object, bool clipObject) override {
+        if (debugger != nullptr) debugger->legacyObjectGone(object, clipObject);
+    }
+    void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) override {
+        if (debugger != nullptr) debugger->legacyVariableChanged(object, name, value, flags);
+    }
+    void legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) override {
+        if (debugger != nullptr) debugger->legacyVariableDeleted(object, name);
+    }
 
     // The context every movie's content is given (none until a test sets one).
     SecurityContext* rootContext = nullptr;
+    // The debugger told of the legacy objects made and gone (none until a test sets one).
+    PlayerDebugger* debugger = nullptr;
     std::vector<std::string> traceLines;
     std::vector<std::string> debuggerLines;
 };

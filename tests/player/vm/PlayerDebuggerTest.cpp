@@ -17,8 +17,11 @@
 
 #include "player/core/ASyncManager.h"
 #include "player/core/FrameStages.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
+#include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -590,6 +593,248 @@ TEST_F(PlayerDebuggerHoldTest, AFrameStaysHeldUntilTheToolConfirmsIt) {
     session.tool.write(23);
     EXPECT_TRUE(async.waitWhileBusy(player, 5000));
     EXPECT_FALSE(session.debugger.onFrame());
+}
+
+// The tool names legacy objects by the ids it hears in messages 3 and 4, makes a clip's object its
+// focus object and watches and sets its built-in clip properties (messages 1).
+class PlayerDebuggerFocusTest : public LegacyClipFixture {
+protected:
+    // The messages the tool reads after a request (none: only what waits to go), up to the answer to an
+    // isolate list (60) that the tool asks for once the request is handled.
+    std::vector<DebuggingTool::Message> step(ConnectedSession& session, int64_t number = -1, const std::string& body = {}) {
+        if (number >= 0) {
+            session.tool.write(static_cast<uint32_t>(number), body);
+            session.handleNext();
+        }
+        session.tool.write(53);
+        session.handleNext();
+        std::vector<DebuggingTool::Message> seen;
+        for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 60; m = session.tool.read()) {
+            if (m.number != 62) seen.push_back(m);
+        }
+        return seen;
+    }
+    // Messages 1 as "index=text" of the object id.
+    static std::vector<std::string> properties(const std::vector<DebuggingTool::Message>& seen, uint64_t id) {
+        std::vector<std::string> shown;
+        for (const DebuggingTool::Message& m : seen) {
+            if (m.number != 1) continue;
+            uint64_t of = 0;
+            uint16_t index = 0;
+            std::memcpy(&of, m.body.data(), 8);
+            std::memcpy(&index, m.body.data() + 8, 2);
+            EXPECT_EQ(of, id);
+            shown.push_back(std::to_string(index) + "=" + m.body.substr(10, m.body.size() - 11));
+        }
+        return shown;
+    }
+    static uint64_t idOf(const DebuggingTool::Message& m) {
+        uint64_t id = 0;
+        std::memcpy(&id, m.body.data(), 8);
+        return id;
+    }
+    // A session whose notices of objects and variables are squelched or not, told of the legacy
+    // objects made and gone.
+    bool connect(ConnectedSession& session, bool squelched) {
+        vm_->debugger = &session.debugger;
+        if (!session.connect()) return false;
+        (void)session.tool.readThrough(15);
+        session.tool.write(24, std::string(1, squelched ? '\1' : '\0') + "\0\0\0"s);
+        session.handleNext();
+        return session.tool.read().number == 29;
+    }
+    void TearDown() override {
+        if (vm_ != nullptr) vm_->debugger = nullptr;
+        LegacyClipFixture::TearDown();
+    }
+    // A variable notice (10, 28 or 11) as "number parent name", then for 10 and 28 the type code and
+    // the value (text, or the bytes in hex), the flags left out.
+    static std::string variableNotice(const DebuggingTool::Message& m) {
+        std::string shown = std::to_string(m.number) + " " + std::to_string(idOf(m));
+        const std::size_t nameEnd = m.body.find('\0', 8);
+        shown += " " + m.body.substr(8, nameEnd - 8);
+        if (m.number == 11) return shown;
+        uint16_t type = 0;
+        std::memcpy(&type, m.body.data() + nameEnd + 1, 2);
+        shown += " " + std::to_string(type) + " ";
+        const std::string value = m.body.substr(nameEnd + 7);
+        if (m.number == 10) return shown + value.substr(0, value.size() - 1);
+        static const char* const kDigits = "0123456789abcdef";
+        for (const char byte : value) {
+            shown += kDigits[static_cast<uint8_t>(byte) >> 4];
+            shown += kDigits[static_cast<uint8_t>(byte) & 15];
+        }
+        return shown;
+    }
+    static std::string setProperty(uint16_t index, const std::string& type, const std::string& value) {
+        std::string body = "\x63\0\0\0\0\0\0\0"s;  // an object id the request ignores
+        body.append(reinterpret_cast<const char*>(&index), 2);
+        return body + type + '\0' + value + '\0';
+    }
+};
+
+TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperties) {
+    loadMovie(10);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, false));
+
+    // The clip's object, made now, and a plain object that goes again at once.
+    runtime().forgetLegacyObject(clipTimeline());
+    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ASSERT_NE(clip, nullptr);
+    (void)runtime().newPlainObject();
+    runtime().gc().reap(false);
+    std::vector<DebuggingTool::Message> seen = step(session);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].number, 3);
+    EXPECT_EQ(seen[1].number, 3);
+    EXPECT_EQ(seen[2].number, 4);
+    EXPECT_EQ(idOf(seen[2]), idOf(seen[1]));
+    const uint64_t clipId = idOf(seen[0]);
+    EXPECT_NE(clipId, idOf(seen[1]));
+    EXPECT_EQ(session.debugger.legacyObject(clipId), clip);
+    EXPECT_EQ(session.debugger.legacyObject(idOf(seen[1])), nullptr) << "a gone object's id names nothing";
+
+    // An id that names nothing (the gone object's) changes nothing; the clip's object sends every
+    // property it has.
+    EXPECT_TRUE(properties(step(session, 14, seen[1].body), clipId).empty());
+    const std::vector<std::string> all = properties(step(session, 14, seen[0].body), clipId);
+    for (const char* expected : {"0=0", "6=100", "7=true", "11=/clip", "13=clip", "15=http://media.example/clips.lmv"}) {
+        EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end()) << expected;
+    }
+
+    // Sets through the typed texts; only what changed comes back (the mouse's position in the clip
+    // moves with it). A read-only property changes nothing.
+    struct Case {
+        const char* what;
+        uint16_t index;
+        const char* type;
+        const char* value;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"a number", 0, "Number", "12.5", {"0=12.5", "20=-12.5"}},
+        {"the type name in any case", 6, "nUMBER", "50", {"6=50"}},
+        {"a boolean", 7, "Boolean", "FALSE", {"7=false"}},
+        {"a string", 13, "String", "hero", {"11=/hero", "13=hero"}},
+        {"the same value again", 0, "Number", "12.5", {}},
+        {"a read-only property", 11, "String", "/elsewhere", {}},
+        {"past the properties", 22, "Number", "1", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(properties(step(session, 12, setProperty(c.index, c.type, c.value)), clipId), c.sent);
+    }
+    EXPECT_EQ(read(0), "12.5");
+
+    // A change made by the content is sent at the next frame.
+    runtime().setClipProperty(*clip, 0, text("3"));
+    EXPECT_FALSE(session.debugger.onFrame());
+    session.debugger.sendProcessTag();
+    std::vector<DebuggingTool::Message> frame;
+    for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 25; m = session.tool.read()) frame.push_back(m);
+    EXPECT_EQ(properties(frame, clipId), (std::vector<std::string>{"0=3", "20=-3"}));
+
+    // The clip's object goes (its node let go of it): its id names nothing, the tool is not told (the
+    // clip itself is still there), and nothing more is sent for the focus object.
+    runtime().forgetLegacyObject(clipTimeline());
+    runtime().gc().reap(false);
+    EXPECT_EQ(session.debugger.legacyObject(clipId), nullptr);
+    EXPECT_TRUE(step(session, 12, setProperty(0, "Number", "7")).empty());
+    EXPECT_EQ(read(0), "3");
+}
+
+TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) {
+    loadMovie(10);
+    ScopedRCScriptAtom earlierHolder;
+    ScriptObject* earlier = runtime().newPlainObject();
+    earlierHolder.setObject(earlier);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, false));
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = runtime().newPlainObject();
+    holder.setObject(object);
+    const std::vector<DebuggingTool::Message> made = step(session);
+    ASSERT_EQ(made.size(), 1u);
+    const uint64_t objectId = idOf(made[0]);
+    const std::string id = std::to_string(objectId);
+    // Little-endian bytes in hex.
+    const auto hex = [](uint64_t value) {
+        std::string shown;
+        for (int byte = 0; byte < 8; ++byte, value >>= 8) {
+            shown += "0123456789abcdef"[(value >> 4) & 15];
+            shown += "0123456789abcdef"[value & 15];
+        }
+        return shown;
+    };
+
+    ScriptAtom self;
+    self.makeObject(object);
+    ScriptAtom number;
+    number.makeNumber(runtime(), 2.5);
+    struct Case {
+        const char* name;
+        ScriptAtom value;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"greeting", text("hi"), "10 " + id + " greeting 2 hi"},
+        {"count", number, "28 " + id + " count 0 0000000000000440"},
+        {"small", ScriptAtom(uint64_t{3} << 3), "28 " + id + " small 0 0000000000000840"},
+        {"shown", ScriptAtom::boolean(true), "28 " + id + " shown 1 01"},
+        {"nothing", ScriptAtom::null(), "28 " + id + " nothing 5 "},
+        {"gone", ScriptAtom::undefined(), "28 " + id + " gone 6 "},
+        {"self", self, "28 " + id + " self 3 " + hex(objectId)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)object->setVariable(runtime().internName(c.name), c.value, 0);
+        const std::vector<DebuggingTool::Message> seen = step(session);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(variableNotice(seen[0]), c.shown);
+    }
+    EXPECT_TRUE(object->deleteVariable(runtime().internName("greeting")));
+    const std::vector<DebuggingTool::Message> deleted = step(session);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(variableNotice(deleted[0]), "11 " + id + " greeting");
+
+    // An object made before the session has no id the tool knows: nothing is heard of it.
+    (void)earlier->setVariable(runtime().internName("score"), number, 0);
+    EXPECT_TRUE(step(session).empty());
+
+    // An object whose own id field changes after it was made (as the global object's does) keeps the
+    // id the tool heard, until it goes.
+    ScopedRCScriptAtom renamedHolder;
+    ScriptObject* renamed = runtime().newPlainObject();
+    renamedHolder.setObject(renamed);
+    const std::vector<DebuggingTool::Message> renamedMade = step(session);
+    ASSERT_EQ(renamedMade.size(), 1u);
+    renamed->setDebuggerId(ScriptObject::kGlobalObjectDebuggerId);
+    (void)renamed->setVariable(runtime().internName("shown"), ScriptAtom::boolean(false), 0);
+    renamedHolder.release();
+    runtime().gc().reap(false);
+    const std::vector<DebuggingTool::Message> renamedSeen = step(session);
+    ASSERT_EQ(renamedSeen.size(), 2u);
+    EXPECT_EQ(variableNotice(renamedSeen[0]), "28 " + std::to_string(idOf(renamedMade[0])) + " shown 1 00");
+    EXPECT_EQ(renamedSeen[1].number, 4);
+    EXPECT_EQ(idOf(renamedSeen[1]), idOf(renamedMade[0]));
+    EXPECT_EQ(session.debugger.legacyObject(idOf(renamedMade[0])), nullptr);
+}
+
+TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {
+    loadMovie(10);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, true));
+    ScopedRCScriptAtom holder;
+    ScriptObject* object = runtime().newPlainObject();
+    holder.setObject(object);
+    (void)object->setVariable(runtime().internName("score"), text("1"), 0);
+    (void)object->setVariable(runtime().internName("$version"), text("LUM 10,0"), 0);
+    EXPECT_TRUE(object->deleteVariable(runtime().internName("score")));
+    const std::vector<DebuggingTool::Message> seen = step(session);
+    ASSERT_EQ(seen.size(), 1u) << "neither the new object nor the score nor its deletion";
+    EXPECT_EQ(variableNotice(seen[0]).substr(0, 3), "10 ");
+    EXPECT_NE(variableNotice(seen[0]).find(" $version 2 LUM 10,0"), std::string::npos);
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {

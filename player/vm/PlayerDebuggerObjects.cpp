@@ -1,0 +1,168 @@
+// The legacy objects the tool names by debugger id, and the focus object whose built-in clip
+// properties the tool watches and sets.
+
+#include <cstring>
+#include <string>
+
+#include "player/core/PlayerVm.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectHandle.h"
+#include "player/legacy/SecurityContextScope.h"
+#include "player/movie/ScriptThread.h"
+#include "player/vm/DebuggerTypedText.h"
+#include "player/vm/PlayerDebugger.h"
+
+namespace lumio {
+
+static_assert(LegacyRuntime::kClipPropertyCount == 22, "the focus object mirrors every built-in clip property");
+
+namespace {
+
+// The type codes of values in variable notices.
+enum class LegacyValueCode : uint16_t { kNumber = 0, kBoolean = 1, kString = 2, kObject = 3, kMovieClip = 4, kNull = 5, kUndefined = 6 };
+
+// The object a movie-clip value's handle finds; null for none.
+ScriptObject* clipObjectOf(const ScriptAtom& value) {
+    return value.handleValue() != nullptr ? value.handleValue()->object() : nullptr;
+}
+
+}  // namespace
+
+void PlayerDebugger::legacyObjectCreated(ScriptObject& object) {
+    const auto [entry, made] = legacyObjects_.try_emplace(&object, nextLegacyObjectId_);
+    if (!made) return;
+    ++nextLegacyObjectId_;
+    if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kNewObject, {entry->second});
+}
+
+void PlayerDebugger::legacyObjectGone(ScriptObject& object, bool clipObject) {
+    const auto found = legacyObjects_.find(&object);
+    if (found == legacyObjects_.end()) return;
+    const uint64_t id = found->second;
+    legacyObjects_.erase(found);
+    if (focusObject_ == &object) focusObject_ = nullptr;
+    if (!clipObject && isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveObject, {id});
+}
+
+void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value,
+                                           uint16_t flags) {
+    const uint64_t id = legacyObjectId(&object);
+    if (!isConnected() || id == 0) return;
+    LegacyRuntime& runtime = object.runtime();
+    std::string nameText = atomToText(runtime, name);
+    if (squelch_ && nameText != "$version") return;
+    const ScriptAtom held = value.unwrapped();
+    const auto typed = [&](LegacyValueCode code, const ByteOutputBuffer& bytes) {
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kTypedVariable,
+                            {id, std::move(nameText), uint64_t{static_cast<uint16_t>(code)}, uint64_t{flags}, debuggerBytes(bytes)});
+    };
+    ByteOutputBuffer bytes;
+    switch (held.kind()) {
+        case ScriptAtom::Kind::kString:
+        case ScriptAtom::Kind::kName:
+            writeDebuggerNotice(outgoing_, DebuggerNotice::kStringVariable,
+                                {id, std::move(nameText), uint64_t{static_cast<uint16_t>(LegacyValueCode::kString)},
+                                 uint64_t{flags}, atomToText(runtime, held)});
+            return;
+        case ScriptAtom::Kind::kInteger:
+        case ScriptAtom::Kind::kNumber: {
+            const double number = atomToNumber(runtime, held);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &number, sizeof bits);
+            bytes.putU64(bits);
+            return typed(LegacyValueCode::kNumber, bytes);
+        }
+        case ScriptAtom::Kind::kBoolean:
+            bytes.putU8(held.booleanValue() ? 1 : 0);
+            return typed(LegacyValueCode::kBoolean, bytes);
+        case ScriptAtom::Kind::kObject:
+            bytes.putU64(legacyObjectId(held.objectValue()));
+            return typed(LegacyValueCode::kObject, bytes);
+        case ScriptAtom::Kind::kMovieClip:
+            bytes.putU64(legacyObjectId(clipObjectOf(held)));
+            return typed(LegacyValueCode::kMovieClip, bytes);
+        case ScriptAtom::Kind::kNull: return typed(LegacyValueCode::kNull, bytes);
+        default: return typed(LegacyValueCode::kUndefined, bytes);
+    }
+}
+
+void PlayerDebugger::legacyVariableDeleted(ScriptObject& object, const ScriptAtom& name) {
+    const uint64_t id = legacyObjectId(&object);
+    if (!isConnected() || squelch_ || id == 0) return;
+    writeDebuggerNotice(outgoing_, DebuggerNotice::kDeleteVariable, {id, atomToText(object.runtime(), name)});
+}
+
+ScriptObject* PlayerDebugger::legacyObject(uint64_t id) const {
+    // Asked only by the tool's requests: a walk is cheap enough.
+    for (const auto& [object, objectId] : legacyObjects_) {
+        if (objectId == id) return object;
+    }
+    return nullptr;
+}
+
+uint64_t PlayerDebugger::legacyObjectId(ScriptObject* object) const {
+    const auto found = legacyObjects_.find(object);
+    return found != legacyObjects_.end() ? found->second : 0;
+}
+
+void PlayerDebugger::setFocusObject(uint64_t id) {
+    ScriptObject* object = id != 0 ? legacyObject(id) : nullptr;
+    if (object == nullptr) return;
+    focusObject_ = object;
+    focusValues_.fill(std::nullopt);
+    sendFocusProperties();
+}
+
+void PlayerDebugger::setFocusProperty(uint32_t index, std::string_view text, std::string_view type) {
+    ScriptObject* focus = focusObject_;
+    if (focus == nullptr || focus->getClip() == nullptr || index >= kFocusPropertyCount) return;
+    LegacyRuntime& runtime = focus->runtime();
+    ScopedRCScriptAtom value;
+    switch (debuggerValueType(type)) {
+        case DebuggerValueType::kString: value.setCString(runtime, std::string(text).c_str(), runtime.contentVersion()); break;
+        case DebuggerValueType::kNumber: value.setNumber(runtime, parseDebuggerNumber(text)); break;
+        case DebuggerValueType::kBoolean: value.setBoolean(parseDebuggerBoolean(text)); break;
+        case DebuggerValueType::kNull: value.setNull(); break;
+        case DebuggerValueType::kUndefined: break;
+    }
+    {
+        // Written as the root movie's content would write it: a clip of privileged content stays as it is.
+        PlayerVm* vm = runtime.player().vm();
+        ScriptPlayer* root = runtime.rootMovie();
+        const SecurityContextScope scope(runtime, vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr);
+        runtime.setClipProperty(*focus, static_cast<int32_t>(index), value);
+    }
+    sendFocusProperties();
+}
+
+std::optional<std::string> PlayerDebugger::focusValueText(ScriptObject& focus, uint32_t index) const {
+    ScopedRCScriptAtom value;
+    if (!focus.runtime().getClipProperty(*focus.getClip(), static_cast<int32_t>(index), &value)) return std::nullopt;
+    switch (value.kind()) {
+        case ScriptAtom::Kind::kUndefined: return std::nullopt;
+        case ScriptAtom::Kind::kObject: return std::to_string(legacyObjectId(value.objectValue()));
+        case ScriptAtom::Kind::kMovieClip: {
+            const uint64_t id = legacyObjectId(clipObjectOf(value));
+            return id != 0 ? std::optional(std::to_string(id)) : std::nullopt;
+        }
+        default: return atomToText(focus.runtime(), value);
+    }
+}
+
+void PlayerDebugger::sendFocusProperties() {
+    ScriptObject* focus = focusObject_;
+    if (!isConnected() || focus == nullptr || focus->getClip() == nullptr || focus->getClip()->rootObject() == nullptr) return;
+    const uint64_t focusId = legacyObjectId(focus);
+    for (uint32_t index = 0; index < kFocusPropertyCount; ++index) {
+        std::optional<std::string> text = focusValueText(*focus, index);
+        if (text == focusValues_[index]) continue;
+        focusValues_[index] = text;
+        writeDebuggerNotice(outgoing_, DebuggerNotice::kPropertyValue,
+                            {focusId, uint64_t{index}, std::move(text).value_or("undefined")});
+    }
+}
+
+}  // namespace lumio
