@@ -46,6 +46,20 @@ void Rasterizer::startCellRow() {
     cellSub_ = 0;
 }
 
+// Inlined into the span recording: it runs for every span with whole pixels.
+inline void Rasterizer::keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack) {
+    if (cellSub_ == 0) {
+        uniformSpans_.push_back({p0, p1, stack});
+        return;
+    }
+    // Spans arrive left to right: the candidates ending at or before p0 meet no later span.
+    while (uniformCursor_ < uniformSpans_.size() && uniformSpans_[uniformCursor_].p1 <= p0) ++uniformCursor_;
+    for (size_t k = uniformCursor_; k < uniformSpans_.size() && uniformSpans_[k].p0 < p1; ++k) {
+        const UniformSpan& u = uniformSpans_[k];
+        if (u.stack == stack) keptSpans_.push_back({std::max(u.p0, p0), std::min(u.p1, p1), stack});
+    }
+}
+
 void Rasterizer::recordCellSpan(int32_t x0, int32_t x1) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
@@ -71,19 +85,6 @@ void Rasterizer::recordCellSpan(int32_t x0, int32_t x1) {
     steps[p1 + 1] -= color * h;
     const int32_t firstWhole = g > 0 ? p0 + 1 : p0;
     if (firstWhole < p1) keepUniformPixels(firstWhole, p1, stack.index);
-}
-
-void Rasterizer::keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack) {
-    if (cellSub_ == 0) {
-        uniformSpans_.push_back({p0, p1, stack});
-        return;
-    }
-    // Spans arrive left to right: the candidates ending at or before p0 meet no later span.
-    while (uniformCursor_ < uniformSpans_.size() && uniformSpans_[uniformCursor_].p1 <= p0) ++uniformCursor_;
-    for (size_t k = uniformCursor_; k < uniformSpans_.size() && uniformSpans_[k].p0 < p1; ++k) {
-        const UniformSpan& u = uniformSpans_[k];
-        if (u.stack == stack) keptSpans_.push_back({std::max(u.p0, p0), std::min(u.p1, p1), stack});
-    }
 }
 
 void Rasterizer::finishCellRow() {
