@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <utility>
 
 namespace lumio {
@@ -78,9 +79,29 @@ inline RPixel blendOne(const RPixel& s, const RPixel& d, uint8_t mode) {
             static_cast<uint16_t>(blendAlpha(mode, s.alpha, d.alpha) & 0xff)};
 }
 
+// Four channels side by side, in the order an RPixel holds them.
+using PixelLanes16 = uint16_t __attribute__((vector_size(8)));
+using PixelLanes = uint32_t __attribute__((vector_size(16)));
+
+// Multiply on all four channels at once: its alpha rule is the colour formula applied to the
+// alphas, (255 - sa) * da + 255 * sa, rounded alike (checked over every pair of alphas).
+inline RPixel multiplyLanes(const RPixel& s, const RPixel& d) {
+    const PixelLanes sc = __builtin_convertvector(std::bit_cast<PixelLanes16>(s), PixelLanes);
+    const PixelLanes dc = __builtin_convertvector(std::bit_cast<PixelLanes16>(d), PixelLanes);
+    const PixelLanes sa = PixelLanes{} + static_cast<uint32_t>(s.alpha);
+    const PixelLanes da = PixelLanes{} + static_cast<uint32_t>(d.alpha);
+    const PixelLanes x = (255 - sa) * dc + (dc - da + 255) * sc;
+    const PixelLanes q = ((x + (x >> 8) + 1) >> 8) & 0xff;
+    return std::bit_cast<RPixel>(__builtin_convertvector(q, PixelLanes16));
+}
+
 // The mode's loop over a run, the mode fixed at compile time.
 template <uint8_t Mode>
 void blendLoop(const RPixel* src, RPixel* dst, int32_t n, bool solidSource) {
+    if constexpr (Mode == static_cast<uint8_t>(BlendMode::Multiply)) {
+        for (int32_t i = 0; i < n; ++i) dst[i] = multiplyLanes(solidSource ? *src : src[i], dst[i]);
+        return;
+    }
     if (solidSource) {
         const RPixel s = *src;
         for (int32_t i = 0; i < n; ++i) dst[i] = blendOne(s, dst[i], Mode);
