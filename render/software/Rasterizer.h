@@ -33,7 +33,8 @@ struct RasterQuality {
 // The CPU rasteriser bound to one target surface. A frame is: reset, background, shapes (edges with
 // their prepared fills), paint. Edges are bucketed by first row; painting walks the rows of the
 // pending area, keeps the crossing edges sorted by x, tracks the stack of fills under each span and
-// paints spans directly (factor 1) or records subpixel coverage runs and resolves them per pixel row.
+// paints spans directly (factor 1) or, supersampled, sums the samples' colours per pixel row (every
+// stack solid) or records subpixel coverage runs and resolves them per pixel row.
 // Large paints are split into horizontal bands painted by worker rasterisers on other threads.
 class Rasterizer {
 public:
@@ -183,6 +184,8 @@ private:
     void appendStack(RRun& run, uint32_t stackIndex);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
+    // Starts a pixel row of the stack lookups: drops the kept stacks when there are too many.
+    void boundKeptStacks();
     void startPixelRow();
     // Drops the stacks kept and the fill sets they were found for (fills are freed between paints).
     void forgetStacks();

@@ -6,9 +6,8 @@
 // the prefix pass jumps over them (no step falls inside one).
 #include <algorithm>
 #include <bit>
-#include <climits>
+#include <cstdint>
 
-#include "render/software/RasterAllocators.h"
 #include "render/software/Rasterizer.h"
 
 namespace lumio {
@@ -29,11 +28,7 @@ bool Rasterizer::stacksAreSolid() const {
 }
 
 void Rasterizer::startCellRow() {
-    if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4 ||
-        fillSetEntries_ > 2 * kMaxKeptStacks) {
-        forgetStacks();
-    }
-    orderTies_ = false;
+    boundKeptStacks();
     cellOrigin_ = clip_.xmin >> shift_;
     // Two cells past the last pixel take the closing steps of a span ending at the clip.
     const size_t needed = static_cast<size_t>((clip_.xmax >> shift_) - cellOrigin_ + 3);

@@ -133,7 +133,7 @@ void Rasterizer::forgetStacks() {
     }
 }
 
-void Rasterizer::startPixelRow() {
+void Rasterizer::boundKeptStacks() {
     // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
     // mostly meets the sets of this one. Only their numbers are bounded.
     if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4 ||
@@ -141,6 +141,10 @@ void Rasterizer::startPixelRow() {
         forgetStacks();
     }
     orderTies_ = false;
+}
+
+void Rasterizer::startPixelRow() {
+    boundKeptStacks();
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
 }
