@@ -33,7 +33,8 @@ struct RasterQuality {
 // The CPU rasteriser bound to one target surface. A frame is: reset, background, shapes (edges with
 // their prepared fills), paint. Edges are bucketed by first row; painting walks the rows of the
 // pending area, keeps the crossing edges sorted by x, tracks the stack of fills under each span and
-// paints spans directly (factor 1) or records subpixel coverage runs and resolves them per pixel row.
+// paints spans directly (factor 1) or, supersampled, sums the samples' colours per pixel row (every
+// stack solid) or records subpixel coverage runs and resolves them per pixel row.
 // Large paints are split into horizontal bands painted by worker rasterisers on other threads.
 class Rasterizer {
 public:
@@ -168,9 +169,14 @@ private:
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    // The index of the current span's stack (kNoStack when nothing is visible): looked up by the set
-    // of fills in the fill list, else collected, kept and remembered for that set.
-    [[nodiscard]] uint32_t currentStackIndex();
+    // The index of the current span's stack (kNoStack when nothing is visible) and, when it holds
+    // solid colours, its composited colour as four 16-bit lanes: looked up by the set of fills in
+    // the fill list, else collected, kept and remembered for that set.
+    struct StackRef {
+        uint32_t index;
+        uint64_t color;
+    };
+    [[nodiscard]] StackRef currentStack();
     static constexpr uint32_t kNoStack = UINT32_MAX;
     // The index of the kept stack equal to `stack`, added when it is new.
     [[nodiscard]] uint32_t internStack(const VisibleStack& stack);
@@ -178,11 +184,27 @@ private:
     void appendStack(RRun& run, uint32_t stackIndex);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
+    // Starts a pixel row of the stack lookups: drops the kept stacks when there are too many.
+    void boundKeptStacks();
     void startPixelRow();
     // Drops the stacks kept and the fill sets they were found for (fills are freed between paints).
     void forgetStacks();
     static constexpr size_t kMaxKeptStacks = 8192;
     void resolveRow();
+    // The resolve of paints whose stacks are all solid colours: per pixel row, each span adds its
+    // stack's colour once per covered sample to the cells (four 16-bit channel sums in one word,
+    // kept as steps that a prefix pass sums). Pixels whose samples all hold one stack go to
+    // `paintUniformRun`; the others are the truncated mean of their samples, as the run resolve
+    // gives.
+    [[nodiscard]] bool stacksAreSolid() const;
+    void startCellRow();
+    void recordCellSpan(int32_t x0, int32_t x1);
+    // Whole pixels p0..p1-1 of the current subpixel row hold `stack`: on the first row they are
+    // candidates for pixels of one stack, on later rows the candidates are cut to them.
+    void keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack);
+    void finishCellRow();
+    void resolveCellRow();
+    void writeCellPixel(int32_t x, uint64_t sum);
     void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack);
     void resolveMixedPixels(RRun& run, int32_t p0, int32_t p1);
     void runColor(RRun& run, int32_t x, RPixel& sum);
@@ -233,12 +255,31 @@ private:
         uint64_t setCheck;
         uint32_t generation;
         uint32_t stack;
+        uint64_t color;  // the stack's colour, as `StackRef` gives it
     };
     std::vector<FillSetSlot> fillSetTable_;
+    // The sets met last, direct-mapped by key: a pixel row mostly meets the sets of the rows above,
+    // and this small table answers them without a miss in the large one.
+    static constexpr size_t kRecentFillSets = 256;
+    std::array<FillSetSlot, kRecentFillSets> recentFillSets_{};
     size_t fillSetEntries_ = 0;
     uint64_t fillSetKey_ = 0;
     uint64_t fillSetCheck_ = 0;
     bool orderTies_ = false;  // two linked fills shared an order on this pixel row
+    // Whole pixels p0 <= p < p1 whose samples hold one stack.
+    struct UniformSpan {
+        int32_t p0, p1;
+        uint32_t stack;
+    };
+    bool solidCells_ = false;  // this paint resolves through cells
+    // Per pixel of the row in hand (index pixel - cellOrigin_), the change of the samples' colour
+    // sum from that pixel on; zero outside the pixel row being recorded.
+    std::vector<uint64_t> cellSteps_;
+    std::vector<UniformSpan> uniformSpans_, keptSpans_;
+    size_t uniformCursor_ = 0;
+    int32_t cellSub_ = 0;  // subpixel rows recorded in this pixel row
+    int32_t cellOrigin_ = 0;
+    int32_t cellMin_ = 0, cellMax_ = -1;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

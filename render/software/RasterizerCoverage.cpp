@@ -128,11 +128,12 @@ void Rasterizer::forgetStacks() {
         // The generation wrapped: slots of generation 0 are stale, so start the tables afresh.
         stackTable_.assign(stackTable_.size(), StackSlot{0, 0});
         fillSetTable_.assign(fillSetTable_.size(), FillSetSlot{});
+        recentFillSets_.fill(FillSetSlot{});
         stackGeneration_ = 1;
     }
 }
 
-void Rasterizer::startPixelRow() {
+void Rasterizer::boundKeptStacks() {
     // A stack and the set of fills it was found for hold for the whole paint: the next pixel row
     // mostly meets the sets of this one. Only their numbers are bounded.
     if (rowStacks_.size() > kMaxKeptStacks || rowStackFills_.size() > kMaxKeptStacks * 4 ||
@@ -140,6 +141,10 @@ void Rasterizer::startPixelRow() {
         forgetStacks();
     }
     orderTies_ = false;
+}
+
+void Rasterizer::startPixelRow() {
+    boundKeptStacks();
     runs_ = newRun(clip_.xmin, clip_.xmax);
     runCursor_ = runs_;
 }
@@ -148,7 +153,7 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
     if (x0 >= x1 || !runCursor_) return;
-    const uint32_t stackIndex = currentStackIndex();
+    const uint32_t stackIndex = currentStack().index;
     if (stackIndex == kNoStack) return;
     RRun* run = runCursor_;
     while (run && run->x1 <= x0) run = run->next;
@@ -192,24 +197,34 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
     }
 }
 
-uint32_t Rasterizer::currentStackIndex() {
+Rasterizer::StackRef Rasterizer::currentStack() {
     const auto collect = [this] {
         VisibleStack stack;
         collectStack(stack);
-        return stack.count == 0 ? kNoStack : internStack(stack);
+        const uint32_t index = stack.count == 0 ? kNoStack : internStack(stack);
+        return StackRef{index, index == kNoStack ? 0 : std::bit_cast<uint64_t>(rowStacks_[index].color)};
     };
     // With shared orders the list's order depends on the order of crossing: the set does not fix it.
     if (orderTies_) return collect();
+    FillSetSlot& recent = recentFillSets_[(fillSetKey_ >> 24) & (kRecentFillSets - 1)];
+    if (recent.generation == stackGeneration_ && recent.setKey == fillSetKey_ && recent.setCheck == fillSetCheck_) {
+        return {recent.stack, recent.color};
+    }
     // The table is kept at most half full, so a probe ends at a free slot; it grows only when a
     // set is entered.
     if (!fillSetTable_.empty()) {
         const size_t mask = fillSetTable_.size() - 1;
         for (size_t slot = fillSetKey_ & mask; fillSetTable_[slot].generation == stackGeneration_; slot = (slot + 1) & mask) {
             const FillSetSlot& entry = fillSetTable_[slot];
-            if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) return entry.stack;
+            if (entry.setKey == fillSetKey_ && entry.setCheck == fillSetCheck_) {
+                recent = entry;
+                return {entry.stack, entry.color};
+            }
         }
     }
-    const uint32_t stack = collect();
+    const StackRef stack = collect();
+    const FillSetSlot entered{fillSetKey_, fillSetCheck_, stackGeneration_, stack.index, stack.color};
+    recent = entered;
     if (fillSetTable_.size() < 2 * (fillSetEntries_ + 1)) {
         std::vector<FillSetSlot> grown(std::max<size_t>(256, 2 * fillSetTable_.size()), FillSetSlot{});
         const size_t mask = grown.size() - 1;
@@ -224,7 +239,7 @@ uint32_t Rasterizer::currentStackIndex() {
     const size_t mask = fillSetTable_.size() - 1;
     size_t slot = fillSetKey_ & mask;
     while (fillSetTable_[slot].generation == stackGeneration_) slot = (slot + 1) & mask;
-    fillSetTable_[slot] = {fillSetKey_, fillSetCheck_, stackGeneration_, stack};
+    fillSetTable_[slot] = entered;
     ++fillSetEntries_;
     return stack;
 }

@@ -355,6 +355,8 @@ void Rasterizer::paint() {
         baseLayer_ = fillOpaqueWhite;
     }
     floatEdges_ = contentVersion_ > 12;
+    // The cells sum 8-bit channels; linear light needs the run resolve's conversions.
+    solidCells_ = factor_ > 1 && !(linear_ && factor_ >= 8) && stacksAreSolid();
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
     const int32_t left = std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_));
@@ -382,6 +384,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.buckets_ = buckets_;
     worker.rowCount_ = rowCount_;
     worker.floatEdges_ = floatEdges_;
+    worker.solidCells_ = solidCells_;
     worker.factor_ = factor_;
     worker.shift_ = shift_;
     worker.bitmapFlags_ = bitmapFlags_;
@@ -465,6 +468,17 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
             paintAlignedRows(row, stop);
             row = stop;
             if (row < end) activateRow(row);
+            continue;
+        }
+        if (solidCells_) {
+            startCellRow();
+            for (int32_t sub = 0; sub < factor_ && row < end; ++sub) {
+                sortActive();
+                scanRow(row);
+                finishCellRow();
+                if (++row < end) activateRow(row);
+            }
+            resolveCellRow();
             continue;
         }
         startPixelRow();

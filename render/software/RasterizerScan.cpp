@@ -462,6 +462,8 @@ void Rasterizer::flushSpan(int32_t x) {
     if (x <= x0) return;
     if (factor_ == 1) {
         paintSpan(x0, x);
+    } else if (solidCells_) {
+        recordCellSpan(x0, x);
     } else {
         recordSpan(x0, x);
     }

@@ -1,0 +1,123 @@
+// The solid resolve: supersampled paints whose stacks hold solid colours only sum their samples in
+// per-row cells instead of recording coverage runs. A span adds its stack's composited colour once
+// per covered sample, as steps in the colour sum at its two end pixels and the pixels after them;
+// one prefix pass over the pixel row turns the steps into each pixel's sum. Pixels whose samples
+// all hold one stack are found by intersecting the rows' whole-pixel spans and painted as runs;
+// the prefix pass jumps over them (no step falls inside one).
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+bool Rasterizer::stacksAreSolid() const {
+    if (!buckets_) return false;
+    for (const REdge* head : *buckets_) {
+        for (const REdge* e = head; e; e = e->rowNext) {
+            for (const RColor* fill : {e->fill1, e->fill2}) {
+                if (!fill || fill->kind == FillKind::Clip) continue;
+                // A stack of colours each with some alpha has some alpha: a pixel's sum is zero
+                // exactly when none of its samples is covered.
+                if (fill->kind != FillKind::Solid || fill->blendGroup || fill->color.alpha == 0) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Rasterizer::startCellRow() {
+    boundKeptStacks();
+    cellOrigin_ = clip_.xmin >> shift_;
+    // Two cells past the last pixel take the closing steps of a span ending at the clip.
+    const size_t needed = static_cast<size_t>((clip_.xmax >> shift_) - cellOrigin_ + 3);
+    if (cellSteps_.size() < needed) cellSteps_.resize(needed, 0);
+    cellMin_ = INT32_MAX;
+    cellMax_ = INT32_MIN;
+    uniformSpans_.clear();
+    keptSpans_.clear();
+    uniformCursor_ = 0;
+    cellSub_ = 0;
+}
+
+// Inlined into the span recording: it runs for every span with whole pixels.
+inline void Rasterizer::keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack) {
+    if (cellSub_ == 0) {
+        uniformSpans_.push_back({p0, p1, stack});
+        return;
+    }
+    // Spans arrive left to right: the candidates ending at or before p0 meet no later span.
+    while (uniformCursor_ < uniformSpans_.size() && uniformSpans_[uniformCursor_].p1 <= p0) ++uniformCursor_;
+    for (size_t k = uniformCursor_; k < uniformSpans_.size() && uniformSpans_[k].p0 < p1; ++k) {
+        const UniformSpan& u = uniformSpans_[k];
+        if (u.stack == stack) keptSpans_.push_back({std::max(u.p0, p0), std::min(u.p1, p1), stack});
+    }
+}
+
+void Rasterizer::recordCellSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1) return;
+    const StackRef stack = currentStack();
+    if (stack.index == kNoStack) return;
+    // Solid stacks hold 8-bit channels: even 256 samples of one pixel stay within a 16-bit lane.
+    const uint64_t color = stack.color;
+    const int32_t f = factor_;
+    const int32_t p0 = x0 >> shift_;
+    const auto g = static_cast<uint64_t>(x0 & (f - 1));
+    const int32_t p1 = x1 >> shift_;
+    const auto h = static_cast<uint64_t>(x1 & (f - 1));
+    uint64_t* steps = cellSteps_.data() - cellOrigin_;
+    cellMin_ = std::min(cellMin_, p0);
+    cellMax_ = std::max(cellMax_, p1);
+    // The first pixel gets the samples from x0 on, the pixels after it whole ones; from the last
+    // pixel on, the samples from x1 on are taken away again.
+    const auto whole = static_cast<uint64_t>(f);
+    steps[p0] += color * (whole - g);
+    steps[p0 + 1] += color * g;
+    steps[p1] -= color * (whole - h);
+    steps[p1 + 1] -= color * h;
+    const int32_t firstWhole = g > 0 ? p0 + 1 : p0;
+    if (firstWhole < p1) keepUniformPixels(firstWhole, p1, stack.index);
+}
+
+void Rasterizer::finishCellRow() {
+    if (cellSub_++ > 0) {
+        uniformSpans_.swap(keptSpans_);
+        keptSpans_.clear();
+    }
+    uniformCursor_ = 0;
+}
+
+void Rasterizer::resolveCellRow() {
+    // A pixel row cut short by the band has no pixel whose every sample row was recorded.
+    if (cellSub_ < factor_) uniformSpans_.clear();
+    if (cellMin_ > cellMax_) return;
+    uint64_t* steps = cellSteps_.data() - cellOrigin_;
+    uint64_t sum = 0;
+    size_t next = 0;
+    for (int32_t x = cellMin_; x <= cellMax_;) {
+        sum += steps[x];
+        steps[x] = 0;
+        if (next < uniformSpans_.size() && uniformSpans_[next].p0 == x) {
+            const UniformSpan& span = uniformSpans_[next++];
+            paintUniformRun(span.p0, span.p1, rowStacks_[span.stack]);
+            x = span.p1;
+            continue;
+        }
+        if (sum != 0) writeCellPixel(x, sum);
+        ++x;
+    }
+    // The step after the last pixel only closes the sums.
+    steps[cellMax_ + 1] = 0;
+}
+
+void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
+    const RPixel sums = std::bit_cast<RPixel>(sum);
+    const int32_t twoShift = 2 * shift_;
+    writePixel(x, {static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
+                   static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)});
+}
+
+}  // namespace lumio
