@@ -7,10 +7,6 @@
 
 namespace vexcore {
 
-TryFrame::~TryFrame() {
-    if (linked_) endTry();
-}
-
 void TryFrame::beginTry(VmCore& core) {
     // 1. Chain onto the core's innermost frame.
     core_ = &core;
@@ -24,11 +20,6 @@ void TryFrame::beginTry(VmCore& core) {
     savedScratchTop_ = core.gc()->scratchStack().top();
     savedFrameList_ = core.innermostFrame();
     linked_ = true;
-}
-
-void TryFrame::endTry() {
-    if (!linked_) return;
-    unlink();
 }
 
 void TryFrame::beginCatch() {

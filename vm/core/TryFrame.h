@@ -38,14 +38,16 @@ public:
     TryFrame& operator=(const TryFrame&) = delete;
     // A frame still linked when its owner's native frame goes (a non-script C++ exception left the
     // region) is unlinked as on a normal exit.
-    ~TryFrame();
+    ~TryFrame() { endTry(); }
 
     // Links the frame as the core's innermost and records what a catch puts back. The catch kind
     // becomes kScriptHandlers; an owner of another kind sets its own afterwards.
     void beginTry(VmCore& core);
     // Unlinks on the normal exit of the region; nothing for a frame that is not linked. The call-stack
-    // record top stays as the region left it.
-    void endTry();
+    // record top stays as the region left it. Inline: most frames are unlinked by now when they go.
+    void endTry() {
+        if (linked_) unlink();
+    }
     // The first step of a catch: unlinks the frame, restores the saved state and runs the core's
     // stack-recovery hook with the catch kind. The owner may link the frame again afterwards.
     void beginCatch();
