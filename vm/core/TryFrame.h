@@ -60,7 +60,7 @@ public:
         linked_ = true;
     }
     // Unlinks on the normal exit of the region; nothing for a frame that is not linked. The call-stack
-    // record top stays as the region left it. Inline: most frames are unlinked by now when they go.
+    // record top stays as the region left it.
     void endTry() {
         if (linked_) unlink();
     }
