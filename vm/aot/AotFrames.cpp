@@ -96,12 +96,4 @@ ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex)
     return definition;
 }
 
-ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex) {
-    BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
-    if (cache != nullptr && multinameIndex - 1 < cache->count()) {
-        if (ScriptObject* definition = cache->get(multinameIndex - 1)) return definition;
-    }
-    return aotResolveDefinitionCache(env, multinameIndex);
-}
-
 }  // namespace vexcore

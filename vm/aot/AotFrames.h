@@ -63,6 +63,8 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ExecutionObserver.h"
@@ -186,7 +188,14 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
 // #1008 when two do; the cache keeps nothing then, so a later call tries again.
 [[nodiscard]] ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex);
 // The cached definition when there is one, else the resolution above (blockEnv: env's block
-// environment, which compiled code keeps at hand).
-[[nodiscard]] ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex);
+// environment, which compiled code keeps at hand). Inline: a compiled body that reads a package
+// variable pays a few loads and compares for it, not a call.
+[[nodiscard]] inline ScriptObject* aotFindDefinition(MethodEnv* env, BlockEnv* blockEnv, uint32_t multinameIndex) {
+    BlockEnvDefinitionCache* cache = blockEnv->definitionCache();
+    if (cache != nullptr && multinameIndex - 1 < cache->count()) [[likely]] {
+        if (ScriptObject* definition = cache->get(multinameIndex - 1)) [[likely]] return definition;
+    }
+    return aotResolveDefinitionCache(env, multinameIndex);
+}
 
 }  // namespace vexcore

@@ -201,8 +201,6 @@ Atom getLex(MethodState& st, uint32_t index, int32_t depth) {
     return aotGetProperty(st.frame, &name, object);
 }
 
-Atom findDef(MethodState& st, uint32_t index) { return objectAtom(aotFindDefinition(st.env, st.blockEnv, index)); }
-
 // ---- Calls ----------------------------------------------------------------------------------------------------
 
 namespace {

@@ -136,7 +136,9 @@ void setSuper(MethodState& st, uint32_t name, Atom* base, int32_t parts);
 // base: the run-time parts (none for most names); the scope stack up to depth is searched.
 [[nodiscard]] Atom findProperty(MethodState& st, uint32_t name, Atom* base, int32_t parts, int32_t depth, bool strict);
 [[nodiscard]] Atom getLex(MethodState& st, uint32_t name, int32_t depth);
-[[nodiscard]] Atom findDef(MethodState& st, uint32_t name);
+[[nodiscard]] inline Atom findDef(MethodState& st, uint32_t name) {
+    return objectAtom(aotFindDefinition(st.env, st.blockEnv, name));
+}
 
 // ---- Calls (base: receiver or function, as the instruction has it) ----------------------------------------------
 

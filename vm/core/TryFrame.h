@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
+#include "platform/gc/GC.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/ScriptThrower.h"
 #include "vm/core/VmCore.h"
@@ -38,14 +40,30 @@ public:
     TryFrame& operator=(const TryFrame&) = delete;
     // A frame still linked when its owner's native frame goes (a non-script C++ exception left the
     // region) is unlinked as on a normal exit.
-    ~TryFrame();
+    ~TryFrame() { endTry(); }
 
     // Links the frame as the core's innermost and records what a catch puts back. The catch kind
-    // becomes kScriptHandlers; an owner of another kind sets its own afterwards.
-    void beginTry(VmCore& core);
+    // becomes kScriptHandlers; an owner of another kind sets its own afterwards. Inline: every call
+    // the engine makes into script code (each event listener walk) sets one up.
+    void beginTry(VmCore& core) {
+        // 1. Chain onto the core's innermost frame.
+        core_ = &core;
+        previous_ = core.innermostTryFrame();
+        // 2. The outermost region of this core on this thread fixes the native stack base.
+        if (previous_ == nullptr) [[unlikely]] core.setStackBaseFromThread();
+        // 3. Become the innermost frame and record what a catch restores.
+        core.setInnermostTryFrame(this);
+        savedRecordTop_ = core.callStack().recordTop();
+        catchKind_ = kScriptHandlers;
+        savedScratchTop_ = core.gc()->scratchStack().top();
+        savedFrameList_ = core.innermostFrame();
+        linked_ = true;
+    }
     // Unlinks on the normal exit of the region; nothing for a frame that is not linked. The call-stack
     // record top stays as the region left it.
-    void endTry();
+    void endTry() {
+        if (linked_) unlink();
+    }
     // The first step of a catch: unlinks the frame, restores the saved state and runs the core's
     // stack-recovery hook with the catch kind. The owner may link the frame again afterwards.
     void beginCatch();
@@ -62,7 +80,16 @@ public:
 
 private:
     // Unlinks the frame and puts back the scratch stack and the script frame list.
-    void unlink();
+    void unlink() {
+        assert(core_->innermostTryFrame() == this && "frames unlink in the reverse order of linking");
+        core_->setInnermostTryFrame(previous_);
+        // Release the scratch memory the region took, popping the segments it pushed (most regions
+        // took none and leave the top where it was).
+        pelgc::ScratchStack& scratch = core_->gc()->scratchStack();
+        if (scratch.top() != savedScratchTop_) [[unlikely]] scratch.release(savedScratchTop_);
+        core_->setInnermostFrame(savedFrameList_);
+        linked_ = false;
+    }
 
     VmCore* core_ = nullptr;
     TryFrame* previous_ = nullptr;

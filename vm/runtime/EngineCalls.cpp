@@ -19,15 +19,19 @@ namespace vexcore {
 
 namespace {
 
-// A random busy-wait of up to the core's timing jitter, so that script code cannot time the moment
-// the engine calls it.
-void applyTimingJitter(const VmCore& core) {
-    const uint32_t micros = core.timingJitterMicros();
-    if (micros == 0) return;
+// The busy-wait of applyTimingJitter, out of line: most cores run without jitter, and the calls
+// into script code then keep no frame for it.
+[[gnu::noinline, gnu::cold]] void waitTimingJitter(uint32_t micros) {
     uint32_t before = 0;
     uint32_t after = 0;
     platform::randomDelaySplit(micros, before, after);
     platform::spinWaitTicks(before);
+}
+
+// A random busy-wait of up to the core's timing jitter, so that script code cannot time the moment
+// the engine calls it.
+void applyTimingJitter(const VmCore& core) {
+    if (const uint32_t micros = core.timingJitterMicros(); micros != 0) [[unlikely]] waitTimingJitter(micros);
 }
 
 }  // namespace
@@ -56,11 +60,11 @@ Atom ScriptObject::callTimed() {
 void OneArgumentEntry::callTimed(Atom receiver, ScriptObject& argument) const {
     VmCore& core = *env_->core();
     applyTimingJitter(core);
-    // The receiver and the argument in their native forms (the object pointer for a class type).
-    const uint64_t receiverWord =
-        receiverKind_ == AotValueKind::kAtom ? receiver : AotValue::unbox(core, receiverKind_, receiver);
-    uint64_t words[2] = {receiverWord,
+    // The receiver and the argument in their native forms (the object pointer for a class type). The
+    // argument's word comes first, so that the unboxing call keeps only the entry across it.
+    uint64_t words[2] = {receiver,
                          parameterType_ != nullptr ? reinterpret_cast<uintptr_t>(&argument) : objectAtom(&argument)};
+    if (receiverKind_ != AotValueKind::kAtom) words[0] = AotValue::unbox(core, receiverKind_, receiver);
     (void)thunk_(code_, env_, words, nullptr, 0);
 }
 

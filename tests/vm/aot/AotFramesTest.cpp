@@ -5,6 +5,7 @@
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/CompiledBlockRecord.h"
+#include "vm/core/ExecutionHooks.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/TryFrame.h"
@@ -65,7 +66,7 @@ TEST_F(AotFramesTest, PoolStringsAndBlocks) {
     EXPECT_EQ(aotPoolForBlock(pool, &neverLoaded), nullptr);
 }
 
-TEST_F(AotFramesTest, DefinitionCacheResolvesOnceAndFailsWithoutCaching) {
+TEST_F(AotFramesTest, DefinitionCacheAnswersUntilTheDefinitionsChange) {
     PoolObject* pool = env()->method()->pool();
     BlockEnvDefinitionCache* cache = env()->blockEnv()->definitionCache();
     ASSERT_NE(cache, nullptr);
@@ -81,6 +82,16 @@ TEST_F(AotFramesTest, DefinitionCacheResolvesOnceAndFailsWithoutCaching) {
     ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
     EXPECT_EQ(owner, script_->global());
     EXPECT_EQ(cache->get(definedIndex - 1), owner);
+    // The lookup answers from the slot while the definitions stay as they were, and looks the name up
+    // again once they change (a slot planted here stands for an answer gone stale).
+    ScriptObject* planted = toplevel().newArray(nullptr, 0);
+    cache->set(definedIndex - 1, planted);
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
+    EXPECT_EQ(owner, planted);
+    ASSERT_NE(core().executionHooks(), nullptr);
+    core().executionHooks()->notifyGlobalDropped();
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), env()->blockEnv(), definedIndex); }), 0);
+    EXPECT_EQ(owner, script_->global());
 }
 
 TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
