@@ -24,7 +24,8 @@ namespace lumio {
 
 namespace {
 
-// Statuses from here on end a network load as an error (after its httpStatus).
+// Statuses from here on end a network load as an error (after its httpStatus), unless the client
+// takes error answers.
 constexpr int32_t kFirstFailingHttpStatus = 400;
 // Redirects a network load follows.
 constexpr int32_t kMaxHttpRedirects = 20;
@@ -104,7 +105,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
       client_(&client),
       postsHeaders_(client.wantsResponseHeaders()),
       rechecksRedirects_(client.redirectRequester() != nullptr),
-      readsErrorBodies_(client.readsErrorBodies()) {}
+      readsErrorBodies_(client.readsErrorBodies() || client.takesErrorAnswers()),
+      takesErrorAnswers_(client.takesErrorAnswers()) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -370,7 +372,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // What arrived stays delivered, also when the body then failed.
     flush();
     if (status != 0) provider.post(Report::Status, status);
-    const bool completed = received && !location && status < kFirstFailingHttpStatus && !stopped();
+    const bool answered = status < kFirstFailingHttpStatus || provider.takesErrorAnswers_;
+    const bool completed = received && !location && answered && !stopped();
     provider.postLast(completed ? Report::Complete : Report::Error);
 }
 

@@ -44,6 +44,10 @@ public:
     // client; asked once, when the stream starts. Without them the client hears the open, the status
     // and the error.
     [[nodiscard]] virtual bool readsErrorBodies() const { return true; }
+    // Whether an http or https error answer is an answer like any other: its length and body reach the
+    // client and it ends with complete rather than error (the status tells the client what it got);
+    // asked once, when the stream starts.
+    [[nodiscard]] virtual bool takesErrorAnswers() const { return false; }
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
@@ -130,6 +134,7 @@ private:
     const bool postsHeaders_;
     const bool rechecksRedirects_;
     const bool readsErrorBodies_;
+    const bool takesErrorAnswers_;
     std::optional<PendingRedirect> pendingRedirect_;
     std::atomic<bool> cancelled_{false};
 };
