@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,14 @@ public:
             run(sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py", folder_.string());
         return port.empty() ? std::string() : "http://127.0.0.1:" + port;
     }
+    // Starts the HTTPS server (its test authority "trusted.crt" in the folder) and answers the URL of
+    // the server whose certificate that authority signed, empty when it did not come up.
+    std::string startSecure() {
+        std::istringstream ports(run(sourcePath(__FILE__).parent_path().parent_path() / "net" / "https_fixture_server.py",
+                                     folder_.string(), folder_.string()));
+        std::string trusted;
+        return ports >> trusted ? "https://localhost:" + trusted : std::string();
+    }
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     // Starts the socket policy server in a mode and answers its port (its ports, for "tls"), empty when
     // it did not come up.
@@ -40,11 +49,13 @@ public:
     }
 
 private:
-    std::string run(const std::filesystem::path& script, const std::string& argument) {
+    // Runs script with argument and the port file, then the extra argument when there is one.
+    std::string run(const std::filesystem::path& script, const std::string& argument, const std::string& extra = {}) {
         const std::filesystem::path portFile = folder_ / "port.txt";
         pid_ = ::fork();
         if (pid_ == 0) {
-            ::execlp("python3", "python3", script.c_str(), argument.c_str(), portFile.c_str(), nullptr);
+            ::execlp("python3", "python3", script.c_str(), argument.c_str(), portFile.c_str(),
+                     extra.empty() ? nullptr : extra.c_str(), nullptr);
             ::_exit(127);
         }
         for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
