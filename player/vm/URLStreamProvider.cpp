@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/os/CookieJar.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
 #include "player/core/ASyncManager.h"
@@ -74,10 +76,27 @@ bool providerHeadersNameUserAgent(std::string_view headers) {
     return false;
 }
 
-// One exchange with the server of an http or https URL; false when the connection or the response failed.
-bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
+// Where url goes, for the cookie rules.
+struct CookieUrl {
+    explicit CookieUrl(const std::string& url) : parsed(url) {
+        path = parsed.path.c_str();
+        path = path.substr(0, path.find_first_of("?#"));
+    }
+    [[nodiscard]] platform::CookieTarget target() const {
+        return {parsed.serverHost.c_str(), path, hasUrlPrefix(parsed.url.c_str(), "https:")};
+    }
+    UrlResolution parsed;
+    std::string path;
+};
+
+int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// One exchange with the server of an http or https URL, sending the cookies that apply; false when the
+// connection or the response failed.
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platform::CookieJar& cookies,
                   const platform::HttpStream::ResponseHandler& handler) {
-    const UrlResolution parsed(url);
+    const CookieUrl where(url);
+    const UrlResolution& parsed = where.parsed;
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
@@ -88,7 +107,8 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
     const std::string agent = providerHeadersNameUserAgent(request.headers)
                                   ? std::string()
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
-    http.setHeaderText(agent + request.headers);
+    const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
+    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n"));
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
@@ -100,6 +120,7 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
                                      UrlRequestBody request)
     : NetworkASync(player.globals().asyncManager(), &player),
       manager_(player.globals().asyncManager()),
+      cookies_(player.globals().cookieJar()),
       target_(std::move(target)),
       request_(std::move(request)),
       client_(&client),
@@ -308,6 +329,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
         status = head.status;
+        const CookieUrl answering(url);
+        for (const auto& [name, value] : head.headers) {
+            if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
+                provider.cookies_.store(answering.target(), value, cookieClock());
+            }
+        }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
         // A redirect the method may not follow is the answer itself.
         if (target != nullptr && followRedirect(request, status)) {
@@ -352,7 +379,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     for (; !stopped(); ++redirects) {
         status = 0;
         location.reset();
-        received = exchangeOnce(url, request, handler);
+        received = exchangeOnce(url, request, provider.cookies_, handler);
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;

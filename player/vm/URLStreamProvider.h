@@ -17,6 +17,13 @@ namespace lumio {
 
 class ASyncManager;
 class SecurityContext;
+}  // namespace lumio
+
+namespace platform {
+class CookieJar;
+}  // namespace platform
+
+namespace lumio {
 
 // What a URL stream tells its client, always on the player's thread and in this order: open, the
 // length when it is known, data any number of times, the HTTP status (network loads), then exactly one
@@ -64,7 +71,8 @@ protected:
 // up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
 // reads blocks and posts each as a message, so the player's thread never waits on a large read. An
 // http or https URL is fetched with the request's method, body and headers on a thread of its own
-// through the platform's HTTP stream; its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
+// through the platform's HTTP stream, with the process's cookies for it (and keeping the ones each
+// answer sets, redirects' too); its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
 // and this receiver's flags, and the registry keeps the receiver until the thread has marked it done.
 // The provider closes itself after its last report; its client addresses it by id, so a client never
 // holds a provider that is gone. Other URLs fail.
@@ -128,6 +136,7 @@ private:
     void redirectChecked(bool allowed, PendingRedirect redirect);
 
     ASyncManager& manager_;
+    platform::CookieJar& cookies_;
     LocalUrlTarget target_;
     UrlRequestBody request_;
     UrlStreamClient* client_;

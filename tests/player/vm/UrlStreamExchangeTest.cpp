@@ -164,6 +164,7 @@ protected:
         }
         if (exchange.follows) command << " -L --max-redirs 20";
         if (!anchors_.empty()) command << " --cacert '" << anchors_ << "'";
+        if (!curlCookies_.empty()) command << " -b '" << curlCookies_ << "' -c '" << curlCookies_ << "'";
         if (*exchange.body != 0) command << " --data-binary '@" << (folder / "sent.bin").string() << "'";
         if (*exchange.header != 0) command << " -H '" << exchange.header << "'";
         command << " '" << url_ << exchange.path << "' > '" << (folder / "code.txt").string() << "' 2>/dev/null";
@@ -187,6 +188,8 @@ protected:
     std::string url_;
     std::string anchors_;
     std::optional<std::string> anchorsBefore_;
+    // curl's cookie file, when its cookie engine keeps cookies from one exchange to the next.
+    std::string curlCookies_;
 };
 
 // "Content-Length: 0" is a length the stream does not report.
@@ -245,6 +248,53 @@ TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
     EXPECT_EQ(curl.ending, "error");
     EXPECT_EQ(order, (std::vector<std::string>{"status", "error"}));
     EXPECT_EQ(mine.status, curl.status);
+}
+
+// The cookies of a Cookie field, in order of name: the order of cookies of paths of one length is a
+// client's own choice.
+std::vector<std::string> cookieSet(const std::string& field) {
+    std::vector<std::string> cookies;
+    for (std::size_t start = 0; start < field.size();) {
+        const std::size_t end = std::min(field.find("; ", start), field.size());
+        cookies.push_back(field.substr(start, end - start));
+        start = end + 2;
+    }
+    std::sort(cookies.begin(), cookies.end());
+    return cookies;
+}
+
+// A run of exchanges that set, replace and remove cookies (on a redirect too): every answer, and so the
+// Cookie fields each request carried, is what curl's cookie engine gets from the same answers. The
+// players of one process share their cookies.
+TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
+    serve(false);
+    curlCookies_ = (server_->folder() / "curl-cookies.txt").string();
+    const char* paths[] = {
+        "/cookies/set?a%3D1",
+        "/cookies/show",
+        "/cookies/then/cookies/show?b%3D2%3B%20Path%3D%2Fcookies%2Fshow",
+        "/cookies/set?a%3D3&c%3D4%3B%20Max-Age%3D3600",
+        "/cookies/set?gone%3D1&gone%3D2%3B%20Max-Age%3D0",
+        "/cookies/show",
+        // (curl counts the loopback address as secure and would also send a Secure cookie set over
+        // plain http here; our jar does not, so none is set.)
+        "/cookies/set?d%3D5%3B%20Path%3D%2Fnowhere&e%3D6%3B%20Domain%3Dexample.org",
+        "/cookies/show",
+        "/text.txt",
+    };
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const Exchange exchange{path, "GET", path, "", "", true};
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        const Seen curl = theirs(exchange);
+        EXPECT_EQ(mine.status, curl.status);
+        EXPECT_EQ(cookieSet(mine.bytes), cookieSet(curl.bytes));
+        // The longer path's cookie comes first.
+        if (mine.bytes.find("b=2") != std::string::npos) {
+            EXPECT_TRUE(mine.bytes.starts_with("b=2")) << mine.bytes;
+        }
+    }
 }
 
 }  // namespace
