@@ -135,6 +135,11 @@ std::optional<int64_t> parseCookieDate(std::string_view text) {
     return seconds;
 }
 
+CookieJar& CookieJar::shared() {
+    static auto* jar = new CookieJar();
+    return *jar;
+}
+
 void CookieJar::store(const CookieTarget& target, std::string_view field, int64_t nowSeconds) {
     if (field.size() > kMaxFieldBytes || target.host.empty()) return;
     const std::size_t semicolon = std::min(field.find(';'), field.size());

@@ -30,6 +30,10 @@ public:
     static constexpr std::size_t kMaxPerDomain = 50;
     static constexpr std::size_t kMaxCookies = 3000;
 
+    // The process's jar, which every URL load of the process keeps and sends its cookies with; it
+    // lives as long as the process, so a load's thread never outlives it.
+    static CookieJar& shared();
+
     // Takes one "Set-Cookie" field value of an answer from target, at nowSeconds (Unix time).
     void store(const CookieTarget& target, std::string_view field, int64_t nowSeconds);
     // The "Cookie" field value for a request to target: "name=value" pairs joined by "; ", longer paths

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/gc/GCConfig.h"
-#include "platform/os/CookieJar.h"
 #include "platform/system/CTGlobals.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
@@ -46,8 +45,6 @@ public:
     ProcessGlobals() = default;
 
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
-    // The cookies the process's URL loads keep and send.
-    [[nodiscard]] platform::CookieJar& cookieJar() { return cookieJar_; }
 
     // ---- Process start -----------------------------------------------------------------------------
     // Once per process, before the first player: the heap-entry lock is set up (once per process), the
@@ -193,8 +190,6 @@ private:
     void loadConfiguration();
     void prepareTraceLogs();
 
-    // Before the receivers: their threads may still use it while they close.
-    platform::CookieJar cookieJar_;
     ASyncManager asyncManager_;
     std::once_flag startedUp_;
     double startTime_ = 0;

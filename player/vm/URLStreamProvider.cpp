@@ -120,7 +120,7 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
                                      UrlRequestBody request)
     : NetworkASync(player.globals().asyncManager(), &player),
       manager_(player.globals().asyncManager()),
-      cookies_(player.globals().cookieJar()),
+      cookies_(platform::CookieJar::shared()),
       target_(std::move(target)),
       request_(std::move(request)),
       client_(&client),

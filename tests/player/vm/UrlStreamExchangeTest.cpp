@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/CookieJar.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -265,9 +266,10 @@ std::vector<std::string> cookieSet(const std::string& field) {
 
 // A run of exchanges that set, replace and remove cookies (on a redirect too): every answer, and so the
 // Cookie fields each request carried, is what curl's cookie engine gets from the same answers. The
-// players of one process share their cookies.
+// players of one process share their cookies (the process's jar starts empty here).
 TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
     serve(false);
+    platform::CookieJar::shared().clear();
     curlCookies_ = (server_->folder() / "curl-cookies.txt").string();
     const char* paths[] = {
         "/cookies/set?a%3D1",
@@ -295,6 +297,7 @@ TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
             EXPECT_TRUE(mine.bytes.starts_with("b=2")) << mine.bytes;
         }
     }
+    platform::CookieJar::shared().clear();
 }
 
 }  // namespace
