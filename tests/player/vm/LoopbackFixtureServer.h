@@ -58,7 +58,9 @@ private:
                      extra.empty() ? nullptr : extra.c_str(), nullptr);
             ::_exit(127);
         }
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
+        // A TLS server first makes its authorities and certificates, which takes seconds on a loaded
+        // machine.
+        for (int tries = 0; tries < 400 && !std::filesystem::exists(portFile); ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         std::string ports;

@@ -201,7 +201,7 @@ std::optional<int64_t> reportedLength(const Seen& seen) {
 class UrlStreamExchangeSchemes : public UrlStreamExchangeTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UrlStreamExchangeSchemes, EachExchangeMatchesWhatCurlReceives) {
-    serve(GetParam());
+    ASSERT_NO_FATAL_FAILURE(serve(GetParam()));
     const Exchange exchanges[] = {
         {"file", "GET", "/text.txt", "", "", true},
         {"missing file", "GET", "/missing.txt", "", "", true},
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(HttpAndHttps, UrlStreamExchangeSchemes, ::testing::Bool
 
 // A redirect loop: curl gives up after 20 redirects, and so does the stream, with the redirect's status.
 TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
-    serve(false);
+    ASSERT_NO_FATAL_FAILURE(serve(false));
     const Exchange loop{"loop", "GET", "/loop", "", "", true};
     std::vector<std::string> order;
     const Seen mine = ours(loop, order);
@@ -268,7 +268,7 @@ std::vector<std::string> cookieSet(const std::string& field) {
 // Cookie fields each request carried, is what curl's cookie engine gets from the same answers. The
 // players of one process share their cookies (the process's jar starts empty here).
 TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
-    serve(false);
+    ASSERT_NO_FATAL_FAILURE(serve(false));
     platform::CookieJar::shared().clear();
     curlCookies_ = (server_->folder() / "curl-cookies.txt").string();
     const char* paths[] = {
