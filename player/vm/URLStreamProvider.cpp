@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -357,12 +358,15 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     handler.body = [&](std::string_view bytes) {
         if (!deliversBody) return !stopped();
-        pending.insert(pending.end(), bytes.begin(), bytes.end());
-        // A full block goes out as it is; only the bytes past it are copied, into the next block.
-        while (pending.size() >= kBlockSize) {
-            std::vector<uint8_t> rest(pending.begin() + kBlockSize, pending.end());
-            pending.resize(kBlockSize);
-            provider.post(Report::Data, 0, std::exchange(pending, std::move(rest)));
+        // Each byte is copied once, into a block made once at its full size; a full block goes out.
+        while (!bytes.empty()) {
+            if (pending.empty()) pending.reserve(kBlockSize);
+            const std::size_t taken = std::min(bytes.size(), kBlockSize - pending.size());
+            const std::size_t at = pending.size();
+            pending.resize(at + taken);
+            std::memcpy(pending.data() + at, bytes.data(), taken);
+            bytes.remove_prefix(taken);
+            if (pending.size() == kBlockSize) provider.post(Report::Data, 0, std::exchange(pending, {}));
         }
         return !stopped();
     };
