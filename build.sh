@@ -101,6 +101,9 @@ packages=(
   libyuv-dev
   # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
   xvfb
+  # Test-only: curl, the independent HTTP client whose exchanges with the loopback servers the URL
+  # stream's are compared with (tests/player/vm/UrlStreamExchangeTest.cpp).
+  curl
 )
 
 install_missing() {

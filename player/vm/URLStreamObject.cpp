@@ -32,6 +32,9 @@ void URLStreamObject::load(std::string_view url, lumio::UrlRequestBody request,
     lumio::LocalUrlTarget target =
         lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
     url_ = target.url;
+    responseUrl_ = url_;
+    responseHeaders_.clear();
+    listensForResponseStatus_ = hasListenerInChain(core->constantString(lumio::ConstantString::HttpResponseStatus), false);
     waiting_.clear();
     bytesLoaded_ = 0;
     bytesTotal_ = 0;
@@ -122,7 +125,14 @@ void URLStreamObject::onStreamData(std::span<const uint8_t> bytes) {
 void URLStreamObject::dispatchStatus() {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchHttpStatus(core.constantString(lumio::ConstantString::HttpStatus), false, false, httpStatus_,
-                             url_.c_str(), url_.c_str());
+                             url_.c_str(), responseUrl_.c_str());
+}
+
+void URLStreamObject::onStreamResponseStatus(int32_t status) {
+    if (!listensForResponseStatus_) return;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    dispatchHttpResponseStatus(status, core.newStringUTF8(url_.c_str()), core.newStringUTF8(responseUrl_.c_str()),
+                               core.newStringUTF8(responseHeaders_.c_str()));
 }
 
 void URLStreamObject::onStreamComplete() {

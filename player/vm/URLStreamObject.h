@@ -21,8 +21,10 @@ class ByteArray;
 class ClassClosure;
 
 // An instance of lumio.net::URLStream: one load of a URL at a time, whose reports become its events
-// ("open", "progress" with each block, "httpStatus", then "complete" or "ioError" 2032). The bytes
-// that arrived and were not yet taken wait here for the script half's reads.
+// ("open", "progress" with each block, "httpStatus", then "complete" or "ioError" 2032). A stream with
+// "httpResponseStatus" listeners when its load begins hears that event when the answer's head arrives
+// and reads an error answer whole, to "complete". The bytes that arrived and were not yet taken wait
+// here for the script half's reads.
 class URLStreamObject final : public EventDispatcherObject, public lumio::UrlStreamClient {
 public:
     URLStreamObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
@@ -51,6 +53,14 @@ public:
     void onStreamLength(int64_t length) override { bytesTotal_ = static_cast<uint64_t>(length); }
     void onStreamData(std::span<const uint8_t> bytes) override;
     void onStreamStatus(int32_t status) override { httpStatus_ = status; }
+    void onStreamFinalUrl(std::string_view url) override { responseUrl_ = url; }
+    void onStreamHeaders(std::string_view block) override { responseHeaders_ = block; }
+    // "httpResponseStatus" with the answer's status, response URL and header fields, for the listeners
+    // the stream had when its load began.
+    void onStreamResponseStatus(int32_t status) override;
+    [[nodiscard]] bool wantsResponseHeaders() const override { return listensForResponseStatus_; }
+    // A stream whose "httpResponseStatus" is heard reads an error answer whole, to "complete".
+    [[nodiscard]] bool takesErrorAnswers() const override { return listensForResponseStatus_; }
     void onStreamComplete() override;
     void onStreamError() override;
     // The content that asked for the load decides the redirects that need a re-check.
@@ -69,6 +79,10 @@ private:
     const lumio::SecurityContext* requester_ = nullptr;
     int64_t streamId_ = -1;
     std::string url_;
+    // Where the answer came from (url_ until a redirect leads elsewhere) and its header fields.
+    std::string responseUrl_;
+    std::string responseHeaders_;
+    bool listensForResponseStatus_ = false;
     std::vector<uint8_t> waiting_;
     // A load by digest that goes to the network: every byte fetched, for the cache, and whether the
     // bytes the script half took are still to be dropped at its next read.

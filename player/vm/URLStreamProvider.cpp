@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/os/CookieJar.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
 #include "player/core/ASyncManager.h"
@@ -24,7 +27,8 @@ namespace lumio {
 
 namespace {
 
-// Statuses from here on end a network load as an error (after its httpStatus).
+// Statuses from here on end a network load as an error (after its httpStatus), unless the client
+// takes error answers.
 constexpr int32_t kFirstFailingHttpStatus = 400;
 // Redirects a network load follows.
 constexpr int32_t kMaxHttpRedirects = 20;
@@ -73,10 +77,27 @@ bool providerHeadersNameUserAgent(std::string_view headers) {
     return false;
 }
 
-// One exchange with the server of an http or https URL; false when the connection or the response failed.
-bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
+// Where url goes, for the cookie rules.
+struct CookieUrl {
+    explicit CookieUrl(const std::string& url) : parsed(url) {
+        path = parsed.path.c_str();
+        path = path.substr(0, path.find_first_of("?#"));
+    }
+    [[nodiscard]] platform::CookieTarget target() const {
+        return {parsed.serverHost.c_str(), path, hasUrlPrefix(parsed.url.c_str(), "https:")};
+    }
+    UrlResolution parsed;
+    std::string path;
+};
+
+int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// One exchange with the server of an http or https URL, sending the cookies that apply; false when the
+// connection or the response failed.
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platform::CookieJar& cookies,
                   const platform::HttpStream::ResponseHandler& handler) {
-    const UrlResolution parsed(url);
+    const CookieUrl where(url);
+    const UrlResolution& parsed = where.parsed;
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
@@ -87,7 +108,8 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request,
     const std::string agent = providerHeadersNameUserAgent(request.headers)
                                   ? std::string()
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
-    http.setHeaderText(agent + request.headers);
+    const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
+    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n"));
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
@@ -99,12 +121,14 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
                                      UrlRequestBody request)
     : NetworkASync(player.globals().asyncManager(), &player),
       manager_(player.globals().asyncManager()),
+      cookies_(platform::CookieJar::shared()),
       target_(std::move(target)),
       request_(std::move(request)),
       client_(&client),
       postsHeaders_(client.wantsResponseHeaders()),
       rechecksRedirects_(client.redirectRequester() != nullptr),
-      readsErrorBodies_(client.readsErrorBodies()) {}
+      readsErrorBodies_(client.readsErrorBodies() || client.takesErrorAnswers()),
+      takesErrorAnswers_(client.takesErrorAnswers()) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
@@ -306,6 +330,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
         status = head.status;
+        const CookieUrl answering(url);
+        for (const auto& [name, value] : head.headers) {
+            if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
+                provider.cookies_.store(answering.target(), value, cookieClock());
+            }
+        }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
         // A redirect the method may not follow is the answer itself.
         if (target != nullptr && followRedirect(request, status)) {
@@ -328,12 +358,15 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     handler.body = [&](std::string_view bytes) {
         if (!deliversBody) return !stopped();
-        pending.insert(pending.end(), bytes.begin(), bytes.end());
-        // A full block goes out as it is; only the bytes past it are copied, into the next block.
-        while (pending.size() >= kBlockSize) {
-            std::vector<uint8_t> rest(pending.begin() + kBlockSize, pending.end());
-            pending.resize(kBlockSize);
-            provider.post(Report::Data, 0, std::exchange(pending, std::move(rest)));
+        // Each byte is copied once, into a block made once at its full size; a full block goes out.
+        while (!bytes.empty()) {
+            if (pending.empty()) pending.reserve(kBlockSize);
+            const std::size_t taken = std::min(bytes.size(), kBlockSize - pending.size());
+            const std::size_t at = pending.size();
+            pending.resize(at + taken);
+            std::memcpy(pending.data() + at, bytes.data(), taken);
+            bytes.remove_prefix(taken);
+            if (pending.size() == kBlockSize) provider.post(Report::Data, 0, std::exchange(pending, {}));
         }
         return !stopped();
     };
@@ -350,7 +383,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     for (; !stopped(); ++redirects) {
         status = 0;
         location.reset();
-        received = exchangeOnce(url, request, handler);
+        received = exchangeOnce(url, request, provider.cookies_, handler);
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
@@ -370,7 +403,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // What arrived stays delivered, also when the body then failed.
     flush();
     if (status != 0) provider.post(Report::Status, status);
-    const bool completed = received && !location && status < kFirstFailingHttpStatus && !stopped();
+    const bool answered = status < kFirstFailingHttpStatus || provider.takesErrorAnswers_;
+    const bool completed = received && !location && answered && !stopped();
     provider.postLast(completed ? Report::Complete : Report::Error);
 }
 

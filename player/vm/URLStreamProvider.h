@@ -17,6 +17,13 @@ namespace lumio {
 
 class ASyncManager;
 class SecurityContext;
+}  // namespace lumio
+
+namespace platform {
+class CookieJar;
+}  // namespace platform
+
+namespace lumio {
 
 // What a URL stream tells its client, always on the player's thread and in this order: open, the
 // length when it is known, data any number of times, the HTTP status (network loads), then exactly one
@@ -44,6 +51,10 @@ public:
     // client; asked once, when the stream starts. Without them the client hears the open, the status
     // and the error.
     [[nodiscard]] virtual bool readsErrorBodies() const { return true; }
+    // Whether an http or https error answer is an answer like any other: its length and body reach the
+    // client and it ends with complete rather than error (the status tells the client what it got);
+    // asked once, when the stream starts.
+    [[nodiscard]] virtual bool takesErrorAnswers() const { return false; }
     // A redirect to url was not followed because the request's header fields may not go there; the
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
@@ -60,7 +71,8 @@ protected:
 // up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
 // reads blocks and posts each as a message, so the player's thread never waits on a large read. An
 // http or https URL is fetched with the request's method, body and headers on a thread of its own
-// through the platform's HTTP stream; its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
+// through the platform's HTTP stream, with the process's cookies for it (and keeping the ones each
+// answer sets, redirects' too); its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
 // and this receiver's flags, and the registry keeps the receiver until the thread has marked it done.
 // The provider closes itself after its last report; its client addresses it by id, so a client never
 // holds a provider that is gone. Other URLs fail.
@@ -124,12 +136,14 @@ private:
     void redirectChecked(bool allowed, PendingRedirect redirect);
 
     ASyncManager& manager_;
+    platform::CookieJar& cookies_;
     LocalUrlTarget target_;
     UrlRequestBody request_;
     UrlStreamClient* client_;
     const bool postsHeaders_;
     const bool rechecksRedirects_;
     const bool readsErrorBodies_;
+    const bool takesErrorAnswers_;
     std::optional<PendingRedirect> pendingRedirect_;
     std::atomic<bool> cancelled_{false};
 };

@@ -1,7 +1,8 @@
 // Fuzz entry for HTTP responses as they come off a socket: the first byte sets how many bytes each read
 // hands over (1 to 256, so every line and chunk boundary falls inside a read somewhere), the rest is the
 // stream. A response read must have a status in 200..999 and a body within the reader's bound; read
-// again as a head and a streamed body, it must give the same status and body, piece by piece.
+// again as a head and a streamed body, it must give the same status and body, piece by piece. Its
+// Set-Cookie fields go to a cookie jar, which must then send only what fits its bounds.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/CookieJar.h"
 #include "platform/os/HttpResponseReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -43,5 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::abort();
     }
     (void)response->header("Content-Type");
+    platform::CookieJar jar;
+    constexpr int64_t kNow = 1'800'000'000;
+    for (const auto& [name, value] : response->headers) {
+        jar.store({"a.fuzz.example", "/x/y", true}, value, kNow);
+        (void)platform::parseCookieDate(value);
+    }
+    for (const platform::CookieTarget& target : {platform::CookieTarget{"a.fuzz.example", "/x/y", true},
+                                                 platform::CookieTarget{"b.fuzz.example", "/", false}}) {
+        const std::string sent = jar.cookieHeader(target, kNow);
+        if (sent.size() > platform::CookieJar::kMaxPerDomain * 2 * (platform::CookieJar::kMaxFieldBytes + 2)) std::abort();
+    }
     return 0;
 }

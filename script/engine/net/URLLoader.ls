@@ -1,5 +1,6 @@
 // Loads a URL whole through a URLStream and keeps the result as text, bytes or variables, by
-// dataFormat. The stream's events pass on to the loader's listeners, "complete" once the data is set.
+// dataFormat. The stream's events pass on to the loader's listeners, "complete" once the data is set;
+// "httpResponseStatus" too when the loader had listeners for it at the load.
 package lumio.net {
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
@@ -38,6 +39,11 @@ package lumio.net {
       _stream.addEventListener(IOErrorEvent.IO_ERROR, _onIOError);
       _stream.addEventListener(SecurityErrorEvent.SECURITY_ERROR, _onSecurityError);
       _stream.addEventListener(Event.COMPLETE, _onComplete);
+      // The stream reads an error answer whole only when somebody hears its status, so it hears it for
+      // the loader's own listeners.
+      if (hasEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS)) {
+        _stream.addEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS, _onResponseStatus);
+      }
       bytesLoaded = 0;
       bytesTotal = 0;
       _stream.load(request);
@@ -60,6 +66,10 @@ package lumio.net {
 
     private function _onStatus(event:HTTPStatusEvent):void {
       dispatchEvent(new HTTPStatusEvent(HTTPStatusEvent.HTTP_STATUS, false, false, event.status));
+    }
+
+    private function _onResponseStatus(event:HTTPStatusEvent):void {
+      dispatchEvent(event);
     }
 
     private function _onIOError(event:IOErrorEvent):void {

@@ -1,5 +1,6 @@
 // A URL's bytes as they arrive: "open", "progress" with each block, "httpStatus", then "complete" or
-// "ioError". The native half runs the load and keeps the bytes that arrived; each read here first moves
+// "ioError". A stream with "httpResponseStatus" listeners when its load begins hears the answer's status
+// and header fields first, and reads an error answer (status 400 and above) whole, to "complete". The native half runs the load and keeps the bytes that arrived; each read here first moves
 // them to the end of the read buffer.
 package lumio.net {
   import lumio.events.EventDispatcher;

@@ -1,7 +1,9 @@
 // Content of version 9 loads from a loopback server that serves this movie's folder (its port is in
 // http_error_bodies.port beside the movie): a missing file's answer (status 404) opens and ends with
 // ioError 2032 without its length or body, which only content of version 10 and later reads; a file
-// that exists arrives whole, through URLStream and URLLoader alike.
+// that exists arrives whole, through URLStream and URLLoader alike. A stream or loader that listens
+// for "httpResponseStatus" hears the answer's status, URL and fields first and reads a 404 answer
+// whole, to "complete".
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -11,6 +13,7 @@ package {
   import lumio.events.ProgressEvent;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
   import lumio.net.URLStream;
 
   public class http_error_bodies extends MovieClip {
@@ -30,6 +33,9 @@ package {
         function():void { load("missing loader", server + "/missing.txt"); },
         function():void { stream("text stream", server + "/text.txt"); },
         function():void { load("text loader", server + "/text.txt"); },
+        function():void { stream("heard stream", server + "/missing.txt", true); },
+        function():void { load("heard loader", server + "/missing.txt", true); },
+        function():void { stream("heard redirect", server + "/redirect/text.txt", true); },
         function():void { trace("done"); }
       ];
       portLoader.load(new URLRequest("http_error_bodies.port"));
@@ -39,8 +45,18 @@ package {
       steps.shift()();
     }
 
-    private function watch(label:String, target:IEventDispatcher, done:Function):void {
+    private function watch(label:String, target:IEventDispatcher, done:Function, hears:Boolean):void {
       held.push(target);
+      if (hears) {
+        target.addEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS, function(event:HTTPStatusEvent):void {
+          var type:String = "none";
+          for each (var field:URLRequestHeader in event.responseHeaders) {
+            if (field.name.toLowerCase() == "content-type") type = field.value;
+          }
+          trace(label, "httpResponseStatus", event.status, event.redirected,
+                event.responseURL.split(server).join("<server>"), type);
+        });
+      }
       target.addEventListener(Event.OPEN, function(event:Event):void { trace(label, "open"); });
       target.addEventListener(ProgressEvent.PROGRESS, function(event:ProgressEvent):void {
         trace(label, "progress", event.bytesLoaded, event.bytesTotal);
@@ -58,15 +74,20 @@ package {
       });
     }
 
-    private function stream(label:String, url:String):void {
+    private function stream(label:String, url:String, hears:Boolean = false):void {
       var reader:URLStream = new URLStream();
-      watch(label, reader, function():void { trace(label, "complete", reader.bytesAvailable); });
+      watch(label, reader, function():void {
+        trace(label, "complete", reader.bytesAvailable, reader.readUTFBytes(reader.bytesAvailable).indexOf("404") >= 0);
+      }, hears);
       reader.load(new URLRequest(url));
     }
 
-    private function load(label:String, url:String):void {
+    private function load(label:String, url:String, hears:Boolean = false):void {
       var loader:URLLoader = new URLLoader();
-      watch(label, loader, function():void { trace(label, "complete", JSON.stringify(loader.data)); });
+      watch(label, loader, function():void {
+        var text:String = loader.data;
+        trace(label, "complete", text.length > 40 ? text.length + " " + (text.indexOf("404") >= 0) : JSON.stringify(text));
+      }, hears);
       loader.load(new URLRequest(url));
     }
   }

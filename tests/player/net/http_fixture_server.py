@@ -19,7 +19,9 @@ the method, the type, the count of parts and the X-Test field, then one line per
 name, file name, content type and bytes. Policy areas (/policy/NAME, /headers/NAME): crossdomain.xml
 is a policy file served as "text/x-cross-domain-policy" that lets 127.0.0.1 read the area (/headers/
 also lets it send X-Test); any other NAME is answered as /NAME would be. There is no master policy
-file. Stops by itself after 60 seconds at most.
+file. Cookies: /cookies/set?FIELD&... answers with each URL-decoded FIELD as a Set-Cookie field,
+/cookies/then/NAME?FIELD&... does so on a redirect to /NAME, /cookies/NAME answers the Cookie fields
+the request carried ("-" without one). Stops by itself after 60 seconds at most.
 """
 import email.parser
 import email.policy
@@ -29,6 +31,7 @@ import os
 import sys
 import threading
 import time
+import urllib.parse
 
 
 REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname"}
@@ -96,6 +99,23 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.path = self.path[len(area) - 1:]
         return False
 
+    def answer_cookies(self):
+        """/cookies/set?FIELD&FIELD... sets each (URL-decoded) field as a Set-Cookie; /cookies/then/NAME?...
+        does so and redirects to /NAME; any other /cookies/ path answers the Cookie fields it was sent."""
+        path, _, query = self.path.partition("?")
+        fields = [urllib.parse.unquote(field) for field in query.split("&") if field]
+        redirect = path.startswith("/cookies/then/")
+        answer = b"" if redirect or path == "/cookies/set" else " | ".join(
+            self.headers.get_all("Cookie", ["-"])).encode("latin-1")
+        self.send_response(302 if redirect else 200)
+        for field in fields:
+            self.send_header("Set-Cookie", field)
+        if redirect:
+            self.send_header("Location", "/" + path[len("/cookies/then/"):])
+        self.send_header("Content-Length", str(len(answer)))
+        self.end_headers()
+        self.wfile.write(answer)
+
     def answer_request(self):
         """Answers /echo, /status/CODE/NAME and the policy files; False for other paths."""
         if self.answer_policy_area():
@@ -122,6 +142,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             return True
         if self.path.startswith("/form/"):
             self.answer_form(int(self.path[len("/form/"):]))
+            return True
+        if self.path.startswith("/cookies/"):
+            self.answer_cookies()
             return True
         if self.path.split("?")[0] != "/echo":
             return False

@@ -17,61 +17,13 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
 #include "tests/net/security/SecurityTestHost.h"
+#include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/player/TestPlayer.h"
 #include "tests/vm/core/ThrowTestCore.h"
 
 namespace lumio::testing {
 namespace {
-
-// A loopback server of a python3 script (the URL loading tests' HTTP fixture server, or the socket
-// policy server beside this test) over a folder of its own.
-class FixtureServer {
-public:
-    explicit FixtureServer(const std::string& name)
-        : folder_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(folder_);
-    }
-    ~FixtureServer() {
-        if (pid_ > 0) ::kill(pid_, SIGTERM);
-        std::filesystem::remove_all(folder_);
-    }
-    void write(const std::string& file, const std::string& text) { std::ofstream(folder_ / file) << text; }
-    // Starts the HTTP server and answers its URL, empty when it did not come up.
-    std::string start() {
-        const std::string port =
-            run(sourcePath(__FILE__).parent_path().parent_path() / "net" / "http_fixture_server.py", folder_.string());
-        return port.empty() ? std::string() : "http://127.0.0.1:" + port;
-    }
-    [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
-    // Starts the socket policy server in a mode and answers its port (its ports, for "tls"), empty when
-    // it did not come up.
-    std::string startSocketPolicies(const char* mode) {
-        return run(sourcePath(__FILE__).parent_path() / "socket_policy_server.py", mode);
-    }
-
-private:
-    std::string run(const std::filesystem::path& script, const std::string& argument) {
-        const std::filesystem::path portFile = folder_ / "port.txt";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::execlp("python3", "python3", script.c_str(), argument.c_str(), portFile.c_str(), nullptr);
-            ::_exit(127);
-        }
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::string ports;
-        std::ifstream file(portFile);
-        std::getline(file, ports);
-        return ports;
-    }
-
-public:
-private:
-    std::filesystem::path folder_;
-    pid_t pid_ = -1;
-};
 
 class PolicyFileLoaderTest : public PlayerFixture {
 protected:

@@ -1,0 +1,216 @@
+// URL stream loads beside independent tools reading the same bytes: a 256 MiB download from a loopback
+// server (a thread of this process that sends a file per request) beside `curl -o /dev/null` from the
+// same server, with the time to the first byte beside curl's; and a 64 MiB local file, read as an
+// "app:/" load is (on the provider's reader thread), beside `cat`. The tools' figures include starting
+// their process. Goals: the download at most 1.3x curl, its first byte at most 1.5x; the local file at
+// most 1.2x cat.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/sendfile.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/URLStreamProvider.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kDownloadBytes = std::size_t{256} << 20;
+constexpr std::size_t kLocalBytes = std::size_t{64} << 20;
+
+const std::string& benchFile(const char* name, std::size_t size) {
+    static std::vector<std::unique_ptr<std::string>> made;
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    for (const auto& known : made) {
+        if (*known == path) return *known;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::vector<char> block(1 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
+    for (std::size_t written = 0; written < size; written += block.size()) std::fwrite(block.data(), 1, block.size(), file);
+    std::fclose(file);
+    made.push_back(std::make_unique<std::string>(path));
+    return *made.back();
+}
+
+// Answers every request with the file: reads the head up to its blank line, then sends a sized answer
+// and the file through sendfile, and closes.
+class DownloadServer {
+public:
+    explicit DownloadServer(std::string path) : path_(std::move(path)) {
+        listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listening_, 4) != 0 ||
+            ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            std::abort();
+        }
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~DownloadServer() {
+        ::shutdown(listening_, SHUT_RDWR);
+        ::close(listening_);
+        thread_.join();
+    }
+    [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/file.bin"; }
+
+private:
+    void serve() {
+        for (;;) {
+            const int connection = ::accept(listening_, nullptr, nullptr);
+            if (connection < 0) return;
+            std::string head;
+            char buffer[4096];
+            while (head.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+                if (count <= 0) break;
+                head.append(buffer, static_cast<std::size_t>(count));
+            }
+            const int file = ::open(path_.c_str(), O_RDONLY);
+            const auto size = static_cast<std::size_t>(std::filesystem::file_size(path_));
+            const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                       std::to_string(size) + "\r\nConnection: close\r\n\r\n";
+            if (::send(connection, answer.data(), answer.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(answer.size())) {
+                off_t offset = 0;
+                while (static_cast<std::size_t>(offset) < size) {
+                    if (::sendfile(connection, file, &offset, size - static_cast<std::size_t>(offset)) <= 0) break;
+                }
+            }
+            ::close(file);
+            ::close(connection);
+        }
+    }
+
+    std::string path_;
+    int listening_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+class BenchPlayer final : public lumio::CorePlayer {
+public:
+    BenchPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc) : CorePlayer(globals, gc, nullptr) {}
+};
+
+struct Engine {
+    Engine() {
+        pelgc::GCHeap::initInstanceLock();
+        heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+        gc = std::make_unique<pelgc::GC>(*heap, pelgc::GCConfig{});
+    }
+    pelgc::GCHeap* heap;
+    std::unique_ptr<pelgc::GC> gc;
+    lumio::ProcessGlobals globals;
+};
+
+Engine& engine() {
+    static Engine instance;
+    return instance;
+}
+
+// Counts what a load delivers and when its first byte came.
+class CountingClient final : public lumio::UrlStreamClient {
+public:
+    void onStreamOpen() override {}
+    void onStreamLength(int64_t /*length*/) override {}
+    void onStreamData(std::span<const uint8_t> bytes) override {
+        if (received == 0) firstByte = Clock::now();
+        received += bytes.size();
+    }
+    void onStreamStatus(int32_t /*status*/) override {}
+    void onStreamComplete() override { ended = true; }
+    void onStreamError() override { ended = true; }
+
+    std::size_t received = 0;
+    Clock::time_point firstByte;
+    bool ended = false;
+};
+
+// One load on the player's thread, its messages drained as they come; answers the seconds to the end
+// and to the first byte.
+std::pair<double, double> timeLoad(lumio::LocalUrlTarget target, std::size_t expected) {
+    Engine& started = engine();
+    auto* player = new BenchPlayer(started.globals, *started.gc);
+    CountingClient client;
+    const auto begun = Clock::now();
+    lumio::URLStreamProvider::start(*player, std::move(target), client);
+    while (!client.ended) player->processMessages(50);
+    const auto ended = Clock::now();
+    delete player;
+    if (client.received != expected) std::abort();
+    return {std::chrono::duration<double>(ended - begun).count(),
+            std::chrono::duration<double>(client.firstByte - begun).count()};
+}
+
+double timeCommand(const std::string& command) {
+    const auto begun = Clock::now();
+    if (std::system(command.c_str()) != 0) std::abort();
+    return std::chrono::duration<double>(Clock::now() - begun).count();
+}
+
+void BM_DownloadThroughStream(benchmark::State& state) {
+    DownloadServer server(benchFile("url_stream_bench_download.bin", kDownloadBytes));
+    double firstByte = 0;
+    for (auto _ : state) {
+        const auto [total, first] = timeLoad({server.url(), std::nullopt, false}, kDownloadBytes);
+        state.SetIterationTime(total);
+        firstByte = first;
+    }
+    state.counters["first_byte_ms"] = firstByte * 1000;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDownloadBytes));
+}
+BENCHMARK(BM_DownloadThroughStream)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_DownloadThroughCurl(benchmark::State& state) {
+    DownloadServer server(benchFile("url_stream_bench_download.bin", kDownloadBytes));
+    const std::string timing = (std::filesystem::temp_directory_path() / "url_stream_bench_curl.txt").string();
+    double firstByte = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(
+            timeCommand("curl -s -o /dev/null -w '%{time_starttransfer}' '" + server.url() + "' > '" + timing + "'"));
+        std::FILE* file = std::fopen(timing.c_str(), "r");
+        if (file == nullptr || std::fscanf(file, "%lf", &firstByte) != 1) std::abort();
+        std::fclose(file);
+    }
+    state.counters["first_byte_ms"] = firstByte * 1000;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDownloadBytes));
+}
+BENCHMARK(BM_DownloadThroughCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_LocalFileThroughStream(benchmark::State& state) {
+    const std::string& path = benchFile("url_stream_bench_local.bin", kLocalBytes);
+    for (auto _ : state) state.SetIterationTime(timeLoad({"app:/url_stream_bench_local.bin", path, true}, kLocalBytes).first);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLocalBytes));
+}
+BENCHMARK(BM_LocalFileThroughStream)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_LocalFileThroughCat(benchmark::State& state) {
+    const std::string& path = benchFile("url_stream_bench_local.bin", kLocalBytes);
+    for (auto _ : state) state.SetIterationTime(timeCommand("cat '" + path + "' > /dev/null"));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLocalBytes));
+}
+BENCHMARK(BM_LocalFileThroughCat)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "player/vm/FileDownloadStream.h"
+
+#include <utility>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/RequestSandbox.h"
+
+namespace lumio {
+
+FileDownloadStream::FileDownloadStream(CorePlayer& player, const SecurityContext& requester,
+                                       std::unique_ptr<DownloadTarget> target, DownloadListener& listener)
+    : player_(player),
+      manager_(player.globals().asyncManager()),
+      requester_(requester),
+      target_(std::move(target)),
+      listener_(listener) {}
+
+FileDownloadStream::~FileDownloadStream() {
+    if (streamId_ >= 0) URLStreamProvider::release(manager_, streamId_);
+    if (target_ != nullptr) target_->discard();
+}
+
+void FileDownloadStream::start(LocalUrlTarget target, UrlRequestBody request) {
+    // The check answers at once or when a policy file arrives; the stream may be gone by then.
+    auto pending = std::make_shared<std::pair<LocalUrlTarget, UrlRequestBody>>(std::move(target), std::move(request));
+    const std::string url = pending->first.url;
+    checkRequestSandbox(
+        requester_, url, pending->second, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        [this, pending](RequestRefusal refusal, const std::string& /*originUrl*/) {
+            if (refusal != RequestRefusal::kNone) return fail(true);
+            streamId_ = URLStreamProvider::start(player_, std::move(pending->first), *this, std::move(pending->second));
+        });
+}
+
+void FileDownloadStream::onStreamOpen() { listener_.onDownloadOpen(); }
+
+void FileDownloadStream::onStreamLength(int64_t length) {
+    if (expectedLength_ == 0 && length > 0) expectedLength_ = static_cast<uint64_t>(length);
+}
+
+void FileDownloadStream::onStreamFinalUrl(std::string_view url) {
+    // The answer comes from elsewhere: the requester's sandbox decides about that URL too.
+    holding_ = true;
+    checkRequestSandbox(
+        requester_, std::string(url), {}, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
+        [this](RequestRefusal refusal, const std::string& /*originUrl*/) {
+            redirectChecked(refusal == RequestRefusal::kNone);
+        });
+}
+
+void FileDownloadStream::redirectChecked(bool allowed) {
+    if (ended_) return;
+    if (!allowed) return fail(true);
+    holding_ = false;
+    write(std::exchange(held_, {}));
+    if (!ended_ && completedWhileHolding_) finish();
+}
+
+void FileDownloadStream::onStreamData(std::span<const uint8_t> bytes) {
+    if (ended_ || bytes.empty()) return;
+    if (!holding_) return write(bytes);
+    if (held_.size() + bytes.size() > kMaxHeldBytes) return fail(false);
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+}
+
+void FileDownloadStream::write(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return;
+    // A file with a hole in it is not the file asked for: a failed write ends the download.
+    if (!target_->write(bytes)) return fail(false);
+    bytesWritten_ += bytes.size();
+    if (bytesWritten_ >= kFirstProgressBytes) listener_.onDownloadProgress(bytesWritten_, expectedLength_);
+}
+
+void FileDownloadStream::onStreamComplete() {
+    streamId_ = -1;
+    if (ended_) return;
+    if (holding_) {
+        completedWhileHolding_ = true;
+        return;
+    }
+    finish();
+}
+
+void FileDownloadStream::onStreamError() {
+    streamId_ = -1;
+    if (!ended_) fail(false);
+}
+
+void FileDownloadStream::finish() {
+    ended_ = true;
+    const bool committed = bytesWritten_ > 0 && target_->commit();
+    if (committed) {
+        listener_.onDownloadComplete();
+    } else {
+        target_->discard();
+        listener_.onDownloadIOError();
+    }
+}
+
+void FileDownloadStream::fail(bool securityError) {
+    ended_ = true;
+    checkToken_.reset();
+    if (streamId_ >= 0) URLStreamProvider::release(manager_, std::exchange(streamId_, -1));
+    held_ = {};
+    target_->discard();
+    if (securityError) {
+        listener_.onDownloadSecurityError();
+    } else {
+        listener_.onDownloadIOError();
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,304 @@
+// Each exchange of a URL stream with the loopback HTTP server beside what curl, an independent client,
+// receives from the same server for the same request: the status, the header fields, the length, the
+// bytes and how the exchange ends. The paced bodies pause half a second between pieces, for both
+// clients: most of the test's few seconds.
+#include "player/vm/URLStreamProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os/CookieJar.h"
+#include "tests/player/vm/LoopbackFixtureServer.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+// One request of the table: what both clients send, and whether curl follows redirects (our stream
+// follows them for GET and HEAD, turns a POST into a GET except on 307, and keeps other methods'
+// redirects as the answer).
+struct Exchange {
+    const char* name;
+    const char* method;
+    const char* path;
+    const char* body;    // sent as a form (curl's type for its data) when not empty
+    const char* header;  // one extra request field, or empty
+    bool follows;
+};
+
+// What one client saw.
+struct Seen {
+    int32_t status = 0;
+    std::vector<std::string> fields;  // "name: value", names in lower case, sorted; no Date
+    std::optional<int64_t> length;
+    std::string bytes;
+    std::string ending;  // "complete" or "error"
+};
+
+std::vector<std::string> exchangeFields(std::string_view block) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0; start < block.size();) {
+        const std::size_t end = std::min(block.find("\r\n", start), block.size());
+        const std::string line(block.substr(start, end - start));
+        start = end + 2;
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string value = line.substr(colon + 1);
+        value.erase(0, value.find_first_not_of(' '));
+        // The server writes its clock into Date: two requests may straddle a second.
+        if (name != "date") fields.push_back(name + ": " + value);
+    }
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+std::string exchangeFileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Our side: the stream's reports, in the order they came, as words.
+class ExchangeRecorder final : public UrlStreamClient {
+public:
+    void onStreamOpen() override { order.push_back("open"); }
+    void onStreamLength(int64_t length) override {
+        order.push_back("length");
+        seen.length = length;
+    }
+    void onStreamData(std::span<const uint8_t> bytes) override {
+        if (order.empty() || order.back() != "data") order.push_back("data");
+        seen.bytes.append(bytes.begin(), bytes.end());
+    }
+    void onStreamStatus(int32_t status) override {
+        order.push_back("status");
+        seen.status = status;
+    }
+    void onStreamComplete() override { end("complete"); }
+    void onStreamError() override { end("error"); }
+    void onStreamResponseStatus(int32_t /*status*/) override { order.push_back("head"); }
+    void onStreamHeaders(std::string_view block) override { seen.fields = exchangeFields(block); }
+    [[nodiscard]] bool wantsResponseHeaders() const override { return true; }
+
+    Seen seen;
+    std::vector<std::string> order;
+    bool ended = false;
+
+private:
+    void end(const char* ending) {
+        order.push_back(ending);
+        seen.ending = ending;
+        ended = true;
+    }
+};
+
+class UrlStreamExchangeTest : public PlayerFixture {
+protected:
+    // Serves the fixtures over HTTP, or over HTTPS with the server's test authority as the one trust
+    // anchor of both clients.
+    void serve(bool secure) {
+        server_ = std::make_unique<FixtureServer>(secure ? "url_exchange_tls" : "url_exchange");
+        server_->write("text.txt", "hello, world\nsecond line\n");
+        url_ = secure ? server_->startSecure() : server_->start();
+        ASSERT_FALSE(url_.empty());
+        if (secure) {
+            anchors_ = (server_->folder() / "trusted.crt").string();
+            if (const char* before = std::getenv("LUMIO_TLS_TRUST_ANCHORS")) anchorsBefore_ = before;
+            ::setenv("LUMIO_TLS_TRUST_ANCHORS", anchors_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        if (anchorsBefore_) {
+            ::setenv("LUMIO_TLS_TRUST_ANCHORS", anchorsBefore_->c_str(), 1);
+        } else if (!anchors_.empty()) {
+            ::unsetenv("LUMIO_TLS_TRUST_ANCHORS");
+        }
+        PlayerFixture::TearDown();
+    }
+
+    Seen ours(const Exchange& exchange, std::vector<std::string>& order) {
+        TestPlayer& player = makePlayer();
+        ExchangeRecorder client;
+        UrlRequestBody request;
+        request.method = exchange.method;
+        request.bytes.assign(exchange.body, exchange.body + std::char_traits<char>::length(exchange.body));
+        if (!request.bytes.empty()) request.contentType = "application/x-www-form-urlencoded";
+        if (*exchange.header != 0) request.headers = std::string(exchange.header) + "\n";
+        URLStreamProvider::start(player, LocalUrlTarget{url_ + exchange.path, std::nullopt, false}, client,
+                                 std::move(request));
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!client.ended && std::chrono::steady_clock::now() < end) {
+            player.processMessages(50);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        order = client.order;
+        return client.seen;
+    }
+
+    // curl's side: the last answer's head and body; an answer that ended early or a redirect limit is
+    // an error, as is any status from 400 on.
+    Seen theirs(const Exchange& exchange) {
+        const std::filesystem::path& folder = server_->folder();
+        std::ofstream(folder / "sent.bin", std::ios::binary) << exchange.body;
+        // curl writes no body file for an empty body, and no head without an answer.
+        std::filesystem::remove(folder / "body.bin");
+        std::filesystem::remove(folder / "head.txt");
+        std::ostringstream command;
+        command << "curl -sS --max-time 10 -o '" << (folder / "body.bin").string() << "' -D '"
+                << (folder / "head.txt").string() << "' -w '%{http_code}'";
+        // GET and POST are curl's own choice (so that it may turn a POST into a GET on a redirect).
+        if (std::string_view(exchange.method) != "GET" && std::string_view(exchange.method) != "POST") {
+            command << " -X " << exchange.method;
+        }
+        if (exchange.follows) command << " -L --max-redirs 20";
+        if (!anchors_.empty()) command << " --cacert '" << anchors_ << "'";
+        if (!curlCookies_.empty()) command << " -b '" << curlCookies_ << "' -c '" << curlCookies_ << "'";
+        if (*exchange.body != 0) command << " --data-binary '@" << (folder / "sent.bin").string() << "'";
+        if (*exchange.header != 0) command << " -H '" << exchange.header << "'";
+        command << " '" << url_ << exchange.path << "' > '" << (folder / "code.txt").string() << "' 2>/dev/null";
+        const int exit = std::system(command.str().c_str());
+        Seen seen;
+        seen.status = std::atoi(exchangeFileText(folder / "code.txt").c_str());
+        // The dump holds every answer of the redirects: the last head is the answer's.
+        const std::string heads = exchangeFileText(folder / "head.txt");
+        const std::size_t last = heads.rfind("\r\nHTTP/");
+        const std::string head = last == std::string::npos ? heads : heads.substr(last + 2);
+        seen.fields = exchangeFields(head);
+        for (const std::string& field : seen.fields) {
+            if (field.starts_with("content-length: ")) seen.length = std::stoll(field.substr(16));
+        }
+        seen.bytes = exchangeFileText(folder / "body.bin");
+        seen.ending = exit == 0 && seen.status < 400 ? "complete" : "error";
+        return seen;
+    }
+
+    std::unique_ptr<FixtureServer> server_;
+    std::string url_;
+    std::string anchors_;
+    std::optional<std::string> anchorsBefore_;
+    // curl's cookie file, when its cookie engine keeps cookies from one exchange to the next.
+    std::string curlCookies_;
+};
+
+// "Content-Length: 0" is a length the stream does not report.
+std::optional<int64_t> reportedLength(const Seen& seen) {
+    return seen.length && *seen.length > 0 ? seen.length : std::nullopt;
+}
+
+class UrlStreamExchangeSchemes : public UrlStreamExchangeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UrlStreamExchangeSchemes, EachExchangeMatchesWhatCurlReceives) {
+    ASSERT_NO_FATAL_FAILURE(serve(GetParam()));
+    const Exchange exchanges[] = {
+        {"file", "GET", "/text.txt", "", "", true},
+        {"missing file", "GET", "/missing.txt", "", "", true},
+        {"redirect", "GET", "/redirect/text.txt", "", "", true},
+        {"POST to GET on 302", "POST", "/status/302/echo", "raw", "X-Test: yes", true},
+        {"307 not followed", "POST", "/status/307/echo", "raw", "", false},
+        {"PUT kept", "PUT", "/echo", "put body", "", true},
+        {"PUT redirect not followed", "PUT", "/status/302/echo", "put body", "", false},
+        {"range", "GET", "/ranged", "", "Range: bytes=2-5", true},
+        {"conditional", "GET", "/ranged", "", "If-None-Match: \"v1\"", true},
+        {"chunked", "GET", "/paced/chunked", "", "", true},
+        {"cut short", "GET", "/paced/cut", "", "", true},
+    };
+    for (const Exchange& exchange : exchanges) {
+        SCOPED_TRACE(exchange.name);
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        const Seen curl = theirs(exchange);
+        EXPECT_EQ(mine.status, curl.status);
+        EXPECT_EQ(mine.fields, curl.fields);
+        EXPECT_EQ(mine.length, reportedLength(curl));
+        EXPECT_EQ(mine.bytes, curl.bytes);
+        EXPECT_EQ(mine.ending, curl.ending);
+        // The head, the open, the length when one came, the bytes when there were any, the status, the end.
+        std::vector<std::string> expected = {"head", "open"};
+        if (reportedLength(curl)) expected.emplace_back("length");
+        if (!curl.bytes.empty()) expected.emplace_back("data");
+        expected.emplace_back("status");
+        expected.push_back(curl.ending);
+        EXPECT_EQ(order, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HttpAndHttps, UrlStreamExchangeSchemes, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "https" : "http"; });
+
+// A redirect loop: curl gives up after 20 redirects, and so does the stream, with the redirect's status.
+TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    const Exchange loop{"loop", "GET", "/loop", "", "", true};
+    std::vector<std::string> order;
+    const Seen mine = ours(loop, order);
+    const Seen curl = theirs(loop);
+    EXPECT_EQ(curl.status, 302);
+    EXPECT_EQ(curl.ending, "error");
+    EXPECT_EQ(order, (std::vector<std::string>{"status", "error"}));
+    EXPECT_EQ(mine.status, curl.status);
+}
+
+// The cookies of a Cookie field, in order of name: the order of cookies of paths of one length is a
+// client's own choice.
+std::vector<std::string> cookieSet(const std::string& field) {
+    std::vector<std::string> cookies;
+    for (std::size_t start = 0; start < field.size();) {
+        const std::size_t end = std::min(field.find("; ", start), field.size());
+        cookies.push_back(field.substr(start, end - start));
+        start = end + 2;
+    }
+    std::sort(cookies.begin(), cookies.end());
+    return cookies;
+}
+
+// A run of exchanges that set, replace and remove cookies (on a redirect too): every answer, and so the
+// Cookie fields each request carried, is what curl's cookie engine gets from the same answers. The
+// players of one process share their cookies (the process's jar starts empty here).
+TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    platform::CookieJar::shared().clear();
+    curlCookies_ = (server_->folder() / "curl-cookies.txt").string();
+    const char* paths[] = {
+        "/cookies/set?a%3D1",
+        "/cookies/show",
+        "/cookies/then/cookies/show?b%3D2%3B%20Path%3D%2Fcookies%2Fshow",
+        "/cookies/set?a%3D3&c%3D4%3B%20Max-Age%3D3600",
+        "/cookies/set?gone%3D1&gone%3D2%3B%20Max-Age%3D0",
+        "/cookies/show",
+        // (curl counts the loopback address as secure and would also send a Secure cookie set over
+        // plain http here; our jar does not, so none is set.)
+        "/cookies/set?d%3D5%3B%20Path%3D%2Fnowhere&e%3D6%3B%20Domain%3Dexample.org",
+        "/cookies/show",
+        "/text.txt",
+    };
+    for (const char* path : paths) {
+        SCOPED_TRACE(path);
+        const Exchange exchange{path, "GET", path, "", "", true};
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        const Seen curl = theirs(exchange);
+        EXPECT_EQ(mine.status, curl.status);
+        EXPECT_EQ(cookieSet(mine.bytes), cookieSet(curl.bytes));
+        // The longer path's cookie comes first.
+        if (mine.bytes.find("b=2") != std::string::npos) {
+            EXPECT_TRUE(mine.bytes.starts_with("b=2")) << mine.bytes;
+        }
+    }
+    platform::CookieJar::shared().clear();
+}
+
+}  // namespace
+}  // namespace lumio::testing
