@@ -24,6 +24,7 @@ enum Opcode : uint8_t {
     kColour = 4,
     kGlyphFlags = 5,
     kLeft = 6,
+    kInlineObject = 7,
     kRight = 8,
     kBegin = 9,
     kAtomEnd = 10,
@@ -69,6 +70,12 @@ public:
             op(kGlyphWithId);
             operand(g.glyph);
         }
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
+    }
+
+    void inlineObject(int32_t textIndex, int32_t x) {
+        op(kInlineObject);
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(textIndex)));
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
     }
 
@@ -138,7 +145,10 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
             openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        if (!g.ligatureRoom) writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
+        if (g.flags & kLineGlyphInlineObject)
+            writer.inlineObject(g.textBegin, pen);
+        else if (!g.ligatureRoom)
+            writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
         pen = fonts::saturate(int64_t{pen} + g.advance);
     }
     if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);
@@ -188,6 +198,12 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 begin = end;
                 end = end + 1;
                 break;
+            case kInlineObject: {
+                const int32_t textIndex = next();
+                const int32_t x = next();
+                if (visitor.inlineObject) visitor.inlineObject(visitor.context, textIndex, x);
+                break;
+            }
             case kAtomMark:
             case kComponentMark:
                 if (visitor.boundary) visitor.boundary(visitor.context, code);
