@@ -1,6 +1,7 @@
 // One line composed from a TextBlock. Lines come from TextBlock.createTextLine; the metrics, the
 // validity and the atoms are natives over the composed line.
 package lumio.text.engine {
+  import lumio.display.DisplayObject;
   import lumio.display.DisplayObjectContainer;
   import lumio.display.NativeMenu;
   import lumio.errors.IllegalOperationError;
@@ -49,6 +50,8 @@ package lumio.text.engine {
     public native function getAtomTextBlockEndIndex(atomIndex:int):int;
     public native function getAtomCenter(atomIndex:int):Number;
     public native function getAtomWordBoundaryOnLeft(atomIndex:int):Boolean;
+    // The display object of the atom's graphic, or null.
+    public native function getAtomGraphic(atomIndex:int):DisplayObject;
     public native function getBaselinePosition(baseline:String):Number;
     // An XML description of the composed line; null when the line is not valid.
     public native function dump():String;
