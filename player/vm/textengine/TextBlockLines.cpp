@@ -630,6 +630,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         shown.y = place.rise;
         shown.rotation = found->element->textRotation & 3;
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
+        shown.glyphsBefore = line.glyphs.size();
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
         into->pendingPlace = {place.left, place.right, top, bottom, place.rise};
     };

@@ -69,6 +69,8 @@ public:
         int32_t x = 0, y = 0;
         int32_t rotation = 0;
         uint32_t alpha = 255;
+        // The line's glyphs (in glyphs) before it in visual order.
+        std::size_t glyphsBefore = 0;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned

@@ -41,6 +41,12 @@ package {
                           holder.rotation, holder.alpha]);
       trace("hit above the text: " + [line.getAtomIndexAtPoint(bounds.x + 15, -35), line.getAtomIndexAtPoint(bounds.x - 2, -35)]);
       trace("drawn: " + colours(line, [[bounds.x + 15, -20], [bounds.x + 15, -45]]).join(" "));
+      // The dump lists the graphic after the header, the line, its elements and the glyphs of "a" and
+      // "b", at line 5.
+      var dumped:Array = line.dump().split("\n");
+      for (var d:int = 0; d < dumped.length; ++d) {
+        if (dumped[d].indexOf("<graphic") >= 0) trace("dump: " + [d, dumped[d].replace(/^ +/, "")]);
+      }
       line.validity = "static";
       trace("static: " + [line.numChildren, line.getChildAt(0) == holder, holder.y]);
 
