@@ -682,6 +682,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.hasTabs = fitted.hasTabs;
     std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
     line.rotation = block.lineRotation;
+    line.recomposed = recreated;
     if (recreated)
         line.setValidity(TextLineObject::kValid, false);
     else
@@ -921,7 +922,8 @@ Atom TextBlock_DoCreateTextLine(MethodEnv* env, TextBlockObject* self, Atom prev
                 made = createLine(core, toplevel, *self, *provider, previous, width, lineOffset, forceFit, reuse);
             }
             // The graphics' display events may run scripts that compose again.
-            if (made != nullptr) made->placeInlineGraphics();
+            // A re-composed line places its graphics once its display state is reset.
+            if (made != nullptr && reuse == nullptr) made->placeInlineGraphics();
         },
         [&](ScriptException* exception) { core.uncaughtException(exception, nullptr); });
     return linesAtomOrNull(made);

@@ -263,6 +263,14 @@ double TextLine_getBaselinePosition(MethodEnv* env, TextLineObject* self, String
     return pixels(-static_cast<int64_t>(self->baselineInfo[code]));
 }
 
+bool TextLine_takeRecomposed(MethodEnv* /*env*/, TextLineObject* self) {
+    const bool recomposed = self->recomposed;
+    self->recomposed = false;
+    return recomposed;
+}
+void TextLine_placeInlineGraphics(MethodEnv* /*env*/, TextLineObject* self) { self->placeInlineGraphics(); }
+void TextLine_removeAllListeners(MethodEnv* /*env*/, TextLineObject* self) { self->removeAllListeners(); }
+
 Atom TextLine_get_mirrorRegions(MethodEnv* /*env*/, TextLineObject* self) {
     ScriptObject* regions = self->mirrorRegions.get();
     return regions != nullptr ? regions->toAtom() : kNullObjectAtom;

@@ -151,6 +151,9 @@ public:
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};
     std::vector<InlineGraphic> inlineGraphics;
+    // The line was composed again in place of an earlier composition: its display state is to be
+    // reset.
+    bool recomposed = false;
     // The highest top and lowest bottom of the inline graphics' boxes (composer units, y up; 0
     // without graphics).
     int32_t inlineTop = 0;

@@ -6,6 +6,7 @@ package {
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
   import lumio.display.Shape;
+  import lumio.filters.BlurFilter;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
   import lumio.text.engine.ContentElement;
@@ -92,6 +93,24 @@ package {
       var first:TextLine = again.createTextLine(null, 100);
       var second:TextLine = again.recreateTextLine(new TextLine(), null, 100);
       trace("recomposed: " + [first.numChildren, second.numChildren]);
+      // A line composed again starts over as a fresh display object, keeping only its graphics.
+      second.addChild(new Shape());
+      second.mask = new Shape();
+      second.filters = [new BlurFilter()];
+      second.alpha = 0.25;
+      second.x = 7;
+      second.rotation = 30;
+      second.blendMode = "multiply";
+      second.visible = false;
+      second.addEventListener("click", function(e:*):void {});
+      var reused:TextLine = again.recreateTextLine(second, null, 100);
+      trace("reset: " + [reused == second, second.numChildren, second.getChildAt(0).x, second.mask, second.filters.length,
+                         second.alpha, second.x, second.rotation, second.blendMode, second.visible,
+                         second.hasEventListener("click"), second.validity]);
+      // A block with nothing more to compose leaves the line as it was.
+      var spare:TextLine = new TextLine();
+      spare.alpha = 0.5;
+      trace("nothing to compose: " + [again.recreateTextLine(spare, second, 100), again.textLineCreationResult, spare.alpha]);
     }
 
     private function lineOf(elements:Array, width:Number):TextLine {
