@@ -103,7 +103,7 @@ private:
 }  // namespace
 
 LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatus* status, const LineGlyph* glyphs,
-                                      int32_t count, int32_t contentEnd, int paragraphLevel) {
+                                      int32_t count, int32_t contentEnd, int paragraphLevel, bool wordAfterLine) {
     if (fonts::failed(status)) return nullptr;
     auto* stream = static_cast<LineGlyphStream*>(allocator.allocate(sizeof(LineGlyphStream)));
     auto* order = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * static_cast<size_t>(count + 1)));
@@ -151,7 +151,8 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
         pen = fonts::saturate(int64_t{pen} + g.advance);
     }
-    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);
+    const bool boundaryAtEnd = wordAfterLine && (paragraphLevel & 1) == 0;
+    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (boundaryAtEnd ? 1u << 8 : 0u), openMark);
     writer.op(kEnd);
     allocator.release(order);
     allocator.release(levels);

@@ -70,11 +70,13 @@ struct LineGlyphVisitor {
 };
 
 // Builds the stream of glyphs [0, count), of which [contentEnd, count) trail the content (they take
-// the paragraph level and hang after it, to the left of x = 0 in a right-to-left paragraph). None
-// with an out-of-memory status when memory is short.
+// the paragraph level and hang after it, to the left of x = 0 in a right-to-left paragraph). An
+// atom has a word boundary at its end when the next atom starts a word; in a left-to-right
+// paragraph the last one has it when wordAfterLine says a word starts after the line. None with an
+// out-of-memory status when memory is short.
 [[nodiscard]] LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                     const LineGlyph* glyphs, int32_t count, int32_t contentEnd,
-                                                    int paragraphLevel);
+                                                    int paragraphLevel, bool wordAfterLine = false);
 void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor& visitor);
 void freeLineGlyphStream(LineGlyphStream* stream);
 

@@ -668,7 +668,10 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     }
     if (line.contentEnd >= line.lineEnd) contentEnd = count;
     allocator_.release(scratch);
-    LineGlyphStream* stream = buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_);
+    // The paragraph's end starts a word.
+    const bool wordAfterLine = (charFlags_[atomChar_[line.lineEnd]] & kCharWordStart) != 0;
+    LineGlyphStream* stream =
+        buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_, wordAfterLine);
     allocator_.release(entries);
     return stream;
 }

@@ -121,6 +121,8 @@ TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
         }
         EXPECT_EQ(r.atoms[line.contentEnd - start - 1].right, line.naturalWidth);
         EXPECT_EQ(hit(r, -1), -1);
+        // Each line ends before a word (the next line's, or the paragraph's end).
+        EXPECT_NE(r.atoms.back().packed >> 8 & 0xFF, 0u);
         covered += letters;
         freeLineGlyphStream(stream);
         start = line.lineEnd;
@@ -128,6 +130,13 @@ TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
     }
     EXPECT_GT(lines, 1);
     EXPECT_EQ(covered, static_cast<int32_t>(text.size()));
+    // A line cut inside a word has no word boundary at its end.
+    FittedLine cut = composer->composeLine(0, 1, true);
+    ASSERT_EQ(cut.lineEnd, 1);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, cut);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(replay(*stream).atoms.back().packed >> 8 & 0xFF, 0u);
+    freeLineGlyphStream(stream);
     composer->destroy();
 }
 
