@@ -48,6 +48,9 @@ package {
       for (var d:int = 0; d < dumped.length; ++d) {
         if (dumped[d].indexOf("<graphic") >= 0) trace("dump: " + [d, dumped[d].replace(/^ +/, "")]);
       }
+      // A new size makes the line over the graphic invalid.
+      GraphicElement(GroupElement(line.textBlock.content).getElementAt(1)).elementWidth = 31;
+      trace("resized: " + line.validity);
       line.validity = "static";
       trace("static: " + [line.numChildren, line.getChildAt(0) == holder, holder.y]);
 
