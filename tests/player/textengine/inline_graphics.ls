@@ -6,6 +6,7 @@ package {
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
   import lumio.display.Shape;
+  import lumio.events.EventDispatcher;
   import lumio.filters.BlurFilter;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
@@ -85,6 +86,13 @@ package {
       var vertical:TextLine = down90.createTextLine(null, 1000);
       var turnedHolder:DisplayObject = vertical.getChildAt(0);
       trace("turned line: " + [turnedHolder.rotation, turnedHolder.x, turnedHolder.y, rounded(vertical.getAtomBounds(2).y)]);
+
+      // A mirrored graphic's region is its atom's box on whole twips.
+      var mirrored:GraphicElement = new GraphicElement(box(0, 12, 30), 12, 30, format, new EventDispatcher());
+      var withMirror:TextLine = lineOf([new TextElement("ab", format), mirrored], 1000);
+      var region:Rectangle = withMirror.mirrorRegions[0].bounds;
+      trace("mirrored graphic: " + [withMirror.mirrorRegions.length, withMirror.mirrorRegions[0].element == mirrored,
+                                    region.x, region.y, rounded(region.width), rounded(region.height - withMirror.descent)]);
 
       // A graphic without a display object takes no place; one with no format cannot be composed.
       trace("empty graphic: " + lineOf([new TextElement("ab", format), new GraphicElement(null, 30, 40, format)], 1000).atomCount);
