@@ -70,7 +70,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
-    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 5 * padded(sizeof(int32_t) * n) +
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 6 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -98,6 +98,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto* trackingLeft = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* trackingRight = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* inlineWidths = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* rises = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    bool risen = false;
     bool tracked = false;
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
@@ -118,6 +120,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
         inlineWidths[i] = unitFonts != nullptr ? unitFonts[unit].inlineWidth : -1;
+        rises[i] = unitFonts != nullptr ? unitFonts[unit].rise : 0;
+        risen = risen || rises[i] != 0;
         if (inlineWidths[i] >= 0) codePoints[i] = kObjectReplacement;
         // An inline object takes its width alone.
         const bool text = inlineWidths[i] < 0;
@@ -177,6 +181,10 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     if (decoded && !fonts::failed(status))
         composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible, inlineWidths);
     if (decoded && tracked && !fonts::failed(status)) composer->applyTracking(trackingLeft, trackingRight);
+    for (int32_t g = 0; risen && decoded && !fonts::failed(status) && g < composer->glyphCount_; ++g) {
+        ParagraphComposer::ComposedGlyph& glyph = composer->glyphs_[g];
+        glyph.yOffset = fonts::saturate(int64_t{glyph.yOffset} + rises[glyph.character]);
+    }
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -634,7 +642,8 @@ int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, Line
     out->face = faces_[softHyphen];
     out->glyph = glyph;
     out->size = sizes_[softHyphen];
-    out->xOffset = out->y = 0;
+    // On the soft hyphen's height (its element's shift).
+    out->xOffset = 0;
     out->advance = atoms_[atom].hyphenWidth;
     out->colour = colours_[softHyphen];
     out->ligatureRoom = out->componentBoundary = false;

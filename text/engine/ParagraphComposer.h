@@ -38,6 +38,8 @@ struct UnitFont {
     // atom of its own that shows no glyph, a break may come before and after it, and its line's
     // stream gives its place (LineGlyphVisitor::inlineObject).
     int32_t inlineWidth = -1;
+    // How far the unit's glyphs sit above the baseline (composer units; negative: below).
+    int32_t rise = 0;
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on

@@ -171,8 +171,11 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.textRotation = static_cast<uint8_t>(format.textRotation);
     features.wideRotation = wideRotation;
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
-    return {face, formatSize(format), features, locale, composerFixed(format.trackingLeft),
-            composerFixed(format.trackingRight)};
+    // A positive baseline shift moves the text down.
+    lumio::text::UnitFont font{face, formatSize(format), features, locale, composerFixed(format.trackingLeft),
+                               composerFixed(format.trackingRight)};
+    font.rise = lumio::fonts::saturate(-int64_t{composerFixed(format.baselineShift)});
+    return font;
 }
 
 // Builds the block's paragraph from its content (none for content without text): each element in

@@ -68,6 +68,10 @@ package {
       shifted.baselineShift = 5;
       var down:TextLine = lineOf([new GraphicElement(box(0x0000FF, 10, 20), 10, 20, shifted)], 1000);
       trace("shifted: " + [down.getChildAt(0).y, rounded(down.totalDescent)]);
+      // Text shifts alike.
+      var shiftedText:String = lineOf([new TextElement("x", shifted), new GraphicElement(box(0, 10, 20), 10, 20, shifted)], 1000).dump();
+      trace("shifted text: " + shiftedText.match(/<glyph [^>]* y='[^']*'/)[0].match(/ y='[^']*'/)[0] + " and" +
+            shiftedText.match(/<graphic [^>]* y='[^']*'/)[0].match(/ y='[^']*'/)[0]);
 
       // Lines break before a graphic that does not fit and after one that does.
       var block:TextBlock = new TextBlock(new GroupElement(new <ContentElement>[

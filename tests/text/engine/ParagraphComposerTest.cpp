@@ -690,6 +690,35 @@ TEST_F(ParagraphComposerTest, InlineObjectsTakeTheirWidthAndBreakAroundThem) {
     }
 }
 
+// A unit's rise lifts its glyphs off the baseline (or lowers them) without moving them along it.
+TEST_F(ParagraphComposerTest, RisenUnitsSitAboveTheBaseline) {
+    fonts::FontFace& verdana = face(u"Verdana");
+    const std::u16string text = u"x2y";
+    constexpr int32_t k16 = 16 * kComposerUnitsPerPixel;
+    std::vector<UnitFont> plain(3, UnitFont{&verdana, k16});
+    std::vector<UnitFont> risen = plain;
+    risen[1].rise = 5 * kComposerUnitsPerPixel;
+    risen[2].rise = INT32_MIN;
+    std::vector<Replayed> lines;
+    for (const std::vector<UnitFont>* units : {&plain, &risen}) {
+        ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(), 3, verdana, 16, 0,
+                                                                nullptr, units->data());
+        ASSERT_NE(composer, nullptr);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, composer->composeLine(0, kUnlimitedWidth, false));
+        ASSERT_NE(stream, nullptr);
+        lines.push_back(replay(*stream));
+        freeLineGlyphStream(stream);
+        composer->destroy();
+    }
+    ASSERT_EQ(lines[0].glyphs.size(), 3u);
+    ASSERT_EQ(lines[1].glyphs.size(), 3u);
+    const int32_t expected[] = {0, 5 * kComposerUnitsPerPixel, INT32_MIN};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[1].glyphs[i].x, lines[0].glyphs[i].x) << i;
+        EXPECT_EQ(lines[1].glyphs[i].y, fonts::saturate(int64_t{lines[0].glyphs[i].y} + expected[i])) << i;
+    }
+}
+
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
     TestAllocator allocator;
     FontStatus status = 0;
