@@ -90,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int32_t tracking = (data[2] & 0x20) ? (text[i] & 1 ? INT32_MAX : INT32_MIN)
                                                       : static_cast<int16_t>(text[i]) * 16;
             (text[i] & 2 ? unitFonts[i].trackingLeft : unitFonts[i].trackingRight) = tracking;
+            unitFonts[i].rise = tracking;
         }
         // U+FDEF stands for an inline object, of a width up to about 500 pixels.
         if (text[i] == 0xFDEF) unitFonts[i].inlineWidth = static_cast<int32_t>((i * 2654435761u) >> 12);
