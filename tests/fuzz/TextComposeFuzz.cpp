@@ -8,6 +8,7 @@
 // atoms its stream replays (one per atom of its characters where a ligature joins several) must
 // cover its text exactly, and every glyph's flags must be rotation and fallback bits alone (the
 // fallback bit only with the fallback fonts).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,7 @@ struct ReplayedAtoms {
     bool empty = false;
     uint32_t allowedFlags = 0;
     bool strayFlags = false;
+    int32_t objects = 0;
 };
 
 void countAtom(void* context, int32_t, int32_t, int32_t, int32_t begin, int32_t end, uint32_t) {
@@ -55,6 +57,8 @@ void checkGlyphFlags(void* context, const lumio::fonts::FontFace*, uint32_t, int
     auto* atoms = static_cast<ReplayedAtoms*>(context);
     atoms->strayFlags = atoms->strayFlags || (flags & ~atoms->allowedFlags) != 0;
 }
+
+void countObject(void* context, int32_t, int32_t) { ++static_cast<ReplayedAtoms*>(context)->objects; }
 
 }  // namespace
 
@@ -86,7 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int32_t tracking = (data[2] & 0x20) ? (text[i] & 1 ? INT32_MAX : INT32_MIN)
                                                       : static_cast<int16_t>(text[i]) * 16;
             (text[i] & 2 ? unitFonts[i].trackingLeft : unitFonts[i].trackingRight) = tracking;
+            unitFonts[i].rise = tracking;
         }
+        // U+FDEF stands for an inline object, of a width up to about 500 pixels.
+        if (text[i] == 0xFDEF) unitFonts[i].inlineWidth = static_cast<int32_t>((i * 2654435761u) >> 12);
     }
     CompositionScope composing(provider->compositionLock());
     ParagraphComposer* composer =
@@ -107,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LineGlyphVisitor visitor;
         visitor.atom = countAtom;
         visitor.glyph = checkGlyphFlags;
+        visitor.inlineObject = countObject;
         visitor.context = &atoms;
         replayLineGlyphStream(*stream, visitor);
         const int32_t length = composer->atomTextIndex(line.lineEnd) - composer->atomTextIndex(start);
@@ -114,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fail("the stream's atoms do not cover the line's text");
         }
         if (atoms.strayFlags) fail("a glyph's flags leave their mask");
+        const int32_t from = composer->atomTextIndex(start), to = composer->atomTextIndex(line.lineEnd);
+        if (atoms.objects != static_cast<int32_t>(std::count(text.begin() + from, text.begin() + to, u'\uFDEF'))) {
+            fail("the stream's inline objects are not the line's");
+        }
         freeLineGlyphStream(stream);
         start = line.lineEnd;
     }

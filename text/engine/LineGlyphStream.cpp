@@ -24,6 +24,7 @@ enum Opcode : uint8_t {
     kColour = 4,
     kGlyphFlags = 5,
     kLeft = 6,
+    kInlineObject = 7,
     kRight = 8,
     kBegin = 9,
     kAtomEnd = 10,
@@ -72,6 +73,12 @@ public:
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
     }
 
+    void inlineObject(int32_t textIndex, int32_t x) {
+        op(kInlineObject);
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(textIndex)));
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
+    }
+
     void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed, uint8_t mark) {
         changed(kLeft, left_, left);
         changed(kRight, right_, right);
@@ -96,7 +103,7 @@ private:
 }  // namespace
 
 LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatus* status, const LineGlyph* glyphs,
-                                      int32_t count, int32_t contentEnd, int paragraphLevel) {
+                                      int32_t count, int32_t contentEnd, int paragraphLevel, bool wordAfterLine) {
     if (fonts::failed(status)) return nullptr;
     auto* stream = static_cast<LineGlyphStream*>(allocator.allocate(sizeof(LineGlyphStream)));
     auto* order = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * static_cast<size_t>(count + 1)));
@@ -138,10 +145,14 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
             openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        if (!g.ligatureRoom) writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
+        if (g.flags & kLineGlyphInlineObject)
+            writer.inlineObject(g.textBegin, pen);
+        else if (!g.ligatureRoom)
+            writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
         pen = fonts::saturate(int64_t{pen} + g.advance);
     }
-    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked, openMark);
+    const bool boundaryAtEnd = wordAfterLine && (paragraphLevel & 1) == 0;
+    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (boundaryAtEnd ? 1u << 8 : 0u), openMark);
     writer.op(kEnd);
     allocator.release(order);
     allocator.release(levels);
@@ -188,6 +199,12 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 begin = end;
                 end = end + 1;
                 break;
+            case kInlineObject: {
+                const int32_t textIndex = next();
+                const int32_t x = next();
+                if (visitor.inlineObject) visitor.inlineObject(visitor.context, textIndex, x);
+                break;
+            }
             case kAtomMark:
             case kComponentMark:
                 if (visitor.boundary) visitor.boundary(visitor.context, code);

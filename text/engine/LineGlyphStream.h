@@ -37,12 +37,15 @@ struct LineGlyph {
 constexpr uint32_t kLineGlyphRotationMask = 3;
 // The glyph comes from a fallback face: its own face could not show its atom.
 constexpr uint32_t kLineGlyphFallback = 4;
+// The entry is an inline object's place, not a glyph: the stream gives its pen and text index.
+constexpr uint32_t kLineGlyphInlineObject = 8;
 
 // The colour of glyphs whose text sets none.
 constexpr uint32_t kDefaultGlyphColour = 0xFF000000u;
 
 // A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,
-// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour, 5 glyph flags (the current state); 6 left, 8 right
+// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 colour, 5 glyph flags (the current state); 7 an
+// inline object's text index and x; 6 left, 8 right
 // (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the current
 // atom); 15 an atom; 16 a boundary mark after an atom start, 17 after a ligature component's; 18
 // glyph and x; 19 + id (ids to 236) with x.
@@ -61,15 +64,19 @@ struct LineGlyphVisitor {
     void (*atom)(void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                  uint32_t packed) = nullptr;
     void (*boundary)(void* context, int flag) = nullptr;
+    // An inline object: the text index it stands at and its pen along the line.
+    void (*inlineObject)(void* context, int32_t textIndex, int32_t x) = nullptr;
     void* context = nullptr;
 };
 
 // Builds the stream of glyphs [0, count), of which [contentEnd, count) trail the content (they take
-// the paragraph level and hang after it, to the left of x = 0 in a right-to-left paragraph). None
-// with an out-of-memory status when memory is short.
+// the paragraph level and hang after it, to the left of x = 0 in a right-to-left paragraph). An
+// atom has a word boundary at its end when the next atom starts a word; in a left-to-right
+// paragraph the last one has it when wordAfterLine says a word starts after the line. None with an
+// out-of-memory status when memory is short.
 [[nodiscard]] LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, fonts::FontStatus* status,
                                                     const LineGlyph* glyphs, int32_t count, int32_t contentEnd,
-                                                    int paragraphLevel);
+                                                    int paragraphLevel, bool wordAfterLine = false);
 void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor& visitor);
 void freeLineGlyphStream(LineGlyphStream* stream);
 

@@ -28,6 +28,9 @@ constexpr FontStatus kUnpairedSurrogate = fontCode(2, kComposer, fonts::FailureK
 // into equal parts).
 constexpr int32_t kMaxLigatureCarets = 15;
 constexpr uint32_t kHyphen = 0x2D;
+// What the analysis takes an inline object for: it breaks, joins words and takes a direction as an
+// object replacement character.
+constexpr int32_t kObjectReplacement = 0xFFFC;
 
 // Code points of UTF-16 text with the index each starts at; false at an unpaired surrogate.
 bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32_t* textIndex, int32_t& count) {
@@ -67,7 +70,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
     size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
-    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 4 * padded(sizeof(int32_t) * n) +
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 6 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -94,6 +97,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto* brackets = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* trackingLeft = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* trackingRight = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* inlineWidths = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    auto* rises = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    bool risen = false;
     bool tracked = false;
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
     uint8_t* classes = take(at, n);
@@ -113,8 +119,14 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->faces_[i] = unitFonts != nullptr ? unitFonts[unit].face : &face;
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
-        trackingLeft[i] = unitFonts != nullptr ? unitFonts[unit].trackingLeft : 0;
-        trackingRight[i] = unitFonts != nullptr ? unitFonts[unit].trackingRight : 0;
+        inlineWidths[i] = unitFonts != nullptr ? unitFonts[unit].inlineWidth : -1;
+        rises[i] = unitFonts != nullptr ? unitFonts[unit].rise : 0;
+        risen = risen || rises[i] != 0;
+        if (inlineWidths[i] >= 0) codePoints[i] = kObjectReplacement;
+        // An inline object takes its width alone.
+        const bool text = inlineWidths[i] < 0;
+        trackingLeft[i] = unitFonts != nullptr && text ? unitFonts[unit].trackingLeft : 0;
+        trackingRight[i] = unitFonts != nullptr && text ? unitFonts[unit].trackingRight : 0;
         tracked = tracked || trackingLeft[i] != 0 || trackingRight[i] != 0;
         // From the rotation the format asks for: "auto" is not yet the turns it gives the atom.
         punctuation[i] =
@@ -138,6 +150,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         }
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
+        // A line may break before and after an inline object.
+        for (int32_t i = 0; i < count; ++i) {
+            if (inlineWidths[i] < 0) continue;
+            if (i > 0 && breaks[i] == kNoBreak) breaks[i] = kBreakAllowed;
+            if (i + 1 < count && breaks[i + 1] == kNoBreak) breaks[i + 1] = kBreakAllowed;
+        }
         markWordStarts(codePoints, count, wordStart);
         assignAutoRotation(codePoints, count, atomStart, features);
     }
@@ -151,6 +169,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         const bool hidden = invisible[i] || isControlCharacter(codePoints[i]);
         composer->charFlags_[i] = static_cast<uint8_t>(
             (atomStart[i] ? kCharAtomStart : 0) | (wordStart[i] ? kCharWordStart : 0) | (hidden ? kCharHidden : 0) |
+            (inlineWidths[i] >= 0 ? kCharInline : 0) |
             (features[i].textRotation & kLineGlyphRotationMask) << kCharRotationShift);
         if (atomStart[i]) atomFirst = i;
         levels[i] = levels[atomFirst];
@@ -160,8 +179,12 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         composer->useFallbackFaces(status, *fallback, codePoints, features, atomStart, locales);
     }
     if (decoded && !fonts::failed(status))
-        composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible);
+        composer->shapeRuns(status, codePoints, features, punctuation, locales, levels, invisible, inlineWidths);
     if (decoded && tracked && !fonts::failed(status)) composer->applyTracking(trackingLeft, trackingRight);
+    for (int32_t g = 0; risen && decoded && !fonts::failed(status) && g < composer->glyphCount_; ++g) {
+        ParagraphComposer::ComposedGlyph& glyph = composer->glyphs_[g];
+        glyph.yOffset = fonts::saturate(int64_t{glyph.yOffset} + rises[glyph.character]);
+    }
     if (decoded && !fonts::failed(status) &&
         !composer->buildAtoms(codePoints, atomStart, breaks, wordStart, justifier, vertical)) {
         fonts::setFontStatus(status, kComposerAllocation);
@@ -187,6 +210,10 @@ void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider&
         int32_t end = first + 1;
         while (end < count_ && !atomStart[end]) ++end;
         fonts::FontFace* own = faces_[first];
+        if (charFlags_[first] & kCharInline) {
+            first = end;
+            continue;
+        }
         const auto from = static_cast<uint32_t>(first);
         const auto to = static_cast<uint32_t>(end);
         if (!faceShowsAtom(*own, status, codePoints, count, from, to, features)) {
@@ -221,7 +248,7 @@ void ParagraphComposer::useFallbackFaces(FontStatus* status, DeviceFontProvider&
 
 void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
                                   const uint8_t* punctuation, const fonts::LocaleRow* const* locales,
-                                  const uint8_t* levels, const uint8_t* invisible) {
+                                  const uint8_t* levels, const uint8_t* invisible, const int32_t* inlineWidths) {
     constexpr int kSharedScript = 254;
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
     if (!run) {
@@ -231,12 +258,21 @@ void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints,
     // The runs share their faces' prepared lookups.
     fonts::PreparedLookupCache lookups(allocator_);
     for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
+        if (charFlags_[first] & kCharInline) {
+            if (!reserveGlyphs(1)) {
+                fonts::setFontStatus(status, kComposerAllocation);
+                break;
+            }
+            glyphs_[glyphCount_++] = {0, first, first, first, 0, 0, inlineWidths[first], levels[first]};
+            ++first;
+            continue;
+        }
         // A run: one level, face and size, and one script once a character has one (shared characters
-        // join any).
+        // join any); an inline object ends it.
         int runScript = fonts::script(codePoints[first]);
         int32_t end = first + 1;
         for (; end < count_ && levels[end] == levels[first] && faces_[end] == faces_[first] &&
-               sizes_[end] == sizes_[first] && locales[end] == locales[first];
+               sizes_[end] == sizes_[first] && locales[end] == locales[first] && !(charFlags_[end] & kCharInline);
              ++end) {
             int script = fonts::script(codePoints[end]);
             if (script == kSharedScript) continue;
@@ -292,17 +328,21 @@ void ParagraphComposer::applyTracking(const int32_t* left, const int32_t* right)
     }
 }
 
+bool ParagraphComposer::reserveGlyphs(int32_t added) {
+    if (glyphCount_ + added <= glyphCapacity_) return true;
+    const int64_t capacity = std::max<int64_t>(int64_t{glyphCapacity_} * 2, int64_t{glyphCount_} + added);
+    if (capacity > INT32_MAX / static_cast<int64_t>(sizeof(ComposedGlyph))) return false;
+    void* grown = allocator_.reallocate(glyphs_, static_cast<size_t>(capacity) * sizeof(ComposedGlyph));
+    if (!grown) return false;
+    glyphs_ = static_cast<ComposedGlyph*>(grown);
+    glyphCapacity_ = static_cast<int32_t>(capacity);
+    return true;
+}
+
 bool ParagraphComposer::appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible) {
     const auto added = static_cast<int32_t>(run.glyphCount());
     if (added == 0) return true;
-    if (glyphCount_ + added > glyphCapacity_) {
-        const int64_t capacity = std::max<int64_t>(int64_t{glyphCapacity_} * 2, int64_t{glyphCount_} + added);
-        if (capacity > INT32_MAX / static_cast<int64_t>(sizeof(ComposedGlyph))) return false;
-        void* grown = allocator_.reallocate(glyphs_, static_cast<size_t>(capacity) * sizeof(ComposedGlyph));
-        if (!grown) return false;
-        glyphs_ = static_cast<ComposedGlyph*>(grown);
-        glyphCapacity_ = static_cast<int32_t>(capacity);
-    }
+    if (!reserveGlyphs(added)) return false;
     ComposedGlyph* glyphs = glyphs_ + glyphCount_;
     // A fitting atom may start before a glyph when every glyph before it in the run comes from
     // earlier characters than every glyph from it on; it starts at the lowest of the latter (the
@@ -602,7 +642,8 @@ int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, Line
     out->face = faces_[softHyphen];
     out->glyph = glyph;
     out->size = sizes_[softHyphen];
-    out->xOffset = out->y = 0;
+    // On the soft hyphen's height (its element's shift).
+    out->xOffset = 0;
     out->advance = atoms_[atom].hyphenWidth;
     out->colour = colours_[softHyphen];
     out->ligatureRoom = out->componentBoundary = false;
@@ -636,7 +677,10 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     }
     if (line.contentEnd >= line.lineEnd) contentEnd = count;
     allocator_.release(scratch);
-    LineGlyphStream* stream = buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_);
+    // The paragraph's end starts a word.
+    const bool wordAfterLine = (charFlags_[atomChar_[line.lineEnd]] & kCharWordStart) != 0;
+    LineGlyphStream* stream =
+        buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_, wordAfterLine);
     allocator_.release(entries);
     return stream;
 }

@@ -34,6 +34,12 @@ struct UnitFont {
     // character's atom, so lines are measured and broken with it.
     int32_t trackingLeft = 0;
     int32_t trackingRight = 0;
+    // When not negative the unit stands for an inline object this wide (composer units): it is an
+    // atom of its own that shows no glyph, a break may come before and after it, and its line's
+    // stream gives its place (LineGlyphVisitor::inlineObject).
+    int32_t inlineWidth = -1;
+    // How far the unit's glyphs sit above the baseline (composer units; negative: below).
+    int32_t rise = 0;
 };
 
 // A paragraph of UTF-16 text in runs of faces and pixel sizes, analysed once and cut into lines on
@@ -89,10 +95,12 @@ private:
     static constexpr uint8_t kCharHidden = 4;  // a control or ignorable character: it shows nothing
     static constexpr uint8_t kCharFallback = 8;  // a fallback face shows its atom
     static constexpr int kCharRotationShift = 4;  // bits 4-5: the quarter turns of its glyphs
+    static constexpr uint8_t kCharInline = 64;  // an inline object stands here
     // The stream flags of the glyphs of a code point with these character flags.
     [[nodiscard]] static constexpr uint8_t lineGlyphFlagsOf(uint8_t charFlags) {
         return static_cast<uint8_t>(((charFlags >> kCharRotationShift) & kLineGlyphRotationMask) |
-                                    (charFlags & kCharFallback ? kLineGlyphFallback : 0));
+                                    (charFlags & kCharFallback ? kLineGlyphFallback : 0) |
+                                    (charFlags & kCharInline ? kLineGlyphInlineObject : 0));
     }
 
     // One glyph of the paragraph in logical order: its id, the code point it comes from (the first
@@ -113,16 +121,19 @@ private:
                           const GlyphFeatures* features, const uint8_t* atomStart,
                           const fonts::LocaleRow* const* locales);
     // Shapes each run of one script, level, face, size and locale through its script's shaper into
-    // glyphs_, marking where the glyphs let an atom start.
+    // glyphs_, marking where the glyphs let an atom start; an inline object is a glyph of its own
+    // as wide as inlineWidths gives.
     void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const GlyphFeatures* features,
                    const uint8_t* punctuation, const fonts::LocaleRow* const* locales, const uint8_t* levels,
-                   const uint8_t* invisible);
+                   const uint8_t* invisible, const int32_t* inlineWidths);
     // Adds each visible character's tracking to its glyphs: the glyphs move by the room before it and
     // the visually last one's advance takes the room on both sides (a ligature's for every letter it
     // joins).
     void applyTracking(const int32_t* left, const int32_t* right);
     // Appends a shaped run whose characters start at code point first; false when memory is short.
     [[nodiscard]] bool appendRun(const fonts::ShapingBuffer& run, int32_t first, const uint8_t* invisible);
+    // Room for added more glyphs; false when memory is short.
+    [[nodiscard]] bool reserveGlyphs(int32_t added);
     // The atoms: where the glyphs allow one to start at an atom of the characters.
     [[nodiscard]] bool buildAtoms(const int32_t* codePoints, const uint8_t* atomStart, const uint8_t* breaks,
                                   const uint8_t* wordStart, const JustifierRules* justifier, bool vertical);

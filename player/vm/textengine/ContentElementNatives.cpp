@@ -369,12 +369,15 @@ void GraphicElement_attachHolder(MethodEnv* /*env*/, GraphicElementObject* self,
 }
 Atom GraphicElement_get_holder(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->holder.get()); }
 double GraphicElement_get_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementHeight; }
-void GraphicElement_set_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self, double value) {
+// A new size makes the lines over the graphic invalid.
+void GraphicElement_set_elementHeight(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementHeight = value;
+    layoutChanged(env, self);
 }
 double GraphicElement_get_elementWidth(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementWidth; }
-void GraphicElement_set_elementWidth(MethodEnv* /*env*/, GraphicElementObject* self, double value) {
+void GraphicElement_set_elementWidth(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementWidth = value;
+    layoutChanged(env, self);
 }
 Atom GraphicElement_get_graphic(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->graphic.get()); }
 void GraphicElement_storeGraphic(MethodEnv* /*env*/, GraphicElementObject* self, Atom value) {

@@ -22,6 +22,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/textengine/GraphicElementObject.h"
 #include "player/vm/textengine/GroupElementObject.h"
 #include "player/vm/textengine/TabStopObject.h"
 #include "player/vm/textengine/TextBlockLines.h"
@@ -66,15 +67,48 @@ void raiseLayoutError(Toplevel& toplevel) {
 }
 
 // The text of a block's content as the composer takes it, with the content index of each of its
-// code units (and of its end), the colour of each unit (its format's colour and alpha, ARGB) and the
-// format it is set in (an index into formats).
+// code units (and of its end), the colour of each unit (its format's colour and alpha, ARGB), the
+// format it is set in (an index into formats) and the graphics among them; whether a format sets
+// any text.
 struct FlatContent {
     std::u16string text;
     std::vector<int32_t> contentIndex;
     std::vector<uint32_t> colours;
     std::vector<uint32_t> unitFormats;
     std::vector<const ElementFormatObject*> formats;
+    std::vector<bool> formatSetsText;
+    std::vector<ParagraphGraphic> graphics;
 };
+
+// The format of an element that takes a place in the paragraph: IllegalOperationError 2175 when
+// it has none.
+const ElementFormatObject& requireFormat(Toplevel& toplevel, const ContentElementObject& element) {
+    const ElementFormatObject* format = element.elementFormat.get();
+    if (format == nullptr) {
+        auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
+        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
+                                 static_cast<int32_t>(lumio::PlayerError::OneMoreElementsContent));
+    }
+    return *format;
+}
+
+void appendUnits(FlatContent& flat, const ElementFormatObject& format, int32_t begin, const char16_t* units,
+                 int32_t count, bool text) {
+    if (flat.formats.empty() || flat.formats.back() != &format) {
+        flat.formats.push_back(&format);
+        flat.formatSetsText.push_back(false);
+    }
+    if (text) flat.formatSetsText.back() = true;
+    const auto formatIndex = static_cast<uint32_t>(flat.formats.size() - 1);
+    const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(format.alpha, 0.0, 1.0) * 255));
+    const uint32_t colour = alpha << 24 | (format.color & 0xFFFFFFu);
+    for (int32_t i = 0; i < count; ++i) {
+        flat.text.push_back(units[i]);
+        flat.contentIndex.push_back(begin + i);
+        flat.colours.push_back(colour);
+        flat.unitFormats.push_back(formatIndex);
+    }
+}
 
 void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
     if (auto* group = dynamic_cast<GroupElementObject*>(element)) {
@@ -83,29 +117,24 @@ void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatConte
         }
         return;
     }
+    // A graphic takes one place in the text, as wide as it is; one without a display object takes
+    // only its index in the content.
+    if (auto* graphic = dynamic_cast<GraphicElementObject*>(element)) {
+        if (graphic->graphic.get() == nullptr) return;
+        const ElementFormatObject& format = requireFormat(toplevel, *graphic);
+        flat.graphics.emplace_back();
+        flat.graphics.back().textIndex = static_cast<int32_t>(flat.text.size());
+        flat.graphics.back().element = graphic;
+        appendUnits(flat, format, graphic->textBlockBeginIndex(), &ContentElementObject::kGraphicCharacter, 1, false);
+        return;
+    }
     auto* text = dynamic_cast<TextElementObject*>(element);
-    // Graphics take their index in the content but no place in the composed text yet.
     if (text == nullptr) return;
     String* raw = text->text.get();
     if (raw == nullptr || raw->length() == 0) return;
-    const ElementFormatObject* format = text->elementFormat.get();
-    if (format == nullptr) {
-        auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
-        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
-                                 static_cast<int32_t>(lumio::PlayerError::OneMoreElementsContent));
-    }
-    if (flat.formats.empty() || flat.formats.back() != format) flat.formats.push_back(format);
-    const auto formatIndex = static_cast<uint32_t>(flat.formats.size() - 1);
-    const int32_t begin = text->textBlockBeginIndex();
-    const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(format->alpha, 0.0, 1.0) * 255));
-    const uint32_t colour = alpha << 24 | (format->color & 0xFFFFFFu);
+    const ElementFormatObject& format = requireFormat(toplevel, *text);
     const StringUtf16Buffer units(raw);
-    for (int32_t i = 0; i < units.length(); ++i) {
-        flat.text.push_back(units.data()[i]);
-        flat.contentIndex.push_back(begin + i);
-        flat.colours.push_back(colour);
-        flat.unitFormats.push_back(formatIndex);
-    }
+    appendUnits(flat, format, text->textBlockBeginIndex(), units.data(), units.length(), true);
 }
 
 // Whether two font descriptions choose the same face.
@@ -142,8 +171,11 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     features.textRotation = static_cast<uint8_t>(format.textRotation);
     features.wideRotation = wideRotation;
     if (lumio::fonts::isTurkicLocale(locale)) features.flags |= lumio::text::kFeatureTurkicCasing;
-    return {face, formatSize(format), features, locale, composerFixed(format.trackingLeft),
-            composerFixed(format.trackingRight)};
+    // A positive baseline shift moves the text down.
+    lumio::text::UnitFont font{face, formatSize(format), features, locale, composerFixed(format.trackingLeft),
+                               composerFixed(format.trackingRight)};
+    font.rise = lumio::fonts::saturate(-int64_t{composerFixed(format.baselineShift)});
+    return font;
 }
 
 // Builds the block's paragraph from its content (none for content without text): each element in
@@ -161,10 +193,14 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
     std::vector<lumio::text::UnitFont> formatFonts;
     std::vector<const FontDescriptionObject*> resolved;
+    // The largest of the formats that set text (graphics give no line metrics).
     std::size_t largest = 0;
     for (std::size_t f = 0; f < flat.formats.size(); ++f) {
         const ElementFormatObject& format = *flat.formats[f];
-        if (format.fontSize > flat.formats[largest]->fontSize) largest = f;
+        if (flat.formatSetsText[f] &&
+            (!flat.formatSetsText[largest] || format.fontSize > flat.formats[largest]->fontSize)) {
+            largest = f;
+        }
         const FontDescriptionObject* description = format.fontDescription.get();
         const auto known = std::find_if(resolved.begin(), resolved.end(), [description](const FontDescriptionObject* d) {
             return sameFace(d, description);
@@ -187,6 +223,10 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     }
     std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
+    for (const ParagraphGraphic& graphic : flat.graphics) {
+        unitFonts[static_cast<std::size_t>(graphic.textIndex)].inlineWidth =
+            std::max(0, composerFixed(graphic.element->elementWidth));
+    }
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
     const lumio::text::JustifierRules* rules =
@@ -200,6 +240,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
     block.paragraphFace = formatFonts[largest].face;
     block.paragraphSize = formatFonts[largest].size;
     block.contentIndex = std::move(flat.contentIndex);
+    block.paragraphGraphics = std::move(flat.graphics);
 }
 
 // The content index of a paragraph atom (the atom count gives the end of the text).
@@ -496,6 +537,39 @@ std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
     return lumio::fontFallbackMarking(player->globals().settings());
 }
 
+// The box of a graphic on its line (composer units, y up): its element's size turned by its own
+// turns about its origin, then raised so that the baseline its format aligns it by lies on the
+// line's baseline for that position. top is the box's top before the raise.
+struct GraphicPlace {
+    int32_t left, right, top, bottom;
+    int32_t rise;
+};
+GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
+    const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
+    const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
+    const int rotation = graphic.textRotation & 3;
+    const lumio::text::RotatedPoint a = lumio::text::rotateOffset(0, 0, rotation, 0, 0);
+    const lumio::text::RotatedPoint b = lumio::text::rotateOffset(0, 0, rotation, width, -height);
+    GraphicPlace place{std::min(a.x, b.x), std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.y, b.y), 0};
+    const ElementFormatObject* format = graphic.elementFormat.get();
+    const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
+    int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
+    constexpr int32_t kUseDominantBaseline = 6;
+    if (alignment == kUseDominantBaseline) alignment = dominant;
+    int64_t rise = 0;
+    switch (dominant) {
+        case lumio::fonts::kRoman:
+        case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
+        case lumio::fonts::kIdeographicCenter: rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11); break;
+        case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
+        default: break;
+    }
+    if (format != nullptr) rise -= composerFixed(format->baselineShift);
+    if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
+    place.rise = lumio::fonts::saturate(rise);
+    return place;
+}
+
 // A fitted line and, when it is justified, the widths of its content atoms and its width.
 struct BrokenLine {
     lumio::text::FittedLine fitted;
@@ -509,6 +583,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     const lumio::text::FittedLine& fitted = broken.fitted;
     line.atoms.clear();
     line.glyphs.clear();
+    line.inlineGraphics.clear();
+    line.inlineTop = line.inlineBottom = 0;
     line.embeddedFonts = block.paragraphFonts;
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
@@ -522,6 +598,9 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         LineInkBox ink;
         // The colour glyphs of fallback faces are marked with, when the process asks for it.
         std::optional<uint32_t> fallbackColour;
+        // The graphic of the atom the stream gives next (its place in inlineGraphics), with its box.
+        int32_t pendingGraphic = -1;
+        GraphicPlace pendingPlace{};
     } collect{&block, &line, LineInkBox{line.rotation}, fallbackMarking(toplevel)};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
@@ -533,6 +612,31 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         into->ink.addGlyph(face, size, rotation, x, y);
         into->line->glyphs.push_back({face, glyph, size, x, y, colour, rotation});
     };
+    visitor.inlineObject = [](void* context, int32_t textIndex, int32_t x) {
+        auto* into = static_cast<Collect*>(context);
+        const std::vector<ParagraphGraphic>& graphics = into->block->paragraphGraphics;
+        const auto found = std::find_if(graphics.begin(), graphics.end(),
+                                        [textIndex](const ParagraphGraphic& g) { return g.textIndex == textIndex; });
+        if (found == graphics.end() || found->element.get() == nullptr) return;
+        TextLineObject& line = *into->line;
+        const GraphicPlace place = placeGraphic(*found->element, line.baselineInfo);
+        const int32_t top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
+        const int32_t bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
+        line.inlineTop = std::max(line.inlineTop, top);
+        line.inlineBottom = std::min(line.inlineBottom, bottom);
+        const ElementFormatObject* format = found->element->elementFormat.get();
+        const double alpha = format != nullptr ? std::clamp(format->alpha, 0.0, 1.0) : 1.0;
+        line.inlineGraphics.emplace_back();
+        TextLineObject::InlineGraphic& shown = line.inlineGraphics.back();
+        shown.element = found->element.get();
+        shown.x = x;
+        shown.y = place.rise;
+        shown.rotation = found->element->textRotation & 3;
+        shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
+        shown.glyphsBefore = line.glyphs.size();
+        into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
+        into->pendingPlace = {place.left, place.right, top, bottom, place.rise};
+    };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {
         auto* into = static_cast<Collect*>(context);
@@ -540,10 +644,18 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         const int32_t first = index[static_cast<std::size_t>(begin)];
         const int32_t last = index[static_cast<std::size_t>(end)];
         const int32_t* info = into->line->baselineInfo;
-        into->line->atoms.push_back({left, -info[TextLineObject::kAscentSlot], right,
-                                     -info[TextLineObject::kDescentSlot], center, std::min(first, last),
-                                     std::max(first, last), static_cast<int32_t>(packed & 0xFF),
-                                     ((packed >> 16) & 0xFF) != 0, ((packed >> 8) & 0xFF) != 0});
+        TextLineObject::LineAtom atom{left, -info[TextLineObject::kAscentSlot], right,
+                                      -info[TextLineObject::kDescentSlot], center, std::min(first, last),
+                                      std::max(first, last), static_cast<int32_t>(packed & 0xFF),
+                                      ((packed >> 16) & 0xFF) != 0, ((packed >> 8) & 0xFF) != 0};
+        // A graphic's atom reaches over its box too (atom boxes are y down).
+        if (into->pendingGraphic >= 0) {
+            atom.graphic = into->pendingGraphic;
+            atom.top = std::min(atom.top, lumio::fonts::saturate(-int64_t{into->pendingPlace.top}));
+            atom.bottom = std::max(atom.bottom, lumio::fonts::saturate(-int64_t{into->pendingPlace.bottom}));
+            into->pendingGraphic = -1;
+        }
+        into->line->atoms.push_back(atom);
     };
     lumio::text::replayLineGlyphStream(*stream, visitor);
     lumio::text::freeLineGlyphStream(stream);
@@ -573,6 +685,7 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.hasTabs = fitted.hasTabs;
     std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
     line.rotation = block.lineRotation;
+    line.recomposed = recreated;
     if (recreated)
         line.setValidity(TextLineObject::kValid, false);
     else
@@ -747,6 +860,7 @@ void TextBlockObject::releaseCreationData() {
     paragraphFace = nullptr;
     paragraphSize = 0;
     contentIndex.clear();
+    paragraphGraphics.clear();
 }
 
 TextLineObject* TextBlockObject::lastCreatedLine() const {
@@ -806,8 +920,13 @@ Atom TextBlock_DoCreateTextLine(MethodEnv* env, TextBlockObject* self, Atom prev
             lumio::fonts::FontStatus status = 0;
             lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status);
             if (provider == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
-            const lumio::text::CompositionScope hold(provider->compositionLock());
-            made = createLine(core, toplevel, *self, *provider, previous, width, lineOffset, forceFit, reuse);
+            {
+                const lumio::text::CompositionScope hold(provider->compositionLock());
+                made = createLine(core, toplevel, *self, *provider, previous, width, lineOffset, forceFit, reuse);
+            }
+            // The graphics' display events may run scripts that compose again.
+            // A re-composed line places its graphics once its display state is reset.
+            if (made != nullptr && reuse == nullptr) made->placeInlineGraphics();
         },
         [&](ScriptException* exception) { core.uncaughtException(exception, nullptr); });
     return linesAtomOrNull(made);

@@ -58,6 +58,7 @@ bool TextBlockObject::trace(pelgc::GC* gc, std::size_t cursor) {
         firstLine.trace(gc);
         lastLine.trace(gc);
         firstInvalidLine.trace(gc);
+        for (ParagraphGraphic& graphic : paragraphGraphics) graphic.element.trace(gc);
         if (lastCreated != nullptr) gc->traceObject(lastCreated);
     }
     return ScriptObject::trace(gc, cursor);

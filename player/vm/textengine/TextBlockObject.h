@@ -8,6 +8,7 @@
 #include "platform/gc/GCMember.h"
 #include "player/vm/textengine/ContentElementObject.h"
 #include "player/vm/textengine/FontDescriptionObject.h"
+#include "player/vm/textengine/GraphicElementObject.h"
 #include "player/vm/textengine/TextJustifierObject.h"
 #include "player/vm/textengine/TextLineObject.h"
 #include "vm/core/ScriptObject.h"
@@ -28,6 +29,12 @@ class GCWeakRef;
 }  // namespace pelgc
 
 namespace vexcore {
+
+// A graphic of a paragraph: the code unit of the paragraph's text it stands at.
+struct ParagraphGraphic {
+    int32_t textIndex = 0;
+    pelgc::GCMember<GraphicElementObject> element;
+};
 
 // The native record of lumio.text.engine::TextBlock: one paragraph of content and the settings
 // lines are made with. Rotations are quarter-turn codes (0 "rotate0", 1 "rotate270", 2
@@ -82,6 +89,8 @@ public:
     int32_t paragraphSize = 0;
     // The content index of each code unit of the paragraph's text, and of its end.
     std::vector<int32_t> contentIndex;
+    // The graphics shown in the paragraph, in text order.
+    std::vector<ParagraphGraphic> paragraphGraphics;
 };
 
 }  // namespace vexcore

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "display/list/ChildIndex.h"
+#include "display/list/SObject.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/vm/textengine/TextBlockObject.h"
 #include "player/vm/textengine/TextLineObject.h"
@@ -80,7 +82,14 @@ public:
         open();
         start("<elements");
         open();
-        for (const TextLineObject::DrawnGlyph& glyph : line.glyphs) writeGlyph(line, glyph);
+        // Graphics among the glyphs in visual order.
+        auto graphic = line.inlineGraphics.begin();
+        for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
+            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g; ++graphic) {
+                writeGraphic(line, *graphic);
+            }
+            if (g < line.glyphs.size()) writeGlyph(line, line.glyphs[g]);
+        }
         close("</elements>\n");
         start("<clusters");
         open();
@@ -107,22 +116,36 @@ private:
         flag("isItalic", font.italic);
         integer("gid", static_cast<int32_t>(glyph.glyph));
         fixed("pointSize", glyph.size);
-        // The pen turned into the line's frame; y is written down the page.
-        int32_t x = glyph.x, y = glyph.y;
-        switch (rotation_) {
-            case 1: x = -glyph.y, y = glyph.x; break;
-            case 2: x = -glyph.x, y = -glyph.y; break;
-            case 3: x = glyph.y, y = -glyph.x; break;
-            default: break;
-        }
-        fixed("x", x);
-        fixed("y", -y);
+        writePosition(glyph.x, glyph.y);
         integer("rotation", rotationDegrees(lumio::text::combineRotation(rotation_, glyph.rotation)));
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%08" PRIX32, glyph.colour);
         out_ += " color='";
         out_ += colour;
         out_ += "'/>\n";
+    }
+
+    // child: the holder's place among the line's children (-1 when it is not one of them).
+    void writeGraphic(const TextLineObject& line, const TextLineObject::InlineGraphic& graphic) {
+        int64_t child = -1;
+        const DisplayObjectObject* holder = DisplayObjectObject::fromObject(graphic.element->holder.get());
+        const lumio::SObject* holderNode = holder != nullptr ? holder->node() : nullptr;
+        lumio::SObject* lineNode = line.node();
+        if (holderNode != nullptr && lineNode != nullptr && holderNode->parent() == lineNode) {
+            child = lumio::ChildIndex::indexOf(*lineNode, *holderNode);
+        }
+        start("<graphic");
+        integer("child", static_cast<int32_t>(child));
+        writePosition(graphic.x, graphic.y);
+        integer("rotation", rotationDegrees(lumio::text::combineRotation(rotation_, graphic.rotation)));
+        out_ += "/>\n";
+    }
+
+    // A pen turned into the line's frame; y is written down the page.
+    void writePosition(int32_t penX, int32_t penY) {
+        const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation_, penX, penY);
+        fixed("x", at.x);
+        fixed("y", -at.y);
     }
 
     // Runs of glyphs share a face: its name is read once per run.

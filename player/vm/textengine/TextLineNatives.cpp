@@ -9,6 +9,8 @@
 
 #include "api_glue.h"
 #include "display/geom/SPOINT.h"
+#include "display/list/ChildIndex.h"
+#include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "player/movie/display/NodeGeometry.h"
 #include "player/vm/DisplayNativeErrors.h"
@@ -21,6 +23,7 @@
 #include "player/vm/textengine/TextLineObject.h"
 #include "text/engine/JustifierRules.h"
 #include "text/engine/LineFitting.h"
+#include "text/engine/TextRotation.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
@@ -75,6 +78,7 @@ bool TextLineObject::trace(pelgc::GC* gc, std::size_t cursor) {
         previousLine.trace(gc);
         userData.trace(gc);
         mirrorRegions.trace(gc);
+        for (InlineGraphic& graphic : inlineGraphics) graphic.element.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -103,6 +107,30 @@ void TextLineObject::attachToNode() {
     if (n == nullptr) return;
     n->setTextContent(this);
     n->invalidate(1);
+}
+
+void TextLineObject::placeInlineGraphics() {
+    lumio::SObject* lineNode = node();
+    if (lineNode == nullptr || inlineGraphics.empty()) return;
+    static constexpr double kDegrees[] = {0, 270, 180, 90};
+    // A copy: the display events may compose the line again.
+    const std::vector<InlineGraphic> shown = inlineGraphics;
+    for (const InlineGraphic& graphic : shown) {
+        DisplayObjectObject* holder = DisplayObjectObject::fromObject(graphic.element->holder.get());
+        lumio::SObject* holderNode = holder != nullptr ? holder->node() : nullptr;
+        if (holderNode == nullptr || holderNode == lineNode) continue;
+        if (holderNode->parent() != nullptr) lumio::ChildList::removeChild(*holderNode, true);
+        const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation, graphic.x, graphic.y);
+        holder->setPositionProperty(kX, pixels(at.x));
+        holder->setPositionProperty(kY, pixels(-int64_t{at.y}));
+        holder->setPositionProperty(kRotation, kDegrees[lumio::text::combineRotation(rotation, graphic.rotation)]);
+        holder->setScaleProperty(kAlpha, graphic.alpha / 255.0);
+        // The line may have left the display list meanwhile, or be the holder's descendant.
+        if (node() != lineNode) return;
+        bool cycle = false;
+        for (const lumio::SObject* up = lineNode; up != nullptr && !cycle; up = up->parent()) cycle = up == holderNode;
+        if (!cycle) lumio::ChildList::addChildAt(*holderNode, *lineNode, lumio::ChildIndex::count(*lineNode), true);
+    }
 }
 
 ClassClosure* TextLine_createClass(DispatchTable* classTable) {
@@ -141,9 +169,13 @@ void TextLine_set_validity(MethodEnv* env, TextLineObject* self, String* value) 
                          (wanted == TextLineObject::kInvalid && self->validity != TextLineObject::kStatic);
     if (!allowed) env->toplevel()->throwArgumentError(ErrorId::ParameterNotAccepted, "validity");
     self->setValidity(wanted, true);
+    // A static line keeps its graphics where it shows them.
+    if (wanted == TextLineObject::kStatic) self->placeInlineGraphics();
 }
 
-bool TextLine_get_hasGraphicElement(MethodEnv* /*env*/, TextLineObject* /*self*/) { return false; }
+bool TextLine_get_hasGraphicElement(MethodEnv* /*env*/, TextLineObject* self) {
+    return !self->inlineGraphics.empty();
+}
 bool TextLine_get_hasTabs(MethodEnv* /*env*/, TextLineObject* self) { return self->hasTabs; }
 double TextLine_get_ascent(MethodEnv* /*env*/, TextLineObject* self) { return lineAscent(self); }
 double TextLine_get_descent(MethodEnv* /*env*/, TextLineObject* self) { return lineDescent(self); }
@@ -152,11 +184,13 @@ double TextLine_get_textHeight(MethodEnv* /*env*/, TextLineObject* self) {
                   self->baselineInfo[TextLineObject::kDescentSlot]);
 }
 double TextLine_get_textWidth(MethodEnv* /*env*/, TextLineObject* self) { return self->textWidth; }
-// Lines hold no inline graphics yet, so the totals are the text's own.
-double TextLine_get_totalAscent(MethodEnv* /*env*/, TextLineObject* self) { return std::max(lineAscent(self), 0.0); }
-double TextLine_get_totalDescent(MethodEnv* /*env*/, TextLineObject* self) { return std::max(lineDescent(self), 0.0); }
+// The totals reach over the inline graphics too.
+double totalAscent(const TextLineObject* line) { return std::max(lineAscent(line), pixels(line->inlineTop)); }
+double totalDescent(const TextLineObject* line) { return std::max(lineDescent(line), pixels(-int64_t{line->inlineBottom})); }
+double TextLine_get_totalAscent(MethodEnv* /*env*/, TextLineObject* self) { return totalAscent(self); }
+double TextLine_get_totalDescent(MethodEnv* /*env*/, TextLineObject* self) { return totalDescent(self); }
 double TextLine_get_totalHeight(MethodEnv* /*env*/, TextLineObject* self) {
-    return std::max(lineAscent(self), 0.0) + std::max(lineDescent(self), 0.0);
+    return totalAscent(self) + totalDescent(self);
 }
 int32_t TextLine_get_textBlockBeginIndex(MethodEnv* /*env*/, TextLineObject* self) { return self->textBlockBeginIndex; }
 int32_t TextLine_get_rawTextLength(MethodEnv* /*env*/, TextLineObject* self) { return self->rawTextLength; }
@@ -216,12 +250,26 @@ double TextLine_getAtomCenter(MethodEnv* env, TextLineObject* self, int32_t inde
 bool TextLine_getAtomWordBoundaryOnLeft(MethodEnv* env, TextLineObject* self, int32_t index) {
     return atomAt(env, self, index).wordBoundaryOnLeft;
 }
+Atom TextLine_getAtomGraphic(MethodEnv* env, TextLineObject* self, int32_t index) {
+    const int32_t graphic = atomAt(env, self, index).graphic;
+    if (graphic < 0) return kNullObjectAtom;
+    ScriptObject* shown = self->inlineGraphics[static_cast<std::size_t>(graphic)].element->graphic.get();
+    return shown != nullptr ? shown->toAtom() : kNullObjectAtom;
+}
 
 double TextLine_getBaselinePosition(MethodEnv* env, TextLineObject* self, String* baseline) {
     lumio::native::checkNull(*env->toplevel(), baseline, "baseline");
     const int32_t code = lumio::native::checkConstantEnumValue(*env->toplevel(), kLineBaselines, "baseline", baseline);
     return pixels(-static_cast<int64_t>(self->baselineInfo[code]));
 }
+
+bool TextLine_takeRecomposed(MethodEnv* /*env*/, TextLineObject* self) {
+    const bool recomposed = self->recomposed;
+    self->recomposed = false;
+    return recomposed;
+}
+void TextLine_placeInlineGraphics(MethodEnv* /*env*/, TextLineObject* self) { self->placeInlineGraphics(); }
+void TextLine_removeAllListeners(MethodEnv* /*env*/, TextLineObject* self) { self->removeAllListeners(); }
 
 Atom TextLine_get_mirrorRegions(MethodEnv* /*env*/, TextLineObject* self) {
     ScriptObject* regions = self->mirrorRegions.get();

@@ -10,6 +10,7 @@
 #include "display/drawing/NodeTextContent.h"
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/textengine/GraphicElementObject.h"
 #include "vm/core/AtomMember.h"
 
 namespace lumio {
@@ -56,6 +57,20 @@ public:
         int32_t bidiLevel;
         bool wordBoundaryOnLeft;
         bool wordBoundaryOnRight;
+        // The inline graphic the atom shows (an index into inlineGraphics), or -1.
+        int32_t graphic = -1;
+    };
+
+    // A graphic shown in the line: its element, its origin along the unturned line (composer units,
+    // y up: the top of its box before its own turns), the quarter turns of its element and its
+    // format's alpha (0 to 255).
+    struct InlineGraphic {
+        pelgc::GCMember<GraphicElementObject> element;
+        int32_t x = 0, y = 0;
+        int32_t rotation = 0;
+        uint32_t alpha = 255;
+        // The line's glyphs (in glyphs) before it in visual order.
+        std::size_t glyphsBefore = 0;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned
@@ -88,6 +103,9 @@ public:
 
     // Makes the line its node's text content and marks the node changed (after each composition).
     void attachToNode();
+    // Puts each inline graphic's holder into the line at its place, turned with the line and its
+    // element, with its format's alpha (display events run: outside composition).
+    void placeInlineGraphics();
     // The node's box is the ink box (empty for a line without glyphs).
     [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
@@ -132,6 +150,14 @@ public:
     // The block's line rotation code when the line was made.
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};
+    std::vector<InlineGraphic> inlineGraphics;
+    // The line was composed again in place of an earlier composition: its display state is to be
+    // reset.
+    bool recomposed = false;
+    // The highest top and lowest bottom of the inline graphics' boxes (composer units, y up; 0
+    // without graphics).
+    int32_t inlineTop = 0;
+    int32_t inlineBottom = 0;
     // The ink box: the glyphs' origins grown by their font boxes, turned by the line's rotation, in
     // whole pixels (twips, empty when nothing is drawn).
     lumio::SRECT inkBounds;

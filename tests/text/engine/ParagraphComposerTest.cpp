@@ -34,8 +34,12 @@ struct Replayed {
         int32_t left, right, begin, end;
         uint32_t packed;
     };
+    struct Object {
+        int32_t textIndex, x;
+    };
     std::vector<Glyph> glyphs;
     std::vector<Atom> atoms;
+    std::vector<Object> objects;
     int marks = 0;
 };
 
@@ -51,6 +55,9 @@ Replayed replay(const LineGlyphStream& stream) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
     };
     visitor.boundary = [](void* c, int) { ++static_cast<Replayed*>(c)->marks; };
+    visitor.inlineObject = [](void* c, int32_t textIndex, int32_t x) {
+        static_cast<Replayed*>(c)->objects.push_back({textIndex, x});
+    };
     replayLineGlyphStream(stream, visitor);
     return out;
 }
@@ -114,6 +121,8 @@ TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
         }
         EXPECT_EQ(r.atoms[line.contentEnd - start - 1].right, line.naturalWidth);
         EXPECT_EQ(hit(r, -1), -1);
+        // Each line ends before a word (the next line's, or the paragraph's end).
+        EXPECT_NE(r.atoms.back().packed >> 8 & 0xFF, 0u);
         covered += letters;
         freeLineGlyphStream(stream);
         start = line.lineEnd;
@@ -121,6 +130,13 @@ TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
     }
     EXPECT_GT(lines, 1);
     EXPECT_EQ(covered, static_cast<int32_t>(text.size()));
+    // A line cut inside a word has no word boundary at its end.
+    FittedLine cut = composer->composeLine(0, 1, true);
+    ASSERT_EQ(cut.lineEnd, 1);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, cut);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(replay(*stream).atoms.back().packed >> 8 & 0xFF, 0u);
+    freeLineGlyphStream(stream);
     composer->destroy();
 }
 
@@ -625,6 +641,82 @@ TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
         ends->destroy();
     }
     EXPECT_EQ(status_, 0);
+}
+
+// An inline object is an atom of its own, as wide as it asks and without a glyph, whose place the
+// stream gives; lines may break before and after it, and in right-to-left text it sits between its
+// neighbours in visual order. Fallback fonts are not asked for it.
+TEST_F(ParagraphComposerTest, InlineObjectsTakeTheirWidthAndBreakAroundThem) {
+    constexpr int32_t kObject = 30 * kComposerUnitsPerPixel, k16 = 16 * kComposerUnitsPerPixel;
+    struct Case {
+        const char* name;
+        std::u16string text;
+        const char16_t* font;
+        int paragraphLevel;
+    } cases[] = {{"latin", u"ab\uFDEFcd", u"Verdana", 0}, {"hebrew", u"\u05D0\u05D1\uFDEF\u05D2\u05D3", u"Arial Hebrew", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fonts::FontFace& font = face(c.font);
+        std::vector<UnitFont> units(c.text.size(), UnitFont{&font, k16});
+        units[2].inlineWidth = kObject;
+        units[2].trackingLeft = units[2].trackingRight = 5000;
+        ParagraphComposer* composer =
+            ParagraphComposer::create(allocator_, &status_, c.text.data(), static_cast<int32_t>(c.text.size()), font,
+                                      16, c.paragraphLevel, nullptr, units.data(), nullptr, false, provider_);
+        ASSERT_NE(composer, nullptr);
+        ASSERT_EQ(composer->atomCount(), 5);
+        FittedLine whole = composer->composeLine(0, kUnlimitedWidth, false);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, whole);
+        ASSERT_NE(stream, nullptr);
+        const Replayed r = replay(*stream);
+        freeLineGlyphStream(stream);
+        ASSERT_EQ(r.glyphs.size(), 4u);
+        ASSERT_EQ(r.atoms.size(), 5u);
+        for (const Replayed::Glyph& g : r.glyphs) EXPECT_EQ(g.flags & kLineGlyphFallback, 0u);
+        // The object's atom lies in the middle in either direction, exactly its width wide.
+        EXPECT_EQ(r.atoms[2].begin, 2);
+        EXPECT_EQ(r.atoms[2].right - r.atoms[2].left, kObject);
+        ASSERT_EQ(r.objects.size(), 1u);
+        EXPECT_EQ(r.objects[0].textIndex, 2);
+        EXPECT_EQ(r.objects[0].x, r.atoms[2].left);
+        EXPECT_EQ(whole.naturalWidth, r.atoms[4].right - r.atoms[0].left);
+        // A width just short of the text before the object and the object breaks before it; one
+        // that holds them breaks after it.
+        const int32_t before = c.paragraphLevel == 0 ? r.atoms[2].right - r.atoms[0].left : r.atoms[4].right - r.atoms[2].left;
+        EXPECT_EQ(composer->composeLine(0, before - 1, false).lineEnd, 2);
+        EXPECT_EQ(composer->composeLine(0, before, false).lineEnd, 3);
+        EXPECT_EQ(composer->composeLine(2, kObject, false).lineEnd, 3);
+        composer->destroy();
+    }
+}
+
+// A unit's rise lifts its glyphs off the baseline (or lowers them) without moving them along it.
+TEST_F(ParagraphComposerTest, RisenUnitsSitAboveTheBaseline) {
+    fonts::FontFace& verdana = face(u"Verdana");
+    const std::u16string text = u"x2y";
+    constexpr int32_t k16 = 16 * kComposerUnitsPerPixel;
+    std::vector<UnitFont> plain(3, UnitFont{&verdana, k16});
+    std::vector<UnitFont> risen = plain;
+    risen[1].rise = 5 * kComposerUnitsPerPixel;
+    risen[2].rise = INT32_MIN;
+    std::vector<Replayed> lines;
+    for (const std::vector<UnitFont>* units : {&plain, &risen}) {
+        ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(), 3, verdana, 16, 0,
+                                                                nullptr, units->data());
+        ASSERT_NE(composer, nullptr);
+        LineGlyphStream* stream = composer->buildStream(&status_, 0, composer->composeLine(0, kUnlimitedWidth, false));
+        ASSERT_NE(stream, nullptr);
+        lines.push_back(replay(*stream));
+        freeLineGlyphStream(stream);
+        composer->destroy();
+    }
+    ASSERT_EQ(lines[0].glyphs.size(), 3u);
+    ASSERT_EQ(lines[1].glyphs.size(), 3u);
+    const int32_t expected[] = {0, 5 * kComposerUnitsPerPixel, INT32_MIN};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[1].glyphs[i].x, lines[0].glyphs[i].x) << i;
+        EXPECT_EQ(lines[1].glyphs[i].y, fonts::saturate(int64_t{lines[0].glyphs[i].y} + expected[i])) << i;
+    }
 }
 
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {

@@ -82,7 +82,9 @@ package lumio.text.engine {
       }
       checkLineWidth(width, fitSomething);
       textLine.userData = null;
-      return DoCreateTextLine(previousLine, width, lineOffset, fitSomething, textLine);
+      var made:TextLine = DoCreateTextLine(previousLine, width, lineOffset, fitSomething, textLine);
+      if (textLine.takeRecomposed()) textLine.resetDisplay();
+      return made;
     }
 
     // NaN passes both tests.

@@ -1,10 +1,13 @@
 // One line composed from a TextBlock. Lines come from TextBlock.createTextLine; the metrics, the
 // validity and the atoms are natives over the composed line.
 package lumio.text.engine {
+  import lumio.display.DisplayObject;
   import lumio.display.DisplayObjectContainer;
   import lumio.display.NativeMenu;
   import lumio.errors.IllegalOperationError;
   import lumio.events.EventDispatcher;
+  import lumio.geom.ColorTransform;
+  import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
 
   [native(cls="TextLineClass", instance="TextLineObject", methods="auto")]
@@ -49,6 +52,8 @@ package lumio.text.engine {
     public native function getAtomTextBlockEndIndex(atomIndex:int):int;
     public native function getAtomCenter(atomIndex:int):Number;
     public native function getAtomWordBoundaryOnLeft(atomIndex:int):Boolean;
+    // The display object of the atom's graphic, or null.
+    public native function getAtomGraphic(atomIndex:int):DisplayObject;
     public native function getBaselinePosition(baseline:String):Number;
     // An XML description of the composed line; null when the line is not valid.
     public native function dump():String;
@@ -63,6 +68,28 @@ package lumio.text.engine {
         if (regions[i].mirror == mirror) return regions[i];
       }
       return null;
+    }
+
+    // Whether the line was composed again since the last call (the flag is cleared).
+    internal native function takeRecomposed():Boolean;
+    internal native function placeInlineGraphics():void;
+    private native function removeAllListeners():void;
+
+    // A re-composed line starts over as a fresh display object: no children, listeners, filters,
+    // mask or grid, at the origin untransformed and shown; then its graphics are placed.
+    internal function resetDisplay():void {
+      removeChildren();
+      removeAllListeners();
+      accessibilityProperties = null;
+      alpha = 1;
+      blendMode = "normal";
+      filters = [];
+      mask = null;
+      scale9Grid = null;
+      transform.matrix = new Matrix();
+      transform.colorTransform = new ColorTransform();
+      visible = true;
+      placeInlineGraphics();
     }
 
     // Atom data is computed when the line is made; there is nothing to drop.
