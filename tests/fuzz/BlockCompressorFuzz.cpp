@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "render/stage3d/TextureBlockCompressor.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

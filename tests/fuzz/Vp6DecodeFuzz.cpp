@@ -13,6 +13,7 @@
 
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/vp6/Vp6Codec.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ using namespace lumio;
 
 // Sizes up to this are decoded; larger ones only probed, to keep runs quick.
 constexpr int32_t kLargestFuzzedSide = 1024;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 struct Stream {
     std::unique_ptr<VideoCodecInstance> instance = Vp6Codec::create();
