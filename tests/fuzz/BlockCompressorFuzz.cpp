@@ -11,10 +11,6 @@
 #include "render/stage3d/TextureBlockCompressor.h"
 #include "tests/fuzz/FuzzChecks.h"
 
-namespace {
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8) return 0;
     const int32_t width = 1 + data[0] % 64;

@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   nullptr, unitFonts.data(), nullptr, false, (data[2] & 0x80) ? provider : nullptr);
     if (!composer) {
         int32_t error = composerErrorId(static_cast<uint32_t>(status));
-        if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("text_compose_fuzz", "unexpected error");
+        if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) {
+            fail("text_compose_fuzz", "unexpected error");
+        }
         return 0;
     }
     for (int32_t start = 0; start < composer->atomCount();) {
