@@ -118,6 +118,12 @@ function(lumio_compiled_library lib)
   # file goes to which chunk is decided once the C++ exists, by its size, so the chunks take about
   # the same time.
   _lumio_aot_chunk_source_bytes(chunk_source_bytes)
+  # An unoptimised chunk spends about a second on the runtime's headers: test programs' chunks hold
+  # twice the script source (three chunks in one took 8.7 core-seconds against 11.4 apart), and the
+  # largest still compiles in about half a minute.
+  if(ARG_TEST AND NOT LUMIO_SANITIZE)
+    math(EXPR chunk_source_bytes "${chunk_source_bytes} * 2")
+  endif()
   # Under the sanitizers generated code is built at -O1, so the sanitizer build stays practical on a
   # few cores. The faults it looks for are in the runtime the generated code calls, which keeps the
   # project's own level. Test programs go unoptimised there: at -O1 one large block alone still took

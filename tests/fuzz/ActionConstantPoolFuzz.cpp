@@ -17,20 +17,13 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/ActionConstantPool.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "tests/fuzz/FuzzCollector.h"
 
 namespace {
 
-pelgc::GC& fuzzHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
-
 void readPool(const uint8_t* data, size_t size) {
     static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzHeap(), nullptr);
+    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
     {
         lumio::LegacyRuntime runtime(*player);
         lumio::ActionConstantPool* pool = lumio::ActionConstantPool::create(runtime, data, static_cast<uint32_t>(size));
@@ -49,7 +42,7 @@ void readPool(const uint8_t* data, size_t size) {
                 pelgc::systemFree(text);
             }
         }
-        fuzzHeap().collect(false);
+        fuzzCollector().collect(false);
     }
     player.reset();
 }
@@ -57,7 +50,7 @@ void readPool(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    pelgc::GC& gc = fuzzHeap();
+    pelgc::GC& gc = fuzzCollector();
     const bool ran = pelgc::runInsideHeap([&] {
         pelgc::GCOwnerScope scope(&gc);
         readPool(data, size);

@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "media/camera/CameraFrameCopy.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio::media;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 constexpr uint32_t kUntouchedWord = 0xA5A5A5A5;
 constexpr size_t kGuard = 16;

@@ -46,7 +46,7 @@ private:
     int32_t version_;
 };
 
-constexpr int32_t kSurfaceSize = 32;
+constexpr int32_t kCommandSurfaceSize = 32;
 constexpr int kMaxCalls = 64;
 // The buffer limit is small here so that the out-of-memory path is met too.
 constexpr uint64_t kFuzzMaxWords = 4096;
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     GraphicsCommandList list(&owner, kFuzzMaxWords);
     playCalls(in, list);
 
-    auto surface = MemoryBitmapSurface::create(kSurfaceSize, kSurfaceSize, 2);
+    auto surface = MemoryBitmapSurface::create(kCommandSurfaceSize, kCommandSurfaceSize, 2);
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, factor);
     rasterizer.reset();

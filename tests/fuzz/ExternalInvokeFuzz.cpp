@@ -21,6 +21,7 @@
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "tests/fuzz/FuzzCollector.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -28,20 +29,12 @@
 
 namespace {
 
-pelgc::GC& invokeFuzzHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
-
 void runInvocation(const uint8_t* data, size_t size) {
     static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, invokeFuzzHeap(), nullptr);
+    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
     lumio::CorePlayerVmOwner owner(*player);
     const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &invokeFuzzHeap(), blocks, {});
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
     if (started.core == nullptr) {
         std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
         std::abort();
@@ -78,7 +71,7 @@ void runInvocation(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    pelgc::GC& gc = invokeFuzzHeap();
+    pelgc::GC& gc = fuzzCollector();
     const bool ran = pelgc::runInsideHeap([&] {
         pelgc::GCOwnerScope scope(&gc);
         runInvocation(data, size);

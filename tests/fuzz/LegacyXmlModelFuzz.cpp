@@ -27,14 +27,15 @@
 #include "player/legacy/xml/LegacyXmlDocument.h"
 #include "player/legacy/xml/LegacyXmlReferences.h"
 #include "player/legacy/xml/LegacyXmlTokenizer.h"
+#include "tests/fuzz/FuzzCollector.h"
 
 namespace {
 
 // A runtime of the given content version. It lives as long as the heap, since the objects of an input
 // (and the names only they use) die in later collections.
-class FuzzLegacyRuntime final : public lumio::LegacyRuntime {
+class VersionedLegacyRuntime final : public lumio::LegacyRuntime {
 public:
-    explicit FuzzLegacyRuntime(lumio::CorePlayer& player) : LegacyRuntime(player) {}
+    explicit VersionedLegacyRuntime(lumio::CorePlayer& player) : LegacyRuntime(player) {}
 
     // The next input's content version.
     void start(int32_t version) { version_ = version; }
@@ -43,14 +44,6 @@ public:
 private:
     int32_t version_ = 7;
 };
-
-pelgc::GC& fuzzHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
 
 std::u16string units(const lumio::LumioString16& text) { return std::u16string(text.getBuffer(), text.length()); }
 
@@ -82,7 +75,7 @@ bool readEveryNode(lumio::LegacyXmlNode& root) {
 
 // Reads the 8-bit text as flat node records and checks them against the tokenizer's own reading of the
 // text the records were made from.
-void checkNodeList(FuzzLegacyRuntime& runtime, const std::string& bytes, bool ignoreWhite) {
+void checkNodeList(VersionedLegacyRuntime& runtime, const std::string& bytes, bool ignoreWhite) {
     lumio::ScriptObject* nodes = runtime.newArrayObject();
     lumio::ScriptAtom args[3];
     args[0].makeString(runtime, bytes.c_str(), runtime.contentVersion());
@@ -112,9 +105,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     static lumio::ProcessGlobals globals;
     // The heap first: a player is allocated from it.
-    static pelgc::GC& heap = fuzzHeap();
+    static pelgc::GC& heap = fuzzCollector();
     static lumio::CorePlayer* player = new lumio::CorePlayer(globals, heap, nullptr);
-    static FuzzLegacyRuntime* runtime = new FuzzLegacyRuntime(*player);
+    static VersionedLegacyRuntime* runtime = new VersionedLegacyRuntime(*player);
     const int32_t version = 5 + data[0] % 6;
     runtime->start(version);
     {
@@ -137,6 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             if (again->getStatus() != 0 || units(again->toString()) != written) std::abort();
         }
     }
-    fuzzHeap().collect();
+    fuzzCollector().collect();
     return 0;
 }

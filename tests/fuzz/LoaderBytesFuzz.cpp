@@ -25,19 +25,12 @@
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "tests/fuzz/FuzzCollector.h"
 #include "vm/core/ClassClosure.h"
 
 namespace {
 
-constexpr int32_t kFramesPlayed = 10;
-
-pelgc::GC& loaderFuzzHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
+constexpr int32_t kLoaderFramesPlayed = 10;
 
 // A script-version-3 movie of two empty frames, 64 x 48 pixels at 24 frames a second, that loops.
 std::vector<uint8_t> rootMovieBytes() {
@@ -60,10 +53,10 @@ std::vector<uint8_t> rootMovieBytes() {
 
 void loadUnderRunningMovie(const uint8_t* data, size_t size) {
     static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, loaderFuzzHeap(), nullptr);
+    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
     lumio::CorePlayerVmOwner owner(*player);
     const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &loaderFuzzHeap(), blocks, {});
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
     if (started.core == nullptr) {
         std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
         std::abort();
@@ -87,7 +80,7 @@ void loadUnderRunningMovie(const uint8_t* data, size_t size) {
         loader->loadBytes({data, size}, context);
     });
     (void)failed;
-    for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player->doPlay(false);
+    for (int32_t frame = 0; frame < kLoaderFramesPlayed; ++frame) player->doPlay(false);
     // The root movie plays on: no shutdown was asked for, and its timeline still plays.
     if (player->isShutdownPending() || movie.rootMovie().status() != lumio::LoadStatus::Ok ||
         !movie.rootTimeline().has(lumio::ScriptThread::kPlaying)) {
@@ -102,7 +95,7 @@ void loadUnderRunningMovie(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    pelgc::GC& gc = loaderFuzzHeap();
+    pelgc::GC& gc = fuzzCollector();
     const bool ran = pelgc::runInsideHeap([&] {
         pelgc::GCOwnerScope scope(&gc);
         loadUnderRunningMovie(data, size);

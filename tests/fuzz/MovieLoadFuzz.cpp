@@ -21,6 +21,7 @@
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
+#include "tests/fuzz/FuzzCollector.h"
 
 namespace {
 
@@ -28,20 +29,12 @@ namespace {
 constexpr int64_t kSizeLimit = 16 << 20;
 constexpr int32_t kFramesPlayed = 10;
 
-pelgc::GC& fuzzHeap() {
-    static pelgc::GC* gc = [] {
-        pelgc::GCHeap::initInstanceLock();
-        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
-    }();
-    return *gc;
-}
-
 void playMovie(const uint8_t* data, size_t size) {
     static lumio::ProcessGlobals globals;
-    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzHeap(), nullptr);
+    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzCollector(), nullptr);
     lumio::CorePlayerVmOwner owner(*player);
     const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
-    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzHeap(), blocks, {});
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzCollector(), blocks, {});
     if (started.core == nullptr) {
         std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
         std::abort();
@@ -76,7 +69,7 @@ void playMovie(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // The heap exists before it is entered.
-    pelgc::GC& gc = fuzzHeap();
+    pelgc::GC& gc = fuzzCollector();
     const bool ran = pelgc::runInsideHeap([&] {
         pelgc::GCOwnerScope scope(&gc);
         playMovie(data, size);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/fuzz/FuzzChecks.h"
 #include "vm/core/NumericUtil.h"
 
 using namespace vexcore;
@@ -22,10 +23,6 @@ bool sameNumber(double a, double b) {
 
 bool sameNumber(const std::optional<double>& a, const std::optional<double>& b) {
     return a.has_value() == b.has_value() && (!a || sameNumber(*a, *b));
-}
-
-void require(bool holds) {
-    if (!holds) std::abort();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "media/video/screen/ScreenVideoBlocks.h"
 #include "render/gpu/BitmapSurface.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ using namespace lumio;
 
 // Pictures up to this many pixels are painted; larger ones only decoded, to keep runs quick.
 constexpr int64_t kLargestPaintedPicture = 512 * 512;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 void checkPicture(const ScreenVideoBlocks& blocks) {
     std::unique_ptr<MemoryBitmapSurface> surface =

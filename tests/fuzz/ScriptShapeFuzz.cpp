@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/MallocFontAllocator.h"
 #include "text/engine/ScriptShapers.h"
 #include "text/fonts/FontFace.h"
 #include "text/fonts/MemoryFontSource.h"
@@ -17,18 +19,6 @@
 namespace {
 
 using namespace lumio;
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "script_shape_fuzz: %s\n", what);
-    std::abort();
-}
-
-class MallocAllocator final : public fonts::FontAllocator {
-public:
-    void* allocate(size_t size) override { return std::malloc(size == 0 ? 1 : size); }
-    void* reallocate(void* block, size_t size) override { return std::realloc(block, size == 0 ? 1 : size); }
-    void release(void* block) override { std::free(block); }
-};
 
 struct FuzzScript {
     const char* font;
@@ -51,20 +41,20 @@ struct OpenFont {
     uint32_t glyphCount = 0;
 };
 
-OpenFont& fontFor(MallocAllocator& memory, int index) {
+OpenFont& fontFor(MallocFontAllocator& memory, int index) {
     static OpenFont fonts[std::size(kScripts)];
     OpenFont& font = fonts[index];
     if (font.face) return font;
     std::string path = std::string("/usr/share/fonts/truetype/noto/") + kScripts[index].font;
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) fail("no Noto font");
+    if (!file) fail("script_shape_fuzz", "no Noto font");
     for (int c; (c = std::fgetc(file)) != EOF;) font.bytes.push_back(static_cast<uint8_t>(c));
     std::fclose(file);
     fonts::FontStatus status = 0;
     uint32_t faces = 0;
     auto* source = fonts::MemoryFontSource::create(memory, &status, font.bytes.data(), font.bytes.size(), 1, &faces);
     font.face = source ? fonts::createFace(memory, &status, source, 0, nullptr) : nullptr;
-    if (!font.face) fail("font did not open");
+    if (!font.face) fail("script_shape_fuzz", "font did not open");
     font.glyphCount = font.face->glyphCount;
     return font;
 }
@@ -73,7 +63,7 @@ OpenFont& fontFor(MallocAllocator& memory, int index) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    static MallocAllocator memory;
+    static MallocFontAllocator memory;
     const int index = data[0] % std::size(kScripts);
     const FuzzScript& script = kScripts[index];
     OpenFont& font = fontFor(memory, index);
@@ -82,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         codes.push_back(data[i] < 0xF0 ? script.blockStart + data[i] % script.blockSize : kSpecials[data[i] - 0xF0]);
     }
     fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(memory);
-    if (!run) fail("no buffer");
+    if (!run) fail("script_shape_fuzz", "no buffer");
     // Each character's format from its byte: ligature level, kerning, typographic case (its case
     // conversions included), digit forms, rotation and the feature flags; its punctuation class.
     std::vector<text::GlyphFeatures> formats(codes.size());
@@ -108,10 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fonts::FontStatus status = 0;
     uint32_t count = text::shapeScriptRun(*font.face, &status, codes.data(), static_cast<uint32_t>(codes.size()),
                                           data[1] & 1, script.script, options, *run);
-    if (status != 0) fail("shaping failed");
-    if (count != run->glyphCount()) fail("count differs from the run");
+    if (status != 0) fail("script_shape_fuzz", "shaping failed");
+    if (count != run->glyphCount()) fail("script_shape_fuzz", "count differs from the run");
     for (uint32_t i = 0; i < count; ++i) {
-        if (run->glyphAt(i) >= font.glyphCount) fail("glyph outside the font");
+        if (run->glyphAt(i) >= font.glyphCount) fail("script_shape_fuzz", "glyph outside the font");
     }
     run->destroy();
     return 0;

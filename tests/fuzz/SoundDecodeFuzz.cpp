@@ -17,14 +17,11 @@
 #include "media/codecs/SoundDefinition.h"
 #include "player/legacy/natives/Id3Reader.h"
 #include "media/sound/SoundDecompressors.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio::media;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 

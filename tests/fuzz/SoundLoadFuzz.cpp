@@ -13,12 +13,9 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/SoundMovieWriter.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 class SoundLoadFuzzHost final : public lumio::MovieHost {
 public:

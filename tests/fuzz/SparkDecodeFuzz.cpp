@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/video/VideoCodecInstance.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ using namespace lumio;
 
 // Sizes up to this are decoded; larger ones only probed, to keep runs quick.
 constexpr int32_t kLargestFuzzedSide = 1024;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 void checkPicture(const VideoCodecInstance& instance) {
     require(instance.planes[VideoCodecInstance::kY] != nullptr && instance.yStride >= instance.width);

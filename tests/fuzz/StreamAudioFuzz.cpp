@@ -16,14 +16,11 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/AudioSession.h"
 #include "platform/os/ClockedAudioOutput.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio::media;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // Output packets live in the engine's heap.
 bool heapReady() {

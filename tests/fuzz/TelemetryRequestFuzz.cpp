@@ -10,12 +10,9 @@
 
 #include "services/misc/Telemetry.h"
 #include "services/misc/TelemetryRequestReader.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 bool sameRequests(const std::vector<lumio::TelemetryRequestReader::Request>& a,
                   const std::vector<lumio::TelemetryRequestReader::Request>& b) {

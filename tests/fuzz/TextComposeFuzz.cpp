@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/fuzz/FuzzChecks.h"
+#include "tests/fuzz/MallocFontAllocator.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/ParagraphComposer.h"
@@ -22,19 +24,6 @@
 namespace {
 
 using namespace lumio::text;
-
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "text_compose_fuzz: %s\n", what);
-    std::abort();
-}
-
-// Over malloc, so that the sanitizers see every block of the composer on its own.
-class MallocAllocator final : public lumio::fonts::FontAllocator {
-public:
-    void* allocate(size_t size) override { return std::malloc(size == 0 ? 1 : size); }
-    void* reallocate(void* block, size_t size) override { return std::realloc(block, size == 0 ? 1 : size); }
-    void release(void* block) override { std::free(block); }
-};
 
 struct ReplayedAtoms {
     int32_t count = 0;
@@ -65,10 +54,10 @@ void countObject(void* context, int32_t, int32_t) { ++static_cast<ReplayedAtoms*
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
     lumio::fonts::FontStatus status = 0;
-    static MallocAllocator memory;
+    static MallocFontAllocator memory;
     static DeviceFontProvider* provider = DeviceFontProvider::create(memory, &status);
     static lumio::fonts::FontFace* face = provider ? provider->fontForName(&status, u"Verdana", false, false) : nullptr;
-    if (!face) fail("no Verdana");
+    if (!face) fail("text_compose_fuzz", "no Verdana");
     int32_t width = (data[0] | data[1] << 8) * kComposerUnitsPerPixel;
     int level = data[2] % 3 - 1;
     std::vector<char16_t> text((size - 3) / 2);
@@ -101,14 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   nullptr, unitFonts.data(), nullptr, false, (data[2] & 0x80) ? provider : nullptr);
     if (!composer) {
         int32_t error = composerErrorId(static_cast<uint32_t>(status));
-        if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("unexpected error");
+        if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) {
+            fail("text_compose_fuzz", "unexpected error");
+        }
         return 0;
     }
     for (int32_t start = 0; start < composer->atomCount();) {
         FittedLine line = composer->composeLine(start, width, true);
-        if (line.lineEnd <= start || line.contentEnd > line.lineEnd) fail("a line took no atom");
+        if (line.lineEnd <= start || line.contentEnd > line.lineEnd) fail("text_compose_fuzz", "a line took no atom");
         LineGlyphStream* stream = composer->buildStream(&status, start, line);
-        if (!stream) fail("no stream");
+        if (!stream) fail("text_compose_fuzz", "no stream");
         ReplayedAtoms atoms;
         atoms.allowedFlags = kLineGlyphRotationMask | ((data[2] & 0x80) ? kLineGlyphFallback : 0);
         LineGlyphVisitor visitor;
@@ -119,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         replayLineGlyphStream(*stream, visitor);
         const int32_t length = composer->atomTextIndex(line.lineEnd) - composer->atomTextIndex(start);
         if (atoms.count < line.lineEnd - start || atoms.empty || atoms.covered != length) {
-            fail("the stream's atoms do not cover the line's text");
+            fail("text_compose_fuzz", "the stream's atoms do not cover the line's text");
         }
-        if (atoms.strayFlags) fail("a glyph's flags leave their mask");
+        if (atoms.strayFlags) fail("text_compose_fuzz", "a glyph's flags leave their mask");
         const int32_t from = composer->atomTextIndex(start), to = composer->atomTextIndex(line.lineEnd);
         if (atoms.objects != static_cast<int32_t>(std::count(text.begin() + from, text.begin() + to, u'\uFDEF'))) {
-            fail("the stream's inline objects are not the line's");
+            fail("text_compose_fuzz", "the stream's inline objects are not the line's");
         }
         freeLineGlyphStream(stream);
         start = line.lineEnd;

@@ -10,12 +10,9 @@
 #include "net/url/UrlHost.h"
 #include "net/url/UrlResolution.h"
 #include "net/url/UrlText.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 
 }  // namespace

@@ -11,14 +11,11 @@
 #include "player/core/text/CText.h"
 #include "player/core/text/CTextNumbers.h"
 #include "player/core/text/LumioString.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // Undoes percent-escaping ('+' is a space when plusIsSpace); every '%' must start a valid pair.
 std::string decode(const char* escaped, bool plusIsSpace) {

@@ -13,14 +13,11 @@
 #include "media/video/filters/DecodeContext.h"
 #include "media/video/filters/MediaSample.h"
 #include "media/video/filters/SorensonDecoderFilter.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 class FuzzContext final : public DecodeContext {
 public:

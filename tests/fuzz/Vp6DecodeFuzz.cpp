@@ -13,17 +13,14 @@
 
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/vp6/Vp6Codec.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio;
 
 // Sizes up to this are decoded; larger ones only probed, to keep runs quick.
-constexpr int32_t kLargestFuzzedSide = 1024;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
+constexpr int32_t kLargestVp6Side = 1024;
 
 struct Stream {
     std::unique_ptr<VideoCodecInstance> instance = Vp6Codec::create();
@@ -31,7 +28,7 @@ struct Stream {
     int32_t height = 0;
 };
 
-void checkPicture(const VideoCodecInstance& instance) {
+void checkVp6Picture(const VideoCodecInstance& instance) {
     require(instance.planes[VideoCodecInstance::kY] != nullptr && instance.yStride >= instance.width);
     std::vector<uint32_t> pixels(size_t(instance.width) * instance.height);
     const VideoImage image{VideoImage::kArgb32, instance.width, instance.height, true, instance.width * 4,
@@ -73,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             stream.width = width;
             stream.height = height;
         }
-        if (stream.width > kLargestFuzzedSide || stream.height > kLargestFuzzedSide) continue;
+        if (stream.width > kLargestVp6Side || stream.height > kLargestVp6Side) continue;
         const bool probedOnly = (selector & 4) != 0 && (length == 0 || (frame[0] & 0x80) == 0);
         if (!probedOnly && Vp6Codec::decode(instance, frame.data(), uint32_t(length)) != VideoCodecStatus::kOk) continue;
         // The picture instance is given its alpha source, or none, before every finish.
@@ -85,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Vp6RowCallback callback = selector & 8 ? readLastRows : nullptr;
         if (Vp6Codec::finishFrame(instance, nullptr, width, height, &rowSum, callback) == VideoCodecStatus::kOk &&
             width > 0 && height > 0) {
-            checkPicture(instance);
+            checkVp6Picture(instance);
         }
     }
     return 0;

@@ -13,14 +13,11 @@
 #include "media/video/filters/DecodeContext.h"
 #include "media/video/filters/MediaSample.h"
 #include "media/video/filters/Vp6DecoderFilter.h"
+#include "tests/fuzz/FuzzChecks.h"
 
 namespace {
 
 using namespace lumio;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // Lends one frame at a time and checks it comes back.
 class Vp6FuzzContext final : public DecodeContext {
