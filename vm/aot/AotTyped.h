@@ -162,7 +162,8 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 // appends may grow that string in place: inline for 8-bit strings and integers that fit
 // (vexcore::appendToOwnTextInPlace), else the general join (vexcore::appendToOwnText).
 template <class... Parts>
-[[nodiscard, gnu::always_inline]] inline Atom appendToOwnText(MethodState& st, const vexcore::TextPart& base, const Parts&... parts) {
+[[nodiscard, gnu::always_inline]] inline Atom appendToOwnText(MethodState& st, const vexcore::TextPart& base,
+                                                             const Parts&... parts) {
     if (vexcore::String* grown = vexcore::appendToOwnTextInPlace(base, parts...)) [[likely]] {
         return vexcore::stringAtom(grown);
     }
