@@ -19,6 +19,7 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/OwnTextAppend.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
 #include "vm/core/String.h"
@@ -158,9 +159,16 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 }
 
 // The same for a register that takes the result in place of its own string, the first part, so its
-// appends may grow that string in place (vexcore::appendToOwnText).
-[[nodiscard]] inline Atom appendToOwnText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
-    return vexcore::stringAtom(vexcore::appendToOwnText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+// appends may grow that string in place: inline for 8-bit strings and integers that fit
+// (vexcore::appendToOwnTextInPlace), else the general join (vexcore::appendToOwnText).
+template <class... Parts>
+[[nodiscard, gnu::always_inline]] inline Atom appendToOwnText(MethodState& st, const vexcore::TextPart& base,
+                                                             const Parts&... parts) {
+    if (vexcore::String* grown = vexcore::appendToOwnTextInPlace(base, parts...)) [[likely]] {
+        return vexcore::stringAtom(grown);
+    }
+    const vexcore::TextPart all[] = {base, parts...};
+    return vexcore::stringAtom(vexcore::appendToOwnText(*st.core, all, static_cast<int32_t>(1 + sizeof...(parts))));
 }
 // A register whose appends grow its string in place is read for another use: the string may be
 // kept elsewhere from now on, so it is never grown in place again.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "vm/core/BigInteger.h"
+#include "vm/core/DecimalDigits.h"
 #include "vm/core/DoubleFormatter.h"
 #include "vm/core/NumberTextReader.h"
 #include "vm/core/String.h"
@@ -93,32 +94,9 @@ std::optional<std::string_view> NumericUtil::intToText(int64_t value, std::span<
     // Backwards from the end: the terminating zero, the digits, the sign.
     size_t start = buffer.size() - 1;
     buffer[start] = '\0';
-    if (radix == 10 && buffer.size() > 20) {
-        // Decimal, the common case (the buffer holds every 64-bit value): by constant divisors (a
-        // multiplication each), two digits a step, in 32 bits once the value fits.
-        static constexpr char kDigitPairs[] =
-            "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-            "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-            "8081828384858687888990919293949596979899";
-        while (magnitude > 0xFFFFFFFFu) {
-            const auto pair = static_cast<uint32_t>(magnitude % 100);
-            magnitude /= 100;
-            buffer[--start] = kDigitPairs[2 * pair + 1];
-            buffer[--start] = kDigitPairs[2 * pair];
-        }
-        auto small = static_cast<uint32_t>(magnitude);
-        while (small >= 100) {
-            const uint32_t pair = small % 100;
-            small /= 100;
-            buffer[--start] = kDigitPairs[2 * pair + 1];
-            buffer[--start] = kDigitPairs[2 * pair];
-        }
-        if (small >= 10) {
-            buffer[--start] = kDigitPairs[2 * small + 1];
-            buffer[--start] = kDigitPairs[2 * small];
-        } else {
-            buffer[--start] = static_cast<char>('0' + small);
-        }
+    if (radix == 10 && buffer.size() > kMaxDecimalDigits) {
+        // Decimal, the common case (the buffer holds every 64-bit value).
+        start = static_cast<size_t>(writeDecimalBackwards(magnitude, buffer.data() + start) - buffer.data());
     } else {
         do {
             if (start == 0) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCObjectObserver.h"
 #include "vm/core/SampledTypeCodes.h"
+#include "vm/core/ShortTextCopy.h"
 #include "vm/core/StringLimits.h"
 
 namespace vexcore {
@@ -20,17 +21,12 @@ uint32_t usableBlockSize(const void* block) { return pelgc::GC::headerOf(block)-
 // Empty text for empty strings made while the core's shared strings do not exist yet.
 constexpr char kNoText[] = "";
 
-// Units of a joined piece shorter than this go 8-bit to 8-bit one by one: the pieces of joined
-// text are mostly a few units, for which a library call costs more than the copy.
-constexpr int32_t kStringUnitByUnitPiece = 16;
-
-// The units of a piece after end, in the given width; returns the end of the written units.
+// The units of a piece after end, in the given width; returns the end of the written units. The
+// pieces of joined text are mostly a few units, for which a library call costs more than the copy.
 void* copyJoinedPiece(const void* units, int32_t count, int32_t unitsWidth, void* end, int32_t width) {
-    if (unitsWidth == 0 && width == 0 && count < kStringUnitByUnitPiece) {
-        const auto* from = static_cast<const uint8_t*>(units);
-        auto* to = static_cast<uint8_t*>(end);
-        for (int32_t i = 0; i < count; ++i) to[i] = from[i];
-        return to + count;
+    if (unitsWidth == 0 && width == 0 && count > 0) {
+        copyShortText(end, units, static_cast<std::size_t>(count));
+        return static_cast<uint8_t*>(end) + count;
     }
     return String::copyUnits(units, end, count, unitsWidth, width);
 }
@@ -192,20 +188,6 @@ String* String::makeEmpty(pelgc::GC* gc) {
 
 // ---- Storage ------------------------------------------------------------------------------------
 
-const void* String::textAddress() const {
-    if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
-    return reinterpret_cast<const void*>(buffer_.get());
-}
-
-int32_t String::unitOffset() const {
-    return isDependent() ? static_cast<int32_t>(buffer_ >> width()) : 0;
-}
-
-int32_t String::unitsInUse() const {
-    return static_cast<int32_t>((usableBlockSize(reinterpret_cast<const void*>(buffer_.get())) >> width()) -
-                                static_cast<uint32_t>(spareUnits()));
-}
-
 const void* String::ownedBlock() const {
     if (isDependent()) return masterOrValue_.master;
     if (isDynamic()) return reinterpret_cast<const void*>(buffer_.get());
@@ -345,29 +327,6 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
         length_ = 0;
     }
     return grown;
-}
-
-void* String::roomAfter(int32_t count, int32_t unitsWidth) {
-    String* owner = bufferOwner();
-    const int32_t end = unitOffset() + length_;
-    if (unitsWidth > width() || owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) {
-        return nullptr;
-    }
-    return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
-}
-
-void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
-    if (!isAppendable() || isInterned() || int64_t{length_} + count >= kLengthLimit) return nullptr;
-    return roomAfter(count, unitsWidth);
-}
-
-void String::appendedInPlace(int32_t count) {
-    String* owner = bufferOwner();
-    owner->setSpareUnits(owner->spareUnits() - count);
-    length_ += count;
-    // The readings cached on the shorter text no longer hold.
-    flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
-    if (!isDependent()) masterOrValue_.cachedValue = 0;
 }
 
 String* String::append(const String* other) {

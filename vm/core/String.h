@@ -270,6 +270,43 @@ private:
     mutable uint32_t flags_;
 };
 
+// The text and spare-room steps every append takes, inline for the append loops.
+
+inline const void* String::textAddress() const {
+    if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
+    return reinterpret_cast<const void*>(buffer_.get());
+}
+
+inline int32_t String::unitOffset() const { return isDependent() ? static_cast<int32_t>(buffer_ >> width()) : 0; }
+
+inline int32_t String::unitsInUse() const {
+    const uint32_t usableBytes = pelgc::GC::headerOf(reinterpret_cast<const void*>(buffer_.get()))->itemSize;
+    return static_cast<int32_t>((usableBytes >> width()) - static_cast<uint32_t>(spareUnits()));
+}
+
+inline void* String::roomAfter(int32_t count, int32_t unitsWidth) {
+    String* owner = bufferOwner();
+    const int32_t end = unitOffset() + length_;
+    if (unitsWidth > width() || owner->isStatic() || owner->spareUnits() < count || end != owner->unitsInUse()) {
+        return nullptr;
+    }
+    return reinterpret_cast<uint8_t*>(owner->buffer_.get()) + (static_cast<std::size_t>(end) << width());
+}
+
+inline void* String::spareEndFor(int32_t count, int32_t unitsWidth) {
+    if (!isAppendable() || isInterned() || int64_t{length_} + count >= kLengthLimit) return nullptr;
+    return roomAfter(count, unitsWidth);
+}
+
+inline void String::appendedInPlace(int32_t count) {
+    String* owner = bufferOwner();
+    owner->setSpareUnits(owner->spareUnits() - count);
+    length_ += count;
+    // The readings cached on the shorter text no longer hold.
+    flags_ &= ~(k7BitBit | kNotIntegerBit | kNotIndexBit | kCachedIntegerBit | kCachedIndexBit);
+    if (!isDependent()) masterOrValue_.cachedValue = 0;
+}
+
 // Keeps a string reachable from the stack up to this point: a caller that reads a string's text
 // through a view across an allocation holds the string until it is done, or a collection in that
 // allocation could free the string and its buffer under the view.

@@ -1,7 +1,5 @@
 #include "vm/core/TextJoin.h"
 
-#include <cmath>
-
 #include "vm/core/NumericUtil.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
@@ -15,9 +13,6 @@ constexpr int32_t kTextJoinParts = 8;
 // '-' and the 19 digits of the largest 64-bit magnitude, and a terminating zero.
 constexpr int32_t kTextJoinDigits = 24;
 
-// The largest magnitude whose integers a double holds exactly.
-constexpr double kTextJoinExactLimit = 9007199254740992.0;
-
 // The string of a part that has no digits of its own: the string, "null", the Boolean's text, or
 // the text of a Number that is not an exact integer.
 String* partString(VmCore& core, const TextPart& part) {
@@ -27,19 +22,6 @@ String* partString(VmCore& core, const TextPart& part) {
         case TextPart::Kind::kBoolean: return core.booleanString(part.boolean);
         default: return core.doubleToString(part.number);
     }
-}
-
-// Whether a part becomes decimal digits: an integer, or a Number that is one (-0 reads "0").
-bool integerOfPart(const TextPart& part, int64_t& value) {
-    if (part.kind == TextPart::Kind::kInteger) {
-        value = part.integer;
-        return true;
-    }
-    if (part.kind != TextPart::Kind::kNumber) return false;
-    const double number = part.number;
-    if (!(std::fabs(number) < kTextJoinExactLimit) || number != std::trunc(number)) return false;
-    value = static_cast<int64_t>(number);
-    return true;
 }
 
 // At most kTextJoinParts parts after base (null: no base, the first part's string takes its place).
@@ -54,7 +36,7 @@ String* joinStep(VmCore& core, String* base, const TextPart* parts, int32_t coun
     for (int32_t i = 0; i < count; ++i) {
         const TextPart& part = parts[i];
         int64_t integer = 0;
-        if (integerOfPart(part, integer)) {
+        if (part.readsAsInteger(integer)) {
             const std::string_view text = *NumericUtil::intToText(integer, digits[i], 10, false);
             if (base == nullptr) base = core.emptyString();
             pieces[pieceCount++] = {text.data(), static_cast<int32_t>(text.size()), 0, nullptr};
@@ -90,43 +72,6 @@ String* joinTextSteps(VmCore& core, const TextPart* parts, int32_t count, bool m
     return result != nullptr ? result : core.emptyString();
 }
 
-// The usual append of a register onto its own string: an appendable 8-bit string, then 8-bit strings
-// and integers that fit in its spare room, written straight after its text (no allocation, so the
-// parts' text is read in place). Null when the parts are not all of those kinds or do not fit.
-String* appendToOwnTextInPlace(const TextPart* parts, int32_t count) {
-    if (count > kTextJoinParts || parts[0].kind != TextPart::Kind::kString || parts[0].string == nullptr) return nullptr;
-    auto* base = const_cast<String*>(parts[0].string);
-    if (!base->isAppendable() || !base->is8Bit()) return nullptr;
-    char digits[kTextJoinParts][kTextJoinDigits];
-    // Left uninitialised on purpose: clearing them costs more than the append.
-    const char* starts[kTextJoinParts];
-    std::size_t sizes[kTextJoinParts];
-    int64_t units = 0;
-    for (int32_t i = 1; i < count; ++i) {
-        const TextPart& part = parts[i];
-        int64_t integer = 0;
-        std::string_view text;
-        if (integerOfPart(part, integer)) {
-            text = *NumericUtil::intToText(integer, digits[i], 10, false);
-        } else if (part.kind == TextPart::Kind::kString && part.string != nullptr && part.string->is8Bit()) {
-            text = part.string->latin1View();
-        } else {
-            return nullptr;
-        }
-        starts[i] = text.data();
-        sizes[i] = text.size();
-        units += static_cast<int64_t>(text.size());
-    }
-    if (units >= String::kLengthLimit) return nullptr;  // the general join aborts as too large
-    auto* end = static_cast<uint8_t*>(base->spareEndFor(static_cast<int32_t>(units), 0));
-    if (end == nullptr) return nullptr;
-    for (int32_t i = 1; i < count; ++i) {
-        for (std::size_t k = 0; k < sizes[i]; ++k) *end++ = static_cast<uint8_t>(starts[i][k]);
-    }
-    base->appendedInPlace(static_cast<int32_t>(units));
-    return base;
-}
-
 }  // namespace
 
 String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
@@ -134,7 +79,6 @@ String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
 }
 
 String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count) {
-    if (String* grown = appendToOwnTextInPlace(parts, count)) return grown;
     return joinTextSteps(core, parts, count, true);
 }
 

@@ -3,6 +3,7 @@
 // The text of several values joined in one step: the + of strings with strings and numbers, and a
 // chain of them, makes one string without a string for each number or for each partial result.
 
+#include <cmath>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -48,6 +49,20 @@ struct TextPart {
         part.boolean = value;
         return part;
     }
+
+    // Whether the part's text is decimal digits: an integer, or a Number that is one exactly (-0
+    // reads "0"); then its value.
+    [[nodiscard]] bool readsAsInteger(int64_t& value) const {
+        // The largest magnitude whose integers a double holds exactly.
+        constexpr double kExactLimit = 9007199254740992.0;
+        if (kind == Kind::kInteger) {
+            value = integer;
+            return true;
+        }
+        if (kind != Kind::kNumber || !(std::fabs(number) < kExactLimit) || number != std::trunc(number)) return false;
+        value = static_cast<int64_t>(number);
+        return true;
+    }
 };
 
 // The parts' texts one after another: the first part's string grown in place when its buffer has
@@ -56,8 +71,9 @@ struct TextPart {
 
 // joinText for a register that takes the result in place of its own string, the first part, and
 // that nothing else reads without clearing the mark (String::isAppendable): when that string is
-// appendable, the other parts grow it in place, and a string the join makes is marked appendable
-// for the register's next append. A part's or a shared string passed through unchanged is not marked.
+// appendable and its buffer has room, the other parts grow it in place, and a string the join makes
+// is marked appendable for the register's next append. A part's or a shared string passed through
+// unchanged is not marked. Compiled code tries appendToOwnTextInPlace (OwnTextAppend.h) first.
 [[nodiscard]] String* appendToOwnText(VmCore& core, const TextPart* parts, int32_t count);
 
 // The + of two Atoms, at least one a string, when it joins a string with a string or an int

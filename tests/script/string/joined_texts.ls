@@ -83,3 +83,24 @@ function appendsAfterReturn():void {
   trace(before, r, again, built(3));
 }
 appendsAfterReturn();
+
+// Appends of every kind of part onto a register's own string, across its buffer's growth: negative
+// and the largest integers, whole Numbers up to and past the exact ones, fractions, Booleans, null
+// and 16-bit text; after 16-bit text the string is 16-bit and appends go on.
+function appendEveryKind():String {
+  var t:String = "";
+  var none:String = null;
+  var u:uint = 4294967295;
+  var n:Number = -0;
+  var q:int;
+  for (q = -2; q < 2; q++) {
+    t += q + "," + u + ";";
+    u -= 1;
+    t += n + "|" + (n + 0.5) + "|" + (q < 0) + none;
+    n = n * 10 - 9007199254740991;
+  }
+  t += "\u0416" + q;
+  for (q = 0; q < 2; q++) t += q + "." + n;
+  return t;
+}
+trace(appendEveryKind());

@@ -81,8 +81,9 @@ void MethodWriter::flushTexts(int ownTextSlot) {
   for (const auto& [slot, parts] : pendingTexts_) {
     std::string list;
     for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
-    const char* join = slot == ownTextSlot ? "appendToOwnText" : "joinText";
-    line(sv(slot, TypedForm::Atom) + " = vexcore::aot::typed::" + join + "(st, {" + list + "});");
+    // An own-text append takes its parts as arguments, so that its inline path knows their kinds.
+    const std::string call = slot == ownTextSlot ? "appendToOwnText(st, " + list + ")" : "joinText(st, {" + list + "})";
+    line(sv(slot, TypedForm::Atom) + " = vexcore::aot::typed::" + call + ";");
   }
   pendingTexts_.clear();
 }
