@@ -77,7 +77,10 @@ int main(int argc, char** argv) {
             ++ran;
         }
     }
-    if (ran == 0) return usage(argv[0]);
+    if (ran == 0) {
+        std::fprintf(stderr, "%s: no inputs in the paths given\n", argv[1]);
+        return 1;
+    }
     std::printf("%d inputs ran\n", ran);
     return 0;
 }
