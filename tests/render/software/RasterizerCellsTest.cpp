@@ -59,8 +59,9 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t
     rasterizer.setDither(true);
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edgeLists;
+    int32_t order = 0;
     const auto add = [&](const ScenePath& path, std::unique_ptr<RColor> fill) {
-        fill->order = 1;
+        fill->order = ++order;
         fill->prepare(&rasterizer);
         auto edges = std::make_unique<REdgeList>();
         addPathEdges(path, factor, fill.get(), *edges);
@@ -96,7 +97,7 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t
 
 TEST(RasterizerCellsTest, SolidPaintsResolveAsCoverageRunsDo) {
     for (const CellsScene& scene : cellsScenes()) {
-        for (const uint32_t format : {2u, 0u}) {
+        for (const uint32_t format : {2u, 1u, 0u}) {
             for (const int32_t factor : {2, 4, 8, 16}) {
                 SCOPED_TRACE(std::string(scene.name) + ", format " + std::to_string(format) + ", factor " + std::to_string(factor));
                 const auto runs = paintTwice(scene.shapes, format, factor, true);
