@@ -104,3 +104,13 @@ function appendEveryKind():String {
   return t;
 }
 trace(appendEveryKind());
+
+// Numbers either side of the last exact integer: the digits are written in place only below it.
+function appendAroundTheExactIntegers():String {
+  var t:String = "";
+  var big:Number = 9007199254740992;
+  var q:int;
+  for (q = 0; q < 2; q++) t += (big - 1) + "," + big + "," + (-big) + "," + (1 - big) + ";";
+  return t;
+}
+trace(appendAroundTheExactIntegers());

@@ -113,8 +113,10 @@ TEST_F(OwnTextAppendTest, OtherPartsAndStringsLeaveTheStringUnchanged) {
     };
     for (const TextPart& part : declined) {
         String* base = appendable("x", 40);
+        const int32_t spare = base->spareUnits();
         EXPECT_EQ(appendToOwnTextInPlace(TextPart::ofString(base), TextPart::ofString(two), part), nullptr);
         EXPECT_EQ(unitsOf(base), u"x");
+        EXPECT_EQ(base->spareUnits(), spare);
     }
 
     // Strings the register does not hold alone, or cannot grow: not appendable, 16-bit, interned,
@@ -147,6 +149,20 @@ TEST_F(OwnTextAppendTest, TheSpareRoomIsFilledExactlyAndNeverOverrun) {
     EXPECT_EQ(base->spareUnits(), 0);
     EXPECT_EQ(unitsOf(base), unitsOf("ab" + fill));
     EXPECT_EQ(appendToOwnTextInPlace(TextPart::ofString(base), TextPart::ofInteger(1)), nullptr);
+}
+
+// The string itself and a view of its buffer as parts (longer than the short copy's word moves):
+// each is read as it was before the append began.
+TEST_F(OwnTextAppendTest, TheStringAndItsViewsArePartsAsTheyWereBefore) {
+    const std::string text = "abcdefghijklmnopqrstu";
+    String* base = appendable(text, 120);
+    String* view = base->substring(2, 20);
+    base->markAppendable();
+    EXPECT_EQ(appendToOwnTextInPlace(TextPart::ofString(base), TextPart::ofString(base), TextPart::ofNumber(-0.0),
+                                     TextPart::ofString(view)),
+              base);
+    EXPECT_EQ(unitsOf(base), unitsOf(text + text + "0" + text.substr(2, 18)));
+    EXPECT_EQ(unitsOf(view), unitsOf(text.substr(2, 18)));
 }
 
 // A view that another append grew past the string's end: the string no longer ends the buffer's
