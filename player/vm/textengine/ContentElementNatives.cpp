@@ -208,6 +208,13 @@ void layoutChanged(MethodEnv* env, const ContentElementObject* element) {
     }
 }
 
+// A new size makes the lines over the graphic invalid, and its atom is measured again when the
+// paragraph is next composed.
+void graphicResized(MethodEnv* env, const GraphicElementObject* element) {
+    layoutChanged(env, element);
+    if (TextBlockObject* block = blockOf(element)) block->preparationState = 0;
+}
+
 void replaceElementText(MethodEnv* env, TextElementObject* element, int32_t begin, int32_t end, String* newText) {
     String* text = element->text.get();
     if (text == nullptr) {
@@ -369,15 +376,14 @@ void GraphicElement_attachHolder(MethodEnv* /*env*/, GraphicElementObject* self,
 }
 Atom GraphicElement_get_holder(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->holder.get()); }
 double GraphicElement_get_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementHeight; }
-// A new size makes the lines over the graphic invalid.
 void GraphicElement_set_elementHeight(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementHeight = value;
-    layoutChanged(env, self);
+    graphicResized(env, self);
 }
 double GraphicElement_get_elementWidth(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementWidth; }
 void GraphicElement_set_elementWidth(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementWidth = value;
-    layoutChanged(env, self);
+    graphicResized(env, self);
 }
 Atom GraphicElement_get_graphic(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->graphic.get()); }
 void GraphicElement_storeGraphic(MethodEnv* /*env*/, GraphicElementObject* self, Atom value) {
