@@ -199,20 +199,14 @@ void textChanged(MethodEnv* env, const TextElementObject* element) {
     }
 }
 
-// The element's layout changed: the lines over its text are invalid.
+// The element's layout (format, rotation or size) changed: the lines over its text are invalid,
+// and the paragraph, which measured it, is prepared again when next composed.
 void layoutChanged(MethodEnv* env, const ContentElementObject* element) {
     TextBlockObject* block = blockOf(element);
+    if (block == nullptr) return;
+    block->preparationState = 0;
     const int32_t length = element->textLength();
-    if (block != nullptr && length > 0) {
-        invalidateBlockCharRange(*env->toplevel(), *block, element->textBlockBeginIndex(), length);
-    }
-}
-
-// A new size makes the lines over the graphic invalid, and its atom is measured again when the
-// paragraph is next composed.
-void graphicResized(MethodEnv* env, const GraphicElementObject* element) {
-    layoutChanged(env, element);
-    if (TextBlockObject* block = blockOf(element)) block->preparationState = 0;
+    if (length > 0) invalidateBlockCharRange(*env->toplevel(), *block, element->textBlockBeginIndex(), length);
 }
 
 void replaceElementText(MethodEnv* env, TextElementObject* element, int32_t begin, int32_t end, String* newText) {
@@ -376,14 +370,15 @@ void GraphicElement_attachHolder(MethodEnv* /*env*/, GraphicElementObject* self,
 }
 Atom GraphicElement_get_holder(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->holder.get()); }
 double GraphicElement_get_elementHeight(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementHeight; }
+// A new size makes the lines over the graphic invalid.
 void GraphicElement_set_elementHeight(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementHeight = value;
-    graphicResized(env, self);
+    layoutChanged(env, self);
 }
 double GraphicElement_get_elementWidth(MethodEnv* /*env*/, GraphicElementObject* self) { return self->elementWidth; }
 void GraphicElement_set_elementWidth(MethodEnv* env, GraphicElementObject* self, double value) {
     self->elementWidth = value;
-    graphicResized(env, self);
+    layoutChanged(env, self);
 }
 Atom GraphicElement_get_graphic(MethodEnv* /*env*/, GraphicElementObject* self) { return elementAtom(self->graphic.get()); }
 void GraphicElement_storeGraphic(MethodEnv* /*env*/, GraphicElementObject* self, Atom value) {

@@ -132,7 +132,7 @@ package {
       placing();
     }
 
-    // Sizes are measured again, placing stops when a listener composes the line again, and a holder
+    // Sizes and formats are measured again, placing stops when a listener composes the line again, and a holder
     // that holds the line stays where it is.
     private function placing():void {
       var sized:GraphicElement = new GraphicElement(box(0, 30, 40), 30, 40, format);
@@ -143,6 +143,15 @@ package {
       sizedLine = sizedBlock.recreateTextLine(sizedLine, null, 1000);
       trace("resized and composed: " + [sizedLine.getAtomBounds(2).width,
                                         rounded(sizedLine.getAtomBounds(3).x - sizedLine.getAtomBounds(2).x)]);
+      // So is text given a new format.
+      var reformatted:TextElement = new TextElement("ab", format);
+      var reformatBlock:TextBlock = new TextBlock(reformatted);
+      var reformatLine:TextLine = reformatBlock.createTextLine(null, 1000);
+      var narrowWidth:Number = reformatLine.textWidth;
+      var larger:ElementFormat = format.clone();
+      larger.fontSize = 40;
+      reformatted.elementFormat = larger;
+      trace("reformatted and composed: " + rounded(reformatBlock.recreateTextLine(reformatLine, null, 1000).textWidth / narrowWidth));
 
       // The first holder's listener gives the block new content and composes the line again: the
       // line shows the new content's graphic alone.
