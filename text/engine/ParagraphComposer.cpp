@@ -68,9 +68,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     // alone; the face pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + 3 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
+    size_t keptBytes = sizeof(fonts::FontFace*) * n + 4 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
-    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 6 * padded(sizeof(int32_t) * n) +
+    size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 5 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -90,6 +90,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
+    composer->rises_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->charFlags_ = take(kept, n + 1);
     uint8_t* at = scratch;
     auto* locales = reinterpret_cast<const fonts::LocaleRow**>(take(at, sizeof(const fonts::LocaleRow*) * n));
@@ -98,7 +99,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     auto* trackingLeft = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* trackingRight = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
     auto* inlineWidths = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
-    auto* rises = reinterpret_cast<int32_t*>(take(at, sizeof(int32_t) * n));
+    int32_t* rises = composer->rises_;
     bool risen = false;
     bool tracked = false;
     auto* features = reinterpret_cast<GlyphFeatures*>(take(at, sizeof(GlyphFeatures) * n));
@@ -642,8 +643,9 @@ int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, Line
     out->face = faces_[softHyphen];
     out->glyph = glyph;
     out->size = sizes_[softHyphen];
-    // On the soft hyphen's height (its element's shift).
+    // On the soft hyphen's height (its element's shift), not the glyph's before it.
     out->xOffset = 0;
+    out->y = rises_[softHyphen];
     out->advance = atoms_[atom].hyphenWidth;
     out->colour = colours_[softHyphen];
     out->ligatureRoom = out->componentBoundary = false;

@@ -160,6 +160,7 @@ private:
     int32_t* sizes_ = nullptr;           // per code point, composer units
     int32_t* textIndex_ = nullptr;       // per code point, and the length at the end
     uint32_t* colours_ = nullptr;        // per code point (ARGB)
+    int32_t* rises_ = nullptr;           // per code point, composer units above the baseline
     uint8_t* charFlags_ = nullptr;       // per code point (kChar* bits)
     ComposedGlyph* glyphs_ = nullptr;
     int32_t glyphCount_ = 0;

@@ -199,13 +199,14 @@ void textChanged(MethodEnv* env, const TextElementObject* element) {
     }
 }
 
-// The element's layout changed: the lines over its text are invalid.
+// The element's layout (format, rotation or size) changed: the lines over its text are invalid,
+// and the paragraph, which measured it, is prepared again when next composed.
 void layoutChanged(MethodEnv* env, const ContentElementObject* element) {
     TextBlockObject* block = blockOf(element);
+    if (block == nullptr) return;
+    block->preparationState = 0;
     const int32_t length = element->textLength();
-    if (block != nullptr && length > 0) {
-        invalidateBlockCharRange(*env->toplevel(), *block, element->textBlockBeginIndex(), length);
-    }
+    if (length > 0) invalidateBlockCharRange(*env->toplevel(), *block, element->textBlockBeginIndex(), length);
 }
 
 void replaceElementText(MethodEnv* env, TextElementObject* element, int32_t begin, int32_t end, String* newText) {

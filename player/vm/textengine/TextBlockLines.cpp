@@ -581,6 +581,7 @@ struct BrokenLine {
 // and the line's ink box.
 void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, const BrokenLine& broken) {
     const lumio::text::FittedLine& fitted = broken.fitted;
+    ++line.composition;
     line.atoms.clear();
     line.glyphs.clear();
     line.inlineGraphics.clear();

@@ -111,25 +111,33 @@ void TextLineObject::attachToNode() {
 
 void TextLineObject::placeInlineGraphics() {
     lumio::SObject* lineNode = node();
-    if (lineNode == nullptr || inlineGraphics.empty()) return;
+    if (lineNode == nullptr) return;
     static constexpr double kDegrees[] = {0, 270, 180, 90};
-    // A copy: the display events may compose the line again.
-    const std::vector<InlineGraphic> shown = inlineGraphics;
-    for (const InlineGraphic& graphic : shown) {
-        DisplayObjectObject* holder = DisplayObjectObject::fromObject(graphic.element->holder.get());
+    // Whether the holder is the line or holds it: it then stays where it is.
+    auto holdsLine = [lineNode](const lumio::SObject* holderNode) {
+        for (const lumio::SObject* up = lineNode; up != nullptr; up = up->parent()) {
+            if (up == holderNode) return true;
+        }
+        return false;
+    };
+    // The display events may compose the line again (its graphics are then placed by that
+    // composition) or take it out of the display list: placing stops there.
+    const uint32_t placing = composition;
+    for (std::size_t i = 0; i < inlineGraphics.size(); ++i) {
+        DisplayObjectObject* holder = DisplayObjectObject::fromObject(inlineGraphics[i].element->holder.get());
         lumio::SObject* holderNode = holder != nullptr ? holder->node() : nullptr;
-        if (holderNode == nullptr || holderNode == lineNode) continue;
+        if (holderNode == nullptr || holdsLine(holderNode)) continue;
         if (holderNode->parent() != nullptr) lumio::ChildList::removeChild(*holderNode, true);
+        if (composition != placing || node() != lineNode) return;
+        const InlineGraphic& graphic = inlineGraphics[i];
         const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation, graphic.x, graphic.y);
         holder->setPositionProperty(kX, pixels(at.x));
         holder->setPositionProperty(kY, pixels(-int64_t{at.y}));
         holder->setPositionProperty(kRotation, kDegrees[lumio::text::combineRotation(rotation, graphic.rotation)]);
         holder->setScaleProperty(kAlpha, graphic.alpha / 255.0);
-        // The line may have left the display list meanwhile, or be the holder's descendant.
-        if (node() != lineNode) return;
-        bool cycle = false;
-        for (const lumio::SObject* up = lineNode; up != nullptr && !cycle; up = up->parent()) cycle = up == holderNode;
-        if (!cycle) lumio::ChildList::addChildAt(*holderNode, *lineNode, lumio::ChildIndex::count(*lineNode), true);
+        if (!holdsLine(holderNode))
+            lumio::ChildList::addChildAt(*holderNode, *lineNode, lumio::ChildIndex::count(*lineNode), true);
+        if (composition != placing || node() != lineNode) return;
     }
 }
 

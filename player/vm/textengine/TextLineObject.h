@@ -151,6 +151,8 @@ public:
     int32_t rotation = 0;
     int32_t baselineInfo[kBaselineInfoSize] = {};
     std::vector<InlineGraphic> inlineGraphics;
+    // Counts the line's compositions: placing its graphics stops when one composes it again.
+    uint32_t composition = 0;
     // The line was composed again in place of an earlier composition: its display state is to be
     // reset.
     bool recomposed = false;

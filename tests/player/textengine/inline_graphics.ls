@@ -4,12 +4,15 @@
 package {
   import lumio.display.BitmapData;
   import lumio.display.DisplayObject;
+  import lumio.display.DisplayObjectContainer;
   import lumio.display.MovieClip;
   import lumio.display.Shape;
+  import lumio.display.Sprite;
   import lumio.events.EventDispatcher;
   import lumio.filters.BlurFilter;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
+  import lumio.system.System;
   import lumio.text.engine.ContentElement;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
@@ -126,7 +129,62 @@ package {
       var spare:TextLine = new TextLine();
       spare.alpha = 0.5;
       trace("nothing to compose: " + [again.recreateTextLine(spare, second, 100), again.textLineCreationResult, spare.alpha]);
+      placing();
     }
+
+    // Sizes and formats are measured again, placing stops when a listener composes the line again, and a holder
+    // that holds the line stays where it is.
+    private function placing():void {
+      var sized:GraphicElement = new GraphicElement(box(0, 30, 40), 30, 40, format);
+      var sizedBlock:TextBlock = new TextBlock(new GroupElement(new <ContentElement>[
+        new TextElement("ab", format), sized, new TextElement("cd", format)]));
+      var sizedLine:TextLine = sizedBlock.createTextLine(null, 1000);
+      sized.elementWidth = 100;
+      sizedLine = sizedBlock.recreateTextLine(sizedLine, null, 1000);
+      trace("resized and composed: " + [sizedLine.getAtomBounds(2).width,
+                                        rounded(sizedLine.getAtomBounds(3).x - sizedLine.getAtomBounds(2).x)]);
+      // So is text given a new format.
+      var reformatted:TextElement = new TextElement("ab", format);
+      var reformatBlock:TextBlock = new TextBlock(reformatted);
+      var reformatLine:TextLine = reformatBlock.createTextLine(null, 1000);
+      var narrowWidth:Number = reformatLine.textWidth;
+      var larger:ElementFormat = format.clone();
+      larger.fontSize = 40;
+      reformatted.elementFormat = larger;
+      trace("reformatted and composed: " + rounded(reformatBlock.recreateTextLine(reformatLine, null, 1000).textWidth / narrowWidth));
+
+      // The first holder's listener gives the block new content and composes the line again: the
+      // line shows the new content's graphic alone.
+      var first:GraphicElement = new GraphicElement(box(0, 5, 5), 5, 5, format);
+      var newGraphic:Shape = box(0, 7, 7);
+      var busy:TextBlock = new TextBlock(new GroupElement(new <ContentElement>[new TextElement("a", format), first,
+        new TextElement("b", format), new GraphicElement(box(0, 6, 6), 6, 6, format)]));
+      var once:Boolean = true;
+      first.graphic.parent.addEventListener("added", function(e:*):void {
+        if (e.target != e.currentTarget || !once) return;
+        once = false;
+        busy.content = new GroupElement(new <ContentElement>[new TextElement("c", format),
+                                                             new GraphicElement(newGraphic, 7, 7, format)]);
+        busy.recreateTextLine(TextLine(e.currentTarget.parent), null, 1000);
+        System.gc();
+      });
+      var busyLine:TextLine = busy.createTextLine(null, 1000);
+      trace("composed while placed: " + [busyLine.numChildren, busyLine.atomCount,
+                                         DisplayObjectContainer(busyLine.getChildAt(0)).getChildAt(0) == newGraphic,
+                                         busyLine.getChildAt(0).x == rounded20(busyLine.getAtomBounds(1).x),
+                                         busyLine.dump().split("<graphic").length - 1]);
+
+      var host:Sprite = new Sprite();
+      var hosting:TextLine = lineOf([new TextElement("ab", format), new GraphicElement(host, 10, 10, format)], 1000);
+      var hostHolder:DisplayObject = host.parent;
+      var elsewhere:Sprite = new Sprite();
+      elsewhere.addChild(hostHolder);
+      host.addChild(hosting);
+      hosting.validity = "static";
+      trace("holder holding the line: " + [hostHolder.parent == elsewhere, hosting.parent == host]);
+    }
+
+    private static function rounded20(value:Number):Number { return Math.round(value * 20) / 20; }
 
     private function lineOf(elements:Array, width:Number):TextLine {
       return new TextBlock(new GroupElement(Vector.<ContentElement>(elements))).createTextLine(null, width);

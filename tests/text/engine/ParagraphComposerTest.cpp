@@ -633,6 +633,29 @@ TEST_F(ParagraphComposerTest, SoftHyphensBreakWordsThatOverflowTheirLine) {
         EXPECT_EQ(r.glyphs.back().x, target - hyphenWidth);
     }
     composer->destroy();
+    // The hyphen takes the soft hyphen's rise, not the rise of the glyph before it.
+    {
+        const std::u16string risenText = u"ab\u00ADcd";
+        for (const int32_t softRise : {0, 3 * kComposerUnitsPerPixel}) {
+            std::vector<UnitFont> units(risenText.size(), UnitFont{&verdana, 20 * kComposerUnitsPerPixel});
+            units[1].rise = 5 * kComposerUnitsPerPixel;
+            units[2].rise = softRise;
+            ParagraphComposer* risen = ParagraphComposer::create(allocator_, &status_, risenText.data(),
+                                                                 static_cast<int32_t>(risenText.size()), verdana, 20, 0,
+                                                                 nullptr, units.data());
+            ASSERT_NE(risen, nullptr);
+            const FittedLine line = risen->composeLine(0, widthOf(u"ab") + hyphenWidth, true);
+            ASSERT_TRUE(line.hyphenated);
+            LineGlyphStream* stream = risen->buildStream(&status_, 0, line);
+            ASSERT_NE(stream, nullptr);
+            const Replayed r = replay(*stream);
+            freeLineGlyphStream(stream);
+            ASSERT_FALSE(r.glyphs.empty());
+            EXPECT_EQ(r.glyphs.back().id, hyphen);
+            EXPECT_EQ(r.glyphs.back().y, softRise);
+            risen->destroy();
+        }
+    }
     for (const char16_t* edge : {u"\u00ADword next", u"word\u00AD next"}) {
         ParagraphComposer* ends = create(edge);
         ASSERT_NE(ends, nullptr);
