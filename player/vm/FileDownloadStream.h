@@ -31,9 +31,9 @@ protected:
 // The load of a URL into the file a save dialog chose. The requester's sandbox decides first; the
 // answer's bytes go to the target as they arrive, and the target commits when the load completes. An
 // answer that came from another URL (a redirect) is decided again: its bytes wait in the target's
-// uncommitted partial result, unreported, until the sandbox answers, and a refusal leaves nothing. An error answer, a failed
-// write, a load error and an answer of no bytes end in ioError with nothing left in the folder. The
-// listener may destroy the stream only after its last report.
+// uncommitted partial result, unreported, until the sandbox answers, and a refusal leaves nothing. An
+// error answer, a failed write, a load error and an answer of no bytes end in ioError with nothing left
+// in the folder. The listener may destroy the stream only after its last report.
 class FileDownloadStream final : public UrlStreamClient {
 public:
     static constexpr uint64_t kFirstProgressBytes = 12;

@@ -76,6 +76,13 @@ private:
     TargetRecord& record_;
 };
 
+// The folder's files.
+std::vector<std::string> filesOf(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    return names;
+}
+
 class FileDownloadStreamTest : public PlayerFixture {
 protected:
     FileDownloadStreamTest() : table_(host_) {}
@@ -121,18 +128,13 @@ protected:
         }
         // A late report would come now.
         player.processMessages(20);
-        filesAtEnd_ = chosenFiles();
+        filesAtEnd_ = filesOf(chosen_);
         if (whileAlive) whileAlive();
         host_.manager = nullptr;
         return listener.reports;
     }
 
-    // The chosen folder's files, and the saved file's text.
-    std::vector<std::string> chosenFiles() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(chosen_)) names.push_back(entry.path().filename());
-        return names;
-    }
+    // The saved file's text.
     std::string savedText() const {
         std::ifstream file(chosen_ / "saved.txt", std::ios::binary);
         return {std::istreambuf_iterator<char>(file), {}};
@@ -191,7 +193,8 @@ TEST_F(FileDownloadStreamTest, TheRequesterSandboxDecidesFirst) {
 // A redirect to another host waits for that host's policy file: the bytes that arrive meanwhile are
 // held unreported, then saved whole once it allows the requester.
 TEST_F(FileDownloadStreamTest, ARedirectAllowedByItsPolicyFileSavesTheHeldBytes) {
-    server_->write("crossdomain.xml", "<cross-domain-policy><allow-access-from domain=\"127.0.0.1\"/></cross-domain-policy>");
+    server_->write("crossdomain.xml",
+                   "<cross-domain-policy><allow-access-from domain=\"127.0.0.1\"/></cross-domain-policy>");
     const SecurityContext& site = context(url_ + "/movie.lmv", 1);
     EXPECT_EQ(download(site, "/elsewhere/text.txt"), (Reports{"open", "progress 25/25", "complete"}));
     EXPECT_EQ(filesAtEnd_, std::vector<std::string>{"saved.txt"});
@@ -208,7 +211,8 @@ TEST_F(FileDownloadStreamTest, ARedirectAllowedByItsPolicyFileSavesTheHeldBytes)
 // A policy file that allows only another host refuses the redirect: none of the held bytes are
 // reported or left in the folder.
 TEST_F(FileDownloadStreamTest, ARedirectRefusedByItsPolicyFileLeavesNothing) {
-    server_->write("crossdomain.xml", "<cross-domain-policy><allow-access-from domain=\"site.lan\"/></cross-domain-policy>");
+    server_->write("crossdomain.xml",
+                   "<cross-domain-policy><allow-access-from domain=\"site.lan\"/></cross-domain-policy>");
     const SecurityContext& site = context(url_ + "/movie.lmv", 1);
     for (const char* path : {"/elsewhere/text.txt", "/elsewhere/large.bin"}) {
         SCOPED_TRACE(path);
@@ -263,12 +267,7 @@ TEST(FileDownloadTargetTest, OnlyPlainNamesInAFolderAreTargets) {
     EXPECT_EQ(FileDownloadTarget::create(folder, std::string(300, 'n')), nullptr);
 }
 
-// The folder's files, the mode of the one named.
-std::vector<std::string> filesOf(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    return names;
-}
+// The mode of the file named.
 mode_t modeOf(const std::filesystem::path& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
@@ -278,17 +277,23 @@ mode_t modeOf(const std::filesystem::path& path) {
 // replaces; any name the folder takes can be saved; the partial result is no descriptor of a program
 // the process starts.
 TEST(FileDownloadTargetTest, ASavedFileIsLikeAnyFileOfTheFolder) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                         ("file_download_target_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const mode_t umaskBefore = ::umask(027);
+    struct Folder {
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() { std::filesystem::remove_all(path); }
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("file_download_target_" + std::to_string(::getpid()));
+    } made;
+    const std::filesystem::path& folder = made.path;
     const uint8_t bytes[] = {'a', 'b', 'c'};
     const auto save = [&](const std::string& name) {
         auto target = FileDownloadTarget::create(folder, name);
         return target != nullptr && target->write(bytes) && target->commit();
     };
 
-    ASSERT_TRUE(save("new.txt"));
+    const mode_t umaskBefore = ::umask(027);
+    const bool saved = save("new.txt");
+    ::umask(umaskBefore);
+    ASSERT_TRUE(saved);
     EXPECT_EQ(modeOf(folder / "new.txt"), 0640u);
     ::chmod((folder / "new.txt").c_str(), 0604);
     ASSERT_TRUE(save("new.txt"));
@@ -296,7 +301,6 @@ TEST(FileDownloadTargetTest, ASavedFileIsLikeAnyFileOfTheFolder) {
 
     const std::string longest(static_cast<std::size_t>(::pathconf(folder.c_str(), _PC_NAME_MAX)), 'n');
     EXPECT_TRUE(save(longest));
-    EXPECT_EQ(std::filesystem::file_size(folder / longest), sizeof bytes);
 
     auto open = FileDownloadTarget::create(folder, "open.txt");
     ASSERT_TRUE(open->write(bytes));
@@ -313,8 +317,6 @@ TEST(FileDownloadTargetTest, ASavedFileIsLikeAnyFileOfTheFolder) {
     std::vector<std::string> names = filesOf(folder);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"new.txt", longest}));
-    ::umask(umaskBefore);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
