@@ -1,16 +1,12 @@
 #include "net/sharedobject/SharedObjectStoreFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
 #include "platform/os/AsciiCase.h"
+#include "platform/os/SafeFileWrite.h"
 
 namespace lumio {
 
@@ -25,16 +21,6 @@ bool isLink(const std::filesystem::path& path) {
     return std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
 }
 
-bool writeAll(int file, std::span<const uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(file, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes = bytes.subspan(static_cast<size_t>(wrote));
-    }
-    return true;
-}
-
 }  // namespace
 
 bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8_t> image) {
@@ -43,34 +29,9 @@ bool writeSharedObjectStoreFile(const std::string& target, std::span<const uint8
         std::filesystem::remove(target, error);
         return !error;
     }
-    if (!std::filesystem::path(target).has_filename()) return false;
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path().empty()
-                                             ? std::filesystem::path(".")
-                                             : std::filesystem::path(target).parent_path();
-    std::filesystem::create_directories(folder, error);
-    if (error) return false;
-    // A temporary of its own beside the target, so that no other writer (nor the file of the other
-    // extension) shares it; it reaches the disk before the rename replaces the target in one step.
-    std::string temporary = target + ".XXXXXX";
-    const int out = ::mkstemp(temporary.data());
-    if (out < 0) return false;
-    bool written = writeAll(out, image) && ::fsync(out) == 0;
-    written = ::close(out) == 0 && written;
-    if (written) {
-        std::filesystem::rename(temporary, target, error);
-        written = !error;
-    }
-    if (!written) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    // The folder's entry of the renamed file reaches the disk too.
-    const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        (void)::fsync(directory);
-        ::close(directory);
-    }
-    return true;
+    // A synced temporary of its own beside the target (no other writer, nor the file of the other
+    // extension, shares it) replaces the target in one step.
+    return std::filesystem::path(target).has_filename() && platform::replaceFile(target, image);
 }
 
 std::optional<std::vector<uint8_t>> readSharedObjectStoreFile(const std::string& path, uint64_t maxBytes) {

@@ -53,22 +53,20 @@ void FileDownloadStream::redirectChecked(bool allowed) {
     if (ended_) return;
     if (!allowed) return fail(true);
     holding_ = false;
-    write(std::exchange(held_, {}));
-    if (!ended_ && completedWhileHolding_) finish();
+    reportProgress();
+    if (completedWhileHolding_) finish();
 }
 
 void FileDownloadStream::onStreamData(std::span<const uint8_t> bytes) {
     if (ended_ || bytes.empty()) return;
-    if (!holding_) return write(bytes);
-    if (held_.size() + bytes.size() > kMaxHeldBytes) return fail(false);
-    held_.insert(held_.end(), bytes.begin(), bytes.end());
-}
-
-void FileDownloadStream::write(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return;
-    // A file with a hole in it is not the file asked for: a failed write ends the download.
+    // A file with a hole in it is not the file asked for: a failed write ends the download. While a
+    // redirect's check is pending the bytes wait in the uncommitted partial result, unreported.
     if (!target_->write(bytes)) return fail(false);
     bytesWritten_ += bytes.size();
+    if (!holding_) reportProgress();
+}
+
+void FileDownloadStream::reportProgress() {
     if (bytesWritten_ >= kFirstProgressBytes) listener_.onDownloadProgress(bytesWritten_, expectedLength_);
 }
 
@@ -102,7 +100,6 @@ void FileDownloadStream::fail(bool securityError) {
     ended_ = true;
     checkToken_.reset();
     if (streamId_ >= 0) URLStreamProvider::release(manager_, std::exchange(streamId_, -1));
-    held_ = {};
     target_->discard();
     if (securityError) {
         listener_.onDownloadSecurityError();

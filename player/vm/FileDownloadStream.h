@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "player/vm/FileDownloadTarget.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -31,14 +30,13 @@ protected:
 
 // The load of a URL into the file a save dialog chose. The requester's sandbox decides first; the
 // answer's bytes go to the target as they arrive, and the target commits when the load completes. An
-// answer that came from another URL (a redirect) is decided again: its bytes wait in memory (at most
-// kMaxHeldBytes) until the sandbox answers, and a refusal writes nothing. An error answer, a failed
-// write, a load error and an answer of no bytes end in ioError with nothing left in the folder. The
-// listener may destroy the stream only after its last report.
+// answer that came from another URL (a redirect) is decided again: its bytes wait in the target's
+// uncommitted partial result, unreported, until the sandbox answers, and a refusal leaves nothing. An
+// error answer, a failed write, a load error and an answer of no bytes end in ioError with nothing left
+// in the folder. The listener may destroy the stream only after its last report.
 class FileDownloadStream final : public UrlStreamClient {
 public:
     static constexpr uint64_t kFirstProgressBytes = 12;
-    static constexpr std::size_t kMaxHeldBytes = 16u << 20;
 
     FileDownloadStream(CorePlayer& player, const SecurityContext& requester, std::unique_ptr<DownloadTarget> target,
                        DownloadListener& listener);
@@ -61,7 +59,8 @@ public:
     [[nodiscard]] bool readsErrorBodies() const override { return false; }
 
 private:
-    void write(std::span<const uint8_t> bytes);
+    // Tells the listener the bytes written so far, once there are enough of them.
+    void reportProgress();
     void redirectChecked(bool allowed);
     // Commits and reports complete, or ioError when nothing could be committed.
     void finish();
@@ -76,10 +75,9 @@ private:
     int64_t streamId_ = -1;
     uint64_t bytesWritten_ = 0;
     uint64_t expectedLength_ = 0;
-    // A redirect's sandbox check is pending: the bytes wait here, and a completion waits for the answer.
+    // A redirect's sandbox check is pending: progress and a completion wait for the answer.
     bool holding_ = false;
     bool completedWhileHolding_ = false;
-    std::vector<uint8_t> held_;
     bool ended_ = false;
     // Held by pending sandbox checks; gone with the stream, so that a late answer is dropped.
     std::shared_ptr<int> checkToken_ = std::make_shared<int>(0);

@@ -23,11 +23,13 @@ public:
 };
 
 // A download target in a folder of the file system. The chosen name must be a plain file name (no
-// folder separator, no "." or "..", no NUL), so that the file lands in the folder the caller may write
-// and nowhere else. The bytes go to a temporary file of that folder, renamed over the name on commit.
+// folder separator, no "." or "..", no NUL, no longer than the folder takes), so that the file lands in
+// the folder the caller may write and nowhere else. The bytes go to a hidden temporary file of that
+// folder, synced and renamed over the name on commit; the saved file keeps the mode of the file it
+// replaces, else gets the mode a new file of the process gets.
 class FileDownloadTarget final : public DownloadTarget {
 public:
-    // The target, or null when folder is not a folder or name is not a plain file name.
+    // The target, or null when folder is not a folder or name is not a plain file name of it.
     static std::unique_ptr<FileDownloadTarget> create(const std::filesystem::path& folder, std::string_view name);
     ~FileDownloadTarget() override { discard(); }
     FileDownloadTarget(const FileDownloadTarget&) = delete;
