@@ -10,6 +10,9 @@ packages=(
   cmake ninja-build g++ ccache mold pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
   libpcre2-dev libssl-dev openssl ca-certificates
+  # The cookie jar (platform/os/CookieJar): the public suffix list, which names the domains a cookie
+  # may not be set for.
+  libpsl-dev publicsuffix
   libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
   duktape-dev libmujs-dev

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <ctime>
 
+#include <libpsl.h>
+
 namespace platform {
 
 namespace {
@@ -31,6 +33,21 @@ bool domainMatches(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
     return !isIpLiteral(host) && host.size() > domain.size() && host.ends_with(domain) &&
            host[host.size() - domain.size() - 1] == '.';
+}
+
+// A control byte (tab aside) in a cookie would end the request's header line early or make it fail.
+bool holdsControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+// Whether domain is a suffix under which anyone may register names (a top-level domain, "co.uk",
+// "github.io"), by the installed public suffix list; the list is read once and kept for the process.
+bool isPublicSuffix(const std::string& domain) {
+    static const psl_ctx_t* const list = psl_latest(nullptr);
+    return list != nullptr && psl_is_public_suffix2(list, domain.c_str(), PSL_TYPE_ANY) != 0;
 }
 
 // Whether a request path lies under a cookie's path.
@@ -141,7 +158,7 @@ CookieJar& CookieJar::shared() {
 }
 
 void CookieJar::store(const CookieTarget& target, std::string_view field, int64_t nowSeconds) {
-    if (field.size() > kMaxFieldBytes || target.host.empty()) return;
+    if (field.size() > kMaxFieldBytes || target.host.empty() || holdsControlByte(field)) return;
     const std::size_t semicolon = std::min(field.find(';'), field.size());
     const std::string_view pair = field.substr(0, semicolon);
     const std::size_t equals = pair.find('=');
@@ -175,8 +192,12 @@ void CookieJar::store(const CookieTarget& target, std::string_view field, int64_
             }
         } else if (name == "domain" && !value.empty()) {
             std::string domain = lowered(value.starts_with('.') ? value.substr(1) : value);
-            // The host must lie under the domain, and the domain be more than one label (or the host).
-            if (!domainMatches(host, domain) || (domain != host && domain.find('.') == std::string::npos)) return;
+            // The host must lie under the domain, and the domain be no public suffix and more than one
+            // label, unless it is the host itself; a final dot would hide a suffix from the list.
+            if (!domainMatches(host, domain) || domain.ends_with('.') ||
+                (domain != host && (domain.find('.') == std::string::npos || isPublicSuffix(domain)))) {
+                return;
+            }
             cookie.domain = std::move(domain);
             cookie.hostOnly = cookie.domain == host;
         } else if (name == "path") {
@@ -194,6 +215,16 @@ void CookieJar::store(const CookieTarget& target, std::string_view field, int64_
     }
 
     std::lock_guard<std::mutex> lock(mutex_);
+    dropExpired(nowSeconds);
+    // A plain answer may neither replace nor remove a secure cookie of its name whose domain and path
+    // overlap its own.
+    if (!target.secure && std::any_of(cookies_.begin(), cookies_.end(), [&](const Cookie& kept) {
+            return kept.secure && kept.name == cookie.name &&
+                   (domainMatches(kept.domain, cookie.domain) || domainMatches(cookie.domain, kept.domain)) &&
+                   (pathMatches(kept.path, cookie.path) || pathMatches(cookie.path, kept.path));
+        })) {
+        return;
+    }
     auto same = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& kept) {
         return kept.name == cookie.name && kept.domain == cookie.domain && kept.path == cookie.path;
     });

@@ -20,10 +20,11 @@ struct CookieTarget {
 
 // The cookies the HTTP client keeps for the process: what answers set with "Set-Cookie" and later
 // requests send back in "Cookie", by the usual host, path, secure and expiry rules. A cookie of a
-// parent domain is kept only for a domain of at least two labels that the answering host is part of
-// (an IP address sets cookies for itself alone); a secure cookie only from a secure answer. Everything a
-// server sends is bounded: a field of more than kMaxFieldBytes is dropped, a host keeps at most
-// kMaxPerDomain cookies and the jar kMaxCookies (the oldest go first). Safe to use from any thread.
+// parent domain is kept only for a domain of at least two labels, no public suffix, that the answering
+// host is part of (an IP address sets cookies for itself alone); a secure cookie only from a secure
+// answer, which alone may replace or remove it. Everything a server sends is bounded: a field of more
+// than kMaxFieldBytes or holding a control byte is dropped, a host keeps at most kMaxPerDomain live
+// cookies and the jar kMaxCookies (the oldest go first). Safe to use from any thread.
 class CookieJar {
 public:
     static constexpr std::size_t kMaxFieldBytes = 4096;

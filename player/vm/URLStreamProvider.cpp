@@ -316,10 +316,13 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
                                           int32_t redirects) {
     auto stopped = [&provider] { return provider.cancelled_.load(std::memory_order_acquire); };
     // Body bytes go out in blocks of kBlockSize as they arrive; a shorter rest goes out when the server
-    // pauses or the body ends.
+    // pauses or the body ends, copied into a block of its own size (a queued block holds no more than
+    // its bytes), and pending keeps its room for the bytes that follow.
     std::vector<uint8_t> pending;
     auto flush = [&provider, &pending] {
-        if (!pending.empty()) provider.post(Report::Data, 0, std::exchange(pending, {}));
+        if (pending.empty()) return;
+        provider.post(Report::Data, 0, std::vector<uint8_t>(pending.begin(), pending.end()));
+        pending.clear();
     };
     int32_t status = 0;
     std::optional<std::string> location;

@@ -2,7 +2,8 @@
 // hands over (1 to 256, so every line and chunk boundary falls inside a read somewhere), the rest is the
 // stream. A response read must have a status in 200..999 and a body within the reader's bound; read
 // again as a head and a streamed body, it must give the same status and body, piece by piece. Its
-// Set-Cookie fields go to a cookie jar, which must then send only what fits its bounds.
+// Set-Cookie fields go to a cookie jar, which must then send only what fits its bounds and no control
+// byte (tab aside).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                  platform::CookieTarget{"b.fuzz.example", "/", false}}) {
         const std::string sent = jar.cookieHeader(target, kNow);
         if (sent.size() > platform::CookieJar::kMaxPerDomain * 2 * (platform::CookieJar::kMaxFieldBytes + 2)) std::abort();
+        if (std::any_of(sent.begin(), sent.end(), [](char c) {
+                const auto byte = static_cast<unsigned char>(c);
+                return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+            })) {
+            std::abort();
+        }
     }
     return 0;
 }

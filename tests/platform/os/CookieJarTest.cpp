@@ -31,6 +31,14 @@ TEST(CookieJarTest, RequestsSendTheCookiesThatApply) {
         {"parent domain", {{"a.example.org", "/", false, "id=1; Domain=.Example.org"}}, {"b.example.org", "/", false}, "id=1"},
         {"a foreign domain is refused", {{"a.example.org", "/", false, "id=1; Domain=other.org"}}, {"other.org", "/", false}, ""},
         {"a single label is refused", {{"a.example.org", "/", false, "id=1; Domain=org"}}, {"b.org", "/", false}, ""},
+        {"a public suffix is refused", {{"www.example.co.uk", "/", false, "id=1; Domain=co.uk"}}, {"other.co.uk", "/", false}, ""},
+        {"a hosting suffix is refused", {{"a.github.io", "/", false, "id=1; Domain=github.io"}}, {"b.github.io", "/", false}, ""},
+        {"a top-level domain is refused", {{"www.example.com", "/", false, "id=1; Domain=com"}}, {"other.com", "/", false}, ""},
+        {"a domain with a final dot is refused", {{"example.com.", "/", false, "id=1; Domain=com."}}, {"other.com.", "/", false}, ""},
+        {"a suffix that is the host sets for the host", {{"github.io", "/", false, "id=1; Domain=github.io"}},
+         {"github.io", "/", false}, "id=1"},
+        {"a suffix that is the host, not its sub-hosts", {{"github.io", "/", false, "id=1; Domain=github.io"}},
+         {"b.github.io", "/", false}, ""},
         {"an address sets for itself", {{"127.0.0.1", "/", false, "id=1; Domain=0.0.1"}}, {"127.0.0.1", "/", false}, ""},
         {"an address", {{"127.0.0.1", "/", false, "id=1"}}, {"127.0.0.1", "/", false}, "id=1"},
         {"default path", {{"h.org", "/docs/page", false, "id=1"}}, {"h.org", "/docs/other", false}, "id=1"},
@@ -42,6 +50,12 @@ TEST(CookieJarTest, RequestsSendTheCookiesThatApply) {
         {"secure over https only", {{"h.org", "/", true, "s=1; Secure"}}, {"h.org", "/", false}, ""},
         {"secure sent over https", {{"h.org", "/", true, "s=1; Secure"}}, {"h.org", "/", true}, "s=1"},
         {"secure not set over http", {{"h.org", "/", false, "s=1; Secure"}}, {"h.org", "/", true}, ""},
+        {"http keeps a secure cookie", {{"h.org", "/", true, "s=1; Secure; Path=/d"}, {"h.org", "/", false, "s=2"},
+                                         {"h.org", "/", false, "s=; Path=/d; Max-Age=0"}, {"h.org", "/", false, "t=3"}},
+         {"h.org", "/d", true}, "s=1; t=3"},
+        {"http keeps a secure cookie of a sub-host", {{"a.example.org", "/", true, "s=1; Secure"},
+                                                     {"b.example.org", "/", false, "s=2; Domain=example.org"}},
+         {"a.example.org", "/", true}, "s=1"},
         {"max-age kept", {{"h.org", "/", false, "a=1; Max-Age=60"}}, {"h.org", "/", false}, "a=1"},
         {"max-age zero removes", {{"h.org", "/", false, "a=1"}, {"h.org", "/", false, "a=2; Max-Age=0"}},
          {"h.org", "/", false}, ""},
@@ -84,6 +98,35 @@ TEST(CookieJarTest, ADomainKeepsItsNewestCookies) {
     EXPECT_EQ(sent.find("c0="), std::string::npos);
     EXPECT_EQ(sent.rfind("c50=v"), sent.size() - 5);
     EXPECT_EQ(std::count(sent.begin(), sent.end(), '='), static_cast<std::ptrdiff_t>(CookieJar::kMaxPerDomain));
+}
+
+// Expired cookies take no room: a domain's live cookies stay when new ones come after the others expire.
+TEST(CookieJarTest, ExpiredCookiesLeaveRoom) {
+    CookieJar jar;
+    jar.store({"h.org", "/", false}, "keep=1", kNow);
+    for (std::size_t index = 1; index < CookieJar::kMaxPerDomain; ++index) {
+        jar.store({"h.org", "/", false}, "c" + std::to_string(index) + "=v; Max-Age=10", kNow);
+    }
+    jar.store({"h.org", "/", false}, "new=2", kNow + 20);
+    EXPECT_EQ(jar.cookieHeader({"h.org", "/", false}, kNow + 20), "keep=1; new=2");
+}
+
+// A field holding a control byte anywhere (tab aside) is dropped whole: sent on, it would end the
+// request's header line early or make the request fail.
+TEST(CookieJarTest, ControlBytesDropTheField) {
+    for (const char control : {'\r', '\n', '\0', '\x01', '\x1f', '\x7f'}) {
+        const std::string byte(1, control);
+        for (const std::string& field : {"a=b" + byte + "Transfer-Encoding: chunked; Domain=example.com",
+                                         "a" + byte + "=b", "a=b; Path=/" + byte, "a=" + byte}) {
+            CookieJar jar;
+            jar.store({"evil.example.com", "/", false}, field, kNow);
+            EXPECT_EQ(jar.cookieHeader({"www.example.com", "/", false}, kNow), "") << static_cast<int>(control);
+            EXPECT_EQ(jar.cookieHeader({"evil.example.com", "/", false}, kNow), "") << static_cast<int>(control);
+        }
+    }
+    CookieJar jar;
+    jar.store({"h.org", "/", false}, "a=b\tc", kNow);
+    EXPECT_EQ(jar.cookieHeader({"h.org", "/", false}, kNow), "a=b\tc");
 }
 
 TEST(CookieJarTest, DatesInTheirLenientForms) {
