@@ -92,10 +92,12 @@ SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level) {
     return nullptr;
 }
 
-void detachClipObject(ScriptThread& timeline) {
+ScriptObject* detachClipObject(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);
     auto* object = node != nullptr ? dynamic_cast<ScriptClipObject*>(node->scriptObject()) : nullptr;
-    if (object != nullptr && object->getClip() == &timeline) object->detachClip();
+    if (object == nullptr || object->getClip() != &timeline) return nullptr;
+    object->detachClip();
+    return object;
 }
 
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {

@@ -135,7 +135,9 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
+    if (ScriptObject* object = detachClipObject(timeline)) clipObjectGone(*object);
+}
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

@@ -106,11 +106,11 @@ public:
 class StageNativesRuntime final : public testing::StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
-    const SecurityContext* rootMovieContext() override { return rootContext; }
+    SecurityContext* rootMovieContext() override { return rootContext; }
     LegacyImeHost* imeHost() override { return ime; }
     bool redrawRegionsAllowed() const override { return outliningAllowed; }
 
-    const SecurityContext* rootContext = nullptr;
+    SecurityContext* rootContext = nullptr;
     LegacyImeHost* ime = nullptr;
     bool outliningAllowed = true;
 };
