@@ -55,7 +55,7 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
-    // A legacy object was made, or goes (a clip's own object when its clip leaves the display list, or
+    // A legacy object was made, or goes (a clip's own object goes when its clip's timeline ends, or
     // when it is freed): the debugger names legacy objects by id.
     virtual void legacyObjectCreated(ScriptObject& object) { (void)object; }
     virtual void legacyObjectGone(ScriptObject& object) { (void)object; }

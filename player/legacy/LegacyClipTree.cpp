@@ -92,12 +92,10 @@ SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level) {
     return nullptr;
 }
 
-ScriptObject* detachClipObject(ScriptThread& timeline) {
+void detachClipObject(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);
     auto* object = node != nullptr ? dynamic_cast<ScriptClipObject*>(node->scriptObject()) : nullptr;
-    if (object == nullptr || object->getClip() != &timeline) return nullptr;
-    object->detachClip();
-    return object;
+    if (object != nullptr && object->getClip() == &timeline) object->detachClip();
 }
 
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {

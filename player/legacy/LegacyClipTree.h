@@ -41,9 +41,8 @@ struct SecurityRoot {
 // The top of the display list a node sits in; null for none.
 [[nodiscard]] const SObject* displayListOf(const SObject* node);
 
-// The legacy object of the timeline's clip lets go of it (the timeline is ending); the object, or null
-// when the clip had none.
-ScriptObject* detachClipObject(ScriptThread& timeline);
+// The legacy object of the timeline's clip lets go of it (the timeline is ending).
+void detachClipObject(ScriptThread& timeline);
 
 // The legacy object of a clip's node (made when missing), or null for a node without one.
 [[nodiscard]] ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node);

@@ -135,9 +135,7 @@ void LegacyRuntime::forgetLegacyObject(ScriptThread& timeline) {
     if (node != nullptr && dynamic_cast<ScriptClipObject*>(node->scriptObject()) != nullptr) node->setScriptObject(nullptr);
 }
 
-void LegacyRuntime::timelineEnding(ScriptThread& timeline) {
-    if (ScriptObject* object = detachClipObject(timeline)) clipObjectGone(*object);
-}
+void LegacyRuntime::timelineEnding(ScriptThread& timeline) { detachClipObject(timeline); }
 
 char* LegacyRuntime::targetPathOf(ScriptThread& timeline) {
     SObject* node = clipNode(timeline);

@@ -152,8 +152,9 @@ public:
     virtual void slotAdded(ScriptObject& object, ScriptVariable& slot);
     // Runs a native data destructor inside the security context of its object's content.
     virtual void runInSecurityContext(SecurityContext* context, void (*work)(void*), void* data);
-    // The debugger learns of new and gone objects; a clip's own object is reported gone apart, when its
-    // clip leaves the display list (the script may hold it longer) and again when it is freed.
+    // The debugger learns of new and gone objects; a clip's own object is reported gone apart, when it
+    // lets go of its clip (the clip's timeline ends, though the script may hold the object longer) or
+    // is freed, whichever comes first.
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
     virtual void clipObjectGone(ScriptObject& object);

@@ -126,7 +126,7 @@ public:
     // A legacy object was made (a clip's own object too): it gets a debugger id for its life, by which
     // the tool names it, and the tool hears of it unless squelched.
     void legacyObjectCreated(ScriptObject& object);
-    // A legacy object goes (a clip's own object goes when its clip leaves the display list): its id
+    // A legacy object goes (a clip's own object goes when its clip's timeline ends): its id
     // names nothing from now on (nor the focus object, when it was that), and the tool hears of it
     // unless squelched. Told again of the same object, it does nothing.
     void legacyObjectGone(ScriptObject& object);
