@@ -679,6 +679,12 @@ protected:
         return body + type + '\0' + value + '\0';
     }
 
+    // The clip's object, made anew now (the tool hears of it).
+    ScriptObject* freshClipObject() {
+        runtime().forgetLegacyObject(clipTimeline());
+        return runtime().legacyObjectOf(clipTimeline());
+    }
+
     SecurityTestHost host_;
     SecurityContextTable contexts_{host_};
     SecurityContext* rootContext_ = contexts_.contextForURL(UrlResolution(kMovieUrl), 10, true, 1);
@@ -690,8 +696,7 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     ASSERT_TRUE(connect(session, false));
 
     // The clip's object, made now, and a plain object that goes again at once.
-    runtime().forgetLegacyObject(clipTimeline());
-    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ScriptObject* clip = freshClipObject();
     ASSERT_NE(clip, nullptr);
     (void)runtime().newPlainObject();
     runtime().gc().reap(false);
@@ -761,8 +766,7 @@ TEST_F(PlayerDebuggerFocusTest, SetsAreWrittenAsTheRootMoviesContentWritesThem) 
     loadMovie(10);
     ConnectedSession session;
     ASSERT_TRUE(connect(session, false));
-    runtime().forgetLegacyObject(clipTimeline());
-    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ScriptObject* clip = freshClipObject();
     ASSERT_NE(clip, nullptr);
     const std::vector<DebuggingTool::Message> made = step(session);
     ASSERT_EQ(made.size(), 1u);
@@ -813,9 +817,8 @@ TEST_F(PlayerDebuggerFocusTest, TheToolHearsAClipsObjectGoWhenItsClipLeaves) {
     loadMovie(10);
     ConnectedSession session;
     ASSERT_TRUE(connect(session, false));
-    runtime().forgetLegacyObject(clipTimeline());
     ScopedRCScriptAtom holder;
-    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ScriptObject* clip = freshClipObject();
     ASSERT_NE(clip, nullptr);
     holder.setObject(clip);
     const std::vector<DebuggingTool::Message> made = step(session);
