@@ -274,7 +274,7 @@ TEST_F(LegacyStageNativesTest, CodeThatMayNotScriptTheRootMovieChangesNothing) {
     SecurityContext* other = contexts_.contextForURL(UrlResolution("http://evil.test/ad.lmv"), 8, false, 1);
     struct Case {
         const SecurityContext* caller;
-        const SecurityContext* root;
+        SecurityContext* root;
     };
     for (const Case& c : {Case{other, rootContext_}, Case{nullptr, rootContext_}, Case{rootContext_, nullptr}}) {
         TestStageView view;
