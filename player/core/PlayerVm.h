@@ -55,10 +55,10 @@ public:
     // Whether a debugger session is attached, and a trace line sent to it.
     [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
     virtual void traceToDebugger(std::string_view text) { (void)text; }
-    // A legacy object was made, or goes (clipObject: a clip's own object): the debugger names legacy
-    // objects by id.
+    // A legacy object was made, or goes (a clip's own object goes when its clip's timeline ends, or
+    // when it is freed): the debugger names legacy objects by id.
     virtual void legacyObjectCreated(ScriptObject& object) { (void)object; }
-    virtual void legacyObjectGone(ScriptObject& object, bool clipObject) { (void)object, (void)clipObject; }
+    virtual void legacyObjectGone(ScriptObject& object) { (void)object; }
     // A legacy object's variable was assigned or deleted: the debugger tells the tool.
     virtual void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) {
         (void)object, (void)name, (void)value, (void)flags;

@@ -152,8 +152,9 @@ public:
     virtual void slotAdded(ScriptObject& object, ScriptVariable& slot);
     // Runs a native data destructor inside the security context of its object's content.
     virtual void runInSecurityContext(SecurityContext* context, void (*work)(void*), void* data);
-    // The debugger learns of new and gone objects; a clip's own object is reported gone apart (it
-    // leaves with its clip, of which the debugger learns from the display list).
+    // The debugger learns of new and gone objects; a clip's own object is reported gone apart, when it
+    // lets go of its clip (the clip's timeline ends, though the script may hold the object longer) or
+    // is freed, whichever comes first.
     virtual void objectCreated(ScriptObject& object);
     virtual void objectGone(ScriptObject& object);
     virtual void clipObjectGone(ScriptObject& object);
@@ -637,7 +638,7 @@ public:
     // context, and refuses when either is missing.
     [[nodiscard]] virtual bool mayScriptRootMovie();
     // The security context the player gave the root movie; null while none plays (the default).
-    [[nodiscard]] virtual const SecurityContext* rootMovieContext() { return nullptr; }
+    [[nodiscard]] virtual SecurityContext* rootMovieContext() { return nullptr; }
     // The bytes loaded and expected of the movie a load target shows (a slash-syntax clip path or a
     // level name); false when no movie is there, which the default answers.
     virtual bool movieLoadProgress(const std::string& target, double* loaded, double* total);

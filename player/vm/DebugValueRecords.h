@@ -28,6 +28,7 @@ enum class TypeCode : uint16_t {
     kBoolean = 1,
     kString = 2,
     kObject = 3,
+    kMovieClip = 4,
     kNull = 5,
     kUndefined = 6,
     kNamespace = 18,

@@ -126,10 +126,10 @@ public:
     // A legacy object was made (a clip's own object too): it gets a debugger id for its life, by which
     // the tool names it, and the tool hears of it unless squelched.
     void legacyObjectCreated(ScriptObject& object);
-    // A legacy object goes: its id names nothing from now on (nor the focus object, when it was that).
-    // The tool hears of it, unless squelched, when it is no clip's own object: those leave with their
-    // clips, of which the tool is not told here.
-    void legacyObjectGone(ScriptObject& object, bool clipObject);
+    // A legacy object goes (a clip's own object goes when its clip's timeline ends): its id
+    // names nothing from now on (nor the focus object, when it was that), and the tool hears of it
+    // unless squelched. Told again of the same object, it does nothing.
+    void legacyObjectGone(ScriptObject& object);
     // The legacy object the id names; null for none.
     [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
     // The debugger id of a legacy object; 0 for one made before this debugger.
@@ -206,7 +206,8 @@ private:
     void setFocusProperty(uint32_t index, std::string_view text, std::string_view type);
     // Messages 1 for the focus object's built-in clip properties that differ from the ones last sent.
     void sendFocusProperties();
-    // The text message 1 carries for a property value; none for undefined.
+    // The text message 1 carries for a property value (an object's or a clip's debugger id, 0 for one
+    // the tool does not know); none for undefined, sent as the runtime's text for it.
     [[nodiscard]] std::optional<std::string> focusValueText(ScriptObject& focus, uint32_t index) const;
     // After the tool set a variable: its new value (messages 10 or 28), unless squelched.
     void sendVariableValue(vexcore::Atom id, const std::string& name);

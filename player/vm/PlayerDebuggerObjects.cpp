@@ -12,6 +12,7 @@
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/SecurityContextScope.h"
 #include "player/movie/ScriptThread.h"
+#include "player/vm/DebugValueRecords.h"
 #include "player/vm/DebuggerTypedText.h"
 #include "player/vm/PlayerDebugger.h"
 
@@ -21,8 +22,7 @@ static_assert(LegacyRuntime::kClipPropertyCount == 22, "the focus object mirrors
 
 namespace {
 
-// The type codes of values in variable notices.
-enum class LegacyValueCode : uint16_t { kNumber = 0, kBoolean = 1, kString = 2, kObject = 3, kMovieClip = 4, kNull = 5, kUndefined = 6 };
+using debugvalues::TypeCode;
 
 // The object a movie-clip value's handle finds; null for none.
 ScriptObject* clipObjectOf(const ScriptAtom& value) {
@@ -38,13 +38,13 @@ void PlayerDebugger::legacyObjectCreated(ScriptObject& object) {
     if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kNewObject, {entry->second});
 }
 
-void PlayerDebugger::legacyObjectGone(ScriptObject& object, bool clipObject) {
+void PlayerDebugger::legacyObjectGone(ScriptObject& object) {
     const auto found = legacyObjects_.find(&object);
     if (found == legacyObjects_.end()) return;
     const uint64_t id = found->second;
     legacyObjects_.erase(found);
     if (focusObject_ == &object) focusObject_ = nullptr;
-    if (!clipObject && isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveObject, {id});
+    if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kRemoveObject, {id});
 }
 
 void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value,
@@ -55,7 +55,7 @@ void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAto
     std::string nameText = atomToText(runtime, name);
     if (squelch_ && nameText != "$version") return;
     const ScriptAtom held = value.unwrapped();
-    const auto typed = [&](LegacyValueCode code, const ByteOutputBuffer& bytes) {
+    const auto typed = [&](TypeCode code, const ByteOutputBuffer& bytes) {
         writeDebuggerNotice(outgoing_, DebuggerNotice::kTypedVariable,
                             {id, std::move(nameText), uint64_t{static_cast<uint16_t>(code)}, uint64_t{flags}, debuggerBytes(bytes)});
     };
@@ -64,7 +64,7 @@ void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAto
         case ScriptAtom::Kind::kString:
         case ScriptAtom::Kind::kName:
             writeDebuggerNotice(outgoing_, DebuggerNotice::kStringVariable,
-                                {id, std::move(nameText), uint64_t{static_cast<uint16_t>(LegacyValueCode::kString)},
+                                {id, std::move(nameText), uint64_t{static_cast<uint16_t>(TypeCode::kString)},
                                  uint64_t{flags}, atomToText(runtime, held)});
             return;
         case ScriptAtom::Kind::kInteger:
@@ -73,19 +73,19 @@ void PlayerDebugger::legacyVariableChanged(ScriptObject& object, const ScriptAto
             uint64_t bits = 0;
             std::memcpy(&bits, &number, sizeof bits);
             bytes.putU64(bits);
-            return typed(LegacyValueCode::kNumber, bytes);
+            return typed(TypeCode::kNumber, bytes);
         }
         case ScriptAtom::Kind::kBoolean:
             bytes.putU8(held.booleanValue() ? 1 : 0);
-            return typed(LegacyValueCode::kBoolean, bytes);
+            return typed(TypeCode::kBoolean, bytes);
         case ScriptAtom::Kind::kObject:
             bytes.putU64(legacyObjectId(held.objectValue()));
-            return typed(LegacyValueCode::kObject, bytes);
+            return typed(TypeCode::kObject, bytes);
         case ScriptAtom::Kind::kMovieClip:
             bytes.putU64(legacyObjectId(clipObjectOf(held)));
-            return typed(LegacyValueCode::kMovieClip, bytes);
-        case ScriptAtom::Kind::kNull: return typed(LegacyValueCode::kNull, bytes);
-        default: return typed(LegacyValueCode::kUndefined, bytes);
+            return typed(TypeCode::kMovieClip, bytes);
+        case ScriptAtom::Kind::kNull: return typed(TypeCode::kNull, bytes);
+        default: return typed(TypeCode::kUndefined, bytes);
     }
 }
 
@@ -129,10 +129,11 @@ void PlayerDebugger::setFocusProperty(uint32_t index, std::string_view text, std
         case DebuggerValueType::kUndefined: break;
     }
     {
-        // Written as the root movie's content would write it: a clip of privileged content stays as it is.
-        PlayerVm* vm = runtime.player().vm();
-        ScriptPlayer* root = runtime.rootMovie();
-        const SecurityContextScope scope(runtime, vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr);
+        // Written as the root movie's content would write it: a clip of privileged content stays as it
+        // is, and without the root movie's context nothing is written.
+        SecurityContext* rootContext = runtime.rootMovieContext();
+        if (rootContext == nullptr) return;
+        const SecurityContextScope scope(runtime, rootContext);
         runtime.setClipProperty(*focus, static_cast<int32_t>(index), value);
     }
     sendFocusProperties();
@@ -144,10 +145,7 @@ std::optional<std::string> PlayerDebugger::focusValueText(ScriptObject& focus, u
     switch (value.kind()) {
         case ScriptAtom::Kind::kUndefined: return std::nullopt;
         case ScriptAtom::Kind::kObject: return std::to_string(legacyObjectId(value.objectValue()));
-        case ScriptAtom::Kind::kMovieClip: {
-            const uint64_t id = legacyObjectId(clipObjectOf(value));
-            return id != 0 ? std::optional(std::to_string(id)) : std::nullopt;
-        }
+        case ScriptAtom::Kind::kMovieClip: return std::to_string(legacyObjectId(clipObjectOf(value)));
         default: return atomToText(focus.runtime(), value);
     }
 }
@@ -161,7 +159,7 @@ void PlayerDebugger::sendFocusProperties() {
         if (text == focusValues_[index]) continue;
         focusValues_[index] = text;
         writeDebuggerNotice(outgoing_, DebuggerNotice::kPropertyValue,
-                            {focusId, uint64_t{index}, std::move(text).value_or("undefined")});
+                            {focusId, uint64_t{index}, text ? *std::move(text) : atomToText(focus->runtime(), ScriptAtom::undefined())});
     }
 }
 

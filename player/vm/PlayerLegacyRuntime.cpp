@@ -115,7 +115,7 @@ ScriptPlayer* PlayerLegacyRuntime::rootMovie() {
     return content != nullptr ? &content->rootMovie() : nullptr;
 }
 
-const SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
+SecurityContext* PlayerLegacyRuntime::rootMovieContext() {
     PlayerVm* vm = player().vm();
     ScriptPlayer* root = rootMovie();
     return vm != nullptr && root != nullptr ? vm->movieSecurityContext(*root) : nullptr;
@@ -126,11 +126,11 @@ void PlayerLegacyRuntime::objectCreated(ScriptObject& object) {
 }
 
 void PlayerLegacyRuntime::objectGone(ScriptObject& object) {
-    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, false);
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object);
 }
 
 void PlayerLegacyRuntime::clipObjectGone(ScriptObject& object) {
-    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object, true);
+    if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object);
 }
 
 void PlayerLegacyRuntime::variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags) {

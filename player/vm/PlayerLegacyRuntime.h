@@ -40,7 +40,7 @@ public:
     [[nodiscard]] TimelineRegistry* actionRegistry() override;
     [[nodiscard]] ScriptPlayer* rootMovie() override;
     // The context the player's VM decides for the root movie.
-    [[nodiscard]] const SecurityContext* rootMovieContext() override;
+    [[nodiscard]] SecurityContext* rootMovieContext() override;
     // The player's VM tells its debugger of the objects made and gone.
     void objectCreated(ScriptObject& object) override;
     void objectGone(ScriptObject& object) override;

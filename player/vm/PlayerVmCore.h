@@ -359,7 +359,7 @@ public:
     [[nodiscard]] bool isDebuggerActive() const override;
     void traceToDebugger(std::string_view text) override;
     void legacyObjectCreated(lumio::ScriptObject& object) override;
-    void legacyObjectGone(lumio::ScriptObject& object, bool clipObject) override;
+    void legacyObjectGone(lumio::ScriptObject& object) override;
     void legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name, const lumio::ScriptAtom& value,
                                uint16_t flags) override;
     void legacyVariableDeleted(lumio::ScriptObject& object, const lumio::ScriptAtom& name) override;

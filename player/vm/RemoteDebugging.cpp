@@ -95,8 +95,8 @@ void PlayerVmCore::legacyObjectCreated(lumio::ScriptObject& object) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectCreated(object);
 }
 
-void PlayerVmCore::legacyObjectGone(lumio::ScriptObject& object, bool clipObject) {
-    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectGone(object, clipObject);
+void PlayerVmCore::legacyObjectGone(lumio::ScriptObject& object) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectGone(object);
 }
 
 void PlayerVmCore::legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name,

@@ -35,8 +35,8 @@ public:
     void legacyObjectCreated(ScriptObject& object) override {
         if (debugger != nullptr) debugger->legacyObjectCreated(object);
     }
-    void legacyObjectGone(ScriptObject& object, bool clipObject) override {
-        if (debugger != nullptr) debugger->legacyObjectGone(object, clipObject);
+    void legacyObjectGone(ScriptObject& object) override {
+        if (debugger != nullptr) debugger->legacyObjectGone(object);
     }
     void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) override {
         if (debugger != nullptr) debugger->legacyVariableChanged(object, name, value, flags);

@@ -106,11 +106,11 @@ public:
 class StageNativesRuntime final : public testing::StageLegacyRuntime {
 public:
     using StageLegacyRuntime::StageLegacyRuntime;
-    const SecurityContext* rootMovieContext() override { return rootContext; }
+    SecurityContext* rootMovieContext() override { return rootContext; }
     LegacyImeHost* imeHost() override { return ime; }
     bool redrawRegionsAllowed() const override { return outliningAllowed; }
 
-    const SecurityContext* rootContext = nullptr;
+    SecurityContext* rootContext = nullptr;
     LegacyImeHost* ime = nullptr;
     bool outliningAllowed = true;
 };
@@ -274,7 +274,7 @@ TEST_F(LegacyStageNativesTest, CodeThatMayNotScriptTheRootMovieChangesNothing) {
     SecurityContext* other = contexts_.contextForURL(UrlResolution("http://evil.test/ad.lmv"), 8, false, 1);
     struct Case {
         const SecurityContext* caller;
-        const SecurityContext* root;
+        SecurityContext* root;
     };
     for (const Case& c : {Case{other, rootContext_}, Case{nullptr, rootContext_}, Case{rootContext_, nullptr}}) {
         TestStageView view;

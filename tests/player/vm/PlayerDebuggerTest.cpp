@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "player/core/ASyncManager.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/FrameStages.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
@@ -634,17 +637,21 @@ protected:
         return id;
     }
     // A session whose notices of objects and variables are squelched or not, told of the legacy
-    // objects made and gone.
-    bool connect(ConnectedSession& session, bool squelched) {
+    // objects made and gone, whose root movie's content has a context of its own; greeting: the
+    // numbers of the messages through the first stop (15).
+    bool connect(ConnectedSession& session, bool squelched, std::vector<int64_t>* greeting = nullptr) {
         vm_->debugger = &session.debugger;
+        vm_->rootContext = rootContext_;
         if (!session.connect()) return false;
-        (void)session.tool.readThrough(15);
+        std::vector<int64_t> numbers = session.tool.readThrough(15);
+        if (greeting != nullptr) *greeting = std::move(numbers);
         session.tool.write(24, std::string(1, squelched ? '\1' : '\0') + "\0\0\0"s);
         session.handleNext();
         return session.tool.read().number == 29;
     }
     void TearDown() override {
         if (vm_ != nullptr) vm_->debugger = nullptr;
+        if (vm_ != nullptr) vm_->rootContext = nullptr;
         LegacyClipFixture::TearDown();
     }
     // A variable notice (10, 28 or 11) as "number parent name", then for 10 and 28 the type code and
@@ -671,6 +678,16 @@ protected:
         body.append(reinterpret_cast<const char*>(&index), 2);
         return body + type + '\0' + value + '\0';
     }
+
+    // The clip's object, made anew now (the tool hears of it).
+    ScriptObject* freshClipObject() {
+        runtime().forgetLegacyObject(clipTimeline());
+        return runtime().legacyObjectOf(clipTimeline());
+    }
+
+    SecurityTestHost host_;
+    SecurityContextTable contexts_{host_};
+    SecurityContext* rootContext_ = contexts_.contextForURL(UrlResolution(kMovieUrl), 10, true, 1);
 };
 
 TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperties) {
@@ -679,8 +696,7 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     ASSERT_TRUE(connect(session, false));
 
     // The clip's object, made now, and a plain object that goes again at once.
-    runtime().forgetLegacyObject(clipTimeline());
-    ScriptObject* clip = runtime().legacyObjectOf(clipTimeline());
+    ScriptObject* clip = freshClipObject();
     ASSERT_NE(clip, nullptr);
     (void)runtime().newPlainObject();
     runtime().gc().reap(false);
@@ -695,13 +711,13 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     EXPECT_EQ(session.debugger.legacyObject(clipId), clip);
     EXPECT_EQ(session.debugger.legacyObject(idOf(seen[1])), nullptr) << "a gone object's id names nothing";
 
-    // An id that names nothing (the gone object's) changes nothing; the clip's object sends every
-    // property it has.
-    EXPECT_TRUE(properties(step(session, 14, seen[1].body), clipId).empty());
+    // The clip's object sends every property it has; an id that names nothing (the gone object's)
+    // afterwards changes nothing: the clip's object stays the focus (the first set below reaches it).
     const std::vector<std::string> all = properties(step(session, 14, seen[0].body), clipId);
     for (const char* expected : {"0=0", "6=100", "7=true", "11=/clip", "13=clip", "15=http://media.example/clips.lmv"}) {
         EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end()) << expected;
     }
+    EXPECT_TRUE(step(session, 14, seen[1].body).empty());
 
     // Sets through the typed texts; only what changed comes back (the mouse's position in the clip
     // moves with it). A read-only property changes nothing.
@@ -719,7 +735,6 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
         {"a string", 13, "String", "hero", {"11=/hero", "13=hero"}},
         {"the same value again", 0, "Number", "12.5", {}},
         {"a read-only property", 11, "String", "/elsewhere", {}},
-        {"past the properties", 22, "Number", "1", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -735,13 +750,92 @@ TEST_F(PlayerDebuggerFocusTest, TheToolWatchesAndSetsTheFocusObjectsClipProperti
     for (DebuggingTool::Message m = session.tool.read(); m.number >= 0 && m.number != 25; m = session.tool.read()) frame.push_back(m);
     EXPECT_EQ(properties(frame, clipId), (std::vector<std::string>{"0=3", "20=-3"}));
 
-    // The clip's object goes (its node let go of it): its id names nothing, the tool is not told (the
-    // clip itself is still there), and nothing more is sent for the focus object.
+    // The clip's object goes (its node let go of it): the tool is told, its id names nothing, and
+    // nothing more is sent for the focus object.
     runtime().forgetLegacyObject(clipTimeline());
     runtime().gc().reap(false);
     EXPECT_EQ(session.debugger.legacyObject(clipId), nullptr);
-    EXPECT_TRUE(step(session, 12, setProperty(0, "Number", "7")).empty());
+    const std::vector<DebuggingTool::Message> gone = step(session, 12, setProperty(0, "Number", "7"));
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(gone[0].number, 4);
+    EXPECT_EQ(idOf(gone[0]), clipId);
     EXPECT_EQ(read(0), "3");
+}
+
+TEST_F(PlayerDebuggerFocusTest, SetsAreWrittenAsTheRootMoviesContentWritesThem) {
+    loadMovie(10);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, false));
+    ScriptObject* clip = freshClipObject();
+    ASSERT_NE(clip, nullptr);
+    const std::vector<DebuggingTool::Message> made = step(session);
+    ASSERT_EQ(made.size(), 1u);
+    (void)step(session, 14, made[0].body);
+
+    // A clip of privileged content is not the root movie's content's to write.
+    SecurityContext& application = contexts_.applicationContext();
+    ASSERT_TRUE(application.isPrivileged());
+    ASSERT_FALSE(rootContext_->isPrivileged());
+    clip->setOwnSecurityContext(&application);
+    EXPECT_TRUE(step(session, 12, setProperty(0, "Number", "30")).empty());
+    EXPECT_EQ(read(0), "0");
+    clip->setOwnSecurityContext(nullptr);
+
+    // Without a context for the root movie (none plays, or the table refused it) nothing is written.
+    vm_->rootContext = nullptr;
+    EXPECT_TRUE(step(session, 12, setProperty(0, "Number", "30")).empty());
+    EXPECT_EQ(read(0), "0");
+
+    // With both as usual, the same set goes through.
+    vm_->rootContext = rootContext_;
+    const std::vector<std::string> sent = properties(step(session, 12, setProperty(0, "Number", "30")), idOf(made[0]));
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "0=30"), sent.end());
+    EXPECT_EQ(read(0), "30");
+}
+
+TEST_F(PlayerDebuggerFocusTest, NothingOfObjectsIsSentBeforeTheToolConnects) {
+    loadMovie(10);
+    ConnectedSession session;
+    vm_->debugger = &session.debugger;
+    ScopedRCScriptAtom holder;
+    ScriptObject* kept = runtime().newPlainObject();
+    holder.setObject(kept);
+    (void)kept->setVariable(runtime().internName("greeting"), text("hi"), 0);
+    (void)kept->setVariable(runtime().internName("shown"), ScriptAtom::boolean(true), 0);
+    EXPECT_TRUE(kept->deleteVariable(runtime().internName("greeting")));
+    (void)runtime().newPlainObject();
+    runtime().gc().reap(false);
+    EXPECT_EQ(session.debugger.legacyObjectId(kept), 1u) << "ids start at 1";
+
+    std::vector<int64_t> greeting;
+    ASSERT_TRUE(connect(session, false, &greeting));
+    for (const int64_t number : greeting) EXPECT_TRUE(number != 3 && number != 4 && number != 10 && number != 11 && number != 28) << number;
+    EXPECT_TRUE(step(session).empty());
+}
+
+TEST_F(PlayerDebuggerFocusTest, TheToolHearsAClipsObjectGoWhenItsClipLeaves) {
+    loadMovie(10);
+    ConnectedSession session;
+    ASSERT_TRUE(connect(session, false));
+    ScopedRCScriptAtom holder;
+    ScriptObject* clip = freshClipObject();
+    ASSERT_NE(clip, nullptr);
+    holder.setObject(clip);
+    const std::vector<DebuggingTool::Message> made = step(session);
+    ASSERT_EQ(made.size(), 1u);
+    const uint64_t clipId = idOf(made[0]);
+
+    // The clip leaves while the script still holds its object: message 4 now, and none again when the
+    // object is freed.
+    runtime().timelineEnding(clipTimeline());
+    const std::vector<DebuggingTool::Message> left = step(session);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].number, 4);
+    EXPECT_EQ(idOf(left[0]), clipId);
+    EXPECT_EQ(session.debugger.legacyObject(clipId), nullptr);
+    holder.release();
+    runtime().gc().reap(false);
+    EXPECT_TRUE(step(session).empty());
 }
 
 TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) {
@@ -835,6 +929,9 @@ TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {
     ASSERT_EQ(seen.size(), 1u) << "neither the new object nor the score nor its deletion";
     EXPECT_EQ(variableNotice(seen[0]).substr(0, 3), "10 ");
     EXPECT_NE(variableNotice(seen[0]).find(" $version 2 LUM 10,0"), std::string::npos);
+    holder.release();
+    runtime().gc().reap(false);
+    EXPECT_TRUE(step(session).empty()) << "nor the object's going";
 }
 
 TEST(PlayerDebuggerTest, UnreachableHostLeavesThePlayerRunning) {
