@@ -264,6 +264,8 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     (void)walkListeners(type, event.phase() == Phase::kCapturing, filtered, targetContext, [&event] { return &event; });
 }
 
+// Flattened: the walks, their exception frames and the lease's reuse run in this one frame, which
+// keeps a one-listener dispatch free of the calls and spills between them.
 [[gnu::flatten]] bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable,
                                                                       lumio::PlainEventLease& lease, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
