@@ -192,6 +192,46 @@ SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* ta
     return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
 }
 
+// Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver
+// (a method closure keeps its own). One exception frame serves the listeners up to the first that
+// throws: what it throws goes to the reporter and the walk goes on under a new frame. Answers
+// whether the dispatch goes on (no stop flag, the table still there).
+bool EventDispatcherObject::invokeWalk(EventObject& event, const ListenerList::Walk& walk, uint32_t count,
+                                       bool filtered, SecurityContext* targetContext) {
+    const Atom receiver = scriptToplevel().global()->toAtom();
+    // A dispatcher's host belongs to the dispatcher's core: its reference costs no lookup.
+    VmCore& vm = host_ != nullptr ? host_->core() : *core();
+    uint32_t next = 0;
+    bool goesOn = true;
+    const auto updateGoesOn = [&] { goesOn = !event.immediatePropagationStopped() && listeners_ != nullptr; };
+    while (goesOn && next < count) {
+        (void)catchScriptException(
+            vm,
+            [&] {
+                while (goesOn && next < count) {
+                    ListenerRecord* record = walk.at(next++);
+                    if (filtered) {
+                        SecurityContext* owner = record->securityContext();
+                        if (owner == nullptr || targetContext == nullptr ||
+                            !SecurityContext::canAccess(*owner, targetContext, false)) {
+                            continue;
+                        }
+                    }
+                    if (ScriptObject* function = record->liveFunction()) {
+                        if (host_ != nullptr) host_->refreshTimer();
+                        record->call(*function, receiver, event);
+                    }
+                    updateGoesOn();
+                }
+            },
+            [&](ScriptException* exception) {
+                reportUncaught(exception, walk.at(next - 1));
+                updateGoesOn();
+            });
+    }
+    return goesOn;
+}
+
 template <typename EnsureEvent>
 EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bool filtered,
                                                   SecurityContext* targetContext, EnsureEvent&& ensureEvent) {
@@ -202,12 +242,15 @@ EventObject* EventDispatcherObject::walkListeners(String* type, bool capture, bo
     EventObject* event = nullptr;
     std::optional<lumio::TelemetrySpan> span;
     walkPriorities(*group, bucketCount, type, capture, [&](const ListenerList::Walk& walk) {
+        const uint32_t count = walk.length();
         if (event == nullptr) {
-            if (walk.length() == 0) return true;
+            if (count == 0) return true;
             event = ensureEvent();
-            span.emplace(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
+            if (lumio::PlayerTelemetry* telemetry = host_ != nullptr ? host_->telemetry() : nullptr) {
+                span.emplace(telemetry, ".ls.event");
+            }
         }
-        return invokeWalk(*event, walk, filtered, targetContext);
+        return invokeWalk(*event, walk, count, filtered, targetContext);
     });
     return event;
 }
@@ -221,8 +264,10 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     (void)walkListeners(type, event.phase() == Phase::kCapturing, filtered, targetContext, [&event] { return &event; });
 }
 
-bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable,
-                                                     lumio::PlainEventLease& lease, bool& prevented) {
+// Flattened: the walks, their exception frames and the lease's reuse run in this one frame, which
+// keeps a one-listener dispatch free of the calls and spills between them.
+[[gnu::flatten]] bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, bool bubbles, bool cancelable,
+                                                                      lumio::PlainEventLease& lease, bool& prevented) {
     // An execution observer sees Event's constructor run: the common sequence makes the event first.
     // Without a host nothing may run, which the common sequence answers too.
     if (type == nullptr || host_ == nullptr || !usesBaseListenerHooks() ||
@@ -249,45 +294,6 @@ bool EventDispatcherObject::dispatchPlainAtOwnTarget(String* type, bool bubbles,
     // display list are never called, yet they count as listening: the event is made for them by the
     // common sequence.
     return listeners_->group(true) == nullptr;
-}
-
-// Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver
-// (a method closure keeps its own). One exception frame serves the listeners up to the first that
-// throws: what it throws goes to the reporter and the walk goes on under a new frame. Answers
-// whether the dispatch goes on (no stop flag, the table still there).
-bool EventDispatcherObject::invokeWalk(EventObject& event, const ListenerList::Walk& walk, bool filtered,
-                                       SecurityContext* targetContext) {
-    const Atom receiver = scriptToplevel().global()->toAtom();
-    const uint32_t count = walk.length();
-    uint32_t next = 0;
-    bool goesOn = true;
-    const auto updateGoesOn = [&] { goesOn = !event.immediatePropagationStopped() && listeners_ != nullptr; };
-    while (goesOn && next < count) {
-        (void)catchScriptException(
-            *core(),
-            [&] {
-                while (goesOn && next < count) {
-                    ListenerRecord* record = walk.at(next++);
-                    if (filtered) {
-                        SecurityContext* owner = record->securityContext();
-                        if (owner == nullptr || targetContext == nullptr ||
-                            !SecurityContext::canAccess(*owner, targetContext, false)) {
-                            continue;
-                        }
-                    }
-                    if (ScriptObject* function = record->liveFunction()) {
-                        if (host_ != nullptr) host_->refreshTimer();
-                        record->call(*function, receiver, event);
-                    }
-                    updateGoesOn();
-                }
-            },
-            [&](ScriptException* exception) {
-                reportUncaught(exception, walk.at(next - 1));
-                updateGoesOn();
-            });
-    }
-    return goesOn;
 }
 
 bool EventDispatcherObject::dispatchPrepared(EventObject* event, DispatchChain& chain) {

@@ -301,7 +301,8 @@ private:
     [[nodiscard]] lumio::ListenerTable& ensureTable();
     void countRegistration(lumio::EventType listed, int32_t step);
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
-    bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
+    // count is walk.length(), read once by the caller.
+    bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, uint32_t count, bool filtered,
                     lumio::SecurityContext* targetContext);
     // The walk of invokeListeners: this object's listeners of type in the group of the phase, highest
     // priority first, in one telemetry span, filtered as invokeWalk. ensureEvent answers the event, set

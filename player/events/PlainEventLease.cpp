@@ -6,9 +6,9 @@ namespace lumio {
 
 using vexcore::EventObject;
 
-EventObject* PlainEventLease::takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
-                                            bool cancelable) {
-    if (type == nullptr || !mayReuse(core)) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
+EventObject* PlainEventLease::takeOtherwise(vexcore::String* type, bool bubbles, bool cancelable) {
+    const EventHost* host = dispatcher_.host();
+    if (type == nullptr || host == nullptr || !mayReuse(*host)) return constructPlainEvent(dispatcher_, type, bubbles, cancelable);
     // Most dispatchers see one plain event in their life ("added", "init", "complete"): only a second
     // one shows that a spare will serve again.
     if (!dispatcher_.hadPlainDispatch_) {

@@ -4,6 +4,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {
@@ -36,25 +37,24 @@ public:
 
     // The event to dispatch (at most once per lease); type must not be null.
     [[nodiscard]] vexcore::EventObject* take(vexcore::String* type, bool bubbles, bool cancelable) {
-        vexcore::VmCore& core = *dispatcher_.core();
+        // A dispatcher's host belongs to the dispatcher's core: its reference costs no lookup.
+        const EventHost* host = dispatcher_.host();
         vexcore::EventObject* spare = dispatcher_.spareEvent_.get();
-        if (spare == nullptr || type == nullptr || !mayReuse(core)) {
-            return takeOtherwise(core, type, bubbles, cancelable);
+        if (spare == nullptr || type == nullptr || host == nullptr || !mayReuse(*host)) {
+            return takeOtherwise(type, bubbles, cancelable);
         }
-        spare->reinitialise(core.internString(type), bubbles, cancelable);
+        spare->reinitialise(type->isInterned() ? type : host->core().internString(type), bubbles, cancelable);
         lend(*spare);
         return spare;
     }
 
 private:
-    [[nodiscard]] bool mayReuse(const vexcore::VmCore& core) const {
-        const EventHost* host = dispatcher_.host();
-        return !dispatcher_.spareEventInUse_ && host != nullptr && core.executionObserver() == nullptr &&
-               !host->debuggerAttached() && !host->samplerRunning();
+    [[nodiscard]] bool mayReuse(const EventHost& host) const {
+        return !dispatcher_.spareEventInUse_ && host.core().executionObserver() == nullptr &&
+               !host.debuggerAttached() && !host.samplerRunning();
     }
     // take() without a spare to reuse: a new event, which becomes the spare when spares may serve.
-    [[nodiscard]] vexcore::EventObject* takeOtherwise(vexcore::VmCore& core, vexcore::String* type, bool bubbles,
-                                                      bool cancelable);
+    [[nodiscard]] vexcore::EventObject* takeOtherwise(vexcore::String* type, bool bubbles, bool cancelable);
     void lend(vexcore::EventObject& spare) {
         dispatcher_.spareEventInUse_ = true;
         leased_ = true;
