@@ -11,9 +11,7 @@
 
 namespace platform {
 
-namespace {
-
-bool writeAllSynced(int fd, std::span<const uint8_t> bytes) {
+bool writeAll(int fd, std::span<const uint8_t> bytes) {
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + written, bytes.size() - written);
@@ -21,10 +19,8 @@ bool writeAllSynced(int fd, std::span<const uint8_t> bytes) {
         if (put <= 0) return false;
         written += static_cast<size_t>(put);
     }
-    return ::fsync(fd) == 0;
+    return true;
 }
-
-}  // namespace
 
 std::filesystem::path writeFileBeside(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     std::error_code ignored;
@@ -32,7 +28,7 @@ std::filesystem::path writeFileBeside(const std::filesystem::path& path, std::sp
     std::string temporary = path.string() + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return {};
-    const bool written = writeAllSynced(fd, bytes);
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !written) {
         ::unlink(temporary.c_str());
         return {};

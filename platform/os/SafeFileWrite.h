@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// Writes every byte to the open file, resuming after interruptions; false when the file takes no more.
+[[nodiscard]] bool writeAll(int fd, std::span<const uint8_t> bytes);
+
 // Writes the bytes, synced, to a new file beside path (mode 0600; the folder is made when missing). The
 // new file's path; empty when it cannot be written (nothing is left behind then).
 [[nodiscard]] std::filesystem::path writeFileBeside(const std::filesystem::path& path, std::span<const uint8_t> bytes);

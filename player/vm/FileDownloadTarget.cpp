@@ -1,6 +1,5 @@
 #include "player/vm/FileDownloadTarget.h"
 
-#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -64,13 +63,7 @@ bool FileDownloadTarget::write(std::span<const uint8_t> bytes) {
         if (descriptor_ < 0) return false;
         partial_ = name;
     }
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
+    return platform::writeAll(descriptor_, bytes);
 }
 
 bool FileDownloadTarget::commit() {
