@@ -11,6 +11,8 @@ namespace lumio::text {
 [[nodiscard]] constexpr int combineRotation(int a, int b) { return (a + b) & 3; }
 // The text runs vertically.
 [[nodiscard]] constexpr bool isQuarterTurnOdd(int rotation) { return (rotation & 1) != 0; }
+// The degrees a display object turns by for a rotation: 0, 270, 180 and 90.
+[[nodiscard]] constexpr int rotationDegrees(int rotation) { return (4 - (rotation & 3)) % 4 * 90; }
 
 struct RotatedPoint {
     int32_t x, y;

@@ -537,20 +537,19 @@ std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
     return lumio::fontFallbackMarking(player->globals().settings());
 }
 
-// The box of a graphic on its line (composer units, y up): its element's size turned by its own
-// turns about its origin, then raised so that the baseline its format aligns it by lies on the
-// line's baseline for that position. top is the box's top before the raise.
+// The top and bottom of a graphic's box on its line (composer units, y up): its element's size
+// turned by its own turns about its origin, then raised by rise so that the baseline its format
+// aligns it by lies on the line's baseline for that position.
 struct GraphicPlace {
-    int32_t left, right, top, bottom;
+    int32_t top, bottom;
     int32_t rise;
 };
 GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
     const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
     const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
-    const int rotation = graphic.textRotation & 3;
-    const lumio::text::RotatedPoint a = lumio::text::rotateOffset(0, 0, rotation, 0, 0);
-    const lumio::text::RotatedPoint b = lumio::text::rotateOffset(0, 0, rotation, width, -height);
-    GraphicPlace place{std::min(a.x, b.x), std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.y, b.y), 0};
+    // The box's corners are the origin and its far corner turned.
+    const lumio::text::RotatedPoint corner = lumio::text::rotateOffset(0, 0, graphic.textRotation & 3, width, -height);
+    GraphicPlace place{std::max(0, corner.y), std::min(0, corner.y), 0};
     const ElementFormatObject* format = graphic.elementFormat.get();
     const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
     int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
@@ -567,6 +566,8 @@ GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t inf
     if (format != nullptr) rise -= composerFixed(format->baselineShift);
     if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
     place.rise = lumio::fonts::saturate(rise);
+    place.top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
+    place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
     return place;
 }
 
@@ -601,7 +602,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         std::optional<uint32_t> fallbackColour;
         // The graphic of the atom the stream gives next (its place in inlineGraphics), with its box.
         int32_t pendingGraphic = -1;
-        GraphicPlace pendingPlace{};
+        int32_t pendingTop = 0, pendingBottom = 0;
     } collect{&block, &line, LineInkBox{line.rotation}, fallbackMarking(toplevel)};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
@@ -616,15 +617,15 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     visitor.inlineObject = [](void* context, int32_t textIndex, int32_t x) {
         auto* into = static_cast<Collect*>(context);
         const std::vector<ParagraphGraphic>& graphics = into->block->paragraphGraphics;
-        const auto found = std::find_if(graphics.begin(), graphics.end(),
-                                        [textIndex](const ParagraphGraphic& g) { return g.textIndex == textIndex; });
-        if (found == graphics.end() || found->element.get() == nullptr) return;
+        // The graphics are in text order.
+        const auto found = std::lower_bound(
+            graphics.begin(), graphics.end(), textIndex,
+            [](const ParagraphGraphic& g, int32_t index) { return g.textIndex < index; });
+        if (found == graphics.end() || found->textIndex != textIndex || found->element.get() == nullptr) return;
         TextLineObject& line = *into->line;
         const GraphicPlace place = placeGraphic(*found->element, line.baselineInfo);
-        const int32_t top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
-        const int32_t bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
-        line.inlineTop = std::max(line.inlineTop, top);
-        line.inlineBottom = std::min(line.inlineBottom, bottom);
+        line.inlineTop = std::max(line.inlineTop, place.top);
+        line.inlineBottom = std::min(line.inlineBottom, place.bottom);
         const ElementFormatObject* format = found->element->elementFormat.get();
         const double alpha = format != nullptr ? std::clamp(format->alpha, 0.0, 1.0) : 1.0;
         line.inlineGraphics.emplace_back();
@@ -636,7 +637,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
         shown.glyphsBefore = line.glyphs.size();
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
-        into->pendingPlace = {place.left, place.right, top, bottom, place.rise};
+        into->pendingTop = place.top;
+        into->pendingBottom = place.bottom;
     };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {
@@ -652,8 +654,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         // A graphic's atom reaches over its box too (atom boxes are y down).
         if (into->pendingGraphic >= 0) {
             atom.graphic = into->pendingGraphic;
-            atom.top = std::min(atom.top, lumio::fonts::saturate(-int64_t{into->pendingPlace.top}));
-            atom.bottom = std::max(atom.bottom, lumio::fonts::saturate(-int64_t{into->pendingPlace.bottom}));
+            atom.top = std::min(atom.top, lumio::fonts::saturate(-int64_t{into->pendingTop}));
+            atom.bottom = std::max(atom.bottom, lumio::fonts::saturate(-int64_t{into->pendingBottom}));
             into->pendingGraphic = -1;
         }
         into->line->atoms.push_back(atom);

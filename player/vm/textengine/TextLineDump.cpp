@@ -78,7 +78,7 @@ public:
         start("<line");
         fixed("ascent", line.baselineInfo[TextLineObject::kAscentSlot]);
         fixed("descent", -line.baselineInfo[TextLineObject::kDescentSlot]);
-        integer("rotation", rotationDegrees(rotation_));
+        integer("rotation", lumio::text::rotationDegrees(rotation_));
         open();
         start("<elements");
         open();
@@ -105,8 +105,6 @@ public:
     void end(const char* element) { close(element); }
 
 private:
-    static int32_t rotationDegrees(int32_t code) { return code == 0 ? 0 : 360 - 90 * code; }
-
     void writeGlyph(const TextLineObject& line, const TextLineObject::DrawnGlyph& glyph) {
         const DumpFontName& font = fontOf(glyph.face, line);
         start("<glyph");
@@ -117,7 +115,7 @@ private:
         integer("gid", static_cast<int32_t>(glyph.glyph));
         fixed("pointSize", glyph.size);
         writePosition(glyph.x, glyph.y);
-        integer("rotation", rotationDegrees(lumio::text::combineRotation(rotation_, glyph.rotation)));
+        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(rotation_, glyph.rotation)));
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%08" PRIX32, glyph.colour);
         out_ += " color='";
@@ -137,7 +135,7 @@ private:
         start("<graphic");
         integer("child", static_cast<int32_t>(child));
         writePosition(graphic.x, graphic.y);
-        integer("rotation", rotationDegrees(lumio::text::combineRotation(rotation_, graphic.rotation)));
+        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(rotation_, graphic.rotation)));
         out_ += "/>\n";
     }
 

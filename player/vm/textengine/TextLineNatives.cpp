@@ -112,7 +112,6 @@ void TextLineObject::attachToNode() {
 void TextLineObject::placeInlineGraphics() {
     lumio::SObject* lineNode = node();
     if (lineNode == nullptr) return;
-    static constexpr double kDegrees[] = {0, 270, 180, 90};
     // Whether the holder is the line or holds it: it then stays where it is.
     auto holdsLine = [lineNode](const lumio::SObject* holderNode) {
         for (const lumio::SObject* up = lineNode; up != nullptr; up = up->parent()) {
@@ -133,7 +132,8 @@ void TextLineObject::placeInlineGraphics() {
         const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation, graphic.x, graphic.y);
         holder->setPositionProperty(kX, pixels(at.x));
         holder->setPositionProperty(kY, pixels(-int64_t{at.y}));
-        holder->setPositionProperty(kRotation, kDegrees[lumio::text::combineRotation(rotation, graphic.rotation)]);
+        const int turns = lumio::text::combineRotation(rotation, graphic.rotation);
+        holder->setPositionProperty(kRotation, lumio::text::rotationDegrees(turns));
         holder->setScaleProperty(kAlpha, graphic.alpha / 255.0);
         if (!holdsLine(holderNode))
             lumio::ChildList::addChildAt(*holderNode, *lineNode, lumio::ChildIndex::count(*lineNode), true);
