@@ -3,8 +3,6 @@
 // an opaque one sends a paint of the same shapes down the run resolve without changing what shows.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "render/software/GradientFill.h"
 #include "support/RasterTestSupport.h"
 
@@ -12,20 +10,7 @@ namespace lumio::test {
 namespace {
 
 std::vector<FilledPath> blobs(uint32_t seed, int32_t count, double extent) {
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<double> centre(0, extent), radius(0.3, extent / 4);
-    std::vector<FilledPath> shapes;
-    for (int32_t i = 0; i < count; ++i) {
-        ScenePath path;
-        const double cx = centre(random), cy = centre(random);
-        path.moveTo(cx + radius(random), cy);
-        path.quadTo(cx + radius(random), cy + radius(random), cx, cy + radius(random));
-        path.quadTo(cx - radius(random), cy + radius(random), cx - radius(random), cy);
-        path.quadTo(cx - radius(random), cy - radius(random), cx, cy - radius(random));
-        path.quadTo(cx + radius(random), cy - radius(random), cx + radius(random), cy);
-        shapes.push_back({path, (i % 3 == 0 ? 0xff000000u : 0x70000000u) | (static_cast<uint32_t>(random()) & 0xffffff)});
-    }
-    return shapes;
+    return randomBlobs(seed, count, extent, 0.3, extent / 4, 0x70);
 }
 
 struct CellsScene {

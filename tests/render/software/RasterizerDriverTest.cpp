@@ -2,7 +2,6 @@
 // average of samples, every supersampling factor.
 #include <gtest/gtest.h>
 
-#include <random>
 
 #include "render/software/BitmapStore.h"
 #include "render/software/RBlendGroup.h"
@@ -387,19 +386,7 @@ TEST(RasterizerDriverTest, SupersampledPixelsAverageTheirSamples) {
     // A pixel at factor f is the truncated mean of its f x f samples, each the composite of the
     // stack over it: exactly the f x f pixels of a factor 1 paint of the same edges on a target f
     // times as large.
-    std::mt19937 random(3);
-    std::uniform_real_distribution<double> centre(0, 24), radius(1, 8);
-    std::vector<FilledPath> blobs;
-    for (int32_t i = 0; i < 24; ++i) {
-        ScenePath path;
-        const double cx = centre(random), cy = centre(random);
-        path.moveTo(cx + radius(random), cy);
-        path.quadTo(cx + radius(random), cy + radius(random), cx, cy + radius(random));
-        path.quadTo(cx - radius(random), cy + radius(random), cx - radius(random), cy);
-        path.quadTo(cx - radius(random), cy - radius(random), cx, cy - radius(random));
-        path.quadTo(cx + radius(random), cy - radius(random), cx + radius(random), cy);
-        blobs.push_back({path, (i % 3 == 0 ? 0xff000000u : 0x80000000u) | (static_cast<uint32_t>(random()) & 0xffffff)});
-    }
+    const std::vector<FilledPath> blobs = randomBlobs(3, 24, 24, 1, 8, 0x80);
     struct Scene {
         const char* name;
         std::vector<FilledPath> shapes;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <vector>
 
 #include "ScenePaths.h"
@@ -69,6 +70,27 @@ struct FilledPath {
     ScenePath path;
     uint32_t color;
 };
+
+// count closed curved blobs of four quadratics each, centred in [0, extent), their radii in
+// [smallest, largest); every third one opaque, the others at the alpha translucent, colours random.
+inline std::vector<FilledPath> randomBlobs(uint32_t seed, int32_t count, double extent, double smallest, double largest,
+                                           uint32_t translucent) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> centre(0, extent), radius(smallest, largest);
+    std::vector<FilledPath> blobs;
+    for (int32_t i = 0; i < count; ++i) {
+        ScenePath path;
+        const double cx = centre(random), cy = centre(random);
+        path.moveTo(cx + radius(random), cy);
+        path.quadTo(cx + radius(random), cy + radius(random), cx, cy + radius(random));
+        path.quadTo(cx - radius(random), cy + radius(random), cx - radius(random), cy);
+        path.quadTo(cx - radius(random), cy - radius(random), cx, cy - radius(random));
+        path.quadTo(cx + radius(random), cy - radius(random), cx + radius(random), cy);
+        const uint32_t alpha = i % 3 == 0 ? 0xffu : translucent;
+        blobs.push_back({path, (alpha << 24) | (static_cast<uint32_t>(random()) & 0xffffff)});
+    }
+    return blobs;
+}
 
 // What a scene paints into: size, format, factor and an optional opaque background (RGB).
 struct SceneTarget {
