@@ -262,6 +262,8 @@ private:
     // and this small table answers them without a miss in the large one.
     static constexpr size_t kRecentFillSets = 256;
     std::array<FillSetSlot, kRecentFillSets> recentFillSets_{};
+    // `currentStack` past its check of the slot's most recent set, which it updates.
+    [[nodiscard]] StackRef lookUpStack(FillSetSlot& recent);
     size_t fillSetEntries_ = 0;
     uint64_t fillSetKey_ = 0;
     uint64_t fillSetCheck_ = 0;
@@ -324,5 +326,15 @@ private:
     uint64_t dirtyArgument_ = 0;
     bool clearsForCompanion_ = false;  // the target has a GPU companion during this paint
 };
+
+// Inlined into the span recording: most spans' fill sets are the slot's most recent one.
+inline Rasterizer::StackRef Rasterizer::currentStack() {
+    FillSetSlot& recent = recentFillSets_[(fillSetKey_ >> 24) & (kRecentFillSets - 1)];
+    if (!orderTies_ && recent.generation == stackGeneration_ && recent.setKey == fillSetKey_ &&
+        recent.setCheck == fillSetCheck_) {
+        return {recent.stack, recent.color};
+    }
+    return lookUpStack(recent);
+}
 
 }  // namespace lumio

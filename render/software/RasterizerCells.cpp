@@ -42,7 +42,7 @@ void Rasterizer::startCellRow() {
 }
 
 // Inlined into the span recording: it runs for every span with whole pixels.
-inline void Rasterizer::keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack) {
+[[gnu::always_inline]] inline void Rasterizer::keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack) {
     if (cellSub_ == 0) {
         uniformSpans_.push_back({p0, p1, stack});
         return;

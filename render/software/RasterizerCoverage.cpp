@@ -197,7 +197,7 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
     }
 }
 
-Rasterizer::StackRef Rasterizer::currentStack() {
+Rasterizer::StackRef Rasterizer::lookUpStack(FillSetSlot& recent) {
     const auto collect = [this] {
         VisibleStack stack;
         collectStack(stack);
@@ -206,10 +206,6 @@ Rasterizer::StackRef Rasterizer::currentStack() {
     };
     // With shared orders the list's order depends on the order of crossing: the set does not fix it.
     if (orderTies_) return collect();
-    FillSetSlot& recent = recentFillSets_[(fillSetKey_ >> 24) & (kRecentFillSets - 1)];
-    if (recent.generation == stackGeneration_ && recent.setKey == fillSetKey_ && recent.setCheck == fillSetCheck_) {
-        return {recent.stack, recent.color};
-    }
     // The table is kept at most half full, so a probe ends at a free slot; it grows only when a
     // set is entered.
     if (!fillSetTable_.empty()) {
