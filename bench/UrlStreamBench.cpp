@@ -1,9 +1,15 @@
 // URL stream loads beside independent tools reading the same bytes: a 256 MiB download from a loopback
 // server (a thread of this process that sends a file per request) beside `curl -o /dev/null` from the
-// same server, with the time to the first byte beside curl's; and a 64 MiB local file, read as an
-// "app:/" load is (on the provider's reader thread), beside `cat`. The tools' figures include starting
-// their process. Goals: the download at most 1.3x curl, its first byte at most 1.5x; the local file at
-// most 1.2x cat.
+// same server, with the mean time to the answer's first byte beside curl's; and a 64 MiB local file, read
+// as an "app:/" load is (on the provider's reader thread), beside `cat`. The tools' whole-load figures
+// include starting their process. Goals: the download at most 1.3x curl, its first byte at most 1.5x; the
+// local file at most 1.2x cat.
+//
+// curl's first byte (time_starttransfer) is the first byte of the answer's head, counted from its own
+// start of the transfer (after its process started). Ours, first_byte_ms, is the same moment as the
+// player sees it: from the load's start to the open report, which the fetch thread posts when the head
+// has arrived, so it also counts handing the load to its thread and the report back. first_body_ms is
+// the first body block reaching the client, which curl's figures have nothing beside.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/sendfile.h>
@@ -130,10 +136,10 @@ Engine& engine() {
     return instance;
 }
 
-// Counts what a load delivers and when its first byte came.
+// Counts what a load delivers, when it opened and when its first body byte came.
 class CountingClient final : public lumio::UrlStreamClient {
 public:
-    void onStreamOpen() override {}
+    void onStreamOpen() override { opened = Clock::now(); }
     void onStreamLength(int64_t /*length*/) override {}
     void onStreamData(std::span<const uint8_t> bytes) override {
         if (received == 0) firstByte = Clock::now();
@@ -144,13 +150,20 @@ public:
     void onStreamError() override { ended = true; }
 
     std::size_t received = 0;
+    Clock::time_point opened;
     Clock::time_point firstByte;
     bool ended = false;
 };
 
-// One load on the player's thread, its messages drained as they come; answers the seconds to the end
-// and to the first byte.
-std::pair<double, double> timeLoad(lumio::LocalUrlTarget target, std::size_t expected) {
+// Seconds from a load's start to its end, its open and its first body byte.
+struct LoadTimes {
+    double total;
+    double opened;
+    double firstByte;
+};
+
+// One load on the player's thread, its messages drained as they come.
+LoadTimes timeLoad(lumio::LocalUrlTarget target, std::size_t expected) {
     Engine& started = engine();
     auto* player = new BenchPlayer(started.globals, *started.gc);
     CountingClient client;
@@ -160,8 +173,8 @@ std::pair<double, double> timeLoad(lumio::LocalUrlTarget target, std::size_t exp
     const auto ended = Clock::now();
     delete player;
     if (client.received != expected) std::abort();
-    return {std::chrono::duration<double>(ended - begun).count(),
-            std::chrono::duration<double>(client.firstByte - begun).count()};
+    auto seconds = [begun](Clock::time_point at) { return std::chrono::duration<double>(at - begun).count(); };
+    return {seconds(ended), seconds(client.opened), seconds(client.firstByte)};
 }
 
 double timeCommand(const std::string& command) {
@@ -172,13 +185,17 @@ double timeCommand(const std::string& command) {
 
 void BM_DownloadThroughStream(benchmark::State& state) {
     DownloadServer server(benchFile("url_stream_bench_download.bin", kDownloadBytes));
-    double firstByte = 0;
+    double opened = 0;
+    double firstBody = 0;
     for (auto _ : state) {
-        const auto [total, first] = timeLoad({server.url(), std::nullopt, false}, kDownloadBytes);
-        state.SetIterationTime(total);
-        firstByte = first;
+        const LoadTimes times = timeLoad({server.url(), std::nullopt, false}, kDownloadBytes);
+        state.SetIterationTime(times.total);
+        opened += times.opened;
+        firstBody += times.firstByte;
     }
-    state.counters["first_byte_ms"] = firstByte * 1000;
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["first_byte_ms"] = opened * 1000 / iterations;
+    state.counters["first_body_ms"] = firstBody * 1000 / iterations;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDownloadBytes));
 }
 BENCHMARK(BM_DownloadThroughStream)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -191,17 +208,19 @@ void BM_DownloadThroughCurl(benchmark::State& state) {
         state.SetIterationTime(
             timeCommand("curl -s -o /dev/null -w '%{time_starttransfer}' '" + server.url() + "' > '" + timing + "'"));
         std::FILE* file = std::fopen(timing.c_str(), "r");
-        if (file == nullptr || std::fscanf(file, "%lf", &firstByte) != 1) std::abort();
+        double first = 0;
+        if (file == nullptr || std::fscanf(file, "%lf", &first) != 1) std::abort();
         std::fclose(file);
+        firstByte += first;
     }
-    state.counters["first_byte_ms"] = firstByte * 1000;
+    state.counters["first_byte_ms"] = firstByte * 1000 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDownloadBytes));
 }
 BENCHMARK(BM_DownloadThroughCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_LocalFileThroughStream(benchmark::State& state) {
     const std::string& path = benchFile("url_stream_bench_local.bin", kLocalBytes);
-    for (auto _ : state) state.SetIterationTime(timeLoad({"app:/url_stream_bench_local.bin", path, true}, kLocalBytes).first);
+    for (auto _ : state) state.SetIterationTime(timeLoad({"app:/url_stream_bench_local.bin", path, true}, kLocalBytes).total);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kLocalBytes));
 }
 BENCHMARK(BM_LocalFileThroughStream)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
