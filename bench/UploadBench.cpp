@@ -1,8 +1,6 @@
 // A multipart upload of a 64 MiB file through the player's HTTP stream beside `curl -F` sending the same
 // file to the same loopback server (a thread of this process that reads each request whole and answers
 // 200). curl's figure includes starting its process. Goal: the upload at most 1.3x curl.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
 #include "platform/os/PlayerNetworkSettings.h"
 #include "platform/system/FileUpload.h"
 
@@ -44,17 +43,7 @@ const std::string& uploadBenchFile() {
 class UploadBenchServer {
 public:
     UploadBenchServer() {
-        listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listening_, 4) != 0 ||
-            ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            std::abort();
-        }
-        port_ = ntohs(address.sin_port);
+        listening_ = listenOnLoopback(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~UploadBenchServer() {
@@ -106,7 +95,7 @@ private:
     }
 
     int listening_ = -1;
-    int32_t port_ = 0;
+    uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> lastBody_{0};
     std::thread thread_;

@@ -10,8 +10,6 @@
 // player sees it: from the load's start to the open report, which the fetch thread posts when the head
 // has arrived, so it also counts handing the load to its thread and the report back. first_body_ms is
 // the first body block reaching the client, which curl's figures have nothing beside.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "player/core/CorePlayer.h"
@@ -62,17 +61,7 @@ const std::string& benchFile(const char* name, std::size_t size) {
 class DownloadServer {
 public:
     explicit DownloadServer(std::string path) : path_(std::move(path)) {
-        listening_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listening_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listening_, 4) != 0 ||
-            ::getsockname(listening_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            std::abort();
-        }
-        port_ = ntohs(address.sin_port);
+        listening_ = listenOnLoopback(port_);
         thread_ = std::thread([this] { serve(); });
     }
     ~DownloadServer() {
