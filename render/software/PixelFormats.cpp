@@ -22,13 +22,13 @@ int32_t pixelsBeforeEnd(const RasterTarget& target, const Pixel* p, int32_t n) {
     return static_cast<int32_t>(std::min<ptrdiff_t>(n, end - p));
 }
 
-// Fills n 32-bit pixels with one value, two to a 64-bit store (solid runs cover most of a frame).
+// Fills n 32-bit pixels with one value, four to a 16-byte store (solid runs cover most of a frame).
 void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
-    const uint64_t pair = value | static_cast<uint64_t>(value) << 32;
+    const uint32_t quad[4] = {value, value, value, value};
     int32_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::memcpy(p + i, &pair, sizeof pair);
-        std::memcpy(p + i + 2, &pair, sizeof pair);
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(p + i, quad, sizeof quad);
+        std::memcpy(p + i + 4, quad, sizeof quad);
     }
     for (; i < n; ++i) p[i] = value;
 }

@@ -33,6 +33,7 @@ SRECT REdgeList::unlimited() {
 
 void REdgeList::clear() {
     count_ = 0;
+    block_ = blockUsed_ = 0;
     head_ = tail_ = nullptr;
 }
 
@@ -80,10 +81,17 @@ void REdgeList::addMonotone(const QuadCurve& curve, const Sides& sides, int dept
     append(downward, upward ? int8_t{-1} : int8_t{1}, sides);
 }
 
+size_t REdgeList::blockEdges(size_t block) {
+    return block < 3 ? kFirstBlockEdges << block : kEdgesPerBlock;
+}
+
 REdge& REdgeList::nextEdge() {
-    const size_t block = count_ / kEdgesPerBlock;
-    if (block == blocks_.size()) blocks_.push_back(std::make_unique<REdge[]>(kEdgesPerBlock));
-    REdge& edge = blocks_[block][count_ % kEdgesPerBlock];
+    if (blockUsed_ == blockEdges(block_)) {
+        ++block_;
+        blockUsed_ = 0;
+    }
+    if (block_ == blocks_.size()) blocks_.push_back(std::make_unique<REdge[]>(blockEdges(block_)));
+    REdge& edge = blocks_[block_][blockUsed_++];
     ++count_;
     edge = REdge{};
     return edge;

@@ -43,13 +43,19 @@ private:
     void addMonotone(const QuadCurve& curve, const Sides& sides, int depth);
     void append(const QuadCurve& downward, int8_t direction, const Sides& sides);
 
-    // Edges live in blocks that never move, so the links between them stay valid.
+    // Edges live in blocks that never move, so the links between them stay valid. Blocks double
+    // from a small first one up to kEdgesPerBlock: most shapes have a few edges, and a list is
+    // often made anew for every frame.
+    static constexpr size_t kFirstBlockEdges = 8;
     static constexpr size_t kEdgesPerBlock = 64;
+    [[nodiscard]] static size_t blockEdges(size_t block);
     [[nodiscard]] REdge& nextEdge();
 
     SRECT limit_;
     std::vector<std::unique_ptr<REdge[]>> blocks_;
     size_t count_ = 0;
+    size_t block_ = 0;      // the block the next edge goes into
+    size_t blockUsed_ = 0;  // the edges already in it
     REdge* head_ = nullptr;
     REdge* tail_ = nullptr;
 };

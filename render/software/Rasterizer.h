@@ -278,7 +278,10 @@ private:
     // sum from that pixel on; zero outside the pixel row being recorded.
     std::vector<uint64_t> cellSteps_;
     std::vector<UniformSpan> uniformSpans_, keptSpans_;
-    size_t uniformCursor_ = 0;
+    // From the second subpixel row on: the first candidate that may still meet a span of the row,
+    // and the end of the candidates.
+    const UniformSpan* uniformCursor_ = nullptr;
+    const UniformSpan* uniformEnd_ = nullptr;
     int32_t cellSub_ = 0;  // subpixel rows recorded in this pixel row
     int32_t cellOrigin_ = 0;
     int32_t cellMin_ = 0, cellMax_ = -1;

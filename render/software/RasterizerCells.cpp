@@ -37,7 +37,6 @@ void Rasterizer::startCellRow() {
     cellMax_ = INT32_MIN;
     uniformSpans_.clear();
     keptSpans_.clear();
-    uniformCursor_ = 0;
     cellSub_ = 0;
 }
 
@@ -48,10 +47,12 @@ void Rasterizer::startCellRow() {
         return;
     }
     // Spans arrive left to right: the candidates ending at or before p0 meet no later span.
-    while (uniformCursor_ < uniformSpans_.size() && uniformSpans_[uniformCursor_].p1 <= p0) ++uniformCursor_;
-    for (size_t k = uniformCursor_; k < uniformSpans_.size() && uniformSpans_[k].p0 < p1; ++k) {
-        const UniformSpan& u = uniformSpans_[k];
-        if (u.stack == stack) keptSpans_.push_back({std::max(u.p0, p0), std::min(u.p1, p1), stack});
+    const UniformSpan* u = uniformCursor_;
+    const UniformSpan* const end = uniformEnd_;
+    while (u < end && u->p1 <= p0) ++u;
+    uniformCursor_ = u;
+    for (; u < end && u->p0 < p1; ++u) {
+        if (u->stack == stack) keptSpans_.push_back({std::max(u->p0, p0), std::min(u->p1, p1), stack});
     }
 }
 
@@ -87,7 +88,8 @@ void Rasterizer::finishCellRow() {
         uniformSpans_.swap(keptSpans_);
         keptSpans_.clear();
     }
-    uniformCursor_ = 0;
+    uniformCursor_ = uniformSpans_.data();
+    uniformEnd_ = uniformSpans_.data() + uniformSpans_.size();
 }
 
 void Rasterizer::resolveCellRow() {
@@ -96,12 +98,13 @@ void Rasterizer::resolveCellRow() {
     if (cellMin_ > cellMax_) return;
     uint64_t* steps = cellSteps_.data() - cellOrigin_;
     uint64_t sum = 0;
-    size_t next = 0;
+    const UniformSpan* next = uniformSpans_.data();
+    const UniformSpan* const lastSpan = next + uniformSpans_.size();
     for (int32_t x = cellMin_; x <= cellMax_;) {
         sum += steps[x];
         steps[x] = 0;
-        if (next < uniformSpans_.size() && uniformSpans_[next].p0 == x) {
-            const UniformSpan& span = uniformSpans_[next++];
+        if (next < lastSpan && next->p0 == x) {
+            const UniformSpan& span = *next++;
             paintUniformRun(span.p0, span.p1, rowStacks_[span.stack]);
             x = span.p1;
             continue;
@@ -116,8 +119,14 @@ void Rasterizer::resolveCellRow() {
 void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
     const RPixel sums = std::bit_cast<RPixel>(sum);
     const int32_t twoShift = 2 * shift_;
-    writePixel(x, {static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
-                   static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)});
+    const RPixel pixel{static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
+                       static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)};
+    // As `writePixel`, without its call for the pixels that replace the target's.
+    if (pixel.alpha < 255 && readsTarget_) {
+        writePixel(x, pixel);
+        return;
+    }
+    procs_->storePixel(target_, x, pixel);
 }
 
 }  // namespace lumio

@@ -65,41 +65,56 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
     return clampWide(x + (half >= 0 ? half + odd : half - odd));
 }
 
-void fixedStep(RActiveEdge& e) {
-    e.xPrev = e.xAcc;
-    e.yPrev = e.yAcc;
-    e.xAcc += e.dx >> 8;
-    e.yAcc += e.dy >> 8;
-    e.dx += e.ddx;
-    e.dy += e.ddy;
-    --e.stepsLeft;
-}
-
-void floatStep(RActiveEdge& e) {
-    e.fxPrev = e.fxAcc;
-    e.fyPrev = e.fyAcc;
-    e.fxAcc += e.fdx;
-    e.fyAcc += e.fdy;
-    e.fdx += e.fddx;
-    e.fdy += e.fddy;
-    --e.stepsLeft;
-}
-
 // Steps a curve until its position reaches the middle of the row and returns the crossing there:
-// on the chord between the last two stepped points, which enclose the row's middle.
-int32_t stepCurveTo(RActiveEdge& e, int32_t row) {
+// on the chord between the last two stepped points, which enclose the row's middle. The stepping
+// state lives in locals while stepping: kept in the edge, each step's loads would wait for the
+// stores of the step before.
+[[gnu::always_inline]] inline int32_t stepCurveTo(RActiveEdge& e, int32_t row) {
+    int32_t stepsLeft = e.stepsLeft;
     if (e.stepping == EdgeStepping::FixedCurve) {
         const int64_t target = (static_cast<int64_t>(row) << 16) + 0x8000;
-        while (e.stepsLeft >= 0 && e.yAcc < target) fixedStep(e);
-        if (e.yAcc != e.yPrev) return roundFixed(chordCrossing(e.xPrev, e.yPrev, e.xAcc, e.yAcc, target));
-        return roundFixed(e.xAcc);
+        int64_t xAcc = e.xAcc, yAcc = e.yAcc, xPrev = e.xPrev, yPrev = e.yPrev, dx = e.dx, dy = e.dy;
+        const int64_t ddx = e.ddx, ddy = e.ddy;
+        while (stepsLeft >= 0 && yAcc < target) {
+            xPrev = xAcc;
+            yPrev = yAcc;
+            xAcc += dx >> 8;
+            yAcc += dy >> 8;
+            dx += ddx;
+            dy += ddy;
+            --stepsLeft;
+        }
+        e.xAcc = xAcc;
+        e.yAcc = yAcc;
+        e.xPrev = xPrev;
+        e.yPrev = yPrev;
+        e.dx = dx;
+        e.dy = dy;
+        e.stepsLeft = stepsLeft;
+        if (yAcc != yPrev) return roundFixed(chordCrossing(xPrev, yPrev, xAcc, yAcc, target));
+        return roundFixed(xAcc);
     }
     const float target = static_cast<float>(row) + 0.5f;
-    while (e.stepsLeft >= 0 && e.fyAcc < target) floatStep(e);
-    if (e.fyAcc != e.fyPrev) {
-        return saturatingRound(e.fxAcc + (e.fxAcc - e.fxPrev) * (target - e.fyAcc) / (e.fyAcc - e.fyPrev));
+    float xAcc = e.fxAcc, yAcc = e.fyAcc, xPrev = e.fxPrev, yPrev = e.fyPrev, dx = e.fdx, dy = e.fdy;
+    const float ddx = e.fddx, ddy = e.fddy;
+    while (stepsLeft >= 0 && yAcc < target) {
+        xPrev = xAcc;
+        yPrev = yAcc;
+        xAcc += dx;
+        yAcc += dy;
+        dx += ddx;
+        dy += ddy;
+        --stepsLeft;
     }
-    return saturatingRound(e.fxAcc);
+    e.fxAcc = xAcc;
+    e.fyAcc = yAcc;
+    e.fxPrev = xPrev;
+    e.fyPrev = yPrev;
+    e.fdx = dx;
+    e.fdy = dy;
+    e.stepsLeft = stepsLeft;
+    if (yAcc != yPrev) return saturatingRound(xAcc + (xAcc - xPrev) * (target - yAcc) / (yAcc - yPrev));
+    return saturatingRound(xAcc);
 }
 
 }  // namespace
@@ -255,7 +270,18 @@ void Rasterizer::removeActive(RActiveEdge* edge) {
     --categoryCounts_[static_cast<size_t>(edge->category)];
 }
 
-void Rasterizer::activateRow(int32_t row) { activateBucket(row, row); }
+void Rasterizer::activateRow(int32_t row) {
+    // The edges of a row were made before the paint, and its pixels have since pushed them out of
+    // the cache: the edges a few rows ahead are fetched while this row is painted.
+    constexpr int32_t kPrefetchRows = 8;
+    if (buckets_) {
+        const int64_t ahead = static_cast<int64_t>(row) + kPrefetchRows - clip_.ymin;
+        if (ahead >= 0 && ahead < rowCount_) {
+            if (const REdge* edge = (*buckets_)[static_cast<size_t>(ahead)]) __builtin_prefetch(edge);
+        }
+    }
+    activateBucket(row, row);
+}
 
 void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
     if (!buckets_ || rowCount_ == 0) return;
