@@ -18,8 +18,8 @@
 //
 //     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
 //         VmCore& vm = *env->core();             // read once
-//         CallFrame frame;
-//         aotEnterMethod(&frame, env, vm);       // stack limit and interrupts, then the frame
+//         aotCheckStack(env, vm);                // stack limit and interrupts
+//         CallFrame frame(vm, env);              // linked as the core's innermost
 //         Atom r[...];                           // the registers: receiver, parameters, locals
 //         CallFrameRecord record;                // after the registers: it may point at them
 //         if (vm.executionObserver() != nullptr) // the profiling frame, while observed (registers
@@ -104,20 +104,45 @@ struct AotCatchTypeRecord {
 
 // ---- Frame protocol ---------------------------------------------------------------------------------
 
-// Method entry: delivers a pending interrupt or the stack-overflow error (below the stack limit),
-// then links frame as the core's innermost, for env. Compiled code reads env's core once and passes
-// it to the entry and to every exit: the core is three dependent loads away from the environment.
+// The machine stack pointer, read without a local in memory. A probe variable's address would
+// make the compiler store the probe on every entry, and that byte store may alias any field the
+// body keeps in a register, so field values written before a call would be read back after it.
+[[nodiscard]] inline const void* aotStackAddress() {
+#if defined(__x86_64__)
+    uintptr_t sp;
+    asm("movq %%rsp, %0" : "=r"(sp));
+    return reinterpret_cast<const void*>(sp);
+#elif defined(__aarch64__)
+    uintptr_t sp;
+    asm("mov %0, sp" : "=r"(sp));
+    return reinterpret_cast<const void*>(sp);
+#else
+    return __builtin_frame_address(0);
+#endif
+}
+
+// The entry of every compiled body: delivers a pending interrupt or the stack-overflow error (below
+// the stack limit). A body that calls something then declares its frame linked for env
+// (`CallFrame frame(vm, env)`); one that calls nothing and cannot throw links none. Compiled code
+// reads env's core once and passes it to the entry and to every exit: the core is three dependent
+// loads away from the environment. The toplevel is read only on the slow path.
+inline void aotCheckStack(MethodEnv* env, VmCore& core) {
+    if (VmCore::isStackPast(aotStackAddress(), core.stackLimit())) [[unlikely]] {
+        core.handleStackOverflowOrInterrupt(env->interpreterToplevel());
+    }
+}
+// The same check, then frame linked as the core's innermost for env (for code that declares its
+// frame before it may link it).
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env, VmCore& core) {
-    core.stackCheck(env->interpreterToplevel());
+    aotCheckStack(env, core);
     frame->enterMethod(core, env);
 }
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) { aotEnterMethod(frame, env, *env->core()); }
-// The entry of a method that links no frame of its own (a body that calls nothing and cannot throw):
-// the stack limit and pending interrupts only.
-inline void aotCheckStack(MethodEnv* env, VmCore& core) { core.stackCheck(env->interpreterToplevel()); }
 
-// Normal return: unlinks frame (the innermost).
-inline void aotExitMethod(CallFrame* frame, VmCore& core) { frame->exit(core); }
+// Normal return: unlinks frame (the innermost). Compiled bodies link and unlink their frames in
+// strict nesting (a callee that throws is unlinked by the try frame that catches), so the exit
+// leaves out CallFrame::exit's order check, which costs a compare and a register on every call.
+inline void aotExitMethod(CallFrame* frame, VmCore& core) { core.setInnermostFrame(frame->previous()); }
 inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { aotExitMethod(frame, *env->core()); }
 
 // While the core has an execution observer (a sampler or a debugger), links record as the method's

@@ -26,6 +26,14 @@ public:
     static constexpr uintptr_t kFlagMask = 3;
 
     CallFrame() = default;
+    // A frame linked as the core's innermost for env from the start: compiled method bodies declare
+    // their frame so, which writes each word once (a default frame linked later writes them twice,
+    // the compiler keeping the first stores as the frame's address escapes into the core).
+    // (Environments come from the collector, aligned to 8 bytes: no flag bit to test.)
+    CallFrame(VmCore& core, MethodEnv* env)
+        : previous_(core.innermostFrame()), environment_(reinterpret_cast<uintptr_t>(env)) {
+        core.setInnermostFrame(this);
+    }
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 

@@ -454,7 +454,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // Entry: the frame, then the registers from the parameters.
   // The core, read once: the entry, the state and every exit take it.
   code_ += "    vexcore::VmCore& vm = *env->core();\n";
-  code_ += "    vexcore::CallFrame frame;\n";
+  // The stack check and the frame go here once the body is known (frameless or not).
   const std::size_t frameEntryAt = code_.size();
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
@@ -651,7 +651,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   if (types_ != nullptr) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
   }
-  code_.insert(frameEntryAt, frameless ? "    vexcore::aotCheckStack(env, vm);\n" : "    vexcore::aotEnterMethod(&frame, env, vm);\n");
+  // A frame linked by its declaration writes its words once; a frameless body's state still names one.
+  code_.insert(frameEntryAt, frameless ? "    vexcore::CallFrame frame;\n    vexcore::aotCheckStack(env, vm);\n"
+                                       : "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n");
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +

@@ -213,7 +213,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const std::string& code = typed.source;
   const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
   ASSERT_FALSE(area.empty()) << code;
-  EXPECT_EQ(area.find("aotEnterMethod"), std::string::npos) << area;
+  EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
   EXPECT_NE(area.find("vexcore::aotCheckStack(env, vm);"), std::string::npos) << area;
   EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
@@ -230,7 +230,8 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(st)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
-    EXPECT_NE(framed.find("vexcore::aotEnterMethod(&frame, env, vm);"), std::string::npos) << framed;
+    EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
+        << framed;
     EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
   }
 }
