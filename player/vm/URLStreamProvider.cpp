@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/RequestSandbox.h"
+#include "player/vm/URLStreamThreads.h"
 
 namespace lumio {
 
@@ -206,7 +206,9 @@ void URLStreamProvider::open() {
         return;
     }
     setDone(false);
-    std::thread(fetchInBackground, std::ref(*this), target_.url, std::move(request_), 0).detach();
+    URLStreamThreads::run([this, url = target_.url, request = std::move(request_)]() mutable {
+        fetchInBackground(*this, std::move(url), std::move(request), 0);
+    });
 }
 
 void URLStreamProvider::recheckRedirect() {
@@ -235,9 +237,9 @@ void URLStreamProvider::redirectChecked(bool allowed, PendingRedirect redirect) 
         client_->onStreamFinalUrl(redirect.url);
         if (client_ == nullptr) return finish(false);
         setDone(false);
-        std::thread(fetchInBackground, std::ref(*this), std::move(redirect.url), std::move(redirect.request),
-                    redirect.redirects)
-            .detach();
+        URLStreamThreads::run([this, redirect = std::move(redirect)]() mutable {
+            fetchInBackground(*this, std::move(redirect.url), std::move(redirect.request), redirect.redirects);
+        });
         return;
     }
     client_->onStreamHeadersRefused(redirect.url);
@@ -261,7 +263,7 @@ void URLStreamProvider::openFile(const std::string& path) {
     }
     if (!error && size > static_cast<int64_t>(kBlockSize)) {
         setDone(false);
-        std::thread(readInBackground, std::ref(*this), file).detach();
+        URLStreamThreads::run([this, file] { readInBackground(*this, file); });
         return;
     }
     readAtOnce(file);
