@@ -26,29 +26,27 @@ struct ThreadsState {
     std::condition_variable wake;
     std::deque<std::function<void()>> jobs;
     std::list<Worker> workers;
-    int waiting = 0;
+    // Threads running no job, each about to take one or waiting for one.
+    int free = 0;
     bool stopping = false;
 };
 
 void serve(const std::shared_ptr<ThreadsState>& state, std::list<ThreadsState::Worker>::iterator self) {
     std::unique_lock hold(state->lock);
     for (;;) {
-        if (!state->jobs.empty()) {
-            std::function<void()> job = std::move(state->jobs.front());
-            state->jobs.pop_front();
-            self->busy = true;
-            hold.unlock();
-            job();
-            job = nullptr;
-            hold.lock();
-            self->busy = false;
-            if (state->waiting >= URLStreamThreads::kKeptWaiting) break;
-            continue;
-        }
-        if (state->stopping) break;
-        ++state->waiting;
         state->wake.wait(hold, [&state] { return !state->jobs.empty() || state->stopping; });
-        --state->waiting;
+        if (state->jobs.empty()) break;
+        std::function<void()> job = std::move(state->jobs.front());
+        state->jobs.pop_front();
+        --state->free;
+        self->busy = true;
+        hold.unlock();
+        job();
+        job = nullptr;
+        hold.lock();
+        self->busy = false;
+        if (state->free >= URLStreamThreads::kKeptWaiting) break;
+        ++state->free;
     }
     // Joined by the next run or at the end; nothing of the thread runs after this but its return.
     self->ended = true;
@@ -86,7 +84,8 @@ public:
                 worker = state_->workers.erase(worker);
             }
             state_->jobs.push_back(std::move(job));
-            if (static_cast<int>(state_->jobs.size()) > state_->waiting) {
+            if (static_cast<int>(state_->jobs.size()) > state_->free) {
+                ++state_->free;
                 auto self = state_->workers.emplace(state_->workers.end());
                 self->thread = std::thread(serve, state_, self);
             }
