@@ -132,6 +132,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
+    // A network load's thread gets ready while the start waits for the player's next drain.
+    if (!target.path && !target.local) URLStreamThreads::prepare();
     auto* provider = new URLStreamProvider(player, std::move(target), client, std::move(request));
     provider->post(Report::Start);
     return provider->id();
@@ -382,7 +384,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // Redirects are followed to http and https URLs only, never into local files, and at most
     // kMaxHttpRedirects times: a loop ends as an error after the redirect's status. A redirect out of
     // the domain that carries extra header fields goes to the requester's sandbox on the player's
-    // thread, which fetches on from it on a new thread when the sandbox allows it (without a requester
+    // thread, which fetches on from it on a URL stream thread when the sandbox allows it (without a requester
     // it ends as an error). A followed redirect may have changed the request's method and body.
     bool received = false;
     for (; !stopped(); ++redirects) {

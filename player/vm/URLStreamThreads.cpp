@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -71,7 +72,9 @@ public:
         for (std::thread& thread : joined) thread.join();
     }
 
-    void run(std::function<void()> job) {
+    // Queues job, when there is one, and starts a thread when fewer are free than jobs wait (or, for
+    // none, when no thread is free).
+    void add(std::optional<std::function<void()>> job) {
         std::vector<std::thread> ended;
         {
             std::lock_guard hold(state_->lock);
@@ -83,14 +86,14 @@ public:
                 ended.push_back(std::move(worker->thread));
                 worker = state_->workers.erase(worker);
             }
-            state_->jobs.push_back(std::move(job));
-            if (static_cast<int>(state_->jobs.size()) > state_->free) {
+            if (job) state_->jobs.push_back(std::move(*job));
+            if (static_cast<int>(state_->jobs.size()) >= state_->free + (job ? 1 : 0) && !state_->stopping) {
                 ++state_->free;
                 auto self = state_->workers.emplace(state_->workers.end());
                 self->thread = std::thread(serve, state_, self);
             }
         }
-        state_->wake.notify_one();
+        if (job) state_->wake.notify_one();
         for (std::thread& thread : ended) thread.join();
     }
 
@@ -98,11 +101,15 @@ private:
     std::shared_ptr<ThreadsState> state_ = std::make_shared<ThreadsState>();
 };
 
+ThreadsPool& pool() {
+    static ThreadsPool threads;
+    return threads;
+}
+
 }  // namespace
 
-void URLStreamThreads::run(std::function<void()> job) {
-    static ThreadsPool pool;
-    pool.run(std::move(job));
-}
+void URLStreamThreads::prepare() { pool().add(std::nullopt); }
+
+void URLStreamThreads::run(std::function<void()> job) { pool().add(std::move(job)); }
 
 }  // namespace lumio

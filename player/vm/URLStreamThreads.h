@@ -14,6 +14,9 @@ public:
     // Threads kept waiting for work; more may run while loads are in flight.
     static constexpr int kKeptWaiting = 4;
 
+    // Makes sure a thread is free for the next job, so that starting one overlaps the time until the
+    // job comes.
+    static void prepare();
     // Runs job on one of the process's threads.
     static void run(std::function<void()> job);
 };
