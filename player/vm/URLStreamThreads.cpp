@@ -19,6 +19,7 @@ namespace {
 struct ThreadsState {
     struct Worker {
         std::thread thread;
+        // Running a job, or not yet started.
         bool busy = true;
         bool ended = false;
     };
@@ -35,6 +36,7 @@ struct ThreadsState {
 void serve(const std::shared_ptr<ThreadsState>& state, std::list<ThreadsState::Worker>::iterator self) {
     std::unique_lock hold(state->lock);
     for (;;) {
+        self->busy = false;
         state->wake.wait(hold, [&state] { return !state->jobs.empty() || state->stopping; });
         if (state->jobs.empty()) break;
         std::function<void()> job = std::move(state->jobs.front());
@@ -45,7 +47,6 @@ void serve(const std::shared_ptr<ThreadsState>& state, std::list<ThreadsState::W
         job();
         job = nullptr;
         hold.lock();
-        self->busy = false;
         if (state->free >= URLStreamThreads::kKeptWaiting) break;
         ++state->free;
     }
