@@ -1,9 +1,10 @@
 // URL stream loads beside independent tools reading the same bytes: a 256 MiB download from a loopback
 // server (a thread of this process that sends a file per request) beside `curl -o /dev/null` from the
-// same server, with the mean time to the answer's first byte beside curl's; and a 64 MiB local file, read
-// as an "app:/" load is (on the provider's reader thread), beside `cat`. The tools' whole-load figures
-// include starting their process. Goals: the download at most 1.3x curl, its first byte at most 1.5x; the
-// local file at most 1.2x cat.
+// same server, with the mean time to the answer's first byte beside curl's; the first byte again over
+// many loads of a small file, as a median, since one load's figure moves with the machine's load; and a
+// 64 MiB local file, read as an "app:/" load is (on the provider's reader thread), beside `cat`. The
+// tools' whole-load figures include starting their process. Goals: the download at most 1.3x curl, its
+// first byte at most 1.5x; the local file at most 1.2x cat.
 //
 // curl's first byte (time_starttransfer) is the first byte of the answer's head, counted from its own
 // start of the transfer (after its process started). Ours, first_byte_ms, is the same moment as the
@@ -16,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kDownloadBytes = std::size_t{256} << 20;
 constexpr std::size_t kLocalBytes = std::size_t{64} << 20;
+constexpr std::size_t kSmallBytes = std::size_t{16} << 10;
+constexpr int kFirstByteLoads = 40;
 
 const std::string& benchFile(const char* name, std::size_t size) {
     static std::vector<std::unique_ptr<std::string>> made;
@@ -50,7 +54,9 @@ const std::string& benchFile(const char* name, std::size_t size) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     std::vector<char> block(1 << 20);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<char>('a' + i % 26);
-    for (std::size_t written = 0; written < size; written += block.size()) std::fwrite(block.data(), 1, block.size(), file);
+    for (std::size_t written = 0; written < size; written += block.size()) {
+        std::fwrite(block.data(), 1, std::min(block.size(), size - written), file);
+    }
     std::fclose(file);
     made.push_back(std::make_unique<std::string>(path));
     return *made.back();
@@ -189,23 +195,67 @@ void BM_DownloadThroughStream(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloadThroughStream)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Seconds curl took for a whole load of url, with its time to the answer's first byte.
+struct CurlTimes {
+    double total;
+    double firstByte;
+};
+
+CurlTimes timeCurl(const std::string& url) {
+    const std::string timing = (std::filesystem::temp_directory_path() / "url_stream_bench_curl.txt").string();
+    const double total = timeCommand("curl -s -o /dev/null -w '%{time_starttransfer}' '" + url + "' > '" + timing + "'");
+    std::FILE* file = std::fopen(timing.c_str(), "r");
+    double first = 0;
+    if (file == nullptr || std::fscanf(file, "%lf", &first) != 1) std::abort();
+    std::fclose(file);
+    return {total, first};
+}
+
 void BM_DownloadThroughCurl(benchmark::State& state) {
     DownloadServer server(benchFile("url_stream_bench_download.bin", kDownloadBytes));
-    const std::string timing = (std::filesystem::temp_directory_path() / "url_stream_bench_curl.txt").string();
     double firstByte = 0;
     for (auto _ : state) {
-        state.SetIterationTime(
-            timeCommand("curl -s -o /dev/null -w '%{time_starttransfer}' '" + server.url() + "' > '" + timing + "'"));
-        std::FILE* file = std::fopen(timing.c_str(), "r");
-        double first = 0;
-        if (file == nullptr || std::fscanf(file, "%lf", &first) != 1) std::abort();
-        std::fclose(file);
-        firstByte += first;
+        const CurlTimes times = timeCurl(server.url());
+        state.SetIterationTime(times.total);
+        firstByte += times.firstByte;
     }
     state.counters["first_byte_ms"] = firstByte * 1000 / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDownloadBytes));
 }
 BENCHMARK(BM_DownloadThroughCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The median and the mean of first-byte times in seconds, as counters in milliseconds.
+void reportFirstBytes(benchmark::State& state, std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    double sum = 0;
+    for (double value : seconds) sum += value;
+    state.counters["first_byte_median_ms"] = seconds[seconds.size() / 2] * 1000;
+    state.counters["first_byte_mean_ms"] = sum * 1000 / static_cast<double>(seconds.size());
+}
+
+void BM_FirstByteThroughStream(benchmark::State& state) {
+    DownloadServer server(benchFile("url_stream_bench_small.bin", kSmallBytes));
+    std::vector<double> firstBytes;
+    for (auto _ : state) {
+        const LoadTimes times = timeLoad({server.url(), std::nullopt, false}, kSmallBytes);
+        state.SetIterationTime(times.opened);
+        firstBytes.push_back(times.opened);
+    }
+    reportFirstBytes(state, std::move(firstBytes));
+}
+BENCHMARK(BM_FirstByteThroughStream)->UseManualTime()->Iterations(kFirstByteLoads)->Unit(benchmark::kMillisecond);
+
+void BM_FirstByteThroughCurl(benchmark::State& state) {
+    DownloadServer server(benchFile("url_stream_bench_small.bin", kSmallBytes));
+    std::vector<double> firstBytes;
+    for (auto _ : state) {
+        const double first = timeCurl(server.url()).firstByte;
+        state.SetIterationTime(first);
+        firstBytes.push_back(first);
+    }
+    reportFirstBytes(state, std::move(firstBytes));
+}
+BENCHMARK(BM_FirstByteThroughCurl)->UseManualTime()->Iterations(kFirstByteLoads)->Unit(benchmark::kMillisecond);
 
 void BM_LocalFileThroughStream(benchmark::State& state) {
     const std::string& path = benchFile("url_stream_bench_local.bin", kLocalBytes);

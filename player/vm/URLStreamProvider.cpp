@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/RequestSandbox.h"
+#include "player/vm/URLStreamThreads.h"
 
 namespace lumio {
 
@@ -132,6 +132,8 @@ URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, 
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
                                  UrlRequestBody request) {
+    // A network load's thread gets ready while the start waits for the player's next drain.
+    if (!target.path && !target.local) URLStreamThreads::prepare();
     auto* provider = new URLStreamProvider(player, std::move(target), client, std::move(request));
     provider->post(Report::Start);
     return provider->id();
@@ -206,7 +208,9 @@ void URLStreamProvider::open() {
         return;
     }
     setDone(false);
-    std::thread(fetchInBackground, std::ref(*this), target_.url, std::move(request_), 0).detach();
+    URLStreamThreads::run([this, url = target_.url, request = std::move(request_)]() mutable {
+        fetchInBackground(*this, std::move(url), std::move(request), 0);
+    });
 }
 
 void URLStreamProvider::recheckRedirect() {
@@ -235,9 +239,9 @@ void URLStreamProvider::redirectChecked(bool allowed, PendingRedirect redirect) 
         client_->onStreamFinalUrl(redirect.url);
         if (client_ == nullptr) return finish(false);
         setDone(false);
-        std::thread(fetchInBackground, std::ref(*this), std::move(redirect.url), std::move(redirect.request),
-                    redirect.redirects)
-            .detach();
+        URLStreamThreads::run([this, redirect = std::move(redirect)]() mutable {
+            fetchInBackground(*this, std::move(redirect.url), std::move(redirect.request), redirect.redirects);
+        });
         return;
     }
     client_->onStreamHeadersRefused(redirect.url);
@@ -261,7 +265,7 @@ void URLStreamProvider::openFile(const std::string& path) {
     }
     if (!error && size > static_cast<int64_t>(kBlockSize)) {
         setDone(false);
-        std::thread(readInBackground, std::ref(*this), file).detach();
+        URLStreamThreads::run([this, file] { readInBackground(*this, file); });
         return;
     }
     readAtOnce(file);
@@ -380,7 +384,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // Redirects are followed to http and https URLs only, never into local files, and at most
     // kMaxHttpRedirects times: a loop ends as an error after the redirect's status. A redirect out of
     // the domain that carries extra header fields goes to the requester's sandbox on the player's
-    // thread, which fetches on from it on a new thread when the sandbox allows it (without a requester
+    // thread, which fetches on from it on a URL stream thread when the sandbox allows it (without a requester
     // it ends as an error). A followed redirect may have changed the request's method and body.
     bool received = false;
     for (; !stopped(); ++redirects) {

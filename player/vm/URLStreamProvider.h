@@ -68,10 +68,10 @@ protected:
 };
 
 // The input of one URL load for a client. It opens at the player's next message drain. A local file of
-// up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
-// reads blocks and posts each as a message, so the player's thread never waits on a large read. An
-// http or https URL is fetched with the request's method, body and headers on a thread of its own
-// through the platform's HTTP stream, with the process's cookies for it (and keeping the ones each
+// up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread (one of the
+// URL stream threads) that reads blocks and posts each as a message, so the player's thread never waits
+// on a large read. An http or https URL is fetched with the request's method, body and headers on one
+// of those threads through the platform's HTTP stream, with the process's cookies for it (and keeping the ones each
 // answer sets, redirects' too); its response comes back as messages as it arrives. A thread shares nothing with the player's thread but what it was handed
 // and this receiver's flags, and the registry keeps the receiver until the thread has marked it done.
 // The provider closes itself after its last report; its client addresses it by id, so a client never

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "platform/system/CriticalSectionLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/ProcessGlobals.h"
 #include "tests/support/player/TestPlayer.h"
@@ -67,8 +68,12 @@ TEST_F(SendOnlyStreamsTest, SendsAreFreedWhenThePlayerClosesMidLoad) {
         TestPlayer& player = makePlayer();
         auto sends = std::make_unique<SendOnlyStreams>(manager);
         sends->start(player, target(), {});
-        // The first delivery opens the file and hands it to its reader thread.
-        player.processMessages(50);
+        {
+            // The first delivery opens the file and hands it to its reader thread; the registry's lock,
+            // held here, keeps the reader's first report back, so the load is still reading after it.
+            platform::CriticalSectionLock holdReports(manager.lock());
+            player.processMessages(50);
+        }
         ASSERT_EQ(sends->size(), 1u) << holderFirst;
         if (holderFirst) {
             sends.reset();
