@@ -20,6 +20,9 @@ public:
     // chords, since there only their crossings count; so huge coordinates cost a bounded number
     // of edges. The default limit lets everything through.
     explicit REdgeList(const SRECT& limit = unlimited());
+    // Edges link to each other inside the blocks: a list is neither copied nor moved.
+    REdgeList(const REdgeList&) = delete;
+    REdgeList& operator=(const REdgeList&) = delete;
 
     void addCurve(const QuadCurve& curve, RColor* fill1, RColor* fill2 = nullptr,
                   EdgeRule rule = EdgeRule::EvenOdd);

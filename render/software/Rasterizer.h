@@ -211,7 +211,16 @@ private:
     void mixedRunColor(RRun& run, int32_t x, RPixel& sum);
     void accumulate(int32_t x, const RPixel& color, uint32_t weight);
     void resolvePixel();
-    void writePixel(int32_t x, const RPixel& pixel);
+    // A pixel that covers its target wholly, or lands where nothing is read back, is stored as it is;
+    // a translucent one over a target that is read is blended (`blendOverTarget`).
+    void writePixel(int32_t x, const RPixel& pixel) {
+        if (pixel.alpha < 255 && readsTarget_) {
+            blendOverTarget(x, pixel);
+            return;
+        }
+        procs_->storePixel(target_, x, pixel);
+    }
+    void blendOverTarget(int32_t x, const RPixel& pixel);
     void writeBlendedRun(int32_t x0, int32_t x1, RPixel* run);
     void paintRows(int32_t start, int32_t end);
     void paintSingleThreaded(int32_t top, int32_t bottom);

@@ -121,12 +121,7 @@ void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
     const int32_t twoShift = 2 * shift_;
     const RPixel pixel{static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
                        static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)};
-    // As `writePixel`, without its call for the pixels that replace the target's.
-    if (pixel.alpha < 255 && readsTarget_) {
-        writePixel(x, pixel);
-        return;
-    }
-    procs_->storePixel(target_, x, pixel);
+    writePixel(x, pixel);
 }
 
 }  // namespace lumio

@@ -409,15 +409,11 @@ void Rasterizer::resolvePixel() {
     accumulatorX_ = kNoAccumulatorPixel;
 }
 
-void Rasterizer::writePixel(int32_t x, const RPixel& pixel) {
-    if (pixel.alpha < 255 && readsTarget_) {
-        RPixel below;
-        procs_->readRun(target_, x, x + 1, &below);
-        const RPixel result = over(pixel, below);
-        procs_->writeRun(target_, x, x + 1, &result, false);
-        return;
-    }
-    procs_->storePixel(target_, x, pixel);
+void Rasterizer::blendOverTarget(int32_t x, const RPixel& pixel) {
+    RPixel below;
+    procs_->readRun(target_, x, x + 1, &below);
+    const RPixel result = over(pixel, below);
+    procs_->writeRun(target_, x, x + 1, &result, false);
 }
 
 void Rasterizer::writeBlendedRun(int32_t x0, int32_t x1, RPixel* run) {
