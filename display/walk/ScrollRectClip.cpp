@@ -1,5 +1,6 @@
 #include "display/walk/ScrollRectClip.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "display/list/NodeRenderingState.h"
@@ -11,6 +12,27 @@ const NodeRenderingState* scrollRectStateOf(const SObject& node) {
     const NodeRenderingState* state = node.renderingState();
     const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
     return scrolls ? state : nullptr;
+}
+
+SPOINT scrollOriginOf(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
+}
+
+std::optional<SRECT> scrollRectShownArea(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    if (state == nullptr) return std::nullopt;
+    const int32_t w = std::max(0, state->scrollWidth), h = std::max(0, state->scrollHeight);
+    return SRECT{state->scrollX, saturatingAdd(state->scrollX, w), state->scrollY, saturatingAdd(state->scrollY, h)};
+}
+
+MATRIX childContentMatrix(const SObject& child, const MATRIX& parentContent) {
+    MATRIX local = child.matrix;
+    moveByScrollOffset(local, local.deltaTransformPoint(scrollOriginOf(child)));
+    MATRIX outer = parentContent;
+    MATRIX placed;
+    MATRIX::concat(local, outer, placed);
+    return placed;
 }
 
 std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,

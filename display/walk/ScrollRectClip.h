@@ -6,6 +6,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
+#include "display/geom/SRECT.h"
 #include "display/geom/SaturatingSum.h"
 #include "display/walk/ClipContext.h"
 
@@ -17,6 +18,13 @@ struct NodeRenderingState;
 // The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
 // node's space); null for any other node.
 [[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
+
+// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
+[[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
+
+// The part of the node's space its scroll rectangle shows, the origin to the origin plus the size
+// (each edge saturating): what a scrolled node measures as; none without a scroll rectangle.
+[[nodiscard]] std::optional<SRECT> scrollRectShownArea(const SObject& node);
 
 // A node's scroll rectangle as a walk that draws the node off its cache applies it: the content moved
 // by the rectangle's origin and cut to the rectangle's size, both under the node's device matrix.
@@ -41,6 +49,10 @@ inline void moveByScrollOffset(MATRIX& matrix, const SPOINT& offset) {
     matrix.tx = saturatingAdd(matrix.tx, -static_cast<int64_t>(offset.x));
     matrix.ty = saturatingAdd(matrix.ty, -static_cast<int64_t>(offset.y));
 }
+
+// The matrix a child's content is placed by under its parent's content matrix: its scroll origin
+// moved back (saturating), then its own matrix, then the parent's.
+[[nodiscard]] MATRIX childContentMatrix(const SObject& child, const MATRIX& parentContent);
 
 // The offset a walk moves the node's content by: the scroll rectangle's, else the cache's (a cached
 // node without a scroll rectangle: (0, 0)); none for a node with neither.
