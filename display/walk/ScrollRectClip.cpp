@@ -64,4 +64,18 @@ ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
     return context;
 }
 
+ClipContext stageContextUnder(const SObject& node, const MATRIX& content) {
+    const CacheScrollOffsetOf noCacheOffsets = [](const SObject&) { return std::optional<SPOINT>{}; };
+    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, WalkOrigin{}, noCacheOffsets), node);
+    if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
+        moveByScrollOffset(own.matrix, scroll->offset);
+    }
+    ClipContext stage;
+    MATRIX fromStage;
+    if (!MATRIX::invert(own.matrix, fromStage, nullptr)) return stage;
+    MATRIX drawn = content;
+    MATRIX::concat(fromStage, drawn, stage.matrix);
+    return stage;
+}
+
 }  // namespace lumio
