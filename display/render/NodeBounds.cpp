@@ -1,22 +1,22 @@
 #include "display/render/NodeBounds.h"
 
+#include <optional>
 #include <vector>
 
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/walk/ScrollRectClip.h"
 
 namespace lumio {
 
 SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& start) {
+    // A scrolled node measures as what its rectangle shows; nothing below it is visited.
+    if (const std::optional<SRECT> shown = scrollRectShownArea(node)) return start.transformRect(*shown);
     SRECT bounds = content.transformedBounds(node, start);
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        MATRIX local = child->matrix;
-        MATRIX outer = start;
-        MATRIX childMatrix;
-        MATRIX::concat(local, outer, childMatrix);
-        bounds = rectUnion(bounds, boundsUnder(content, *child, childMatrix));
+        bounds = rectUnion(bounds, boundsUnder(content, *child, childContentMatrix(*child, start)));
     }
     return bounds;
 }

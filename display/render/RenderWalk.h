@@ -68,6 +68,10 @@ public:
     // Hands the clip to the rasteriser, nested in the clip in force.
     void registerClip(const PendingClip& clip, RColor* enclosingClip);
 
+    // Where the stage lies for a walk that begins at a node's content (a cache's drawing): masks
+    // outside that node are placed from it (stageContextUnder gives it).
+    void placeStage(const ClipContext& stage) { origin_.stage = stage; }
+
 private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
     // every node inside a blend group.

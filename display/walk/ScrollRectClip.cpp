@@ -1,5 +1,6 @@
 #include "display/walk/ScrollRectClip.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "display/list/NodeRenderingState.h"
@@ -11,6 +12,27 @@ const NodeRenderingState* scrollRectStateOf(const SObject& node) {
     const NodeRenderingState* state = node.renderingState();
     const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
     return scrolls ? state : nullptr;
+}
+
+SPOINT scrollOriginOf(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
+}
+
+std::optional<SRECT> scrollRectShownArea(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    if (state == nullptr) return std::nullopt;
+    const int32_t w = std::max(0, state->scrollWidth), h = std::max(0, state->scrollHeight);
+    return SRECT{state->scrollX, saturatingAdd(state->scrollX, w), state->scrollY, saturatingAdd(state->scrollY, h)};
+}
+
+MATRIX childContentMatrix(const SObject& child, const MATRIX& parentContent) {
+    MATRIX local = child.matrix;
+    moveByScrollOffset(local, local.deltaTransformPoint(scrollOriginOf(child)));
+    MATRIX outer = parentContent;
+    MATRIX placed;
+    MATRIX::concat(local, outer, placed);
+    return placed;
 }
 
 std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX& device,
@@ -40,6 +62,20 @@ ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
         moveByScrollOffset(context.matrix, scroll);
     }
     return context;
+}
+
+ClipContext stageContextUnder(const SObject& node, const MATRIX& content) {
+    const CacheScrollOffsetOf noCacheOffsets = [](const SObject&) { return std::optional<SPOINT>{}; };
+    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, WalkOrigin{}, noCacheOffsets), node);
+    if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
+        moveByScrollOffset(own.matrix, scroll->offset);
+    }
+    ClipContext stage;
+    MATRIX fromStage;
+    if (!MATRIX::invert(own.matrix, fromStage, nullptr)) return stage;
+    MATRIX drawn = content;
+    MATRIX::concat(fromStage, drawn, stage.matrix);
+    return stage;
 }
 
 }  // namespace lumio

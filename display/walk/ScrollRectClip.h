@@ -6,6 +6,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
+#include "display/geom/SRECT.h"
 #include "display/geom/SaturatingSum.h"
 #include "display/walk/ClipContext.h"
 
@@ -17,6 +18,13 @@ struct NodeRenderingState;
 // The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
 // node's space); null for any other node.
 [[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
+
+// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
+[[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
+
+// The part of the node's space its scroll rectangle shows, the origin to the origin plus the size
+// (each edge saturating): what a scrolled node measures as; none without a scroll rectangle.
+[[nodiscard]] std::optional<SRECT> scrollRectShownArea(const SObject& node);
 
 // A node's scroll rectangle as a walk that draws the node off its cache applies it: the content moved
 // by the rectangle's origin and cut to the rectangle's size, both under the node's device matrix.
@@ -42,6 +50,10 @@ inline void moveByScrollOffset(MATRIX& matrix, const SPOINT& offset) {
     matrix.ty = saturatingAdd(matrix.ty, -static_cast<int64_t>(offset.y));
 }
 
+// The matrix a child's content is placed by under its parent's content matrix: its scroll origin
+// moved back (saturating), then its own matrix, then the parent's.
+[[nodiscard]] MATRIX childContentMatrix(const SObject& child, const MATRIX& parentContent);
+
 // The offset a walk moves the node's content by: the scroll rectangle's, else the cache's (a cached
 // node without a scroll rectangle: (0, 0)); none for a node with neither.
 [[nodiscard]] inline std::optional<SPOINT> walkedScrollOffset(const std::optional<ScrollRectClip>& scroll,
@@ -66,5 +78,11 @@ using CacheScrollOffsetOf = std::function<std::optional<SPOINT>(const SObject&)>
 // ancestor of node, else from the stage. Masks are placed so, wherever they lie in the tree.
 [[nodiscard]] ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
                                                 const CacheScrollOffsetOf& cacheOffsetOf);
+
+// The stage's context for a walk that draws a node's content under content (a cache drawing its node
+// afresh): the stage there, with every ancestor applied as scrolledParentContext applies them (no
+// cache offsets), places the node's content where content does, so that a mask elsewhere in the tree
+// lands in the drawing's space. The identity context when the node's place has no inverse.
+[[nodiscard]] ClipContext stageContextUnder(const SObject& node, const MATRIX& content);
 
 }  // namespace lumio

@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "display/render/NodeBounds.h"
 #include "display/walk/ClipContext.h"
+#include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/ProjectedNodeCache.h"
 #include "render/window/CacheNode.h"
@@ -73,6 +74,7 @@ public:
         ClipContext context;
         context.matrix = matrix;
         context.colorTransform = colorTransform;
+        walk_->placeStage(stageContextUnder(node_, matrix));
         walk_->updateRenderObject(node_, context, clip);
     }
     [[nodiscard]] uint32_t takeFillOrder() override { return nextFillOrder_++; }

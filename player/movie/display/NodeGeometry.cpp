@@ -45,12 +45,6 @@ SRECT mappedCornersBox(const SRECT& rect, Map map) {
     return box;
 }
 
-// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
-SPOINT scrollOriginOf(const SObject& node) {
-    const NodeRenderingState* state = scrollRectStateOf(node);
-    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
-}
-
 // The point moved by sign times by, each coordinate saturating.
 SPOINT shifted(SPOINT point, SPOINT by, int64_t sign) {
     return {saturatingAdd(point.x, sign * by.x), saturatingAdd(point.y, sign * by.y)};
@@ -94,24 +88,30 @@ SPOINT stageToUnscrolled(const SObject& node, SPOINT point) {
             point = {saturatingRound(x), saturatingRound(y)};
         }
     }
+    // Each ancestor's scroll rectangle moved what lies below it, the 3D one's included.
+    const SObject* above = projected;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        // Each ancestor's scroll rectangle moved what lies below it.
-        if (it != chain.rbegin()) point = shifted(point, scrollOriginOf(**std::prev(it)), 1);
+        if (above != nullptr) point = shifted(point, scrollOriginOf(*above), 1);
         MATRIX inverse;
         if (MATRIX::invert((*it)->matrix, inverse, nullptr)) point = inverse.transformPoint(point);
+        above = *it;
     }
     return point;
 }
 
-// The node's place in its parent: its 2D matrix, or for a 3D node its 3D matrix.
+// The node's place in its parent: moved by its scroll rectangle, then its 2D matrix, or for a 3D node
+// its 3D matrix.
 SRECT intoParent(const SObject& node, const SRECT& local) {
+    const SPOINT origin = scrollOriginOf(node);
     if (const Display3DRecord* record = node.display3D()) {
-        return mappedCornersBox(local, [&](SPOINT p) { return through3D(*record, p); });
+        return mappedCornersBox(local, [&](SPOINT p) { return through3D(*record, shifted(p, origin, -1)); });
     }
-    return node.matrix.transformRect(local);
+    return mappedCornersBox(local, [&](SPOINT p) { return pointIntoParent(node, p); });
 }
 
 SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) {
+    // A scrolled node measures as what its rectangle shows; nothing below it is visited.
+    if (const std::optional<SRECT> shown = scrollRectShownArea(node)) return start.transformRect(*shown);
     SRECT bounds = content.transformedBounds(node, start);
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->is3D()) {
@@ -119,11 +119,7 @@ SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) 
             bounds = rectUnion(bounds, start.transformRect(inParent));
             continue;
         }
-        MATRIX local = child->matrix;
-        MATRIX outer = start;
-        MATRIX childMatrix;
-        MATRIX::concat(local, outer, childMatrix);
-        bounds = rectUnion(bounds, boundsWith(content, *child, childMatrix));
+        bounds = rectUnion(bounds, boundsWith(content, *child, childContentMatrix(*child, start)));
     }
     return bounds;
 }
@@ -143,15 +139,28 @@ public:
         double x = 0.0, y = 0.0;
         CachedSurfaceHit hit;
         if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return hit;
-        // The plane point under the stage point, one twip a twip.
+        // The content point under the stage point, one twip a twip: the plane point moved back by
+        // the node's scroll origin.
+        const SPOINT origin = scrollOriginOf(node);
         MATRIX placed;
-        placed.tx = saturatingRound(point.x - x);
-        placed.ty = saturatingRound(point.y - y);
-        hit.onSurface = true;
+        placed.tx = saturatingRound(point.x - x - origin.x);
+        placed.ty = saturatingRound(point.y - y - origin.y);
+        // A scrolled node's plane shows only its rectangle, from (0, 0) to its size.
+        const std::optional<SRECT> shown = scrollRectShownArea(node);
+        hit.onSurface = !shown || (x >= 0 && y >= 0 && x < static_cast<double>(shown->xmax) - shown->xmin &&
+                                    y < static_cast<double>(shown->ymax) - shown->ymin);
         hit.localToDevice = placed;
         return hit;
     }
 };
+
+// Whether the node lies in the subtree of top, top included.
+bool isWithin(const SObject& node, const SObject& top) {
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
+        if (n == &top) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -180,6 +189,8 @@ SPOINT localToStage(const SObject& node, SPOINT point) {
     const SObject* projected = nearest3DAncestor(node);
     for (const SObject* n = &node; n != projected; n = n->parent()) point = pointIntoParent(*n, point);
     if (projected == nullptr) return point;
+    // The 3D node's plane shows its content moved by its own scroll rectangle.
+    point = shifted(point, scrollOriginOf(*projected), -1);
     PerspectiveProjectionRecord projection;
     Matrix3DValues toProjection{};
     (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
@@ -234,14 +245,30 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
     MovieNodeContent content;
     ProjectedShapeHost host(content);
     PointerHitTest walk(host, *top, ClipContext{});
-    // The stage shows nothing of the node outside its ancestors' scroll rectangles.
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
+    // The stage shows nothing of the node outside its ancestors' scroll rectangles; those at and below
+    // a 3D ancestor are met by the walk that enters it.
+    const SObject* projected = node.parent() != nullptr ? nearest3DAncestor(*node.parent()) : nullptr;
+    for (const SObject* a = projected != nullptr ? projected->parent() : node.parent(); a != nullptr; a = a->parent()) {
         const ClipContext own = ClipContext::fromParent(walk.parentContextOf(*a), *a);
         const std::optional<ScrollRectClip> scroll = scrollRectClipOf(*a, own.matrix, std::nullopt);
         if (scroll && (scroll->empty || !quadContains(scroll->corners, point))) return nullptr;
     }
     SObject* found = nullptr;
-    walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
+    if (projected == nullptr) {
+        walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
+        return found;
+    }
+    // Below a 3D node the content lies where its projection shows it, which only a walk entering that
+    // node finds: the walk goes from there and keeps the hits inside node.
+    SObject& from = *const_cast<SObject*>(projected);
+    std::vector<SObject*> all;
+    walk.hitTestShapes(from, found, walk.parentContextOf(from), point, nullptr, false, false, &all);
+    found = nullptr;
+    for (SObject* hit : all) {
+        if (!isWithin(*hit, node)) continue;
+        found = hit;
+        if (collected != nullptr) collected->push_back(hit);
+    }
     return found;
 }
 

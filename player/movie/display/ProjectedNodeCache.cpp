@@ -11,6 +11,7 @@
 #include "display/projection/Display3DRecord.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/ProjectedCacheDraw.h"
+#include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "render/gpu/BitmapSurface.h"
@@ -132,8 +133,8 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     if (pixels_ == nullptr) return false;
     (void)projectedChain(node_, space, projection_, record->concatenatedMatrix);
     SRECT device;
-    const bool shows =
-        record->projectBounds(&projection_, localRect_, device, true, {pixels_->width, pixels_->height, false});
+    const SRECT plane = planeRect();
+    const bool shows = record->projectBounds(&projection_, plane, device, true, {pixels_->width, pixels_->height, false});
     if (!shows || record->clippedCount < 3) return false;
     deviceBounds_ = device;
     return true;
@@ -160,15 +161,27 @@ std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) cons
     double x = 0.0, y = 0.0;
     if (!planePointAtDevice(record->concatenatedMatrix, projection_, device.x, device.y, x, y)) return std::nullopt;
     // The picture covers only the cached bitmap.
-    if (x < localRect_.xmin || x >= localRect_.xmax || y < localRect_.ymin || y >= localRect_.ymax) return std::nullopt;
-    // Any invertible map taking the local point to the device point decides the same containment;
-    // the device scale keeps distances near the point about right.
+    const SRECT plane = planeRect();
+    if (x < plane.xmin || x >= plane.xmax || y < plane.ymin || y >= plane.ymax) return std::nullopt;
+    // Any invertible map taking the local point (the plane point moved back by the scroll origin) to
+    // the device point decides the same containment; the device scale keeps distances near the point
+    // about right.
+    const SPOINT origin = scrollOriginOf(node_);
     const float scale = static_cast<float>(space_.factor) / 20.0f;
     MATRIX m;
     m.setScaleFloat(scale, scale);
-    m.tx = saturatingRound(device.x - x * scale);
-    m.ty = saturatingRound(device.y - y * scale);
+    m.tx = saturatingRound(device.x - (x + origin.x) * scale);
+    m.ty = saturatingRound(device.y - (y + origin.y) * scale);
     return m;
+}
+
+SRECT ProjectedNodeCache::planeRect() const {
+    if (localRect_.isEmpty()) return localRect_;
+    const SPOINT origin = scrollOriginOf(node_);
+    return SRECT{saturatingAdd(localRect_.xmin, -static_cast<int64_t>(origin.x)),
+                 saturatingAdd(localRect_.xmax, -static_cast<int64_t>(origin.x)),
+                 saturatingAdd(localRect_.ymin, -static_cast<int64_t>(origin.y)),
+                 saturatingAdd(localRect_.ymax, -static_cast<int64_t>(origin.y))};
 }
 
 }  // namespace lumio

@@ -45,6 +45,9 @@ public:
 private:
     // Draws the node's content, without the 3D nodes below it, into a new bitmap.
     void drawFlat(MovieNodeContent& content, int32_t factor);
+    // Where the flat drawing lies on the node's plane: its local rectangle moved by the node's scroll
+    // origin, as a scrolled node shows its content from (0, 0).
+    [[nodiscard]] SRECT planeRect() const;
 
     SObject& node_;
     StageProjectionSpace space_;

@@ -3,7 +3,8 @@
 // back, then turned the other way about y and pulled forward; last, a second card turned about x lies
 // in a plain sprite inside a holder turned about y, all three put together after turning (the plain
 // sprite between them stays 2D and still places the card); then the first card comes back turned about y with a green drop shadow without blur 10 px
-// to its right, which turns with it ("shadow" in its line). A line "project STATE [shadow] X Y Z ROTX
+// to its right, which turns with it ("shadow" in its line); last, a fresh card turned about y with
+// scroll rectangle (20, 0, 40, 60) shows only its middle 40 columns from its corner ("scrolled"). A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
 // the card projected with the stage's default perspective independently and compares the pictures.
@@ -12,6 +13,7 @@ package {
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.filters.DropShadowFilter;
+  import lumio.geom.Rectangle;
 
   public class projected_pixels extends MovieClip {
     private var card:Sprite = newCard();
@@ -84,6 +86,16 @@ package {
           card.filters = [new DropShadowFilter(10, 0, 0x00ff00, 1, 0, 0, 1, 1)];
           addChild(card);
           trace(["project", state, "shadow"].concat(placement(card)).join(" "));
+          return;
+        case 5:
+          removeChild(card);
+          var window:Sprite = newCard();
+          window.x = 60;
+          window.y = 70;
+          window.rotationY = 40;
+          window.scrollRect = new Rectangle(20, 0, 40, 60);
+          addChild(window);
+          trace(["project", state, "scrolled"].concat(placement(window)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));

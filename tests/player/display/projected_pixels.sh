@@ -4,7 +4,8 @@
 # lines "project STATE X Y Z ROTX ROTY..." (state N holds frames 4N to 4N + 3): for each, numpy projects
 # the corners of the movie's 80 x 60 card (red left half, blue right half) placed at (X, Y, Z) pixels
 # and turned ROTX degrees about x, then ROTY about y, in each placement from the card's own up to the
-# stage's child (with "shadow", the card has a 10 px green band on its right), through a 55 degree
+# stage's child (with "shadow", the card has a 10 px green band on its right; with "scrolled", it is
+# 40 px wide, its left half red and its right half blue), through a 55 degree
 # perspective centred on the
 # 200 x 200 stage; ImageMagick's perspective distortion draws the flat card onto white at those
 # corners, and frame 4N + 2 is compared with it: "MODE project N: matches" when at most 0.5% of the
@@ -28,11 +29,11 @@ def read(path):
     width, height, rgb = read_rgb(path, drop_alpha=True)
     return np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
 
-def write_card(path, width):
+def write_card(path, width, split):
     card = np.zeros((60, width, 3), dtype=np.uint8)
-    card[:, :40] = (255, 0, 0)
-    card[:, 40:80] = (0, 0, 255)
-    card[:, 80:] = (0, 255, 0)
+    card[:, :split] = (255, 0, 0)
+    card[:, split:2 * split] = (0, 0, 255)
+    card[:, 2 * split:] = (0, 255, 0)
     with open(path, "wb") as f:
         f.write(b"P6 %d 60 255\n" % width + card.tobytes())
 
@@ -43,11 +44,11 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
         print(line)
         continue
     state = int(fields[1])
-    shadow = fields[2] == "shadow"
-    values = [float(v) for v in fields[3 if shadow else 2:]]
-    width = 90 if shadow else 80
+    kind = fields[2] if fields[2] in ("shadow", "scrolled") else ""
+    values = [float(v) for v in fields[3 if kind else 2:]]
+    width, split = {"shadow": (90, 40), "scrolled": (40, 20)}.get(kind, (80, 40))
     flat = work + "/card.ppm"
-    write_card(flat, width)
+    write_card(flat, width, split)
     pairs = []
     for u, v in ((0, 0), (width, 0), (width, 60), (0, 60)):
         p = np.array([u, v, 0.0])

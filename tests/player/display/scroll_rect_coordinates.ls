@@ -1,6 +1,7 @@
 // Coordinate queries through scroll rectangles: points to and from the stage, point hit tests with and
 // without the shape flag and the objects under a point find content where the scroll rectangles show
-// it, moved by their origins and cut to their sizes, nested, under a scaled parent and under a turned one.
+// it, moved by their origins and cut to their sizes, nested, under a scaled parent, under a turned one
+// and on a node drawn in 3D; a scrolled node measures as its rectangle.
 // view: a sprite at (10, 10) scaled by 2, scroll rectangle (50, 40, 30, 20), holding far (10 x 10 at
 // (50, 40)), wide (40 x 10 at (72, 40), cut at the rectangle's right edge) and inner (a sprite at (60, 50)
 // with scroll rectangle (5, 5, 10, 10) holding dot, 20 x 20 at (5, 5), cut to its first 10 x 10).
@@ -47,6 +48,35 @@ package {
       points();
       hits([[far, 115, 95], [wide, 200, 100]]);
       turned();
+      projected();
+    }
+
+    // lifted: a sprite at (100, 100) made 3D (z = 0, in the focal plane, so the projection leaves it
+    // 1:1) with scroll rectangle (20, 10, 40, 30) holding plate (60 x 30 at (20, 10), cut at 40).
+    private function projected():void {
+      var lifted:Sprite = new Sprite();
+      lifted.name = "lifted";
+      lifted.x = 100;
+      lifted.y = 100;
+      lifted.z = 0;
+      lifted.scrollRect = new Rectangle(20, 10, 40, 30);
+      var plate:Sprite = box("plate", 20, 10, 60, 30);
+      lifted.addChild(plate);
+      addChild(lifted);
+      trace("-- on a 3D node");
+      trace("lifted.localToGlobal(20, 10)", text(lifted.localToGlobal(new Point(20, 10))));
+      trace("lifted.globalToLocal(110, 105)", text(lifted.globalToLocal(new Point(110, 105))));
+      trace("plate.localToGlobal(0, 0)", text(plate.localToGlobal(new Point(0, 0))));
+      trace("plate.globalToLocal(110, 105)", text(plate.globalToLocal(new Point(110, 105))));
+      bounds("lifted", lifted, this);
+      hits([[plate, 105, 105], [plate, 135, 125], [plate, 145, 105], [lifted, 105, 105], [lifted, 145, 105]]);
+      under([[105, 105], [145, 105]]);
+      removeChild(lifted);
+    }
+
+    private function bounds(label:String, o:DisplayObject, space:DisplayObject):void {
+      var b:Rectangle = o.getBounds(space);
+      trace(label + ".getBounds(" + space.name + ")", b.x, b.y, b.width, b.height);
     }
 
     // turn: a sprite at (100, 100) turned by 90 degrees holding spin, a sprite with scroll rectangle
@@ -98,8 +128,11 @@ package {
       trace("view.globalToLocal(10, 10)", text(view.globalToLocal(new Point(10, 10))));
       trace("dot.localToGlobal(0, 0)", text(dot.localToGlobal(new Point(0, 0))));
       trace("dot.globalToLocal(40, 40)", text(dot.globalToLocal(new Point(40, 40))));
-      var b:Rectangle = far.getBounds(this);
-      trace("far.getBounds(root)", b.x, b.y, b.width, b.height);
+      bounds("far", far, this);
+      bounds("view", view, this);
+      bounds("view", view, view);
+      bounds("inner", inner, view);
+      trace("view.width", view.width, "height", view.height);
     }
 
     private function hits(rows:Array):void {

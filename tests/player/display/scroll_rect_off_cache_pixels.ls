@@ -6,7 +6,8 @@
 // mask covering the stage, in a layer blend group, inside a sprite cached as a bitmap, and nested in
 // a scrolled parent. A scroll rectangle without width shows nothing. A mask beside its masked shape
 // in a scrolled sprite is moved by the scroll as the shape is, in a layer group and with the sprite
-// cached; eight scroll rectangles nested in a layer group still cut to the innermost.
+// cached; eight scroll rectangles nested in a layer group still cut to the innermost. A mask outside a
+// cached sprite masks a shape inside it where the stage shows the mask.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -148,6 +149,35 @@ package {
           into.graphics.endFill();
           show(group4);
           check(state, "deep", 10, 10, 20, 20);
+          break;
+        case 8:
+        case 9:
+          // A mask outside a cached sprite masking a shape inside it: the cache at (20, 30) holds a
+          // black 60 x 50 shape, the mask beside the cache covers (30, 40) to (50, 50) of the stage;
+          // then the same with the cache stretched twice in x and scrolled from (10, 0), 30 x 50.
+          var beside:Sprite = new Sprite();
+          var cache:Sprite = new Sprite();
+          cache.cacheAsBitmap = true;
+          cache.x = 20;
+          cache.y = 30;
+          if (state == 9) {
+            cache.scaleX = 2;
+            cache.scrollRect = new Rectangle(10, 0, 30, 50);
+          }
+          var inside:Shape = new Shape();
+          inside.graphics.beginFill(0x000000);
+          inside.graphics.drawRect(0, 0, 60, 50);
+          inside.graphics.endFill();
+          cache.addChild(inside);
+          beside.addChild(cache);
+          var cover:Shape = new Shape();
+          cover.graphics.beginFill(0xFFFFFF);
+          cover.graphics.drawRect(30, 40, 20, 10);
+          cover.graphics.endFill();
+          beside.addChild(cover);
+          inside.mask = cover;
+          show(beside);
+          check(state, state == 8 ? "mask-outside-cache" : "mask-outside-scrolled-cache", 30, 40, 20, 10);
           break;
       }
     }
