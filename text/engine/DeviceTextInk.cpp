@@ -12,14 +12,18 @@ constexpr int32_t kTileWidth = 8;
 constexpr int32_t kTileHeight = 2;
 
 // Marks the tiles of one row of tiles that a row of pixels touches with ink, its neighbours
-// included.
+// included: a tile's pixels are tested together, its first and last for the tiles beside it.
 void markInkedTiles(const uint32_t* row, int32_t width, int32_t columns, std::vector<uint8_t>& marks) {
-    for (int32_t x = 0; x < width; ++x) {
-        if (row[x] == 0) continue;
-        const int32_t tile = x / kTileWidth;
-        marks[tile] = 1;
-        if (x % kTileWidth == 0 && tile > 0) marks[tile - 1] = 1;
-        if (x % kTileWidth == kTileWidth - 1 && tile + 1 < columns) marks[tile + 1] = 1;
+    const int32_t whole = width / kTileWidth;
+    for (int32_t tile = 0; tile < columns; ++tile) {
+        const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(tile) * kTileWidth;
+        const int32_t count = tile < whole ? kTileWidth : width - tile * kTileWidth;
+        uint32_t any = 0;
+        for (int32_t x = 0; x < count; ++x) any |= pixels[x];
+        if (any == 0) continue;
+        marks[static_cast<std::size_t>(tile)] = 1;
+        if (tile > 0 && pixels[0] != 0) marks[static_cast<std::size_t>(tile) - 1] = 1;
+        if (tile + 1 < columns && pixels[kTileWidth - 1] != 0) marks[static_cast<std::size_t>(tile) + 1] = 1;
     }
 }
 
