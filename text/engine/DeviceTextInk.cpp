@@ -17,9 +17,12 @@ void markInkedTiles(const uint32_t* row, int32_t width, int32_t columns, std::ve
     const int32_t whole = width / kTileWidth;
     for (int32_t tile = 0; tile < columns; ++tile) {
         const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(tile) * kTileWidth;
-        const int32_t count = tile < whole ? kTileWidth : width - tile * kTileWidth;
         uint32_t any = 0;
-        for (int32_t x = 0; x < count; ++x) any |= pixels[x];
+        if (tile < whole) {
+            for (int32_t x = 0; x < kTileWidth; ++x) any |= pixels[x];
+        } else {
+            for (int32_t x = 0; x < width - tile * kTileWidth; ++x) any |= pixels[x];
+        }
         if (any == 0) continue;
         marks[static_cast<std::size_t>(tile)] = 1;
         if (tile > 0 && pixels[0] != 0) marks[static_cast<std::size_t>(tile) - 1] = 1;
