@@ -468,11 +468,18 @@ std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& r
 
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
                           EdgeBuilder& builder, DrawingData& out) {
+    const text::SurfaceRect whole{bitmap.surface.left, bitmap.surface.top, bitmap.surface.width,
+                                  bitmap.surface.height};
+    pushDeviceTextBitmapParts(request, bitmap, std::span(&whole, 1), order, builder, out);
+}
+
+void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTextBitmap& bitmap,
+                               std::span<const text::SurfaceRect> parts, uint32_t order, EdgeBuilder& builder,
+                               DrawingData& out) {
     const double factor = std::max(request.factor, 1);
     const double a = request.matrix.getA(), d = request.matrix.getD();
     const double tx = request.matrix.transformPoint({0, 0}).x, ty = request.matrix.transformPoint({0, 0}).y;
     const int32_t left = bitmap.surface.left, top = bitmap.surface.top;
-    const int32_t width = bitmap.surface.width, height = bitmap.surface.height;
     // Bitmap pixels to node twips: through device units (pixels times the factor) and back through
     // the node's matrix.
     MATRIX toTwips;
@@ -492,9 +499,12 @@ void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBit
     const auto corner = [&](int32_t x, int32_t y) {
         return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
     };
-    const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
-                               corner(left, top + height)};
-    for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+    for (const text::SurfaceRect& part : parts) {
+        const SPOINT corners[4] = {corner(part.left, part.top), corner(part.left + part.width, part.top),
+                                   corner(part.left + part.width, part.top + part.height),
+                                   corner(part.left, part.top + part.height)};
+        for (int i = 0; i < 4; ++i) builder.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+    }
 }
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,

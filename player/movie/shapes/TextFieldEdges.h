@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/NodeTextContent.h"
 #include "text/classic/FieldGlyphs.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
+#include "text/engine/DeviceTextInk.h"
 
 namespace lumio {
 
@@ -86,6 +88,11 @@ struct DeviceTextArea {
 // edges of its rectangle into the builder.
 void pushDeviceTextBitmap(const TextContentRequest& request, const DeviceTextBitmap& bitmap, uint32_t order,
                           EdgeBuilder& builder, DrawingData& out);
+// The same, showing only the given parts of the bitmap (rectangles of its pixel space, within it):
+// the rest is left unpainted.
+void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTextBitmap& bitmap,
+                               std::span<const text::SurfaceRect> parts, uint32_t order, EdgeBuilder& builder,
+                               DrawingData& out);
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
                          DrawingData& out);

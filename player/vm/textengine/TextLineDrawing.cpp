@@ -31,6 +31,7 @@
 #include "text/classic/GpuGlyphRun.h"
 #include "text/classic/Varnel.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
+#include "text/engine/DeviceTextInk.h"
 #include "text/engine/LineFitting.h"
 #include "text/engine/TextRotation.h"
 
@@ -84,9 +85,14 @@ public:
         return font.drawGlyph(glyph.glyph, device, builder_);
     }
 
-    // Shows a bitmap of device pixels above the fills before it.
-    void bitmap(const lumio::DeviceTextBitmap& drawn) {
-        lumio::pushDeviceTextBitmap(request_, drawn, nextOrder_++, builder_, out_);
+    // Shows the inked parts of a bitmap of device pixels above the fills before it; all of it under
+    // a colour transform with offsets, which give its transparent pixels colour.
+    void bitmap(const lumio::DeviceTextBitmap& drawn, const std::vector<lumio::text::SurfaceRect>& inked) {
+        if ((request_.colorTransform.flags & lumio::ColorTransform::kOffsetBit) != 0) {
+            lumio::pushDeviceTextBitmap(request_, drawn, nextOrder_++, builder_, out_);
+        } else {
+            lumio::pushDeviceTextBitmapParts(request_, drawn, inked, nextOrder_++, builder_, out_);
+        }
     }
 
 private:
@@ -121,6 +127,7 @@ struct TextLineObject::DeviceSurface {
     };
     Key key;
     lumio::DeviceTextBitmap bitmap;
+    std::vector<lumio::text::SurfaceRect> inked;
 };
 
 void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) const { delete surface; }
@@ -171,7 +178,7 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
     const TextLineObject::DeviceSurface::Key key{matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(), matrix.tx, matrix.ty,
                              request.factor, *area};
     if (line.deviceSurface != nullptr && line.deviceSurface->key == key) {
-        walk.bitmap(line.deviceSurface->bitmap);
+        walk.bitmap(line.deviceSurface->bitmap, line.deviceSurface->inked);
         return true;
     }
     lumio::DeviceTextBitmap drawn = lumio::deviceTextBitmapOn(*area);
@@ -181,8 +188,9 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
                              rasterizer.drawGlyphs(first.face, size, run.data(), run.size(), drawn.surface,
                                                    first.colour);
                          });
-    walk.bitmap(drawn);
-    line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn)});
+    std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface);
+    walk.bitmap(drawn, inked);
+    line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn), std::move(inked)});
     return true;
 }
 
