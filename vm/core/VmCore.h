@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -213,7 +214,14 @@ public:
     [[nodiscard]] static constexpr Atom intToAtom(int32_t value) { return integerAtom(value); }
     [[nodiscard]] static constexpr Atom uintToAtom(uint32_t value) { return integerAtom(value); }
     // An integer atom for whole values in int32 range other than -0; a new boxed double otherwise.
-    [[nodiscard]] Atom doubleToAtom(double value);
+    // Inline: every Number slot read and double result goes through here.
+    [[nodiscard]] Atom doubleToAtom(double value) {
+        if (value > -2147483649.0 && value < 2147483648.0) {
+            const auto whole = static_cast<int32_t>(value);
+            if (static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value))) return integerAtom(whole);
+        }
+        return allocDouble(value);
+    }
     // A new boxed double, whatever the value.
     [[nodiscard]] Atom allocDouble(double value);
     // An int64 value as an integer atom when it fits, else as a double.

@@ -47,14 +47,6 @@ Atom VmCore::allocDouble(double value) {
     return pointerAtom(cell, kDoubleTag);
 }
 
-Atom VmCore::doubleToAtom(double value) {
-    if (value > -2147483649.0 && value < 2147483648.0) {
-        const auto whole = static_cast<int32_t>(value);
-        if (static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value))) return integerAtom(whole);
-    }
-    return allocDouble(value);
-}
-
 Atom VmCore::int64ToAtom(int64_t value) {
     return fitsIntegerAtom(value) ? integerAtom(value) : doubleToAtom(static_cast<double>(value));
 }
