@@ -36,23 +36,22 @@ Atom ScriptObject::getSlotAtom(uint32_t slot) {
     return getSlotAtomAt(makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot)));
 }
 
-Atom ScriptObject::getSlotAtomAt(uint32_t descriptor) {
+Atom ScriptObject::getSlotAtomAtGeneral(uint32_t descriptor) {
     const void* field = fieldAddress(slotDescriptorOffset(descriptor));
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom:
-            return readField<Atom>(field);
+        case SlotStorage::kInt:
+            break;  // read inline by getSlotAtomAt
         case SlotStorage::kString:
         case SlotStorage::kNamespace:
         case SlotStorage::kObject:
             return readPointerSlotField(field, slotDescriptorStorage(descriptor));
-        case SlotStorage::kInt:
-            return VmCore::intToAtom(readField<int32_t>(field));
         case SlotStorage::kUint:
             return VmCore::uintToAtom(readField<uint32_t>(field));
         case SlotStorage::kBoolean:
             return atomFromBool(readField<int32_t>(field) != 0);
         case SlotStorage::kNumber:
-            return core()->doubleToAtom(readField<double>(field));
+            return core()->allocDouble(readField<double>(field));  // not whole: getSlotAtomAt tested
     }
     return kUndefinedAtom;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -216,11 +215,8 @@ public:
     // An integer atom for whole values in int32 range other than -0; a new boxed double otherwise.
     // Inline: every Number slot read and double result goes through here.
     [[nodiscard]] Atom doubleToAtom(double value) {
-        if (value > -2147483649.0 && value < 2147483648.0) {
-            const auto whole = static_cast<int32_t>(value);
-            if (static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value))) return integerAtom(whole);
-        }
-        return allocDouble(value);
+        int32_t whole;
+        return isInt32WholeNumber(value, whole) ? integerAtom(whole) : allocDouble(value);
     }
     // A new boxed double, whatever the value.
     [[nodiscard]] Atom allocDouble(double value);
