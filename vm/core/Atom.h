@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace vexcore {
@@ -71,13 +70,6 @@ inline constexpr int64_t kAtomIntegerMax = (int64_t{1} << 53) - 1;
 // The caller guarantees fitsIntegerAtom(value).
 [[nodiscard]] constexpr Atom integerAtom(int64_t value) { return (static_cast<uint64_t>(value) << 3) | kIntegerTag; }
 [[nodiscard]] constexpr int64_t atomIntegerValue(Atom atom) { return static_cast<int64_t>(atom) >> 3; }
-// Whether a double is a whole value in int32 range other than -0, the numbers kept as int atoms
-// (whole answers the value).
-[[nodiscard]] inline bool isInt32WholeNumber(double value, int32_t& whole) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return false;
-    whole = static_cast<int32_t>(value);
-    return static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value));
-}
 [[nodiscard]] constexpr Atom atomFromBool(bool value) { return value ? kTrueAtom : kFalseAtom; }
 [[nodiscard]] constexpr bool atomBooleanValue(Atom atom) { return (atom & 8) != 0; }
 

@@ -239,6 +239,10 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     const uint8_t* const code = a.codeStart;
     const uint8_t* p = code + start;
 
+    // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
+    // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
+    // trace shows every instruction, so it runs them all.
+    const bool skipNoOps = !a.verbose;
     // A backward branch polls for interrupts (content code only).
     auto backwardBranch = [&](const uint8_t* target) {
         a.instruction = target;
@@ -249,7 +253,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     auto branchIf = [&](bool taken, int32_t offset) {
         if (!taken) return;
         p += offset;
-        if (offset < 0) backwardBranch(p);
+        if (offset < 0) {
+            backwardBranch(p);
+            if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
+        }
+    };
+    // After an instruction whose result is an int.
+    auto skipCoerceToInt = [&] {
+        if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
     auto exitWith = [&](Atom value) {
         Traits* returnType = a.signature->returnType();
@@ -770,6 +781,10 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(GetProperty): {
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
+            if (Atom value; a.caches.readCachedSlot(index, *sp, value)) {
+                *sp = value;
+                NEXT_INSTRUCTION();
+            }
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
@@ -853,18 +868,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(SetLocal):
         registers[readU30(p)] = *sp--;
         NEXT_INSTRUCTION();
-    INSTRUCTION(GetLocal0):
-    INSTRUCTION(GetLocal1):
-    INSTRUCTION(GetLocal2):
-    INSTRUCTION(GetLocal3):
-        *++sp = registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::GetLocal0)];
+    // One code per register, so that each ends in its own dispatch jump (shared code would share it).
+#define LOCAL_INSTRUCTIONS(index)                     \
+    INSTRUCTION(GetLocal##index):                     \
+        *++sp = registers[index];                     \
+        NEXT_INSTRUCTION();                           \
+    INSTRUCTION(SetLocal##index):                     \
+        registers[index] = *sp--;                     \
         NEXT_INSTRUCTION();
-    INSTRUCTION(SetLocal0):
-    INSTRUCTION(SetLocal1):
-    INSTRUCTION(SetLocal2):
-    INSTRUCTION(SetLocal3):
-        registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::SetLocal0)] = *sp--;
-        NEXT_INSTRUCTION();
+    LOCAL_INSTRUCTIONS(0)
+    LOCAL_INSTRUCTIONS(1)
+    LOCAL_INSTRUCTIONS(2)
+    LOCAL_INSTRUCTIONS(3)
+#undef LOCAL_INSTRUCTIONS
     INSTRUCTION(GetSlot): {
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(env, *sp);
@@ -990,10 +1006,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(DecrementI):
         *sp = incrementInt32(core, *sp, opcode == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
-    INSTRUCTION(IncLocalI):
+    INSTRUCTION(IncLocalI): {
+        Atom& reg = registers[readU30(p)];
+        reg = incrementInt32(core, reg, 1);
+        NEXT_INSTRUCTION();
+    }
     INSTRUCTION(DecLocalI): {
         Atom& reg = registers[readU30(p)];
-        reg = incrementInt32(core, reg, opcode == Opcode::IncLocalI ? 1 : -1);
+        reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Not):
@@ -1004,6 +1024,11 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(Add): {
         const Atom rhs = *sp--;
+        // The int sum inline: the compiler keeps the whole of addAtoms out of line.
+        if (Atom sum; addIntegerAtoms(*sp, rhs, sum)) {
+            *sp = sum;
+            NEXT_INSTRUCTION();
+        }
         *sp = addAtoms(env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1047,6 +1072,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(identifier): {                            \
         const Atom rhs = *sp--;                           \
         *sp = operation(core, op, *sp, rhs);              \
+        skipCoerceToInt();                                \
         NEXT_INSTRUCTION();                               \
     }
     BINARY_INSTRUCTION(BitAnd, bitwiseAtoms, BitwiseOp::kAnd)

@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/Atom.h"
-#include "vm/core/Binding.h"
 #include "vm/core/DispatchTable.h"
 
 namespace pelgc {
@@ -160,19 +158,7 @@ public:
     void setSlotAtom(uint32_t slot, Atom value);
     // The same two for the slot that a slot descriptor of this object's traits names (its place and
     // storage, see TraitsBindings), without looking up the traits' bindings; slotType is the slot's.
-    // Atom, int and whole Number slots are read inline (every cached property read comes here).
-    [[nodiscard]] Atom getSlotAtomAt(uint32_t descriptor) {
-        const void* field = fieldAddress(slotDescriptorOffset(descriptor));
-        switch (slotDescriptorStorage(descriptor)) {
-            case SlotStorage::kAtom: return readSlotField<Atom>(field);
-            case SlotStorage::kInt: return integerAtom(readSlotField<int32_t>(field));
-            case SlotStorage::kNumber:
-                if (int32_t whole; isInt32WholeNumber(readSlotField<double>(field), whole)) return integerAtom(whole);
-                break;
-            default: break;
-        }
-        return getSlotAtomAtGeneral(descriptor);
-    }
+    [[nodiscard]] Atom getSlotAtomAt(uint32_t descriptor);
     void setSlotAtomAt(uint32_t descriptor, Traits* slotType, Atom value);
 
     // ---- Dynamic table --------------------------------------------------------------------------------
@@ -207,14 +193,6 @@ private:
     [[nodiscard]] String* nameText(Atom name) const;
     [[noreturn]] void throwPropertyNotFound(Atom name) const;
     [[noreturn]] void throwCannotCreate(Atom name) const;
-    // The other storages of getSlotAtomAt.
-    [[nodiscard]] Atom getSlotAtomAtGeneral(uint32_t descriptor);
-    template <typename T>
-    [[nodiscard]] static T readSlotField(const void* address) {
-        T value;
-        std::memcpy(&value, address, sizeof(T));
-        return value;
-    }
     [[nodiscard]] void* fieldAddress(uint32_t offset) const {
         return reinterpret_cast<char*>(const_cast<ScriptObject*>(this)) + offset;
     }

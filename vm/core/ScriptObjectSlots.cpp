@@ -36,22 +36,23 @@ Atom ScriptObject::getSlotAtom(uint32_t slot) {
     return getSlotAtomAt(makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot)));
 }
 
-Atom ScriptObject::getSlotAtomAtGeneral(uint32_t descriptor) {
+Atom ScriptObject::getSlotAtomAt(uint32_t descriptor) {
     const void* field = fieldAddress(slotDescriptorOffset(descriptor));
     switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom:
-        case SlotStorage::kInt:
-            break;  // read inline by getSlotAtomAt
+            return readField<Atom>(field);
         case SlotStorage::kString:
         case SlotStorage::kNamespace:
         case SlotStorage::kObject:
             return readPointerSlotField(field, slotDescriptorStorage(descriptor));
+        case SlotStorage::kInt:
+            return VmCore::intToAtom(readField<int32_t>(field));
         case SlotStorage::kUint:
             return VmCore::uintToAtom(readField<uint32_t>(field));
         case SlotStorage::kBoolean:
             return atomFromBool(readField<int32_t>(field) != 0);
         case SlotStorage::kNumber:
-            return core()->allocDouble(readField<double>(field));  // not whole: getSlotAtomAt tested
+            return core()->doubleToAtom(readField<double>(field));
     }
     return kUndefinedAtom;
 }

@@ -213,11 +213,7 @@ public:
     [[nodiscard]] static constexpr Atom intToAtom(int32_t value) { return integerAtom(value); }
     [[nodiscard]] static constexpr Atom uintToAtom(uint32_t value) { return integerAtom(value); }
     // An integer atom for whole values in int32 range other than -0; a new boxed double otherwise.
-    // Inline: every Number slot read and double result goes through here.
-    [[nodiscard]] Atom doubleToAtom(double value) {
-        int32_t whole;
-        return isInt32WholeNumber(value, whole) ? integerAtom(whole) : allocDouble(value);
-    }
+    [[nodiscard]] Atom doubleToAtom(double value);
     // A new boxed double, whatever the value.
     [[nodiscard]] Atom allocDouble(double value);
     // An int64 value as an integer atom when it fits, else as a double.

@@ -7,6 +7,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/AtomMember.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/String.h"
@@ -45,6 +46,11 @@ Atom VmCore::allocDouble(double value) {
     void* cell = gc()->alloc(sizeof(double), 0);
     std::memcpy(cell, &value, sizeof value);
     return pointerAtom(cell, kDoubleTag);
+}
+
+Atom VmCore::doubleToAtom(double value) {
+    int32_t whole;
+    return isInt32WholeNumber(value, whole) ? integerAtom(whole) : allocDouble(value);
 }
 
 Atom VmCore::int64ToAtom(int64_t value) {
