@@ -34,16 +34,23 @@ namespace vexcore {
 
 // ---- Number arithmetic -----------------------------------------------------------------------------------
 
+// The sum of two int atoms while it stays an int atom (false otherwise).
+[[nodiscard]] inline bool addIntegerAtoms(Atom lhs, Atom rhs, Atom& sum) {
+    if (!bothIntegerAtoms(lhs, rhs)) return false;
+    const int64_t value = atomIntegerValue(lhs) + atomIntegerValue(rhs);
+    if (!fitsIntegerAtom(value)) return false;
+    sum = integerAtom(value);
+    return true;
+}
+
 // The sum stays an int atom while it fits; two numbers add as doubles; a string and a string or an
 // int join in one step; the rest (other strings, objects) follows the general rules.
 [[nodiscard]] inline Atom addAtoms(MethodEnv* env, VmCore& core, Atom lhs, Atom rhs) {
-    if (bothIntegerAtoms(lhs, rhs)) {
-        const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
-        if (fitsIntegerAtom(sum)) return integerAtom(sum);
-    } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
-        return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
-    } else if (Atom joined; (isStringAtom(lhs) || isStringAtom(rhs)) && joinStringAtoms(core, lhs, rhs, joined)) {
-        return joined;
+    if (Atom sum; addIntegerAtoms(lhs, rhs, sum)) return sum;
+    // Two ints whose sum leaves the int atom range take the general rules.
+    if (!bothIntegerAtoms(lhs, rhs)) {
+        if (isNumericAtom(lhs) && isNumericAtom(rhs)) return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
+        if (Atom joined; (isStringAtom(lhs) || isStringAtom(rhs)) && joinStringAtoms(core, lhs, rhs, joined)) return joined;
     }
     return InterpreterOps::add(env, lhs, rhs);
 }

@@ -12,6 +12,7 @@
 #include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/PlacedSlotAccess.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
@@ -66,6 +67,18 @@ public:
         return lookUpBinding(toplevel, index, vtable, scratch);
     }
 
+    // The value of name index on object when the cache holds it as a placed slot of the object's
+    // traits (the common read of a declared property), read at once; false otherwise (getProperty
+    // answers). Small enough to be inlined into the interpreter's loop.
+    [[gnu::always_inline]] bool readCachedSlot(uint32_t index, Atom object, Atom& value) const {
+        if (!isObjectAtom(object)) return false;
+        ScriptObject* holder = atomObject(object);
+        const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, holder->vtable()->traits());
+        if (entry == nullptr || !isSlotBinding(entry->binding) || !isSlotPlaced(entry->slotDescriptor)) return false;
+        value = readPlacedSlot(holder, entry->slotDescriptor);
+        return true;
+    }
+
     // The value of name index on object; a slot is read at once, and an object's dynamic property
     // without a second lookup of the name's binding.
     [[nodiscard]] Atom getProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
@@ -74,7 +87,7 @@ public:
         if (isObjectAtom(object)) {
             ScriptObject* holder = atomObject(object);
             if (isSlotBinding(found.binding)) {
-                return isSlotPlaced(found.slotDescriptor) ? holder->getSlotAtomAt(found.slotDescriptor)
+                return isSlotPlaced(found.slotDescriptor) ? readPlacedSlot(holder, found.slotDescriptor)
                                                           : holder->getSlotAtom(bindingIndex(found.binding));
             }
             if (bindingKind(found.binding) == BindingKind::kNone) {
@@ -94,7 +107,7 @@ public:
             ScriptObject* holder = atomObject(object);
             if (bindingKind(found.binding) == BindingKind::kVar) {
                 if (isSlotPlaced(found.slotDescriptor)) {
-                    holder->setSlotAtomAt(found.slotDescriptor, found.slotType, value);
+                    writePlacedSlot(holder, found.slotDescriptor, found.slotType, value);
                 } else {
                     holder->setSlotAtom(bindingIndex(found.binding), value);
                 }

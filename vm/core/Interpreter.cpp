@@ -24,6 +24,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
@@ -51,20 +52,6 @@ inline int32_t readS24(const uint8_t*& p) {
     const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
     p += 3;
     return (value << 8) >> 8;
-}
-
-// Whether a number already is of the numeric type type (int, uint or Number), so that coercing it
-// to type would answer it unchanged.
-inline bool isNumberOfType(Atom value, const Traits* type) {
-    if (!isNumericAtom(value)) return false;
-    switch (type->builtinType()) {
-        case BuiltinType::kNumber: return true;
-        case BuiltinType::kInt:
-            return isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX;
-        case BuiltinType::kUint:
-            return isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= int64_t{UINT32_MAX};
-        default: return false;
-    }
 }
 
 // Unlinks the activation's call frame however the activation ends.
@@ -252,6 +239,10 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     const uint8_t* const code = a.codeStart;
     const uint8_t* p = code + start;
 
+    // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
+    // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
+    // trace shows every instruction, so it runs them all.
+    const bool skipNoOps = !a.verbose;
     // A backward branch polls for interrupts (content code only).
     auto backwardBranch = [&](const uint8_t* target) {
         a.instruction = target;
@@ -262,7 +253,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     auto branchIf = [&](bool taken, int32_t offset) {
         if (!taken) return;
         p += offset;
-        if (offset < 0) backwardBranch(p);
+        if (offset < 0) {
+            backwardBranch(p);
+            if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
+        }
+    };
+    // After an instruction whose result is an int.
+    auto skipCoerceToInt = [&] {
+        if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
     auto exitWith = [&](Atom value) {
         Traits* returnType = a.signature->returnType();
@@ -365,14 +363,28 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
 
     // ---- Branches ----
-    INSTRUCTION(IfNlt):
-    INSTRUCTION(IfNle):
-    INSTRUCTION(IfNgt):
-    INSTRUCTION(IfNge):
-    INSTRUCTION(IfLt):
-    INSTRUCTION(IfLe):
-    INSTRUCTION(IfGt):
-    INSTRUCTION(IfGe): {
+    // Two int atoms compare at once, by their tagged words (which order as their values, and no NaN
+    // makes "not less" differ from "greater or equal"); every other pair takes the general relation.
+#define INT_RELATION_BRANCH(identifier, relation)                                                       \
+    INSTRUCTION(identifier):                                                                          \
+        if (bothIntegerAtoms(sp[-1], sp[0])) {                                                        \
+            const int32_t offset = readS24(p);                                                        \
+            const bool holds = static_cast<int64_t>(sp[-1]) relation static_cast<int64_t>(sp[0]);    \
+            sp -= 2;                                                                                  \
+            branchIf(holds, offset);                                                                  \
+            NEXT_INSTRUCTION();                                                                       \
+        }                                                                                             \
+        goto op_relationBranch;
+    INT_RELATION_BRANCH(IfLt, <)
+    INT_RELATION_BRANCH(IfNge, <)
+    INT_RELATION_BRANCH(IfLe, <=)
+    INT_RELATION_BRANCH(IfNgt, <=)
+    INT_RELATION_BRANCH(IfGt, >)
+    INT_RELATION_BRANCH(IfNle, >)
+    INT_RELATION_BRANCH(IfGe, >=)
+    INT_RELATION_BRANCH(IfNlt, >=)
+#undef INT_RELATION_BRANCH
+    op_relationBranch: {
         const int32_t offset = readS24(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp--;
@@ -769,6 +781,10 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(GetProperty): {
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
+            if (Atom value; a.caches.readCachedSlot(index, *sp, value)) {
+                *sp = value;
+                NEXT_INSTRUCTION();
+            }
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
@@ -852,18 +868,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(SetLocal):
         registers[readU30(p)] = *sp--;
         NEXT_INSTRUCTION();
-    INSTRUCTION(GetLocal0):
-    INSTRUCTION(GetLocal1):
-    INSTRUCTION(GetLocal2):
-    INSTRUCTION(GetLocal3):
-        *++sp = registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::GetLocal0)];
+    // One code per register, so that each ends in its own dispatch jump (shared code would share it).
+#define LOCAL_INSTRUCTIONS(index)                     \
+    INSTRUCTION(GetLocal##index):                     \
+        *++sp = registers[index];                     \
+        NEXT_INSTRUCTION();                           \
+    INSTRUCTION(SetLocal##index):                     \
+        registers[index] = *sp--;                     \
         NEXT_INSTRUCTION();
-    INSTRUCTION(SetLocal0):
-    INSTRUCTION(SetLocal1):
-    INSTRUCTION(SetLocal2):
-    INSTRUCTION(SetLocal3):
-        registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::SetLocal0)] = *sp--;
-        NEXT_INSTRUCTION();
+    LOCAL_INSTRUCTIONS(0)
+    LOCAL_INSTRUCTIONS(1)
+    LOCAL_INSTRUCTIONS(2)
+    LOCAL_INSTRUCTIONS(3)
+#undef LOCAL_INSTRUCTIONS
     INSTRUCTION(GetSlot): {
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(env, *sp);
@@ -989,10 +1006,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(DecrementI):
         *sp = incrementInt32(core, *sp, opcode == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
-    INSTRUCTION(IncLocalI):
+    INSTRUCTION(IncLocalI): {
+        Atom& reg = registers[readU30(p)];
+        reg = incrementInt32(core, reg, 1);
+        NEXT_INSTRUCTION();
+    }
     INSTRUCTION(DecLocalI): {
         Atom& reg = registers[readU30(p)];
-        reg = incrementInt32(core, reg, opcode == Opcode::IncLocalI ? 1 : -1);
+        reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Not):
@@ -1003,6 +1024,11 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(Add): {
         const Atom rhs = *sp--;
+        // The int sum inline: the compiler keeps the whole of addAtoms out of line.
+        if (Atom sum; addIntegerAtoms(*sp, rhs, sum)) {
+            *sp = sum;
+            NEXT_INSTRUCTION();
+        }
         *sp = addAtoms(env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
@@ -1041,26 +1067,21 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         *sp = unsignedShiftRightAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(BitAnd):
-    INSTRUCTION(BitOr):
-    INSTRUCTION(BitXor): {
-        const Atom rhs = *sp--;
-        const BitwiseOp op = opcode == Opcode::BitAnd ? BitwiseOp::kAnd
-                             : opcode == Opcode::BitOr ? BitwiseOp::kOr
-                                                       : BitwiseOp::kXor;
-        *sp = bitwiseAtoms(core, op, *sp, rhs);
-        NEXT_INSTRUCTION();
+    // One code per operator, so that each is its own straight line.
+#define BINARY_INSTRUCTION(identifier, operation, op)       \
+    INSTRUCTION(identifier): {                            \
+        const Atom rhs = *sp--;                           \
+        *sp = operation(core, op, *sp, rhs);              \
+        skipCoerceToInt();                                \
+        NEXT_INSTRUCTION();                               \
     }
-    INSTRUCTION(AddI):
-    INSTRUCTION(SubtractI):
-    INSTRUCTION(MultiplyI): {
-        const Atom rhs = *sp--;
-        const Int32ArithmeticOp op = opcode == Opcode::AddI ? Int32ArithmeticOp::kAdd
-                                     : opcode == Opcode::SubtractI ? Int32ArithmeticOp::kSubtract
-                                                                   : Int32ArithmeticOp::kMultiply;
-        *sp = int32ArithmeticAtoms(core, op, *sp, rhs);
-        NEXT_INSTRUCTION();
-    }
+    BINARY_INSTRUCTION(BitAnd, bitwiseAtoms, BitwiseOp::kAnd)
+    BINARY_INSTRUCTION(BitOr, bitwiseAtoms, BitwiseOp::kOr)
+    BINARY_INSTRUCTION(BitXor, bitwiseAtoms, BitwiseOp::kXor)
+    BINARY_INSTRUCTION(AddI, int32ArithmeticAtoms, Int32ArithmeticOp::kAdd)
+    BINARY_INSTRUCTION(SubtractI, int32ArithmeticAtoms, Int32ArithmeticOp::kSubtract)
+    BINARY_INSTRUCTION(MultiplyI, int32ArithmeticAtoms, Int32ArithmeticOp::kMultiply)
+#undef BINARY_INSTRUCTION
     INSTRUCTION(Equals):
     INSTRUCTION(StrictEquals): {
         const Atom rhs = *sp--;

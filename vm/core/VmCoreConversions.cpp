@@ -7,6 +7,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/AtomMember.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/String.h"
@@ -48,11 +49,8 @@ Atom VmCore::allocDouble(double value) {
 }
 
 Atom VmCore::doubleToAtom(double value) {
-    if (value > -2147483649.0 && value < 2147483648.0) {
-        const auto whole = static_cast<int32_t>(value);
-        if (static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value))) return integerAtom(whole);
-    }
-    return allocDouble(value);
+    int32_t whole;
+    return isInt32WholeNumber(value, whole) ? integerAtom(whole) : allocDouble(value);
 }
 
 Atom VmCore::int64ToAtom(int64_t value) {

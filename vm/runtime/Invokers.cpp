@@ -3,6 +3,7 @@
 #include "vm/core/Interpreter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
@@ -29,7 +30,8 @@ void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t 
     Toplevel* toplevel = nullptr;
     for (int32_t i = 1; i <= count; ++i) {
         Traits* type = signature->paramType(i);
-        if (type == nullptr) continue;
+        // No type, or a number already of its numeric type (the usual typed argument): unchanged.
+        if (type == nullptr || isNumberOfType(argv[i], type)) continue;
         if (toplevel == nullptr) toplevel = env->toplevel();
         argv[i] = coerceArgument(toplevel, argv[i], type);
     }

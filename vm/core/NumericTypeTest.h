@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+#include "vm/core/BuiltinType.h"
+#include "vm/core/Traits.h"
+
+namespace vexcore {
+
+// Whether a double is a whole value in int32 range other than -0: the numbers kept as int atoms
+// (whole answers the value). doubleToAtom and the inline slot reads decide by it.
+[[nodiscard]] inline bool isInt32WholeNumber(double value, int32_t& whole) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return false;
+    whole = static_cast<int32_t>(value);
+    return static_cast<double>(whole) == value && !(whole == 0 && std::signbit(value));
+}
+
+// Whether a number already is of the numeric type type (int, uint or Number), so that coercing it
+// to type would answer it unchanged. The interpreter's returns and the invokers' argument coercion
+// test it inline before the general coercion.
+[[nodiscard]] inline bool isNumberOfType(Atom value, const Traits* type) {
+    if (!isNumericAtom(value)) return false;
+    switch (type->builtinType()) {
+        case BuiltinType::kNumber: return true;
+        case BuiltinType::kInt:
+            return isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX;
+        case BuiltinType::kUint:
+            return isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= int64_t{UINT32_MAX};
+        default: return false;
+    }
+}
+
+}  // namespace vexcore

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "vm/core/Atom.h"
+#include "vm/core/Binding.h"
+#include "vm/core/NumericTypeTest.h"
+#include "vm/core/ScriptObject.h"
+
+namespace vexcore {
+
+// The cached property reads and writes of placed slots (a descriptor of the object's traits, see
+// Binding.h) with the common storages inline: Atom, int and whole Number values read, numbers
+// written into int, uint and Number slots. Every other case goes through the object's own
+// accessors, which also coerce and run the write barrier.
+[[nodiscard]] inline Atom readPlacedSlot(ScriptObject* object, uint32_t descriptor) {
+    const char* field = reinterpret_cast<const char*>(object) + slotDescriptorOffset(descriptor);
+    switch (slotDescriptorStorage(descriptor)) {
+        case SlotStorage::kAtom: {
+            Atom value;
+            std::memcpy(&value, field, sizeof value);
+            return value;
+        }
+        case SlotStorage::kInt: {
+            int32_t value;
+            std::memcpy(&value, field, sizeof value);
+            return integerAtom(value);
+        }
+        case SlotStorage::kNumber: {
+            double value;
+            std::memcpy(&value, field, sizeof value);
+            if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
+            break;
+        }
+        default: break;
+    }
+    return object->getSlotAtomAt(descriptor);
+}
+
+inline void writePlacedSlot(ScriptObject* object, uint32_t descriptor, Traits* slotType, Atom value) {
+    char* field = reinterpret_cast<char*>(object) + slotDescriptorOffset(descriptor);
+    switch (slotDescriptorStorage(descriptor)) {
+        case SlotStorage::kInt:
+        case SlotStorage::kUint:
+            if (isIntegerAtom(value)) {
+                const auto bits = static_cast<uint32_t>(atomIntegerValue(value));
+                std::memcpy(field, &bits, sizeof bits);
+                return;
+            }
+            break;
+        case SlotStorage::kNumber:
+            if (isNumericAtom(value)) {
+                const double number = numericAtomValue(value);
+                std::memcpy(field, &number, sizeof number);
+                return;
+            }
+            break;
+        default: break;
+    }
+    object->setSlotAtomAt(descriptor, slotType, value);
+}
+
+}  // namespace vexcore
