@@ -1,3 +1,6 @@
+// The synthetic microphone's tone played back on the movie's timeline: first as captured, then with a
+// sound transform of half volume, then not at all. check_loopback_wav.py compares
+// the sound written with --wav with the tone.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -12,12 +15,18 @@ package {
       mic = Microphone.getMicrophone();
       mic.setSilenceLevel(0);
       mic.setLoopBack(true);
+      // Asking again for the same timeline changes nothing.
+      mic.setLoopBack(true);
       addEventListener(Event.ENTER_FRAME, onFrame);
     }
 
     private function onFrame(event:Event):void {
       frame++;
-      if (frame == 30) {
+      if (frame == 36) {
+        mic.soundTransform = new SoundTransform(0.5);
+        var transform:SoundTransform = mic.soundTransform;
+        trace("transform:", transform.volume);
+      } else if (frame == 72) {
         mic.setLoopBack(false);
         trace("loop back off");
       }
