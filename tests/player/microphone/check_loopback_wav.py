@@ -5,10 +5,11 @@ Usage: check_loopback_wav.py PLAYER [PLAYER_ARGS...] MOVIE
 
 The synthetic microphone captures a 440 Hz tone of amplitude 8192 at 8 kHz; the movie plays it back
 on its timeline (Nellymoser blocks through the timeline's speaker, brought to 44.1 kHz), then at half
-volume, then stops. In windows of 50 ms the sound must be the same in both channels; where it sounds,
-numpy's least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the
-codec's noise) and the level must be the tone's (8192 / sqrt 2), or half of it, within 1 dB, the full
-windows all before the half ones; the last 750 ms, after the playback stopped, must be silent.
+volume, then with echo suppression on (which halves the capture while the speaker plays), then
+stops. In windows of 50 ms the sound must be the same in both channels; where it sounds, numpy's
+least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the codec's
+noise), and the level must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in
+that order; the last 750 ms, after the playback stopped, must be silent.
 """
 import os
 import subprocess
@@ -25,7 +26,7 @@ TONE_RMS = 8192 / np.sqrt(2)
 MIN_SNR_DB = 20
 LEVEL_DB = 1
 MIN_WINDOWS = 8
-# The movie stops the playback at 3 s of its 4; what was queued plays out within 250 ms.
+# The movie stops the playback at 4 s of its 5; what was queued plays out within 250 ms.
 SILENT_TAIL = RATE * 3 // 4
 
 
@@ -49,7 +50,7 @@ def main():
     env = dict(os.environ, LUMIO_DEVICE_MICROPHONE='tone:440:8192')
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'loopback.wav')
-        subprocess.run(player + ['--frames', '96', '--wav', out, movie], check=True, env=env,
+        subprocess.run(player + ['--frames', '120', '--wav', out, movie], check=True, env=env,
                        stdout=subprocess.DEVNULL)
         sound = read_wav(out)
     failures = []
@@ -64,7 +65,7 @@ def main():
         # Only windows that sound at one level throughout, judged by their tenths: not the starts and
         # ends of the sound, nor the change of volume.
         parts = [np.sqrt(np.mean(part ** 2)) for part in np.array_split(window, 10)]
-        if min(parts) < TONE_RMS / 4:
+        if min(parts) < TONE_RMS / 8:
             continue
         if 20 * np.log10(max(parts) / min(parts)) > 2 * LEVEL_DB:
             changes += 1
@@ -74,20 +75,19 @@ def main():
         if snr < MIN_SNR_DB:
             failures.append('window at %d: %.1f dB over the fitted tone' % (start, snr))
         levels.append((start, 20 * np.log10(level / TONE_RMS)))
-    full = [start for start, db in levels if abs(db) <= LEVEL_DB]
-    half = [start for start, db in levels if abs(db + 20 * np.log10(2)) <= LEVEL_DB]
-    odd = [(start, round(db, 2)) for start, db in levels if start not in full and start not in half]
+    stages = [[start for start, db in levels if abs(db + 20 * np.log10(divisor)) <= LEVEL_DB] for divisor in (1, 2, 4)]
+    odd = [(start, round(db, 2)) for start, db in levels if not any(start in stage for stage in stages)]
     if odd:
-        failures.append('windows at neither level: %s' % odd)
-    if changes > 1:
+        failures.append('windows at no expected level: %s' % odd)
+    if changes > 2:
         failures.append('%d windows change level' % changes)
-    if len(full) < MIN_WINDOWS or len(half) < MIN_WINDOWS:
-        failures.append('%d full and %d half windows' % (len(full), len(half)))
-    elif max(full) > min(half):
-        failures.append('a full window after a half one')
+    if min(len(stage) for stage in stages) < MIN_WINDOWS:
+        failures.append('too few windows at some level')
+    elif any(max(earlier) > min(later) for earlier, later in zip(stages, stages[1:])):
+        failures.append('the levels are out of order')
     for failure in failures:
         print(failure)
-    print('%d full, %d half windows' % (len(full), len(half)))
+    print('full, half and quarter level windows: %s' % [len(stage) for stage in stages])
     return 1 if failures else 0
 
 

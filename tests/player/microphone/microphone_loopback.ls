@@ -1,6 +1,6 @@
 // The synthetic microphone's tone played back on the movie's timeline: first as captured, then with a
-// sound transform of half volume, then not at all. check_loopback_wav.py compares
-// the sound written with --wav with the tone.
+// sound transform of half volume, then halved again by echo suppression (the timeline's speaker plays),
+// then not at all. check_loopback_wav.py compares the sound written with --wav with the tone.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -26,7 +26,11 @@ package {
         mic.soundTransform = new SoundTransform(0.5);
         var transform:SoundTransform = mic.soundTransform;
         trace("transform:", transform.volume);
-      } else if (frame == 72) {
+      } else if (frame == 60) {
+        // The speaker plays: echo suppression halves what the microphone captures.
+        mic.setUseEchoSuppression(true);
+        trace("echo suppression:", mic.useEchoSuppression);
+      } else if (frame == 96) {
         mic.setLoopBack(false);
         trace("loop back off");
       }
