@@ -3,11 +3,31 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "shell/host/SdlAudioSubsystem.h"
 
 namespace host {
+
+namespace {
+
+std::atomic<bool> sdlByDefault{false};
+
+}  // namespace
+
+std::optional<std::string> parseSdlMicrophone(std::string_view setting) {
+    static constexpr std::string_view kPrefix = "sdl";
+    if (!setting.starts_with(kPrefix)) return std::nullopt;
+    setting.remove_prefix(kPrefix.size());
+    if (setting.empty()) return std::string();
+    if (setting.front() != ':') return std::nullopt;
+    return std::string(setting.substr(1));
+}
+
+void setSdlMicrophoneByDefault(bool sdl) { sdlByDefault.store(sdl, std::memory_order_release); }
+
+bool sdlMicrophoneByDefault() { return sdlByDefault.load(std::memory_order_acquire); }
 
 SdlMicrophone::~SdlMicrophone() { close(); }
 

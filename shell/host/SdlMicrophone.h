@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -45,5 +47,13 @@ private:
     std::deque<int16_t> queued_;
     int64_t dropped_ = 0;
 };
+
+// The setting that picks SDL's capture for the host's microphone: "sdl" (SDL's default capture device)
+// or "sdl:NAME"; the device's name (empty for the default), or none for another setting.
+[[nodiscard]] std::optional<std::string> parseSdlMicrophone(std::string_view setting);
+// Whether a microphone without a setting captures through SDL (a window someone sees), else it hears
+// silence. Set by the launch before any capture.
+void setSdlMicrophoneByDefault(bool sdl);
+[[nodiscard]] bool sdlMicrophoneByDefault();
 
 }  // namespace host

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "media/microphone/EnhancedMicrophoneManager.h"
 #include "media/microphone/MicrophoneCore.h"
 #include "platform/os/ClockSource.h"
+#include "shell/host/SdlMicrophone.h"
 #include "shell/host/SyntheticMicrophone.h"
 #include "tests/media/MediaFixtures.h"
 
@@ -139,6 +141,47 @@ TEST(HostMicrophone, BlocksOnTheEngineClockForEverySetting) {
         const int32_t peak = *std::max_element(block.begin(), block.end());
         EXPECT_EQ(peak > 8000, c.heard) << c.setting << " peaks at " << peak;
     }
+}
+
+// "sdl" captures through SDL's capture device, here SDL's disk driver reading sox's tone in real time,
+// as does a microphone without a setting once a window someone sees asks for SDL's; "sdl:NAME" names
+// a device SDL may not have.
+TEST(HostMicrophone, SdlSettingsCaptureThroughSdl) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -n -r 8000 -c 1 -e signed -b 16 -t raw tone.raw synth 1 sine 440 gain -3 2>/dev/null"));
+    const std::vector<int16_t> tone = folder.samples("tone.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", (folder.path() / "tone.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "4", 1);
+    host::SyntheticMicrophone synthetic;
+    struct Case {
+        std::string setting;
+        bool sdlByDefault;
+        bool opens;
+    };
+    const Case cases[] = {{"sdl", false, true}, {"", true, true}, {"sdl:no such microphone", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        host::setSdlMicrophoneByDefault(c.sdlByDefault);
+        HostMicrophone device(synthetic, c.setting);
+        ASSERT_EQ(device.open(512, 8000), c.opens);
+        if (!c.opens) continue;
+        EXPECT_FALSE(synthetic.isOpen());
+        std::vector<int16_t> heard;
+        std::vector<int16_t> block(256);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard.size() < 2048 && std::chrono::steady_clock::now() < deadline) {
+            bool gotData = false;
+            ASSERT_TRUE(device.read(block.data(), gotData));
+            if (gotData) heard.insert(heard.end(), block.begin(), block.end());
+        }
+        ASSERT_EQ(heard.size(), 2048u);
+        EXPECT_TRUE(std::equal(heard.begin(), heard.end(), tone.begin()));
+    }
+    host::setSdlMicrophoneByDefault(false);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 TEST(MicrophoneInstances, LookupByIndexAndDefault) {
