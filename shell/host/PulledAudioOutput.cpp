@@ -65,7 +65,6 @@ void PulledAudioQueue::convertUntil(size_t count, std::unique_lock<std::mutex>& 
             converted_.push_back(left);
             converted_.push_back(channels == 2 ? resampled_[size_t(frame) * 2 + 1] : left);
         }
-        headPlayed_ = buffer->byteSize;
         finishHead(lock);
     }
 }
