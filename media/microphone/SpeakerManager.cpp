@@ -16,7 +16,8 @@ void SpeakerManager::removeSpeaker(RegisteredSpeaker& speaker) {
 
 bool SpeakerManager::allIdle() const {
     std::lock_guard hold(lock_);
-    return std::all_of(speakers_.begin(), speakers_.end(), [](const RegisteredSpeaker* speaker) { return speaker->idle(); });
+    return std::all_of(speakers_.begin(), speakers_.end(),
+                       [](const RegisteredSpeaker* speaker) { return speaker->idle(); });
 }
 
 void SpeakerManager::stopAll() {

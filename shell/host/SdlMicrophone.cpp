@@ -74,7 +74,8 @@ void SdlMicrophone::captured(void* self, uint8_t* bytes, int length) {
         microphone.queued_.insert(microphone.queued_.end(), samples, samples + count);
         if (microphone.queued_.size() > microphone.maxQueued_) {
             const size_t excess = microphone.queued_.size() - microphone.maxQueued_;
-            microphone.queued_.erase(microphone.queued_.begin(), microphone.queued_.begin() + static_cast<ptrdiff_t>(excess));
+            microphone.queued_.erase(microphone.queued_.begin(),
+                                     microphone.queued_.begin() + static_cast<ptrdiff_t>(excess));
             microphone.dropped_ += static_cast<int64_t>(excess);
         }
     }
@@ -84,8 +85,7 @@ void SdlMicrophone::captured(void* self, uint8_t* bytes, int length) {
 bool SdlMicrophone::read(int16_t* samples) {
     std::unique_lock hold(lock_);
     const auto block = static_cast<size_t>(blockSamples_);
-    if (!ready_.wait_for(hold, std::chrono::milliseconds(kReadWaitMillis),
-                         [&] { return queued_.size() >= block; })) {
+    if (!ready_.wait_for(hold, std::chrono::milliseconds(kReadWaitMillis), [&] { return queued_.size() >= block; })) {
         return false;
     }
     std::copy_n(queued_.begin(), block, samples);

@@ -67,7 +67,8 @@ TEST(PulledAudioOutput, OtherFormatsPlayAsSoxConvertsThem) {
     shelltest::ScratchDirectory scratch;
     const ToneCase cases[] = {{8000, 1}, {22050, 2}, {48000, 1}};
     for (const ToneCase& c : cases) {
-        const std::string layout = " -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -e signed -b 16 ";
+        const std::string layout =
+            " -r " + std::to_string(c.rate) + " -c " + std::to_string(c.channels) + " -e signed -b 16 ";
         SCOPED_TRACE(layout);
         const auto source = scratch.path() / "source.raw";
         const auto reference = scratch.path() / "reference.raw";

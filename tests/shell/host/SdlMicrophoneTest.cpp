@@ -30,7 +30,7 @@ protected:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILEIN", input_.c_str(), 1);
         // The driver's pause between chunks, in real milliseconds: faster than the sound, so the tests
-    // take a fraction of a second.
+        // take a fraction of a second.
         setenv("SDL_DISKAUDIODELAY", "4", 1);
     }
     void TearDown() override {
