@@ -25,6 +25,7 @@
 #include "shell/host/PngImage.h"
 #include "shell/host/ScriptedDragSource.h"
 #include "shell/host/SdlAudioOutput.h"
+#include "shell/host/SdlMicrophone.h"
 #include "shell/host/SdlWindow.h"
 #include "shell/host/SensorSource.h"
 #include "shell/host/VirtualPads.h"
@@ -529,6 +530,8 @@ int launch(std::span<const std::string_view> arguments) {
     // off-screen windows and runs writing a WAV file play it through the host's output, on its clock.
     const bool realTime = settings.window && settings.window->realTime();
     const bool speakers = realTime && !options.wavFile;
+    // Such a window also hears SDL's microphone, unless the device profile names what it hears.
+    host::setSdlMicrophoneByDefault(realTime);
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
     host::SdlAudioOutput speakerOutput;

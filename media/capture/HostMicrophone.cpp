@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/microphone/VoiceProcessingInput.h"
+#include "shell/host/SdlMicrophone.h"
 #include "shell/host/SyntheticMicrophone.h"
 
 namespace lumio::media {
@@ -14,6 +15,16 @@ HostMicrophone::~HostMicrophone() { close(); }
 
 bool HostMicrophone::open(int32_t blockBytes, int32_t rate) {
     close();
+    std::optional<std::string> sdlDevice = host::parseSdlMicrophone(setting_);
+    if (!sdlDevice && setting_.empty() && host::sdlMicrophoneByDefault()) sdlDevice = std::string();
+    if (sdlDevice) {
+        sdl_ = std::make_unique<host::SdlMicrophone>();
+        if (!sdl_->open(blockBytes / 2, rate, *sdlDevice)) {
+            sdl_.reset();
+            return false;
+        }
+        return true;
+    }
     host::SyntheticMicrophone::BlockSource source;
     if (const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(setting_)) {
         source = [tone = *tone, rate](int64_t first, int16_t* samples, int32_t count) {
@@ -42,10 +53,11 @@ void HostMicrophone::close() {
     if (opened_) synthetic_.close();
     opened_ = false;
     file_.reset();
+    sdl_.reset();
 }
 
 bool HostMicrophone::read(int16_t* buffer, bool& gotData) {
-    gotData = synthetic_.readDue(buffer);
+    gotData = sdl_ != nullptr ? sdl_->read(buffer) : synthetic_.readDue(buffer);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "media/microphone/MicrophoneDevice.h"
 
 namespace host {
+class SdlMicrophone;
 class SyntheticMicrophone;
 }
 
@@ -14,10 +15,12 @@ namespace lumio::media {
 
 class VoiceProcessingInput;
 
-// The capture device of the host's microphone: the synthetic microphone's blocks on the engine's clock,
-// filled with what the device profile's microphone setting names (a WAV file's sound converted to the
-// capture's rate, a sine tone, or silence). The enhanced mode's shared device is one too: this host has
-// no echo canceller, so it captures the same sound, only reporting itself as the voice-processing one.
+// The capture device of the host's microphone: SDL's capture when the device profile's microphone
+// setting is "sdl" or "sdl:NAME" (or, without a setting, when a window someone sees runs), else the
+// synthetic microphone's blocks on the engine's clock, filled with what the setting names (a WAV file's
+// sound converted to the capture's rate, a sine tone, or silence). The enhanced mode's shared device is
+// one too: this host has no echo canceller, so it captures the same sound, only reporting itself as the
+// voice-processing one.
 class HostMicrophone final : public MicrophoneDevice {
 public:
     // The amplitude that counts as full level, as on the device's own microphone.
@@ -40,6 +43,7 @@ private:
     const std::string setting_;
     const bool voiceProcessing_;
     std::unique_ptr<VoiceProcessingInput> file_;
+    std::unique_ptr<host::SdlMicrophone> sdl_;
     // Whether this device opened the synthetic microphone (and so may close it).
     bool opened_ = false;
 };

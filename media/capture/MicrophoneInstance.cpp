@@ -24,11 +24,22 @@ void MicrophoneInstance::attachClip(const void* timeline) {
     core_.updateCapture(false);
 }
 
+void MicrophoneInstance::setLoopBack(MicrophoneLoopBack* loopBack) {
+    std::lock_guard hold(lock_);
+    loopBack_ = loopBack;
+}
+
 void MicrophoneInstance::detachClip(const void* timeline) {
     if (!playsBackOn(timeline)) return;
     core_.updateCapture(true);
-    std::lock_guard hold(lock_);
-    std::erase(clips_, timeline);
+    MicrophoneLoopBack* loopBack = nullptr;
+    {
+        std::lock_guard hold(lock_);
+        std::erase(clips_, timeline);
+        loopBack = loopBack_;
+    }
+    // Nothing feeds the timeline any more: its speaker goes.
+    if (loopBack != nullptr) loopBack->releaseTimeline(timeline);
 }
 
 bool MicrophoneInstance::playsBackOn(const void* timeline) const {
@@ -38,7 +49,13 @@ bool MicrophoneInstance::playsBackOn(const void* timeline) const {
 
 void MicrophoneInstance::update(bool leaving) { core_.updateCapture(leaving); }
 
-void MicrophoneInstance::detach() { detached_.store(true, std::memory_order_release); }
+void MicrophoneInstance::detach() {
+    std::lock_guard hold(lock_);
+    if (detached_.exchange(true, std::memory_order_acq_rel)) return;
+    if (loopBack_ == nullptr) return;
+    const StreamMessage endOfAudio;
+    for (const void* timeline : clips_) loopBack_->playBack(timeline, *this, endOfAudio);
+}
 
 int32_t MicrophoneInstance::captureWeight() const {
     std::lock_guard hold(lock_);
@@ -49,9 +66,13 @@ int32_t MicrophoneInstance::captureWeight() const {
 
 bool MicrophoneInstance::listensForSamples() const { return listener_ != nullptr && listener_->listensForSamples(); }
 
-void MicrophoneInstance::deliverAudio(const StreamMessage& /*message*/) {
-    // The timelines count as consumers so that the capture runs for them; no speaker plays the
-    // microphone's messages on this host yet, and there are no publishing streams to send them on.
+void MicrophoneInstance::deliverAudio(const StreamMessage& message) {
+    // A detached instance takes nothing. There are no publishing streams on this host; the timelines
+    // play the audio back.
+    if (detached()) return;
+    std::lock_guard hold(lock_);
+    if (loopBack_ == nullptr) return;
+    for (const void* timeline : clips_) loopBack_->playBack(timeline, *this, message);
 }
 
 void MicrophoneInstance::frameStep() {

@@ -10,6 +10,7 @@
 namespace lumio::media {
 
 class MicrophoneCore;
+class MicrophoneInstance;
 
 // The script side of an instance: its "activity", "sampleData" and "status" events.
 class MicrophoneInstanceListener {
@@ -27,6 +28,18 @@ protected:
     ~MicrophoneInstanceListener() = default;
 };
 
+// Plays an instance's audio back on the timelines it is attached to, through each timeline's speaker
+// (made on first use). Fed on the capture thread under the instance's lock; a timeline is released on
+// the player's thread once the instance no longer feeds it.
+class MicrophoneLoopBack {
+public:
+    virtual void playBack(const void* timeline, const MicrophoneInstance& instance, const StreamMessage& message) = 0;
+    virtual void releaseTimeline(const void* timeline) = 0;
+
+protected:
+    ~MicrophoneLoopBack() = default;
+};
+
 // A player's use of one microphone core: the timelines that play it back, its sample listener, and
 // the activity switches the capture thread marks, reported once per player frame. Registered with the
 // core from construction to destruction; detached when the core's device is taken by another core or
@@ -42,15 +55,19 @@ public:
     [[nodiscard]] bool defaultRequested() const { return defaultRequested_; }
     [[nodiscard]] bool detached() const { return detached_.load(std::memory_order_acquire); }
     void setListener(MicrophoneInstanceListener* listener) { listener_ = listener; }
+    // Where the attached timelines play the audio; set before the first timeline is attached.
+    void setLoopBack(MicrophoneLoopBack* loopBack);
 
-    // A timeline that plays the microphone back (its key: the timeline's address); added once.
+    // A timeline that plays the microphone back (its key: the timeline's address); added once. Detaching
+    // releases the timeline's speaker.
     void attachClip(const void* timeline);
     void detachClip(const void* timeline);
     [[nodiscard]] bool playsBackOn(const void* timeline) const;
     // Starts or stops the core's capture by the consumers and listeners (leaving: the caller is about to
     // go and still counts).
     void update(bool leaving);
-    // The instance is done with: it reports itself unavailable at its next frame and is then dropped.
+    // The instance is done with: its timelines get the empty message that ends the audio, and it
+    // reports itself unavailable at its next frame and is then dropped.
     void detach();
 
     // One player frame: the pending activity event, the unavailable status of a detached instance, then
@@ -70,9 +87,10 @@ private:
     std::atomic<bool> activityPending_{false};
     std::atomic<bool> detached_{false};
 
-    // Guards the consumers.
+    // Guards the consumers and the loop-back player.
     mutable std::mutex lock_;
     std::vector<const void*> clips_;
+    MicrophoneLoopBack* loopBack_ = nullptr;
 };
 
 }  // namespace lumio::media

@@ -5,6 +5,7 @@
 #include "media/capture/HostMicrophone.h"
 #include "media/capture/MicrophoneInstanceManager.h"
 #include "media/microphone/MicrophoneCore.h"
+#include "media/microphone/SpeakerManager.h"
 
 namespace lumio::media {
 
@@ -27,7 +28,13 @@ MicrophoneCore& PlatformMicrophoneManager::findOrCreateCore(int32_t index, int32
     auto devices = [this] { return std::make_unique<HostMicrophone>(synthetic_, profile_.microphone); };
     cores_.insert(cores_.begin(), std::make_unique<MicrophoneCore>(index, deviceName(index).value_or(std::string()),
                                                                     gain, echoSuppression, devices, &enhanced_));
+    cores_.front()->setOutputPlaying([this] { return outputPlaying(); });
     return *cores_.front();
+}
+
+bool PlatformMicrophoneManager::outputPlaying() const {
+    bool (*mixerOpen)() = mixerOpen_.load(std::memory_order_acquire);
+    return (mixerOpen != nullptr && mixerOpen()) || !speakerManager().allIdle();
 }
 
 void PlatformMicrophoneManager::catchUp() {
@@ -55,6 +62,9 @@ void PlatformMicrophoneManager::setEnhancedMode(bool enabled) {
     if (!enhanced_.setEnabled(enabled)) return;
     std::lock_guard hold(lock_);
     for (MicrophoneInstanceManager* player : players_) player->detachAll();
+    // The speakers reopen their outputs for the new mode.
+    speakerManager().stopAll();
+    speakerManager().restartAll();
     // Running captures reopen in the new mode now, on this thread, so that a listener added right after
     // the switch finds the capture running on the new device.
     for (const auto& core : cores_) core->restartCapture();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,14 +45,21 @@ public:
     void addPlayer(MicrophoneInstanceManager& player);
     void removePlayer(MicrophoneInstanceManager& player);
     // Switches the enhanced mode; a change detaches every instance of every player (they report
-    // themselves unavailable and new requests make new ones). Running captures reopen in the new mode.
+    // themselves unavailable and new requests make new ones) and stops and restarts every speaker.
+    // Running captures reopen in the new mode.
     void setEnhancedMode(bool enabled);
     [[nodiscard]] EnhancedMicrophoneManager& enhanced() { return enhanced_; }
+    // How the cores learn that the process's sound mixer plays (with echo suppression on, a capture
+    // halves its samples while the mixer's output is open or some speaker plays). Any thread reads it.
+    void setMixerOpenCheck(bool (*mixerOpen)()) { mixerOpen_.store(mixerOpen, std::memory_order_release); }
+    // The mixer's output is open or not every speaker is idle. Capture threads.
+    [[nodiscard]] bool outputPlaying() const;
 
 private:
     const host::DeviceProfile profile_;
     host::SyntheticMicrophone synthetic_;
     EnhancedMicrophoneManager enhanced_;
+    std::atomic<bool (*)()> mixerOpen_{nullptr};
     // Guards the cores and the players.
     std::mutex lock_;
     std::vector<MicrophoneInstanceManager*> players_;

@@ -296,7 +296,7 @@ void Microphone_set_soundTransform(MethodEnv* env, MicrophoneObject* self, Atom 
     ScriptObject* transform = lumio::media::sound_natives::soundTransformArgument(value);
     if (transform == nullptr) throwNullMicrophoneArgument(env, "sndTransform");
     MicrophoneInstance* instance = microphoneInstance(env, self);
-    if (instance != nullptr) microphoneState(env)->transformOf(*instance) = lumio::media::sound_natives::xformFromScript(transform);
+    if (instance != nullptr) microphoneState(env)->setTransform(*instance, lumio::media::sound_natives::xformFromScript(transform));
 }
 
 Atom Microphone_get_enhancedOptions(MethodEnv* env, MicrophoneObject* /*self*/) {

@@ -4,7 +4,10 @@
 
 #include "media/capture/MicrophoneInstance.h"
 #include "media/capture/PlatformMicrophoneManager.h"
+#include "media/microphone/SpeakerManager.h"
 #include "media/microphonescript/MicrophoneObject.h"
+#include "media/sound/ProcessSoundMix.h"
+#include "media/sound/TimelineSpeaker.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
@@ -39,7 +42,6 @@ public:
     }
 
     [[nodiscard]] MicrophoneInstance& instance() const { return instance_; }
-    SoundXform transform;
 
     // ---- lumio::MicrophoneDevice ------------------------------------------------------------------------
     void setCurrentInstance(lumio::MicrophoneScriptInstance* microphone) override {
@@ -98,7 +100,9 @@ private:
 };
 
 PlayerMicrophoneState::PlayerMicrophoneState(CorePlayer& player, PlayerVmCore& vm)
-    : player_(player), vm_(vm), manager_(platformMicrophoneManager(), *this) {}
+    : player_(player), vm_(vm), manager_(platformMicrophoneManager(), *this) {
+    platformMicrophoneManager().setMixerOpenCheck(&processSoundOutputOpen);
+}
 
 PlayerMicrophoneState::~PlayerMicrophoneState() {
     // The instances stop their captures while their bindings still answer the cores.
@@ -127,7 +131,37 @@ MicrophoneInstance& PlayerMicrophoneState::instanceOfDevice(lumio::MicrophoneDev
     return static_cast<MicrophoneScriptBinding&>(device).instance();
 }
 
-SoundXform& PlayerMicrophoneState::transformOf(MicrophoneInstance& instance) { return bindingOf(instance).transform; }
+SoundXform PlayerMicrophoneState::transformOf(const MicrophoneInstance& instance) const {
+    std::lock_guard hold(playbackLock_);
+    const auto found = transforms_.find(&instance);
+    return found != transforms_.end() ? found->second : SoundXform{};
+}
+
+void PlayerMicrophoneState::setTransform(const MicrophoneInstance& instance, const SoundXform& transform) {
+    std::lock_guard hold(playbackLock_);
+    transforms_[&instance] = transform;
+}
+
+void PlayerMicrophoneState::playBack(const void* timeline, const MicrophoneInstance& instance,
+                                     const StreamMessage& message) {
+    std::lock_guard hold(playbackLock_);
+    std::unique_ptr<TimelineSpeaker>& speaker = speakers_[timeline];
+    if (speaker == nullptr) speaker = TimelineSpeaker::create(speakerManager());
+    if (speaker == nullptr) return;
+    const auto transform = transforms_.find(&instance);
+    speaker->feed(message, transform != transforms_.end() ? transform->second : SoundXform{});
+}
+
+void PlayerMicrophoneState::releaseTimeline(const void* timeline) {
+    std::unique_ptr<TimelineSpeaker> speaker;
+    {
+        std::lock_guard hold(playbackLock_);
+        const auto found = speakers_.find(timeline);
+        if (found == speakers_.end()) return;
+        speaker = std::move(found->second);
+        speakers_.erase(found);
+    }
+}
 
 void PlayerMicrophoneState::setLoopBack(MicrophoneInstance& instance, const ScriptPlayer* movie, bool state) {
     const auto playing = loopBacks_.find(movie);
@@ -141,6 +175,7 @@ void PlayerMicrophoneState::setLoopBack(MicrophoneInstance& instance, const Scri
     if (previous == &instance) return;
     if (previous != nullptr) previous->detachClip(movie);
     loopBacks_[movie] = &instance;
+    instance.setLoopBack(this);
     instance.attachClip(movie);
 }
 
@@ -150,8 +185,18 @@ void PlayerMicrophoneState::frameStep() {
 }
 
 void PlayerMicrophoneState::forgetDroppedInstances() {
-    std::erase_if(loopBacks_, [&](const auto& entry) { return !manager_.owns(entry.second); });
+    for (auto entry = loopBacks_.begin(); entry != loopBacks_.end();) {
+        if (manager_.owns(entry->second)) {
+            ++entry;
+            continue;
+        }
+        // The instance went with its timeline attached: the timeline's speaker goes too.
+        releaseTimeline(entry->first);
+        entry = loopBacks_.erase(entry);
+    }
     std::erase_if(bindings_, [&](const auto& entry) { return !manager_.owns(entry.first); });
+    std::lock_guard hold(playbackLock_);
+    std::erase_if(transforms_, [&](const auto& entry) { return !manager_.owns(entry.first); });
 }
 
 int32_t PlayerMicrophoneState::microphoneGain() { return player_.settingsManager().getInt(SettingsKeys::gain); }

@@ -2,7 +2,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
+#include "media/capture/MicrophoneInstance.h"
 #include "media/capture/MicrophoneInstanceManager.h"
 #include "media/sound/SoundXform.h"
 #include "player/core/PlayerMicrophones.h"
@@ -20,16 +22,17 @@ class MicrophoneObject;
 
 namespace lumio::media {
 
-class MicrophoneInstance;
 class MicrophoneScriptBinding;
+class TimelineSpeaker;
 
 // A player's microphones for the microphone API: its instance manager over the process's microphones,
-// the player's settings store the microphones read, the device records the API's provider hands out (one per instance: the instance's newest script
-// Microphone, which hears its events, and its sound transform), and the timelines that play an
-// instance back.
+// the player's settings store the microphones read, the device records the API's provider hands out
+// (one per instance: the instance's newest script Microphone, which hears its events), the instances'
+// sound transforms, and the timelines that play an instance back with their speakers.
 class PlayerMicrophoneState final : public PlayerMicrophones,
                                     public lumio::MicrophoneManager,
-                                    private MicrophoneSettingsStore {
+                                    private MicrophoneSettingsStore,
+                                    private MicrophoneLoopBack {
 public:
     PlayerMicrophoneState(CorePlayer& player, PlayerVmCore& vm);
     ~PlayerMicrophoneState() override;
@@ -43,7 +46,8 @@ public:
     // The instance a device record of the provider stands for.
     [[nodiscard]] static MicrophoneInstance& instanceOfDevice(lumio::MicrophoneDevice& device);
     // The playback transform of one of the player's instances.
-    [[nodiscard]] SoundXform& transformOf(MicrophoneInstance& instance);
+    [[nodiscard]] SoundXform transformOf(const MicrophoneInstance& instance) const;
+    void setTransform(const MicrophoneInstance& instance, const SoundXform& transform);
     // Plays the instance back on the movie's timeline (or stops it); a timeline plays one at a time.
     void setLoopBack(MicrophoneInstance& instance, const ScriptPlayer* movie, bool state);
 
@@ -59,6 +63,9 @@ private:
     [[nodiscard]] bool microphoneEchoSuppression() override;
     [[nodiscard]] std::string defaultMicrophone() override;
     [[nodiscard]] MicrophoneScriptBinding& bindingOf(MicrophoneInstance& instance);
+    // ---- MicrophoneLoopBack (capture thread, and player thread for the release) ----------------------
+    void playBack(const void* timeline, const MicrophoneInstance& instance, const StreamMessage& message) override;
+    void releaseTimeline(const void* timeline) override;
     // Drops the records of instances the manager no longer holds.
     void forgetDroppedInstances();
 
@@ -66,6 +73,10 @@ private:
     PlayerVmCore& vm_;
     std::map<MicrophoneInstance*, std::unique_ptr<MicrophoneScriptBinding>> bindings_;
     std::map<const ScriptPlayer*, MicrophoneInstance*> loopBacks_;
+    // Guards the transforms and the speakers, which capture threads read.
+    mutable std::mutex playbackLock_;
+    std::map<const MicrophoneInstance*, SoundXform> transforms_;
+    std::map<const void*, std::unique_ptr<TimelineSpeaker>> speakers_;
     // Last: the instances go before the bindings they call.
     MicrophoneInstanceManager manager_;
 };

@@ -16,6 +16,11 @@ void installSoundOutput(platform::HostAudioOutput* host, platform::AudioSession*
 [[nodiscard]] SoundMix* processSoundMix();
 // The process's mixer when it has been made, else null.
 [[nodiscard]] SoundMix* existingSoundMix();
+// The installed output (both null when none is installed).
+[[nodiscard]] platform::HostAudioOutput* installedSoundHost();
+[[nodiscard]] platform::AudioSession* installedSoundSession();
+// The process's mixer exists and its output is open. Any thread.
+[[nodiscard]] bool processSoundOutputOpen();
 // The application went inactive (the output queues more ahead) or came back.
 void soundApplicationActive(bool active);
 // Stops every sound and closes the output; the next use makes the mixer again.

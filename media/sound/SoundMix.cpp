@@ -261,6 +261,11 @@ void SoundMix::open() {
     if (!channels_.empty() && channels_.front()->player != nullptr) channels_.front()->player->noteSoundActivity(true);
 }
 
+bool SoundMix::isOpen() const {
+    CriticalSectionLock hold(lock_);
+    return isDeviceOpen();
+}
+
 void SoundMix::close() {
     CriticalSectionLock hold(lock_);
     if (!isDeviceOpen()) return;

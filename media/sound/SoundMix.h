@@ -62,6 +62,8 @@ public:
     void stopPlayer(const SoundPlayer* player);
     [[nodiscard]] bool isDefinitionPlaying(const void* definition) const;
     [[nodiscard]] size_t channelCount() const { return channels_.size(); }
+    // The output device is open (the mixer plays, if only silence). Any thread.
+    [[nodiscard]] bool isOpen() const;
 
     // The player's frame step: starts deferred channels whose data arrived, asks generated sounds
     // for data, and reaps.

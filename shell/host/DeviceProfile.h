@@ -40,7 +40,8 @@ struct DeviceProfile {
     // user cancels.
     std::string cameraRollPicture;
     // LUMIO_DEVICE_MICROPHONE: what the one microphone hears: a PCM WAV file's sound, converted to the
-    // capture's rate and then silence, or a sine tone "tone:HZ[:AMPLITUDE]"; empty: silence.
+    // capture's rate and then silence, a sine tone "tone:HZ[:AMPLITUDE]", or SDL's capture device "sdl"
+    // or "sdl:NAME"; empty: silence (SDL's capture in a window someone sees).
     std::string microphone;
     std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
 

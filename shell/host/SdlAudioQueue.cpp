@@ -1,5 +1,7 @@
 #include "shell/host/SdlAudioQueue.h"
 
+#include "shell/host/SdlAudioSubsystem.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -11,12 +13,12 @@ namespace host {
 
 namespace {
 
-// SDL starts and ends its subsystems by count, but not safely from several threads at once: every hold
-// this layer takes goes through one lock.
 std::mutex& audioSubsystemMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+}  // namespace
 
 bool holdAudioSubsystem() {
     std::lock_guard lock(audioSubsystemMutex());
@@ -27,8 +29,6 @@ void releaseAudioSubsystem() {
     std::lock_guard lock(audioSubsystemMutex());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
-
-}  // namespace
 
 // Each buffer starts after the buffers waiting and the device period SDL is playing.
 SdlAudioQueue::SdlAudioQueue(const platform::AudioStreamFormat& format, RefillCallback refill,

@@ -2,12 +2,21 @@
 // captures for each setting (a tone equal to the one drawn sample by sample, a sox WAV file, silence),
 // the lookup by index and default (reuse, the default setting and its fallback, detached instances
 // replaced), the capture thread running exactly while some instance has a consumer or a sample
-// listener, and the samples and activity an instance reports at its frame.
+// listener, and the samples and activity an instance reports at its frame. "sdl" settings through SDL's
+// disk driver. Played back on timelines, each attached timeline gets every encoded block until it is detached (then
+// its speaker is released), and a detached instance ends the audio of its timelines with an empty
+// message and takes nothing more; the speaker registry's idle answer, the capture mode switch stopping
+// and restarting every speaker (once per change), and the echo suppression's question whether any
+// output plays.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,7 +26,9 @@
 #include "media/capture/PlatformMicrophoneManager.h"
 #include "media/microphone/EnhancedMicrophoneManager.h"
 #include "media/microphone/MicrophoneCore.h"
+#include "media/microphone/SpeakerManager.h"
 #include "platform/os/ClockSource.h"
+#include "shell/host/SdlMicrophone.h"
 #include "shell/host/SyntheticMicrophone.h"
 #include "tests/media/MediaFixtures.h"
 
@@ -139,6 +150,47 @@ TEST(HostMicrophone, BlocksOnTheEngineClockForEverySetting) {
         const int32_t peak = *std::max_element(block.begin(), block.end());
         EXPECT_EQ(peak > 8000, c.heard) << c.setting << " peaks at " << peak;
     }
+}
+
+// "sdl" captures through SDL's capture device, here SDL's disk driver reading sox's tone in real time,
+// as does a microphone without a setting once a window someone sees asks for SDL's; "sdl:NAME" names
+// a device SDL may not have.
+TEST(HostMicrophone, SdlSettingsCaptureThroughSdl) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -n -r 8000 -c 1 -e signed -b 16 -t raw tone.raw synth 1 sine 440 gain -3 2>/dev/null"));
+    const std::vector<int16_t> tone = folder.samples("tone.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", (folder.path() / "tone.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "4", 1);
+    host::SyntheticMicrophone synthetic;
+    struct Case {
+        std::string setting;
+        bool sdlByDefault;
+        bool opens;
+    };
+    const Case cases[] = {{"sdl", false, true}, {"", true, true}, {"sdl:no such microphone", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        host::setSdlMicrophoneByDefault(c.sdlByDefault);
+        HostMicrophone device(synthetic, c.setting);
+        ASSERT_EQ(device.open(512, 8000), c.opens);
+        if (!c.opens) continue;
+        EXPECT_FALSE(synthetic.isOpen());
+        std::vector<int16_t> heard;
+        std::vector<int16_t> block(256);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (heard.size() < 2048 && std::chrono::steady_clock::now() < deadline) {
+            bool gotData = false;
+            ASSERT_TRUE(device.read(block.data(), gotData));
+            if (gotData) heard.insert(heard.end(), block.begin(), block.end());
+        }
+        ASSERT_EQ(heard.size(), 2048u);
+        EXPECT_TRUE(std::equal(heard.begin(), heard.end(), tone.begin()));
+    }
+    host::setSdlMicrophoneByDefault(false);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILEIN");
+    unsetenv("SDL_DISKAUDIODELAY");
 }
 
 TEST(MicrophoneInstances, LookupByIndexAndDefault) {
@@ -308,6 +360,104 @@ TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     taker.updateCapture(false);
     EXPECT_TRUE(endsByItself(taker));
     taker.removeClient(second);
+}
+
+// The payload sizes each timeline was fed, and the timelines released.
+class RecordingLoopBack final : public MicrophoneLoopBack {
+public:
+    void playBack(const void* timeline, const MicrophoneInstance& /*instance*/, const StreamMessage& message) override {
+        std::lock_guard hold(lock);
+        fed[timeline].push_back(message.payload.size());
+        if (!message.payload.empty()) headers.push_back(message.payload[0]);
+    }
+    void releaseTimeline(const void* timeline) override {
+        std::lock_guard hold(lock);
+        released.push_back(timeline);
+    }
+    std::mutex lock;
+    std::map<const void*, std::vector<size_t>> fed;
+    std::vector<uint8_t> headers;
+    std::vector<const void*> released;
+};
+
+TEST(MicrophoneLoopBack, AttachedTimelinesGetEveryBlockUntilDetached) {
+    MicInstanceClock clock;
+    PlatformMicrophoneManager microphones(micProfile("tone:440:8192"));
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
+    MicrophoneInstance* instance = manager.getMicrophone(-1);
+    instance->core().setSilenceLevel(0, -1);
+    RecordingLoopBack loopBack;
+    instance->setLoopBack(&loopBack);
+    const int timelineA = 0;
+    const int timelineB = 0;
+    instance->attachClip(&timelineA);
+    instance->attachClip(&timelineB);
+    // Three frames of 32 ms: three blocks of 256 samples at 8 kHz, each 65 bytes of Nellymoser.
+    for (int frame = 0; frame < 3; ++frame) {
+        clock.advanceMs(32);
+        manager.frameStep();
+    }
+    instance->detachClip(&timelineA);
+    for (int frame = 0; frame < 2; ++frame) {
+        clock.advanceMs(32);
+        manager.frameStep();
+    }
+    manager.detachAll();
+    clock.advanceMs(64);
+    manager.frameStep();
+
+    std::lock_guard hold(loopBack.lock);
+    EXPECT_EQ(loopBack.fed[&timelineA], (std::vector<size_t>{65, 65, 65}));
+    // B heard the two blocks after A went, then the empty message that ends the audio, and nothing
+    // once its instance was detached.
+    EXPECT_EQ(loopBack.fed[&timelineB], (std::vector<size_t>{65, 65, 65, 65, 65, 0}));
+    EXPECT_EQ(loopBack.headers, std::vector<uint8_t>(8, 0x52));
+    EXPECT_EQ(loopBack.released, (std::vector<const void*>{&timelineA}));
+}
+
+class FakeSpeaker final : public RegisteredSpeaker {
+public:
+    explicit FakeSpeaker(bool idle) : idle_(idle) { speakerManager().addSpeaker(*this); }
+    ~FakeSpeaker() { speakerManager().removeSpeaker(*this); }
+    [[nodiscard]] bool idle() const override { return idle_; }
+    void stopOutput() override { calls += "stop "; }
+    void restartOutput() override { calls += "restart "; }
+    bool idle_;
+    std::string calls;
+};
+
+bool mixerOpen = false;
+bool fakeMixerOpen() { return mixerOpen; }
+
+TEST(SpeakerRegistry, IdleSpeakersTheModeSwitchAndTheEchoQuestion) {
+    PlatformMicrophoneManager microphones(micProfile("tone:440:8192"));
+    // No speaker and no mixer check: nothing plays.
+    EXPECT_TRUE(speakerManager().allIdle());
+    EXPECT_FALSE(microphones.outputPlaying());
+    microphones.setMixerOpenCheck(&fakeMixerOpen);
+    {
+        FakeSpeaker quiet(true);
+        EXPECT_TRUE(speakerManager().allIdle());
+        EXPECT_FALSE(microphones.outputPlaying());
+        mixerOpen = true;
+        EXPECT_TRUE(microphones.outputPlaying());
+        mixerOpen = false;
+        {
+            FakeSpeaker playing(false);
+            EXPECT_FALSE(speakerManager().allIdle());
+            EXPECT_TRUE(microphones.outputPlaying());
+
+            // A change of mode stops then restarts every speaker; asking again for the same mode does nothing.
+            microphones.setEnhancedMode(true);
+            microphones.setEnhancedMode(true);
+            microphones.setEnhancedMode(false);
+            EXPECT_EQ(quiet.calls, "stop restart stop restart ");
+            EXPECT_EQ(playing.calls, "stop restart stop restart ");
+        }
+        EXPECT_TRUE(speakerManager().allIdle());
+    }
+    microphones.setMixerOpenCheck(nullptr);
 }
 
 }  // namespace

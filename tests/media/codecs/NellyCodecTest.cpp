@@ -1,7 +1,7 @@
-// The Nellymoser codec: a sox tone through our encoder and decoder and through ffmpeg's, both ways
-// (ffmpeg's blocks decoded by us against its own decode, our blocks in an FLV file decoded by
-// ffmpeg against ours), each above a stated signal-to-error ratio; silence, the allocation's limits
-// and the error codes.
+// The Nellymoser codec: a sox tone and espeak-ng's speech through our encoder and decoder and through
+// ffmpeg's, both ways (ffmpeg's blocks decoded by us against its own decode, our blocks in an FLV file
+// decoded by ffmpeg against ours), each above a stated signal-to-error ratio; silence, the allocation's
+// limits and the error codes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,33 +82,54 @@ double snrAt(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_
     return testing::signalToError(x, y);
 }
 
-TEST(NellyCodec, ToneThroughOursAndFfmpegs) {
-    ScratchFolder folder;
-    ASSERT_TRUE(
-        folder.run("sox -V1 -n -r 8000 -b 16 -c 1 tone.wav synth 2 sine 440 sine 1250 remix 1,2 vol 0.5 && "
-                   "sox -V1 tone.wav -t raw -e signed -b 16 -L tone.raw && "
-                   "ffmpeg -loglevel error -i tone.wav -c:a nellymoser -f flv ff.flv && "
-                   "ffmpeg -loglevel error -i ff.flv -map 0:a -c copy -f data ff.blocks && "
-                   "ffmpeg -loglevel error -i ff.flv -f s16le ff.raw"));
-    const std::vector<int16_t> tone = folder.samples("tone.raw");
-    // ffmpeg's blocks: our decode against ffmpeg's, sample for sample but for the noise-filled bands.
-    const std::vector<uint8_t> ffBlocks = folder.bytes("ff.blocks");
-    ASSERT_GE(ffBlocks.size(), 50u * kNellyBytesPerBlock);
-    const std::vector<int16_t> oursOfFf = decodeBlocks(ffBlocks);
-    const double ffAgainstOurs = snrAt(oursOfFf, folder.samples("ff.raw"), 0, 256);
-    EXPECT_GE(ffAgainstOurs, 20.0);
-    // Our blocks: ffmpeg's decode against ours, and ours against the tone, 128 samples late.
-    const std::vector<uint8_t> ours = encodeSamples(tone);
-    folder.write("ours.flv", nellyFlv(ours));
-    ASSERT_TRUE(folder.run("ffmpeg -loglevel error -i ours.flv -f s16le ours_ff.raw"));
-    const std::vector<int16_t> oursDecoded = decodeBlocks(ours);
-    EXPECT_GE(snrAt(folder.samples("ours_ff.raw"), oursDecoded, 0, 256), 20.0);
-    // The codec's own loss: our round trip, 128 samples late, as good as ffmpeg's round trip of the
-    // tone at its best alignment, within 0.5 dB.
-    double ffRoundTrip = 0;
-    const std::vector<int16_t> ffDecoded = folder.samples("ff.raw");
-    for (size_t lag = 0; lag < 400; ++lag) ffRoundTrip = std::max(ffRoundTrip, snrAt(ffDecoded, tone, lag, 256));
-    EXPECT_GE(snrAt(oursDecoded, tone, 128, 256), ffRoundTrip - 0.5);
+struct NellySignal {
+    const char* name;
+    // Makes signal.wav, 8 kHz 16-bit mono.
+    const char* make;
+    // The least ratios: ffmpeg's decode of its blocks to ours, and ffmpeg's decode of our blocks to ours.
+    double ffmpegsBlocks;
+    double ourBlocks;
+};
+
+TEST(NellyCodec, SignalsThroughOursAndFfmpegs) {
+    const NellySignal signals[] = {
+        {"sox tone", "sox -V1 -n -r 8000 -b 16 -c 1 signal.wav synth 2 sine 440 sine 1250 remix 1,2 vol 0.5", 20.0,
+         20.0},
+        {"espeak-ng speech",
+         "espeak-ng -w speech.wav 'the quick brown fox jumps over the lazy dog' && "
+         "sox -V1 speech.wav -r 8000 -b 16 -c 1 signal.wav",
+         25.0, 25.0},
+    };
+    for (const NellySignal& signal : signals) {
+        SCOPED_TRACE(signal.name);
+        ScratchFolder folder;
+        ASSERT_TRUE(folder.run(std::string(signal.make) +
+                               " && sox -V1 signal.wav -t raw -e signed -b 16 -L signal.raw && "
+                               "ffmpeg -loglevel error -i signal.wav -c:a nellymoser -f flv ff.flv && "
+                               "ffmpeg -loglevel error -i ff.flv -map 0:a -c copy -f data ff.blocks && "
+                               "ffmpeg -loglevel error -i ff.flv -f s16le ff.raw"));
+        const std::vector<int16_t> tone = folder.samples("signal.raw");
+        // ffmpeg's blocks: our decode against ffmpeg's, sample for sample but for the noise-filled bands.
+        const std::vector<uint8_t> ffBlocks = folder.bytes("ff.blocks");
+        ASSERT_GE(ffBlocks.size(), 50u * kNellyBytesPerBlock);
+        const std::vector<int16_t> oursOfFf = decodeBlocks(ffBlocks);
+        const double ffAgainstOurs = snrAt(oursOfFf, folder.samples("ff.raw"), 0, 256);
+        EXPECT_GE(ffAgainstOurs, signal.ffmpegsBlocks);
+        // Our blocks: ffmpeg's decode against ours, and ours against the signal, 128 samples late.
+        const std::vector<uint8_t> ours = encodeSamples(tone);
+        folder.write("ours.flv", nellyFlv(ours));
+        ASSERT_TRUE(folder.run("ffmpeg -loglevel error -i ours.flv -f s16le ours_ff.raw"));
+        const std::vector<int16_t> oursDecoded = decodeBlocks(ours);
+        const double ffOfOurs = snrAt(folder.samples("ours_ff.raw"), oursDecoded, 0, 256);
+        EXPECT_GE(ffOfOurs, signal.ourBlocks);
+        // The codec's own loss: our round trip, 128 samples late, as good as ffmpeg's round trip of the
+        // signal at its best alignment, within 0.5 dB.
+        double ffRoundTrip = 0;
+        const std::vector<int16_t> ffDecoded = folder.samples("ff.raw");
+        for (size_t lag = 0; lag < 400; ++lag) ffRoundTrip = std::max(ffRoundTrip, snrAt(ffDecoded, tone, lag, 256));
+        const double ourRoundTrip = snrAt(oursDecoded, tone, 128, 256);
+        EXPECT_GE(ourRoundTrip, ffRoundTrip - 0.5);
+    }
 }
 
 TEST(NellyCodec, SilenceAndTheAllocationsLimits) {

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""Plays microphone_loopback's movie with --wav and checks the microphone's tone in what it wrote.
+
+Usage: check_loopback_wav.py PLAYER [PLAYER_ARGS...] MOVIE
+
+The synthetic microphone captures a 440 Hz tone of amplitude 8192 at 8 kHz; the movie plays it back
+on its timeline (Nellymoser blocks through the timeline's speaker, brought to 44.1 kHz), then at half
+volume, then with echo suppression on (which halves the capture while the speaker plays), then
+stops. In windows of 50 ms the sound must be the same in both channels; where it sounds, numpy's
+least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the codec's
+noise), and the level must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in
+that order; the last 750 ms, after the playback stopped, must be silent.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import wave
+
+import numpy as np
+
+RATE = 44100
+WINDOW = 2205
+TONE_HZ = 440
+TONE_RMS = 8192 / np.sqrt(2)
+MIN_SNR_DB = 20
+LEVEL_DB = 1
+MIN_WINDOWS = 8
+# The movie stops the playback at 4 s of its 5; what was queued plays out within 250 ms.
+SILENT_TAIL = RATE * 3 // 4
+
+
+def read_wav(path):
+    with wave.open(path) as w:
+        assert w.getframerate() == RATE and w.getnchannels() == 2, 'unexpected WAV format'
+        return np.frombuffer(w.readframes(w.getnframes()), dtype='<i2').astype(np.float64).reshape(-1, 2)
+
+
+def fit_snr_db(window):
+    t = np.arange(len(window)) / RATE
+    basis = np.stack([np.sin(2 * np.pi * TONE_HZ * t), np.cos(2 * np.pi * TONE_HZ * t), np.ones_like(t)], axis=1)
+    coefficients, *_ = np.linalg.lstsq(basis, window, rcond=None)
+    fitted = basis @ coefficients
+    rest = window - fitted
+    return 10 * np.log10(np.sum(fitted ** 2) / max(np.sum(rest ** 2), 1e-9))
+
+
+def main():
+    *player, movie = sys.argv[1:]
+    env = dict(os.environ, LUMIO_DEVICE_MICROPHONE='tone:440:8192')
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, 'loopback.wav')
+        subprocess.run(player + ['--frames', '120', '--wav', out, movie], check=True, env=env,
+                       stdout=subprocess.DEVNULL)
+        sound = read_wav(out)
+    failures = []
+    if not np.array_equal(sound[:, 0], sound[:, 1]):
+        failures.append('the channels differ')
+    if np.any(sound[-SILENT_TAIL:] != 0):
+        failures.append('sound after the playback stopped')
+    levels = []
+    changes = 0
+    for start in range(0, len(sound) - WINDOW + 1, WINDOW):
+        window = sound[start:start + WINDOW, 0]
+        # Only windows that sound at one level throughout, judged by their tenths: not the starts and
+        # ends of the sound, nor the change of volume.
+        parts = [np.sqrt(np.mean(part ** 2)) for part in np.array_split(window, 10)]
+        if min(parts) < TONE_RMS / 8:
+            continue
+        if 20 * np.log10(max(parts) / min(parts)) > 2 * LEVEL_DB:
+            changes += 1
+            continue
+        level = np.sqrt(np.mean(window ** 2))
+        snr = fit_snr_db(window)
+        if snr < MIN_SNR_DB:
+            failures.append('window at %d: %.1f dB over the fitted tone' % (start, snr))
+        levels.append((start, 20 * np.log10(level / TONE_RMS)))
+    stages = [[start for start, db in levels if abs(db + 20 * np.log10(divisor)) <= LEVEL_DB] for divisor in (1, 2, 4)]
+    odd = [(start, round(db, 2)) for start, db in levels if not any(start in stage for stage in stages)]
+    if odd:
+        failures.append('windows at no expected level: %s' % odd)
+    if changes > 2:
+        failures.append('%d windows change level' % changes)
+    if min(len(stage) for stage in stages) < MIN_WINDOWS:
+        failures.append('too few windows at some level')
+    elif any(max(earlier) > min(later) for earlier, later in zip(stages, stages[1:])):
+        failures.append('the levels are out of order')
+    for failure in failures:
+        print(failure)
+    print('full, half and quarter level windows: %s' % [len(stage) for stage in stages])
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
