@@ -97,15 +97,42 @@ private:
     [[nodiscard]] BoxStep readChapters(MediaDataRangeView& view, Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readDownloadRates(MediaDataRangeView& view, Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readUuid(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader);
+    // Movie fragments (Mp4Fragments.cpp).
+    [[nodiscard]] BoxStep readTrackExtends(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readTrackFragmentHeader(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readFragmentDecodeTime(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readTrackRun(MediaDataRangeView& view, Mp4BoxReader& reader);
+    // Readies a track's tables for the runs of its first fragment; false when they disagree.
+    [[nodiscard]] bool beginFragments(Mp4Track& track);
+    // At the file's end: the tables the fragments filled make their tracks playable, and the
+    // movie is indexed as a movie box's tables are.
+    void finishFragments();
 
     // The iterator's steps (Mp4SampleIterator.cpp).
     [[nodiscard]] int32_t earliestTrack() const;
     [[nodiscard]] bool endOfSequence(Mp4SampleRecord& record);
     [[nodiscard]] uint32_t cappedSize(uint32_t size) const;
 
+    // Where the reading of the current movie fragment stands.
+    struct FragmentCursor {
+        int64_t fragmentStart = 0;
+        // The end of the previous track fragment's data, where one without a base starts.
+        int64_t previousDataEnd = 0;
+        // The track of the track fragment being read; null for one of no known track.
+        Mp4Track* track = nullptr;
+        Mp4FragmentDefaults defaults;
+        // Where the track fragment's next run without an offset of its own starts.
+        int64_t dataEnd = 0;
+        int64_t baseOffset = 0;
+    };
+
     Mp4Movie movie_;
     // The sample entry being read, for the configuration boxes nested in it.
     Mp4SampleEntry* currentEntry_ = nullptr;
+    // The movie box of a fragmented file was read: moof boxes add samples.
+    bool readingFragments_ = false;
+    FragmentCursor fragment_;
+    int64_t fileLength_ = 0;
 };
 
 // A decode time in the track's timescale as whole milliseconds, to the nearest.
