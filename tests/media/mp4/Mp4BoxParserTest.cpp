@@ -14,8 +14,6 @@ namespace {
 
 using namespace testing;
 
-const Bytes kFileType = box("ftyp", cat({Bytes{'i', 's', 'o', 'm'}, be(512, 4)}));
-
 TEST(Mp4BoxParser, BoxLoopEdges) {
     const Bytes movie = movieOf({SyntheticTrack{}});
     // A first box of size 0 runs to the end: nothing after it is read.
