@@ -48,6 +48,18 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
                          int64_t levelEnd) {
     if (movie_.stopped) return false;
     const bool topLevel = levelEnd < 0;
+    // Each level is a call deeper: boxes nested past any real file's depth would use up the stack.
+    if (topLevel) {
+        depth_ = 0;
+    } else if (depth_ >= kMaxNestingDepth) {
+        movie_.stopped = true;
+        return false;
+    }
+    ++depth_;
+    struct LevelExit {
+        uint32_t& depth;
+        ~LevelExit() { --depth; }
+    } levelExit{depth_};
     if (topLevel) {
         reset();
         if (!source.seek(0, MediaDataSource::SeekMode::kAbsolute) || !source.length(levelEnd)) return false;

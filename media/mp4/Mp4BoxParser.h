@@ -133,6 +133,9 @@ private:
     bool readingFragments_ = false;
     FragmentCursor fragment_;
     int64_t fileLength_ = 0;
+    // Levels of boxes being read; a real file nests about ten deep.
+    static constexpr uint32_t kMaxNestingDepth = 64;
+    uint32_t depth_ = 0;
 };
 
 // A decode time in the track's timescale as whole milliseconds, to the nearest.

@@ -234,8 +234,10 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTrackRun(MediaDataRangeView& view, Mp4Bo
 }
 
 void Mp4BoxParser::finishFragments() {
+    bool anySamples = false;
     for (uint32_t index = 0; index < movie_.trackCount; ++index) {
         Mp4Track& track = movie_.tracks[index];
+        anySamples = anySamples || !track.chunkOffsets.empty();
         if (!track.fragmentsBegun || track.chunkOffsets.empty()) continue;
         track.chunkMap.push_back({0xFFFFFFFF, 0, 0});
         track.tables |= uint32_t(Mp4Table::kTimeToSample) | uint32_t(Mp4Table::kSampleToChunk) |
@@ -248,6 +250,11 @@ void Mp4BoxParser::finishFragments() {
         for (const Mp4TimeToSample& entry : track.timeToSample) duration += uint64_t{entry.count} * entry.delta;
         track.duration = std::max(track.duration, duration);
         if (track.timescale != 0 && track.duration != 0) track.tables |= uint32_t(Mp4Table::kMediaHeader);
+    }
+    // The whole file read, and no track has a sample: it cannot be played.
+    if (!anySamples) {
+        movie_.stopped = true;
+        return;
     }
     indexSyncPoints();
     movie_.moovComplete = movie_.messageCount <= kMp4MaxMessageCount;

@@ -159,11 +159,15 @@ TEST(Mp4Fragments, RunsBecomeSamplesInPlayOrder) {
     EXPECT_EQ(movie.tracks[0].syncPoints[1].time, 450);
 }
 
-TEST(Mp4Fragments, FragmentsNotHereYetAreWaitedFor) {
+TEST(Mp4Fragments, FragmentsNotHereYetAreWaitedForNeverComingOnesCondemn) {
     const Layout layout = twoFragments();
     const ParsedMp4 early = parseMp4(layout.file, -1, layout.secondFragment + 20);
     EXPECT_FALSE(early.complete);
     EXPECT_FALSE(early.parser->movie().stopped);
+    // A fragmented file whose fragments never came, read to its end, cannot be played.
+    const ParsedMp4 noFragments = parseMp4(cat({kFileType, fragmentedMovie(), box("mdat", Bytes(16, 0))}));
+    EXPECT_FALSE(noFragments.complete);
+    EXPECT_TRUE(noFragments.parser->movie().stopped);
     // Without fragments the movie box's empty tables condemn the file, as before.
     const ParsedMp4 unfragmented = parseMp4(cat({kFileType, box("moov", cat({fullBox("mvhd", 0, Bytes(96, 0)),
                                                                             fragmentedTrack(SyntheticTrack{}, 1)}))}));
