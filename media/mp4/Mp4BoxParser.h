@@ -18,8 +18,11 @@ class Mp4BoxReader;
 // A top-level parse (levelEnd -1) starts again from an empty model each time, so it can be repeated
 // as more of a progressive file arrives. Its result is whether the movie box was read whole: false
 // with stopped clear asks for another try with more data, false with stopped set means the file
-// cannot be played (and every later call answers false at once). Counts are held against the bytes
-// of their box before anything is allocated for them, so no file makes a table larger than itself.
+// cannot be played (and every later call answers false at once). A fragmented file's movie box is
+// followed by movie fragments whose runs of samples join its tracks' tables: its parse succeeds
+// once the file is read to its end. Counts are held against the bytes of their box (a fragment's
+// samples also against the file's length) before anything is allocated for them, so no file makes
+// a table larger than itself.
 // The parser is large (its tags and tracks are fixed arrays): keep it on the heap.
 class Mp4BoxParser {
 public:
