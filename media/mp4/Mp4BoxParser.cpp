@@ -24,6 +24,8 @@ void Mp4BoxParser::reset() {
     movie_.audioTrack = 0;
     movie_.stopped = false;
     movie_.moovComplete = false;
+    movie_.fragmented = false;
+    movie_.fragmentSamples = 0;
     movie_.audioCodecId = Mp4AudioCodec::kNone;
     movie_.hasAvc = movie_.hasVideo = movie_.hasData = movie_.hasText = movie_.hasImage = false;
     movie_.tagCount = 0;
@@ -33,6 +35,9 @@ void Mp4BoxParser::reset() {
     movie_.moovPosition = 0;
     movie_.lengthLimit = 0;
     currentEntry_ = nullptr;
+    readingFragments_ = false;
+    fragment_ = FragmentCursor{};
+    fileLength_ = 0;
 }
 
 Mp4Track* Mp4BoxParser::currentTrack() {
@@ -43,13 +48,31 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
                          int64_t levelEnd) {
     if (movie_.stopped) return false;
     const bool topLevel = levelEnd < 0;
+    // Each level is a call deeper: boxes nested past any real file's depth would use up the stack.
+    if (topLevel) {
+        depth_ = 0;
+    } else if (depth_ >= kMaxNestingDepth) {
+        movie_.stopped = true;
+        return false;
+    }
+    ++depth_;
+    struct LevelExit {
+        uint32_t& depth;
+        ~LevelExit() { --depth; }
+    } levelExit{depth_};
     if (topLevel) {
         reset();
         if (!source.seek(0, MediaDataSource::SeekMode::kAbsolute) || !source.length(levelEnd)) return false;
+        fileLength_ = levelEnd;
     }
     movie_.lengthLimit = lengthLimit;
-    // What a level that ends normally answers: the whole parse whether the movie box was read.
-    const auto levelResult = [&] { return topLevel ? movie_.moovComplete : true; };
+    // What a level that ends normally answers: the whole parse whether the movie box was read (for
+    // a fragmented file, with the fragments that followed it).
+    const auto levelResult = [&] {
+        if (!topLevel) return true;
+        if (readingFragments_ && !movie_.moovComplete) finishFragments();
+        return movie_.moovComplete;
+    };
     Mp4BoxReader reader(source, abort);
     for (;;) {
         if (reader.aborted()) return false;
@@ -70,7 +93,7 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
         // Size 0: the box runs to the level's end.
         if (header.size == 0) {
             const bool moved = source.seek(levelEnd, MediaDataSource::SeekMode::kAbsolute);
-            return topLevel ? moved && movie_.moovComplete : moved;
+            return moved && levelResult();
         }
         const auto size = static_cast<int64_t>(header.size);
         const Box box{header.type, position, position + size, size - header.length};
@@ -141,6 +164,27 @@ Mp4BoxParser::BoxStep Mp4BoxParser::handleBox(const Box& box, MediaDataRangeView
             if (currentEntry_ == nullptr) return BoxStep::kNext;
             return readAacConfiguration(reader);
         case fourcc("uuid"): return readUuid(box, view, reader);
+        case fourcc("mvex"):
+            movie_.fragmented = true;
+            return parseNested(view, abort, box);
+        case fourcc("trex"): return readTrackExtends(reader);
+        case fourcc("moof"):
+            if (!readingFragments_) return BoxStep::kNext;
+            fragment_ = FragmentCursor{};
+            fragment_.fragmentStart = box.start;
+            fragment_.previousDataEnd = box.start;
+            return parseNested(view, abort, box);
+        case fourcc("traf"): {
+            if (!readingFragments_) return BoxStep::kNext;
+            fragment_.track = nullptr;
+            const BoxStep step = parseNested(view, abort, box);
+            // A later track fragment without a base of its own follows on from this one's data.
+            if (fragment_.track != nullptr) fragment_.previousDataEnd = fragment_.dataEnd;
+            return step;
+        }
+        case fourcc("tfhd"): return readTrackFragmentHeader(reader);
+        case fourcc("tfdt"): return readFragmentDecodeTime(reader);
+        case fourcc("trun"): return readTrackRun(view, reader);
         default: return BoxStep::kNext;
     }
 }
@@ -155,6 +199,13 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readMovie(const Box& box, MediaDataRangeView
         return BoxStep::kDrop;
     }
     if (!parse(view, abort, movie_.lengthLimit, box.end)) return BoxStep::kDrop;
+    if (movie_.fragmented) {
+        // The fragments that follow fill the tables; the movie is complete at the file's end.
+        readingFragments_ = true;
+        return BoxStep::kNext;
+    }
+    for (uint32_t index = 0; index < movie_.trackCount; ++index)
+        if (movie_.tracks[index].emptyTable) return BoxStep::kFail;
     indexSyncPoints();
     if (movie_.messageCount > kMp4MaxMessageCount) return BoxStep::kDrop;
     movie_.moovComplete = true;
@@ -181,8 +232,11 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTrackHeader(Mp4BoxReader& reader) {
     Mp4Track* track = currentTrack();
     if (track == nullptr) return BoxStep::kFail;
     const uint32_t version = reader.u8();
-    // Flags, times, track id and duration; then layer, group, volume and reserved words.
-    if (version > 1 || !reader.skip(3 + (version == 0 ? 20 : 32) + 16)) return BoxStep::kNext;
+    // Flags and times, the track id; then a reserved word, the duration, layer, group, volume and
+    // reserved words.
+    if (version > 1 || !reader.skip(3 + (version == 0 ? 8 : 16))) return BoxStep::kNext;
+    track->trackId = reader.u32();
+    if (!reader.skip((version == 0 ? 8 : 12) + 16)) return BoxStep::kNext;
     for (int32_t& word : track->matrix) word = static_cast<int32_t>(reader.u32());
     return BoxStep::kNext;
 }

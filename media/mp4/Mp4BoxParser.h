@@ -18,8 +18,11 @@ class Mp4BoxReader;
 // A top-level parse (levelEnd -1) starts again from an empty model each time, so it can be repeated
 // as more of a progressive file arrives. Its result is whether the movie box was read whole: false
 // with stopped clear asks for another try with more data, false with stopped set means the file
-// cannot be played (and every later call answers false at once). Counts are held against the bytes
-// of their box before anything is allocated for them, so no file makes a table larger than itself.
+// cannot be played (and every later call answers false at once). A fragmented file's movie box is
+// followed by movie fragments whose runs of samples join its tracks' tables: its parse succeeds
+// once the file is read to its end. Counts are held against the bytes of their box (a fragment's
+// samples also against the file's length) before anything is allocated for them, so no file makes
+// a table larger than itself.
 // The parser is large (its tags and tracks are fixed arrays): keep it on the heap.
 class Mp4BoxParser {
 public:
@@ -97,15 +100,45 @@ private:
     [[nodiscard]] BoxStep readChapters(MediaDataRangeView& view, Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readDownloadRates(MediaDataRangeView& view, Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readUuid(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader);
+    // Movie fragments (Mp4Fragments.cpp).
+    [[nodiscard]] BoxStep readTrackExtends(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readTrackFragmentHeader(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readFragmentDecodeTime(Mp4BoxReader& reader);
+    [[nodiscard]] BoxStep readTrackRun(MediaDataRangeView& view, Mp4BoxReader& reader);
+    // Readies a track's tables for the runs of its first fragment; false when they disagree.
+    [[nodiscard]] bool beginFragments(Mp4Track& track);
+    // At the file's end: the tables the fragments filled make their tracks playable, and the
+    // movie is indexed as a movie box's tables are.
+    void finishFragments();
 
     // The iterator's steps (Mp4SampleIterator.cpp).
     [[nodiscard]] int32_t earliestTrack() const;
     [[nodiscard]] bool endOfSequence(Mp4SampleRecord& record);
     [[nodiscard]] uint32_t cappedSize(uint32_t size) const;
 
+    // Where the reading of the current movie fragment stands.
+    struct FragmentCursor {
+        int64_t fragmentStart = 0;
+        // The end of the previous track fragment's data, where one without a base starts.
+        int64_t previousDataEnd = 0;
+        // The track of the track fragment being read; null for one of no known track.
+        Mp4Track* track = nullptr;
+        Mp4FragmentDefaults defaults;
+        // Where the track fragment's next run without an offset of its own starts.
+        int64_t dataEnd = 0;
+        int64_t baseOffset = 0;
+    };
+
     Mp4Movie movie_;
     // The sample entry being read, for the configuration boxes nested in it.
     Mp4SampleEntry* currentEntry_ = nullptr;
+    // The movie box of a fragmented file was read: moof boxes add samples.
+    bool readingFragments_ = false;
+    FragmentCursor fragment_;
+    int64_t fileLength_ = 0;
+    // Levels of boxes being read; a real file nests about ten deep.
+    static constexpr uint32_t kMaxNestingDepth = 64;
+    uint32_t depth_ = 0;
 };
 
 // A decode time in the track's timescale as whole milliseconds, to the nearest.

@@ -26,9 +26,18 @@ void putTrackSizesAndCodecs(MediaScriptDataWriter& writer, const Mp4Track& track
     }
 }
 
+// The duration most samples have: the first sample's may carry the track's start offset (as in
+// the first run of a fragmented file), which says nothing of the frame rate.
+uint32_t commonSampleDelta(const Mp4Track& track) {
+    const Mp4TimeToSample* common = &track.timeToSample.front();
+    for (const Mp4TimeToSample& entry : track.timeToSample)
+        if (entry.count > common->count) common = &entry;
+    return common->delta;
+}
+
 void putTrackRates(MediaScriptDataWriter& writer, const Mp4Track& track) {
     if (track.isVideo) {
-        const uint32_t delta = track.timeToSample.front().delta;
+        const uint32_t delta = commonSampleDelta(track);
         if (delta != 0) writer.putNumber("videoframerate", double(track.timescale) / delta);
         if (!track.syncPoints.empty()) {
             writer.putKey("seekpoints");

@@ -156,6 +156,14 @@ enum class Mp4Table : uint32_t {
 };
 inline constexpr uint32_t kMp4RequiredTables = 0x3F;
 
+// What a track's fragment runs take for the fields they leave out (its trex box).
+struct Mp4FragmentDefaults {
+    uint32_t descriptionIndex = 0;
+    uint32_t duration = 0;
+    uint32_t size = 0;
+    uint32_t flags = 0;
+};
+
 struct Mp4Track {
     bool isVideo = false;
     bool isAudio = false;
@@ -185,6 +193,15 @@ struct Mp4Track {
     int32_t displayWidth = 0;
     int32_t displayHeight = 0;
     std::string sphericalInfo;
+    // Movie fragments: the id they name the track by, its defaults, and how far they filled its
+    // tables (samples so far, and the decode time where the next fragment's samples follow on).
+    uint32_t trackId = 0;
+    Mp4FragmentDefaults fragmentDefaults;
+    // A required table of the movie box listed nothing: only fragments can give the track samples.
+    bool emptyTable = false;
+    bool fragmentsBegun = false;
+    uint32_t tableSamples = 0;
+    int64_t fragmentEnd = 0;
 
     [[nodiscard]] bool complete() const { return (tables & kMp4RequiredTables) == kMp4RequiredTables; }
     [[nodiscard]] bool playable() const { return complete() && enabled; }
@@ -213,6 +230,10 @@ struct Mp4Movie {
     // The parse must not run again: the file cannot be played, or its movie box comes too late.
     bool stopped = false;
     bool moovComplete = false;
+    // The movie box announced fragments (mvex): its tracks' samples come in the moof boxes after it.
+    bool fragmented = false;
+    // Samples the fragments added, over all tracks.
+    uint64_t fragmentSamples = 0;
     Mp4AudioCodec audioCodecId = Mp4AudioCodec::kNone;
     bool hasAvc = false;
     bool hasVideo = false;

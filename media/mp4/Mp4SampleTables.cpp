@@ -84,7 +84,12 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTable(uint32_t type, MediaDataRangeView&
     const uint32_t count = reader.u32();
     if (reader.failed()) return BoxStep::kNext;
     const SampleTableKind kind = sampleTableKind(type);
-    if (count > kMaxTableEntries || (count == 0 && kind.table != Mp4Table::kSyncSamples)) return BoxStep::kFail;
+    if (count > kMaxTableEntries) return BoxStep::kFail;
+    if (count == 0 && kind.table != Mp4Table::kSyncSamples) {
+        // Refused with the movie box unless fragments follow to fill the track.
+        track->emptyTable = true;
+        return BoxStep::kNext;
+    }
     if ((track->tables & uint32_t(kind.table)) != 0) return BoxStep::kFail;
     // A count the box cannot hold is a damaged file, not a reason to allocate.
     if (uint64_t{count} * kind.entryBytes > uint64_t(view.remaining())) return BoxStep::kFail;
@@ -150,7 +155,11 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readSampleSizes(MediaDataRangeView& view, Mp
     if (reader.failed()) return BoxStep::kNext;
     const uint64_t room = uint64_t(view.remaining()) / 4;
     if (count > room) count = room;
-    if (count > kMaxSampleSizes || (size == 0 && count == 0) || (size & 0xFF000000) != 0) return BoxStep::kFail;
+    if (count > kMaxSampleSizes || (size & 0xFF000000) != 0) return BoxStep::kFail;
+    if (size == 0 && count == 0) {
+        track->emptyTable = true;
+        return BoxStep::kNext;
+    }
     if (size != 0) {
         track->sizes.assign(1, size);
     } else {

@@ -8,6 +8,12 @@ namespace {
 
 int16_t saturatedSample(int64_t value) { return static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767)); }
 
+// A stereo mix through the volume: a volume times a mix of full 32-bit factors passes 64 bits.
+int16_t mixedSample(int64_t volume, int64_t mix) {
+    const __int128 value = static_cast<__int128>(volume) * mix / 10000;
+    return static_cast<int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
+}
+
 // Percent products of two transforms' values, kept within 32 bits.
 int32_t percentOf(int64_t value) { return static_cast<int32_t>(std::clamp<int64_t>(value / 100, INT32_MIN, INT32_MAX)); }
 
@@ -33,8 +39,8 @@ void SoundXform::apply(int16_t* samples, int32_t frames, uint32_t format, const 
     for (int32_t i = 0; i < frames; ++i) {
         const int64_t left = samples[2 * i];
         const int64_t right = samples[2 * i + 1];
-        samples[2 * i] = saturatedSample(volume * (xform.leftToLeft * left + xform.rightToLeft * right) / 10000);
-        samples[2 * i + 1] = saturatedSample(volume * (xform.leftToRight * left + xform.rightToRight * right) / 10000);
+        samples[2 * i] = mixedSample(volume, xform.leftToLeft * left + xform.rightToLeft * right);
+        samples[2 * i + 1] = mixedSample(volume, xform.leftToRight * left + xform.rightToRight * right);
     }
 }
 

@@ -126,6 +126,18 @@ void StreamAudioPlayer::setGlobalTransform(const SoundXform& transform) {
 
 int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* transform) {
     CriticalSectionLock blockGuard(blockLock_);
+    // The trailer is no audio: it comes off before anything counts the payload.
+    SoundXform carried;
+    if (message.streamId == kTransformTrailerStream) {
+        // One too short for its trailer holds nothing to play.
+        if (message.payload.size() < 1 + kTransformTrailerBytes) return durationMs(format_.samplesPerBlock);
+        const auto trailer = message.payload.end() - ptrdiff_t{kTransformTrailerBytes};
+        int32_t words[5];
+        std::memcpy(words, &*trailer, kTransformTrailerBytes);
+        carried = SoundXform{words[0], words[1], words[2], words[3], words[4]};
+        message.payload.erase(trailer, message.payload.end());
+        if (transform == nullptr) transform = &carried;
+    }
     const int32_t payloadLength = std::max<int32_t>(static_cast<int32_t>(message.payload.size()) - 1, 0);
     const uint8_t header = message.payload.empty() ? this->header() : message.payload[0];
     const int32_t frames = frameSamplesFor(header, payloadLength, format_.samplesPerBlock);

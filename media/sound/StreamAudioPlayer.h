@@ -44,6 +44,10 @@ public:
     // The speech codecs' frames a packet and rate in kHz, for the samples-per-frame rule.
     static constexpr int32_t kVoiceUnits = 2;
     static constexpr int32_t kVoiceRateKHz = 16;
+    // Messages of this stream id end with their own sound transform: its five 32-bit words in the
+    // host's order (volume, left to left, right to left, left to right, right to right).
+    static constexpr int32_t kTransformTrailerStream = 0xFFFFFF;
+    static constexpr size_t kTransformTrailerBytes = 5 * sizeof(int32_t);
 
     StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session);
     ~StreamAudioPlayer();
@@ -51,8 +55,8 @@ public:
     StreamAudioPlayer& operator=(const StreamAudioPlayer&) = delete;
 
     // Plays or drops one message, shaped by the transform of whatever shows the stream (the
-    // timeline's or the display objects above it; null for none) and the player's global transform;
-    // answers its duration in milliseconds.
+    // timeline's or the display objects above it; null for none: then the message's own trailer,
+    // if it has one) and the player's global transform; answers its duration in milliseconds.
     int32_t playMessage(StreamMessage message, const SoundXform* transform = nullptr);
     // The player's global sound transform, applied after each message's own.
     void setGlobalTransform(const SoundXform& transform);

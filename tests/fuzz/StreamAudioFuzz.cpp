@@ -1,8 +1,9 @@
 // Fuzz entry for stream audio: the input is a script of steps for one stream audio player on a
 // clocked output without a sink. Each step's first byte picks it: an audio message (a length byte,
-// a timestamp step, then that many payload bytes: header byte and coded data), playing the output
-// for some milliseconds, voice mode on or off, or a turn of the time stretcher over the next bytes
-// as samples (a factor and a layout byte first). The player must never read past a message, and the
+// a timestamp step whose low bit puts the message on the transform-trailer stream, then that many
+// payload bytes: header byte, coded data and any trailer), playing the output for some
+// milliseconds, voice mode on or off, or a turn of the time stretcher over the next bytes as
+// samples (a factor and a layout byte first). The player must never read past a message, and the
 // stretcher must answer no more frames than its speed allows.
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 0: {
                 // The length is bounded by what is left after the timestamp byte, so read that first.
                 const size_t wanted = next();
-                timestamp += next();
+                // The step's low bit puts the message on the stream whose messages end with a
+                // sound transform.
+                const uint8_t step = next();
+                timestamp += step >> 1;
                 const size_t length = std::min(wanted, size - at);
                 StreamMessage message;
                 message.timestampMs = timestamp;
+                if ((step & 1) != 0) message.streamId = StreamAudioPlayer::kTransformTrailerStream;
                 message.payload.assign(data + at, data + at + length);
                 at += length;
                 (void)player.playMessage(std::move(message));

@@ -14,8 +14,6 @@ namespace {
 
 using namespace testing;
 
-const Bytes kFileType = box("ftyp", cat({Bytes{'i', 's', 'o', 'm'}, be(512, 4)}));
-
 TEST(Mp4BoxParser, BoxLoopEdges) {
     const Bytes movie = movieOf({SyntheticTrack{}});
     // A first box of size 0 runs to the end: nothing after it is read.
@@ -42,6 +40,17 @@ TEST(Mp4BoxParser, BoxLoopEdges) {
     const ParsedMp4 waiting = parseMp4(file, -1, 100);
     EXPECT_FALSE(waiting.complete);
     EXPECT_FALSE(waiting.parser->movie().stopped);
+    // Boxes nested 100,000 deep, each of them a container the parser reads into: the file is
+    // refused, the stack kept.
+    constexpr uint32_t kDepth = 100000;
+    Bytes nested;
+    for (uint32_t level = 0; level < kDepth; ++level) {
+        putBE(nested, uint64_t{kDepth - level} * 8, 4);
+        nested.insert(nested.end(), {'u', 'd', 't', 'a'});
+    }
+    const ParsedMp4 deep = parseMp4(cat({kFileType, nested}));
+    EXPECT_FALSE(deep.complete);
+    EXPECT_TRUE(deep.parser->movie().stopped);
     // A size too small for its header, and a 64-bit size past every file.
     EXPECT_TRUE(parseMp4(cat({be(4, 4), Bytes{'f', 'r', 'e', 'e'}})).parser->movie().stopped);
     EXPECT_TRUE(parseMp4(cat({be(1, 4), Bytes{'f', 'r', 'e', 'e'}, be(~0ull, 8)})).parser->movie().stopped);

@@ -3,6 +3,7 @@
 // times and key-frame mark in play order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -65,9 +66,13 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
             EXPECT_EQ(std::to_string(track.displayWidth), fact(facts, stream + (sideways ? "height" : "width")));
             EXPECT_EQ(std::to_string(track.displayHeight), fact(facts, stream + (sideways ? "width" : "height")));
             EXPECT_EQ(std::to_string(track.avcLevel), fact(facts, stream + "level"));
-            // The frame rate the first sample's duration gives.
+            // The frame rate the duration of most samples gives (a fragmented file's first sample
+            // carries the start offset).
+            const Mp4TimeToSample common = *std::max_element(
+                track.timeToSample.begin(), track.timeToSample.end(),
+                [](const Mp4TimeToSample& a, const Mp4TimeToSample& b) { return a.count < b.count; });
             const std::string rate = fact(facts, stream + "r_frame_rate");
-            EXPECT_DOUBLE_EQ(double(track.timescale) / track.timeToSample[0].delta,
+            EXPECT_DOUBLE_EQ(double(track.timescale) / common.delta,
                              std::stod(rate) / std::stod(rate.substr(rate.find('/') + 1)));
         }
         if (type == "audio") {
@@ -157,19 +162,16 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
 
 TEST(Mp4Files, TracksTagsChaptersAndSamplesEqualFfprobe) {
     ScratchFolder folder;
-    for (const char* kind : {"moov-last", "moov-first", "size-64", "b-frames", "described", "cover-art", "rotated"}) {
+    for (const char* kind : {"moov-last", "moov-first", "size-64", "b-frames", "described", "cover-art", "rotated",
+                             "fragmented", "fragmented-moof-base", "fragmented-first-in-moov"}) {
         const std::vector<uint8_t> bytes = testing::makeMp4File(folder, kind);
         ASSERT_FALSE(bytes.empty()) << kind;
         checkAgainstFfprobe(kind, bytes, testing::probeMp4File(folder, std::string(kind) + ".mp4"));
     }
 }
 
-TEST(Mp4Files, FragmentsAndLateMovieBoxesCannotPlay) {
+TEST(Mp4Files, LateMovieBoxesCannotPlayProgressively) {
     ScratchFolder folder;
-    // A fragmented file's movie box has empty sample tables.
-    const testing::ParsedMp4 fragmented = testing::parseMp4(testing::makeMp4File(folder, "fragmented"));
-    EXPECT_FALSE(fragmented.complete);
-    EXPECT_TRUE(fragmented.parser->movie().stopped);
     // A progressive download of a file whose movie box follows its media data: the limit comes
     // before the movie box, so no amount of waiting helps.
     const std::vector<uint8_t> last = testing::makeMp4File(folder, "moov-last");

@@ -160,6 +160,38 @@ TEST_F(Mp4MessagesTest, MetaDataOfAnFfmpegFileAsATable) {
     }
 }
 
+// A fragmented file whose first video sample carries the start offset: the frame rate is that of
+// most samples, the duration that of the longest track's samples, the seek points the key frames
+// ffprobe finds, at the offsets it gives, in their fragments.
+TEST_F(Mp4MessagesTest, MetaDataOfAFragmentedFile) {
+    ScratchFolder folder;
+    const ParsedMp4 parsed = parseMp4(makeMp4File(folder, "fragmented"));
+    ASSERT_TRUE(parsed.complete);
+    const auto facts = probeMp4File(folder, "fragmented.mp4");
+    ASSERT_EQ(facts.at("streams.0.time_base"), "1/10240");
+    ASSERT_EQ(facts.at("streams.1.time_base"), "1/8000");
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.10g",
+                  std::max(std::stod(facts.at("streams.0.duration_ts")) / 10240,
+                           std::stod(facts.at("streams.1.duration_ts")) / 8000));
+    std::vector<std::string> keyFrames;
+    for (int32_t index = 0; facts.count("packets." + std::to_string(index) + ".pos") != 0; ++index) {
+        const std::string packet = "packets." + std::to_string(index) + ".";
+        if (facts.at(packet + "stream_index") == "0" && facts.at(packet + "flags").front() == 'K')
+            keyFrames.push_back(facts.at(packet + "pos"));
+    }
+    ASSERT_EQ(keyFrames.size(), 2u);
+    MediaScriptDataWriter writer(false);
+    const Message message = decode(buildOnMetaData(writer, parsed.parser->movie()), false);
+    expectTable(message.properties, {
+                                        {"duration", duration},
+                                        {"videoframerate", "10"},
+                                        {"seekpoints.length", "2"},
+                                        {"seekpoints.0.offset", keyFrames[0]},
+                                        {"seekpoints.1.offset", keyFrames[1]},
+                                    });
+}
+
 TEST_F(Mp4MessagesTest, TimedTextOfFfmpegSubtitles) {
     ScratchFolder folder;
     const std::vector<uint8_t> file = makeMp4File(folder, "described");

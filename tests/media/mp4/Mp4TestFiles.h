@@ -81,6 +81,9 @@ inline Bytes tableBox(const char* type, uint32_t count, const Bytes& entries) {
     return fullBox(type, 0, cat({be(count, 4), entries}));
 }
 
+// The file type box the box-built files start with.
+inline const Bytes kFileType = box("ftyp", cat({Bytes{'i', 's', 'o', 'm'}, be(512, 4)}));
+
 // A track for movieOf: its sample entry and its samples.
 struct SyntheticTrack {
     const char* type = "avc1";

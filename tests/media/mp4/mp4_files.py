@@ -109,6 +109,12 @@ def make(kind, out):
         rotate_first_track(out)
     elif kind == 'fragmented':
         ffmpeg(*VIDEO, *AUDIO, *CODECS, '-bf', '0', '-movflags', 'frag_keyframe+empty_moov', out)
+    elif kind == 'fragmented-moof-base':
+        # Offsets from each fragment's start, and B-frames: composition offsets in the runs.
+        ffmpeg(*VIDEO, *AUDIO, *CODECS, '-bf', '2', '-movflags', 'frag_keyframe+empty_moov+default_base_moof', out)
+    elif kind == 'fragmented-first-in-moov':
+        # The first fragment's samples in the movie box's tables, the rest in fragments.
+        ffmpeg(*VIDEO, *AUDIO, *CODECS, '-bf', '0', '-movflags', 'frag_keyframe', out)
     else:
         raise SystemExit('unknown kind ' + kind)
 

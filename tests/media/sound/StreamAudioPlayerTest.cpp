@@ -230,29 +230,43 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
 }
 
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
-    // 44.1 kHz 16-bit stereo: the timeline's transform (all of the left to the right, half volume)
-    // after the player's global one (half volume again).
+    // 44.1 kHz 16-bit stereo: a transform (all of the left to the right, half volume) after the
+    // player's global one (half volume again), given by the timeline or carried at the end of each
+    // message of the transform stream id, whose trailer is not played.
     // Five messages (116 ms) stay below the estimate; the pause after them starts the output.
     std::vector<int16_t> source(2 * 1024 * 5);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<int16_t>(i % 2 == 0 ? 4000 + i : -3001);
-    player_->setGlobalTransform(SoundXform{50, 100, 0, 0, 100});
     const SoundXform crossed{50, 100, 0, 100, 0};
-    for (size_t i = 0; i < 5; ++i) {
-        (void)player_->playMessage(
-            makeMessage(0x0F, static_cast<int32_t>(i * 23), reinterpret_cast<const uint8_t*>(&source[i * 2048]), 4096),
-            &crossed);
+    std::vector<uint8_t> trailer(StreamAudioPlayer::kTransformTrailerBytes);
+    const int32_t words[] = {crossed.volume, crossed.leftToLeft, crossed.rightToLeft, crossed.leftToRight,
+                             crossed.rightToRight};
+    std::memcpy(trailer.data(), words, trailer.size());
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried by the messages" : "given by the timeline");
+        TearDown();
+        SetUp();
+        player_->setGlobalTransform(SoundXform{50, 100, 0, 0, 100});
+        for (size_t i = 0; i < 5; ++i) {
+            StreamMessage message = makeMessage(0x0F, static_cast<int32_t>(i * 23),
+                                                reinterpret_cast<const uint8_t*>(&source[i * 2048]), 4096);
+            if (carried) {
+                message.streamId = StreamAudioPlayer::kTransformTrailerStream;
+                message.payload.insert(message.payload.end(), trailer.begin(), trailer.end());
+            }
+            EXPECT_EQ(player_->playMessage(std::move(message), carried ? nullptr : &crossed), 23);
+        }
+        EXPECT_TRUE(player_->priming());
+        (void)player_->playMessage(StreamMessage{});
+        EXPECT_FALSE(player_->priming());
+        play({}, 600);
+        std::vector<int16_t> expected;
+        for (size_t i = 0; i < source.size(); i += 2) {
+            const int16_t left = static_cast<int16_t>(source[i] / 4);
+            expected.insert(expected.end(), {left, left});
+        }
+        const std::vector<int16_t> output = finish();
+        EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
     }
-    EXPECT_TRUE(player_->priming());
-    (void)player_->playMessage(StreamMessage{});
-    EXPECT_FALSE(player_->priming());
-    play({}, 600);
-    std::vector<int16_t> expected;
-    for (size_t i = 0; i < source.size(); i += 2) {
-        const int16_t left = static_cast<int16_t>(source[i] / 4);
-        expected.insert(expected.end(), {left, left});
-    }
-    const std::vector<int16_t> output = finish();
-    EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
 }
 
 TEST_F(StreamAudioPlayerTest, PlaceholderAndEmptyMessagesQueueNothing) {
