@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -207,10 +208,17 @@ void URLStreamProvider::open() {
         finish(false);
         return;
     }
-    setDone(false);
-    URLStreamThreads::run([this, url = target_.url, request = std::move(request_)]() mutable {
+    const bool running = runInBackground([this, url = target_.url, request = std::move(request_)]() mutable {
         fetchInBackground(*this, std::move(url), std::move(request), 0);
     });
+    if (!running) finish(false);
+}
+
+bool URLStreamProvider::runInBackground(std::function<void()> job) {
+    setDone(false);
+    if (URLStreamThreads::run(std::move(job))) return true;
+    setDone(true);
+    return false;
 }
 
 void URLStreamProvider::recheckRedirect() {
@@ -238,10 +246,10 @@ void URLStreamProvider::redirectChecked(bool allowed, PendingRedirect redirect) 
         // The answer now comes from the redirect's URL.
         client_->onStreamFinalUrl(redirect.url);
         if (client_ == nullptr) return finish(false);
-        setDone(false);
-        URLStreamThreads::run([this, redirect = std::move(redirect)]() mutable {
+        const bool running = runInBackground([this, redirect = std::move(redirect)]() mutable {
             fetchInBackground(*this, std::move(redirect.url), std::move(redirect.request), redirect.redirects);
         });
+        if (!running) finish(false);
         return;
     }
     client_->onStreamHeadersRefused(redirect.url);
@@ -264,8 +272,10 @@ void URLStreamProvider::openFile(const std::string& path) {
         return;
     }
     if (!error && size > static_cast<int64_t>(kBlockSize)) {
-        setDone(false);
-        URLStreamThreads::run([this, file] { readInBackground(*this, file); });
+        if (!runInBackground([this, file] { readInBackground(*this, file); })) {
+            std::fclose(file);
+            finish(false);
+        }
         return;
     }
     readAtOnce(file);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,6 +120,9 @@ private:
     void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
     // Posts a thread's last report and marks the provider done; the thread touches it no more.
     void postLast(Report report);
+    // Runs job on a URL stream thread, the provider not done until the job's last report; false, the
+    // provider done again, when no thread could take the job (the load then ends as an error).
+    bool runInBackground(std::function<void()> job);
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
     // A thread fetching url, redirects followed so far counted from redirects.
     static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request,

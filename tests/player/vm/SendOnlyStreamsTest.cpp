@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -59,26 +60,30 @@ TEST_F(SendOnlyStreamsTest, ASendGoesWhenItsLoadEnds) {
     EXPECT_TRUE(deliverUntil(player, [&] { return sends.size() == 0; }));
 }
 
-// A player that closes while a send reads: the player's receivers close without reporting to their
-// clients, and the holder still frees the send; one that goes first stops the load, which then reports
-// to nobody.
+// A holder that goes while its send reads stops the load, which then reports to nobody; a player that
+// closes before its send's load reports its end closes its receivers without reporting to their
+// clients, and the holder still frees the send.
 TEST_F(SendOnlyStreamsTest, SendsAreFreedWhenThePlayerClosesMidLoad) {
     ASyncManager& manager = globals_.asyncManager();
     for (const bool holderFirst : {false, true}) {
         TestPlayer& player = makePlayer();
         auto sends = std::make_unique<SendOnlyStreams>(manager);
         sends->start(player, target(), {});
-        {
-            // The first delivery opens the file and hands it to its reader thread; the registry's lock,
-            // held here, keeps the reader's first report back, so the load is still reading after it.
-            platform::CriticalSectionLock holdReports(manager.lock());
-            player.processMessages(50);
-        }
+        // The first delivery opens the file and hands it to its reader thread; the registry's lock, held
+        // here, keeps the reader's first report back, so the load is still reading after it.
+        std::optional<platform::CriticalSectionLock> holdReports(std::in_place, manager.lock());
+        player.processMessages(50);
         ASSERT_EQ(sends->size(), 1u) << holderFirst;
         if (holderFirst) {
+            // The release does not wait for the reader: it cancels the load while the reader still
+            // waits to post its first block.
             sends.reset();
+            holdReports.reset();
             EXPECT_TRUE(deliverUntil(player, [&] { return !manager.hasOpenReceiverOf(&player); })) << holderFirst;
         } else {
+            // Let go first, or the shutdown would wait out its limit for the reader; the reader may be
+            // reading still or have ended, and either way its end never reaches the send.
+            holdReports.reset();
             manager.shutdownPlayer(player);
             EXPECT_EQ(sends->size(), 1u);
             sends.reset();
