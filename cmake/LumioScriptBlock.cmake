@@ -106,11 +106,14 @@ function(lumio_compiled_library lib)
   set(optimize -O2 -fno-tree-pta)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND optimize -fvect-cost-model=cheap)
+    # Labels reached only by a jump (among them the top of a loop whose test GCC moved to its end)
+    # start on a 32-byte boundary when that costs at most 15 bytes of padding, else on a 16-byte one
+    # (GCC's own choice is 16 for at most 10 bytes, else 8), so that a short hot loop stays
+    # inside one fetch line: at GCC's choice the same loop's speed swung by a third between builds as
+    # unrelated code moved it across a line. The caps keep the padding to about a hundredth of the
+    # generated code.
+    list(APPEND optimize -falign-jumps=32:16:16)
   endif()
-  # The top of a loop whose test GCC moved to its end follows a jump: such labels start on 32-byte
-  # boundaries (16 by default), so that a short hot loop stays inside one fetch line; at 16 bytes the
-  # same loop's speed swung by a third between builds as unrelated code moved it across a line.
-  list(APPEND optimize -falign-jumps=32)
   # Test programs' generated code runs once per test and is compiled unoptimised: a chunk takes
   # about 4 seconds at -O0 against 8 to 30 at -Og (long straight-line methods are what the optimiser
   # spends its time on), and the runtime it calls keeps the project's level.

@@ -31,6 +31,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/sampler/Sampler.h"
@@ -307,8 +308,7 @@ void PlayerVmCore::stackOverflow(vexcore::InterpreterToplevel* /*toplevel*/) {
 }
 
 void PlayerVmCore::checkStackRecovery(int32_t catchKind) {
-    const char probe = 0;
-    if (!overflow_.caught(catchKind, reinterpret_cast<uintptr_t>(&probe))) requestInterrupt(kStackRecoveryFailed);
+    if (!overflow_.caught(catchKind, vexcore::stackAddress())) requestInterrupt(kStackRecoveryFailed);
 }
 
 void PlayerVmCore::setStackBaseFromThread() {

@@ -35,6 +35,7 @@
 #include "shell/ios/PlatformDoActionsManager.h"
 #include "shell/ios/StageCommandTarget.h"
 #include "shell/ios/StageTextEditing.h"
+#include "vm/core/StackAddress.h"
 
 #include "api_glue.h"
 #include "builtin_glue.h"
@@ -396,8 +397,7 @@ void CTPlayer::createSupportedGestures() {
 }
 
 uintptr_t CTPlayer::stackLimit() {
-    const char here = 0;
-    const auto position = reinterpret_cast<uintptr_t>(&here);
+    const uintptr_t position = vexcore::stackAddress();
     rlimit limit{};
     uintptr_t size = kDefaultStackBytes;
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;

@@ -14,6 +14,7 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/NativeBlockGlue.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/engine/VmEngineCore.h"
@@ -71,8 +72,7 @@ struct Environment {
         if (!booted) std::abort();
         // Without a limit the stack check never fires, and a script recursion (a decoded object graph
         // whose toString runs into itself) would exhaust the native stack.
-        const char probe = 0;
-        core->setStackLimit(reinterpret_cast<uintptr_t>(&probe) - kFuzzScriptStackRoom);
+        core->setStackLimit(stackAddress() - kFuzzScriptStackRoom);
     }
     std::unique_ptr<pelgc::GC> gc;
     std::unique_ptr<FuzzCore> core;

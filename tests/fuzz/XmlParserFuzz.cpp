@@ -8,6 +8,7 @@
 #include "tests/fuzz/BareFuzzCore.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptExceptionUnwind.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/xml/XMLContext.h"
@@ -42,8 +43,7 @@ void parseAndWrite(BareFuzzCore& core, XMLContext& context, String* text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     runOnBareFuzzCore([&](BareFuzzCore& core) {
-        const char probe = 0;
-        core.setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+        core.setStackLimit(stackAddress() - 256 * 1024);
         FuzzTypeError typeError(core.thrower);
         XMLContext context(core, typeError, core.publicNamespace());
         context.defaultNamespace = core.publicNamespace();

@@ -7,6 +7,7 @@
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ErrorTable.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/StackAddress.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::lsrun {
@@ -47,8 +48,7 @@ void LsrunCore::stackOverflow(vexcore::InterpreterToplevel* toplevel) {
 }
 
 void LsrunCore::checkStackRecovery(int32_t /*reason*/) {
-    const char probe = 0;
-    if (overflowCount_ > 0 && reinterpret_cast<uintptr_t>(&probe) > normalLimit_) {
+    if (overflowCount_ > 0 && vexcore::stackAddress() > normalLimit_) {
         overflowCount_ = 0;
         setStackLimit(normalLimit_);
     }

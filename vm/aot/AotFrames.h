@@ -60,6 +60,7 @@
 // aotFindCatchHandler is called outside the catch clause, so that its rethrow (no handler takes the
 // exception) starts a fresh unwind towards the next outer try frame.
 
+#include <cassert>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -69,6 +70,7 @@
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ExecutionObserver.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -104,45 +106,27 @@ struct AotCatchTypeRecord {
 
 // ---- Frame protocol ---------------------------------------------------------------------------------
 
-// The machine stack pointer, read without a local in memory. A probe variable's address would
-// make the compiler store the probe on every entry, and that byte store may alias any field the
-// body keeps in a register, so field values written before a call would be read back after it.
-[[nodiscard]] inline const void* aotStackAddress() {
-#if defined(__x86_64__)
-    uintptr_t sp;
-    asm("movq %%rsp, %0" : "=r"(sp));
-    return reinterpret_cast<const void*>(sp);
-#elif defined(__aarch64__)
-    uintptr_t sp;
-    asm("mov %0, sp" : "=r"(sp));
-    return reinterpret_cast<const void*>(sp);
-#else
-    return __builtin_frame_address(0);
-#endif
-}
-
 // The entry of every compiled body: delivers a pending interrupt or the stack-overflow error (below
 // the stack limit). A body that calls something then declares its frame linked for env
 // (`CallFrame frame(vm, env)`); one that calls nothing and cannot throw links none. Compiled code
 // reads env's core once and passes it to the entry and to every exit: the core is three dependent
 // loads away from the environment. The toplevel is read only on the slow path.
 inline void aotCheckStack(MethodEnv* env, VmCore& core) {
-    if (VmCore::isStackPast(aotStackAddress(), core.stackLimit())) [[unlikely]] {
+    if (VmCore::isStackPast(stackAddress(), core.stackLimit())) [[unlikely]] {
         core.handleStackOverflowOrInterrupt(env->interpreterToplevel());
     }
 }
-// The same check, then frame linked as the core's innermost for env (for code that declares its
-// frame before it may link it).
-inline void aotEnterMethod(CallFrame* frame, MethodEnv* env, VmCore& core) {
-    aotCheckStack(env, core);
-    frame->enterMethod(core, env);
-}
-inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) { aotEnterMethod(frame, env, *env->core()); }
 
 // Normal return: unlinks frame (the innermost). Compiled bodies link and unlink their frames in
-// strict nesting (a callee that throws is unlinked by the try frame that catches), so the exit
-// leaves out CallFrame::exit's order check, which costs a compare and a register on every call.
-inline void aotExitMethod(CallFrame* frame, VmCore& core) { core.setInnermostFrame(frame->previous()); }
+// strict nesting (a callee that throws is unlinked by the try frame that catches), so optimised code
+// leaves out CallFrame::exit's order check, which costs a compare and a register on every call; test
+// programs' generated code, built unoptimised, keeps it.
+inline void aotExitMethod(CallFrame* frame, VmCore& core) {
+#ifndef __OPTIMIZE__
+    assert(core.innermostFrame() == frame && "frames leave in the order they entered");
+#endif
+    core.setInnermostFrame(frame->previous());
+}
 inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { aotExitMethod(frame, *env->core()); }
 
 // While the core has an execution observer (a sampler or a debugger), links record as the method's

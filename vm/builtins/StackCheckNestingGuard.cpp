@@ -1,13 +1,13 @@
 #include "vm/builtins/StackCheckNestingGuard.h"
 
+#include "vm/core/StackAddress.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 bool StackCheckNestingGuard::allowDeeperNesting() noexcept {
     // The core's stack check without its throwing slow path.
-    const char probe = 0;
-    return !VmCore::isStackPast(&probe, core_.stackLimit()) && !core_.interruptPending();
+    return !VmCore::isStackPast(stackAddress(), core_.stackLimit()) && !core_.interruptPending();
 }
 
 bool StackCheckNestingGuard::retryAfterStop() {

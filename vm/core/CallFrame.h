@@ -29,9 +29,13 @@ public:
     // A frame linked as the core's innermost for env from the start: compiled method bodies declare
     // their frame so, which writes each word once (a default frame linked later writes them twice,
     // the compiler keeping the first stores as the frame's address escapes into the core).
-    // (Environments come from the collector, aligned to 8 bytes: no flag bit to test.)
+    // (Environments come from the collector, aligned to 8 bytes: optimised code tests no flag bit;
+    // test programs' generated code, built unoptimised, still asserts it.)
     CallFrame(VmCore& core, MethodEnv* env)
         : previous_(core.innermostFrame()), environment_(reinterpret_cast<uintptr_t>(env)) {
+#ifndef __OPTIMIZE__
+        assert((environment_ & kFlagMask) == 0 && "environments are aligned to 4 bytes");
+#endif
         core.setInnermostFrame(this);
     }
     CallFrame(const CallFrame&) = delete;

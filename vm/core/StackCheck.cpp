@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "vm/core/MethodFrameInfo.h"
+#include "vm/core/StackAddress.h"
 
 namespace vexcore {
 
@@ -14,8 +15,7 @@ void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, InterpreterTopleve
     if (takeAndDeliver(core, toplevel, true) == VmCore::kNoInterrupt && !raised) overflow(core, toplevel);
     // The check fired for an interrupt that did not throw (a safepoint poll, or a request another safe
     // point took first); the stack may still be past the real limit.
-    const char probe = 0;
-    if (VmCore::isStackPast(&probe, core.realStackLimit())) overflow(core, toplevel);
+    if (VmCore::isStackPast(stackAddress(), core.realStackLimit())) overflow(core, toplevel);
 }
 
 void StackCheck::handleInterrupt(VmCore& core, InterpreterToplevel* toplevel, bool now) {

@@ -23,6 +23,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/RegexCache.h"
 #include "vm/core/ScriptThrower.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/StringContext.h"
 #include "vm/core/TextWriter.h"
 
@@ -483,16 +484,13 @@ public:
     }
     void setDeferredInterrupt(int32_t reason);
 
-    // Whether the stack, at the address of the local variable local, has grown past limit (8 bytes of
-    // room kept).
-    [[nodiscard]] static bool isStackPast(const void* local, uintptr_t limit) {
-        return reinterpret_cast<uintptr_t>(local) + 8 < limit;
-    }
+    // Whether the stack, at stack address sp (stackAddress()), has grown past limit (8 bytes of room
+    // kept).
+    [[nodiscard]] static bool isStackPast(uintptr_t sp, uintptr_t limit) { return sp + 8 < limit; }
     // Below the effective limit (the stack is exhausted, or an interrupt is pending): the pending
     // interrupt is delivered, else the stack-overflow hook throws.
     void stackCheck(InterpreterToplevel* toplevel) {
-        const char probe = 0;
-        if (isStackPast(&probe, stackLimit())) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
+        if (isStackPast(stackAddress(), stackLimit())) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
     }
     void handleStackOverflowOrInterrupt(InterpreterToplevel* toplevel);
     // Takes the pending reason; delivers it now, or defers it when now is false.

@@ -18,8 +18,9 @@
 //      and rest[1 .. restCount] every argument as an Atom; the body makes the object with
 //      aotCreateArguments(env, rest, restCount).
 //    The vector lives only during the call. The body follows the frame protocol of AotFrames.h:
-//    aotEnterMethod first (stack limit, pending interrupt, then the frame), aotPollInterrupt(env) on
-//    every loop back edge, aotExitMethod before every normal return.
+//    aotCheckStack first (stack limit, pending interrupt), then its frame declared linked
+//    (`CallFrame frame(vm, env)`), aotPollInterrupt(env) on every loop back edge, aotExitMethod before
+//    every normal return.
 //
 // 2. The VM calls a method with Atoms or with an area of 64-bit words; portable C++ cannot call a
 //    signature known only at run time, so for every distinct native signature the translator emits

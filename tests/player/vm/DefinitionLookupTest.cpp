@@ -274,8 +274,7 @@ TEST_F(DefinitionLookupTest, ASandboxThatCannotBeMadeLeavesNothingHalfMadeInUse)
                   PlayerToplevel* made = nullptr;
                   const uintptr_t stackBase = core.stackBase();
                   EXPECT_EQ(core.runScriptEntry([&] {
-                                const char probe = 0;
-                                core.setStackBase(reinterpret_cast<uintptr_t>(&probe));
+                                core.setStackBase(vexcore::stackAddress());
                                 made = core.toplevelForPlayer(failing.get());
                             }),
                             nullptr);

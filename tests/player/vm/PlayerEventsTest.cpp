@@ -340,8 +340,7 @@ TEST_F(PlayerEventsTest, AFailingListenersErrorIsOnlyPrintedWhereItsOwnMovieCann
                 // builtin code overflows at once.
                 const uintptr_t stackBase = core.stackBase();
                 (void)core.runScriptEntry([&] {
-                    const char probe = 0;
-                    core.setStackBase(reinterpret_cast<uintptr_t>(&probe));
+                    core.setStackBase(vexcore::stackAddress());
                     EXPECT_EQ(core.toplevelForPlayer(remote.get()), nullptr);
                 });
                 core.setStackBase(stackBase);

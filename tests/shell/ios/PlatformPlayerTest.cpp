@@ -345,10 +345,10 @@ TEST_F(PlatformPlayerTest, DisplayStateChangesByCallerAndSwitches) {
 }
 
 TEST_F(PlatformPlayerTest, TheStackLimitLiesBelowTheCallersFrame) {
-    const char here = 0;
+    const uintptr_t here = vexcore::stackAddress();
     const uintptr_t limit = CTPlayer::stackLimit();
-    EXPECT_LT(limit, reinterpret_cast<uintptr_t>(&here));
-    EXPECT_GE(reinterpret_cast<uintptr_t>(&here) - limit, uintptr_t{524288} / 2);
+    EXPECT_LT(limit, here);
+    EXPECT_GE(here - limit, uintptr_t{524288} / 2);
 }
 
 }  // namespace

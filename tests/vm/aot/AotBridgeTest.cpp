@@ -152,26 +152,48 @@ uint64_t takeAtomThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*,
 // A compiled method body that calls itself by name through the global object, as generated code
 // does, depth times; the frame protocol checks the stack limit on every entry.
 Atom recurse(ScriptObject* self, int32_t depth, MethodEnv* env) {
-    CallFrame frame;
-    aotEnterMethod(&frame, env);
+    VmCore& vm = *env->core();
+    aotCheckStack(env, vm);
+    CallFrame frame(vm, env);
     ++seen.calls;
     if (depth > 0) {
         const Multiname name = env->toplevel()->publicName(env->core()->internStringLatin1("recurse"));
         Atom args[2] = {self->toAtom(), VmCore::intToAtom(depth - 1)};
         (void)aotCallProperty(&frame, &name, 2, args);
     }
-    aotExitMethod(&frame, env);
+    aotExitMethod(&frame, vm);
     return kUndefinedAtom;
 }
 uint64_t recurseThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
     return aotWordOf(reinterpret_cast<decltype(&recurse)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1), env));
 }
 
+// A compiled body with a large register file, as a method with many locals gets: its own frame
+// reaches hundreds of bytes below its caller's stack pointer. It is optimised as generated code is
+// (the instruction scheduler of -O2 is free to move the entry check's stack read).
+[[gnu::noinline, gnu::flatten, gnu::optimize("O2")]] Atom wideBody(MethodEnv* env, int32_t seed) {
+    VmCore& vm = *env->core();
+    aotCheckStack(env, vm);
+    CallFrame frame(vm, env);
+    Atom r[64];
+    for (int32_t i = 0; i < 64; ++i) r[i] = VmCore::intToAtom(seed + i);
+    seen.vector.assign(r, r + 64);
+    aotExitMethod(&frame, vm);
+    return r[seed & 63];
+}
+// Calls wideBody with the stack limit just below this frame: the return address, the body's saved
+// registers and the check's room fit above the limit, the body's registers do not.
+[[gnu::noinline]] void callWideBodyJustAboveTheLimit(MethodEnv* env) {
+    env->core()->setStackLimit(stackAddress() - 64);
+    (void)wideBody(env, 1);
+}
+
 // A loop that polls for interrupts on its back edge; an interrupt is requested (as a watchdog
 // thread would) after `after` rounds. Answers the rounds it ran.
 int32_t spin(ScriptObject*, int32_t after, MethodEnv* env) {
-    CallFrame frame;
-    aotEnterMethod(&frame, env);
+    VmCore& vm = *env->core();
+    aotCheckStack(env, vm);
+    CallFrame frame(vm, env);
     int32_t rounds = 0;
     for (;;) {
         if (++rounds == after) env->core()->requestInterrupt(VmCore::kScriptTimeout);
@@ -179,7 +201,7 @@ int32_t spin(ScriptObject*, int32_t after, MethodEnv* env) {
         if (rounds == 1000000) break;
         aotPollInterrupt(env);
     }
-    aotExitMethod(&frame, env);
+    aotExitMethod(&frame, vm);
     return rounds;
 }
 uint64_t spinThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
@@ -410,14 +432,24 @@ TEST_F(AotBridgeTest, DeepRecursionRaisesStackOverflowInsteadOfCrashing) {
     // A shallow call stays below the limit.
     ASSERT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "recurse", {integerAtom(10)}); }), 0);
     EXPECT_EQ(seen.calls, 11);
-    const char probe = 0;
-    core().setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+    core().setStackLimit(stackAddress() - 256 * 1024);
     seen.calls = 0;
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "recurse", {integerAtom(1000000)}); }), 1023);
     EXPECT_GT(seen.calls, 10);
     EXPECT_LT(seen.calls, 1000000);
     // Every compiled frame is gone with the exception.
     EXPECT_EQ(core().innermostFrame(), nullptr);
+    // The entry check counts the body's own frame, however the compiler orders the body's prologue.
+    // (The error is read once the limit is lifted: reading it runs script code.)
+    seen.vector.clear();
+    Atom thrown = kUndefinedAtom;
+    (void)catchScriptException(
+        core(), [&] { callWideBodyJustAboveTheLimit(env()); },
+        [&](ScriptException* exception) { thrown = exception->value(); });
+    core().setStackLimit(0);
+    EXPECT_TRUE(seen.vector.empty()) << "the body ran below the limit";
+    ASSERT_NE(thrown, kUndefinedAtom);
+    EXPECT_EQ(errorIdOf(thrown), 1023);
 }
 
 TEST_F(AotBridgeTest, LoopBackEdgesDeliverAPendingInterrupt) {

@@ -60,8 +60,8 @@ protected:
         return catchScriptException(
             core(),
             [&] {
-                CallFrame frame;
-                aotEnterMethod(&frame, env());
+                aotCheckStack(env(), core());
+                CallFrame frame(core(), env());
                 Atom r[2] = {global(), kUndefinedAtom};
                 CallFrameRecord record;
                 aotEnterObserved(&record, env(), r, 0);

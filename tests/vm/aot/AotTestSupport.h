@@ -87,8 +87,8 @@ protected:
         (void)catchScriptException(
             core(),
             [&] {
-                CallFrame frame;
-                aotEnterMethod(&frame, env());
+                aotCheckStack(env(), core());
+                CallFrame frame(core(), env());
                 body(&frame);
                 aotExitMethod(&frame, env());
             },

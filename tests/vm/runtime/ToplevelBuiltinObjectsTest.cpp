@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // stack-overflow error, and the core runs scripts as before afterwards. The scripts share one domain,
 // so each names its own variables.
 TEST_F(ToplevelTest, SelfContainingVectorTextEndsInStackOverflow) {
-    const char probe = 0;
-    core().setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+    core().setStackLimit(stackAddress() - 256 * 1024);
     const char* const sources[] = {
         "var v1:Vector.<Object> = new Vector.<Object>(); v1.push(v1); result = v1.toString();",
         "var v2:Vector.<*> = new Vector.<*>(); v2.push(1); v2.push(v2); result = v2.join('-');",

@@ -166,8 +166,7 @@ TEST_F(XMLSerializerTest, DeepTreesRaiseStackOverflowInsteadOfCrashing) {
     for (int i = 0; i < 20000; ++i) text += "</e>";
     XMLNode* deep = toXML(text);
     // Pretend the native stack ends a little below this frame.
-    const char probe = 0;
-    vm().setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 64 * 1024);
+    vm().setStackLimit(stackAddress() - 64 * 1024);
     ScriptException* thrown = catchThrow([&] { (void)XMLSerializer::toXMLString(context(), deep); });
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->value(), VmCore::intToAtom(-1023));

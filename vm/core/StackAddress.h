@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexcore {
+
+// The machine stack pointer of the calling function, once its frame is allocated. Every stack check
+// and every stack limit set from the running thread's position reads this one value: a local's
+// address differs from it where the sanitizer keeps locals on a heap-allocated fake stack.
+//
+// The stack pointer is an input of the read, so the compiler places the read after the prologue
+// that allocates the frame (an input-free read may be scheduled above it, missing the frame), and no
+// local is stored for it (a probe variable's byte store may alias any field the caller keeps in a
+// register, so field values written before a call would be read back after it).
+[[nodiscard]] inline uintptr_t stackAddress() {
+#if defined(__x86_64__)
+    register uintptr_t sp asm("rsp");
+    uintptr_t address;
+    asm("movq %1, %0" : "=r"(address) : "r"(sp));
+    return address;
+#elif defined(__aarch64__)
+    register uintptr_t sp asm("sp");
+    uintptr_t address;
+    asm("mov %0, %1" : "=r"(address) : "r"(sp));
+    return address;
+#else
+    return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+}
+
+}  // namespace vexcore
