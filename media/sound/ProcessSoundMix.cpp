@@ -50,9 +50,7 @@ SoundMix* existingSoundMix() { return processSoundOutput().mixer.get(); }
 
 platform::HostAudioOutput* installedSoundHost() { return processSoundOutput().host.load(std::memory_order_acquire); }
 
-platform::AudioSession* installedSoundSession() {
-    return processSoundOutput().session.load(std::memory_order_acquire);
-}
+platform::AudioSession* installedSoundSession() { return processSoundOutput().session.load(std::memory_order_acquire); }
 
 bool processSoundOutputOpen() {
     ProcessSoundOutput& output = processSoundOutput();
