@@ -15,15 +15,15 @@ HostMicrophone::~HostMicrophone() { close(); }
 
 bool HostMicrophone::open(int32_t blockBytes, int32_t rate) {
     close();
-    std::optional<std::string> sdlDevice = host::parseSdlMicrophone(setting_);
-    if (!sdlDevice && setting_.empty() && host::sdlMicrophoneByDefault()) sdlDevice = std::string();
-    if (sdlDevice) {
+    const std::optional<std::string> sdlDevice = host::parseSdlMicrophone(setting_);
+    const bool sdlByDefault = !sdlDevice && setting_.empty() && host::sdlMicrophoneByDefault();
+    if (sdlDevice || sdlByDefault) {
         sdl_ = std::make_unique<host::SdlMicrophone>();
-        if (!sdl_->open(blockBytes / 2, rate, *sdlDevice)) {
-            sdl_.reset();
-            return false;
-        }
-        return true;
+        if (sdl_->open(blockBytes / 2, rate, sdlDevice.value_or(std::string()))) return true;
+        sdl_.reset();
+        // A setting that asks for SDL's capture fails with it; without a setting, a host that has no
+        // capture device hears silence, as it does without a window.
+        if (!sdlByDefault) return false;
     }
     host::SyntheticMicrophone::BlockSource source;
     if (const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(setting_)) {

@@ -16,11 +16,11 @@ namespace lumio::media {
 class VoiceProcessingInput;
 
 // The capture device of the host's microphone: SDL's capture when the device profile's microphone
-// setting is "sdl" or "sdl:NAME" (or, without a setting, when a window someone sees runs), else the
-// synthetic microphone's blocks on the engine's clock, filled with what the setting names (a WAV file's
-// sound converted to the capture's rate, a sine tone, or silence). The enhanced mode's shared device is
-// one too: this host has no echo canceller, so it captures the same sound, only reporting itself as the
-// voice-processing one.
+// setting is "sdl" or "sdl:NAME" (or, without a setting, when a window someone sees runs and SDL opens
+// a capture device), else the synthetic microphone's blocks on the engine's clock, filled with what the
+// setting names (a WAV file's sound converted to the capture's rate, a sine tone, or silence). The
+// enhanced mode's shared device is one too: this host has no echo canceller, so it captures the same
+// sound, only reporting itself as the voice-processing one.
 class HostMicrophone final : public MicrophoneDevice {
 public:
     // The amplitude that counts as full level, as on the device's own microphone.

@@ -67,11 +67,12 @@ int32_t MicrophoneInstance::captureWeight() const {
 bool MicrophoneInstance::listensForSamples() const { return listener_ != nullptr && listener_->listensForSamples(); }
 
 void MicrophoneInstance::deliverAudio(const StreamMessage& message) {
-    // A detached instance takes nothing. There are no publishing streams on this host; the timelines
-    // play the audio back.
+    // A detached instance takes nothing; detach() sets the flag under the lock, so a block that found
+    // the flag clear before the detach finds it set here. There are no publishing streams on this host;
+    // the timelines play the audio back.
     if (detached()) return;
     std::lock_guard hold(lock_);
-    if (loopBack_ == nullptr) return;
+    if (detached() || loopBack_ == nullptr) return;
     for (const void* timeline : clips_) loopBack_->playBack(timeline, *this, message);
 }
 

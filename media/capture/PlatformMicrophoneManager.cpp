@@ -62,7 +62,7 @@ void PlatformMicrophoneManager::setEnhancedMode(bool enabled) {
     if (!enhanced_.setEnabled(enabled)) return;
     std::lock_guard hold(lock_);
     for (MicrophoneInstanceManager* player : players_) player->detachAll();
-    // The speakers reopen their outputs for the new mode.
+    // The speakers drop what they queued in the old mode.
     speakerManager().stopAll();
     speakerManager().restartAll();
     // Running captures reopen in the new mode now, on this thread, so that a listener added right after

@@ -45,7 +45,8 @@ public:
     void addPlayer(MicrophoneInstanceManager& player);
     void removePlayer(MicrophoneInstanceManager& player);
     // Switches the enhanced mode; a change detaches every instance of every player (they report
-    // themselves unavailable and new requests make new ones) and stops and restarts every speaker.
+    // themselves unavailable and new requests make new ones) and stops and restarts every speaker
+    // (dropping what it queued).
     // Running captures reopen in the new mode.
     void setEnhancedMode(bool enabled);
     [[nodiscard]] EnhancedMicrophoneManager& enhanced() { return enhanced_; }

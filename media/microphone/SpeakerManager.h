@@ -14,7 +14,7 @@ public:
     [[nodiscard]] virtual bool idle() const = 0;
     // Stops playing, drops what is queued and lets go of the output; it then takes no messages.
     virtual void stopOutput() = 0;
-    // Takes messages again; the next one makes the output for the current capture mode.
+    // Takes messages again; the next one opens the output again (the same plain output in either mode).
     virtual void restartOutput() = 0;
 
 protected:
@@ -22,8 +22,9 @@ protected:
 };
 
 // The process's speakers, newest first: the microphone asks whether any of them still plays (echo
-// suppression), and a switch of the capture mode stops and restarts them all so that they reopen their
-// outputs in the new mode. The list's lock is taken before any speaker's own.
+// suppression), and a switch of the capture mode stops and restarts them all, which drops what they
+// queued (they play through the plain output in either mode). The list's lock is taken before any
+// speaker's own.
 class SpeakerManager {
 public:
     void addSpeaker(RegisteredSpeaker& speaker);

@@ -179,6 +179,18 @@ void PlayerMicrophoneState::setLoopBack(MicrophoneInstance& instance, const Scri
     instance.attachClip(movie);
 }
 
+void PlayerMicrophoneState::movieContentGone(const ScriptPlayer& movie) {
+    const auto playing = loopBacks_.find(&movie);
+    if (playing == loopBacks_.end()) return;
+    MicrophoneInstance* instance = playing->second;
+    loopBacks_.erase(playing);
+    if (manager_.owns(instance)) {
+        instance->detachClip(&movie);
+    } else {
+        releaseTimeline(&movie);
+    }
+}
+
 void PlayerMicrophoneState::frameStep() {
     manager_.frameStep();
     forgetDroppedInstances();

@@ -52,6 +52,9 @@ public:
     void setLoopBack(MicrophoneInstance& instance, const ScriptPlayer* movie, bool state);
 
     void frameStep() override;
+    // The movie's timeline stops playing its microphone back: its speaker goes, and a movie made later
+    // at the same address starts with none.
+    void movieContentGone(const ScriptPlayer& movie) override;
 
     // ---- The provider's device list -------------------------------------------------------------------
     [[nodiscard]] lumio::MicrophoneDevice* deviceAt(int32_t index) override;

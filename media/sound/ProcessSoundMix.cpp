@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "media/sound/AudioQueueSoundMix.h"
 
@@ -10,11 +11,14 @@ namespace lumio::media {
 namespace {
 
 struct ProcessSoundOutput {
-    platform::HostAudioOutput* host = nullptr;
-    platform::AudioSession* session = nullptr;
+    // Set on the player's thread while no player runs; read by speakers a capture thread makes.
+    std::atomic<platform::HostAudioOutput*> host{nullptr};
+    std::atomic<platform::AudioSession*> session{nullptr};
+    // Made, used and shut down on the player's thread; a microphone's capture thread asks whether it
+    // plays under the lock, which the shutdown takes to let go of it.
     std::unique_ptr<AudioQueueSoundMix> mixer;
-    // The mixer for readers on other threads (a microphone's capture asks whether it plays).
-    std::atomic<SoundMix*> shared{nullptr};
+    std::mutex sharedLock;
+    SoundMix* shared = nullptr;
 };
 
 ProcessSoundOutput& processSoundOutput() {
@@ -26,28 +30,32 @@ ProcessSoundOutput& processSoundOutput() {
 
 void installSoundOutput(platform::HostAudioOutput* host, platform::AudioSession* session) {
     shutdownProcessSoundMix();
-    processSoundOutput().host = host;
-    processSoundOutput().session = session;
+    processSoundOutput().host.store(host, std::memory_order_release);
+    processSoundOutput().session.store(session, std::memory_order_release);
 }
 
 SoundMix* processSoundMix() {
     ProcessSoundOutput& output = processSoundOutput();
-    if (output.mixer == nullptr && output.host != nullptr && output.session != nullptr) {
-        output.mixer = AudioQueueSoundMix::create(*output.host, *output.session);
-        output.shared.store(output.mixer.get(), std::memory_order_release);
+    platform::HostAudioOutput* host = installedSoundHost();
+    platform::AudioSession* session = installedSoundSession();
+    if (output.mixer == nullptr && host != nullptr && session != nullptr) {
+        output.mixer = AudioQueueSoundMix::create(*host, *session);
+        std::lock_guard hold(output.sharedLock);
+        output.shared = output.mixer.get();
     }
     return output.mixer.get();
 }
 
 SoundMix* existingSoundMix() { return processSoundOutput().mixer.get(); }
 
-platform::HostAudioOutput* installedSoundHost() { return processSoundOutput().host; }
+platform::HostAudioOutput* installedSoundHost() { return processSoundOutput().host.load(std::memory_order_acquire); }
 
-platform::AudioSession* installedSoundSession() { return processSoundOutput().session; }
+platform::AudioSession* installedSoundSession() { return processSoundOutput().session.load(std::memory_order_acquire); }
 
 bool processSoundOutputOpen() {
-    const SoundMix* mixer = processSoundOutput().shared.load(std::memory_order_acquire);
-    return mixer != nullptr && mixer->isOpen();
+    ProcessSoundOutput& output = processSoundOutput();
+    std::lock_guard hold(output.sharedLock);
+    return output.shared != nullptr && output.shared->isOpen();
 }
 
 void soundApplicationActive(bool active) {
@@ -61,8 +69,13 @@ void soundApplicationActive(bool active) {
 }
 
 void shutdownProcessSoundMix() {
-    processSoundOutput().shared.store(nullptr, std::memory_order_release);
-    processSoundOutput().mixer.reset();
+    ProcessSoundOutput& output = processSoundOutput();
+    {
+        // No capture thread holds the mixer once this is done.
+        std::lock_guard hold(output.sharedLock);
+        output.shared = nullptr;
+    }
+    output.mixer.reset();
 }
 
 }  // namespace lumio::media

@@ -12,8 +12,8 @@ namespace lumio::media {
 
 // The speaker of a movie timeline: plays the audio messages fed to it (a microphone played back
 // locally) through the process's sound output, each shaped by the transform it comes with. Registered
-// with the speaker registry while it lives; a mode switch stops it (it drops what it is fed) and
-// restarts it.
+// with the speaker registry while it lives; a mode switch stops it (dropping what is queued, and what
+// it is fed meanwhile) and restarts it, through the same plain output in either mode.
 class TimelineSpeaker final : public RegisteredSpeaker {
 public:
     // A speaker over the installed sound output; null when none is installed.

@@ -23,6 +23,8 @@ void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) {
     // callbacks made without a function and every replaced one. Content of every version this player
     // runs asks for that (the player keeps no per-version switch that would keep them).
     player_.externalCallbacks().removeMovieCallbacks(&movie, true);
+    // A microphone the movie played back on its timeline stops sounding there (and capturing for it).
+    if (PlayerMicrophones* microphones = player_.microphones()) microphones->movieContentGone(movie);
 }
 
 }  // namespace lumio

@@ -16,7 +16,8 @@ public:
 
     [[nodiscard]] bool isWorkerPlayer() const override;
     void shutDownForRootMovie(const MovieFailure& failure) override;
-    // The movie's interval timers stop and its callbacks for the container go.
+    // The movie's interval timers stop, its callbacks for the container go and its timeline plays no
+    // microphone back.
     void movieContentGone(const ScriptPlayer& movie) override;
     [[nodiscard]] int32_t maxBitmapWidth() const override;
     [[nodiscard]] int32_t maxBitmapHeight() const override;

@@ -154,28 +154,37 @@ TEST(HostMicrophone, BlocksOnTheEngineClockForEverySetting) {
 
 // "sdl" captures through SDL's capture device, here SDL's disk driver reading sox's tone in real time,
 // as does a microphone without a setting once a window someone sees asks for SDL's; "sdl:NAME" names
-// a device SDL may not have.
+// a device SDL may not have. Where SDL's default device does not open (the disk driver's file is
+// missing), "sdl" fails but a microphone without a setting hears silence.
 TEST(HostMicrophone, SdlSettingsCaptureThroughSdl) {
     testing::ScratchFolder folder;
     ASSERT_TRUE(folder.run("sox -n -r 8000 -c 1 -e signed -b 16 -t raw tone.raw synth 1 sine 440 gain -3 2>/dev/null"));
     const std::vector<int16_t> tone = folder.samples("tone.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILEIN", (folder.path() / "tone.raw").c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "4", 1);
     host::SyntheticMicrophone synthetic;
+    enum class Heard { kTone, kSilence, kNothing };
     struct Case {
         std::string setting;
         bool sdlByDefault;
-        bool opens;
+        const char* input;
+        Heard heard;
     };
-    const Case cases[] = {{"sdl", false, true}, {"", true, true}, {"sdl:no such microphone", false, false}};
+    const Case cases[] = {{"sdl", false, "tone.raw", Heard::kTone},
+                          {"", true, "tone.raw", Heard::kTone},
+                          {"sdl:no such microphone", false, "tone.raw", Heard::kNothing},
+                          {"sdl", false, "missing.raw", Heard::kNothing},
+                          {"", true, "missing.raw", Heard::kSilence}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.setting);
+        SCOPED_TRACE(c.setting + " from " + c.input);
+        setenv("SDL_DISKAUDIOFILEIN", (folder.path() / c.input).c_str(), 1);
         host::setSdlMicrophoneByDefault(c.sdlByDefault);
         HostMicrophone device(synthetic, c.setting);
-        ASSERT_EQ(device.open(512, 8000), c.opens);
-        if (!c.opens) continue;
-        EXPECT_FALSE(synthetic.isOpen());
+        ASSERT_EQ(device.open(512, 8000), c.heard != Heard::kNothing);
+        if (c.heard == Heard::kNothing) continue;
+        // Silence comes from the synthetic microphone.
+        EXPECT_EQ(synthetic.isOpen(), c.heard == Heard::kSilence);
+        if (c.heard == Heard::kSilence) continue;
         std::vector<int16_t> heard;
         std::vector<int16_t> block(256);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

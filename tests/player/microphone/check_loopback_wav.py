@@ -9,7 +9,11 @@ volume, then with echo suppression on (which halves the capture while the speake
 stops. In windows of 50 ms the sound must be the same in both channels; where it sounds, numpy's
 least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the codec's
 noise), and the level must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in
-that order; the last 750 ms, after the playback stopped, must be silent.
+that order; the last 750 ms, after the playback stopped, must be silent. From the first sound to the
+stop no 5 ms part may fall below an eighth of the tone's level, but for one gap at the start: the
+speaker's output fills its eight 40 ms buffers as soon as the first block comes, while the jitter
+buffer holds that block alone, so they take the block, its concealment and then silent spans; the sound
+then plays on behind those buffers without a break.
 """
 import os
 import subprocess
@@ -28,6 +32,12 @@ LEVEL_DB = 1
 MIN_WINDOWS = 8
 # The movie stops the playback at 4 s of its 5; what was queued plays out within 250 ms.
 SILENT_TAIL = RATE * 3 // 4
+STOP_S = 4.0
+# The parts the dropouts are looked for in, and the start-up gap: within 150 ms of the first sound, at
+# most 350 ms long.
+PART = RATE // 200
+START_GAP_WITHIN_S = 0.15
+START_GAP_MAX_S = 0.35
 
 
 def read_wav(path):
@@ -45,6 +55,29 @@ def fit_snr_db(window):
     return 10 * np.log10(np.sum(fitted ** 2) / max(np.sum(rest ** 2), 1e-9))
 
 
+def dropouts(sound):
+    """The quiet runs (start and length in seconds) from the first sound to the last, but the start-up gap."""
+    parts = sound[:len(sound) // PART * PART].reshape(-1, PART)
+    loud = np.sqrt(np.mean(parts ** 2, axis=1)) >= TONE_RMS / 8
+    if not loud.any():
+        return [], None
+    first, last = np.argmax(loud), len(loud) - 1 - np.argmax(loud[::-1])
+    runs = []
+    at = first
+    while at <= last:
+        if loud[at]:
+            at += 1
+            continue
+        end = at
+        while not loud[end]:
+            end += 1
+        runs.append(((at - first) * PART / RATE, at * PART / RATE, (end - at) * PART / RATE))
+        at = end
+    if runs and runs[0][0] <= START_GAP_WITHIN_S and runs[0][2] <= START_GAP_MAX_S:
+        runs = runs[1:]
+    return [(start, length) for _, start, length in runs], (last + 1) * PART / RATE
+
+
 def main():
     *player, movie = sys.argv[1:]
     env = dict(os.environ, LUMIO_DEVICE_MICROPHONE='tone:440:8192')
@@ -58,12 +91,17 @@ def main():
         failures.append('the channels differ')
     if np.any(sound[-SILENT_TAIL:] != 0):
         failures.append('sound after the playback stopped')
+    quiet, end = dropouts(sound[:, 0])
+    for start, length in quiet:
+        failures.append('%d ms of silence at %.3f s' % (round(length * 1000), start))
+    if end is None or end < STOP_S:
+        failures.append('the sound ends before the stop')
     levels = []
     changes = 0
     for start in range(0, len(sound) - WINDOW + 1, WINDOW):
         window = sound[start:start + WINDOW, 0]
-        # Only windows that sound at one level throughout, judged by their tenths: not the starts and
-        # ends of the sound, nor the change of volume.
+        # Only windows that sound at one level throughout, judged by their tenths: not the start and
+        # end of the sound (nor the start-up gap), nor the change of volume.
         parts = [np.sqrt(np.mean(part ** 2)) for part in np.array_split(window, 10)]
         if min(parts) < TONE_RMS / 8:
             continue
