@@ -1,8 +1,11 @@
 // A device text bitmap shown only through its inked parts paints the same pixels as the whole
-// bitmap shown, compared pixel by pixel within one run (so no rasteriser's glyph pixels are pinned).
+// bitmap shown, and the whole bitmap lies on the device pixels it was drawn for, compared pixel by
+// pixel within one run (so no rasteriser's glyph pixels are pinned).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "player/movie/shapes/TextFieldEdges.h"
@@ -48,8 +51,9 @@ protected:
     }
 
     // The case's line drawn into its device bitmap, then shown whole or through its inked parts
-    // onto a white canvas.
-    std::vector<uint32_t> painted(const Case& c, bool parts) {
+    // onto a white canvas; the bitmap is kept in `drawn`.
+    std::vector<uint32_t> painted(const Case& c, bool parts, text::DeviceTextSurface* drawn = nullptr,
+                                  std::vector<uint32_t>* drawnPixels = nullptr) {
         test::WhiteCanvas canvas(kCanvasWidth, kCanvasHeight, c.factor);
         TextContentRequest request;
         request.matrix.form = MATRIX::kFloatForm;
@@ -74,6 +78,12 @@ protected:
         EXPECT_TRUE(bitmap.has_value()) << c.name;
         if (!bitmap) return {};
         rasterizer_->drawGlyphs(face_, c.size * c.scale, glyphs.data(), glyphs.size(), bitmap->surface, c.argb);
+        if (drawn != nullptr) {
+            *drawn = bitmap->surface;
+            drawnPixels->assign(bitmap->surface.pixels,
+                                bitmap->surface.pixels + static_cast<std::ptrdiff_t>(bitmap->surface.width) *
+                                                             bitmap->surface.height);
+        }
         DrawingData data;
         EdgeBuilder builder(&data.edges(), 10);
         if (parts) {
@@ -114,7 +124,9 @@ TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
         {"overlay scaled by 100", "Wj", 2, 3.3, 200.7, 100, 1, 0xFF000000, true},
     };
     for (const Case& c : cases) {
-        const std::vector<uint32_t> whole = painted(c, false);
+        text::DeviceTextSurface drawn;
+        std::vector<uint32_t> drawnPixels;
+        const std::vector<uint32_t> whole = painted(c, false, &drawn, &drawnPixels);
         const std::vector<uint32_t> parts = painted(c, true);
         ASSERT_EQ(whole.size(), parts.size()) << c.name;
         int32_t differing = 0, inked = 0;
@@ -124,6 +136,24 @@ TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
         }
         EXPECT_EQ(differing, 0) << c.name;
         EXPECT_GT(inked, 20) << c.name;
+        if (c.overlay) continue;
+        // The whole bitmap lies on the device pixels it was drawn for: each canvas pixel is its
+        // bitmap pixel over white (to a step of rounding).
+        int32_t misplaced = 0;
+        for (int32_t y = std::max(drawn.top, 0); y < std::min(drawn.top + drawn.height, kCanvasHeight); ++y) {
+            for (int32_t x = std::max(drawn.left, 0); x < std::min(drawn.left + drawn.width, kCanvasWidth); ++x) {
+                const uint32_t p = drawnPixels[static_cast<std::size_t>(y - drawn.top) * drawn.width + (x - drawn.left)];
+                const uint32_t q = whole[static_cast<std::size_t>(y) * kCanvasWidth + x];
+                for (int32_t shift : {0, 8, 16}) {
+                    const int32_t expected = static_cast<int32_t>(((p >> shift) & 255) + 255 - (p >> 24));
+                    if (std::abs(expected - static_cast<int32_t>((q >> shift) & 255)) > 1) {
+                        ++misplaced;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(misplaced, 0) << c.name;
     }
 }
 
