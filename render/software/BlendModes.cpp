@@ -40,7 +40,10 @@ inline uint32_t blendChannel(uint8_t mode, int32_t sc, int32_t sa, int32_t dc, i
             return div255(static_cast<uint32_t>(dc * (255 - sa)));
         case BlendMode::Overlay:
         case BlendMode::HardLight: {
-            // One formula; overlay splits on the destination channel, hard light on the source's.
+            // One formula; overlay splits on the destination channel, hard light on the source's. A
+            // transparent source leaves the destination, which the upper branch's rounding up of a
+            // zero would lower by one.
+            if (sa == 0) return static_cast<uint32_t>(dc);
             const bool upper = mode == static_cast<uint8_t>(BlendMode::Overlay) ? dc > (da >> 1) : sc > (sa >> 1);
             if (upper) {
                 return static_cast<uint32_t>(dc + sc) -

@@ -33,7 +33,8 @@ public:
     virtual void run(const RPixel* src, bool solidSource, RPixel* dst, int32_t n) const = 0;
 };
 
-// x / 255 rounded up where the plain division rounds to nearest.
+// One more than x / 255 rounded down (so 1 for 0): what the upper branch of overlay and hard light
+// subtracts.
 [[nodiscard]] constexpr uint32_t div255up(uint32_t x) { return (x + ((x + 255) >> 8) + 256) >> 8; }
 
 // Applies the mode to n pixels (one source pixel for all with solidSource). Mode 15 runs the job;

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
@@ -480,8 +480,8 @@ void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTe
     const double a = request.matrix.getA(), d = request.matrix.getD();
     const double tx = request.matrix.transformPoint({0, 0}).x, ty = request.matrix.transformPoint({0, 0}).y;
     const int32_t left = bitmap.surface.left, top = bitmap.surface.top;
-    // Bitmap pixels to node twips: through device units (pixels times the factor) and back through
-    // the node's matrix.
+    // Bitmap pixels to node twips (the fill's recorded matrix): through device units (pixels times
+    // the factor) and back through the node's matrix.
     MATRIX toTwips;
     toTwips.form = MATRIX::kFloatForm;
     toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
@@ -489,9 +489,11 @@ void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTe
     RColor& fill = out.pushFill();
     const ColorTransform* transform = request.colorTransform.flags != 0 ? &request.colorTransform : nullptr;
     fill.setBitmap(transform, bitmap.store, toTwips, true, false);
+    // The bitmap covers device pixels from (left, top) one for one: its inverse is exact, where
+    // one through the twips above would place it up to a twip of the line off.
     if (fill.kind == FillKind::Bitmap) {
-        MATRIX toDevice = request.matrix;
-        fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request.factor);
+        fill.data<BitmapFill>().inverse = {0x10000, 0, 0, 0x10000, saturatingRound(-left * 65536.0),
+                                           saturatingRound(-top * 65536.0)};
     }
     fill.order = order;
     if (request.rasterizer != nullptr) fill.prepare(request.rasterizer);

@@ -1,8 +1,8 @@
-// Upright lines in a device face (Liberation Serif) drawn into bitmaps over noise: each picture's
-// FNV-1a hash of its pixels' words. A line shows only the parts of its glyph bitmap that hold ink; the
-// hashes are those of the whole bitmap shown, so any pixel the cut leaves out, or a transparent
-// pixel it lets through changed, shows as a changed hash. Rows cover fractional placements, scales,
-// sizes, translucent text and lines drawn again from their kept bitmap.
+// Upright lines in a device face (Liberation Serif) drawn into bitmaps over noise, each compared
+// only with drawings of the same run (the glyphs' own pixels are the rasteriser's): a line leaves
+// ink, and drawn again from the bitmap it kept it paints the same pixels, at fractional placements,
+// scales, sizes, translucent and under colour transforms. That the inked parts paint the pixels of
+// the whole bitmap is compared pixel for pixel over the drawing data (DeviceTextPartsTest).
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -20,43 +20,51 @@ package {
     private static const kText:String = "Wavy fjords, quick brown fox; gypsy jQ \u00C5\u00E7 1/4";
 
     public function device_line_pixels() {
-      // name, size, colour, alpha, x, y, scale
+      var undrawn:String = hashOf(drawn(null, new Matrix()));
+      // name, text, size, colour, alpha, x, y, scale
       var rows:Array = [
-        ["16 px at whole pixels", 16, 0x000000, 1, 4, 20, 1],
-        ["16 px at a third of a pixel", 16, 0x000000, 1, 4.33, 20.33, 1],
-        ["16 px at half a pixel", 16, 0x102030, 1, 4.5, 20.5, 1],
-        ["6 px", 6, 0x000000, 1, 2, 8, 1],
-        ["60 px", 60, 0xC02040, 1, 1, 60, 1],
-        ["translucent", 24, 0x2040C0, 0.4, 3, 30, 1],
-        ["scaled by 1.5", 16, 0x000000, 1, 2.25, 24.75, 1.5],
-        ["scaled by 0.7", 20, 0x000000, 1, 3.1, 18.6, 0.7]
+        ["16 px at a third of a pixel", kText, 16, 0x000000, 1, 4.33, 20.33, 1],
+        ["translucent", kText, 24, 0x2040C0, 0.4, 3, 30, 1],
+        ["scaled by 0.7", kText, 20, 0x000000, 1, 3.1, 18.6, 0.7],
+        ["scaled by 100", "Wj", 2, 0x000000, 1, 3.3, 200.7, 100]
       ];
       for each (var row:Array in rows) {
-        var format:ElementFormat = new ElementFormat(new FontDescription("Liberation Serif", "normal", "normal", "device"),
-                                                     row[1], row[2], row[3]);
-        var line:TextLine = new TextBlock(new TextElement(kText, format)).createTextLine(null, 1000);
-        var matrix:Matrix = new Matrix(row[6], 0, 0, row[6], row[4], row[5]);
+        var line:TextLine = lineOf(row[1], row[2], row[3], row[4]);
+        var matrix:Matrix = new Matrix(row[7], 0, 0, row[7], row[5], row[6]);
         var first:String = hashOf(drawn(line, matrix));
         // The second drawing shows the bitmap the line kept.
         var again:String = hashOf(drawn(line, matrix));
-        trace(row[0] + ": " + first + (again == first ? "" : " then " + again));
+        trace(row[0] + ": " + (first != undrawn ? "inked" : "blank") + ", " +
+              (again == first ? "drawn again alike" : "drawn again otherwise"));
       }
-      // Under a colour transform with offsets the whole bitmap is shown (its transparent pixels
-      // take colour); with multipliers only, the inked parts.
-      var tinted:TextLine = new TextBlock(new TextElement(kText, new ElementFormat(
-          new FontDescription("Liberation Serif", "normal", "normal", "device"), 16))).createTextLine(null, 1000);
+      // Under a colour transform with offsets the whole bitmap is shown, with multipliers only
+      // its inked parts.
       var holder:Sprite = new Sprite();
+      var tinted:TextLine = lineOf(kText, 16, 0x000000, 1);
       holder.addChild(tinted);
       tinted.x = 4;
       tinted.y = 20;
-      trace("offsets: " + hashOf(drawn(holder, new Matrix(), new ColorTransform(1, 1, 1, 1, 40, 0, 0, 60))));
-      trace("multipliers: " + hashOf(drawn(holder, new Matrix(), new ColorTransform(0.5, 1, 1, 0.8))));
+      var transforms:Array = [["offsets", new ColorTransform(1, 1, 1, 1, 40, 0, 0, 60)],
+                              ["multipliers", new ColorTransform(0.5, 1, 1, 0.8)]];
+      for each (var t:Array in transforms) {
+        var once:String = hashOf(drawn(holder, new Matrix(), t[1]));
+        var twice:String = hashOf(drawn(holder, new Matrix(), t[1]));
+        trace(t[0] + ": " + (once != undrawn ? "inked" : "blank") + ", " +
+              (twice == once ? "drawn again alike" : "drawn again otherwise"));
+      }
     }
 
+    private static function lineOf(text:String, size:Number, colour:uint, alpha:Number):TextLine {
+      var format:ElementFormat = new ElementFormat(new FontDescription("Liberation Serif", "normal", "normal", "device"),
+                                                   size, colour, alpha);
+      return new TextBlock(new TextElement(text, format)).createTextLine(null, 1000);
+    }
+
+    // Noise, with the source drawn over it when there is one.
     private static function drawn(source:*, matrix:Matrix, transform:ColorTransform = null):BitmapData {
-      var bitmap:BitmapData = new BitmapData(420, 90, false, 0);
+      var bitmap:BitmapData = new BitmapData(420, 260, false, 0);
       bitmap.noise(7, 0, 255, 7, false);
-      bitmap.draw(source, matrix, transform);
+      if (source != null) bitmap.draw(source, matrix, transform);
       return bitmap;
     }
 

@@ -113,6 +113,10 @@ TEST(BlendModesTest, SubtractAndInvertFollowTheirFormulas) {
         // overlay's upper branch starts above half the destination alpha; hard light's above half the source's
         {BlendMode::Overlay, {0, 0, 0, 255}, {101, 100, 0, 200}, {1, 0, 0, 255}},
         {BlendMode::HardLight, {101, 100, 0, 200}, {0, 0, 0, 255}, {1, 0, 0, 255}},
+        // a transparent source leaves the destination under both, its upper branch included
+        {BlendMode::Overlay, {0, 0, 0, 0}, {200, 100, 255, 255}, {200, 100, 255, 255}},
+        {BlendMode::Overlay, {0, 0, 0, 0}, {90, 20, 130, 130}, {90, 20, 130, 130}},
+        {BlendMode::HardLight, {0, 0, 0, 0}, {200, 100, 255, 255}, {200, 100, 255, 255}},
     };
     for (const Case& c : cases) {
         RPixel run = c.dst, single = c.dst;
