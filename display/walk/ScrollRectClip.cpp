@@ -8,17 +8,6 @@
 
 namespace lumio {
 
-const NodeRenderingState* scrollRectStateOf(const SObject& node) {
-    const NodeRenderingState* state = node.renderingState();
-    const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
-    return scrolls ? state : nullptr;
-}
-
-SPOINT scrollOriginOf(const SObject& node) {
-    const NodeRenderingState* state = scrollRectStateOf(node);
-    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
-}
-
 std::optional<SRECT> scrollRectShownArea(const SObject& node) {
     const NodeRenderingState* state = scrollRectStateOf(node);
     if (state == nullptr) return std::nullopt;

@@ -8,19 +8,12 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/list/NodeScrollRect.h"
 #include "display/walk/ClipContext.h"
 
 namespace lumio {
 
 class SObject;
-struct NodeRenderingState;
-
-// The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
-// node's space); null for any other node.
-[[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
-
-// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
-[[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
 
 // The part of the node's space its scroll rectangle shows, the origin to the origin plus the size
 // (each edge saturating): what a scrolled node measures as; none without a scroll rectangle.

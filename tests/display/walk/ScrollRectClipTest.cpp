@@ -44,17 +44,15 @@ protected:
         state.scrollHeight = 400;
     }
 
-    // The node's content as a walk from the stage context places it: its ancestors with their scroll
-    // origins, then the node and its own.
-    static MATRIX placedContent(const SObject& n, const ClipContext& stage) {
-        WalkOrigin origin;
-        origin.stage = stage;
-        const CacheScrollOffsetOf none = [](const SObject&) { return std::optional<SPOINT>{}; };
-        ClipContext own = ClipContext::fromParent(scrolledParentContext(n, origin, none), n);
-        if (const std::optional<ScrollRectClip> s = scrollRectClipOf(n, own.matrix, std::nullopt)) {
-            moveByScrollOffset(own.matrix, s->offset);
-        }
-        return own.matrix;
+    // The node's content placed by hand through the fixture's chain: a content point p lies at
+    // root(mid(node(p - node's origin) - (40, 20))), that is (6 px + 90, 2 py + 34) on the stage, and
+    // (6 px + 450, 2 py + 4) with the node scrolled from (-60, 15).
+    static MATRIX handPlacedContent(bool nodeScrolled) {
+        MATRIX m;
+        m.setScale(0x60000, 0x20000);
+        m.tx = nodeScrolled ? 450 : 90;
+        m.ty = nodeScrolled ? 4 : 34;
+        return m;
     }
 
     TreeTestHost tree;
@@ -84,10 +82,13 @@ TEST_F(StageContextTest, TheStageUnderACachesDrawingPlacesItsNodeWhereTheDrawing
         drawing.setScale(row.scale, row.scale);
         drawing.tx = row.tx;
         drawing.ty = row.ty;
-        const MATRIX placed = placedContent(*node, stageContextUnder(*node, drawing));
+        // A walk from the stage context places the content at the stage context's matrix times the
+        // content's place on the stage.
+        const MATRIX stage = stageContextUnder(*node, drawing).matrix;
+        const MATRIX placed = handPlacedContent(row.nodeScrolled);
         for (const SPOINT p : {SPOINT{0, 0}, SPOINT{300, -200}, SPOINT{-1000, 800}}) {
             const SPOINT want = drawing.transformPoint(p);
-            const SPOINT got = placed.transformPoint(p);
+            const SPOINT got = stage.transformPoint(placed.transformPoint(p));
             EXPECT_LE(std::abs(got.x - want.x), 2) << p.x << "," << p.y;
             EXPECT_LE(std::abs(got.y - want.y), 2) << p.x << "," << p.y;
         }
