@@ -91,9 +91,9 @@ package {
     }
 
     // outer: a 3D sprite at (300, 100) with scroll rectangle (30, 0, 150, 100) holding inner (a 3D sprite
-    // at (60, 0)) holding cell (20 x 20 at (0, 10)) and low (20 x 20 at (0, 120), below the rectangle):
-    // outer's origin moves inner and cell to (330, 110); turned about x, low shows above the end of
-    // outer's flat rectangle, still cut by the turned one.
+    // at (60, 0)) holding cell (20 x 20 at (0, 10)), deep (20 x 20 at (0, 80), at the rectangle's foot)
+    // and low (20 x 20 at (0, 120), below the rectangle): outer's origin moves inner and cell to
+    // (330, 110); turned about x, deep and low are cut by outer's turned rectangle, not its flat one.
     private function nested():void {
       var outer:Sprite = new Sprite();
       outer.name = "outer";
@@ -107,7 +107,9 @@ package {
       inner.z = 0;
       var cell:Sprite = box("cell", 0, 10, 20, 20);
       var low:Sprite = box("low", 0, 120, 20, 20);
+      var deep:Sprite = box("deep", 0, 80, 20, 20);
       inner.addChild(cell);
+      inner.addChild(deep);
       inner.addChild(low);
       outer.addChild(inner);
       addChild(outer);
@@ -119,9 +121,10 @@ package {
       outer.rotationX = 60;
       trace("-- turned about x");
       var lowTop:Point = low.localToGlobal(new Point(5, 5));
-      trace("low.localToGlobal(5, 5) below outer's flat rectangle's end", lowTop.y < 200);
-      hits([[low, Math.round(lowTop.x), Math.round(lowTop.y)]]);
-      under([[Math.round(lowTop.x), Math.round(lowTop.y)]]);
+      var deepFoot:Point = deep.localToGlobal(new Point(5, 15));
+      trace("low.localToGlobal(5, 5)", text(lowTop), "deep.localToGlobal(5, 15)", text(deepFoot));
+      hits([[low, Math.round(lowTop.x), Math.round(lowTop.y)], [deep, Math.round(deepFoot.x), Math.round(deepFoot.y)]]);
+      under([[Math.round(lowTop.x), Math.round(lowTop.y)], [Math.round(deepFoot.x), Math.round(deepFoot.y)]]);
       removeChild(outer);
     }
 
