@@ -62,12 +62,19 @@ ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
     return context;
 }
 
-ClipContext stageContextUnder(const SObject& node, const MATRIX& content, const CacheScrollOffsetOf& cacheOffsetOf) {
-    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, WalkOrigin{}, cacheOffsetOf), node);
+ClipContext stageContextUnder(const SObject& node, const MATRIX& content, const MATRIX& stageToDevice,
+                              const CacheScrollOffsetOf& cacheOffsetOf) {
+    WalkOrigin origin;
+    origin.stage.matrix = stageToDevice;
+    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, origin, cacheOffsetOf), node);
     moveByWalkedScroll(own, node, cacheOffsetOf);
+    // The stage to the device, back from the device to the node's content, then the drawing.
     ClipContext stage;
+    MATRIX fromDevice;
+    if (!MATRIX::invert(own.matrix, fromDevice, nullptr)) return stage;
+    MATRIX toDevice = stageToDevice;
     MATRIX fromStage;
-    if (!MATRIX::invert(own.matrix, fromStage, nullptr)) return stage;
+    MATRIX::concat(toDevice, fromDevice, fromStage);
     MATRIX drawn = content;
     MATRIX::concat(fromStage, drawn, stage.matrix);
     return stage;

@@ -74,10 +74,11 @@ using CacheScrollOffsetOf = std::function<std::optional<SPOINT>(const SObject&)>
 
 // The stage's context for a walk that draws a node's content under content (a cache drawing its node
 // afresh): the stage there, with every ancestor and the node applied as scrolledParentContext applies
-// them (the stage caches' offsets from cacheOffsetOf, whole pixels as the caches move their content),
-// places the node's content where content does, so that a mask elsewhere in the tree lands in the
-// drawing's space. The identity context when the node's place has no inverse.
-[[nodiscard]] ClipContext stageContextUnder(const SObject& node, const MATRIX& content,
+// them under stageToDevice (the stage caches' device offsets from cacheOffsetOf, whole pixels as the
+// caches move their content), places the node's content where content does, so that a mask
+// elsewhere in the tree lands in the drawing's space. The identity context when the node's place has
+// no inverse.
+[[nodiscard]] ClipContext stageContextUnder(const SObject& node, const MATRIX& content, const MATRIX& stageToDevice,
                                             const CacheScrollOffsetOf& cacheOffsetOf);
 
 }  // namespace lumio

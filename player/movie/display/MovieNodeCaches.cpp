@@ -75,8 +75,8 @@ public:
         ClipContext context;
         context.matrix = matrix;
         context.colorTransform = colorTransform;
-        walk_->placeStage(
-            stageContextUnder(node_, matrix, [this](const SObject& n) { return caches_.scrollOffset(n); }));
+        walk_->placeStage(stageContextUnder(node_, matrix, caches_.stageMatrix_,
+                                            [this](const SObject& n) { return caches_.scrollOffset(n); }));
         walk_->updateRenderObject(node_, context, clip);
     }
     [[nodiscard]] uint32_t takeFillOrder() override { return nextFillOrder_++; }
@@ -120,6 +120,7 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     ProjectedCaches projectedMet;
     ClipContext stage;
     stage.matrix = stageMatrix;
+    stageMatrix_ = stageMatrix;
     visit(window, root, stage, met, projectedMet);
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
     caches_ = std::move(met);

@@ -98,7 +98,7 @@ TEST_F(StageContextTest, TheStageUnderACachesDrawingPlacesItsNodeWhereTheDrawing
         drawing.ty = row.ty;
         // A walk from the stage context places the content at the stage context's matrix times the
         // content's place on the stage.
-        const MATRIX stage = stageContextUnder(*node, drawing, cacheOffsets(row.cached)).matrix;
+        const MATRIX stage = stageContextUnder(*node, drawing, MATRIX{}, cacheOffsets(row.cached)).matrix;
         const MATRIX placed = handPlacedContent(row.nodeScrolled, row.cached);
         for (const SPOINT p : {SPOINT{0, 0}, SPOINT{300, -200}, SPOINT{-1000, 800}}) {
             const SPOINT want = drawing.transformPoint(p);
@@ -113,7 +113,7 @@ TEST_F(StageContextTest, ANodeWithoutAnInverseGivesTheIdentityStage) {
     node->matrix.setScale(0, 0);
     MATRIX drawing;
     drawing.tx = 500;
-    EXPECT_EQ(stageContextUnder(*node, drawing, cacheOffsets(false)).matrix.transformPoint({70, 90}), (SPOINT{70, 90}));
+    EXPECT_EQ(stageContextUnder(*node, drawing, MATRIX{}, cacheOffsets(false)).matrix.transformPoint({70, 90}), (SPOINT{70, 90}));
 }
 
 }  // namespace
