@@ -1,6 +1,7 @@
 #include "display/list/Node3DChain.h"
 
 #include "display/list/NodeRenderingState.h"
+#include "display/list/NodeScrollRect.h"
 #include "display/list/SObject.h"
 
 namespace lumio {
@@ -43,6 +44,14 @@ SObject* nearest3DAncestor(const SObject& node) {
     return nullptr;
 }
 
+SObject* outermost3DAncestor(const SObject& node) {
+    SObject* outermost = nullptr;
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
+        if (n->is3D()) outermost = const_cast<SObject*>(n);
+    }
+    return outermost;
+}
+
 PerspectiveProjectionRecord projectionFor(const SObject& node, const StageProjectionSpace& space) {
     const PerspectiveProjectionRecord* own = nullptr;
     for (const SObject* n = &node; n != nullptr && own == nullptr; n = n->parent()) {
@@ -73,11 +82,18 @@ bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space
     for (; n != nullptr && nearest3DAncestor(*n) != nullptr; n = n->parent()) {
         if (const Display3DRecord* record = n->display3D()) {
             matrix3DMultiply(out, out, record->matrix);
-            continue;
+        } else {
+            Matrix3DValues plain{};
+            matrix3DFromMATRIX(plain, n->matrix);
+            matrix3DMultiply(out, out, plain);
         }
-        Matrix3DValues plain{};
-        matrix3DFromMATRIX(plain, n->matrix);
-        matrix3DMultiply(out, out, plain);
+        // A scrolled ancestor in the chain moves what lies in it by its scroll origin (the node's own
+        // origin is left to the caller, which places its content on its plane).
+        const SObject* parent = n->parent();
+        if (parent != nullptr && nearest3DAncestor(*parent) != nullptr) {
+            const SPOINT origin = scrollOriginOf(*parent);
+            matrix3DTranslation(out, false, -static_cast<float>(origin.x), -static_cast<float>(origin.y), 0);
+        }
     }
     // The 2D chain above to the stage's device units.
     MATRIX toDevice;

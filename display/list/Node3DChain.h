@@ -28,6 +28,9 @@ void propagate3DCaches(SObject& node);
 // The nearest node at or above node that is drawn through a 3D cache; null when none is.
 [[nodiscard]] SObject* nearest3DAncestor(const SObject& node);
 
+// The outermost node at or above node that is drawn through a 3D cache; null when none is.
+[[nodiscard]] SObject* outermost3DAncestor(const SObject& node);
+
 // The 3D nodes below node that no other 3D node below it holds, in tree order; each draws through a
 // projected cache of its own.
 void nearest3DDescendants(SObject& node, std::vector<SObject*>& out);

@@ -21,17 +21,6 @@ SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& sta
     return bounds;
 }
 
-SRECT boundsInParent(RenderContentSource& content, SObject& node) { return boundsUnder(content, node, node.matrix); }
-
-SRECT boundsInStage(RenderContentSource& content, SObject& node) {
-    MATRIX toStage = node.matrix;
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
-        MATRIX outer = a->matrix;
-        MATRIX::concat(toStage, outer, toStage);
-    }
-    return boundsUnder(content, node, toStage);
-}
-
 ColorTransform concatenatedColorTransform(const SObject& node) {
     std::vector<const SObject*> chain;
     for (const SObject* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);

@@ -9,15 +9,10 @@ namespace lumio {
 class RenderContentSource;
 class SObject;
 
-// A node's bounds in the spaces scripts ask about, from the drawing data's content bounds: the union
-// of the node's own content and every descendant's, each under its accumulated matrix.
-
-// Under start (applied to the node's own content; each child adds its matrix before it).
+// A node's bounds from the drawing data's content bounds, under start (applied to the node's own
+// content): the union of the node's own content and every descendant's, each child placed by its
+// scroll origin and matrix before its parent's; a scrolled node measures as its rectangle.
 [[nodiscard]] SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& start);
-// In the parent's space: under the node's own matrix.
-[[nodiscard]] SRECT boundsInParent(RenderContentSource& content, SObject& node);
-// In the stage's space: under the node's matrix and every ancestor's.
-[[nodiscard]] SRECT boundsInStage(RenderContentSource& content, SObject& node);
 // The colour transforms of every ancestor combined from the top down, then the node's own.
 [[nodiscard]] ColorTransform concatenatedColorTransform(const SObject& node);
 

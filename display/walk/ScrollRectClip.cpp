@@ -8,17 +8,6 @@
 
 namespace lumio {
 
-const NodeRenderingState* scrollRectStateOf(const SObject& node) {
-    const NodeRenderingState* state = node.renderingState();
-    const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
-    return scrolls ? state : nullptr;
-}
-
-SPOINT scrollOriginOf(const SObject& node) {
-    const NodeRenderingState* state = scrollRectStateOf(node);
-    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
-}
-
 std::optional<SRECT> scrollRectShownArea(const SObject& node) {
     const NodeRenderingState* state = scrollRectStateOf(node);
     if (state == nullptr) return std::nullopt;
@@ -48,6 +37,18 @@ std::optional<ScrollRectClip> scrollRectClipOf(const SObject& node, const MATRIX
     return clip;
 }
 
+namespace {
+
+// Moves the context, the node applied, by the node's walked scroll offset: its cache's where
+// cacheOffsetOf gives one, else its scroll rectangle's origin under the context.
+void moveByWalkedScroll(ClipContext& context, const SObject& node, const CacheScrollOffsetOf& cacheOffsetOf) {
+    const std::optional<SPOINT> cached = cacheOffsetOf(node);
+    const SPOINT scroll = walkedScrollOffset(scrollRectClipOf(node, context.matrix, cached), cached).value_or(SPOINT{});
+    moveByScrollOffset(context.matrix, scroll);
+}
+
+}  // namespace
+
 ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
                                   const CacheScrollOffsetOf& cacheOffsetOf) {
     std::vector<const SObject*> chain;
@@ -56,23 +57,24 @@ ClipContext scrolledParentContext(const SObject& node, const WalkOrigin& origin,
     ClipContext context = a != nullptr ? origin.topContent : origin.stage;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         context.applyNode(**it);
-        const std::optional<SPOINT> cached = cacheOffsetOf(**it);
-        const SPOINT scroll =
-            walkedScrollOffset(scrollRectClipOf(**it, context.matrix, cached), cached).value_or(SPOINT{});
-        moveByScrollOffset(context.matrix, scroll);
+        moveByWalkedScroll(context, **it, cacheOffsetOf);
     }
     return context;
 }
 
-ClipContext stageContextUnder(const SObject& node, const MATRIX& content) {
-    const CacheScrollOffsetOf noCacheOffsets = [](const SObject&) { return std::optional<SPOINT>{}; };
-    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, WalkOrigin{}, noCacheOffsets), node);
-    if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
-        moveByScrollOffset(own.matrix, scroll->offset);
-    }
+ClipContext stageContextUnder(const SObject& node, const MATRIX& content, const MATRIX& stageToDevice,
+                              const CacheScrollOffsetOf& cacheOffsetOf) {
+    WalkOrigin origin;
+    origin.stage.matrix = stageToDevice;
+    ClipContext own = ClipContext::fromParent(scrolledParentContext(node, origin, cacheOffsetOf), node);
+    moveByWalkedScroll(own, node, cacheOffsetOf);
+    // The stage to the device, back from the device to the node's content, then the drawing.
     ClipContext stage;
+    MATRIX fromDevice;
+    if (!MATRIX::invert(own.matrix, fromDevice, nullptr)) return stage;
+    MATRIX toDevice = stageToDevice;
     MATRIX fromStage;
-    if (!MATRIX::invert(own.matrix, fromStage, nullptr)) return stage;
+    MATRIX::concat(toDevice, fromDevice, fromStage);
     MATRIX drawn = content;
     MATRIX::concat(fromStage, drawn, stage.matrix);
     return stage;

@@ -8,19 +8,12 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "display/geom/SaturatingSum.h"
+#include "display/list/NodeScrollRect.h"
 #include "display/walk/ClipContext.h"
 
 namespace lumio {
 
 class SObject;
-struct NodeRenderingState;
-
-// The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
-// node's space); null for any other node.
-[[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
-
-// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
-[[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
 
 // The part of the node's space its scroll rectangle shows, the origin to the origin plus the size
 // (each edge saturating): what a scrolled node measures as; none without a scroll rectangle.
@@ -80,9 +73,12 @@ using CacheScrollOffsetOf = std::function<std::optional<SPOINT>(const SObject&)>
                                                 const CacheScrollOffsetOf& cacheOffsetOf);
 
 // The stage's context for a walk that draws a node's content under content (a cache drawing its node
-// afresh): the stage there, with every ancestor applied as scrolledParentContext applies them (no
-// cache offsets), places the node's content where content does, so that a mask elsewhere in the tree
-// lands in the drawing's space. The identity context when the node's place has no inverse.
-[[nodiscard]] ClipContext stageContextUnder(const SObject& node, const MATRIX& content);
+// afresh): the stage there, with every ancestor and the node applied as scrolledParentContext applies
+// them under stageToDevice (the stage caches' device offsets from cacheOffsetOf, whole pixels as the
+// caches move their content), places the node's content where content does, so that a mask
+// elsewhere in the tree lands in the drawing's space. The identity context when the node's place has
+// no inverse.
+[[nodiscard]] ClipContext stageContextUnder(const SObject& node, const MATRIX& content, const MATRIX& stageToDevice,
+                                            const CacheScrollOffsetOf& cacheOffsetOf);
 
 }  // namespace lumio

@@ -63,7 +63,8 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 // render walk of its own, kept until the next drawing because the rasteriser paints it later.
 class MovieNodeCaches::NodeCache final : public CacheNode {
 public:
-    NodeCache(SObject& node, MovieNodeContent& content) : node_(node), content_(content) {}
+    NodeCache(SObject& node, MovieNodeContent& content, const MovieNodeCaches& caches)
+        : node_(node), content_(content), caches_(caches) {}
 
     [[nodiscard]] CacheTarget* cacheTarget() override { return target_.get(); }
     void attachCacheTarget(std::unique_ptr<CacheTarget> target) override { target_ = std::move(target); }
@@ -74,7 +75,8 @@ public:
         ClipContext context;
         context.matrix = matrix;
         context.colorTransform = colorTransform;
-        walk_->placeStage(stageContextUnder(node_, matrix));
+        walk_->placeStage(stageContextUnder(node_, matrix, caches_.stageMatrix_,
+                                            [this](const SObject& n) { return caches_.scrollOffset(n); }));
         walk_->updateRenderObject(node_, context, clip);
     }
     [[nodiscard]] uint32_t takeFillOrder() override { return nextFillOrder_++; }
@@ -97,6 +99,7 @@ public:
 private:
     SObject& node_;
     MovieNodeContent& content_;
+    const MovieNodeCaches& caches_;
     std::unique_ptr<CacheTarget> target_;
     std::unique_ptr<RenderWalk> walk_;
     uint32_t nextFillOrder_ = 1;
@@ -117,6 +120,7 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     ProjectedCaches projectedMet;
     ClipContext stage;
     stage.matrix = stageMatrix;
+    stageMatrix_ = stageMatrix;
     visit(window, root, stage, met, projectedMet);
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
     caches_ = std::move(met);
@@ -139,7 +143,7 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     if (const uint8_t reasons = servedReasons(node); reasons != 0) {
         auto found = caches_.find(&node);
         std::unique_ptr<NodeCache> cache =
-            found != caches_.end() ? std::move(found->second) : std::make_unique<NodeCache>(node, content_);
+            found != caches_.end() ? std::move(found->second) : std::make_unique<NodeCache>(node, content_, *this);
         if (cache->cacheTarget() == nullptr) {
             cache->attachCacheTarget(std::make_unique<CacheTarget>(&window, window.player(), nullptr));
         }

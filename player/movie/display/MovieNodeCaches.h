@@ -65,6 +65,8 @@ private:
     MovieNodeContent& content_;
     std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> caches_;
     ProjectedCaches projected_;
+    // The stage's device matrix of the last bounds pass, under which the caches' offsets lie.
+    MATRIX stageMatrix_;
 };
 
 }  // namespace lumio

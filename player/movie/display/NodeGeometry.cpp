@@ -1,6 +1,7 @@
 #include "player/movie/display/NodeGeometry.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "display/geom/Matrix3DMath.h"
@@ -72,8 +73,9 @@ StageProjectionSpace twipSpaceOf(const SObject& node) {
 }
 
 // A stage point in the node's space before its own scroll rectangle moves it: where the rectangle's
-// clip, (0, 0) to its size, is tested.
-SPOINT stageToUnscrolled(const SObject& node, SPOINT point) {
+// clip, (0, 0) to its size, is tested. None where the view ray misses the plane of the nearest 3D
+// node at or above node.
+std::optional<SPOINT> stageToUnscrolled(const SObject& node, SPOINT point) {
     // The nodes below the nearest 3D-cached ancestor, whose plane the stage point is first brought
     // back onto; then each 2D matrix undone, the outermost first.
     const SObject* projected = nearest3DAncestor(node);
@@ -84,9 +86,8 @@ SPOINT stageToUnscrolled(const SObject& node, SPOINT point) {
         Matrix3DValues toProjection{};
         (void)projectedChain(*projected, twipSpaceOf(*projected), projection, toProjection);
         double x = 0.0, y = 0.0;
-        if (planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) {
-            point = {saturatingRound(x), saturatingRound(y)};
-        }
+        if (!planePointAtDevice(toProjection, projection, point.x, point.y, x, y)) return std::nullopt;
+        point = {saturatingRound(x), saturatingRound(y)};
     }
     // Each ancestor's scroll rectangle moved what lies below it, the 3D one's included.
     const SObject* above = projected;
@@ -154,14 +155,6 @@ public:
     }
 };
 
-// Whether the node lies in the subtree of top, top included.
-bool isWithin(const SObject& node, const SObject& top) {
-    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
-        if (n == &top) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 SRECT boundsUnder(SObject& node, const MATRIX& start) {
@@ -198,7 +191,8 @@ SPOINT localToStage(const SObject& node, SPOINT point) {
 }
 
 SPOINT stageToLocal(const SObject& node, SPOINT point) {
-    return shifted(stageToUnscrolled(node, point), scrollOriginOf(node), 1);
+    // A ray missing the plane leaves the point where it was.
+    return shifted(stageToUnscrolled(node, point).value_or(point), scrollOriginOf(node), 1);
 }
 
 MATRIX concatenatedMatrix(const SObject& node) {
@@ -245,30 +239,39 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
     MovieNodeContent content;
     ProjectedShapeHost host(content);
     PointerHitTest walk(host, *top, ClipContext{});
-    // The stage shows nothing of the node outside its ancestors' scroll rectangles; those at and below
-    // a 3D ancestor are met by the walk that enters it.
-    const SObject* projected = node.parent() != nullptr ? nearest3DAncestor(*node.parent()) : nullptr;
-    for (const SObject* a = projected != nullptr ? projected->parent() : node.parent(); a != nullptr; a = a->parent()) {
+    // The stage shows nothing of the node outside its ancestors' scroll rectangles: those above every
+    // 3D ancestor cut the stage flat.
+    const SObject* outer = node.parent() != nullptr ? outermost3DAncestor(*node.parent()) : nullptr;
+    for (const SObject* a = outer != nullptr ? outer->parent() : node.parent(); a != nullptr; a = a->parent()) {
         const ClipContext own = ClipContext::fromParent(walk.parentContextOf(*a), *a);
         const std::optional<ScrollRectClip> scroll = scrollRectClipOf(*a, own.matrix, std::nullopt);
         if (scroll && (scroll->empty || !quadContains(scroll->corners, point))) return nullptr;
     }
     SObject* found = nullptr;
-    if (projected == nullptr) {
+    if (outer == nullptr) {
         walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
         return found;
     }
-    // Below a 3D node the content lies where its projection shows it, which only a walk entering that
-    // node finds: the walk goes from there and keeps the hits inside node.
-    SObject& from = *const_cast<SObject*>(projected);
-    std::vector<SObject*> all;
-    walk.hitTestShapes(from, found, walk.parentContextOf(from), point, nullptr, false, false, &all);
-    found = nullptr;
-    for (SObject* hit : all) {
-        if (!isWithin(*hit, node)) continue;
-        found = hit;
-        if (collected != nullptr) collected->push_back(hit);
+    // Those at and below a 3D ancestor cut where the stage point meets their planes.
+    for (const SObject* a = node.parent(); a != outer->parent(); a = a->parent()) {
+        const std::optional<SRECT> shown = scrollRectShownArea(*a);
+        if (!shown) continue;
+        const std::optional<SPOINT> unscrolled = stageToUnscrolled(*a, point);
+        if (!unscrolled || unscrolled->x < 0 || unscrolled->y < 0 ||
+            unscrolled->x >= static_cast<int64_t>(shown->xmax) - shown->xmin ||
+            unscrolled->y >= static_cast<int64_t>(shown->ymax) - shown->ymin) {
+            return nullptr;
+        }
     }
+    // Below a 3D node the walk goes from node as in 2D, its parent's space placed so that the point
+    // under the stage point lies at it: the containment of that one point is what the shapes decide.
+    const std::optional<SPOINT> local = stageToUnscrolled(*node.parent(), point);
+    if (!local) return nullptr;
+    const SPOINT scrolled = shifted(*local, scrollOriginOf(*node.parent()), 1);
+    ClipContext placed;
+    placed.matrix.tx = saturatingAdd(point.x, -static_cast<int64_t>(scrolled.x));
+    placed.matrix.ty = saturatingAdd(point.y, -static_cast<int64_t>(scrolled.y));
+    walk.hitTestShapes(node, found, placed, point, nullptr, false, false, collected);
     return found;
 }
 

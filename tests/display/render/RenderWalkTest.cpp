@@ -14,10 +14,10 @@
 
 #include "display/geom/RectOps.h"
 #include "display/list/ChildList.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
-#include "display/render/StageBounds.h"
 #include "display/render/UpdateWalk.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -492,22 +492,35 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
 namespace lumio::testing {
 namespace {
 
-TEST(NodeBoundsTest, BoundsInParentAndStageSpaceAndConcatenatedColour) {
+TEST(NodeBoundsTest, BoundsUnderPlaceScrolledChildrenByTheirOriginAndConcatenatedColour) {
     RenderScene scene;
     // The sprite's children: a star of radius 700 at (800, 800) and a circle of radius 400 at (1400, 700)
     // rotated 20 degrees, under the sprite's 1.25 x scale and its move by (200, 100).
     const SRECT inSprite = rectUnion(scene.content.transformedBounds(*scene.star, scene.star->matrix),
                                      scene.content.transformedBounds(*scene.circle, scene.circle->matrix));
-    const SRECT inParent = boundsInParent(scene.content, *scene.sprite);
+    const SRECT inParent = boundsUnder(scene.content, *scene.sprite, scene.sprite->matrix);
     EXPECT_NEAR(inParent.xmin, inSprite.xmin * 1.25 + 200, 1);
     EXPECT_EQ(inParent.ymax, inSprite.ymax + 100);
-    // The stage root is at identity: the stage bounds equal the parent bounds here; moving the root
-    // moves them.
-    EXPECT_EQ(boundsInStage(scene.content, *scene.sprite), inParent);
-    scene.root->matrix.tx = 1000;
-    EXPECT_NEAR(boundsInStage(scene.content, *scene.star).xmin, boundsInParent(scene.content, *scene.star).xmin * 1.25 + 1200, 1);
+    // holder (scaled 2, at (100, 50)) > view (at (300, 0), scrolled from (40, 20), 400 x 400, holding
+    // a dot far outside): view measures as its rectangle, moved back by its origin into holder,
+    // (300, 0) to (700, 400), then under holder's matrix.
+    SObject* holder = scene.node("holder", scene.root, 40);
+    holder->matrix.setScale(0x20000, 0x20000);
+    holder->matrix.tx = 100;
+    holder->matrix.ty = 50;
+    SObject* view = scene.node("view", holder, 1);
+    view->matrix.tx = 300;
+    NodeRenderingState& state = view->ensureRenderingState();
+    state.hasCacheTarget = true;
+    state.cacheReasons = kCacheReasonScrollRect;
+    state.scrollX = 40;
+    state.scrollY = 20;
+    state.scrollWidth = 400;
+    state.scrollHeight = 400;
+    scene.content.add(scene.node("dot", view, 1), {{rectangleFigure(5000, 5000, 5100, 5100)}, false}, 0xff000000);
+    EXPECT_EQ(boundsUnder(scene.content, *holder, holder->matrix), (SRECT{700, 1500, 50, 850}));
     // A childless node without content has empty bounds.
-    EXPECT_TRUE(boundsInParent(scene.content, *scene.tree.node("empty", false)).isEmpty());
+    EXPECT_TRUE(boundsUnder(scene.content, *scene.tree.node("empty", false), MATRIX{}).isEmpty());
     // Alpha 200/256 from the sprite, and the red offset of 60, reach the star.
     const ColorTransform star = concatenatedColorTransform(*scene.star);
     EXPECT_EQ(star.channels.alpha.multiply, 200);
@@ -555,44 +568,3 @@ TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
 }  // namespace
 }  // namespace lumio::testing
 
-namespace lumio::testing {
-namespace {
-
-class StageBoundsDouble : public StageBoundsHost {
-public:
-    SObject* buttonStateObject(SObject&, int32_t index) override { return states[index]; }
-    SRECT textFieldBounds(SObject&) override { return {0, 2000, 0, 400}; }
-    SObject* states[4] = {};
-};
-
-TEST(StageBoundsTest, OnlyInteractiveKindsHaveStageBounds) {
-    RenderScene scene;
-    StageBoundsDouble host;
-    MATRIX device;
-    device.setScale(0x20000, 0x20000);  // the stage at 2 device units a twip
-    device.tx = 40;
-    const auto withKind = [&](SObject* n, int32_t kind) {
-        n->setCharacter(sceneCharacter(), kind);
-        return n;
-    };
-    // A shape has none; a sprite has its whole subtree's; a text field its field's bounds.
-    EXPECT_TRUE(calcStageBounds(scene.content, host, *withKind(scene.free, 0), device, 0).isEmpty());
-    const SRECT sprite = calcStageBounds(scene.content, host, *withKind(scene.sprite, 6), device, 0);
-    const SRECT inStage = boundsInStage(scene.content, *scene.sprite);
-    EXPECT_NEAR(sprite.xmin, inStage.xmin * 2 + 40, 2);
-    EXPECT_NEAR(sprite.ymax, inStage.ymax * 2, 2);
-    SObject* field = withKind(scene.node("field", scene.root, 20), 9);
-    field->matrix.tx = 100;
-    EXPECT_EQ(calcStageBounds(scene.content, host, *field, device, 0), (SRECT{240, 4240, 0, 800}));
-    // A script button: mode 0 its hit-test state, mode 2 its over and down states.
-    SObject* button = withKind(scene.node("button", scene.root, 21), 2);
-    for (int i = 0; i < 4; ++i) {
-        host.states[i] = scene.tree.node("state", false);
-        scene.content.add(host.states[i], {{rectangleFigure(i * 1000, 0, i * 1000 + 500, 500)}, false}, 0xff000000);
-    }
-    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 0), (SRECT{40, 1040, 0, 1000}));
-    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 2), (SRECT{4040, 7040, 0, 1000}));
-}
-
-}  // namespace
-}  // namespace lumio::testing

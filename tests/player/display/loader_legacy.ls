@@ -1,6 +1,7 @@
 // Loader.loadBytes of a movie of the first script generation: it loads with init before complete, its
 // root stands as a VEX1Movie (its own root, described by the Loader's contentLoaderInfo), whose calls
-// to the legacy side are refused (2014) and which may not leave its Loader (2180).
+// to the legacy side are refused (2014) and which may not leave its Loader (2180); shape hits find its
+// timeline shape, its Loader flat or in 3D.
 package {
   import lumio.display.DisplayObject;
   import lumio.display.Loader;
@@ -43,6 +44,10 @@ package {
       attempt("addCallback", function():void { movie.addCallback("fromLegacy", function():void {}); });
       attempt("moved out of the Loader", function():void { addChild(movie); });
       trace("still in the Loader " + (movie.parent == loader));
+      // The root's timeline shape has no script object; a shape hit finds it flat and in 3D.
+      trace("shape hit on the root " + movie.hitTestPoint(5, 5, true) + ", off it " + movie.hitTestPoint(15, 5, true));
+      loader.z = 0;
+      trace("with the Loader in 3D " + movie.hitTestPoint(5, 5, true) + ", off it " + movie.hitTestPoint(15, 5, true));
     }
   }
 }

@@ -4,7 +4,10 @@
 // in a plain sprite inside a holder turned about y, all three put together after turning (the plain
 // sprite between them stays 2D and still places the card); then the first card comes back turned about y with a green drop shadow without blur 10 px
 // to its right, which turns with it ("shadow" in its line); last, a fresh card turned about y with
-// scroll rectangle (20, 0, 40, 60) shows only its middle 40 columns from its corner ("scrolled"). A line "project STATE [shadow] X Y Z ROTX
+// scroll rectangle (20, 0, 40, 60) shows only its middle 40 columns from its corner ("scrolled"); last,
+// a card turned about x in a holder turned about y whose scroll rectangle, from (30, 0) and wide enough
+// to show the whole card, moves it 30 px left (its line gives the card's place in the holder so moved).
+// A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
 // the card projected with the stage's default perspective independently and compares the pictures.
@@ -96,6 +99,22 @@ package {
           window.scrollRect = new Rectangle(20, 0, 40, 60);
           addChild(window);
           trace(["project", state, "scrolled"].concat(placement(window)).join(" "));
+          return;
+        case 6:
+          removeChildAt(numChildren - 1);
+          var scrolled:Sprite = new Sprite();
+          var turned:Sprite = newCard();
+          scrolled.x = 20;
+          scrolled.rotationY = 20;
+          scrolled.scrollRect = new Rectangle(30, 0, 170, 200);
+          turned.x = 60;
+          turned.y = 70;
+          turned.rotationX = 30;
+          scrolled.addChild(turned);
+          addChild(scrolled);
+          var moved:Array = placement(turned);
+          moved[0] -= 30;
+          trace(["project", state].concat(moved, placement(scrolled)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));

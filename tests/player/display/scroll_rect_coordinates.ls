@@ -1,7 +1,8 @@
 // Coordinate queries through scroll rectangles: points to and from the stage, point hit tests with and
 // without the shape flag and the objects under a point find content where the scroll rectangles show
-// it, moved by their origins and cut to their sizes, nested, under a scaled parent, under a turned one
-// and on a node drawn in 3D; a scrolled node measures as its rectangle.
+// it, moved by their origins and cut to their sizes, nested, under a scaled parent, under a turned one,
+// on a node drawn in 3D (flat and turned) and on 3D nodes nested in a scrolled 3D one; a scrolled node
+// measures as its rectangle; shape hits below a 3D node ignore its ancestors' visibility and masks.
 // view: a sprite at (10, 10) scaled by 2, scroll rectangle (50, 40, 30, 20), holding far (10 x 10 at
 // (50, 40)), wide (40 x 10 at (72, 40), cut at the rectangle's right edge) and inner (a sprite at (60, 50)
 // with scroll rectangle (5, 5, 10, 10) holding dot, 20 x 20 at (5, 5), cut to its first 10 x 10).
@@ -49,6 +50,8 @@ package {
       hits([[far, 115, 95], [wide, 200, 100]]);
       turned();
       projected();
+      nested();
+      hidden();
     }
 
     // lifted: a sprite at (100, 100) made 3D (z = 0, in the focal plane, so the projection leaves it
@@ -71,7 +74,90 @@ package {
       bounds("lifted", lifted, this);
       hits([[plate, 105, 105], [plate, 135, 125], [plate, 145, 105], [lifted, 105, 105], [lifted, 145, 105]]);
       under([[105, 105], [145, 105]]);
+      // Turned and pushed back: the rectangle's columns shrink towards the far edge.
+      lifted.z = 200;
+      lifted.rotationY = 50;
+      lifted.scaleX = 1.5;
+      trace("-- on a turned 3D node");
+      trace("plate.localToGlobal(0, 0)", text(plate.localToGlobal(new Point(0, 0))));
+      trace("plate.localToGlobal(30, 20)", text(plate.localToGlobal(new Point(30, 20))));
+      trace("plate.globalToLocal(plate.localToGlobal(30, 20))",
+            text(plate.globalToLocal(plate.localToGlobal(new Point(30, 20)))));
+      var inside:Point = plate.localToGlobal(new Point(30, 20));
+      var beyond:Point = plate.localToGlobal(new Point(50, 20));
+      hits([[plate, Math.round(inside.x), Math.round(inside.y)], [plate, Math.round(beyond.x), Math.round(beyond.y)]]);
+      under([[Math.round(inside.x), Math.round(inside.y)], [Math.round(beyond.x), Math.round(beyond.y)]]);
       removeChild(lifted);
+    }
+
+    // outer: a 3D sprite at (300, 100) with scroll rectangle (30, 0, 150, 100) holding inner (a 3D sprite
+    // at (60, 0)) holding cell (20 x 20 at (0, 10)), deep (20 x 20 at (0, 80), at the rectangle's foot)
+    // and low (20 x 20 at (0, 120), below the rectangle): outer's origin moves inner and cell to
+    // (330, 110); turned about x, deep and low are cut by outer's turned rectangle, not its flat one.
+    private function nested():void {
+      var outer:Sprite = new Sprite();
+      outer.name = "outer";
+      outer.x = 300;
+      outer.y = 100;
+      outer.z = 0;
+      outer.scrollRect = new Rectangle(30, 0, 150, 100);
+      var inner:Sprite = new Sprite();
+      inner.name = "inner";
+      inner.x = 60;
+      inner.z = 0;
+      var cell:Sprite = box("cell", 0, 10, 20, 20);
+      var low:Sprite = box("low", 0, 120, 20, 20);
+      var deep:Sprite = box("deep", 0, 80, 20, 20);
+      inner.addChild(cell);
+      inner.addChild(deep);
+      inner.addChild(low);
+      outer.addChild(inner);
+      addChild(outer);
+      trace("-- 3D nodes in a scrolled 3D node");
+      trace("cell.localToGlobal(0, 0)", text(cell.localToGlobal(new Point(0, 0))));
+      trace("cell.globalToLocal(335, 115)", text(cell.globalToLocal(new Point(335, 115))));
+      hits([[cell, 335, 115], [cell, 365, 115], [low, 335, 225]]);
+      under([[335, 115], [365, 115], [335, 225]]);
+      outer.rotationX = 60;
+      trace("-- turned about x");
+      var lowTop:Point = low.localToGlobal(new Point(5, 5));
+      var deepFoot:Point = deep.localToGlobal(new Point(5, 15));
+      trace("low.localToGlobal(5, 5)", text(lowTop), "deep.localToGlobal(5, 15)", text(deepFoot));
+      hits([[low, Math.round(lowTop.x), Math.round(lowTop.y)], [deep, Math.round(deepFoot.x), Math.round(deepFoot.y)]]);
+      under([[Math.round(lowTop.x), Math.round(lowTop.y)], [Math.round(deepFoot.x), Math.round(deepFoot.y)]]);
+      removeChild(outer);
+    }
+
+    // holder: a sprite at (100, 100) holding mid holding b (20 x 20): a shape hit on b looks at b's own
+    // subtree, whether holder is 2D or 3D, hidden or masked, and whether mid is hidden.
+    private function hidden():void {
+      var holder:Sprite = new Sprite();
+      holder.name = "holder";
+      holder.x = 100;
+      holder.y = 100;
+      var mid:Sprite = new Sprite();
+      mid.name = "mid";
+      var b:Sprite = box("b", 0, 0, 20, 20);
+      mid.addChild(b);
+      holder.addChild(mid);
+      addChild(holder);
+      var m:Sprite = box("m", 300, 300, 5, 5);
+      addChild(m);
+      trace("-- below hidden and masked ancestors");
+      for each (var lifted:Boolean in [false, true]) {
+        if (lifted) holder.z = 0;
+        holder.visible = false;
+        trace("3D " + lifted + ", holder hidden: b.hitTestPoint(105, 105)", b.hitTestPoint(105, 105, true));
+        holder.visible = true;
+        mid.visible = false;
+        trace("3D " + lifted + ", mid hidden: b.hitTestPoint(105, 105)", b.hitTestPoint(105, 105, true));
+        mid.visible = true;
+        holder.mask = m;
+        trace("3D " + lifted + ", holder masked: b.hitTestPoint(105, 105)", b.hitTestPoint(105, 105, true));
+        holder.mask = null;
+      }
+      removeChild(holder);
+      removeChild(m);
     }
 
     private function bounds(label:String, o:DisplayObject, space:DisplayObject):void {

@@ -7,7 +7,8 @@
 // a scrolled parent. A scroll rectangle without width shows nothing. A mask beside its masked shape
 // in a scrolled sprite is moved by the scroll as the shape is, in a layer group and with the sprite
 // cached; eight scroll rectangles nested in a layer group still cut to the innermost. A mask outside a
-// cached sprite masks a shape inside it where the stage shows the mask.
+// cached sprite masks a shape inside it where the stage shows the mask, also where the cache's scaled
+// scroll origin falls between pixels.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -152,9 +153,11 @@ package {
           break;
         case 8:
         case 9:
+        case 10:
           // A mask outside a cached sprite masking a shape inside it: the cache at (20, 30) holds a
           // black 60 x 50 shape, the mask beside the cache covers (30, 40) to (50, 50) of the stage;
-          // then the same with the cache stretched twice in x and scrolled from (10, 0), 30 x 50.
+          // then the same with the cache stretched twice in x and scrolled from (10, 0), 30 x 50;
+          // then stretched 1.5 times and scrolled from (7, 0), 40 x 50: 10.5 pixels.
           var beside:Sprite = new Sprite();
           var cache:Sprite = new Sprite();
           cache.cacheAsBitmap = true;
@@ -163,6 +166,9 @@ package {
           if (state == 9) {
             cache.scaleX = 2;
             cache.scrollRect = new Rectangle(10, 0, 30, 50);
+          } else if (state == 10) {
+            cache.scaleX = 1.5;
+            cache.scrollRect = new Rectangle(7, 0, 40, 50);
           }
           var inside:Shape = new Shape();
           inside.graphics.beginFill(0x000000);
@@ -177,7 +183,8 @@ package {
           beside.addChild(cover);
           inside.mask = cover;
           show(beside);
-          check(state, state == 8 ? "mask-outside-cache" : "mask-outside-scrolled-cache", 30, 40, 20, 10);
+          check(state, ["mask-outside-cache", "mask-outside-scrolled-cache", "mask-outside-half-pixel-scroll"][state - 8],
+                30, 40, 20, 10);
           break;
       }
     }

@@ -1,0 +1,19 @@
+#include "display/list/NodeScrollRect.h"
+
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+
+namespace lumio {
+
+const NodeRenderingState* scrollRectStateOf(const SObject& node) {
+    const NodeRenderingState* state = node.renderingState();
+    const bool scrolls = state != nullptr && state->hasCacheTarget && (state->cacheReasons & kCacheReasonScrollRect) != 0;
+    return scrolls ? state : nullptr;
+}
+
+SPOINT scrollOriginOf(const SObject& node) {
+    const NodeRenderingState* state = scrollRectStateOf(node);
+    return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
+}
+
+}  // namespace lumio

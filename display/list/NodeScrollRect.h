@@ -1,0 +1,17 @@
+#pragma once
+
+#include "display/geom/SPOINT.h"
+
+namespace lumio {
+
+class SObject;
+struct NodeRenderingState;
+
+// The rendering state of a node that has a scroll rectangle (its origin and size in twips of the
+// node's space); null for any other node.
+[[nodiscard]] const NodeRenderingState* scrollRectStateOf(const SObject& node);
+
+// The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
+[[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
+
+}  // namespace lumio
