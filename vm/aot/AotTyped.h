@@ -19,6 +19,7 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/OwnTextAppend.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/SlotFields.h"
@@ -35,13 +36,11 @@ namespace vexcore::aot::typed {
 [[nodiscard]] inline Atom boxInt(int32_t value) { return vexcore::integerAtom(value); }
 [[nodiscard]] inline Atom boxUint(uint32_t value) { return vexcore::integerAtom(value); }
 [[nodiscard]] inline Atom boxBoolean(bool value) { return vexcore::atomFromBool(value); }
-// A whole int32-range value other than -0 as an integer Atom, else a boxed double.
+// A whole int32-range value other than -0 as an integer Atom, else a boxed double (the test of
+// VmCore::doubleToAtom, inline).
 [[nodiscard]] inline Atom boxNumber(MethodState& st, double value) {
-    if (value >= -2147483648.0 && value <= 2147483647.0) {
-        const auto whole = static_cast<int32_t>(value);
-        if (static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value))) return vexcore::integerAtom(whole);
-    }
-    return st.core->doubleToAtom(value);
+    if (int32_t whole; vexcore::isInt32WholeNumber(value, whole)) return vexcore::integerAtom(whole);
+    return st.core->allocDouble(value);
 }
 
 // ---- Atom to native ---------------------------------------------------------------------------------------------

@@ -18,8 +18,9 @@ namespace vexcore {
 }
 
 // Whether a number already is of the numeric type type (int, uint or Number), so that coercing it
-// to type would answer it unchanged. The interpreter's returns and the invokers' argument coercion
-// test it inline before the general coercion.
+// to type would answer it unchanged. The interpreter's returns, the argument coercion of the
+// invokers and of coerceArgument, and the compiled methods' argument words test it inline before
+// the general coercion.
 [[nodiscard]] inline bool isNumberOfType(Atom value, const Traits* type) {
     if (!isNumericAtom(value)) return false;
     switch (type->builtinType()) {

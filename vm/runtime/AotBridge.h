@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/runtime/AotThunk.h"
 #include "vm/runtime/OneArgumentEntry.h"
 #include "vm/core/Traits.h"
@@ -62,17 +63,11 @@ inline uint64_t AotBridge::coercedWord(MethodEnv* env, Traits* type, Atom& value
     if (type == nullptr) return value;
     switch (type->builtinType()) {
         case BuiltinType::kInt:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
-                return static_cast<uint32_t>(atomIntegerValue(value));
-            }
-            break;
         case BuiltinType::kUint:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
-                return static_cast<uint32_t>(atomIntegerValue(value));
-            }
+            if (isNumberOfType(value, type)) return static_cast<uint32_t>(atomIntegerValue(value));
             break;
         case BuiltinType::kNumber:
-            if (isNumericAtom(value)) return std::bit_cast<uint64_t>(numericAtomValue(value));
+            if (isNumberOfType(value, type)) return std::bit_cast<uint64_t>(numericAtomValue(value));
             break;
         case BuiltinType::kBoolean:
             if (isBooleanAtom(value)) return value == kTrueAtom ? 1 : 0;

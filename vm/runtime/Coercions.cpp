@@ -4,6 +4,7 @@
 
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/NumericTypeTest.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
@@ -55,17 +56,9 @@ Atom coerceArgument(Toplevel* toplevel, Atom value, Traits* type) {
             if (isBooleanAtom(value)) return value;
             break;
         case BuiltinType::kInt:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
-                return value;
-            }
-            break;
         case BuiltinType::kUint:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
-                return value;
-            }
-            break;
         case BuiltinType::kNumber:
-            if (isNumericAtom(value)) return value;
+            if (isNumberOfType(value, type)) return value;
             break;
         case BuiltinType::kObject: return isUndefinedAtom(value) ? kNullObjectAtom : value;
         case BuiltinType::kString:

@@ -46,3 +46,57 @@ for (var q:int = 0; q < 100000; q++) acc = (acc + q * q) & 0xFFFFFF;
 var bits:int = (0x7FFFFFFF | 0) + 1;
 var mixed:int = (acc ^ 0x55555555) >> 3;
 trace(acc, bits, mixed, (-1 >>> 0) & 0xFF, 5 - 7 | 0);
+
+// Ints past int32 (built by addition, so they stay ints) and around it, against each other, a
+// fraction and NaN, compared by the conditions of do/while loops (which branch back when the
+// relation holds): each loop runs twice when its relation holds, once when not.
+function loopedRelations(x:*, y:*):String {
+  var lt:int = 0;
+  do { lt++; } while (lt < 2 && x < y);
+  var le:int = 0;
+  do { le++; } while (le < 2 && x <= y);
+  var gt:int = 0;
+  do { gt++; } while (gt < 2 && x > y);
+  var ge:int = 0;
+  do { ge++; } while (ge < 2 && x >= y);
+  return "" + (lt - 1) + (le - 1) + (gt - 1) + (ge - 1);
+}
+var w:* = 2147483647;
+w = w + w;
+var w2:* = w + w;
+var nw:* = -2147483648;
+nw = nw + nw;
+var nw2:* = nw + nw;
+var operands:Array = [nw2, nw, -2147483648, -1, 0, 1.5, 2147483647, w, w2, NaN];
+for (var x:int = 0; x < operands.length; x++) {
+  var line:String = String(operands[x]);
+  for (var y:int = 0; y < operands.length; y++) line += " " + loopedRelations(operands[x], operands[y]);
+  trace(line);
+}
+
+// One read site seeing objects of several shapes in turn: the same name at another place (after a
+// Number), in a subclass, behind a getter and as a dynamic property.
+class IntHolder {
+  public var v:int = 7;
+}
+class PaddedNumberHolder {
+  public var pad:Number = 99.5;
+  public var v:Number = -2.5;
+}
+class IntHolderChild extends IntHolder {
+  public var extra:String = "extra";
+  public function IntHolderChild() { v = -9; }
+}
+class GetterHolder {
+  public function get v():* { return "getter"; }
+}
+function readV(holder:*):* { return holder.v; }
+var wholeNumber:PaddedNumberHolder = new PaddedNumberHolder();
+wholeNumber.v = 3;
+var holders:Array = [new IntHolder(), new PaddedNumberHolder(), new IntHolderChild(), new GetterHolder(), {v: "plain"},
+                     wholeNumber];
+for (var round:int = 0; round < 3; round++) {
+  var seen:String = "";
+  for (var h:int = 0; h < holders.length; h++) seen += " " + readV(holders[h]);
+  trace("round " + round + seen);
+}
