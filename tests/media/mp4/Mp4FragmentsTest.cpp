@@ -291,7 +291,7 @@ TEST(Mp4Fragments, StrayBoxesAndFarStartTimesStillPlay) {
     SyntheticTrack plain;
     plain.samples = 3;
     const Bytes plainTrack = trackBox(plain, 4096);
-    const Bytes strayRun = cat({box("tfhd", cat({be(0, 4), be(0, 4)})), run(0, 50, {})});
+    const Bytes strayRun = cat({box("tfhd", cat({be(0x000002, 4), be(0, 4), be(1, 4)})), run(0, 50, {})});
     const Bytes plainMovie =
         box("moov", cat({fullBox("mvhd", 0, cat({Bytes(8, 0), be(1000, 4), be(1000, 4), Bytes(80, 0)})),
                          box("trak", cat({Bytes(plainTrack.begin() + 8, plainTrack.end()), strayRun}))}));
