@@ -21,9 +21,10 @@ class Mp4BoxReader;
 // cannot be played (and every later call answers false at once). A fragmented file's movie box is
 // followed by movie fragments whose runs of samples join its tracks' tables: its parse succeeds
 // only once the source holds the whole file (before, it answers false with stopped clear); a
-// fragment, or a run's data, cut by the file's end ends the fragments with those before it. Counts are held against the bytes of their box (a fragment's
-// samples also against the file's length) before anything is allocated for them, so no file makes
-// a table larger than itself.
+// fragment, or a run's data, cut by the file's end ends the fragments with those before it. Counts
+// are held against the bytes of their box (a fragment's samples, and its runs' data, also against
+// the file's length) before anything is allocated for them, so no file makes a table larger than
+// itself.
 // The parser is large (its tags and tracks are fixed arrays): keep it on the heap.
 class Mp4BoxParser {
 public:
