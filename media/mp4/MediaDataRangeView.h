@@ -17,6 +17,7 @@ public:
     [[nodiscard]] bool read(void* buffer, uint32_t count, uint32_t& done) override;
     [[nodiscard]] bool tell(int64_t& position) override { return root_.tell(position); }
     [[nodiscard]] bool length(int64_t& length) override { return root_.length(length); }
+    [[nodiscard]] bool allPresent() const override { return root_.allPresent(); }
     [[nodiscard]] bool isView() const override { return true; }
 
     [[nodiscard]] MediaDataSource& root() const { return root_; }

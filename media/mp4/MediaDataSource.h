@@ -18,6 +18,8 @@ public:
     [[nodiscard]] virtual bool tell(int64_t& position) = 0;
     // The number of bytes the source holds now.
     [[nodiscard]] virtual bool length(int64_t& length) = 0;
+    // Whether the bytes held now are the whole file: no more will arrive.
+    [[nodiscard]] virtual bool allPresent() const = 0;
     [[nodiscard]] virtual bool isView() const { return false; }
 };
 

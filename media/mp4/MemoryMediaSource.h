@@ -27,6 +27,7 @@ public:
         length = static_cast<int64_t>(present_);
         return true;
     }
+    [[nodiscard]] bool allPresent() const override { return present_ == size_; }
 
 private:
     const uint8_t* bytes_;

@@ -38,6 +38,9 @@ void Mp4BoxParser::reset() {
     readingFragments_ = false;
     fragment_ = FragmentCursor{};
     fileLength_ = 0;
+    allPresent_ = false;
+    fragmentsEnded_ = false;
+    container_ = 0;
 }
 
 Mp4Track* Mp4BoxParser::currentTrack() {
@@ -64,13 +67,18 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
         reset();
         if (!source.seek(0, MediaDataSource::SeekMode::kAbsolute) || !source.length(levelEnd)) return false;
         fileLength_ = levelEnd;
+        allPresent_ = source.allPresent();
     }
     movie_.lengthLimit = lengthLimit;
     // What a level that ends normally answers: the whole parse whether the movie box was read (for
     // a fragmented file, with the fragments that followed it).
     const auto levelResult = [&] {
         if (!topLevel) return true;
-        if (readingFragments_ && !movie_.moovComplete) finishFragments();
+        if (readingFragments_ && !movie_.moovComplete) {
+            // More fragments may come until the whole file is here.
+            if (!allPresent_) return false;
+            finishFragments();
+        }
         return movie_.moovComplete;
     };
     Mp4BoxReader reader(source, abort);
@@ -85,7 +93,9 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
         }
         if (position == levelEnd) return levelResult();
         const Mp4BoxHeader header = reader.readBoxHeader(position);
-        if (header.status == Mp4BoxHeader::Status::kShort) return false;
+        const bool readingTopFragments = topLevel && readingFragments_;
+        // In a fragmented file the end of the data ends the fragments (or waits for more).
+        if (header.status == Mp4BoxHeader::Status::kShort) return readingTopFragments && levelResult();
         if (header.status == Mp4BoxHeader::Status::kBadSize) {
             movie_.stopped = true;
             return false;
@@ -98,6 +108,8 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
         const auto size = static_cast<int64_t>(header.size);
         const Box box{header.type, position, position + size, size - header.length};
         if (reader.aborted()) return false;
+        // A box cut by the end of the data: the fragments end with those before it.
+        if (readingTopFragments && box.end > fileLength_) return levelResult();
         MediaDataRangeView view(source, box.payload);
         Mp4BoxReader boxReader(view, abort);
         switch (handleBox(box, view, boxReader, abort)) {
@@ -108,6 +120,7 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
             case BoxStep::kEndLevelTrue: return true;
             case BoxStep::kMovieRead: return true;
         }
+        if (fragmentsEnded_) return levelResult();
         // A handler that ran out of data ends the level as it stands.
         if (boxReader.failed()) return levelResult();
         if (!source.seek(box.end, MediaDataSource::SeekMode::kAbsolute)) return false;
@@ -116,11 +129,19 @@ bool Mp4BoxParser::parse(MediaDataSource& source, const std::atomic<bool>& abort
 
 Mp4BoxParser::BoxStep Mp4BoxParser::parseNested(MediaDataRangeView& view, const std::atomic<bool>& abort,
                                                 const Box& box) {
-    return parse(view, abort, movie_.lengthLimit, box.end) ? BoxStep::kNext : BoxStep::kDrop;
+    const uint32_t outer = container_;
+    container_ = box.type;
+    const bool read = parse(view, abort, movie_.lengthLimit, box.end);
+    container_ = outer;
+    return read ? BoxStep::kNext : BoxStep::kDrop;
 }
 
 Mp4BoxParser::BoxStep Mp4BoxParser::handleBox(const Box& box, MediaDataRangeView& view, Mp4BoxReader& reader,
                                               const std::atomic<bool>& abort) {
+    // Past a fragmented file's movie box the top level holds fragments and their data only.
+    if (readingFragments_ && container_ == 0 && box.type != fourcc("moof")) return BoxStep::kNext;
+    // The boxes of fragments count only inside their parents.
+    const bool inTrackFragment = container_ == fourcc("traf");
     switch (box.type) {
         case fourcc("moov"): return readMovie(box, view, reader, abort);
         case fourcc("trak"): {
@@ -167,24 +188,24 @@ Mp4BoxParser::BoxStep Mp4BoxParser::handleBox(const Box& box, MediaDataRangeView
         case fourcc("mvex"):
             movie_.fragmented = true;
             return parseNested(view, abort, box);
-        case fourcc("trex"): return readTrackExtends(reader);
+        case fourcc("trex"): return container_ == fourcc("mvex") ? readTrackExtends(reader) : BoxStep::kNext;
         case fourcc("moof"):
-            if (!readingFragments_) return BoxStep::kNext;
+            if (!readingFragments_ || container_ != 0) return BoxStep::kNext;
             fragment_ = FragmentCursor{};
             fragment_.fragmentStart = box.start;
             fragment_.previousDataEnd = box.start;
             return parseNested(view, abort, box);
         case fourcc("traf"): {
-            if (!readingFragments_) return BoxStep::kNext;
+            if (!readingFragments_ || container_ != fourcc("moof")) return BoxStep::kNext;
             fragment_.track = nullptr;
             const BoxStep step = parseNested(view, abort, box);
             // A later track fragment without a base of its own follows on from this one's data.
             if (fragment_.track != nullptr) fragment_.previousDataEnd = fragment_.dataEnd;
             return step;
         }
-        case fourcc("tfhd"): return readTrackFragmentHeader(reader);
-        case fourcc("tfdt"): return readFragmentDecodeTime(reader);
-        case fourcc("trun"): return readTrackRun(view, reader);
+        case fourcc("tfhd"): return inTrackFragment ? readTrackFragmentHeader(reader) : BoxStep::kNext;
+        case fourcc("tfdt"): return inTrackFragment ? readFragmentDecodeTime(reader) : BoxStep::kNext;
+        case fourcc("trun"): return inTrackFragment ? readTrackRun(view, reader) : BoxStep::kNext;
         default: return BoxStep::kNext;
     }
 }
@@ -200,6 +221,8 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readMovie(const Box& box, MediaDataRangeView
     }
     if (!parse(view, abort, movie_.lengthLimit, box.end)) return BoxStep::kDrop;
     if (movie_.fragmented) {
+        // Fragments name their tracks by id: each track needs one of its own.
+        if (!uniqueTrackIds()) return BoxStep::kFail;
         // The fragments that follow fill the tables; the movie is complete at the file's end.
         readingFragments_ = true;
         return BoxStep::kNext;

@@ -20,9 +20,11 @@ class Mp4BoxReader;
 // with stopped clear asks for another try with more data, false with stopped set means the file
 // cannot be played (and every later call answers false at once). A fragmented file's movie box is
 // followed by movie fragments whose runs of samples join its tracks' tables: its parse succeeds
-// once the file is read to its end. Counts are held against the bytes of their box (a fragment's
-// samples also against the file's length) before anything is allocated for them, so no file makes
-// a table larger than itself.
+// only once the source holds the whole file (before, it answers false with stopped clear); a
+// fragment, or a run's data, cut by the file's end ends the fragments with those before it. Counts
+// are held against the bytes of their box (a fragment's samples, and its runs' data, also against
+// the file's length) before anything is allocated for them, so no file makes a table larger than
+// itself.
 // The parser is large (its tags and tracks are fixed arrays): keep it on the heap.
 class Mp4BoxParser {
 public:
@@ -105,6 +107,8 @@ private:
     [[nodiscard]] BoxStep readTrackFragmentHeader(Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readFragmentDecodeTime(Mp4BoxReader& reader);
     [[nodiscard]] BoxStep readTrackRun(MediaDataRangeView& view, Mp4BoxReader& reader);
+    // Every track has an id, none another's.
+    [[nodiscard]] bool uniqueTrackIds() const;
     // Readies a track's tables for the runs of its first fragment; false when they disagree.
     [[nodiscard]] bool beginFragments(Mp4Track& track);
     // At the file's end: the tables the fragments filled make their tracks playable, and the
@@ -136,6 +140,12 @@ private:
     bool readingFragments_ = false;
     FragmentCursor fragment_;
     int64_t fileLength_ = 0;
+    // The source held the whole file when the parse began.
+    bool allPresent_ = false;
+    // A run past the end of the whole file: the fragments end before it.
+    bool fragmentsEnded_ = false;
+    // The type of the box whose children are being read; 0 at the top level.
+    uint32_t container_ = 0;
     // Levels of boxes being read; a real file nests about ten deep.
     static constexpr uint32_t kMaxNestingDepth = 64;
     uint32_t depth_ = 0;

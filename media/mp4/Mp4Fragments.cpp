@@ -33,6 +33,12 @@ constexpr uint32_t kNonSyncSample = 0x010000;
 constexpr uint64_t kMaxFragmentSamples = 4194304;
 // The abort flag is tested once per this many samples of a run.
 constexpr uint32_t kAbortCheckSamples = 4096;
+// A sample's size, as in a sample size table, fits in 24 bits.
+constexpr uint32_t kOversizedSample = 0xFF000000;
+// The tables the fragments fill.
+constexpr uint32_t kFragmentTables = uint32_t(Mp4Table::kTimeToSample) | uint32_t(Mp4Table::kSampleToChunk) |
+                                     uint32_t(Mp4Table::kSampleSizes) | uint32_t(Mp4Table::kChunkOffsets) |
+                                     uint32_t(Mp4Table::kSyncSamples);
 
 Mp4Track* trackWithId(Mp4Movie& movie, uint32_t trackId) {
     for (uint32_t index = 0; index < movie.trackCount; ++index)
@@ -61,6 +67,34 @@ uint64_t countedEntries(const std::vector<Entry>& table) {
     return total;
 }
 
+// How far a track's tables reached before a run, to take the run back off.
+struct RunMarks {
+    size_t sizes = 0;
+    size_t syncPoints = 0;
+    size_t times = 0;
+    size_t offsets = 0;
+    Mp4TimeToSample lastTime;
+    Mp4CompositionOffset lastOffset;
+    int64_t fragmentEnd = 0;
+
+    static RunMarks of(const Mp4Track& track) {
+        RunMarks marks{track.sizes.size(), track.syncPoints.size(), track.timeToSample.size(),
+                       track.compositionOffsets.size(), {}, {}, track.fragmentEnd};
+        if (marks.times != 0) marks.lastTime = track.timeToSample.back();
+        if (marks.offsets != 0) marks.lastOffset = track.compositionOffsets.back();
+        return marks;
+    }
+    void restore(Mp4Track& track) const {
+        track.sizes.resize(sizes);
+        track.syncPoints.resize(syncPoints);
+        track.timeToSample.resize(times);
+        if (times != 0) track.timeToSample.back() = lastTime;
+        track.compositionOffsets.resize(offsets);
+        if (offsets != 0) track.compositionOffsets.back() = lastOffset;
+        track.fragmentEnd = fragmentEnd;
+    }
+};
+
 void appendDelta(Mp4Track& track, uint32_t delta) {
     if (!track.timeToSample.empty() && track.timeToSample.back().delta == delta) {
         ++track.timeToSample.back().count;
@@ -77,7 +111,22 @@ void appendCompositionOffsets(Mp4Track& track, uint32_t count, int32_t offset) {
     }
 }
 
+// Whether a's start time comes before b's, each in its own timescale.
+bool startsEarlier(const Mp4Track& a, const Mp4Track& b) {
+    return static_cast<__int128>(a.startTime) * b.timescale < static_cast<__int128>(b.startTime) * a.timescale;
+}
+
 }  // namespace
+
+bool Mp4BoxParser::uniqueTrackIds() const {
+    for (uint32_t index = 0; index < movie_.trackCount; ++index) {
+        const uint32_t id = movie_.tracks[index].trackId;
+        if (id == 0) return false;
+        for (uint32_t other = 0; other < index; ++other)
+            if (movie_.tracks[other].trackId == id) return false;
+    }
+    return true;
+}
 
 Mp4BoxParser::BoxStep Mp4BoxParser::readTrackExtends(Mp4BoxReader& reader) {
     if (!reader.skip(4)) return BoxStep::kNext;
@@ -124,24 +173,26 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readFragmentDecodeTime(Mp4BoxReader& reader)
     const uint64_t time = version == 1 ? reader.u64() : reader.u32();
     if (reader.failed() || time > uint64_t(INT64_MAX)) return BoxStep::kNext;
     const auto decodeTime = static_cast<int64_t>(time);
-    // The track's first fragment sets where its times start, as its first sample starts at 0.
+    // The track's first fragment sets where its samples start (against the other tracks' starts
+    // once all are read).
     if (track->tableSamples == 0) {
         track->fragmentEnd = decodeTime;
+        track->startTime = decodeTime;
         return BoxStep::kNext;
     }
-    // A fragment that starts later than the last sample ends: the last sample lasts until it.
+    // A fragment that starts later than the last sample ends: the last sample lasts until it, or as
+    // long as a sample can, the next ones following on from there.
     const int64_t gap = decodeTime - track->fragmentEnd;
     if (gap <= 0) return BoxStep::kNext;
     Mp4TimeToSample& last = track->timeToSample.back();
-    if (gap > int64_t{INT32_MAX} - last.delta) return BoxStep::kFail;
-    const auto longer = static_cast<uint32_t>(last.delta + gap);
+    const auto longer = static_cast<uint32_t>(std::min<int64_t>(int64_t{last.delta} + gap, INT32_MAX));
+    track->fragmentEnd += longer - last.delta;
     if (last.count > 1) {
         --last.count;
         track->timeToSample.push_back({1, longer});
     } else {
         last.delta = longer;
     }
-    track->fragmentEnd = decodeTime;
     return BoxStep::kNext;
 }
 
@@ -150,6 +201,7 @@ bool Mp4BoxParser::beginFragments(Mp4Track& track) {
     // The movie box's own chunks come first; the fragments' runs follow them.
     const uint64_t samples = track.chunkOffsets.empty() ? 0 : samplesInChunks(track);
     if (samples == 0) {
+        track.tables &= ~(kFragmentTables | uint32_t(Mp4Table::kCompositionOffsets));
         track.chunkMap.clear();
         track.chunkOffsets.clear();
         track.sizes.clear();
@@ -168,8 +220,9 @@ bool Mp4BoxParser::beginFragments(Mp4Track& track) {
         track.syncPoints.resize(samples);
         for (uint32_t index = 0; index < samples; ++index) track.syncPoints[index].sample = index + 1;
     }
-    // The terminator goes back on at the end.
-    if (!track.chunkMap.empty() && track.chunkMap.back().firstChunk == 0xFFFFFFFF) track.chunkMap.pop_back();
+    // Runs from chunks the movie box does not have (its terminator among them) would claim the
+    // fragments' chunks: the terminator goes back on at the end.
+    std::erase_if(track.chunkMap, [&](const Mp4ChunkRun& run) { return run.firstChunk >= track.chunkCount(); });
     track.tableSamples = static_cast<uint32_t>(samples);
     movie_.fragmentSamples += samples;
     for (const Mp4TimeToSample& entry : track.timeToSample)
@@ -201,6 +254,7 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTrackRun(MediaDataRangeView& view, Mp4Bo
     const uint32_t key = fragment_.defaults.descriptionIndex;
     const auto chunk = static_cast<uint32_t>(track->chunkOffsets.size());
     const bool withOffsets = (flags & kSampleCompositionOffset) != 0;
+    const RunMarks marks = RunMarks::of(*track);
     if (withOffsets && track->compositionOffsets.empty() && track->tableSamples > 0)
         track->compositionOffsets.push_back({track->tableSamples, 0});
     uint64_t end = static_cast<uint64_t>(start);
@@ -211,17 +265,24 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTrackRun(MediaDataRangeView& view, Mp4Bo
         uint32_t sampleFlags = sample == 0 ? firstFlags : fragment_.defaults.flags;
         if ((flags & kSampleFlags) != 0) sampleFlags = reader.u32();
         const auto offset = static_cast<int32_t>(withOffsets ? reader.u32() : 0);
-        if (reader.failed()) return BoxStep::kFail;
+        if (reader.failed() || (size & kOversizedSample) != 0) return BoxStep::kFail;
         // A negative duration counts as none, as in a time-to-sample table.
         if (static_cast<int32_t>(delta) < 0) delta = 0;
+        if (__builtin_add_overflow(track->fragmentEnd, int64_t{delta}, &track->fragmentEnd)) return BoxStep::kFail;
         appendDelta(*track, delta);
-        track->fragmentEnd += delta;
         track->sizes.push_back(size);
         end += size;
         if ((sampleFlags & kNonSyncSample) == 0) track->syncPoints.push_back({track->tableSamples + sample + 1, 0, 0});
         if (withOffsets) appendCompositionOffsets(*track, 1, offset);
     }
-    if (end > uint64_t(INT64_MAX)) return BoxStep::kFail;
+    // Data past the end of the data: in a whole file the fragments end before this run; in one
+    // still arriving the run is read again with more data.
+    if (end > uint64_t(fileLength_)) {
+        marks.restore(*track);
+        if (!allPresent_) return BoxStep::kDrop;
+        fragmentsEnded_ = true;
+        return BoxStep::kNext;
+    }
     if (!withOffsets && !track->compositionOffsets.empty()) appendCompositionOffsets(*track, count, 0);
     track->chunkOffsets.push_back(static_cast<uint64_t>(start));
     if (track->chunkMap.empty() || track->chunkMap.back().samplesPerChunk != count ||
@@ -235,14 +296,25 @@ Mp4BoxParser::BoxStep Mp4BoxParser::readTrackRun(MediaDataRangeView& view, Mp4Bo
 
 void Mp4BoxParser::finishFragments() {
     bool anySamples = false;
+    const Mp4Track* earliest = nullptr;
     for (uint32_t index = 0; index < movie_.trackCount; ++index) {
         Mp4Track& track = movie_.tracks[index];
         anySamples = anySamples || !track.chunkOffsets.empty();
+        if (track.chunkOffsets.empty() || track.timescale == 0) continue;
+        if (earliest == nullptr || startsEarlier(track, *earliest)) earliest = &track;
+    }
+    // The tracks start as far apart as their first fragments say, the earliest at 0.
+    const int64_t earliestStart = earliest == nullptr ? 0 : earliest->startTime;
+    const uint32_t earliestTimescale = earliest == nullptr ? 1 : earliest->timescale;
+    for (uint32_t index = 0; index < movie_.trackCount; ++index) {
+        Mp4Track& track = movie_.tracks[index];
         if (!track.fragmentsBegun || track.chunkOffsets.empty()) continue;
+        if (track.timescale != 0)
+            track.startTime -= static_cast<int64_t>(static_cast<__int128>(earliestStart) * track.timescale /
+                                                    earliestTimescale);
+        track.cursor.decodeTime = track.startTime;
         track.chunkMap.push_back({0xFFFFFFFF, 0, 0});
-        track.tables |= uint32_t(Mp4Table::kTimeToSample) | uint32_t(Mp4Table::kSampleToChunk) |
-                        uint32_t(Mp4Table::kSampleSizes) | uint32_t(Mp4Table::kChunkOffsets) |
-                        uint32_t(Mp4Table::kSyncSamples);
+        track.tables |= kFragmentTables;
         if (!track.compositionOffsets.empty()) track.tables |= uint32_t(Mp4Table::kCompositionOffsets);
         // The movie box's duration covers its own samples at most (none when it was made before
         // the fragments): the track lasts as long as all its samples.

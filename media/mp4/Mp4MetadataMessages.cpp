@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace lumio::media {
@@ -26,18 +27,9 @@ void putTrackSizesAndCodecs(MediaScriptDataWriter& writer, const Mp4Track& track
     }
 }
 
-// The duration most samples have: the first sample's may carry the track's start offset (as in
-// the first run of a fragmented file), which says nothing of the frame rate.
-uint32_t commonSampleDelta(const Mp4Track& track) {
-    const Mp4TimeToSample* common = &track.timeToSample.front();
-    for (const Mp4TimeToSample& entry : track.timeToSample)
-        if (entry.count > common->count) common = &entry;
-    return common->delta;
-}
-
 void putTrackRates(MediaScriptDataWriter& writer, const Mp4Track& track) {
     if (track.isVideo) {
-        const uint32_t delta = commonSampleDelta(track);
+        const uint32_t delta = mp4FrameDelta(track);
         if (delta != 0) writer.putNumber("videoframerate", double(track.timescale) / delta);
         if (!track.syncPoints.empty()) {
             writer.putKey("seekpoints");
@@ -151,6 +143,18 @@ void putTrackInfo(MediaScriptDataWriter& writer, const Mp4Movie& movie) {
 }
 
 }  // namespace
+
+uint32_t mp4FrameDelta(const Mp4Track& track) {
+    if (track.timeToSample.empty()) return 0;
+    if (!track.fragmentsBegun) return track.timeToSample.front().delta;
+    // The first sample of a fragmented track may carry its start offset: the duration most
+    // samples have, over all the entries that give it.
+    std::map<uint32_t, uint64_t> samplesByDelta;
+    for (const Mp4TimeToSample& entry : track.timeToSample) samplesByDelta[entry.delta] += entry.count;
+    return std::max_element(samplesByDelta.begin(), samplesByDelta.end(), [](const auto& a, const auto& b) {
+               return a.second < b.second;
+           })->first;
+}
 
 std::vector<uint8_t> buildOnMetaData(MediaScriptDataWriter& writer, const Mp4Movie& movie) {
     writer.begin("onMetaData");

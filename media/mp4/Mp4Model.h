@@ -202,6 +202,8 @@ struct Mp4Track {
     bool fragmentsBegun = false;
     uint32_t tableSamples = 0;
     int64_t fragmentEnd = 0;
+    // The decode time of the first sample: a fragmented track may start later than the others.
+    int64_t startTime = 0;
 
     [[nodiscard]] bool complete() const { return (tables & kMp4RequiredTables) == kMp4RequiredTables; }
     [[nodiscard]] bool playable() const { return complete() && enabled; }

@@ -88,7 +88,7 @@ void Mp4BoxParser::indexSyncPoints() {
         uint32_t syncIndex = 0;
         uint32_t timeIndex = 0;
         uint32_t timeUsed = 0;
-        int64_t decodeTime = 0;
+        int64_t decodeTime = track.startTime;
         const bool walkSamples = !track.syncPoints.empty();
         for (uint32_t chunk = 0; chunk < track.chunkCount(); ++chunk) {
             if (const Mp4ChunkRun* run = runStartingAt(track, chunk, mapIndex)) {

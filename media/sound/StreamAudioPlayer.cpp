@@ -128,12 +128,18 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     CriticalSectionLock blockGuard(blockLock_);
     // The trailer is no audio: it comes off before anything counts the payload.
     SoundXform carried;
-    if (message.streamId == kTransformTrailerStream) {
+    // (An empty message is a pause whatever its stream.)
+    if (message.streamId == kTransformTrailerStream && !message.payload.empty()) {
         // One too short for its trailer holds nothing to play.
         if (message.payload.size() < 1 + kTransformTrailerBytes) return durationMs(format_.samplesPerBlock);
         const auto trailer = message.payload.end() - ptrdiff_t{kTransformTrailerBytes};
+        // Five little-endian 32-bit words.
         int32_t words[5];
-        std::memcpy(words, &*trailer, kTransformTrailerBytes);
+        for (size_t index = 0; index < 5; ++index) {
+            const uint8_t* bytes = &trailer[ptrdiff_t(4 * index)];
+            words[index] = static_cast<int32_t>(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 |
+                                                uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24);
+        }
         carried = SoundXform{words[0], words[1], words[2], words[3], words[4]};
         message.payload.erase(trailer, message.payload.end());
         if (transform == nullptr) transform = &carried;

@@ -3,13 +3,13 @@
 // times and key-frame mark in play order.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "media/mp4/MediaScriptDataWriter.h"
+#include "media/mp4/Mp4MetadataMessages.h"
 #include "tests/media/mp4/Mp4TestFiles.h"
 
 namespace lumio::media {
@@ -66,13 +66,9 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
             EXPECT_EQ(std::to_string(track.displayWidth), fact(facts, stream + (sideways ? "height" : "width")));
             EXPECT_EQ(std::to_string(track.displayHeight), fact(facts, stream + (sideways ? "width" : "height")));
             EXPECT_EQ(std::to_string(track.avcLevel), fact(facts, stream + "level"));
-            // The frame rate the duration of most samples gives (a fragmented file's first sample
-            // carries the start offset).
-            const Mp4TimeToSample common = *std::max_element(
-                track.timeToSample.begin(), track.timeToSample.end(),
-                [](const Mp4TimeToSample& a, const Mp4TimeToSample& b) { return a.count < b.count; });
+            // The frame rate the metadata gives is the one ffprobe finds.
             const std::string rate = fact(facts, stream + "r_frame_rate");
-            EXPECT_DOUBLE_EQ(double(track.timescale) / common.delta,
+            EXPECT_DOUBLE_EQ(double(track.timescale) / mp4FrameDelta(track),
                              std::stod(rate) / std::stod(rate.substr(rate.find('/') + 1)));
         }
         if (type == "audio") {

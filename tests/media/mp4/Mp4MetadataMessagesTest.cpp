@@ -192,6 +192,28 @@ TEST_F(Mp4MessagesTest, MetaDataOfAFragmentedFile) {
                                     });
 }
 
+// The frame rate's sample duration: the first sample's in a track of the movie box, the one most
+// samples have (over every entry giving it) in a fragmented track.
+TEST(Mp4FrameDelta, FirstSampleOrMostSamples) {
+    struct Case {
+        bool fragmented;
+        std::vector<Mp4TimeToSample> times;
+        uint32_t delta;
+    };
+    const Case cases[] = {
+        {false, {{1, 100}, {3, 50}}, 100},
+        {true, {{1, 100}, {3, 50}}, 50},
+        {true, {{2, 100}, {3, 40}, {2, 100}}, 100},
+        {true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        Mp4Track track;
+        track.fragmentsBegun = c.fragmented;
+        track.timeToSample = c.times;
+        EXPECT_EQ(mp4FrameDelta(track), c.delta) << c.fragmented << " " << c.times.size();
+    }
+}
+
 TEST_F(Mp4MessagesTest, TimedTextOfFfmpegSubtitles) {
     ScratchFolder folder;
     const std::vector<uint8_t> file = makeMp4File(folder, "described");

@@ -232,15 +232,16 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     // 44.1 kHz 16-bit stereo: a transform (all of the left to the right, half volume) after the
     // player's global one (half volume again), given by the timeline or carried at the end of each
-    // message of the transform stream id, whose trailer is not played.
-    // Five messages (116 ms) stay below the estimate; the pause after them starts the output.
+    // message of the transform stream id (five little-endian words), whose trailer is not played.
+    // Five messages (116 ms) stay below the estimate; the pause after them (of the transform
+    // stream id too when they carry it) starts the output.
     std::vector<int16_t> source(2 * 1024 * 5);
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<int16_t>(i % 2 == 0 ? 4000 + i : -3001);
     const SoundXform crossed{50, 100, 0, 100, 0};
-    std::vector<uint8_t> trailer(StreamAudioPlayer::kTransformTrailerBytes);
-    const int32_t words[] = {crossed.volume, crossed.leftToLeft, crossed.rightToLeft, crossed.leftToRight,
-                             crossed.rightToRight};
-    std::memcpy(trailer.data(), words, trailer.size());
+    std::vector<uint8_t> trailer;
+    for (const int32_t word : {crossed.volume, crossed.leftToLeft, crossed.rightToLeft, crossed.leftToRight,
+                               crossed.rightToRight})
+        for (int32_t shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<uint8_t>(uint32_t(word) >> shift));
     for (const bool carried : {false, true}) {
         SCOPED_TRACE(carried ? "carried by the messages" : "given by the timeline");
         TearDown();
@@ -256,7 +257,9 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
             EXPECT_EQ(player_->playMessage(std::move(message), carried ? nullptr : &crossed), 23);
         }
         EXPECT_TRUE(player_->priming());
-        (void)player_->playMessage(StreamMessage{});
+        StreamMessage pause;
+        if (carried) pause.streamId = StreamAudioPlayer::kTransformTrailerStream;
+        (void)player_->playMessage(std::move(pause));
         EXPECT_FALSE(player_->priming());
         play({}, 600);
         std::vector<int16_t> expected;
