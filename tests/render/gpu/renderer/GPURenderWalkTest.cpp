@@ -1019,7 +1019,7 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
         {"all three in turn", [](int32_t k) { return static_cast<ClipLevel>(k % 3); }},
     };
     for (const Kind& kind : kinds) {
-        for (const int32_t levels : {1, 7, 8, 9, 20, 254}) {
+        for (const int32_t levels : {1, 7, 8, 9, 20, IGPURenderInterface::kMaxStencilLevels - 2}) {
             SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(levels) + " levels");
             WalkStage stage(WalkScene{"nested clips", nestedClipScene(levels, kind.kindOf)});
             GPUCharacterShapes shapes;
@@ -1037,17 +1037,18 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
     }
 }
 
-// Nested deeper than the stencil counts, a tree is left to the rasteriser whole.
+// Nested deeper than the stencil counts (less two levels for a frame's dirty rectangles), a tree
+// is left to the rasteriser whole.
 TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
-    for (const int32_t levels : {IGPURenderInterface::kMaxStencilLevels - 1, IGPURenderInterface::kMaxStencilLevels,
-                                 300}) {
+    constexpr int32_t kMost = IGPURenderInterface::kMaxStencilLevels - 2;
+    for (const int32_t levels : {kMost, kMost + 1, 300}) {
         SCOPED_TRACE(levels);
         WalkStage stage(WalkScene{"nested clips", nestedClipScene(levels, [](int32_t k) {
                                       return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket;
                                   })});
         GPUMovieTreeRenderer renderer;
         stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), levels < IGPURenderInterface::kMaxStencilLevels);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(), levels <= kMost);
     }
 }
 
