@@ -112,10 +112,12 @@ void GLRenderInterface::popLevel() {
         const bool wasDrawingMask = drawingMask_;
         drawingMask_ = true;
         applyTargetState();
+        // Identity coordinates are scaled by the render scale, as the dirty rectangles are drawn.
         const SRECT all = targetRect();
+        const auto s = static_cast<float>(renderScale_);
         if (setupFill(GPURenderRecord{}, nullptr, 0, maskFill_, nullptr, 0, nullptr)) {
-            drawQuad(static_cast<float>(all.xmin), static_cast<float>(all.ymin), static_cast<float>(all.xmax),
-                     static_cast<float>(all.ymax));
+            drawQuad(static_cast<float>(all.xmin) * s, static_cast<float>(all.ymin) * s,
+                     static_cast<float>(all.xmax) * s, static_cast<float>(all.ymax) * s);
         }
         drawingMask_ = wasDrawingMask;
         targets_.back().stencilPass = GLTargetState::StencilPass::Test;

@@ -971,7 +971,8 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
 
 // Clips nested levels deep, each level a mask, a clip bracket or a turned scroll rectangle around
 // a square: level k is moved k pixels right and down (odd levels turned a little), the innermost
-// 16 pixels further, so that a level left unclipped shows as a strip the rasteriser leaves blank.
+// 16 pixels further, so that a level left unclipped shows as a strip the rasteriser leaves blank;
+// a shape drawn after the deeper levels close shows whole inside the outermost.
 enum class ClipLevel : uint8_t { Mask, Bracket, Scroll };
 
 std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(int32_t)) {
@@ -1002,6 +1003,8 @@ std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(i
         parent = last();
     }
     nodes.push_back({.id = 3, .depth = 1, .parent = parent});
+    // Drawn after the deeper levels close, inside the outermost one only.
+    if (levels > 1) nodes.push_back({.id = 1, .depth = 5, .parent = 1});
     return nodes;
 }
 
@@ -1011,17 +1014,20 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
     struct Kind {
         const char* name;
         ClipLevel (*kindOf)(int32_t);
+        int32_t shift = 0;  // the stage's supersampling
     };
     const Kind kinds[] = {
         {"masks", [](int32_t) { return ClipLevel::Mask; }},
         {"clip brackets", [](int32_t) { return ClipLevel::Bracket; }},
         {"turned scroll rectangles", [](int32_t) { return ClipLevel::Scroll; }},
         {"all three in turn", [](int32_t k) { return static_cast<ClipLevel>(k % 3); }},
+        {"all three in turn, supersampled 4 times", [](int32_t k) { return static_cast<ClipLevel>(k % 3); }, 2},
     };
     for (const Kind& kind : kinds) {
         for (const int32_t levels : {1, 7, 8, 9, 20, IGPURenderInterface::kMaxStencilLevels - 2}) {
             SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(levels) + " levels");
-            WalkStage stage(WalkScene{"nested clips", nestedClipScene(levels, kind.kindOf)});
+            WalkStage stage(WalkScene{.name = "nested clips", .nodes = nestedClipScene(levels, kind.kindOf),
+                                      .shift = kind.shift});
             GPUCharacterShapes shapes;
             const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
             const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
