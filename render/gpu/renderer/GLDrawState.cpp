@@ -106,8 +106,8 @@ void GLRenderInterface::popLevel() {
     t.dirty |= GLTargetState::kStencilBit;
     t.stencilPass = GLTargetState::StencilPass::Test;
     if (t.maskDepth > 1 && !clipEmpty()) {
-        // The level's pixels go back to the one below: a quad over the clip lowers every pixel at
-        // this level (no pixel is above it).
+        // The level's pixels go back to the one below: a quad over the target (the scissor keeps it
+        // to the clip, where the level was drawn) lowers every pixel at this level; none is above it.
         t.stencilPass = GLTargetState::StencilPass::Lower;
         const bool wasDrawingMask = drawingMask_;
         drawingMask_ = true;
