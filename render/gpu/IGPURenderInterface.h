@@ -207,17 +207,14 @@ public:
     virtual void endDepthLayer() = 0;
     [[nodiscard]] virtual bool depthLayerActive() const = 0;
     [[nodiscard]] virtual bool isDrawingMask() const = 0;
+    // Masks, clip brackets and scroll rectangles nest this deep in one target at most: each open
+    // one is a stencil level. Trees that would nest deeper are drawn by the CPU renderer.
+    static constexpr int32_t kMaxStencilLevels = 255;
     [[nodiscard]] virtual int32_t maskNesting() const = 0;
     virtual void beginMask(const SRECT& rect) = 0;
     virtual void endMaskContent() = 0;
     virtual void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) = 0;
     virtual void popMask() = 0;
-    virtual void beginStencilFill(int32_t rule) = 0;
-    virtual void accumulateStencilFill() = 0;
-    virtual void coverStencilFill() = 0;
-    virtual void endStencilFill() = 0;
-    [[nodiscard]] virtual int32_t stencilFillMode() const = 0;
-    [[nodiscard]] virtual int32_t stencilFillRule() const = 0;
     virtual void releaseAll() = 0;
     [[nodiscard]] virtual bool frameActive() const = 0;
     // Reads GL errors until none is left; the last one read (0x505 is out of memory).

@@ -83,20 +83,49 @@ void GLRenderInterface::setCurrentBlend(const BlendStack* stack, uint8_t mode) {
     currentBlend_ = resolveBlend(stack, mode);
 }
 
-void GLRenderInterface::pushLevel() {
+bool GLRenderInterface::pushLevel() {
     GLTargetState& t = targets_.back();
+    if (t.maskDepth >= kMaxStencilLevels) {
+        ++droppedLevels_;
+        return false;
+    }
+    if (t.maskDepth == 0) {
+        // The first level raises pixels from a cleared stencil (over the current clip: nothing
+        // draws outside it while the level is open). A clear still pending may name an older clip.
+        t.pendingClears &= ~GLTargetState::kStencilBit;
+        requestStencilClear(nullptr, stencilAllBits_);
+    }
     t.maskDepth += 1;
-    t.levelBit = t.maskDepth < stencilBits_ ? 1u << (stencilBits_ - 1 - t.maskDepth) : 0u;
+    t.stencilPass = GLTargetState::StencilPass::Raise;
     t.enabledClears |= GLTargetState::kStencilBit;
+    return true;
 }
 
 void GLRenderInterface::popLevel() {
     GLTargetState& t = targets_.back();
-    t.activeBits &= ~t.levelBit;
     t.dirty |= GLTargetState::kStencilBit;
-    t.maskDepth -= 1;
-    t.levelBit = t.maskDepth > 0 && t.maskDepth < stencilBits_ ? 1u << (stencilBits_ - 1 - t.maskDepth) : 0u;
-    if (t.maskDepth == 0 && stencilFillMode_ == 0) t.enabledClears &= ~GLTargetState::kStencilBit;
+    t.stencilPass = GLTargetState::StencilPass::Test;
+    if (t.maskDepth > 1 && !clipEmpty()) {
+        // The level's pixels go back to the one below: a quad over the target (the scissor keeps it
+        // to the clip, where the level was drawn) lowers every pixel at this level; none is above it.
+        t.stencilPass = GLTargetState::StencilPass::Lower;
+        const bool wasDrawingMask = drawingMask_;
+        drawingMask_ = true;
+        applyTargetState();
+        // Identity coordinates are scaled by the render scale, as the dirty rectangles are drawn.
+        const SRECT all = targetRect();
+        const auto s = static_cast<float>(renderScale_);
+        if (setupFill(GPURenderRecord{}, nullptr, 0, maskFill_, nullptr, 0, nullptr)) {
+            drawQuad(static_cast<float>(all.xmin) * s, static_cast<float>(all.ymin) * s,
+                     static_cast<float>(all.xmax) * s, static_cast<float>(all.ymax) * s);
+        }
+        drawingMask_ = wasDrawingMask;
+        targets_.back().stencilPass = GLTargetState::StencilPass::Test;
+    }
+    GLTargetState& now = targets_.back();
+    now.maskDepth -= 1;
+    // Back at no level the stencil is left as it is: the next first level clears it.
+    if (now.maskDepth == 0) now.enabledClears &= ~GLTargetState::kStencilBit;
 }
 
 void GLRenderInterface::beginMask(const SRECT& rect) {
@@ -105,12 +134,8 @@ void GLRenderInterface::beginMask(const SRECT& rect) {
     if (!stencilClip) pushScissorClip(toTargetPixels(rect));
     maskOwnsLevel_.push_back(false);
     drawingMask_ = true;
-    if (!clipEmpty()) {
+    if (!clipEmpty() && pushLevel()) {
         maskOwnsLevel_.back() = true;
-        pushLevel();
-        GLTargetState& t = targets_.back();
-        t.writeBits = t.levelBit;
-        requestStencilClear(nullptr, stencilAllBits_ & ~t.activeBits);
         applyTargetState();
     }
 }
@@ -120,9 +145,7 @@ void GLRenderInterface::endMaskContent() {
     colourDuringMask_ = false;
     if (targets_.empty()) return;
     if (!maskOwnsLevel_.empty() && maskOwnsLevel_.back()) {
-        GLTargetState& t = targets_.back();
-        t.writeBits = 0;
-        t.activeBits |= t.levelBit;
+        targets_.back().stencilPass = GLTargetState::StencilPass::Test;
         applyTargetState();
     }
 }
@@ -176,13 +199,9 @@ void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* mat
     }
     maskOwnsLevel_.push_back(false);
     if (!stencilClip && scissorExact) return;
-    if (clipEmpty()) return;
+    if (clipEmpty() || !pushLevel()) return;
     // Not axis-aligned: the rectangle is drawn into the stencil as a mask level of its own.
     maskOwnsLevel_.back() = true;
-    pushLevel();
-    GLTargetState& t = targets_.back();
-    t.writeBits = t.levelBit;
-    requestStencilClear(nullptr, stencilAllBits_ & ~t.activeBits);
     drawingMask_ = true;
     applyTargetState();
     GPURenderRecord record;
@@ -196,46 +215,7 @@ void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* mat
                  static_cast<float>(rect.ymax));
     }
     drawingMask_ = false;
-    GLTargetState& after = targets_.back();
-    after.writeBits = 0;
-    after.activeBits |= after.levelBit;
-    applyTargetState();
-}
-
-void GLRenderInterface::beginStencilFill(int32_t rule) {
-    if (targets_.empty()) return;
-    flushClears();
-    stencilFillMode_ = 1;
-    stencilFillRule_ = rule;
-    GLTargetState& t = targets_.back();
-    t.fillBits = stencilAllBits_ & ~t.writeBits & ~t.activeBits;
-    t.enabledClears |= GLTargetState::kStencilBit;
-    if (drawingMask_) t.writeBits = 0;
-    applyTargetState();
-}
-
-void GLRenderInterface::accumulateStencilFill() {
-    stencilFillMode_ = 2;
-    if (!targets_.empty()) applyTargetState();
-}
-
-void GLRenderInterface::coverStencilFill() {
-    stencilFillMode_ = 3;
-    if (targets_.empty()) return;
-    GLTargetState& t = targets_.back();
-    t.lessBits = t.fillBits;
-    t.fillBits = 0;
-    if (drawingMask_) t.writeBits = t.levelBit;
-    applyTargetState();
-}
-
-void GLRenderInterface::endStencilFill() {
-    stencilFillMode_ = 0;
-    if (targets_.empty()) return;
-    GLTargetState& t = targets_.back();
-    t.lessBits = 0;
-    t.dirty |= GLTargetState::kStencilBit;
-    if (t.maskDepth == 0) t.enabledClears &= ~GLTargetState::kStencilBit;
+    targets_.back().stencilPass = GLTargetState::StencilPass::Test;
     applyTargetState();
 }
 
@@ -258,8 +238,8 @@ void GLRenderInterface::applyTargetState() {
     GLDispatch& api = gl();
     GLTargetState& t = targets_.back();
     // Colour and depth.
-    if (stencilFillMode_ == 1 || stencilFillMode_ == 2 || drawingMask_) {
-        const GLboolean colour = (stencilFillMode_ == 3 || colourDuringMask_) ? GL_TRUE : GL_FALSE;
+    if (drawingMask_) {
+        const GLboolean colour = colourDuringMask_ ? GL_TRUE : GL_FALSE;
         api.ColorMask(colour, colour, colour, colour);
         api.DepthMask(GL_FALSE);
         api.Disable(GL_DEPTH_TEST);
@@ -274,26 +254,30 @@ void GLRenderInterface::applyTargetState() {
             api.Disable(GL_DEPTH_TEST);
         }
     }
-    // Stencil test and write mask.
-    const uint32_t write = t.writeBits | t.fillBits;
-    const uint32_t test = t.activeBits | t.lessBits;
-    if (write == 0 && test == 0) {
+    // Stencil test and writes.
+    if (t.maskDepth == 0) {
         api.Disable(GL_STENCIL_TEST);
         return;
     }
     api.Enable(GL_STENCIL_TEST);
-    api.StencilFunc(t.lessBits == 0 ? GL_EQUAL : GL_LESS, static_cast<GLint>(t.writeBits | t.activeBits), test);
-    api.StencilMask(write);
-    // Stencil operations.
-    if (stencilFillMode_ == 1) {
-        api.StencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
-    } else if (stencilFillMode_ == 2 && stencilFillRule_ == 0) {
-        api.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
-        api.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
-    } else if (stencilFillMode_ == 2) {
-        api.StencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
-    } else {
-        api.StencilOp(GL_KEEP, GL_KEEP, drawingMask_ ? GL_REPLACE : GL_KEEP);
+    const auto all = static_cast<GLuint>(stencilAllBits_);
+    switch (t.stencilPass) {
+        case GLTargetState::StencilPass::Test:
+            api.StencilFunc(GL_EQUAL, t.maskDepth, all);
+            api.StencilMask(0);
+            api.StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            break;
+        case GLTargetState::StencilPass::Raise:
+            // Overlapping content raises a pixel once: after the first it no longer matches.
+            api.StencilFunc(GL_EQUAL, t.maskDepth - 1, all);
+            api.StencilMask(all);
+            api.StencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            break;
+        case GLTargetState::StencilPass::Lower:
+            api.StencilFunc(GL_EQUAL, t.maskDepth, all);
+            api.StencilMask(all);
+            api.StencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            break;
     }
 }
 

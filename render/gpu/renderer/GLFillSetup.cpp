@@ -198,8 +198,8 @@ bool GLRenderInterface::setupFill(const GPURenderRecord& record, const GPUScale9
     uint8_t blend = 0;
     const ColorTransform& ct = record.colorTransform;
     bool hasTransform = transformPresent(ct);
-    if (drawingMask_ || stencilFillMode_ == 1 || stencilFillMode_ == 2) {
-        // Masks and stencil passes draw coverage with the renderer's own solid record.
+    if (drawingMask_) {
+        // Masks draw coverage with the renderer's own solid record.
         if (drawingMask_ && geometryKind >= 2) return false;
         fill = &maskFill_;
         hasTransform = false;

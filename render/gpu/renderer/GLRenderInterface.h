@@ -30,7 +30,8 @@ class OpenGLDisplayContext;
 struct GLCapabilities;
 
 // The draw state of one render target on the renderer's stack: its clips, deferred clears, depth
-// layer and stencil mask bits.
+// layer and stencil levels. Mask levels are counted in the stencil value: a pixel inside the
+// innermost of maskDepth open levels holds maskDepth, every other pixel less.
 struct GLTargetState {
     static constexpr uint32_t kColourBit = 0x4000;
     static constexpr uint32_t kDepthBit = 0x100;
@@ -53,11 +54,10 @@ struct GLTargetState {
     float screenDepth = 0.999f;
     float depthStep = 0.001f;
     int32_t maskDepth = 0;
-    uint32_t levelBit = 0;
-    uint32_t writeBits = 0;
-    uint32_t activeBits = 0;
-    uint32_t fillBits = 0;
-    uint32_t lessBits = 0;
+    // What draws do to the stencil: test against maskDepth, raise the pixels of the level below
+    // it to maskDepth (a mask's content), or lower the pixels at maskDepth by one (a level closing).
+    enum class StencilPass : uint8_t { Test, Raise, Lower };
+    StencilPass stencilPass = StencilPass::Test;
     std::unique_ptr<DisplayGPULock::Scope> lock;
 };
 
@@ -173,12 +173,6 @@ public:
     void endMaskContent() override;
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
     void popMask() override;
-    void beginStencilFill(int32_t rule) override;
-    void accumulateStencilFill() override;
-    void coverStencilFill() override;
-    void endStencilFill() override;
-    [[nodiscard]] int32_t stencilFillMode() const override { return stencilFillMode_; }
-    [[nodiscard]] int32_t stencilFillRule() const override { return stencilFillRule_; }
     void releaseAll() override;
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
@@ -191,6 +185,9 @@ public:
     [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
     [[nodiscard]] const GLCapabilities& capabilities() const;
     [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
+    // Masks and clips opened past kMaxStencilLevels, which could not clip (the walk keeps such
+    // trees off the GPU path).
+    [[nodiscard]] int32_t droppedLevels() const { return droppedLevels_; }
     // Test hook: rewrites every program's stage texts before linking (the host's driver knows another
     // form of the framebuffer-fetch extension than the one the blend snippets name).
     using ProgramTextHook = std::function<void(std::string& vertex, std::string& fragment)>;
@@ -229,7 +226,9 @@ private:
     void flushClears();
     void requestDepthClear(const SRECT* rect, bool skip);
     void requestStencilClear(const SRECT* rect, uint32_t mask);
-    void pushLevel();
+    // Opens a stencil level for a mask's content (false when every level is in use: the mask
+    // then does not clip, and droppedLevels counts it); closes the innermost one.
+    bool pushLevel();
     void popLevel();
     void pushScissorClip(const SRECT& pixels);
     void applyScissorTop();
@@ -272,15 +271,13 @@ private:
     int32_t scaleShift_ = 0;
 
     // Mask and stencil state across targets.
-    int32_t stencilBits_ = 8;
     uint32_t stencilAllBits_ = 0xFF;
     // One entry per mask or clip rectangle open, innermost last: whether it owns a stencil level.
     std::vector<bool> maskOwnsLevel_;
     bool drawingMask_ = false;
     bool colourDuringMask_ = false;
     bool depthLayer_ = false;
-    int32_t stencilFillMode_ = 0;
-    int32_t stencilFillRule_ = 0;
+    int32_t droppedLevels_ = 0;
     uint8_t currentBlend_ = 1;
     bool coverageClears_ = false;
     bool unpackSubimage_ = false;

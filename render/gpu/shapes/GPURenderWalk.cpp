@@ -256,9 +256,14 @@ GPURenderWalk::~GPURenderWalk() = default;
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid) {
+                            bool enclosed, bool underGrid, int32_t levels) {
+    // The node's own levels: its mask, its scroll rectangle, the clip of its cache bitmap. Two
+    // levels stay free for the frame's dirty rectangles (their mask and the one drawn inside).
+    const bool fromBitmap = caches != nullptr && !enclosed && caches->drawsFromBitmap(root);
+    levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) + (fromBitmap ? 1 : 0);
+    if (levels > IGPURenderInterface::kMaxStencilLevels - 2) return false;
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
-    if (caches != nullptr && !enclosed && caches->drawsFromBitmap(root)) return true;
+    if (fromBitmap) return true;
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
         return false;
     }
@@ -302,12 +307,15 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     }
     // The siblings a clip layer clips lie in its bracket, up to its clip depth. A clip layer itself is
     // drawn only as the bracket's mask, never through its cache: its content is checked as well.
-    int32_t bracketEnd = INT32_MIN;
+    // Each bracket open around a sibling is a level of its own (the ends of those open, innermost last).
+    std::vector<int32_t> bracketEnds;
     for (const SObject* child = root.firstChild(); child != nullptr; child = child->nextSibling()) {
-        const bool inBracket = child->depth <= bracketEnd;
+        while (!bracketEnds.empty() && child->depth > bracketEnds.back()) bracketEnds.pop_back();
+        const bool inBracket = !bracketEnds.empty();
         const bool clipLayer = child->auxiliary().clipDepth != 0;
-        if (clipLayer) bracketEnd = std::max<int32_t>(bracketEnd, child->auxiliary().clipDepth);
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded)) {
+        if (clipLayer) bracketEnds.push_back(child->auxiliary().clipDepth);
+        const auto open = static_cast<int32_t>(bracketEnds.size());
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open)) {
             return false;
         }
     }

@@ -105,10 +105,12 @@ public:
     // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
     // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
-    // cache.
+    // cache. levels: the stencil levels open around root (masks, clip brackets, scroll rectangles
+    // and cache clips); a tree nesting more than the renderer holds is refused, for the rasteriser
+    // clips at any depth.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
-                                      bool underGrid = false);
+                                      bool underGrid = false, int32_t levels = 0);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override;
 

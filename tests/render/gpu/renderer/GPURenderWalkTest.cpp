@@ -969,6 +969,95 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
     }
 }
 
+// Clips nested levels deep, each level a mask, a clip bracket or a turned scroll rectangle around
+// a square: level k is moved k pixels right and down (odd levels turned a little), the innermost
+// 16 pixels further, so that a level left unclipped shows as a strip the rasteriser leaves blank;
+// a shape drawn after the deeper levels close shows whole inside the outermost.
+enum class ClipLevel : uint8_t { Mask, Bracket, Scroll };
+
+std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(int32_t)) {
+    std::vector<WalkPlacement> nodes;
+    int32_t parent = -1;
+    for (int32_t k = 0; k < levels; ++k) {
+        const int32_t shift = (k + 1) * 20 + (k == levels - 1 ? 320 : 0);
+        const float turn = k % 2 != 0 ? 3.0f : 0.0f;
+        const auto last = [&nodes] { return static_cast<int32_t>(nodes.size()) - 1; };
+        switch (kindOf(k)) {
+            case ClipLevel::Mask:
+                nodes.push_back({.id = 2, .depth = 10000 + k, .x = shift, .y = shift, .turn = turn});
+                nodes.push_back({.id = 0, .depth = 1, .maskedBy = last(), .parent = parent});
+                break;
+            case ClipLevel::Bracket:
+                nodes.push_back({.id = 2, .depth = 1, .x = shift, .y = shift, .clipDepth = 2, .parent = parent,
+                                 .turn = turn});
+                nodes.push_back({.id = 0, .depth = 2, .parent = parent});
+                break;
+            case ClipLevel::Scroll:
+                // The sprite is moved and turned by its matrix, its rectangle 48 pixels square; the
+                // level inside it moves back, so that the levels keep their places on the stage.
+                nodes.push_back({.id = 0, .depth = 1, .x = shift + 160, .y = shift + 160, .parent = parent,
+                                 .cache = kCacheReasonScrollRect, .scroll = {0, 960, 0, 960}, .turn = turn});
+                nodes.push_back({.id = 0, .depth = 1, .x = -shift - 160, .y = -shift - 160, .parent = last()});
+                break;
+        }
+        parent = last();
+    }
+    nodes.push_back({.id = 3, .depth = 1, .parent = parent});
+    // Drawn after the deeper levels close, inside the outermost one only.
+    if (levels > 1) nodes.push_back({.id = 1, .depth = 5, .parent = 1});
+    return nodes;
+}
+
+TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    struct Kind {
+        const char* name;
+        ClipLevel (*kindOf)(int32_t);
+        int32_t shift = 0;  // the stage's supersampling
+    };
+    const Kind kinds[] = {
+        {"masks", [](int32_t) { return ClipLevel::Mask; }},
+        {"clip brackets", [](int32_t) { return ClipLevel::Bracket; }},
+        {"turned scroll rectangles", [](int32_t) { return ClipLevel::Scroll; }},
+        {"all three in turn", [](int32_t k) { return static_cast<ClipLevel>(k % 3); }},
+        {"all three in turn, supersampled 4 times", [](int32_t k) { return static_cast<ClipLevel>(k % 3); }, 2},
+    };
+    for (const Kind& kind : kinds) {
+        for (const int32_t levels : {1, 7, 8, 9, 20, IGPURenderInterface::kMaxStencilLevels - 2}) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + std::to_string(levels) + " levels");
+            WalkStage stage(WalkScene{.name = "nested clips", .nodes = nestedClipScene(levels, kind.kindOf),
+                                      .shift = kind.shift});
+            GPUCharacterShapes shapes;
+            const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+            const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+            const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
+            EXPECT_LE(c.maxInteriorDiff, 4);
+            EXPECT_GE(c.psnr, 20.0);
+            EXPECT_EQ(device.renderer->droppedLevels(), 0);
+            EXPECT_EQ(device.renderer->maskNesting(), 0);
+            GPUMovieTreeRenderer renderer;
+            stage.stageTree.setGpuRenderer(&renderer);
+            EXPECT_TRUE(stage.stageTree.drawsOnGpu());
+        }
+    }
+}
+
+// Nested deeper than the stencil counts (less two levels for a frame's dirty rectangles), a tree
+// is left to the rasteriser whole.
+TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
+    constexpr int32_t kMost = IGPURenderInterface::kMaxStencilLevels - 2;
+    for (const int32_t levels : {kMost, kMost + 1, 300}) {
+        SCOPED_TRACE(levels);
+        WalkStage stage(WalkScene{"nested clips", nestedClipScene(levels, [](int32_t k) {
+                                      return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket;
+                                  })});
+        GPUMovieTreeRenderer renderer;
+        stage.stageTree.setGpuRenderer(&renderer);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(), levels <= kMost);
+    }
+}
+
 TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);

@@ -242,6 +242,79 @@ TEST(RenderInterfaceState, AMaskKeepsItsLevelUnderManyClipRectangles) {
     EXPECT_EQ(pixelAt(px, 20, 20), 0xff000000u) << "outside the mask";
 }
 
+// Turned clip rectangles nested levels deep, each a stencil level: a square about the frame's
+// centre turned by 7 to 35 degrees, the innermost moved 6 pixels right. The fill inside
+// them all agrees with cairo clipping to the same squares without anti-aliasing.
+TEST(RenderInterfaceState, TurnedClipRectanglesNestToEveryStencilLevel) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    const SRECT square{-12, 12, -12, 12};
+    const auto levelMatrix = [](int32_t k, int32_t levels) {
+        const double angle = (k % 5 + 1) * 7.0 * 3.14159265358979 / 180.0;
+        std::array<double, 6> m{std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle),
+                                16.0 + (k == levels - 1 ? 6.0 : 0.0), 16.0};
+        return m;
+    };
+    const auto turnedMatrix = [&levelMatrix](int32_t k, int32_t levels) {
+        const std::array<double, 6> m = levelMatrix(k, levels);
+        MATRIX turned;
+        turned.form = MATRIX::kFloatForm;
+        turned.setValues(0, 0, m[0], m[1], m[2], m[3]);
+        turned.tx = static_cast<int32_t>(m[4]);
+        turned.ty = static_cast<int32_t>(m[5]);
+        return turned;
+    };
+    for (const int32_t levels : {1, 7, 8, 9, 20, IGPURenderInterface::kMaxStencilLevels}) {
+        SCOPED_TRACE(levels);
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        for (int32_t k = 0; k < levels; ++k) {
+            const MATRIX turned = turnedMatrix(k, levels);
+            r.pushStencilClipRect(square, &turned);
+        }
+        EXPECT_EQ(r.maskNesting(), levels);
+        EXPECT_TRUE(r.fillRect(whole, 0xffff0000));
+        for (int32_t k = 0; k < levels; ++k) r.popMask();
+        EXPECT_EQ(r.maskNesting(), 0);
+        r.endTarget();
+        EXPECT_EQ(r.droppedLevels(), 0);
+        test::CairoCanvas canvas(kFrameSize, kFrameSize, 0x000000u);
+        cairo_t* cr = canvas.context();
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        for (int32_t k = 0; k < levels; ++k) {
+            const std::array<double, 6> m = levelMatrix(k, levels);
+            cairo_matrix_t placement;
+            cairo_matrix_init(&placement, m[0], m[1], m[2], m[3], m[4], m[5]);
+            cairo_set_matrix(cr, &placement);
+            cairo_rectangle(cr, -12, -12, 24, 24);
+            cairo_clip(cr);
+        }
+        cairo_identity_matrix(cr);
+        test::cairoColor(cr, 0xffff0000);
+        cairo_paint(cr);
+        const test::ImageComparison c = test::compareImages(d.readBack(), canvas.pixels(), kFrameSize, kFrameSize);
+        EXPECT_EQ(c.maxInteriorDiff, 0);
+        EXPECT_GE(c.psnr, 20.0);
+    }
+    // One level more than the stencil counts is refused and counted: it cannot clip (the walk
+    // keeps trees that deep on the rasteriser); the levels below it still clip.
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    const int32_t past = IGPURenderInterface::kMaxStencilLevels + 1;
+    for (int32_t k = 0; k < past; ++k) {
+        const MATRIX turned = turnedMatrix(k, past);
+        r.pushStencilClipRect(square, &turned);
+    }
+    EXPECT_EQ(r.droppedLevels(), 1);
+    EXPECT_TRUE(r.fillRect(whole, 0xffff0000));
+    for (int32_t k = 0; k < past; ++k) r.popMask();
+    EXPECT_EQ(r.maskNesting(), 0);
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 12, 16), 0xffff0000u) << "inside the levels below, left of the innermost";
+    EXPECT_EQ(pixelAt(px, 1, 1), 0xff000000u) << "outside them";
+}
+
 TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
