@@ -14,6 +14,7 @@
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/MethodFrameInfo.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/StackAddress.h"
 #include "vm/core/StackCheck.h"
 
 namespace vexcore::testing {
@@ -202,15 +203,13 @@ TEST(CompatibilityFlagsTest, BitsAccumulateWithTheLevel) {
 
 // ---- Stack limit and interrupts ----------------------------------------------------------------
 
-uintptr_t currentStackAddress() { return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)); }
-
 TEST_F(CallStackTest, StackCheckBelowTheLimitThrowsTheOverflowError) {
     core().setStackLimit(0);
     EXPECT_EQ(catchThrow([&] { StackCheck::check(core(), nullptr); }), nullptr);
     EXPECT_EQ(core().overflows, 0);
 
     // A limit above the current stack position: every check trips.
-    core().setStackLimit(currentStackAddress() + 4096);
+    core().setStackLimit(stackAddress() + 4096);
     ScriptException* thrown = catchThrow([&] { StackCheck::check(core(), nullptr); });
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->value(), VmCore::intToAtom(-1023));
@@ -269,7 +268,7 @@ TEST_F(CallStackTest, AnInterruptHookThatReturnsStopsTheProcess) {
 }
 
 TEST_F(CallStackTest, InterruptRequestedWhileTheOwnerRecursesIsDeliveredAndTheRealLimitHoldsAfter) {
-    core().setStackLimit(currentStackAddress() - 256 * 1024);
+    core().setStackLimit(stackAddress() - 256 * 1024);
     std::atomic<bool> recursing{false};
     std::atomic<bool> requested{false};
     std::thread watchdog([&] {
@@ -395,7 +394,7 @@ TEST_F(CallStackTest, ALimitRaisedForAReasonAlreadyTakenOnlyChecksTheRealLimit) 
         uintptr_t realLimit;
         int overflows;
     };
-    const Row rows[] = {{0, 0}, {currentStackAddress() + 4096, 1}};
+    const Row rows[] = {{0, 0}, {stackAddress() + 4096, 1}};
     for (const Row& row : rows) {
         core().setStackLimit(row.realLimit);
         requestTakenBeforeTheRaise();
