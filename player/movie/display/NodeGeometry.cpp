@@ -63,6 +63,13 @@ SPOINT through3D(const Display3DRecord& record, SPOINT point) {
     return {saturatingRound(p.x), saturatingRound(p.y)};
 }
 
+// Whether a point of a scrolled node's space, before its rectangle moves it, lies in what the rectangle
+// shows: (0, 0) to its size.
+bool withinShownSize(const SRECT& shown, double x, double y) {
+    return x >= 0 && y >= 0 && x < static_cast<double>(shown.xmax) - shown.xmin &&
+           y < static_cast<double>(shown.ymax) - shown.ymin;
+}
+
 // The stage a 3D node is projected onto, in stage twips: its tree's stage frame with one device unit
 // a twip, so that points come out of the projection in stage twips.
 StageProjectionSpace twipSpaceOf(const SObject& node) {
@@ -148,8 +155,7 @@ public:
         placed.ty = saturatingRound(point.y - y - origin.y);
         // A scrolled node's plane shows only its rectangle, from (0, 0) to its size.
         const std::optional<SRECT> shown = scrollRectShownArea(node);
-        hit.onSurface = !shown || (x >= 0 && y >= 0 && x < static_cast<double>(shown->xmax) - shown->xmin &&
-                                    y < static_cast<double>(shown->ymax) - shown->ymin);
+        hit.onSurface = !shown || withinShownSize(*shown, x, y);
         hit.localToDevice = placed;
         return hit;
     }
@@ -257,11 +263,7 @@ SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* 
         const std::optional<SRECT> shown = scrollRectShownArea(*a);
         if (!shown) continue;
         const std::optional<SPOINT> unscrolled = stageToUnscrolled(*a, point);
-        if (!unscrolled || unscrolled->x < 0 || unscrolled->y < 0 ||
-            unscrolled->x >= static_cast<int64_t>(shown->xmax) - shown->xmin ||
-            unscrolled->y >= static_cast<int64_t>(shown->ymax) - shown->ymin) {
-            return nullptr;
-        }
+        if (!unscrolled || !withinShownSize(*shown, unscrolled->x, unscrolled->y)) return nullptr;
     }
     // Below a 3D node the walk goes from node as in 2D, its parent's space placed so that the point
     // under the stage point lies at it: the containment of that one point is what the shapes decide.
