@@ -83,9 +83,17 @@ int32_t StreamAudioPlayer::durationMs(int32_t frames) const {
     return static_cast<int32_t>(int64_t{frames} * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
 
+int64_t StreamAudioPlayer::heldFrames() const {
+    return output_ ? output_->heldBytes() / std::max(bytesPerFrame(), 1) : 0;
+}
+
+int32_t StreamAudioPlayer::waitingMs() const {
+    const int64_t frames = output_ ? output_->waitingBytes() / std::max(bytesPerFrame(), 1) : 0;
+    return static_cast<int32_t>(frames * 1000 / std::max<uint32_t>(outputRate(), 1));
+}
+
 int32_t StreamAudioPlayer::bufferedMs() const {
-    CriticalSectionLock guard(formatLock_);
-    return static_cast<int32_t>(bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1));
+    return static_cast<int32_t>(heldFrames() * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
 
 int32_t StreamAudioPlayer::skipMs() const {
@@ -99,8 +107,28 @@ bool StreamAudioPlayer::priming() const {
 }
 
 bool StreamAudioPlayer::isPlaying() const {
+    // The output's count first: its pulls take the output's lock before the player's.
+    const bool buffered = heldFrames() > 0;
     CriticalSectionLock guard(formatLock_);
-    return !starting_ && bufferedFrames_ > 0;
+    return !starting_ && buffered;
+}
+
+int32_t StreamAudioPlayer::currentTime() {
+    const bool flowing = heldFrames() > 0 && output_->isRunning() && !output_->stalled();
+    CriticalSectionLock guard(formatLock_);
+    if (starting_ || !flowing) {
+        // Stalled: the time stands, and goes on from there once audio plays again.
+        startKnown_ = false;
+        return lastTimeMs_;
+    }
+    const auto now = static_cast<int64_t>(platform::getTimerMillis());
+    if (!startKnown_) {
+        baseTimeMs_ = lastTimeMs_;
+        startClockMs_ = now;
+        startKnown_ = true;
+    }
+    lastTimeMs_ = static_cast<int32_t>(baseTimeMs_ + now - startClockMs_);
+    return lastTimeMs_;
 }
 
 uint8_t StreamAudioPlayer::header() const { return static_cast<uint8_t>(format_.format); }
@@ -147,15 +175,8 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     // An empty message: the stream paused. What is queued plays out; the next audio primes again.
     if (message.payload.empty()) {
         estimator_.closeSegment();
-        bool buffered = false;
-        {
-            CriticalSectionLock guard(formatLock_);
-            buffered = bufferedFrames_ > 0;
-            if (!buffered) {
-                starting_ = true;
-                priming_ = true;
-            }
-        }
+        const bool buffered = heldFrames() > 0;
+        if (!buffered) restartPriming();
         if (buffered) startOutput();
         catchUp_ = StreamStretcher{};
         catchUpMade_ = false;
@@ -164,6 +185,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
 
     // Catching up: media is dropped until the skip is used up.
     const bool speech = voiceMode_ || isSpeechCode(header >> 4);
+    const int32_t bufferedMsNow = bufferedMs();
     {
         CriticalSectionLock guard(formatLock_);
         if (skipMs_ >= 1) {
@@ -171,8 +193,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
             return duration;
         }
         // Piled up to the maximum: the excess over the estimate goes, this message first.
-        const int64_t bufferedMsNow = bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1);
-        if (!speech && bufferedMsNow >= int64_t{BufferEstimator::kMaximumMs}) {
+        if (!speech && int64_t{bufferedMsNow} >= int64_t{BufferEstimator::kMaximumMs}) {
             skipMs_ = static_cast<int32_t>(BufferEstimator::kMaximumMs - estimator_.estimate()) - duration;
             return duration;
         }
@@ -181,6 +202,14 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     if (message.payload.size() == 5 && (header == 0x0B || header == 0x0F)) return duration;
     if (header != this->header()) changeFormat(header);
     format_.samplesPerBlock = frames;
+    {
+        // The stream time the next start plays from.
+        CriticalSectionLock guard(formatLock_);
+        if (starting_ && !startTimeNoted_) {
+            startTimestampMs_ = message.timestampMs;
+            startTimeNoted_ = true;
+        }
+    }
     estimator_.addSample(platform::getTimerMillis(), message.timestampMs, duration);
 
     // Other than speech (which starts its output itself), an output that stopped starts again.
@@ -234,11 +263,9 @@ void StreamAudioPlayer::changeFormat(uint8_t header) {
 void StreamAudioPlayer::stop(bool flush) {
     // The output goes first: it gives its waiting blocks back, and no pull runs after it.
     output_.reset();
+    restartPriming();
     {
         CriticalSectionLock guard(formatLock_);
-        bufferedFrames_ = 0;
-        starting_ = true;
-        priming_ = true;
         skipMs_ = 0;
     }
     {
@@ -255,6 +282,13 @@ void StreamAudioPlayer::stop(bool flush) {
         format_.format = kInitialHeader;
         format_.samplesPerBlock = kInitialFrameSamples;
     }
+}
+
+void StreamAudioPlayer::restartPriming() {
+    CriticalSectionLock guard(formatLock_);
+    starting_ = true;
+    priming_ = true;
+    startTimeNoted_ = false;
 }
 
 void StreamAudioPlayer::makeJitterBuffer(int32_t step) {
@@ -278,6 +312,12 @@ void StreamAudioPlayer::startOutput() {
     }
     {
         CriticalSectionLock guard(formatLock_);
+        if (starting_) {
+            // Heard from now on: the stream time of the first message queued since the last start.
+            baseTimeMs_ = startTimestampMs_;
+            startClockMs_ = static_cast<int64_t>(platform::getTimerMillis());
+            startKnown_ = true;
+        }
         starting_ = false;
         priming_ = false;
     }
@@ -311,7 +351,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
     int32_t keptFrames = got;
     const bool sixteenBit = frameBytes == 2 * channels;
-    const bool longQueue = bufferedMs() > kCatchUpQueueRatio * estimator_.estimate();
+    const bool longQueue = waitingMs() > kCatchUpQueueRatio * estimator_.estimate();
     if (sixteenBit && (longQueue || catchUpMade_)) {
         keptFrames = catchUp_.process(decoded_.data(), got, channels, static_cast<int32_t>(outputRate()),
                                       longQueue ? kCatchUpFactor : 0, stretched_);
@@ -323,18 +363,12 @@ int32_t StreamAudioPlayer::decodeBlock() {
     AudioPacket* block = takeBlock(std::max(frames * frameBytes + kBlockSlackBytes, size));
     std::memcpy(block->data(), bytes, static_cast<size_t>(size));
     block->setSize(size);
-    bool startNow = false;
-    {
-        CriticalSectionLock guard(formatLock_);
-        bufferedFrames_ += keptFrames;
-        startNow = priming_ && bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1) >= estimator_.estimate();
-    }
     if (!output_) {
         output_ = platform::createQueueOutput(*this, host_, session_);
         outputStarted_ = false;
     }
     output_->enqueuePacket(block);
-    if (startNow) startOutput();
+    if (priming() && bufferedMs() >= static_cast<int32_t>(estimator_.estimate())) startOutput();
     return got;
 }
 
@@ -401,8 +435,6 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
         if (frames <= 0) break;
         written += frames;
     }
-    CriticalSectionLock formatGuard(formatLock_);
-    bufferedFrames_ += written;
     return written * frameBytes;
 }
 
@@ -439,8 +471,6 @@ AudioPacket* StreamAudioPlayer::takeBlock(int32_t capacity) {
 
 void StreamAudioPlayer::returnPacket(AudioPacket* packet) {
     CriticalSectionLock guard(formatLock_);
-    // A block played (or given back unplayed) leaves the queue.
-    bufferedFrames_ = std::max<int64_t>(bufferedFrames_ - packet->size() / std::max(bytesPerFrame(), 1), 0);
     packet->setSize(0);
     packet->poolNext = freeBlocks_;
     freeBlocks_ = packet;

@@ -73,7 +73,12 @@ public:
     // The stream asks for voice handling of every format.
     void setVoiceMode(bool voiceMode);
 
+    // The decoded audio the output still holds: queued, and copied to the host but not yet heard.
     [[nodiscard]] int32_t bufferedMs() const;
+    // The stream time heard now, in milliseconds: while audio plays, the time of the first message
+    // since the output started plus the clock's time since then; while the output waits or has run
+    // dry, the last time answered (and from there on once audio plays again).
+    [[nodiscard]] int32_t currentTime();
     [[nodiscard]] int32_t skipMs() const;
     [[nodiscard]] bool priming() const;
     [[nodiscard]] uint8_t header() const;
@@ -101,6 +106,13 @@ private:
     [[nodiscard]] static bool isSpeechCode(uint32_t code);
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
+    [[nodiscard]] int64_t heldFrames() const;
+    // The decoded blocks waiting on the output, not yet in the host's buffers: what the catch-up
+    // plays faster. (The host's buffers hold the silence the output starts with and plays while it
+    // runs dry; what waits behind it is played as it comes.)
+    [[nodiscard]] int32_t waitingMs() const;
+    // The output waits for audio again (and the next start notes its stream time).
+    void restartPriming();
     // A new header: everything starts over in the new format.
     void changeFormat(uint8_t header);
     void makeJitterBuffer(int32_t step);
@@ -124,11 +136,18 @@ private:
     mutable platform::PlatformCriticalSection jitterLock_;
 
     // Guarded by formatLock_.
-    int64_t bufferedFrames_ = 0;
     bool starting_ = true;
     bool priming_ = true;
     int32_t skipMs_ = 0;
     platform::AudioPacket* freeBlocks_ = nullptr;
+    // currentTime's record: the stream time of the first message queued while starting, the time at
+    // the last start (or the end of a stall) and the clock then, and the last time answered.
+    bool startTimeNoted_ = false;
+    int32_t startTimestampMs_ = 0;
+    bool startKnown_ = false;
+    int64_t baseTimeMs_ = 0;
+    int64_t startClockMs_ = 0;
+    int32_t lastTimeMs_ = 0;
 
     bool active_ = true;
     // Read by the output's pulls too.

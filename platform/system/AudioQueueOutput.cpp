@@ -1,10 +1,12 @@
 #include "platform/system/AudioQueueOutput.h"
 
 #include "platform/gc/EnterFrame.h"
+#include "platform/os/Clocks.h"
 #include "platform/system/AudioPacket.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/QueueOutputChannel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -66,6 +68,7 @@ void AudioQueueOutput::openQueue() {
     const AudioStreamFormat format = streamFormatFor(formatWord, channel_.sampleRate());
     bufferSize_ = bufferSizeFor(formatWord, format.sampleRate);
     if (bufferSize_ <= 0) return;
+    bytesPerSecond_ = uint64_t{format.sampleRate} * format.bytesPerFrame();
     // 3. The host's queue, calling back into refill.
     std::unique_ptr<HostAudioQueue> queue =
         host_.createQueue(format, [this](AudioQueueBuffer& buffer) { refill(buffer); });
@@ -99,10 +102,45 @@ void AudioQueueOutput::stopAndDisposeQueue() {
         CriticalSectionLock guard(lock_);
         if (queue_) queue_->stop();
         buffers_.fill(nullptr);
+        bufferPacketBytes_.fill(0);
         disposed = std::move(queue_);
     }
     // Disposed of outside the lock: the queue waits for a refill in flight, which takes the lock.
     disposed.reset();
+}
+
+int64_t AudioQueueOutput::heldBytes() const {
+    CriticalSectionLock guard(lock_);
+    int64_t held = waitingBytes_;
+    const uint64_t now = mediaMicros();
+    for (size_t i = 0; i < buffers_.size(); ++i) {
+        if (buffers_[i] == nullptr || bufferPacketBytes_[i] == 0) continue;
+        const uint64_t start = buffers_[i]->startMicros;
+        const uint64_t played = start != 0 && now > start ? (now - start) * bytesPerSecond_ / 1'000'000 : 0;
+        held += bufferPacketBytes_[i] - std::min<uint64_t>(played, bufferPacketBytes_[i]);
+    }
+    return held;
+}
+
+bool AudioQueueOutput::stalled() const {
+    CriticalSectionLock guard(lock_);
+    // The buffer heard now is the one that started last.
+    const uint64_t now = mediaMicros();
+    uint64_t latestStart = 0;
+    bool silent = false;
+    for (size_t i = 0; i < buffers_.size(); ++i) {
+        if (buffers_[i] == nullptr) continue;
+        const uint64_t start = buffers_[i]->startMicros;
+        if (start == 0 || start > now || start < latestStart) continue;
+        latestStart = start;
+        silent = bufferPacketBytes_[i] == 0;
+    }
+    return silent;
+}
+
+int64_t AudioQueueOutput::waitingBytes() const {
+    CriticalSectionLock guard(lock_);
+    return waitingBytes_;
 }
 
 void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
@@ -113,9 +151,11 @@ void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
 // Runs inside the heap: an out-of-memory abort may leave this frame at any allocation, so it keeps
 // nothing with a destructor; the output lock is an abort-unwind object and is undone by the abort.
 void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
-    // 1. The buffer starts empty.
+    // 1. The buffer starts empty: what it held has been played.
     buffer.byteSize = 0;
     lock_.enter();
+    uint32_t& packetBytes = bufferPacketBytes_[buffer.userIndex % kBufferCount];
+    packetBytes = 0;
     // 2. A stopped output enqueues nothing.
     if (!playing_) {
         lock_.leave();
@@ -136,8 +176,10 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             if (!playHead_) playTail_ = nullptr;
             packet->playNext = nullptr;
             --packetCount_;
+            waitingBytes_ -= packet->size();
             packet->release();
         }
+        packetBytes = used;
         if (used == 0) {
             used = buffer.capacity / 2;
             std::memset(buffer.data, 0, used);
@@ -158,10 +200,13 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             appendPacket(packet);
         }
     }
-    // 6. Enqueue the buffer again; a queue that refuses it is stopped.
-    HostAudioQueue* queue = queue_.get();
+    // 6. Enqueue the buffer again (under the lock, which guards the start time the queue sets in it);
+    // a queue that refuses it is stopped.
+    if (queue_ && !queue_->enqueueBuffer(buffer)) {
+        packetBytes = 0;
+        queue_->stop();
+    }
     lock_.leave();
-    if (queue && !queue->enqueueBuffer(buffer)) queue->stop();
 }
 
 void AudioQueueOutput::appendPacket(AudioPacket* packet) {
@@ -173,6 +218,7 @@ void AudioQueueOutput::appendPacket(AudioPacket* packet) {
     }
     playTail_ = packet;
     ++packetCount_;
+    waitingBytes_ += packet->size();
 }
 
 void AudioQueueOutput::releaseWaitingPackets() {
@@ -183,6 +229,7 @@ void AudioQueueOutput::releaseWaitingPackets() {
     }
     playTail_ = nullptr;
     packetCount_ = 0;
+    waitingBytes_ = 0;
 }
 
 void AudioQueueOutput::stop() {
@@ -193,6 +240,7 @@ void AudioQueueOutput::stop() {
         running_ = false;
         queue_->stop();
         buffers_.fill(nullptr);
+        bufferPacketBytes_.fill(0);
         playing_ = false;
         disposed = std::move(queue_);
         releaseWaitingPackets();

@@ -48,6 +48,15 @@ public:
     [[nodiscard]] bool isPlaying() const { return playing_; }
     [[nodiscard]] int32_t bufferSize() const { return bufferSize_; }
     [[nodiscard]] int32_t waitingPackets() const { return packetCount_; }
+    // The bytes of the channel's packets not yet heard: those waiting, and those copied into the queue's
+    // buffers less what the queue has played of them by now (from each buffer's start time; a buffer
+    // whose start the queue cannot tell counts whole until it comes back).
+    [[nodiscard]] int64_t heldBytes() const;
+    // The buffer heard now holds none of the channel's packets: the output has run dry and plays its
+    // silence. False when the queue cannot tell when its buffers are heard.
+    [[nodiscard]] bool stalled() const;
+    // The bytes of the packets waiting, not yet copied into the queue's buffers.
+    [[nodiscard]] int64_t waitingBytes() const;
 
     // Whether a format word names one of the speech codecs 7, 8 and 11, whose buffers hold 40 ms.
     [[nodiscard]] static bool isSpeechCodec(uint32_t formatWord);
@@ -78,6 +87,12 @@ private:
     int32_t bufferSize_ = 0;
     std::unique_ptr<HostAudioQueue> queue_;
     std::array<AudioQueueBuffer*, kBufferCount> buffers_{};
+    // The bytes of packets each buffer was last filled with (0 for silence), by the buffer's index.
+    std::array<uint32_t, kBufferCount> bufferPacketBytes_{};
+    // Bytes a second of the open queue's format.
+    uint64_t bytesPerSecond_ = 0;
+    // The bytes of the packets in the play list.
+    int64_t waitingBytes_ = 0;
     AudioPacket* playHead_ = nullptr;
     AudioPacket* playTail_ = nullptr;
     bool running_ = false;
@@ -85,7 +100,7 @@ private:
     bool listenerRegistered_ = false;
     AudioSession::ListenerId listenerId_ = 0;
     bool playing_ = true;
-    PlatformCriticalSection lock_;
+    mutable PlatformCriticalSection lock_;
 };
 
 // The queue output of a playback channel, playing through the host's audio service in the app's session.

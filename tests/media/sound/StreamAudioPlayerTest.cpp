@@ -229,6 +229,42 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
     EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
 }
 
+TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
+    // 44.1 kHz 16-bit mono, 100 ms a message: one message fills one of the output's buffers. Two
+    // messages start the output, which fills its other six buffers with 50 ms of silence each; two more
+    // wait. Heard are the first two (0-200 ms), 300 ms of silence, then the other two (500-700 ms).
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    const auto message = [&](int32_t index) { return makeMessage(0x0E, 5000 + index * 100, pcm.data(), pcm.size()); };
+    EXPECT_EQ(player_->currentTime(), 0);
+    (void)player_->playMessage(message(0));
+    (void)player_->playMessage(message(1));
+    ASSERT_FALSE(player_->priming());
+    (void)player_->playMessage(message(2));
+    (void)player_->playMessage(message(3));
+    // Held until heard: the messages copied into the host's buffers count until they have played.
+    // The time runs from the first message's while audio is heard and stands through the silence
+    // (from its last answer, 10 ms before the silence began: the test asks every 10 ms).
+    struct Expected {
+        int32_t atMs;
+        int32_t bufferedMs;
+        int32_t timeMs;
+    };
+    int32_t now = 0;
+    for (const Expected& expected : {Expected{0, 400, 5000}, Expected{70, 330, 5070}, Expected{190, 210, 5190},
+                                     Expected{350, 200, 5190}, Expected{490, 200, 5190}, Expected{520, 180, 5210},
+                                     Expected{650, 50, 5340}, Expected{700, 0, 5380}, Expected{1500, 0, 5380}}) {
+        SCOPED_TRACE(expected.atMs);
+        for (; now < expected.atMs; now += 10) {
+            clock_.nanos += 10'000'000;
+            host_->advanceMillis(10);
+            (void)player_->currentTime();
+        }
+        EXPECT_EQ(player_->bufferedMs(), expected.bufferedMs);
+        EXPECT_EQ(player_->currentTime(), expected.timeMs);
+        EXPECT_EQ(player_->isPlaying(), expected.bufferedMs > 0);
+    }
+}
+
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     // 44.1 kHz 16-bit stereo: a transform (all of the left to the right, half volume) after the
     // player's global one (half volume again), given by the timeline or carried at the end of each
