@@ -27,6 +27,19 @@ constexpr double kCatchUpQueueRatio = 1.2;
 
 bool isG711FormatCode(uint32_t code) { return code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw; }
 
+// A transform that sends the channels apart: mono played as it is would lose it.
+bool pans(const SoundXform& transform) {
+    return transform.rightToLeft != 0 || transform.leftToRight != 0 || transform.leftToLeft != transform.rightToRight;
+}
+
+// Spreads frames of 16-bit mono samples, in place, into both channels of stereo frames.
+void widenToStereo(int16_t* samples, int32_t frames) {
+    for (int32_t i = frames - 1; i >= 0; --i) {
+        samples[2 * i + 1] = samples[i];
+        samples[2 * i] = samples[i];
+    }
+}
+
 }  // namespace
 
 StreamAudioPlayer::StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session)
@@ -68,7 +81,9 @@ void StreamAudioPlayer::setVoiceMode(bool voiceMode) {
     voiceMode_ = voiceMode;
 }
 
-uint32_t StreamAudioPlayer::formatWord() const {
+uint32_t StreamAudioPlayer::formatWord() const { return decodedFormatWord() | (stereoOut_ ? 0x1 : 0x0); }
+
+uint32_t StreamAudioPlayer::decodedFormatWord() const {
     // Everything but raw PCM comes out of its decoder as 16-bit samples; the codecs as mono.
     const uint32_t code = format_.formatCode();
     const uint32_t header = format_.format & 0xFF;
@@ -175,9 +190,11 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     // An empty message: the stream paused. What is queued plays out; the next audio primes again.
     if (message.payload.empty()) {
         estimator_.closeSegment();
-        const bool buffered = heldFrames() > 0;
-        if (!buffered) restartPriming();
-        if (buffered) startOutput();
+        if (heldFrames() > 0) {
+            startOutput();
+        } else {
+            restartPriming();
+        }
         catchUp_ = StreamStretcher{};
         catchUpMade_ = false;
         return durationMs(format_.samplesPerBlock);
@@ -202,6 +219,13 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     if (message.payload.size() == 5 && (header == 0x0B || header == 0x0F)) return duration;
     if (header != this->header()) changeFormat(header);
     format_.samplesPerBlock = frames;
+    const SoundXform shaping =
+        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
+    // Panned mono plays in stereo from here on; what the mono output held goes with it.
+    if (!stereoOut_ && pans(shaping) && (decodedFormatWord() & 0x3) == 0x2) {
+        stop(false);
+        stereoOut_ = true;
+    }
     {
         // The stream time the next start plays from.
         CriticalSectionLock guard(formatLock_);
@@ -214,8 +238,6 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
 
     // Other than speech (which starts its output itself), an output that stopped starts again.
     if (!speech && output_ && outputStarted_ && !output_->isRunning()) startOutput();
-    const SoundXform shaping =
-        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
     if (speech) {
         {
             CriticalSectionLock guard(jitterLock_);
@@ -278,6 +300,7 @@ void StreamAudioPlayer::stop(bool flush) {
     catchUp_ = StreamStretcher{};
     catchUpMade_ = false;
     if (flush) {
+        stereoOut_ = false;
         format_ = SoundDefinition{};
         format_.format = kInitialHeader;
         format_.samplesPerBlock = kInitialFrameSamples;
@@ -344,6 +367,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     decoded_.resize(static_cast<size_t>(frames) * static_cast<size_t>(frameBytes) / 2 + 1);
     const int32_t got = decoder_->decompress(decoded_.data(), frames);
     if (got <= 0) return 0;
+    if (stereoOut_) widenToStereo(decoded_.data(), got);
     SoundXform::apply(decoded_.data(), got, formatWord(), blockTransform_);
 
     // A queue well beyond the estimate plays faster; once stretching, it goes on at speed 1 so that
@@ -401,6 +425,8 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
     CriticalSectionLock guard(jitterLock_);
     if (jitterBuffer_ == nullptr || !decoder_) return 0;
     const int32_t frameBytes = bytesPerFrame();
+    // Decoded frames are mono where the output plays them in stereo, spread as they come.
+    const int32_t decodedFrameBytes = SoundDefinition::bytesPerFrameOf(decodedFormatWord());
     const auto spanFrames = static_cast<int32_t>(int64_t{jitterSpanMs_} * outputRate() / 1000);
     const int32_t room = packet.capacity() / frameBytes;
     int32_t written = 0;
@@ -418,19 +444,21 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
             voicePacket_.data = voiceData_.data();
             voicePacket_.dataLength = static_cast<int32_t>(got.len);
             decoder_->attach(&voicePacket_, true, false);
-            frames = decoder_->decompress(out, room - written);
-            SoundXform::apply(out, std::max(frames, 0), formatWord(), voiceTransform_);
+            frames = std::max(decoder_->decompress(out, room - written), 0);
             concealedInRow_ = 0;
         } else if (status == JITTER_BUFFER_INSERTION) {
-            frames = concealVoice(out, spanFrames, frameBytes);
+            frames = concealVoice(out, spanFrames, decodedFrameBytes);
         } else if (concealedInRow_ < kMaxConcealed) {
-            frames = concealVoice(out, spanFrames, frameBytes);
+            frames = concealVoice(out, spanFrames, decodedFrameBytes);
             ++concealedInRow_;
         } else {
             // A gap too long to make up: silence, while the clock moves past it.
             std::memset(out, 0, static_cast<size_t>(spanFrames) * static_cast<size_t>(frameBytes));
             frames = spanFrames;
         }
+        // Decoded and concealed speech alike take the stream's transform.
+        if (stereoOut_) widenToStereo(out, frames);
+        SoundXform::apply(out, frames, formatWord(), voiceTransform_);
         jitter_buffer_tick(jitterBuffer_);
         if (frames <= 0) break;
         written += frames;

@@ -104,6 +104,8 @@ public:
 
 private:
     [[nodiscard]] static bool isSpeechCode(uint32_t code);
+    // The layout the decoders give (mono or stereo, 8 or 16 bits); the output's may be stereo for mono.
+    [[nodiscard]] uint32_t decodedFormatWord() const;
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
     [[nodiscard]] int64_t heldFrames() const;
@@ -152,6 +154,8 @@ private:
     bool active_ = true;
     // Read by the output's pulls too.
     std::atomic<bool> voiceMode_ = false;
+    // The output plays decoded mono in stereo (a transform pans it); until the format changes.
+    std::atomic<bool> stereoOut_ = false;
     BufferEstimator estimator_;
     // The current format (header byte and samples a frame) and the message being decoded.
     SoundDefinition format_;

@@ -305,6 +305,46 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     }
 }
 
+TEST_F(StreamAudioPlayerTest, PannedMonoPlaysInStereo) {
+    // Mono decoded a block at a time (PCM) and through the jitter buffer (G.711 A-law), shaped by a
+    // transform that keeps the left and halves the right: the output is stereo, the left the sound,
+    // the right its half, frame by frame.
+    std::vector<uint8_t> bytes(2048);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    const SoundXform halfRight{100, 100, 0, 0, 50};
+    struct Case {
+        uint8_t header;
+        size_t payload;
+        int32_t spacingMs;
+    };
+    for (const Case& c : {Case{0x0A, 2048, 46}, Case{0x70, 160, 20}}) {
+        SCOPED_TRACE(c.header);
+        TearDown();
+        SetUp();
+        std::vector<Arrival> arrivals;
+        for (int32_t i = 0; i < 20; ++i) {
+            StreamMessage message = makeMessage(c.header, i * c.spacingMs, bytes.data(), c.payload);
+            arrivals.push_back({i * c.spacingMs, std::move(message)});
+        }
+        for (Arrival& arrival : arrivals) {
+            (void)player_->playMessage(std::move(arrival.message), &halfRight);
+            clock_.nanos += uint64_t(c.spacingMs) * 1'000'000;
+            host_->advanceMillis(static_cast<uint32_t>(c.spacingMs));
+        }
+        play({}, 1000);
+        const std::vector<uint8_t> file = folder_.bytes("out.wav");
+        ASSERT_GT(file.size(), 44u);
+        EXPECT_EQ(file[22], 2);  // channels
+        const std::vector<int16_t> output = finish();
+        size_t sounding = 0;
+        for (size_t i = 0; i + 1 < output.size(); i += 2) {
+            ASSERT_EQ(output[i + 1], output[i] / 2) << i;
+            sounding += output[i] != 0 ? 1 : 0;
+        }
+        EXPECT_GT(sounding, 2000u);
+    }
+}
+
 TEST_F(StreamAudioPlayerTest, PlaceholderAndEmptyMessagesQueueNothing) {
     // A five-byte message of header 0x0F or 0x0B carries no audio: no format change, nothing queued.
     const uint8_t four[4] = {1, 2, 3, 4};
