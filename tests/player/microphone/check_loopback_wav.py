@@ -5,11 +5,13 @@ Usage: check_loopback_wav.py PLAYER [PLAYER_ARGS...] MOVIE
 
 The synthetic microphone captures a 440 Hz tone of amplitude 8192 at 8 kHz; the movie plays it back
 on its timeline (Nellymoser blocks through the timeline's speaker, brought to 44.1 kHz), then at half
-volume, then with echo suppression on (which halves the capture while the speaker plays), then
-stops. In windows of 50 ms the sound must be the same in both channels; where it sounds, numpy's
-least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the codec's
-noise), and the level must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in
-that order; the last 750 ms, after the playback stopped, must be silent.
+volume, then with echo suppression on (which halves the capture while the speaker plays), then panned
+to the left, then stops. The two channels must be the same until the pan, and the right silent from
+there. In windows of 50 ms of the left channel, where it sounds, numpy's least-squares fit of a 440 Hz
+sinusoid must leave the rest at least 20 dB below it (the codec's noise); before the pan the level
+must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in that order, and panned
+the quarter's sqrt 2 times (at least PAN_WINDOWS windows); the last 750 ms, after the playback
+stopped, must be silent.
 """
 import os
 import subprocess
@@ -26,7 +28,10 @@ TONE_RMS = 8192 / np.sqrt(2)
 MIN_SNR_DB = 20
 LEVEL_DB = 1
 MIN_WINDOWS = 8
-# The movie stops the playback at 4 s of its 5; what was queued plays out within 250 ms.
+PAN_WINDOWS = 8
+# Panned to the left, the left channel plays sqrt 2 of the centred level (a quarter).
+PAN_LEVEL_DB = 20 * np.log10(np.sqrt(2) / 4)
+# The movie stops the playback at 5 s of its 6; what was queued plays out within 250 ms.
 SILENT_TAIL = RATE * 3 // 4
 
 
@@ -50,16 +55,19 @@ def main():
     env = dict(os.environ, LUMIO_DEVICE_MICROPHONE='tone:440:8192')
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'loopback.wav')
-        subprocess.run(player + ['--frames', '120', '--wav', out, movie], check=True, env=env,
+        subprocess.run(player + ['--frames', '144', '--wav', out, movie], check=True, env=env,
                        stdout=subprocess.DEVNULL)
         sound = read_wav(out)
     failures = []
-    if not np.array_equal(sound[:, 0], sound[:, 1]):
-        failures.append('the channels differ')
+    differing = np.flatnonzero(sound[:, 0] != sound[:, 1])
+    pan_start = differing[0] if len(differing) else len(sound)
+    if np.any(sound[pan_start:, 1] != 0):
+        failures.append('the right channel sounds after the pan')
     if np.any(sound[-SILENT_TAIL:] != 0):
         failures.append('sound after the playback stopped')
     levels = []
     changes = 0
+    panned_windows = 0
     for start in range(0, len(sound) - WINDOW + 1, WINDOW):
         window = sound[start:start + WINDOW, 0]
         # Only windows that sound at one level throughout, judged by their tenths: not the starts and
@@ -74,7 +82,13 @@ def main():
         snr = fit_snr_db(window)
         if snr < MIN_SNR_DB:
             failures.append('window at %d: %.1f dB over the fitted tone' % (start, snr))
-        levels.append((start, 20 * np.log10(level / TONE_RMS)))
+        db = 20 * np.log10(level / TONE_RMS)
+        if start < pan_start:
+            levels.append((start, db))
+        elif abs(db - PAN_LEVEL_DB) <= LEVEL_DB:
+            panned_windows += 1
+        else:
+            failures.append('panned window at %d: %.2f dB' % (start, db))
     stages = [[start for start, db in levels if abs(db + 20 * np.log10(divisor)) <= LEVEL_DB] for divisor in (1, 2, 4)]
     odd = [(start, round(db, 2)) for start, db in levels if not any(start in stage for stage in stages)]
     if odd:
@@ -85,9 +99,11 @@ def main():
         failures.append('too few windows at some level')
     elif any(max(earlier) > min(later) for earlier, later in zip(stages, stages[1:])):
         failures.append('the levels are out of order')
+    if panned_windows < PAN_WINDOWS:
+        failures.append('%d windows sound panned' % panned_windows)
     for failure in failures:
         print(failure)
-    print('full, half and quarter level windows: %s' % [len(stage) for stage in stages])
+    print('full, half and quarter level windows: %s, panned: %d' % ([len(stage) for stage in stages], panned_windows))
     return 1 if failures else 0
 
 
