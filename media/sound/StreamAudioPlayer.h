@@ -23,13 +23,17 @@ namespace lumio::media {
 // Plays the audio messages of one network stream (first payload byte the sound header, the rest the
 // coded data) on the platform's queue output. Speech (G.711 and Speex, or any format in voice mode)
 // goes through a jitter buffer that the output drains as it plays; other formats are decoded a block
-// at a time and queued. The player keeps the decoded time queued, estimates the buffer the network's
-// jitter needs, starts the output once that much is queued, plays faster (without a change of pitch)
-// while the queue runs long, and drops media when it has piled up to the estimator's maximum.
+// at a time and queued. The output tells what it holds until heard (the buffered time and the time
+// heard, currentTime, follow it); mono shaped by a panning transform plays in stereo. The player
+// estimates the buffer the network's jitter needs, starts the output once that much is queued, plays
+// faster (without a change of pitch) while the blocks waiting run long, and drops media when it has
+// piled up to the estimator's maximum.
 //
 // Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
-// decoder, formatLock_ (innermost) the counters, the flags and the free blocks.
+// decoder, formatLock_ (innermost) the counters, the flags and the free blocks. The output's own lock
+// comes after blockLock_ and before the other two (its pulls hold it), so its counts are read with
+// neither of those held.
 class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
 public:
     static constexpr uint8_t kInitialHeader = 0x52;
