@@ -102,11 +102,6 @@ int64_t StreamAudioPlayer::heldFrames() const {
     return output_ ? output_->heldBytes() / std::max(bytesPerFrame(), 1) : 0;
 }
 
-int32_t StreamAudioPlayer::waitingMs() const {
-    const int64_t frames = output_ ? output_->waitingBytes() / std::max(bytesPerFrame(), 1) : 0;
-    return static_cast<int32_t>(frames * 1000 / std::max<uint32_t>(outputRate(), 1));
-}
-
 int32_t StreamAudioPlayer::bufferedMs() const {
     return static_cast<int32_t>(heldFrames() * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
@@ -375,7 +370,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
     int32_t keptFrames = got;
     const bool sixteenBit = frameBytes == 2 * channels;
-    const bool longQueue = waitingMs() > kCatchUpQueueRatio * estimator_.estimate();
+    const bool longQueue = bufferedMs() > kCatchUpQueueRatio * estimator_.estimate();
     if (sixteenBit && (longQueue || catchUpMade_)) {
         keptFrames = catchUp_.process(decoded_.data(), got, channels, static_cast<int32_t>(outputRate()),
                                       longQueue ? kCatchUpFactor : 0, stretched_);

@@ -26,7 +26,7 @@ namespace lumio::media {
 // at a time and queued. The output tells what it holds until heard (the buffered time and the time
 // heard, currentTime, follow it); mono shaped by a panning transform plays in stereo. The player
 // estimates the buffer the network's jitter needs, starts the output once that much is queued, plays
-// faster (without a change of pitch) while the blocks waiting run long, and drops media when it has
+// faster (without a change of pitch) while the queue runs long, and drops media when it has
 // piled up to the estimator's maximum.
 //
 // Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
@@ -113,10 +113,6 @@ private:
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
     [[nodiscard]] int64_t heldFrames() const;
-    // The decoded blocks waiting on the output, not yet in the host's buffers: what the catch-up
-    // plays faster. (The host's buffers hold the silence the output starts with and plays while it
-    // runs dry; what waits behind it is played as it comes.)
-    [[nodiscard]] int32_t waitingMs() const;
     // The output waits for audio again (and the next start notes its stream time).
     void restartPriming();
     // A new header: everything starts over in the new format.

@@ -101,8 +101,7 @@ void AudioQueueOutput::stopAndDisposeQueue() {
     {
         CriticalSectionLock guard(lock_);
         if (queue_) queue_->stop();
-        buffers_.fill(nullptr);
-        bufferPacketBytes_.fill(0);
+        forgetBuffers();
         disposed = std::move(queue_);
     }
     // Disposed of outside the lock: the queue waits for a refill in flight, which takes the lock.
@@ -114,7 +113,7 @@ int64_t AudioQueueOutput::heldBytes() const {
     int64_t held = waitingBytes_;
     const uint64_t now = mediaMicros();
     for (size_t i = 0; i < buffers_.size(); ++i) {
-        if (buffers_[i] == nullptr || bufferPacketBytes_[i] == 0) continue;
+        if (!enqueued_[i] || bufferPacketBytes_[i] == 0) continue;
         const uint64_t start = buffers_[i]->startMicros;
         const uint64_t played = start != 0 && now > start ? (now - start) * bytesPerSecond_ / 1'000'000 : 0;
         held += bufferPacketBytes_[i] - std::min<uint64_t>(played, bufferPacketBytes_[i]);
@@ -129,18 +128,13 @@ bool AudioQueueOutput::stalled() const {
     uint64_t latestStart = 0;
     bool silent = false;
     for (size_t i = 0; i < buffers_.size(); ++i) {
-        if (buffers_[i] == nullptr) continue;
+        if (!enqueued_[i]) continue;
         const uint64_t start = buffers_[i]->startMicros;
         if (start == 0 || start > now || start < latestStart) continue;
         latestStart = start;
         silent = bufferPacketBytes_[i] == 0;
     }
     return silent;
-}
-
-int64_t AudioQueueOutput::waitingBytes() const {
-    CriticalSectionLock guard(lock_);
-    return waitingBytes_;
 }
 
 void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
@@ -154,8 +148,14 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
     // 1. The buffer starts empty: what it held has been played.
     buffer.byteSize = 0;
     lock_.enter();
-    uint32_t& packetBytes = bufferPacketBytes_[buffer.userIndex % kBufferCount];
-    packetBytes = 0;
+    const uint32_t index = buffer.userIndex % kBufferCount;
+    bufferPacketBytes_[index] = 0;
+    if (enqueued_[index]) {
+        enqueued_[index] = false;
+        --enqueuedBuffers_;
+    }
+    bool& spare = spare_[index];
+    spare = false;
     // 2. A stopped output enqueues nothing.
     if (!playing_) {
         lock_.leave();
@@ -166,25 +166,17 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
         std::memset(buffer.data, 0, buffer.capacity);
         buffer.byteSize = buffer.capacity;
     } else {
-        // 4. As many waiting packets as fit, each back to its pool; half a buffer of silence when none.
-        uint32_t used = 0;
-        while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
-            AudioPacket* packet = playHead_;
-            std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
-            used += static_cast<uint32_t>(packet->size());
-            playHead_ = packet->playNext;
-            if (!playHead_) playTail_ = nullptr;
-            packet->playNext = nullptr;
-            --packetCount_;
-            waitingBytes_ -= packet->size();
-            packet->release();
+        // 4. As many waiting packets as fit. None: while other buffers play, this one waits aside for
+        // packets (silence queued now would hold back whatever comes next); else half a buffer of silence.
+        copyWaitingPackets(buffer);
+        if (buffer.byteSize == 0) {
+            if (enqueuedBuffers_ > 0) {
+                spare = true;
+            } else {
+                buffer.byteSize = buffer.capacity / 2;
+                std::memset(buffer.data, 0, buffer.byteSize);
+            }
         }
-        packetBytes = used;
-        if (used == 0) {
-            used = buffer.capacity / 2;
-            std::memset(buffer.data, 0, used);
-        }
-        buffer.byteSize = used;
     }
     // 5. Few packets waiting: ask the channel for up to two more.
     if (packetCount_ <= kRefillThreshold) {
@@ -200,13 +192,51 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             appendPacket(packet);
         }
     }
-    // 6. Enqueue the buffer again (under the lock, which guards the start time the queue sets in it);
-    // a queue that refuses it is stopped.
-    if (queue_ && !queue_->enqueueBuffer(buffer)) {
-        packetBytes = 0;
-        queue_->stop();
-    }
+    // 6. Enqueue the buffer again, and any waiting aside that packets can fill now.
+    if (!spare) enqueue(buffer);
+    fillSpareBuffers();
     lock_.leave();
+}
+
+void AudioQueueOutput::copyWaitingPackets(AudioQueueBuffer& buffer) {
+    uint32_t used = 0;
+    while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
+        AudioPacket* packet = playHead_;
+        std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
+        used += static_cast<uint32_t>(packet->size());
+        playHead_ = packet->playNext;
+        if (!playHead_) playTail_ = nullptr;
+        packet->playNext = nullptr;
+        --packetCount_;
+        waitingBytes_ -= packet->size();
+        packet->release();
+    }
+    bufferPacketBytes_[buffer.userIndex % kBufferCount] = used;
+    buffer.byteSize = used;
+}
+
+void AudioQueueOutput::enqueue(AudioQueueBuffer& buffer) {
+    // Under the lock, which guards the start time the queue sets in the buffer; a queue that refuses
+    // it is stopped.
+    const uint32_t index = buffer.userIndex % kBufferCount;
+    if (!queue_) return;
+    if (!queue_->enqueueBuffer(buffer)) {
+        bufferPacketBytes_[index] = 0;
+        queue_->stop();
+        return;
+    }
+    enqueued_[index] = true;
+    ++enqueuedBuffers_;
+}
+
+void AudioQueueOutput::fillSpareBuffers() {
+    for (size_t i = 0; i < buffers_.size() && playHead_ != nullptr; ++i) {
+        if (!spare_[i] || buffers_[i] == nullptr) continue;
+        copyWaitingPackets(*buffers_[i]);
+        if (buffers_[i]->byteSize == 0) continue;
+        spare_[i] = false;
+        enqueue(*buffers_[i]);
+    }
 }
 
 void AudioQueueOutput::appendPacket(AudioPacket* packet) {
@@ -219,6 +249,14 @@ void AudioQueueOutput::appendPacket(AudioPacket* packet) {
     playTail_ = packet;
     ++packetCount_;
     waitingBytes_ += packet->size();
+}
+
+void AudioQueueOutput::forgetBuffers() {
+    buffers_.fill(nullptr);
+    bufferPacketBytes_.fill(0);
+    enqueued_.fill(false);
+    spare_.fill(false);
+    enqueuedBuffers_ = 0;
 }
 
 void AudioQueueOutput::releaseWaitingPackets() {
@@ -239,8 +277,7 @@ void AudioQueueOutput::stop() {
         if (!running_) return;
         running_ = false;
         queue_->stop();
-        buffers_.fill(nullptr);
-        bufferPacketBytes_.fill(0);
+        forgetBuffers();
         playing_ = false;
         disposed = std::move(queue_);
         releaseWaitingPackets();
@@ -275,6 +312,7 @@ void AudioQueueOutput::enqueuePacket(AudioPacket* packet) {
         return;
     }
     appendPacket(packet);
+    if (playing_) fillSpareBuffers();
 }
 
 void AudioQueueOutput::interruption(bool began) {

@@ -231,32 +231,37 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
 
 TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
     // 44.1 kHz 16-bit mono, 100 ms a message: one message fills one of the output's buffers. Two
-    // messages start the output, which fills its other six buffers with 50 ms of silence each; two more
-    // wait. Heard are the first two (0-200 ms), 300 ms of silence, then the other two (500-700 ms).
+    // messages start the output, a third comes at 100 ms (none of them long enough to be played
+    // faster); the next two at 500 ms, while the output has run dry and plays 50 ms pieces of
+    // silence. Heard: 0-300 ms, then 550-750 ms.
     const std::vector<uint8_t> pcm(8820, 0x11);
     const auto message = [&](int32_t index) { return makeMessage(0x0E, 5000 + index * 100, pcm.data(), pcm.size()); };
     EXPECT_EQ(player_->currentTime(), 0);
     (void)player_->playMessage(message(0));
     (void)player_->playMessage(message(1));
     ASSERT_FALSE(player_->priming());
-    (void)player_->playMessage(message(2));
-    (void)player_->playMessage(message(3));
     // Held until heard: the messages copied into the host's buffers count until they have played.
-    // The time runs from the first message's while audio is heard and stands through the silence
-    // (from its last answer, 10 ms before the silence began: the test asks every 10 ms).
+    // The time runs from the first message's while audio is heard and stands while the output is dry
+    // (from its last answer, up to 10 ms before: the test asks every 10 ms).
     struct Expected {
         int32_t atMs;
         int32_t bufferedMs;
         int32_t timeMs;
     };
     int32_t now = 0;
-    for (const Expected& expected : {Expected{0, 400, 5000}, Expected{70, 330, 5070}, Expected{190, 210, 5190},
-                                     Expected{350, 200, 5190}, Expected{490, 200, 5190}, Expected{520, 180, 5210},
-                                     Expected{650, 50, 5340}, Expected{700, 0, 5380}, Expected{1500, 0, 5380}}) {
+    for (const Expected& expected : {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100},
+                                     Expected{290, 10, 5290},
+                                     Expected{300, 0, 5290}, Expected{500, 200, 5290}, Expected{560, 190, 5300},
+                                     Expected{700, 50, 5440}, Expected{750, 0, 5480}, Expected{1500, 0, 5480}}) {
         SCOPED_TRACE(expected.atMs);
         for (; now < expected.atMs; now += 10) {
             clock_.nanos += 10'000'000;
             host_->advanceMillis(10);
+            if (now + 10 == 100) (void)player_->playMessage(message(2));
+            if (now + 10 == 500) {
+                (void)player_->playMessage(message(3));
+                (void)player_->playMessage(message(4));
+            }
             (void)player_->currentTime();
         }
         EXPECT_EQ(player_->bufferedMs(), expected.bufferedMs);
