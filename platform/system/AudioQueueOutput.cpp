@@ -77,7 +77,7 @@ void AudioQueueOutput::openQueue() {
         CriticalSectionLock guard(lock_);
         queue_ = std::move(queue);
     }
-    // 4. Eight buffers, each filled and enqueued once.
+    // 4. Eight buffers, each filled once: enqueued, or set aside while no packet waits for it.
     for (int i = 0; i < kBufferCount; ++i) {
         AudioQueueBuffer* buffer = queue_->allocateBuffer(static_cast<uint32_t>(bufferSize_));
         if (!buffer) {
@@ -312,7 +312,8 @@ void AudioQueueOutput::enqueuePacket(AudioPacket* packet) {
         return;
     }
     appendPacket(packet);
-    if (playing_) fillSpareBuffers();
+    // A buffer's worth waiting goes out at once; less waits for the next buffer played.
+    if (playing_ && waitingBytes_ >= bufferSize_) fillSpareBuffers();
 }
 
 void AudioQueueOutput::interruption(bool began) {
