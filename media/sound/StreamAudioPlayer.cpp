@@ -27,6 +27,19 @@ constexpr double kCatchUpQueueRatio = 1.2;
 
 bool isG711FormatCode(uint32_t code) { return code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw; }
 
+// A transform that sends the channels apart: mono played as it is would lose it.
+bool pans(const SoundXform& transform) {
+    return transform.rightToLeft != 0 || transform.leftToRight != 0 || transform.leftToLeft != transform.rightToRight;
+}
+
+// Spreads frames of 16-bit mono samples, in place, into both channels of stereo frames.
+void widenToStereo(int16_t* samples, int32_t frames) {
+    for (int32_t i = frames - 1; i >= 0; --i) {
+        samples[2 * i + 1] = samples[i];
+        samples[2 * i] = samples[i];
+    }
+}
+
 }  // namespace
 
 StreamAudioPlayer::StreamAudioPlayer(platform::HostAudioOutput& host, platform::AudioSession& session)
@@ -68,7 +81,9 @@ void StreamAudioPlayer::setVoiceMode(bool voiceMode) {
     voiceMode_ = voiceMode;
 }
 
-uint32_t StreamAudioPlayer::formatWord() const {
+uint32_t StreamAudioPlayer::formatWord() const { return decodedFormatWord() | (stereoOut_ ? 0x1 : 0x0); }
+
+uint32_t StreamAudioPlayer::decodedFormatWord() const {
     // Everything but raw PCM comes out of its decoder as 16-bit samples; the codecs as mono.
     const uint32_t code = format_.formatCode();
     const uint32_t header = format_.format & 0xFF;
@@ -83,9 +98,12 @@ int32_t StreamAudioPlayer::durationMs(int32_t frames) const {
     return static_cast<int32_t>(int64_t{frames} * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
 
+int64_t StreamAudioPlayer::heldFrames() const {
+    return output_ ? output_->heldBytes() / std::max(bytesPerFrame(), 1) : 0;
+}
+
 int32_t StreamAudioPlayer::bufferedMs() const {
-    CriticalSectionLock guard(formatLock_);
-    return static_cast<int32_t>(bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1));
+    return static_cast<int32_t>(heldFrames() * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
 
 int32_t StreamAudioPlayer::skipMs() const {
@@ -99,8 +117,28 @@ bool StreamAudioPlayer::priming() const {
 }
 
 bool StreamAudioPlayer::isPlaying() const {
+    // The output's count first: its pulls take the output's lock before the player's.
+    const bool buffered = heldFrames() > 0;
     CriticalSectionLock guard(formatLock_);
-    return !starting_ && bufferedFrames_ > 0;
+    return !starting_ && buffered;
+}
+
+int32_t StreamAudioPlayer::currentTime() {
+    const bool flowing = heldFrames() > 0 && output_->isRunning() && !output_->stalled();
+    CriticalSectionLock guard(formatLock_);
+    if (starting_ || !flowing) {
+        // Stalled: the time stands, and goes on from there once audio plays again.
+        startKnown_ = false;
+        return lastTimeMs_;
+    }
+    const auto now = static_cast<int64_t>(platform::getTimerMillis());
+    if (!startKnown_) {
+        baseTimeMs_ = lastTimeMs_;
+        startClockMs_ = now;
+        startKnown_ = true;
+    }
+    lastTimeMs_ = static_cast<int32_t>(baseTimeMs_ + now - startClockMs_);
+    return lastTimeMs_;
 }
 
 uint8_t StreamAudioPlayer::header() const { return static_cast<uint8_t>(format_.format); }
@@ -153,16 +191,11 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     // An empty message: the stream paused. What is queued plays out; the next audio primes again.
     if (message.payload.empty()) {
         estimator_.closeSegment();
-        bool buffered = false;
-        {
-            CriticalSectionLock guard(formatLock_);
-            buffered = bufferedFrames_ > 0;
-            if (!buffered) {
-                starting_ = true;
-                priming_ = true;
-            }
+        if (heldFrames() > 0) {
+            startOutput();
+        } else {
+            restartPriming();
         }
-        if (buffered) startOutput();
         catchUp_ = StreamStretcher{};
         catchUpMade_ = false;
         return durationMs(format_.samplesPerBlock);
@@ -170,6 +203,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
 
     // Catching up: media is dropped until the skip is used up.
     const bool speech = voiceMode_ || isSpeechCode(header >> 4);
+    const int32_t bufferedMsNow = bufferedMs();
     {
         CriticalSectionLock guard(formatLock_);
         if (skipMs_ >= 1) {
@@ -177,8 +211,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
             return duration;
         }
         // Piled up to the maximum: the excess over the estimate goes, this message first.
-        const int64_t bufferedMsNow = bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1);
-        if (!speech && bufferedMsNow >= int64_t{BufferEstimator::kMaximumMs}) {
+        if (!speech && int64_t{bufferedMsNow} >= int64_t{BufferEstimator::kMaximumMs}) {
             skipMs_ = static_cast<int32_t>(BufferEstimator::kMaximumMs - estimator_.estimate()) - duration;
             return duration;
         }
@@ -187,12 +220,25 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     if (message.payload.size() == 5 && (header == 0x0B || header == 0x0F)) return duration;
     if (header != this->header()) changeFormat(header);
     format_.samplesPerBlock = frames;
+    const SoundXform shaping =
+        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
+    // Panned mono plays in stereo from here on; what the mono output held goes with it.
+    if (!stereoOut_ && pans(shaping) && (decodedFormatWord() & 0x3) == 0x2) {
+        stop(false);
+        stereoOut_ = true;
+    }
+    {
+        // The stream time the next start plays from.
+        CriticalSectionLock guard(formatLock_);
+        if (starting_ && !startTimeNoted_) {
+            startTimestampMs_ = message.timestampMs;
+            startTimeNoted_ = true;
+        }
+    }
     estimator_.addSample(platform::getTimerMillis(), message.timestampMs, duration);
 
     // Other than speech (which starts its output itself), an output that stopped starts again.
     if (!speech && output_ && outputStarted_ && !output_->isRunning()) startOutput();
-    const SoundXform shaping =
-        transform != nullptr ? SoundXform::concat(globalTransform_, *transform) : globalTransform_;
     if (speech) {
         {
             CriticalSectionLock guard(jitterLock_);
@@ -240,11 +286,9 @@ void StreamAudioPlayer::changeFormat(uint8_t header) {
 void StreamAudioPlayer::stop(bool flush) {
     // The output goes first: it gives its waiting blocks back, and no pull runs after it.
     output_.reset();
+    restartPriming();
     {
         CriticalSectionLock guard(formatLock_);
-        bufferedFrames_ = 0;
-        starting_ = true;
-        priming_ = true;
         skipMs_ = 0;
     }
     {
@@ -257,10 +301,18 @@ void StreamAudioPlayer::stop(bool flush) {
     catchUp_ = StreamStretcher{};
     catchUpMade_ = false;
     if (flush) {
+        stereoOut_ = false;
         format_ = SoundDefinition{};
         format_.format = kInitialHeader;
         format_.samplesPerBlock = kInitialFrameSamples;
     }
+}
+
+void StreamAudioPlayer::restartPriming() {
+    CriticalSectionLock guard(formatLock_);
+    starting_ = true;
+    priming_ = true;
+    startTimeNoted_ = false;
 }
 
 void StreamAudioPlayer::makeJitterBuffer(int32_t step) {
@@ -284,6 +336,12 @@ void StreamAudioPlayer::startOutput() {
     }
     {
         CriticalSectionLock guard(formatLock_);
+        if (starting_) {
+            // Heard from now on: the stream time of the first message queued since the last start.
+            baseTimeMs_ = startTimestampMs_;
+            startClockMs_ = static_cast<int64_t>(platform::getTimerMillis());
+            startKnown_ = true;
+        }
         starting_ = false;
         priming_ = false;
     }
@@ -310,6 +368,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     decoded_.resize(static_cast<size_t>(frames) * static_cast<size_t>(frameBytes) / 2 + 1);
     const int32_t got = decoder_->decompress(decoded_.data(), frames);
     if (got <= 0) return 0;
+    if (stereoOut_) widenToStereo(decoded_.data(), got);
     SoundXform::apply(decoded_.data(), got, formatWord(), blockTransform_);
 
     // A queue well beyond the estimate plays faster; once stretching, it goes on at speed 1 so that
@@ -329,18 +388,12 @@ int32_t StreamAudioPlayer::decodeBlock() {
     AudioPacket* block = takeBlock(std::max(frames * frameBytes + kBlockSlackBytes, size));
     std::memcpy(block->data(), bytes, static_cast<size_t>(size));
     block->setSize(size);
-    bool startNow = false;
-    {
-        CriticalSectionLock guard(formatLock_);
-        bufferedFrames_ += keptFrames;
-        startNow = priming_ && bufferedFrames_ * 1000 / std::max<uint32_t>(outputRate(), 1) >= estimator_.estimate();
-    }
     if (!output_) {
         output_ = platform::createQueueOutput(*this, host_, session_);
         outputStarted_ = false;
     }
     output_->enqueuePacket(block);
-    if (startNow) startOutput();
+    if (priming() && bufferedMs() >= static_cast<int32_t>(estimator_.estimate())) startOutput();
     return got;
 }
 
@@ -373,6 +426,8 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
     CriticalSectionLock guard(jitterLock_);
     if (jitterBuffer_ == nullptr || !decoder_) return 0;
     const int32_t frameBytes = bytesPerFrame();
+    // Decoded frames are mono where the output plays them in stereo, spread as they come.
+    const int32_t decodedFrameBytes = SoundDefinition::bytesPerFrameOf(decodedFormatWord());
     const auto spanFrames = static_cast<int32_t>(int64_t{jitterSpanMs_} * outputRate() / 1000);
     const int32_t room = packet.capacity() / frameBytes;
     int32_t written = 0;
@@ -390,25 +445,25 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
             voicePacket_.data = voiceData_.data();
             voicePacket_.dataLength = static_cast<int32_t>(got.len);
             decoder_->attach(&voicePacket_, true, false);
-            frames = decoder_->decompress(out, room - written);
-            SoundXform::apply(out, std::max(frames, 0), formatWord(), voiceTransform_);
+            frames = std::max(decoder_->decompress(out, room - written), 0);
             concealedInRow_ = 0;
         } else if (status == JITTER_BUFFER_INSERTION) {
-            frames = concealVoice(out, spanFrames, frameBytes);
+            frames = concealVoice(out, spanFrames, decodedFrameBytes);
         } else if (concealedInRow_ < kMaxConcealed) {
-            frames = concealVoice(out, spanFrames, frameBytes);
+            frames = concealVoice(out, spanFrames, decodedFrameBytes);
             ++concealedInRow_;
         } else {
             // A gap too long to make up: silence, while the clock moves past it.
             std::memset(out, 0, static_cast<size_t>(spanFrames) * static_cast<size_t>(frameBytes));
             frames = spanFrames;
         }
+        // Decoded and concealed speech alike take the stream's transform.
+        if (stereoOut_) widenToStereo(out, frames);
+        SoundXform::apply(out, frames, formatWord(), voiceTransform_);
         jitter_buffer_tick(jitterBuffer_);
         if (frames <= 0) break;
         written += frames;
     }
-    CriticalSectionLock formatGuard(formatLock_);
-    bufferedFrames_ += written;
     return written * frameBytes;
 }
 
@@ -445,8 +500,6 @@ AudioPacket* StreamAudioPlayer::takeBlock(int32_t capacity) {
 
 void StreamAudioPlayer::returnPacket(AudioPacket* packet) {
     CriticalSectionLock guard(formatLock_);
-    // A block played (or given back unplayed) leaves the queue.
-    bufferedFrames_ = std::max<int64_t>(bufferedFrames_ - packet->size() / std::max(bytesPerFrame(), 1), 0);
     packet->setSize(0);
     packet->poolNext = freeBlocks_;
     freeBlocks_ = packet;

@@ -23,13 +23,17 @@ namespace lumio::media {
 // Plays the audio messages of one network stream (first payload byte the sound header, the rest the
 // coded data) on the platform's queue output. Speech (G.711 and Speex, or any format in voice mode)
 // goes through a jitter buffer that the output drains as it plays; other formats are decoded a block
-// at a time and queued. The player keeps the decoded time queued, estimates the buffer the network's
-// jitter needs, starts the output once that much is queued, plays faster (without a change of pitch)
-// while the queue runs long, and drops media when it has piled up to the estimator's maximum.
+// at a time and queued. The output tells what it holds until heard (the buffered time and the time
+// heard, currentTime, follow it); mono shaped by a panning transform plays in stereo. The player
+// estimates the buffer the network's jitter needs, starts the output once that much is queued, plays
+// faster (without a change of pitch) while the queue runs long, and drops media when it has
+// piled up to the estimator's maximum.
 //
 // Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
-// decoder, formatLock_ (innermost) the counters, the flags and the free blocks.
+// decoder, formatLock_ (innermost) the counters, the flags and the free blocks. The output's own lock
+// comes after blockLock_ and before the other two (its pulls hold it), so its counts are read with
+// neither of those held.
 class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
 public:
     static constexpr uint8_t kInitialHeader = 0x52;
@@ -73,7 +77,12 @@ public:
     // The stream asks for voice handling of every format.
     void setVoiceMode(bool voiceMode);
 
+    // The decoded audio the output still holds: queued, and copied to the host but not yet heard.
     [[nodiscard]] int32_t bufferedMs() const;
+    // The stream time heard now, in milliseconds: while audio plays, the time of the first message
+    // since the output started plus the clock's time since then; while the output waits or has run
+    // dry, the last time answered (and from there on once audio plays again).
+    [[nodiscard]] int32_t currentTime();
     [[nodiscard]] int32_t skipMs() const;
     [[nodiscard]] bool priming() const;
     [[nodiscard]] uint8_t header() const;
@@ -99,8 +108,13 @@ public:
 
 private:
     [[nodiscard]] static bool isSpeechCode(uint32_t code);
+    // The layout the decoders give (mono or stereo, 8 or 16 bits); the output's may be stereo for mono.
+    [[nodiscard]] uint32_t decodedFormatWord() const;
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
+    [[nodiscard]] int64_t heldFrames() const;
+    // The output waits for audio again (and the next start notes its stream time).
+    void restartPriming();
     // A new header: everything starts over in the new format.
     void changeFormat(uint8_t header);
     void makeJitterBuffer(int32_t step);
@@ -124,15 +138,24 @@ private:
     mutable platform::PlatformCriticalSection jitterLock_;
 
     // Guarded by formatLock_.
-    int64_t bufferedFrames_ = 0;
     bool starting_ = true;
     bool priming_ = true;
     int32_t skipMs_ = 0;
     platform::AudioPacket* freeBlocks_ = nullptr;
+    // currentTime's record: the stream time of the first message queued while starting, the time at
+    // the last start (or the end of a stall) and the clock then, and the last time answered.
+    bool startTimeNoted_ = false;
+    int32_t startTimestampMs_ = 0;
+    bool startKnown_ = false;
+    int64_t baseTimeMs_ = 0;
+    int64_t startClockMs_ = 0;
+    int32_t lastTimeMs_ = 0;
 
     bool active_ = true;
     // Read by the output's pulls too.
     std::atomic<bool> voiceMode_ = false;
+    // The output plays decoded mono in stereo (a transform pans it); until the format changes.
+    std::atomic<bool> stereoOut_ = false;
     BufferEstimator estimator_;
     // The current format (header byte and samples a frame) and the message being decoded.
     SoundDefinition format_;

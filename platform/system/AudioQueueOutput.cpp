@@ -1,10 +1,12 @@
 #include "platform/system/AudioQueueOutput.h"
 
 #include "platform/gc/EnterFrame.h"
+#include "platform/os/Clocks.h"
 #include "platform/system/AudioPacket.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/QueueOutputChannel.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -66,6 +68,7 @@ void AudioQueueOutput::openQueue() {
     const AudioStreamFormat format = streamFormatFor(formatWord, channel_.sampleRate());
     bufferSize_ = bufferSizeFor(formatWord, format.sampleRate);
     if (bufferSize_ <= 0) return;
+    bytesPerSecond_ = uint64_t{format.sampleRate} * format.bytesPerFrame();
     // 3. The host's queue, calling back into refill.
     std::unique_ptr<HostAudioQueue> queue =
         host_.createQueue(format, [this](AudioQueueBuffer& buffer) { refill(buffer); });
@@ -74,7 +77,7 @@ void AudioQueueOutput::openQueue() {
         CriticalSectionLock guard(lock_);
         queue_ = std::move(queue);
     }
-    // 4. Eight buffers, each filled and enqueued once.
+    // 4. Eight buffers, each filled once: enqueued, or set aside while no packet waits for it.
     for (int i = 0; i < kBufferCount; ++i) {
         AudioQueueBuffer* buffer = queue_->allocateBuffer(static_cast<uint32_t>(bufferSize_));
         if (!buffer) {
@@ -98,11 +101,40 @@ void AudioQueueOutput::stopAndDisposeQueue() {
     {
         CriticalSectionLock guard(lock_);
         if (queue_) queue_->stop();
-        buffers_.fill(nullptr);
+        forgetBuffers();
         disposed = std::move(queue_);
     }
     // Disposed of outside the lock: the queue waits for a refill in flight, which takes the lock.
     disposed.reset();
+}
+
+int64_t AudioQueueOutput::heldBytes() const {
+    CriticalSectionLock guard(lock_);
+    int64_t held = waitingBytes_;
+    const uint64_t now = mediaMicros();
+    for (size_t i = 0; i < buffers_.size(); ++i) {
+        if (!enqueued_[i] || bufferPacketBytes_[i] == 0) continue;
+        const uint64_t start = buffers_[i]->startMicros;
+        const uint64_t played = start != 0 && now > start ? (now - start) * bytesPerSecond_ / 1'000'000 : 0;
+        held += bufferPacketBytes_[i] - std::min<uint64_t>(played, bufferPacketBytes_[i]);
+    }
+    return held;
+}
+
+bool AudioQueueOutput::stalled() const {
+    CriticalSectionLock guard(lock_);
+    // The buffer heard now is the one that started last.
+    const uint64_t now = mediaMicros();
+    uint64_t latestStart = 0;
+    bool silent = false;
+    for (size_t i = 0; i < buffers_.size(); ++i) {
+        if (!enqueued_[i]) continue;
+        const uint64_t start = buffers_[i]->startMicros;
+        if (start == 0 || start > now || start < latestStart) continue;
+        latestStart = start;
+        silent = bufferPacketBytes_[i] == 0;
+    }
+    return silent;
 }
 
 void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
@@ -113,9 +145,17 @@ void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
 // Runs inside the heap: an out-of-memory abort may leave this frame at any allocation, so it keeps
 // nothing with a destructor; the output lock is an abort-unwind object and is undone by the abort.
 void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
-    // 1. The buffer starts empty.
+    // 1. The buffer starts empty: what it held has been played.
     buffer.byteSize = 0;
     lock_.enter();
+    const uint32_t index = buffer.userIndex % kBufferCount;
+    bufferPacketBytes_[index] = 0;
+    if (enqueued_[index]) {
+        enqueued_[index] = false;
+        --enqueuedBuffers_;
+    }
+    bool& spare = spare_[index];
+    spare = false;
     // 2. A stopped output enqueues nothing.
     if (!playing_) {
         lock_.leave();
@@ -126,23 +166,17 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
         std::memset(buffer.data, 0, buffer.capacity);
         buffer.byteSize = buffer.capacity;
     } else {
-        // 4. As many waiting packets as fit, each back to its pool; half a buffer of silence when none.
-        uint32_t used = 0;
-        while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
-            AudioPacket* packet = playHead_;
-            std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
-            used += static_cast<uint32_t>(packet->size());
-            playHead_ = packet->playNext;
-            if (!playHead_) playTail_ = nullptr;
-            packet->playNext = nullptr;
-            --packetCount_;
-            packet->release();
+        // 4. As many waiting packets as fit. None: while other buffers play, this one waits aside for
+        // packets (silence queued now would hold back whatever comes next); else half a buffer of silence.
+        copyWaitingPackets(buffer);
+        if (buffer.byteSize == 0) {
+            if (enqueuedBuffers_ > 0) {
+                spare = true;
+            } else {
+                buffer.byteSize = buffer.capacity / 2;
+                std::memset(buffer.data, 0, buffer.byteSize);
+            }
         }
-        if (used == 0) {
-            used = buffer.capacity / 2;
-            std::memset(buffer.data, 0, used);
-        }
-        buffer.byteSize = used;
     }
     // 5. Few packets waiting: ask the channel for up to two more.
     if (packetCount_ <= kRefillThreshold) {
@@ -158,10 +192,51 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             appendPacket(packet);
         }
     }
-    // 6. Enqueue the buffer again; a queue that refuses it is stopped.
-    HostAudioQueue* queue = queue_.get();
+    // 6. Enqueue the buffer again, and any waiting aside that packets can fill now.
+    if (!spare) enqueue(buffer);
+    fillSpareBuffers();
     lock_.leave();
-    if (queue && !queue->enqueueBuffer(buffer)) queue->stop();
+}
+
+void AudioQueueOutput::copyWaitingPackets(AudioQueueBuffer& buffer) {
+    uint32_t used = 0;
+    while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
+        AudioPacket* packet = playHead_;
+        std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
+        used += static_cast<uint32_t>(packet->size());
+        playHead_ = packet->playNext;
+        if (!playHead_) playTail_ = nullptr;
+        packet->playNext = nullptr;
+        --packetCount_;
+        waitingBytes_ -= packet->size();
+        packet->release();
+    }
+    bufferPacketBytes_[buffer.userIndex % kBufferCount] = used;
+    buffer.byteSize = used;
+}
+
+void AudioQueueOutput::enqueue(AudioQueueBuffer& buffer) {
+    // Under the lock, which guards the start time the queue sets in the buffer; a queue that refuses
+    // it is stopped.
+    const uint32_t index = buffer.userIndex % kBufferCount;
+    if (!queue_) return;
+    if (!queue_->enqueueBuffer(buffer)) {
+        bufferPacketBytes_[index] = 0;
+        queue_->stop();
+        return;
+    }
+    enqueued_[index] = true;
+    ++enqueuedBuffers_;
+}
+
+void AudioQueueOutput::fillSpareBuffers() {
+    for (size_t i = 0; i < buffers_.size() && playHead_ != nullptr; ++i) {
+        if (!spare_[i] || buffers_[i] == nullptr) continue;
+        copyWaitingPackets(*buffers_[i]);
+        if (buffers_[i]->byteSize == 0) continue;
+        spare_[i] = false;
+        enqueue(*buffers_[i]);
+    }
 }
 
 void AudioQueueOutput::appendPacket(AudioPacket* packet) {
@@ -173,6 +248,15 @@ void AudioQueueOutput::appendPacket(AudioPacket* packet) {
     }
     playTail_ = packet;
     ++packetCount_;
+    waitingBytes_ += packet->size();
+}
+
+void AudioQueueOutput::forgetBuffers() {
+    buffers_.fill(nullptr);
+    bufferPacketBytes_.fill(0);
+    enqueued_.fill(false);
+    spare_.fill(false);
+    enqueuedBuffers_ = 0;
 }
 
 void AudioQueueOutput::releaseWaitingPackets() {
@@ -183,6 +267,7 @@ void AudioQueueOutput::releaseWaitingPackets() {
     }
     playTail_ = nullptr;
     packetCount_ = 0;
+    waitingBytes_ = 0;
 }
 
 void AudioQueueOutput::stop() {
@@ -192,7 +277,7 @@ void AudioQueueOutput::stop() {
         if (!running_) return;
         running_ = false;
         queue_->stop();
-        buffers_.fill(nullptr);
+        forgetBuffers();
         playing_ = false;
         disposed = std::move(queue_);
         releaseWaitingPackets();
@@ -227,6 +312,8 @@ void AudioQueueOutput::enqueuePacket(AudioPacket* packet) {
         return;
     }
     appendPacket(packet);
+    // A buffer's worth waiting goes out at once; less waits for the next buffer played.
+    if (playing_ && waitingBytes_ >= bufferSize_) fillSpareBuffers();
 }
 
 void AudioQueueOutput::interruption(bool began) {

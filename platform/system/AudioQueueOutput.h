@@ -15,7 +15,8 @@ class QueueOutputChannel;
 
 // A playback channel's output through a host audio queue: eight buffers of about 100 ms (40 ms for the
 // speech codecs) that the queue hands back when played; each is refilled from the packets the channel
-// has enqueued, and the channel is asked for more while few are waiting.
+// has enqueued, and the channel is asked for more while few are waiting. A buffer that finds no packet
+// while others play waits aside until packets come; the last one playing plays silence.
 class AudioQueueOutput {
 public:
     static constexpr int kBufferCount = 8;
@@ -48,6 +49,13 @@ public:
     [[nodiscard]] bool isPlaying() const { return playing_; }
     [[nodiscard]] int32_t bufferSize() const { return bufferSize_; }
     [[nodiscard]] int32_t waitingPackets() const { return packetCount_; }
+    // The bytes of the channel's packets not yet heard: those waiting, and those copied into the queue's
+    // buffers less what the queue has played of them by now (from each buffer's start time; a buffer
+    // whose start the queue cannot tell counts whole until it comes back).
+    [[nodiscard]] int64_t heldBytes() const;
+    // The buffer heard now holds none of the channel's packets: the output has run dry and plays its
+    // silence. False when the queue cannot tell when its buffers are heard.
+    [[nodiscard]] bool stalled() const;
 
     // Whether a format word names one of the speech codecs 7, 8 and 11, whose buffers hold 40 ms.
     [[nodiscard]] static bool isSpeechCodec(uint32_t formatWord);
@@ -69,6 +77,12 @@ private:
     void refillInsideHeap(AudioQueueBuffer& buffer);
     void interruption(bool began);
     void appendPacket(AudioPacket* packet);
+    // Copies as many waiting packets as fit into the buffer, each back to its pool.
+    void copyWaitingPackets(AudioQueueBuffer& buffer);
+    void enqueue(AudioQueueBuffer& buffer);
+    // The buffers waiting aside take what packets wait, and are enqueued.
+    void fillSpareBuffers();
+    void forgetBuffers();
     void releaseWaitingPackets();
 
     QueueOutputChannel& channel_;
@@ -78,6 +92,16 @@ private:
     int32_t bufferSize_ = 0;
     std::unique_ptr<HostAudioQueue> queue_;
     std::array<AudioQueueBuffer*, kBufferCount> buffers_{};
+    // The bytes of packets each buffer was last filled with (0 for silence), by the buffer's index.
+    std::array<uint32_t, kBufferCount> bufferPacketBytes_{};
+    // Buffers in the host's queue, and those waiting aside for packets, by index; how many are queued.
+    std::array<bool, kBufferCount> enqueued_{};
+    std::array<bool, kBufferCount> spare_{};
+    int32_t enqueuedBuffers_ = 0;
+    // Bytes a second of the open queue's format.
+    uint64_t bytesPerSecond_ = 0;
+    // The bytes of the packets in the play list.
+    int64_t waitingBytes_ = 0;
     AudioPacket* playHead_ = nullptr;
     AudioPacket* playTail_ = nullptr;
     bool running_ = false;
@@ -85,7 +109,7 @@ private:
     bool listenerRegistered_ = false;
     AudioSession::ListenerId listenerId_ = 0;
     bool playing_ = true;
-    PlatformCriticalSection lock_;
+    mutable PlatformCriticalSection lock_;
 };
 
 // The queue output of a playback channel, playing through the host's audio service in the app's session.

@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 at += length;
                 (void)player.playMessage(std::move(message));
                 require(player.bufferedMs() >= 0);
+                (void)player.currentTime();
                 break;
             }
             case 1: host.advanceMillis(next()); break;

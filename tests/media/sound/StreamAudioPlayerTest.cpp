@@ -229,6 +229,47 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
     EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
 }
 
+TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
+    // 44.1 kHz 16-bit mono, 100 ms a message: one message fills one of the output's buffers. Two
+    // messages start the output, a third comes at 100 ms (none of them long enough to be played
+    // faster); the next two at 500 ms, while the output has run dry and plays 50 ms pieces of
+    // silence. Heard: 0-300 ms, then 550-750 ms.
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    const auto message = [&](int32_t index) { return makeMessage(0x0E, 5000 + index * 100, pcm.data(), pcm.size()); };
+    EXPECT_EQ(player_->currentTime(), 0);
+    (void)player_->playMessage(message(0));
+    (void)player_->playMessage(message(1));
+    ASSERT_FALSE(player_->priming());
+    // Held until heard: the messages copied into the host's buffers count until they have played.
+    // The time runs from the first message's while audio is heard and stands while the output is dry
+    // (from its last answer, up to 10 ms before: the test asks every 10 ms).
+    struct Expected {
+        int32_t atMs;
+        int32_t bufferedMs;
+        int32_t timeMs;
+    };
+    int32_t now = 0;
+    for (const Expected& expected : {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100},
+                                     Expected{290, 10, 5290},
+                                     Expected{300, 0, 5290}, Expected{500, 200, 5290}, Expected{560, 190, 5300},
+                                     Expected{700, 50, 5440}, Expected{750, 0, 5480}, Expected{1500, 0, 5480}}) {
+        SCOPED_TRACE(expected.atMs);
+        for (; now < expected.atMs; now += 10) {
+            clock_.nanos += 10'000'000;
+            host_->advanceMillis(10);
+            if (now + 10 == 100) (void)player_->playMessage(message(2));
+            if (now + 10 == 500) {
+                (void)player_->playMessage(message(3));
+                (void)player_->playMessage(message(4));
+            }
+            (void)player_->currentTime();
+        }
+        EXPECT_EQ(player_->bufferedMs(), expected.bufferedMs);
+        EXPECT_EQ(player_->currentTime(), expected.timeMs);
+        EXPECT_EQ(player_->isPlaying(), expected.bufferedMs > 0);
+    }
+}
+
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     // 44.1 kHz 16-bit stereo: a transform (all of the left to the right, half volume) after the
     // player's global one (half volume again), given by the timeline or carried at the end of each
@@ -269,6 +310,46 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
         }
         const std::vector<int16_t> output = finish();
         EXPECT_NE(std::search(output.begin(), output.end(), expected.begin(), expected.end()), output.end());
+    }
+}
+
+TEST_F(StreamAudioPlayerTest, PannedMonoPlaysInStereo) {
+    // Mono decoded a block at a time (PCM) and through the jitter buffer (G.711 A-law), shaped by a
+    // transform that keeps the left and halves the right: the output is stereo, the left the sound,
+    // the right its half, frame by frame.
+    std::vector<uint8_t> bytes(2048);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    const SoundXform halfRight{100, 100, 0, 0, 50};
+    struct Case {
+        uint8_t header;
+        size_t payload;
+        int32_t spacingMs;
+    };
+    for (const Case& c : {Case{0x0A, 2048, 46}, Case{0x70, 160, 20}}) {
+        SCOPED_TRACE(c.header);
+        TearDown();
+        SetUp();
+        std::vector<Arrival> arrivals;
+        for (int32_t i = 0; i < 20; ++i) {
+            StreamMessage message = makeMessage(c.header, i * c.spacingMs, bytes.data(), c.payload);
+            arrivals.push_back({i * c.spacingMs, std::move(message)});
+        }
+        for (Arrival& arrival : arrivals) {
+            (void)player_->playMessage(std::move(arrival.message), &halfRight);
+            clock_.nanos += uint64_t(c.spacingMs) * 1'000'000;
+            host_->advanceMillis(static_cast<uint32_t>(c.spacingMs));
+        }
+        play({}, 1000);
+        const std::vector<uint8_t> file = folder_.bytes("out.wav");
+        ASSERT_GT(file.size(), 44u);
+        EXPECT_EQ(file[22], 2);  // channels
+        const std::vector<int16_t> output = finish();
+        size_t sounding = 0;
+        for (size_t i = 0; i + 1 < output.size(); i += 2) {
+            ASSERT_EQ(output[i + 1], output[i] / 2) << i;
+            sounding += output[i] != 0 ? 1 : 0;
+        }
+        EXPECT_GT(sounding, 2000u);
     }
 }
 

@@ -179,10 +179,11 @@ TEST_F(AudioQueueOutputTest, RefillInFlightAfterStopEnqueuesNothing) {
     ScriptedHost host;
     auto output = createQueueOutput(channel_, host, session_);
     ASSERT_TRUE(output->start());
-    EXPECT_EQ(host.state.enqueued, AudioQueueOutput::kBufferCount);
+    const int enqueued = host.state.enqueued;
+    EXPECT_GE(enqueued, 1);
     output->stop();
     host.state.refill(*host.state.buffers.front());
-    EXPECT_EQ(host.state.enqueued, AudioQueueOutput::kBufferCount);
+    EXPECT_EQ(host.state.enqueued, enqueued);
 }
 
 TEST_F(AudioQueueOutputTest, EndOfInterruptionRestartsARunningQueue) {

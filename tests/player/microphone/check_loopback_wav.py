@@ -5,15 +5,14 @@ Usage: check_loopback_wav.py PLAYER [PLAYER_ARGS...] MOVIE
 
 The synthetic microphone captures a 440 Hz tone of amplitude 8192 at 8 kHz; the movie plays it back
 on its timeline (Nellymoser blocks through the timeline's speaker, brought to 44.1 kHz), then at half
-volume, then with echo suppression on (which halves the capture while the speaker plays), then
-stops. In windows of 50 ms the sound must be the same in both channels; where it sounds, numpy's
-least-squares fit of a 440 Hz sinusoid must leave the rest at least 20 dB below it (the codec's
-noise), and the level must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in
-that order; the last 750 ms, after the playback stopped, must be silent. From the first sound to the
-stop no 5 ms part may fall below an eighth of the tone's level, but for one gap at the start: the
-speaker's output fills its eight 40 ms buffers as soon as the first block comes, while the jitter
-buffer holds that block alone, so they take the block, its concealment and then silent spans; the sound
-then plays on behind those buffers without a break.
+volume, then with echo suppression on (which halves the capture while the speaker plays), then panned
+to the left, then stops. The two channels must be the same until the pan, and the right silent from
+there. In windows of 50 ms of the left channel, where it sounds, numpy's least-squares fit of a 440 Hz
+sinusoid must leave the rest at least 20 dB below it (the codec's noise); before the pan the level
+must be the tone's (8192 / sqrt 2), its half or its quarter within 1 dB, in that order, and panned
+the quarter's sqrt 2 times (at least PAN_WINDOWS windows); the last 750 ms, after the playback
+stopped, must be silent. From the first sound to the stop no 5 ms part may fall below an eighth of
+the tone's level, but for one gap where the pan moves the speaker from a mono output to a stereo one (what the mono output held is dropped).
 """
 import os
 import subprocess
@@ -30,14 +29,16 @@ TONE_RMS = 8192 / np.sqrt(2)
 MIN_SNR_DB = 20
 LEVEL_DB = 1
 MIN_WINDOWS = 8
-# The movie stops the playback at 4 s of its 5; what was queued plays out within 250 ms.
+PAN_WINDOWS = 8
+# Panned to the left, the left channel plays sqrt 2 of the centred level (a quarter).
+PAN_LEVEL_DB = 20 * np.log10(np.sqrt(2) / 4)
+# The movie stops the playback at 5 s of its 6; what was queued plays out within 250 ms.
 SILENT_TAIL = RATE * 3 // 4
-STOP_S = 4.0
-# The parts the dropouts are looked for in, and the start-up gap: within 150 ms of the first sound, at
-# most 350 ms long.
+STOP_S = 5.0
+# The parts the dropouts are looked for in.
 PART = RATE // 200
-START_GAP_WITHIN_S = 0.15
-START_GAP_MAX_S = 0.35
+# The switch to a stereo output at the pan: a gap of at most 150 ms ending where the channels part.
+PAN_GAP_MAX_S = 0.15
 
 
 def read_wav(path):
@@ -55,8 +56,9 @@ def fit_snr_db(window):
     return 10 * np.log10(np.sum(fitted ** 2) / max(np.sum(rest ** 2), 1e-9))
 
 
-def dropouts(sound):
-    """The quiet runs (start and length in seconds) from the first sound to the last, but the start-up gap."""
+def dropouts(sound, pan_start_s):
+    """The quiet runs (start and length in seconds) from the first sound to the last, but the gap of the
+    switch to a stereo output."""
     parts = sound[:len(sound) // PART * PART].reshape(-1, PART)
     loud = np.sqrt(np.mean(parts ** 2, axis=1)) >= TONE_RMS / 8
     if not loud.any():
@@ -71,11 +73,11 @@ def dropouts(sound):
         end = at
         while not loud[end]:
             end += 1
-        runs.append(((at - first) * PART / RATE, at * PART / RATE, (end - at) * PART / RATE))
+        runs.append((at * PART / RATE, (end - at) * PART / RATE))
         at = end
-    if runs and runs[0][0] <= START_GAP_WITHIN_S and runs[0][2] <= START_GAP_MAX_S:
-        runs = runs[1:]
-    return [(start, length) for _, start, length in runs], (last + 1) * PART / RATE
+    runs = [(start, length) for start, length in runs
+            if not (length <= PAN_GAP_MAX_S and abs(start + length - pan_start_s) <= 2 * PART / RATE)]
+    return runs, (last + 1) * PART / RATE
 
 
 def main():
@@ -83,21 +85,24 @@ def main():
     env = dict(os.environ, LUMIO_DEVICE_MICROPHONE='tone:440:8192')
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'loopback.wav')
-        subprocess.run(player + ['--frames', '120', '--wav', out, movie], check=True, env=env,
+        subprocess.run(player + ['--frames', '144', '--wav', out, movie], check=True, env=env,
                        stdout=subprocess.DEVNULL)
         sound = read_wav(out)
     failures = []
-    if not np.array_equal(sound[:, 0], sound[:, 1]):
-        failures.append('the channels differ')
+    differing = np.flatnonzero(sound[:, 0] != sound[:, 1])
+    pan_start = differing[0] if len(differing) else len(sound)
+    if np.any(sound[pan_start:, 1] != 0):
+        failures.append('the right channel sounds after the pan')
     if np.any(sound[-SILENT_TAIL:] != 0):
         failures.append('sound after the playback stopped')
-    quiet, end = dropouts(sound[:, 0])
+    quiet, end = dropouts(sound[:, 0], pan_start / RATE)
     for start, length in quiet:
         failures.append('%d ms of silence at %.3f s' % (round(length * 1000), start))
     if end is None or end < STOP_S:
         failures.append('the sound ends before the stop')
     levels = []
     changes = 0
+    panned_windows = 0
     for start in range(0, len(sound) - WINDOW + 1, WINDOW):
         window = sound[start:start + WINDOW, 0]
         # Only windows that sound at one level throughout, judged by their tenths: not the start and
@@ -112,7 +117,13 @@ def main():
         snr = fit_snr_db(window)
         if snr < MIN_SNR_DB:
             failures.append('window at %d: %.1f dB over the fitted tone' % (start, snr))
-        levels.append((start, 20 * np.log10(level / TONE_RMS)))
+        db = 20 * np.log10(level / TONE_RMS)
+        if start < pan_start:
+            levels.append((start, db))
+        elif abs(db - PAN_LEVEL_DB) <= LEVEL_DB:
+            panned_windows += 1
+        else:
+            failures.append('panned window at %d: %.2f dB' % (start, db))
     stages = [[start for start, db in levels if abs(db + 20 * np.log10(divisor)) <= LEVEL_DB] for divisor in (1, 2, 4)]
     odd = [(start, round(db, 2)) for start, db in levels if not any(start in stage for stage in stages)]
     if odd:
@@ -123,9 +134,11 @@ def main():
         failures.append('too few windows at some level')
     elif any(max(earlier) > min(later) for earlier, later in zip(stages, stages[1:])):
         failures.append('the levels are out of order')
+    if panned_windows < PAN_WINDOWS:
+        failures.append('%d windows sound panned' % panned_windows)
     for failure in failures:
         print(failure)
-    print('full, half and quarter level windows: %s' % [len(stage) for stage in stages])
+    print('full, half and quarter level windows: %s, panned: %d' % ([len(stage) for stage in stages], panned_windows))
     return 1 if failures else 0
 
 

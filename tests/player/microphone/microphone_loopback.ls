@@ -1,6 +1,7 @@
 // The synthetic microphone's tone played back on the movie's timeline: first as captured, then with a
 // sound transform of half volume, then halved again by echo suppression (the timeline's speaker plays),
-// then not at all. check_loopback_wav.py compares the sound written with --wav with the tone.
+// then panned to the left, then not at all. check_loopback_wav.py compares the sound written with --wav
+// with the tone.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -30,7 +31,11 @@ package {
         // The speaker plays: echo suppression halves what the microphone captures.
         mic.setUseEchoSuppression(true);
         trace("echo suppression:", mic.useEchoSuppression);
-      } else if (frame == 96) {
+      } else if (frame == 84) {
+        // Panned to the left: the right channel falls silent, the left keeps its level.
+        mic.soundTransform = new SoundTransform(0.5, -1);
+        trace("panned to the left");
+      } else if (frame == 120) {
         mic.setLoopBack(false);
         trace("loop back off");
       }
