@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "media/sound/AudioQueueSoundMix.h"
 
@@ -14,11 +15,10 @@ struct ProcessSoundOutput {
     // Set on the player's thread while no player runs; read by speakers a capture thread makes.
     std::atomic<platform::HostAudioOutput*> host{nullptr};
     std::atomic<platform::AudioSession*> session{nullptr};
-    // Made, used and shut down on the player's thread; a microphone's capture thread asks whether it
-    // plays under the lock, which the shutdown takes to let go of it.
+    // Made, used and shut down on the player's thread, which sets it under the lock; a microphone's
+    // capture thread asks under the lock whether it plays.
     std::unique_ptr<AudioQueueSoundMix> mixer;
-    std::mutex sharedLock;
-    SoundMix* shared = nullptr;
+    std::mutex mixerLock;
 };
 
 ProcessSoundOutput& processSoundOutput() {
@@ -39,9 +39,9 @@ SoundMix* processSoundMix() {
     platform::HostAudioOutput* host = installedSoundHost();
     platform::AudioSession* session = installedSoundSession();
     if (output.mixer == nullptr && host != nullptr && session != nullptr) {
-        output.mixer = AudioQueueSoundMix::create(*host, *session);
-        std::lock_guard hold(output.sharedLock);
-        output.shared = output.mixer.get();
+        std::unique_ptr<AudioQueueSoundMix> made = AudioQueueSoundMix::create(*host, *session);
+        std::lock_guard hold(output.mixerLock);
+        output.mixer = std::move(made);
     }
     return output.mixer.get();
 }
@@ -54,8 +54,8 @@ platform::AudioSession* installedSoundSession() { return processSoundOutput().se
 
 bool processSoundOutputOpen() {
     ProcessSoundOutput& output = processSoundOutput();
-    std::lock_guard hold(output.sharedLock);
-    return output.shared != nullptr && output.shared->isOpen();
+    std::lock_guard hold(output.mixerLock);
+    return output.mixer != nullptr && output.mixer->isOpen();
 }
 
 void soundApplicationActive(bool active) {
@@ -70,12 +70,13 @@ void soundApplicationActive(bool active) {
 
 void shutdownProcessSoundMix() {
     ProcessSoundOutput& output = processSoundOutput();
+    std::unique_ptr<AudioQueueSoundMix> gone;
     {
         // No capture thread holds the mixer once this is done.
-        std::lock_guard hold(output.sharedLock);
-        output.shared = nullptr;
+        std::lock_guard hold(output.mixerLock);
+        gone = std::move(output.mixer);
     }
-    output.mixer.reset();
+    gone.reset();
 }
 
 }  // namespace lumio::media
