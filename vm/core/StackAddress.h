@@ -11,7 +11,13 @@ namespace vexcore {
 // The stack pointer is an input of the read, so the compiler places the read after the prologue
 // that allocates the frame (an input-free read may be scheduled above it, missing the frame), and no
 // local is stored for it (a probe variable's byte store may alias any field the caller keeps in a
-// register, so field values written before a call would be read back after it).
+// register, so field values written before a call would be read back after it). The register
+// variable is never assigned: it names the stack pointer as the read's input, which clang would
+// otherwise report as an uninitialised use.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wuninitialized"
+#endif
 [[nodiscard]] inline uintptr_t stackAddress() {
 #if defined(__x86_64__)
     register uintptr_t sp asm("rsp");
@@ -27,5 +33,8 @@ namespace vexcore {
     return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
 #endif
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace vexcore
