@@ -1,5 +1,5 @@
 // The renderer's draw state: GL blend, clip rectangles (scissor or stencil), nested masks as
-// stencil bits, stencil-then-cover fills, depth layers and the deferred, merged clears.
+// levels counted in the stencil value, depth layers and the deferred, merged clears.
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
@@ -134,20 +134,18 @@ void GLRenderInterface::beginMask(const SRECT& rect) {
     if (!stencilClip) pushScissorClip(toTargetPixels(rect));
     maskOwnsLevel_.push_back(false);
     drawingMask_ = true;
-    if (!clipEmpty() && pushLevel()) {
-        maskOwnsLevel_.back() = true;
-        applyTargetState();
-    }
+    if (clipEmpty()) return;
+    // A mask past the last level cannot clip, but its shapes still write no colour.
+    maskOwnsLevel_.back() = pushLevel();
+    applyTargetState();
 }
 
 void GLRenderInterface::endMaskContent() {
     drawingMask_ = false;
     colourDuringMask_ = false;
-    if (targets_.empty()) return;
-    if (!maskOwnsLevel_.empty() && maskOwnsLevel_.back()) {
-        targets_.back().stencilPass = GLTargetState::StencilPass::Test;
-        applyTargetState();
-    }
+    if (targets_.empty() || clipEmpty()) return;
+    if (!maskOwnsLevel_.empty() && maskOwnsLevel_.back()) targets_.back().stencilPass = GLTargetState::StencilPass::Test;
+    applyTargetState();
 }
 
 void GLRenderInterface::popMask() {

@@ -257,10 +257,12 @@ GPURenderWalk::~GPURenderWalk() = default;
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
                             bool enclosed, bool underGrid, int32_t levels) {
-    // The node's own levels: its mask, its scroll rectangle, the clip of its cache bitmap. Two
-    // levels stay free for the frame's dirty rectangles (their mask and the one drawn inside).
+    // The node's own levels: its mask, its scroll rectangle (a cache bitmap placed or drawn through
+    // clips by it alone) and a text field's mask about its glyphs. Two levels stay free for the
+    // frame's dirty rectangles (their mask and the one drawn inside).
     const bool fromBitmap = caches != nullptr && !enclosed && caches->drawsFromBitmap(root);
-    levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) + (fromBitmap ? 1 : 0);
+    levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) +
+              (root.textContent() != nullptr ? 1 : 0);
     if (levels > IGPURenderInterface::kMaxStencilLevels - 2) return false;
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (fromBitmap) return true;

@@ -975,7 +975,8 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
 // a shape drawn after the deeper levels close shows whole inside the outermost.
 enum class ClipLevel : uint8_t { Mask, Bracket, Scroll };
 
-std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(int32_t)) {
+std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(int32_t),
+                                           WalkPlacement innermost = {.id = 3, .depth = 1}) {
     std::vector<WalkPlacement> nodes;
     int32_t parent = -1;
     for (int32_t k = 0; k < levels; ++k) {
@@ -1002,7 +1003,8 @@ std::vector<WalkPlacement> nestedClipScene(int32_t levels, ClipLevel (*kindOf)(i
         }
         parent = last();
     }
-    nodes.push_back({.id = 3, .depth = 1, .parent = parent});
+    innermost.parent = parent;
+    nodes.push_back(innermost);
     // Drawn after the deeper levels close, inside the outermost one only.
     if (levels > 1) nodes.push_back({.id = 1, .depth = 5, .parent = 1});
     return nodes;
@@ -1044,17 +1046,32 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
 }
 
 // Nested deeper than the stencil counts (less two levels for a frame's dirty rectangles), a tree
-// is left to the rasteriser whole.
+// is left to the rasteriser whole. A text field innermost opens a level of its own about its
+// glyphs.
 TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
     constexpr int32_t kMost = IGPURenderInterface::kMaxStencilLevels - 2;
-    for (const int32_t levels : {kMost, kMost + 1, 300}) {
-        SCOPED_TRACE(levels);
-        WalkStage stage(WalkScene{"nested clips", nestedClipScene(levels, [](int32_t k) {
-                                      return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket;
-                                  })});
+    const WalkPlacement shape{.id = 3, .depth = 1};
+    const WalkPlacement field{.id = 0, .depth = 1, .field = "AV"};
+    const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket; };
+    struct Case {
+        const char* name;
+        int32_t levels;
+        const WalkPlacement& innermost;
+        bool onGpu;
+    };
+    const Case cases[] = {
+        {"a shape at the last level", kMost, shape, true},
+        {"a shape past it", kMost + 1, shape, false},
+        {"a shape far past it", 300, shape, false},
+        {"a field at the level below the last", kMost - 1, field, true},
+        {"a field at the last level", kMost, field, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{"nested clips", nestedClipScene(c.levels, alternate, c.innermost)});
         GPUMovieTreeRenderer renderer;
         stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), levels <= kMost);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
     }
 }
 

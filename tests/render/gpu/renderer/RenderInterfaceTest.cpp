@@ -315,6 +315,33 @@ TEST(RenderInterfaceState, TurnedClipRectanglesNestToEveryStencilLevel) {
     EXPECT_EQ(pixelAt(px, 1, 1), 0xff000000u) << "outside them";
 }
 
+// A mask opened past the last stencil level cannot clip, but its shapes still only shape: they
+// never reach the colour buffer, and what is drawn after them does.
+TEST(RenderInterfaceState, AMaskPastTheStencilLevelsDrawsNoColour) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff0000ff));
+    for (int32_t k = 0; k < IGPURenderInterface::kMaxStencilLevels; ++k) {
+        r.beginMask(whole);
+        EXPECT_TRUE(r.fillRect(whole, 0xffffffff));
+        r.endMaskContent();
+    }
+    EXPECT_EQ(r.droppedLevels(), 0);
+    r.beginMask(whole);
+    EXPECT_TRUE(r.fillRect(SRECT{0, kFrameSize / 2, 0, kFrameSize}, 0xffffffff));
+    r.endMaskContent();
+    EXPECT_EQ(r.droppedLevels(), 1);
+    EXPECT_TRUE(r.fillRect(SRECT{kFrameSize / 2, kFrameSize, 0, kFrameSize}, 0xff00ff00));
+    for (int32_t k = 0; k <= IGPURenderInterface::kMaxStencilLevels; ++k) r.popMask();
+    EXPECT_EQ(r.maskNesting(), 0);
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 10, 10), 0xff0000ffu) << "under the refused mask's shapes";
+    EXPECT_EQ(pixelAt(px, 24, 10), 0xff00ff00u) << "drawn after the refused mask";
+}
+
 TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
