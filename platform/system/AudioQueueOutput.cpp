@@ -200,15 +200,24 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
 
 void AudioQueueOutput::copyWaitingPackets(AudioQueueBuffer& buffer) {
     uint32_t used = 0;
-    while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
+    while (playHead_) {
         AudioPacket* packet = playHead_;
-        std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
-        used += static_cast<uint32_t>(packet->size());
+        const auto left = static_cast<uint32_t>(packet->size()) - playHeadOffset_;
+        // A packet larger than a whole buffer goes out a buffer at a time; others go whole.
+        const uint32_t copied = left <= buffer.capacity - used ? left : used == 0 ? buffer.capacity : 0;
+        if (copied == 0) break;
+        std::memcpy(buffer.data + used, packet->data() + playHeadOffset_, copied);
+        used += copied;
+        waitingBytes_ -= copied;
+        if (copied < left) {
+            playHeadOffset_ += copied;
+            break;
+        }
+        playHeadOffset_ = 0;
         playHead_ = packet->playNext;
         if (!playHead_) playTail_ = nullptr;
         packet->playNext = nullptr;
         --packetCount_;
-        waitingBytes_ -= packet->size();
         packet->release();
     }
     bufferPacketBytes_[buffer.userIndex % kBufferCount] = used;
@@ -266,6 +275,7 @@ void AudioQueueOutput::releaseWaitingPackets() {
         packet->release();
     }
     playTail_ = nullptr;
+    playHeadOffset_ = 0;
     packetCount_ = 0;
     waitingBytes_ = 0;
 }

@@ -173,6 +173,22 @@ std::vector<int16_t> toneSamples(size_t count, int32_t rate, double hz) {
     return samples;
 }
 
+// The output without the silence it plays while it has nothing queued (its start, a late message):
+// runs of 16 zero samples or more.
+std::vector<int16_t> withoutSilence(const std::vector<int16_t>& output) {
+    std::vector<int16_t> sound;
+    for (size_t i = 0; i < output.size();) {
+        size_t zeros = 0;
+        while (i + zeros < output.size() && output[i + zeros] == 0) ++zeros;
+        if (zeros >= 16) {
+            i += zeros;
+        } else {
+            sound.push_back(output[i++]);
+        }
+    }
+    return sound;
+}
+
 // The best signal-to-error of the reference against the output at any delay up to the output's
 // length; the reference's first and last fifth are left out (start-up and concealed tails).
 double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference) {
@@ -212,20 +228,25 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
     EXPECT_EQ(player_->bufferedMs(), 46);
     play(std::move(arrivals), 1500);
     EXPECT_FALSE(player_->priming());
-    // The whole source, unchanged, once the silence that the output plays while it has nothing
-    // queued (its start, a late message) is taken out.
-    const std::vector<int16_t> output = finish();
-    std::vector<int16_t> sound;
-    for (size_t i = 0; i < output.size();) {
-        size_t zeros = 0;
-        while (i + zeros < output.size() && output[i + zeros] == 0) ++zeros;
-        if (zeros >= 16) {
-            i += zeros;
-        } else {
-            sound.push_back(output[i++]);
-        }
-    }
+    // The whole source, unchanged, once the output's silence is taken out.
+    const std::vector<int16_t> sound = withoutSilence(finish());
     // (The source's first sample is 0 and may have gone with the silence before it.)
+    EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
+}
+
+TEST_F(StreamAudioPlayerTest, AMessageLargerThanABufferPlaysWhole) {
+    // 44.1 kHz 16-bit mono, 8192 samples (186 ms) a message: each decodes into one block of almost
+    // two of the output's 100 ms buffers.
+    const std::vector<int16_t> source = toneSamples(4 * 8192, 44100, 440);
+    std::vector<Arrival> arrivals;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto timestamp = static_cast<int32_t>(i * 8192 * 1000 / 44100);
+        arrivals.push_back(
+            {timestamp, makeMessage(0x0E, timestamp, reinterpret_cast<const uint8_t*>(&source[i * 8192]), 16384)});
+    }
+    play(std::move(arrivals), 1500);
+    EXPECT_EQ(player_->bufferedMs(), 0);
+    const std::vector<int16_t> sound = withoutSilence(finish());
     EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
 }
 
