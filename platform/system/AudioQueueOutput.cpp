@@ -178,7 +178,10 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             }
         }
     }
-    // 5. Few packets waiting: ask the channel for up to two more.
+    // 5. Back into the host's queue before the channel is asked for packets, which may allocate: an
+    // out-of-memory abort there leaves the buffer queued or waiting aside, never lost.
+    if (!spare) enqueue(buffer);
+    // 6. Few packets waiting: ask the channel for up to two more.
     if (packetCount_ <= kRefillThreshold) {
         for (int asked = 0; asked < 2 && packetCount_ < kMaxWaitingPackets; ++asked) {
             AudioPacket* packet = channel_.takePacket(bufferSize_);
@@ -192,8 +195,7 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             appendPacket(packet);
         }
     }
-    // 6. Enqueue the buffer again, and any waiting aside that packets can fill now.
-    if (!spare) enqueue(buffer);
+    // 7. The buffers waiting aside that packets can fill now.
     fillSpareBuffers();
     lock_.leave();
 }

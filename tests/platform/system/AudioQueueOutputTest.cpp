@@ -186,6 +186,18 @@ TEST_F(AudioQueueOutputTest, RefillInFlightAfterStopEnqueuesNothing) {
     EXPECT_EQ(host.state.enqueued, enqueued);
 }
 
+TEST_F(AudioQueueOutputTest, OutOfMemoryWhileAskingForPacketsLeavesTheBufferQueued) {
+    // Nothing to play: the first buffer plays silence, the others wait aside.
+    ScriptedHost host;
+    auto output = createQueueOutput(channel_, host, session_);
+    ASSERT_TRUE(output->start());
+    ASSERT_EQ(host.state.enqueued, 1);
+    // The played silence buffer comes back, and the heap runs out while the channel fills a packet.
+    channel_.fillHook = [] { pelgc::GCHeap::abortOutOfMemory(); };
+    host.state.refill(*host.state.buffers.front());
+    EXPECT_EQ(host.state.enqueued, 2);
+}
+
 TEST_F(AudioQueueOutputTest, EndOfInterruptionRestartsARunningQueue) {
     ScriptedHost host;
     auto output = createQueueOutput(channel_, host, session_);
