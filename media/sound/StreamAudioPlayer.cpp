@@ -194,6 +194,9 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
         if (heldFrames() > 0) {
             startOutput();
         } else {
+            // The output stops, or its silence would play each new block at once and priming would
+            // never fill up to the estimate.
+            output_.reset();
             restartPriming();
         }
         catchUp_ = StreamStretcher{};

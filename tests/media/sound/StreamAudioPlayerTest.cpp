@@ -291,6 +291,26 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
     }
 }
 
+TEST_F(StreamAudioPlayerTest, AfterAPauseWithNothingHeldTheNextAudioPrimesAndPlays) {
+    // 44.1 kHz 16-bit mono: two 100 ms messages play out, the stream pauses, then 50 ms messages
+    // come steadily, one every 50 ms, for 3 s.
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    std::vector<Arrival> arrivals;
+    arrivals.push_back({0, makeMessage(0x0E, 5000, pcm.data(), 8820)});
+    arrivals.push_back({0, makeMessage(0x0E, 5100, pcm.data(), 8820)});
+    StreamMessage pause;
+    pause.timestampMs = 5200;
+    arrivals.push_back({500, std::move(pause)});
+    for (int32_t i = 0; i < 60; ++i) arrivals.push_back({600 + 50 * i, makeMessage(0x0E, 6000 + 50 * i, pcm.data(), 4410)});
+    play(std::move(arrivals), 0);
+    EXPECT_TRUE(player_->isPlaying());
+    EXPECT_FALSE(player_->priming());
+    // Heard from 6000 since shortly after the first message after the pause.
+    const int32_t time = player_->currentTime();
+    EXPECT_GT(time, 8700);
+    EXPECT_LE(time, 9000);
+}
+
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     // 44.1 kHz 16-bit stereo: a transform (all of the left to the right, half volume) after the
     // player's global one (half volume again), given by the timeline or carried at the end of each
