@@ -33,7 +33,8 @@ namespace lumio::media {
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
 // decoder, formatLock_ (innermost) the counters, the flags and the free blocks. The output's own lock
 // comes after blockLock_ and before the other two (its pulls hold it), so its counts are read with
-// neither of those held.
+// neither of those held. stop, isPlaying, bufferedMs and currentTime run on the message thread too:
+// stop and the start of an output replace the output there, and the three read it unguarded.
 class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
 public:
     static constexpr uint8_t kInitialHeader = 0x52;
