@@ -301,7 +301,8 @@ TEST_F(StreamAudioPlayerTest, AfterAPauseWithNothingHeldTheNextAudioPrimesAndPla
     StreamMessage pause;
     pause.timestampMs = 5200;
     arrivals.push_back({500, std::move(pause)});
-    for (int32_t i = 0; i < 60; ++i) arrivals.push_back({600 + 50 * i, makeMessage(0x0E, 6000 + 50 * i, pcm.data(), 4410)});
+    for (int32_t i = 0; i < 60; ++i)
+        arrivals.push_back({600 + 50 * i, makeMessage(0x0E, 6000 + 50 * i, pcm.data(), 4410)});
     play(std::move(arrivals), 0);
     EXPECT_TRUE(player_->isPlaying());
     EXPECT_FALSE(player_->priming());

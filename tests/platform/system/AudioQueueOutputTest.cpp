@@ -238,7 +238,7 @@ TEST_F(AudioQueueOutputTest, BuffersAsideTakeAFullBufferOfPacketsAndCountUntilHe
         int64_t held;
         bool stalled;
     };
-    for (const Case& c : {Case{0, 0, 0, 1200, false},                        // no start times known
+    for (const Case& c : {Case{0, 0, 0, 1200, false},                          // no start times known
                           Case{now - 10'000, now + 1'000'000, 0, 1200, true},  // silence heard, the rest to come
                           Case{now - 60'000, now - 20'000, now + 25'000, 280 + 700, false},
                           Case{now - 200'000, now - 10'000'000, now - 5'000, 700 - 55, false}}) {
