@@ -262,8 +262,8 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
     (void)player_->playMessage(message(1));
     ASSERT_FALSE(player_->priming());
     // Held until heard: the messages copied into the host's buffers count until they have played.
-    // The time runs from the first message's while audio is heard and stands while the output is dry
-    // (from its last answer, up to 10 ms before: the test asks every 10 ms).
+    // The time is that of the message heard plus the part of it played, and stands at the end of the
+    // last one heard while the output is dry.
     struct Expected {
         int32_t atMs;
         int32_t bufferedMs;
@@ -272,8 +272,8 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
     int32_t now = 0;
     for (const Expected& expected : {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100},
                                      Expected{290, 10, 5290},
-                                     Expected{300, 0, 5290}, Expected{500, 200, 5290}, Expected{560, 190, 5300},
-                                     Expected{700, 50, 5440}, Expected{750, 0, 5480}, Expected{1500, 0, 5480}}) {
+                                     Expected{300, 0, 5300}, Expected{500, 200, 5300}, Expected{560, 190, 5310},
+                                     Expected{700, 50, 5450}, Expected{750, 0, 5500}, Expected{1500, 0, 5500}}) {
         SCOPED_TRACE(expected.atMs);
         for (; now < expected.atMs; now += 10) {
             clock_.nanos += 10'000'000;
@@ -289,6 +289,28 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
         EXPECT_EQ(player_->currentTime(), expected.timeMs);
         EXPECT_EQ(player_->isPlaying(), expected.bufferedMs > 0);
     }
+}
+
+TEST_F(StreamAudioPlayerTest, CurrentTimeIsWhatWasHeardHoweverSeldomItIsAsked) {
+    // 44.1 kHz 16-bit mono, 100 ms a message: two play out, nobody asks for a second, two more come.
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    const auto message = [&](int32_t index) { return makeMessage(0x0E, 5000 + index * 100, pcm.data(), pcm.size()); };
+    const auto advance = [&](int32_t ms) {
+        for (int32_t step = 0; step < ms; step += 10) {
+            clock_.nanos += 10'000'000;
+            host_->advanceMillis(10);
+        }
+    };
+    (void)player_->playMessage(message(0));
+    (void)player_->playMessage(message(1));
+    EXPECT_EQ(player_->currentTime(), 5000);
+    advance(1000);
+    (void)player_->playMessage(message(2));
+    (void)player_->playMessage(message(3));
+    advance(50);
+    // At most 50 ms of the third message heard (the output may end a piece of silence first).
+    EXPECT_GE(player_->currentTime(), 5200);
+    EXPECT_LE(player_->currentTime(), 5250);
 }
 
 TEST_F(StreamAudioPlayerTest, AfterAPauseWithNothingHeldTheNextAudioPrimesAndPlays) {
