@@ -270,10 +270,10 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
         int32_t timeMs;
     };
     int32_t now = 0;
-    for (const Expected& expected : {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100},
-                                     Expected{290, 10, 5290},
-                                     Expected{300, 0, 5300}, Expected{500, 200, 5300}, Expected{560, 190, 5310},
-                                     Expected{700, 50, 5450}, Expected{750, 0, 5500}, Expected{1500, 0, 5500}}) {
+    for (const Expected& expected :
+         {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100}, Expected{290, 10, 5290},
+          Expected{300, 0, 5300}, Expected{500, 200, 5300}, Expected{560, 190, 5310}, Expected{700, 50, 5450},
+          Expected{750, 0, 5500}, Expected{1500, 0, 5500}}) {
         SCOPED_TRACE(expected.atMs);
         for (; now < expected.atMs; now += 10) {
             clock_.nanos += 10'000'000;
