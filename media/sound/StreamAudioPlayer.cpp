@@ -124,9 +124,27 @@ bool StreamAudioPlayer::isPlaying() const {
 }
 
 int32_t StreamAudioPlayer::currentTime() {
-    const bool flowing = heldFrames() > 0 && output_->isRunning() && !output_->stalled();
+    const int64_t held = output_ ? output_->heldBytes() : 0;
+    const bool flowing = held > 0 && output_->isRunning() && !output_->stalled();
+    const bool voice = isVoice();
     CriticalSectionLock guard(formatLock_);
-    if (starting_ || !flowing) {
+    if (starting_) return lastTimeMs_;
+    if (!voice) {
+        // Blocks heard whole go; the time is within the oldest one left, or the end of the last heard.
+        while (!heldBlocks_.empty() && heldBlockBytes_ - heldBlocks_.front().bytes >= held) {
+            const HeldBlock& heard = heldBlocks_.front();
+            lastTimeMs_ = static_cast<int32_t>(heard.timestampMs + heard.sourceMs);
+            heldBlockBytes_ -= heard.bytes;
+            heldBlocks_.pop_front();
+        }
+        if (!heldBlocks_.empty()) {
+            const HeldBlock& playing = heldBlocks_.front();
+            const auto played = static_cast<double>(heldBlockBytes_ - held);
+            lastTimeMs_ = static_cast<int32_t>(playing.timestampMs + playing.sourceMs * played / double(playing.bytes));
+        }
+        return lastTimeMs_;
+    }
+    if (!flowing) {
         // Stalled: the time stands, and goes on from there once audio plays again.
         startKnown_ = false;
         return lastTimeMs_;
@@ -194,9 +212,13 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
         if (heldFrames() > 0) {
             startOutput();
         } else {
+            // The output stops, or its silence would play each new block at once and priming would
+            // never fill up to the estimate.
+            dropOutput();
             restartPriming();
         }
         catchUp_ = StreamStretcher{};
+        pendingSourceMs_ = 0;
         catchUpMade_ = false;
         return durationMs(format_.samplesPerBlock);
     }
@@ -254,6 +276,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     const uint32_t code = format_.formatCode();
     const bool restart =
         decoderFresh_ || code == SoundDefinition::kPcmNative || code == SoundDefinition::kPcmLittleEndian;
+    nextBlockMs_ = message.timestampMs - pendingSourceMs_;
     format_.data = message.payload.data() + 1;
     format_.dataLength = payloadLength;
     format_.sampleCount = SoundDefinition::kNoEnd;
@@ -285,7 +308,7 @@ void StreamAudioPlayer::changeFormat(uint8_t header) {
 
 void StreamAudioPlayer::stop(bool flush) {
     // The output goes first: it gives its waiting blocks back, and no pull runs after it.
-    output_.reset();
+    dropOutput();
     restartPriming();
     {
         CriticalSectionLock guard(formatLock_);
@@ -299,6 +322,7 @@ void StreamAudioPlayer::stop(bool flush) {
     }
     decoderFresh_ = true;
     catchUp_ = StreamStretcher{};
+    pendingSourceMs_ = 0;
     catchUpMade_ = false;
     if (flush) {
         stereoOut_ = false;
@@ -326,10 +350,17 @@ void StreamAudioPlayer::destroyJitterBuffer() {
     jitterBuffer_ = nullptr;
 }
 
+void StreamAudioPlayer::dropOutput() {
+    output_.reset();
+    CriticalSectionLock guard(formatLock_);
+    heldBlocks_.clear();
+    heldBlockBytes_ = 0;
+}
+
 void StreamAudioPlayer::startOutput() {
     // An output stopped by an interruption it could not come back from plays nothing more; what it
     // held goes with it.
-    if (output_ && outputStarted_ && !output_->isRunning()) output_.reset();
+    if (output_ && outputStarted_ && !output_->isRunning()) dropOutput();
     if (!output_) {
         output_ = platform::createQueueOutput(*this, host_, session_);
         outputStarted_ = false;
@@ -383,6 +414,8 @@ int32_t StreamAudioPlayer::decodeBlock() {
         catchUpMade_ = true;
         bytes = reinterpret_cast<const uint8_t*>(stretched_.data());
     }
+    // The source time of frames the stretcher keeps goes with the next block it gives.
+    pendingSourceMs_ += got * 1000.0 / std::max<uint32_t>(outputRate(), 1);
     if (keptFrames == 0) return got;
     const int32_t size = keptFrames * frameBytes;
     AudioPacket* block = takeBlock(std::max(frames * frameBytes + kBlockSlackBytes, size));
@@ -391,6 +424,13 @@ int32_t StreamAudioPlayer::decodeBlock() {
     if (!output_) {
         output_ = platform::createQueueOutput(*this, host_, session_);
         outputStarted_ = false;
+    }
+    {
+        CriticalSectionLock guard(formatLock_);
+        heldBlocks_.push_back(HeldBlock{nextBlockMs_, pendingSourceMs_, size});
+        heldBlockBytes_ += size;
+        nextBlockMs_ += pendingSourceMs_;
+        pendingSourceMs_ = 0;
     }
     output_->enqueuePacket(block);
     if (priming() && bufferedMs() >= static_cast<int32_t>(estimator_.estimate())) startOutput();

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,8 @@ namespace lumio::media {
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
 // decoder, formatLock_ (innermost) the counters, the flags and the free blocks. The output's own lock
 // comes after blockLock_ and before the other two (its pulls hold it), so its counts are read with
-// neither of those held.
+// neither of those held. stop, isPlaying, bufferedMs and currentTime run on the message thread too:
+// stop and the start of an output replace the output there, and the three read it unguarded.
 class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
 public:
     static constexpr uint8_t kInitialHeader = 0x52;
@@ -79,9 +81,10 @@ public:
 
     // The decoded audio the output still holds: queued, and copied to the host but not yet heard.
     [[nodiscard]] int32_t bufferedMs() const;
-    // The stream time heard now, in milliseconds: while audio plays, the time of the first message
-    // since the output started plus the clock's time since then; while the output waits or has run
-    // dry, the last time answered (and from there on once audio plays again).
+    // The stream time heard now, in milliseconds: the time of the oldest block the output holds plus
+    // the part of it played (speech: the time of the first message since the output started plus the
+    // clock's time since then, standing while the output has run dry); while the output waits to
+    // start, the last time answered.
     [[nodiscard]] int32_t currentTime();
     [[nodiscard]] int32_t skipMs() const;
     [[nodiscard]] bool priming() const;
@@ -119,6 +122,8 @@ private:
     void changeFormat(uint8_t header);
     void makeJitterBuffer(int32_t step);
     void destroyJitterBuffer();
+    // Gives up the output, and the record of the blocks it held.
+    void dropOutput();
     // Starts the output, a new one in place of one that stopped on its own.
     void startOutput();
     // Decodes the attached message a block at a time onto the output; answers the frames queued.
@@ -150,6 +155,15 @@ private:
     int64_t baseTimeMs_ = 0;
     int64_t startClockMs_ = 0;
     int32_t lastTimeMs_ = 0;
+    // The decoded blocks the output holds, oldest first, with the stream time each starts at and
+    // lasts in the source (a block played faster is shorter than that), and all their bytes.
+    struct HeldBlock {
+        double timestampMs;
+        double sourceMs;
+        int64_t bytes;
+    };
+    std::deque<HeldBlock> heldBlocks_;
+    int64_t heldBlockBytes_ = 0;
 
     bool active_ = true;
     // Read by the output's pulls too.
@@ -160,6 +174,9 @@ private:
     // The current format (header byte and samples a frame) and the message being decoded.
     SoundDefinition format_;
     bool decoderFresh_ = true;
+    // The stream time of the next block queued, and the source time it covers so far.
+    double nextBlockMs_ = 0;
+    double pendingSourceMs_ = 0;
     std::unique_ptr<SoundDecompressor> decoder_;
     std::unique_ptr<platform::AudioQueueOutput> output_;
     // output_ was started (so one that is not running stopped on its own).

@@ -178,7 +178,10 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             }
         }
     }
-    // 5. Few packets waiting: ask the channel for up to two more.
+    // 5. Back into the host's queue before the channel is asked for packets, which may allocate: an
+    // out-of-memory abort there leaves the buffer queued or waiting aside, never lost.
+    if (!spare) enqueue(buffer);
+    // 6. Few packets waiting: ask the channel for up to two more.
     if (packetCount_ <= kRefillThreshold) {
         for (int asked = 0; asked < 2 && packetCount_ < kMaxWaitingPackets; ++asked) {
             AudioPacket* packet = channel_.takePacket(bufferSize_);
@@ -192,23 +195,31 @@ void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
             appendPacket(packet);
         }
     }
-    // 6. Enqueue the buffer again, and any waiting aside that packets can fill now.
-    if (!spare) enqueue(buffer);
+    // 7. The buffers waiting aside that packets can fill now.
     fillSpareBuffers();
     lock_.leave();
 }
 
 void AudioQueueOutput::copyWaitingPackets(AudioQueueBuffer& buffer) {
     uint32_t used = 0;
-    while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
+    while (playHead_) {
         AudioPacket* packet = playHead_;
-        std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
-        used += static_cast<uint32_t>(packet->size());
+        const auto left = static_cast<uint32_t>(packet->size()) - playHeadOffset_;
+        // A packet larger than a whole buffer goes out a buffer at a time; others go whole.
+        const uint32_t copied = left <= buffer.capacity - used ? left : used == 0 ? buffer.capacity : 0;
+        if (copied == 0) break;
+        std::memcpy(buffer.data + used, packet->data() + playHeadOffset_, copied);
+        used += copied;
+        waitingBytes_ -= copied;
+        if (copied < left) {
+            playHeadOffset_ += copied;
+            break;
+        }
+        playHeadOffset_ = 0;
         playHead_ = packet->playNext;
         if (!playHead_) playTail_ = nullptr;
         packet->playNext = nullptr;
         --packetCount_;
-        waitingBytes_ -= packet->size();
         packet->release();
     }
     bufferPacketBytes_[buffer.userIndex % kBufferCount] = used;
@@ -266,6 +277,7 @@ void AudioQueueOutput::releaseWaitingPackets() {
         packet->release();
     }
     playTail_ = nullptr;
+    playHeadOffset_ = 0;
     packetCount_ = 0;
     waitingBytes_ = 0;
 }

@@ -77,7 +77,8 @@ private:
     void refillInsideHeap(AudioQueueBuffer& buffer);
     void interruption(bool began);
     void appendPacket(AudioPacket* packet);
-    // Copies as many waiting packets as fit into the buffer, each back to its pool.
+    // Copies as many waiting packets as fit into the buffer, each back to its pool; one larger than
+    // the buffer fills it with its next part.
     void copyWaitingPackets(AudioQueueBuffer& buffer);
     void enqueue(AudioQueueBuffer& buffer);
     // The buffers waiting aside take what packets wait, and are enqueued.
@@ -104,6 +105,8 @@ private:
     int64_t waitingBytes_ = 0;
     AudioPacket* playHead_ = nullptr;
     AudioPacket* playTail_ = nullptr;
+    // The bytes of the head packet already copied out (a packet larger than a buffer).
+    uint32_t playHeadOffset_ = 0;
     bool running_ = false;
     int32_t packetCount_ = 0;
     bool listenerRegistered_ = false;

@@ -173,6 +173,22 @@ std::vector<int16_t> toneSamples(size_t count, int32_t rate, double hz) {
     return samples;
 }
 
+// The output without the silence it plays while it has nothing queued (its start, a late message):
+// runs of 16 zero samples or more.
+std::vector<int16_t> withoutSilence(const std::vector<int16_t>& output) {
+    std::vector<int16_t> sound;
+    for (size_t i = 0; i < output.size();) {
+        size_t zeros = 0;
+        while (i + zeros < output.size() && output[i + zeros] == 0) ++zeros;
+        if (zeros >= 16) {
+            i += zeros;
+        } else {
+            sound.push_back(output[i++]);
+        }
+    }
+    return sound;
+}
+
 // The best signal-to-error of the reference against the output at any delay up to the output's
 // length; the reference's first and last fifth are left out (start-up and concealed tails).
 double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference) {
@@ -212,20 +228,25 @@ TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
     EXPECT_EQ(player_->bufferedMs(), 46);
     play(std::move(arrivals), 1500);
     EXPECT_FALSE(player_->priming());
-    // The whole source, unchanged, once the silence that the output plays while it has nothing
-    // queued (its start, a late message) is taken out.
-    const std::vector<int16_t> output = finish();
-    std::vector<int16_t> sound;
-    for (size_t i = 0; i < output.size();) {
-        size_t zeros = 0;
-        while (i + zeros < output.size() && output[i + zeros] == 0) ++zeros;
-        if (zeros >= 16) {
-            i += zeros;
-        } else {
-            sound.push_back(output[i++]);
-        }
-    }
+    // The whole source, unchanged, once the output's silence is taken out.
+    const std::vector<int16_t> sound = withoutSilence(finish());
     // (The source's first sample is 0 and may have gone with the silence before it.)
+    EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
+}
+
+TEST_F(StreamAudioPlayerTest, AMessageLargerThanABufferPlaysWhole) {
+    // 44.1 kHz 16-bit mono, 8192 samples (186 ms) a message: each decodes into one block of almost
+    // two of the output's 100 ms buffers.
+    const std::vector<int16_t> source = toneSamples(4 * 8192, 44100, 440);
+    std::vector<Arrival> arrivals;
+    for (size_t i = 0; i < 4; ++i) {
+        const auto timestamp = static_cast<int32_t>(i * 8192 * 1000 / 44100);
+        arrivals.push_back(
+            {timestamp, makeMessage(0x0E, timestamp, reinterpret_cast<const uint8_t*>(&source[i * 8192]), 16384)});
+    }
+    play(std::move(arrivals), 1500);
+    EXPECT_EQ(player_->bufferedMs(), 0);
+    const std::vector<int16_t> sound = withoutSilence(finish());
     EXPECT_NE(std::search(sound.begin(), sound.end(), source.begin() + 1, source.end()), sound.end());
 }
 
@@ -241,18 +262,18 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
     (void)player_->playMessage(message(1));
     ASSERT_FALSE(player_->priming());
     // Held until heard: the messages copied into the host's buffers count until they have played.
-    // The time runs from the first message's while audio is heard and stands while the output is dry
-    // (from its last answer, up to 10 ms before: the test asks every 10 ms).
+    // The time is that of the message heard plus the part of it played, and stands at the end of the
+    // last one heard while the output is dry.
     struct Expected {
         int32_t atMs;
         int32_t bufferedMs;
         int32_t timeMs;
     };
     int32_t now = 0;
-    for (const Expected& expected : {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100},
-                                     Expected{290, 10, 5290},
-                                     Expected{300, 0, 5290}, Expected{500, 200, 5290}, Expected{560, 190, 5300},
-                                     Expected{700, 50, 5440}, Expected{750, 0, 5480}, Expected{1500, 0, 5480}}) {
+    for (const Expected& expected :
+         {Expected{0, 200, 5000}, Expected{70, 130, 5070}, Expected{100, 200, 5100}, Expected{290, 10, 5290},
+          Expected{300, 0, 5300}, Expected{500, 200, 5300}, Expected{560, 190, 5310}, Expected{700, 50, 5450},
+          Expected{750, 0, 5500}, Expected{1500, 0, 5500}}) {
         SCOPED_TRACE(expected.atMs);
         for (; now < expected.atMs; now += 10) {
             clock_.nanos += 10'000'000;
@@ -268,6 +289,49 @@ TEST_F(StreamAudioPlayerTest, BufferedAndCurrentTimeFollowWhatIsHeard) {
         EXPECT_EQ(player_->currentTime(), expected.timeMs);
         EXPECT_EQ(player_->isPlaying(), expected.bufferedMs > 0);
     }
+}
+
+TEST_F(StreamAudioPlayerTest, CurrentTimeIsWhatWasHeardHoweverSeldomItIsAsked) {
+    // 44.1 kHz 16-bit mono, 100 ms a message: two play out, nobody asks for a second, two more come.
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    const auto message = [&](int32_t index) { return makeMessage(0x0E, 5000 + index * 100, pcm.data(), pcm.size()); };
+    const auto advance = [&](int32_t ms) {
+        for (int32_t step = 0; step < ms; step += 10) {
+            clock_.nanos += 10'000'000;
+            host_->advanceMillis(10);
+        }
+    };
+    (void)player_->playMessage(message(0));
+    (void)player_->playMessage(message(1));
+    EXPECT_EQ(player_->currentTime(), 5000);
+    advance(1000);
+    (void)player_->playMessage(message(2));
+    (void)player_->playMessage(message(3));
+    advance(50);
+    // At most 50 ms of the third message heard (the output may end a piece of silence first).
+    EXPECT_GE(player_->currentTime(), 5200);
+    EXPECT_LE(player_->currentTime(), 5250);
+}
+
+TEST_F(StreamAudioPlayerTest, AfterAPauseWithNothingHeldTheNextAudioPrimesAndPlays) {
+    // 44.1 kHz 16-bit mono: two 100 ms messages play out, the stream pauses, then 50 ms messages
+    // come steadily, one every 50 ms, for 3 s.
+    const std::vector<uint8_t> pcm(8820, 0x11);
+    std::vector<Arrival> arrivals;
+    arrivals.push_back({0, makeMessage(0x0E, 5000, pcm.data(), 8820)});
+    arrivals.push_back({0, makeMessage(0x0E, 5100, pcm.data(), 8820)});
+    StreamMessage pause;
+    pause.timestampMs = 5200;
+    arrivals.push_back({500, std::move(pause)});
+    for (int32_t i = 0; i < 60; ++i)
+        arrivals.push_back({600 + 50 * i, makeMessage(0x0E, 6000 + 50 * i, pcm.data(), 4410)});
+    play(std::move(arrivals), 0);
+    EXPECT_TRUE(player_->isPlaying());
+    EXPECT_FALSE(player_->priming());
+    // Heard from 6000 since shortly after the first message after the pause.
+    const int32_t time = player_->currentTime();
+    EXPECT_GT(time, 8700);
+    EXPECT_LE(time, 9000);
 }
 
 TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {

@@ -1,3 +1,4 @@
+#include "platform/os/ClockSource.h"
 #include "platform/os/ClockedAudioOutput.h"
 #include "platform/system/AudioChannelRegistry.h"
 #include "platform/system/AudioQueueOutput.h"
@@ -184,6 +185,70 @@ TEST_F(AudioQueueOutputTest, RefillInFlightAfterStopEnqueuesNothing) {
     output->stop();
     host.state.refill(*host.state.buffers.front());
     EXPECT_EQ(host.state.enqueued, enqueued);
+}
+
+TEST_F(AudioQueueOutputTest, OutOfMemoryWhileAskingForPacketsLeavesTheBufferQueued) {
+    // Nothing to play: the first buffer plays silence, the others wait aside.
+    ScriptedHost host;
+    auto output = createQueueOutput(channel_, host, session_);
+    ASSERT_TRUE(output->start());
+    ASSERT_EQ(host.state.enqueued, 1);
+    // The played silence buffer comes back, and the heap runs out while the channel fills a packet.
+    channel_.fillHook = [] { pelgc::GCHeap::abortOutOfMemory(); };
+    host.state.refill(*host.state.buffers.front());
+    EXPECT_EQ(host.state.enqueued, 2);
+}
+
+// Monotonic time the test sets by hand, installed while it lives.
+class FixedClock final : public ClockSource {
+public:
+    FixedClock() { installClockSource(this); }
+    ~FixedClock() override { installClockSource(nullptr); }
+    uint64_t monotonicNanos() const override { return nanos; }
+    uint64_t wallClockNanos() const override { return nanos; }
+    uint64_t nanos = 100'000'000'000;
+};
+
+TEST_F(AudioQueueOutputTest, BuffersAsideTakeAFullBufferOfPacketsAndCountUntilHeard) {
+    FixedClock clock;
+    // Nothing to play: the first buffer plays silence, the other seven wait aside.
+    ScriptedHost host;
+    auto output = createQueueOutput(channel_, host, session_);
+    ASSERT_TRUE(output->start());
+    ASSERT_EQ(host.state.enqueued, 1);
+    const auto packet = [&](int32_t size) {
+        AudioPacket* made = channel_.takePacket(1102);
+        made->setSize(size);
+        return made;
+    };
+    // Less than a buffer's worth waits; a buffer's worth goes out into the buffers aside, whole packets each.
+    output->enqueuePacket(packet(500));
+    EXPECT_EQ(host.state.enqueued, 1);
+    EXPECT_EQ(output->heldBytes(), 500);
+    output->enqueuePacket(packet(700));
+    EXPECT_EQ(host.state.enqueued, 3);
+    EXPECT_EQ(output->waitingPackets(), 0);
+    // Held: each buffer whole until it has started, then less what has played since (11025 bytes a second).
+    AudioQueueBuffer& silence = *host.state.buffers[0];
+    AudioQueueBuffer& first = *host.state.buffers[1];
+    AudioQueueBuffer& second = *host.state.buffers[2];
+    const uint64_t now = clock.nanos / 1000;
+    struct Case {
+        uint64_t silenceStart, firstStart, secondStart;
+        int64_t held;
+        bool stalled;
+    };
+    for (const Case& c : {Case{0, 0, 0, 1200, false},                          // no start times known
+                          Case{now - 10'000, now + 1'000'000, 0, 1200, true},  // silence heard, the rest to come
+                          Case{now - 60'000, now - 20'000, now + 25'000, 280 + 700, false},
+                          Case{now - 200'000, now - 10'000'000, now - 5'000, 700 - 55, false}}) {
+        silence.startMicros = c.silenceStart;
+        first.startMicros = c.firstStart;
+        second.startMicros = c.secondStart;
+        SCOPED_TRACE(c.held);
+        EXPECT_EQ(output->heldBytes(), c.held);
+        EXPECT_EQ(output->stalled(), c.stalled);
+    }
 }
 
 TEST_F(AudioQueueOutputTest, EndOfInterruptionRestartsARunningQueue) {
