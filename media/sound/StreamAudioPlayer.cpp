@@ -102,9 +102,12 @@ int64_t StreamAudioPlayer::heldFrames() const {
     return output_ ? output_->heldBytes() / std::max(bytesPerFrame(), 1) : 0;
 }
 
-int32_t StreamAudioPlayer::bufferedMs() const {
-    return static_cast<int32_t>(heldFrames() * 1000 / std::max<uint32_t>(outputRate(), 1));
+int32_t StreamAudioPlayer::bufferedMsOf(int64_t heldBytes) const {
+    const int64_t frames = heldBytes / std::max(bytesPerFrame(), 1);
+    return static_cast<int32_t>(frames * 1000 / std::max<uint32_t>(outputRate(), 1));
 }
+
+int32_t StreamAudioPlayer::bufferedMs() const { return bufferedMsOf(output_ ? output_->heldBytes() : 0); }
 
 int32_t StreamAudioPlayer::skipMs() const {
     CriticalSectionLock guard(formatLock_);
@@ -130,13 +133,8 @@ int32_t StreamAudioPlayer::currentTime() {
     CriticalSectionLock guard(formatLock_);
     if (starting_) return lastTimeMs_;
     if (!voice) {
-        // Blocks heard whole go; the time is within the oldest one left, or the end of the last heard.
-        while (!heldBlocks_.empty() && heldBlockBytes_ - heldBlocks_.front().bytes >= held) {
-            const HeldBlock& heard = heldBlocks_.front();
-            lastTimeMs_ = static_cast<int32_t>(heard.timestampMs + heard.sourceMs);
-            heldBlockBytes_ -= heard.bytes;
-            heldBlocks_.pop_front();
-        }
+        // The time is within the oldest block left, or the end of the last heard.
+        forgetHeardBlocks(held);
         if (!heldBlocks_.empty()) {
             const HeldBlock& playing = heldBlocks_.front();
             const auto played = static_cast<double>(heldBlockBytes_ - held);
@@ -157,6 +155,15 @@ int32_t StreamAudioPlayer::currentTime() {
     }
     lastTimeMs_ = static_cast<int32_t>(baseTimeMs_ + now - startClockMs_);
     return lastTimeMs_;
+}
+
+void StreamAudioPlayer::forgetHeardBlocks(int64_t heldBytes) {
+    while (!heldBlocks_.empty() && heldBlockBytes_ - heldBlocks_.front().bytes >= heldBytes) {
+        const HeldBlock& heard = heldBlocks_.front();
+        lastTimeMs_ = static_cast<int32_t>(heard.timestampMs + heard.sourceMs);
+        heldBlockBytes_ -= heard.bytes;
+        heldBlocks_.pop_front();
+    }
 }
 
 uint8_t StreamAudioPlayer::header() const { return static_cast<uint8_t>(format_.format); }
@@ -225,9 +232,12 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
 
     // Catching up: media is dropped until the skip is used up.
     const bool speech = voiceMode_ || isSpeechCode(header >> 4);
-    const int32_t bufferedMsNow = bufferedMs();
+    const int64_t heldBytesNow = output_ ? output_->heldBytes() : 0;
+    const int32_t bufferedMsNow = bufferedMsOf(heldBytesNow);
     {
         CriticalSectionLock guard(formatLock_);
+        // Each message lets go of the blocks heard since the last, whether or not the time is asked.
+        forgetHeardBlocks(heldBytesNow);
         if (skipMs_ >= 1) {
             skipMs_ -= duration;
             return duration;

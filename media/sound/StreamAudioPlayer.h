@@ -116,6 +116,9 @@ private:
     [[nodiscard]] int32_t bytesPerFrame() const;
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
     [[nodiscard]] int64_t heldFrames() const;
+    [[nodiscard]] int32_t bufferedMsOf(int64_t heldBytes) const;
+    // Drops the held blocks the output has played whole, given the bytes it still holds; formatLock_ held.
+    void forgetHeardBlocks(int64_t heldBytes);
     // The output waits for audio again (and the next start notes its stream time).
     void restartPriming();
     // A new header: everything starts over in the new format.
