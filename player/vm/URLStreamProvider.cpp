@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#include <openssl/crypto.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "platform/os/CookieJar.h"
+#include "platform/os/HttpBasicChallenge.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
 #include "player/core/ASyncManager.h"
@@ -23,6 +26,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamThreads.h"
+#include "shell/host/AuthenticationPrompt.h"
 
 namespace lumio {
 
@@ -35,6 +39,9 @@ constexpr int32_t kFirstFailingHttpStatus = 400;
 constexpr int32_t kMaxHttpRedirects = 20;
 // A network body is handed on as it arrives, so only the stream's own reach bounds it.
 constexpr uint64_t kMaxNetworkBodyBytes = UINT32_MAX;
+// Logins one load asks the host for, so that a server refusing every one cannot hold the load for ever.
+constexpr int32_t kMaxLoginPrompts = 3;
+constexpr int32_t kHttpUnauthorized = 401;
 // Connections of the loads read in 64 KiB steps.
 constexpr int32_t kProviderContentVersion = 9;
 
@@ -93,10 +100,42 @@ struct CookieUrl {
 
 int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
-// One exchange with the server of an http or https URL, sending the cookies that apply; false when the
-// connection or the response failed.
-bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platform::CookieJar& cookies,
-                  const platform::HttpStream::ResponseHandler& handler) {
+// A login the host gave for a server: its Authorization field goes with every later request of the
+// load to that server (scheme, host and port), and to no other.
+struct ServerLogin {
+    std::string server;
+    std::string field;
+    ~ServerLogin() {
+        if (!field.empty()) OPENSSL_cleanse(field.data(), field.size());
+    }
+};
+
+std::string serverOf(const UrlResolution& parsed) {
+    return std::string(hasUrlPrefix(parsed.url.c_str(), "https:") ? "https://" : "http://") +
+           parsed.serverHost.c_str() + ":" + std::to_string(parsed.serverPort);
+}
+
+// The login for a 401 answer from url offering Basic authentication, asked of the host; nothing when
+// the answer offers no Basic challenge or the host gives no usable login.
+std::optional<std::string> loginFieldFor(const UrlResolution& parsed, const platform::HttpResponseReader::Response& head,
+                                         int32_t failures) {
+    std::optional<std::string> realm = platform::basicChallengeRealm(head);
+    if (!realm) return std::nullopt;
+    host::AuthenticationChallenge challenge;
+    challenge.host = parsed.serverHost.c_str();
+    challenge.port = parsed.serverPort;
+    challenge.secure = hasUrlPrefix(parsed.url.c_str(), "https:");
+    challenge.realm = std::move(*realm);
+    challenge.failures = failures;
+    std::optional<host::LoginCredentials> login = host::authenticationPrompt().credentialsFor(challenge);
+    if (!login) return std::nullopt;
+    return platform::basicAuthorizationField(login->user(), login->password());
+}
+
+// One exchange with the server of an http or https URL, sending the cookies that apply and the login
+// given for that server; false when the connection or the response failed.
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const ServerLogin& login,
+                  platform::CookieJar& cookies, const platform::HttpStream::ResponseHandler& handler) {
     const CookieUrl where(url);
     const UrlResolution& parsed = where.parsed;
     platform::PlayerNetworkSettings settings;
@@ -110,7 +149,9 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platfor
                                   ? std::string()
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
     const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
-    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n"));
+    const bool loggedIn = !login.field.empty() && login.server == serverOf(parsed);
+    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n") +
+                       (loggedIn ? login.field : std::string()));
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
@@ -345,12 +386,29 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     const std::string requested = url;
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
+    // A 401 answer offering Basic authentication is asked of the host, which may give a login: the
+    // request then goes again with it, its answer unread. Each login the server refuses counts as a
+    // failure of the next question; no login (the host cancelled) leaves the 401 as the answer.
+    ServerLogin login;
+    int32_t loginPrompts = 0;
+    bool loginGiven = false;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
         status = head.status;
         const CookieUrl answering(url);
         for (const auto& [name, value] : head.headers) {
             if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
                 provider.cookies_.store(answering.target(), value, cookieClock());
+            }
+        }
+        if (status == kHttpUnauthorized && loginPrompts < kMaxLoginPrompts && !stopped()) {
+            const int32_t failures = login.server == serverOf(answering.parsed) ? loginPrompts : 0;
+            if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
+                ++loginPrompts;
+                login.server = serverOf(answering.parsed);
+                OPENSSL_cleanse(login.field.data(), login.field.size());
+                login.field = std::move(*field);
+                loginGiven = true;
+                return false;
             }
         }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
@@ -398,9 +456,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // it ends as an error). A followed redirect may have changed the request's method and body.
     bool received = false;
     for (; !stopped(); ++redirects) {
-        status = 0;
-        location.reset();
-        received = exchangeOnce(url, request, provider.cookies_, handler);
+        do {
+            status = 0;
+            location.reset();
+            loginGiven = false;
+            received = exchangeOnce(url, request, login, provider.cookies_, handler);
+        } while (received && loginGiven && !stopped());
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
