@@ -65,7 +65,8 @@ std::string urlFileName(std::string_view url) {
 
 // One download of a FileReference: the receiver its stream is addressed by, and the listener of the
 // stream's reports. The report function stays pinned (and with it the FileReference it closes over)
-// until the download ends; a cancel or the player's shutdown ends it without more reports.
+// until the download ends; a cancel or the player's shutdown ends it without more reports (the
+// shutdown drops the pin with its core).
 class FileDownloadJob final : public lumio::NetworkASync, public lumio::DownloadListener {
 public:
     FileDownloadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel, ScriptObject* report,
@@ -86,12 +87,14 @@ public:
         postMessage(std::make_unique<DownloadStarts>(std::move(target), std::move(request)));
     }
 
-    // No more reports; the stream stops and its partial file goes; the registry deletes the job.
+    // No more reports: the stream stops its load and drops its partial file; the registry deletes the
+    // job, and the stream with it, at its next round (a cancel may come from a report, inside the
+    // stream's own call).
     void end() {
         if (report_ != nullptr) core_.pinnedObjects().unpin(std::exchange(report_, nullptr));
+        stream_->cancel();
         destroy();
     }
-    void close() override { stream_.reset(); }
 
     // ---- DownloadListener ----------------------------------------------------------------------------
     void onDownloadOpen() override { call("open"); }
@@ -109,7 +112,7 @@ private:
             : target_(std::move(target)), request_(std::move(request)) {}
         void deliver(lumio::NetworkASync& receiver) override {
             auto& job = static_cast<FileDownloadJob&>(receiver);
-            if (job.stream_ != nullptr) job.stream_->start(std::move(target_), std::move(request_));
+            job.stream_->start(std::move(target_), std::move(request_));
         }
 
     private:

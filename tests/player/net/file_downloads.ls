@@ -3,7 +3,8 @@
 // test's (its files are listed after the run): a download reports "open", "progress" once 12 bytes
 // are written, then "complete"; a shorter one no progress; an answer of no bytes, a missing file and a
 // login the server refuses end in ioError 2038 and save nothing; a name the dialog's folder cannot
-// take is a "cancel". Refused at once: no request (2007), ByteArray data (2127), a name with a
+// take is a "cancel"; a download cancelled by its progress listener says no more and saves nothing,
+// and the same reference downloads again at once. Refused at once: no request (2007), ByteArray data (2127), a name with a
 // prohibited character (2087), a URL that is not http or https (2039), a second download while one
 // runs (2041). Logins: the host's logins file answers the server's Basic challenge for its address
 // (a loader and a download through it), and has none for another name of the same server (401).
@@ -40,6 +41,7 @@ package {
         function():void { download("no bytes", "/status/200/none", "none.txt"); },
         function():void { download("missing", "/missing.txt", "missing.txt"); },
         function():void { download("a name the folder cannot take", "/ranged", ".."); },
+        cancelledAtItsProgress,
         function():void { download("with a login", "/basic/redirect/ranged", "login.txt"); },
         function():void { load("loader with a login", server + "/basic/redirect/ranged"); },
         function():void { load("loader without a login", "http://localhost:" + port + "/basic/redirect/ranged"); },
@@ -74,6 +76,24 @@ package {
       file.addEventListener(IOErrorEvent.IO_ERROR, end);
       file.addEventListener(SecurityErrorEvent.SECURITY_ERROR, end);
       file.download(new URLRequest((origin != null ? origin : server) + path), name);
+    }
+
+    // A cancel from a listener ends the download there: no more events, nothing saved.
+    private function cancelledAtItsProgress():void {
+      var file:FileReference = new FileReference();
+      held.push(file);
+      var report:Function = function(event:Event):void { trace("cancelled", event.type); };
+      file.addEventListener(Event.OPEN, report);
+      file.addEventListener(Event.COMPLETE, report);
+      file.addEventListener(IOErrorEvent.IO_ERROR, report);
+      file.addEventListener(ProgressEvent.PROGRESS, function(event:ProgressEvent):void {
+        trace("cancelled", event.type, event.bytesLoaded);
+        file.cancel();
+        file.download(new URLRequest(server + "/ranged"), "after.txt");
+      });
+      file.download(new URLRequest(server + "/block_and_one.bin"), "cancelled.txt");
+      // The second download ends with the first's listeners.
+      file.addEventListener(Event.COMPLETE, function(event:Event):void { next(); });
     }
 
     private function load(label:String, url:String):void {
