@@ -31,8 +31,10 @@ bool isPrivateFile(const char* path) {
 
 LoginCredentials::~LoginCredentials() { wipe(password_); }
 
-LoginCredentials::LoginCredentials(LoginCredentials&& other) noexcept
-    : user_(std::move(other.user_)), password_(std::move(other.password_)) {
+// The password is copied, not moved, so that the old object's bytes are there to be wiped (a moved short
+// text would leave them behind in its inline buffer).
+LoginCredentials::LoginCredentials(LoginCredentials&& other)
+    : user_(std::move(other.user_)), password_(other.password_) {
     wipe(other.password_);
 }
 
@@ -48,8 +50,7 @@ std::optional<LoginCredentials> HeadlessAuthenticationPrompt::credentialsFor(con
         const std::size_t userStart = text.find(' ');
         const std::size_t userEnd = userStart == std::string_view::npos ? userStart : text.find(' ', userStart + 1);
         if (userEnd != std::string_view::npos && text.substr(0, userStart) == where) {
-            found.emplace(std::string(text.substr(userStart + 1, userEnd - userStart - 1)),
-                          std::string(text.substr(userEnd + 1)));
+            found.emplace(text.substr(userStart + 1, userEnd - userStart - 1), text.substr(userEnd + 1));
         }
         wipe(line);
     }

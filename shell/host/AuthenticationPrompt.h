@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -19,9 +20,10 @@ struct AuthenticationChallenge {
 // A user name and password. The password is wiped from memory when the object goes; nothing prints it.
 class LoginCredentials {
 public:
-    LoginCredentials(std::string user, std::string password) : user_(std::move(user)), password_(std::move(password)) {}
+    // Copies both texts (the caller wipes its own copy of the password).
+    LoginCredentials(std::string_view user, std::string_view password) : user_(user), password_(password) {}
     ~LoginCredentials();
-    LoginCredentials(LoginCredentials&& other) noexcept;
+    LoginCredentials(LoginCredentials&& other);
     LoginCredentials& operator=(LoginCredentials&&) = delete;
     LoginCredentials(const LoginCredentials&) = delete;
     LoginCredentials& operator=(const LoginCredentials&) = delete;
