@@ -148,6 +148,18 @@ DrawBenchScene& drawBenchScene() {
     return scene;
 }
 
+// The scene after one frame of the benchmark's kind (which leaves the program, buffers and attributes
+// bound for the direct frames), or none after skipping the benchmark.
+DrawBenchScene* preparedScene(benchmark::State& state) {
+    DrawBenchScene& scene = drawBenchScene();
+    if (!scene.ready()) {
+        state.SkipWithError("no Stage3D context on the headless host");
+        return nullptr;
+    }
+    scene.frame(state.range(0) != 0);
+    return &scene;
+}
+
 void reportDrawBench(benchmark::State& state, uint64_t callsBefore) {
     const double draws = static_cast<double>(state.iterations()) * kDrawsPerFrame;
     state.counters["draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
@@ -155,29 +167,21 @@ void reportDrawBench(benchmark::State& state, uint64_t callsBefore) {
 }
 
 void BM_Context3DGLDraws(benchmark::State& state) {
-    DrawBenchScene& scene = drawBenchScene();
-    if (!scene.ready()) {
-        state.SkipWithError("no Stage3D context on the headless host");
-        return;
-    }
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
     const bool changePerDraw = state.range(0) != 0;
-    scene.frame(changePerDraw);
     const uint64_t before = gl().totalCalls();
-    for (auto _ : state) scene.frame(changePerDraw);
+    for (auto _ : state) scene->frame(changePerDraw);
     reportDrawBench(state, before);
 }
 BENCHMARK(BM_Context3DGLDraws)->ArgName("textureAndConstantPerDraw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DirectGLDraws(benchmark::State& state) {
-    DrawBenchScene& scene = drawBenchScene();
-    if (!scene.ready()) {
-        state.SkipWithError("no Stage3D context on the headless host");
-        return;
-    }
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
     const bool changePerDraw = state.range(0) != 0;
-    scene.frame(changePerDraw);  // leaves the program, buffers and attributes bound
     const uint64_t before = gl().totalCalls();
-    for (auto _ : state) scene.directFrame(changePerDraw);
+    for (auto _ : state) scene->directFrame(changePerDraw);
     reportDrawBench(state, before);
 }
 BENCHMARK(BM_DirectGLDraws)->ArgName("textureAndConstantPerDraw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -192,21 +196,17 @@ double threadSeconds() {
 // The back end's frames and the floor's alternating, so that both see the same load and the same
 // process state: "floor share" is the back end's draw rate as a share of the floor's (goal 0.7).
 void BM_Context3DGLDrawsAgainstFloor(benchmark::State& state) {
-    DrawBenchScene& scene = drawBenchScene();
-    if (!scene.ready()) {
-        state.SkipWithError("no Stage3D context on the headless host");
-        return;
-    }
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
     const bool changePerDraw = state.range(0) != 0;
-    scene.frame(changePerDraw);
-    scene.directFrame(changePerDraw);
+    scene->directFrame(changePerDraw);
     double ownSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         const double start = threadSeconds();
-        scene.frame(changePerDraw);
+        scene->frame(changePerDraw);
         const double middle = threadSeconds();
-        scene.directFrame(changePerDraw);
+        scene->directFrame(changePerDraw);
         ownSeconds += middle - start;
         floorSeconds += threadSeconds() - middle;
     }
