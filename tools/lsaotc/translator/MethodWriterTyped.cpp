@@ -716,11 +716,11 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   for (int j = b; j < d; ++j) {
     if (isNative(before(j))) line("    " + sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
   }
-  const std::string invoke = "callee->invoke(" + num(argc) + ", &s[" + num(b) + "])";
+  const std::string invoke = "callee->invoke(" + num(argc) + ", passed)";
   if (!keepsResult) {
-    line("    (void)" + invoke + ";");
+    line("    " + onCopy(b, d, "(void)" + invoke + ";"));
   } else {
-    line("    " + sv(b, TypedForm::Atom) + " = " + invoke + ";");
+    line("    " + onCopy(b, d, sv(b, TypedForm::Atom) + " = " + invoke + ";"));
     if (isNative(after(b))) line("    " + sv(b, after(b)) + " = " + convertText(sv(b, TypedForm::Atom), TypedForm::Atom, after(b)) + ";");
   }
   line("  }");

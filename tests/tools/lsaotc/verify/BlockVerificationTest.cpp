@@ -196,7 +196,7 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 }
 
 // A method that only reads its receiver's native slots runs without a frame of its own: no frame
-// entry or exit (its entry checks the stack limit only), no null test of the receiver. Reading
+// entry or exit, no stack check, no null test of the receiver. Reading
 // another object's slot (which may be null), calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const BlockTranslation typed = translateBothWays(
@@ -214,7 +214,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
-  EXPECT_NE(area.find("vexcore::aotCheckStack(env, vm);"), std::string::npos) << area;
+  EXPECT_EQ(area.find("aotCheckStack"), std::string::npos) << area;
   EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
@@ -227,7 +227,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_NE(observed.find("return " + body + "("), std::string::npos) << "still on an observer's call stack\n" << observed;
   EXPECT_NE(definitionHolding(code, "return " + entry + "_observed(").find("inline double " + entry + "("), std::string::npos)
       << code;
-  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(st)"}) {
+  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(vm, env)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
     EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
@@ -318,7 +318,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   for (const char* call : {"vexcore::aot::add(", "vexcore::aot::lessThan(", "vexcore::aot::intOp(", "vexcore::aot::increment"}) {
     EXPECT_EQ(code.find(call), std::string::npos) << call;
   }
-  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(st);"), std::string::npos);
+  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(vm, env);"), std::string::npos);
   EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
   // Without the record every value is an Atom again.
   const BlockTranslation& untyped = translations.untyped;
