@@ -669,22 +669,31 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     head.insert(0, "inline ");
   }
+  // The entry compiled callers of the same part call by name: they pass the core they run on (the
+  // callee's too), so that the observer test reads no more of the callee's environment.
+  const std::string name = out.functionName;
+  const std::size_t nameAt = head.find(" " + name + "(") + 1;
+  std::string fromCaller = head;
+  fromCaller.replace(fromCaller.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
+                     "vexcore::MethodEnv* env, vexcore::VmCore& caller)");
+  fromCaller.insert(nameAt + name.size(), "_from");
+  if (!fromCaller.starts_with("inline ")) fromCaller.insert(0, "inline ");
+  std::string arguments;
+  for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
+  if (signature.takesRest) arguments += "rest, restCount, ";
+  arguments += "env";
+  out.declaration += fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
   if (!observedApart) {
-    out.code = head + code_ + "}\n";
+    out.code = head + code_ + "}\n" + fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
     return true;
   }
   // The body, the observed entry and the function itself, which picks one of them.
-  const std::string name = out.functionName;
-  const std::size_t nameAt = head.find(" " + name + "(") + 1;
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
     text.insert(nameAt + name.size(), suffix);
     if (!keepsInline && text.starts_with("inline ")) text.erase(0, 7);
     return text;
   };
-  std::string arguments;
-  for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
-  arguments += "env";
   // The stack check (which also delivers a pending interrupt) comes before the record is linked, as
   // in a body that links its own record.
   std::string observed = "    vexcore::VmCore& vm = *env->core();\n    vexcore::aotCheckStack(env, vm);\n"
@@ -704,7 +713,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
              observed + "}\n" + entry + "    if (env->core()->executionObserver() != nullptr) [[unlikely]] return " + name +
-             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
+             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n" + fromCaller +
+             "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name + "_observed(" + arguments +
+             ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
   return true;
 }
 
