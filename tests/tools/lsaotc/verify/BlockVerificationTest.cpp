@@ -199,7 +199,7 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 // entry or exit, no stack check, no null test of the receiver. Reading
 // another object's slot (which may be null), calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
-  const BlockTranslation typed = translateBothWays(
+  const Translations both = translateBothWays(
       "class P {\n"
       "  public var x:Number = 1;\n"
       "  public var n:int = 2;\n"
@@ -209,8 +209,8 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
       "  public function sum(k:int):int { var t:int = 0; while (k > 0) { t += n; k--; } return t; }\n"
       "}\n"
       "var p:P = new P();\n"
-      "p.area(); p.other(p); p.twice(); p.sum(2);\n").typed;
-  const std::string& code = typed.source;
+      "p.area(); p.other(p); p.twice(); p.sum(2);\n");
+  const std::string& code = both.typed.source;
   const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
@@ -233,6 +233,15 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
     EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
         << framed;
     EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
+  }
+  // A call by name passes the caller's core, which the callee's entry tests for an observer.
+  EXPECT_NE(code.find(entry + "_from(s[0], callee, vm)"), std::string::npos) << code;
+  EXPECT_NE(code.find("aotCallerObserved(env, caller)"), std::string::npos) << code;
+  // Run-time calls read a copy of their operand slots: the operand stack's address never leaves a
+  // body, in either form.
+  for (const BlockTranslation* translation : {&both.typed, &both.untyped}) {
+    EXPECT_EQ(translation->source.find("&s["), std::string::npos) << translation->source;
+    EXPECT_NE(translation->source.find("vexcore::Atom passed["), std::string::npos) << translation->source;
   }
 }
 
