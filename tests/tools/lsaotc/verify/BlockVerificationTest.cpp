@@ -291,7 +291,7 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   EXPECT_EQ(bump.find("getProperty("), std::string::npos) << bump;
   EXPECT_EQ(bump.find("setProperty("), std::string::npos) << bump;
   EXPECT_NE(bump.find("int32_t const a0 = "), std::string::npos) << bump;
-  EXPECT_NE(bump.find("? " + setter + "(s[0], a0, callee) : "), std::string::npos) << bump;
+  EXPECT_NE(bump.find("? " + setter + "_from(s[0], a0, callee, vm) : "), std::string::npos) << bump;
   EXPECT_EQ(bump.find("untaggedArgument"), std::string::npos) << bump;
 }
 
@@ -354,7 +354,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   const std::string body = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
   const std::string self = body.substr(0, body.rfind("_unobserved"));
   EXPECT_EQ(fib.find("compiledCode(callee"), std::string::npos) << fib;
-  EXPECT_NE(fib.find(" = " + self + "(s[0], a0, callee);"), std::string::npos) << fib;
+  EXPECT_NE(fib.find(" = " + self + "_from(s[0], a0, callee, vm);"), std::string::npos) << fib;
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;
