@@ -332,6 +332,12 @@ const WalkScene kWalkScenes[] = {
     // Glyphs larger than an atlas page, and larger than a glyph bitmap (filled from their outlines).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    // Turned and enlarged 75 times, the "V" passes the glyph bitmaps and runs past the bottom of the
+    // field's frame: filled from its outline, it is not cut where the glyph run would be (the stage
+    // shows its leg across that line).
+    {"a turned field's outline glyph past its frame",
+     {{.id = 0, .depth = 1, .x = 2360, .y = -27820, .field = "V", .advanced = true,
+       .look = {.frame = {0, 1000, 0, 280}}, .turn = 30.0f, .scale = 75.0f}}},
     {"edges of a static text enlarged 60 times, tinted",
      {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
     {"edges of a static text enlarged 60 times as a clip layer over a gradient",
