@@ -137,7 +137,9 @@ TEST(GpuGlyphRun, AQuadMaskCutsTheGlyphsWithBitmapsAndNotTheOutlines) {
     EXPECT_EQ(device.renderer->maskNesting(), 0);
     device.renderer->endTarget();
     const std::vector<uint32_t> pixels = device.readBack();
-    const auto at = [&pixels](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y * kSide + x)] | 0xFF000000u; };
+    const auto at = [&pixels](int32_t x, int32_t y) {
+        return pixels[static_cast<size_t>(y * kSide + x)] | 0xFF000000u;
+    };
     EXPECT_EQ(mask.opened, 1);
     EXPECT_EQ(mask.closed, 1);
     // The bitmap glyph shows inside the mask only; the first outline shows beside it, uncut, and the
