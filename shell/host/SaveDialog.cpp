@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "platform/os/PlainFileName.h"
+
 namespace host {
 
 namespace {
@@ -15,7 +17,8 @@ std::atomic<SaveDialog*> installedDialog{nullptr};
 std::optional<std::filesystem::path> HeadlessSaveDialog::chooseSaveFile(std::string_view defaultName) {
     const char* folder = std::getenv("LUMIO_SAVE_DIALOG_FOLDER");
     std::error_code error;
-    if (folder == nullptr || *folder == 0 || defaultName.empty() || !std::filesystem::is_directory(folder, error)) {
+    if (folder == nullptr || *folder == 0 || !platform::isPlainFileName(defaultName) ||
+        !std::filesystem::is_directory(folder, error)) {
         return std::nullopt;
     }
     return std::filesystem::path(folder) / std::string(defaultName);

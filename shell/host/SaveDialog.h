@@ -15,7 +15,8 @@ public:
 };
 
 // The headless host's dialog: no choice, unless the environment's LUMIO_SAVE_DIALOG_FOLDER names a
-// folder, where the file is saved under its default name (as a user accepting the dialog would).
+// folder, where the file is saved under its default name (as a user accepting the dialog would); a
+// name that is not a plain file name of that folder is no choice.
 class HeadlessSaveDialog final : public SaveDialog {
 public:
     [[nodiscard]] std::optional<std::filesystem::path> chooseSaveFile(std::string_view defaultName) override;

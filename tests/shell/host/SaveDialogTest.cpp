@@ -13,7 +13,8 @@ namespace host {
 namespace {
 
 // The headless dialog saves under the default name in the folder its setting names; without the
-// setting, with a setting that names no folder, or without a name, nothing is chosen. An installed
+// setting, with a setting that names no folder, or with a name that is not a plain file name of it
+// (one that would climb out or replace the folder), nothing is chosen. An installed
 // dialog answers instead until it leaves.
 TEST(SaveDialogTest, TheHeadlessDialogChoosesOnlyInTheSettingsFolder) {
     const std::filesystem::path folder =
@@ -29,7 +30,9 @@ TEST(SaveDialogTest, TheHeadlessDialogChoosesOnlyInTheSettingsFolder) {
     EXPECT_EQ(headless.chooseSaveFile("a.txt"), std::nullopt);
     ::setenv("LUMIO_SAVE_DIALOG_FOLDER", folder.c_str(), 1);
     EXPECT_EQ(headless.chooseSaveFile("a.txt"), folder / "a.txt");
-    EXPECT_EQ(headless.chooseSaveFile(""), std::nullopt);
+    for (const char* notPlain : {"", ".", "..", "../a.txt", "/etc/a.txt", "sub/a.txt"}) {
+        EXPECT_EQ(headless.chooseSaveFile(notPlain), std::nullopt) << notPlain;
+    }
     EXPECT_EQ(saveDialog().chooseSaveFile("b.txt"), folder / "b.txt");
 
     struct Elsewhere final : SaveDialog {
