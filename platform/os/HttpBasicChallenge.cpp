@@ -75,9 +75,13 @@ std::optional<std::string> basicAuthorizationField(std::string_view user, std::s
     pair.insert(pair.end(), password.begin(), password.end());
     std::vector<unsigned char> encoded(4 * ((pair.size() + 2) / 3) + 1);
     const int length = EVP_EncodeBlock(encoded.data(), pair.data(), static_cast<int>(pair.size()));
-    std::string field = "Authorization: Basic ";
+    constexpr std::string_view kPrefix = "Authorization: Basic ";
+    // Made at its full size, so that no growth leaves a copy of the encoded login behind.
+    std::string field;
+    field.reserve(kPrefix.size() + static_cast<std::size_t>(length) + 1);
+    field.append(kPrefix);
     field.append(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(length));
-    field += "\n";
+    field += '\n';
     // The password leaves no copy but the field itself.
     OPENSSL_cleanse(pair.data(), pair.size());
     OPENSSL_cleanse(encoded.data(), encoded.size());

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-
-#include <openssl/crypto.h>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "platform/os/HttpBasicChallenge.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
+#include "platform/os/SecretText.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
@@ -105,9 +104,7 @@ int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
 struct ServerLogin {
     std::string server;
     std::string field;
-    ~ServerLogin() {
-        if (!field.empty()) OPENSSL_cleanse(field.data(), field.size());
-    }
+    ~ServerLogin() { platform::wipeSecretText(field); }
 };
 
 std::string serverOf(const UrlResolution& parsed) {
@@ -150,8 +147,14 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const S
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
     const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
     const bool loggedIn = !login.field.empty() && login.server == serverOf(parsed);
-    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n") +
-                       (loggedIn ? login.field : std::string()));
+    const std::string cookie = sent.empty() ? std::string() : "Cookie: " + sent + "\n";
+    // Made at its full size and wiped once the stream has its copy, as it may hold the login.
+    std::string fields;
+    fields.reserve(agent.size() + request.headers.size() + cookie.size() + login.field.size());
+    fields.append(agent).append(request.headers).append(cookie);
+    if (loggedIn) fields.append(login.field);
+    http.setHeaderText(fields);
+    platform::wipeSecretText(fields);
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
@@ -405,7 +408,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
                 ++loginPrompts;
                 login.server = serverOf(answering.parsed);
-                OPENSSL_cleanse(login.field.data(), login.field.size());
+                platform::wipeSecretText(login.field);
                 login.field = std::move(*field);
                 loginGiven = true;
                 return false;
