@@ -104,6 +104,8 @@ int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
 struct ServerLogin {
     std::string server;
     std::string field;
+    // How many logins went to that server (each one it answered with a 401 was refused).
+    int32_t sent = 0;
     ~ServerLogin() { platform::wipeSecretText(field); }
 };
 
@@ -404,10 +406,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             }
         }
         if (status == kHttpUnauthorized && loginPrompts < kMaxLoginPrompts && !stopped()) {
-            const int32_t failures = login.server == serverOf(answering.parsed) ? loginPrompts : 0;
+            const std::string server = serverOf(answering.parsed);
+            const int32_t failures = login.server == server ? login.sent : 0;
             if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
                 ++loginPrompts;
-                login.server = serverOf(answering.parsed);
+                login.sent = failures + 1;
+                login.server = server;
                 platform::wipeSecretText(login.field);
                 login.field = std::move(*field);
                 loginGiven = true;

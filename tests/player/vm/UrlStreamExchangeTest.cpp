@@ -305,17 +305,19 @@ TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
 }
 
 // The host's side of a login, as a user would answer it: the right password, a wrong one every time,
-// or a cancel. It notes every challenge it was asked about.
+// the right one for the loopback address only, or a cancel. It notes every challenge it was asked about.
 class LoginDouble final : public host::AuthenticationPrompt {
 public:
-    enum class Answer { Right, Wrong, Cancel };
+    enum class Answer { Right, Wrong, RightHereOnly, Cancel };
     explicit LoginDouble(Answer answer) : answer_(answer) { host::setAuthenticationPrompt(this); }
     ~LoginDouble() override { host::setAuthenticationPrompt(nullptr); }
 
     std::optional<host::LoginCredentials> credentialsFor(const host::AuthenticationChallenge& challenge) override {
         asked.push_back(challenge.realm + " " + std::to_string(challenge.failures) + (challenge.secure ? " secure" : ""));
         if (answer_ == Answer::Cancel) return std::nullopt;
-        return host::LoginCredentials("user", answer_ == Answer::Right ? "right" : "wrong");
+        const bool right =
+            answer_ == Answer::Right || (answer_ == Answer::RightHereOnly && challenge.host == "127.0.0.1");
+        return host::LoginCredentials("user", right ? "right" : "wrong");
     }
 
     std::vector<std::string> asked;
@@ -326,7 +328,8 @@ private:
 
 // Basic challenges answered right, wrong (the server refusing each login the load may send) and not
 // at all, beside curl sending the same login from the start (or none): the same answer, with the 401's
-// head and body when the login fails. A login follows a redirect on its server only.
+// head and body when the login fails. A login follows a redirect on its server only; another server
+// asks for its own.
 TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
     ASSERT_NO_FATAL_FAILURE(serve(GetParam()));
     const char* secure = GetParam() ? " secure" : "";
@@ -345,6 +348,9 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         {"/text.txt", LoginDouble::Answer::Right, "", {}},
         {"/basic/redirect/authorization", LoginDouble::Answer::Right, "user:right", {first}},
         {"/basic/elsewhere/authorization", LoginDouble::Answer::Right, "user:right", {first}},
+        // The other server's refusals are counted for it alone.
+        {"/basic/elsewhere/basic/text.txt", LoginDouble::Answer::RightHereOnly, "user:right",
+         {first, "fixtures 0", "fixtures 1"}},
     };
     for (const Row& row : rows) {
         // The other server is plain http on the same port.
