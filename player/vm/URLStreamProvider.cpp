@@ -73,12 +73,12 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Whether the request's header lines ("Name: value\n" each) set the User-Agent field.
-bool providerHeadersNameUserAgent(std::string_view headers) {
-    constexpr std::string_view kField = "User-Agent:";
+// Whether the request's header lines ("Name: value\n" each) set the field of that name.
+bool requestHeadersName(std::string_view headers, std::string_view name) {
     for (size_t start = 0; start < headers.size();) {
         const size_t end = std::min(headers.find('\n', start), headers.size());
-        if (platform::asciiStartsWithNoCase(headers.substr(start, end - start), kField)) return true;
+        const std::string_view line = headers.substr(start, end - start);
+        if (platform::asciiStartsWithNoCase(line, name) && line.substr(name.size()).starts_with(':')) return true;
         start = end + 1;
     }
     return false;
@@ -144,7 +144,7 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const S
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     // The request's own fields; the player names itself first unless script named the agent (a request's
     // User-Agent is its agent, sent once).
-    const std::string agent = providerHeadersNameUserAgent(request.headers)
+    const std::string agent = requestHeadersName(request.headers, "User-Agent")
                                   ? std::string()
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
     const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
@@ -393,7 +393,10 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     // A 401 answer offering Basic authentication is asked of the host, which may give a login: the
     // request then goes again with it, its answer unread. Each login the server refuses counts as a
-    // failure of the next question; no login (the host cancelled) leaves the 401 as the answer.
+    // failure of the next question; no login (the host cancelled) leaves the 401 as the answer. A
+    // request that carries its own Authorization field has its answer as it is: a second field would
+    // make the request ambiguous.
+    const bool ownAuthorization = requestHeadersName(request.headers, "Authorization");
     ServerLogin login;
     int32_t loginPrompts = 0;
     bool loginGiven = false;
@@ -405,7 +408,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
                 provider.cookies_.store(answering.target(), value, cookieClock());
             }
         }
-        if (status == kHttpUnauthorized && loginPrompts < kMaxLoginPrompts && !stopped()) {
+        if (status == kHttpUnauthorized && !ownAuthorization && loginPrompts < kMaxLoginPrompts && !stopped()) {
             const std::string server = serverOf(answering.parsed);
             const int32_t failures = login.server == server ? login.sent : 0;
             if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {

@@ -329,7 +329,7 @@ private:
 // Basic challenges answered right, wrong (the server refusing each login the load may send) and not
 // at all, beside curl sending the same login from the start (or none): the same answer, with the 401's
 // head and body when the login fails. A login follows a redirect on its server only; another server
-// asks for its own.
+// asks for its own. A request carrying its own login is sent as curl sends it, the host not asked.
 TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
     ASSERT_NO_FATAL_FAILURE(serve(GetParam()));
     const char* secure = GetParam() ? " secure" : "";
@@ -338,6 +338,8 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         LoginDouble::Answer answer;
         const char* curlLogin;
         std::vector<std::string> asked;
+        // The request's own Authorization field, sent by curl as it stands.
+        const char* header = "";
     };
     const std::string first = std::string("fixtures 0") + secure;
     const Row rows[] = {
@@ -351,13 +353,16 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         // The other server's refusals are counted for it alone.
         {"/basic/elsewhere/basic/text.txt", LoginDouble::Answer::RightHereOnly, "user:right",
          {first, "fixtures 0", "fixtures 1"}},
+        // A request with its own login is answered as it stands, the host not asked.
+        {"/basic/text.txt", LoginDouble::Answer::Right, "", {}, "Authorization: Basic dXNlcjp3cm9uZw=="},
+        {"/basic/text.txt", LoginDouble::Answer::Wrong, "", {}, "Authorization: Basic dXNlcjpyaWdodA=="},
     };
     for (const Row& row : rows) {
         // The other server is plain http on the same port.
         if (GetParam() && std::string_view(row.path).starts_with("/basic/elsewhere/")) continue;
-        SCOPED_TRACE(std::string(row.path) + " " + row.curlLogin);
+        SCOPED_TRACE(std::string(row.path) + " " + row.curlLogin + " " + row.header);
         LoginDouble login(row.answer);
-        const Exchange exchange{row.path, "GET", row.path, "", "", true};
+        const Exchange exchange{row.path, "GET", row.path, "", row.header, true};
         std::vector<std::string> order;
         const Seen mine = ours(exchange, order);
         curlLogin_ = row.curlLogin;
