@@ -15,4 +15,12 @@ bool asciiStartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() && asciiEqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
+bool asciiHoldsControlByte(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return true;
+    }
+    return false;
+}
+
 }  // namespace platform

@@ -9,5 +9,7 @@ namespace platform {
 [[nodiscard]] bool asciiEqualsNoCase(std::string_view a, std::string_view b);
 // Whether text begins with prefix, ASCII letters compared without case.
 [[nodiscard]] bool asciiStartsWithNoCase(std::string_view text, std::string_view prefix);
+// Whether text holds a control byte other than tab, which would end a header line early or break it.
+[[nodiscard]] bool asciiHoldsControlByte(std::string_view text);
 
 }  // namespace platform

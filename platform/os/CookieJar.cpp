@@ -1,5 +1,7 @@
 #include "platform/os/CookieJar.h"
 
+#include "platform/os/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -33,14 +35,6 @@ bool domainMatches(std::string_view host, std::string_view domain) {
     if (host == domain) return true;
     return !isIpLiteral(host) && host.size() > domain.size() && host.ends_with(domain) &&
            host[host.size() - domain.size() - 1] == '.';
-}
-
-// A control byte (tab aside) in a cookie would end the request's header line early or make it fail.
-bool holdsControlByte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
 }
 
 // Whether domain is a suffix under which anyone may register names (a top-level domain, "co.uk",
@@ -158,7 +152,7 @@ CookieJar& CookieJar::shared() {
 }
 
 void CookieJar::store(const CookieTarget& target, std::string_view field, int64_t nowSeconds) {
-    if (field.size() > kMaxFieldBytes || target.host.empty() || holdsControlByte(field)) return;
+    if (field.size() > kMaxFieldBytes || target.host.empty() || asciiHoldsControlByte(field)) return;
     const std::size_t semicolon = std::min(field.find(';'), field.size());
     const std::string_view pair = field.substr(0, semicolon);
     const std::size_t equals = pair.find('=');

@@ -1,6 +1,7 @@
 #include "platform/os/HttpStream.h"
 
 #include "platform/os/AsciiCase.h"
+#include "platform/os/SecretText.h"
 #include "platform/os/SocketDescriptor.h"
 #include "platform/os/TlsSocketBio.h"
 
@@ -34,7 +35,9 @@ bool isStreamOwnedHeader(std::string_view name) {
 // The request's extra header lines, each ending in CRLF, without the fields the stream writes itself;
 // nothing when a line is not "Name: value".
 std::optional<std::string> headerLines(std::string_view text) {
+    // Made at its largest size (each line gains at most a CR), so that no growth leaves a copy behind.
     std::string lines;
+    lines.reserve(2 * text.size());
     while (!text.empty()) {
         size_t end = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, end);
@@ -62,11 +65,19 @@ HttpStream::HttpStream(const PlayerNetworkSettings& settings) : settings_(settin
 HttpStream::~HttpStream() {
     tls_.reset();
     (void)socket_.close();
+    // The request's fields may have carried a login.
+    wipeSecretText(headerText_);
+    wipeSecretText(head_);
 }
 
 void HttpStream::setProxy(std::string_view host, int32_t port) {
     proxyHost_ = host;
     proxyPort_ = port;
+}
+
+void HttpStream::setHeaderText(std::string_view text) {
+    wipeSecretText(headerText_);
+    headerText_ = text;
 }
 
 bool HttpStream::open(std::string_view host, int32_t port, bool secure) {
@@ -101,6 +112,7 @@ bool HttpStream::prepareRequest(std::string_view path, std::string_view contentT
     std::optional<std::string> extra = headerLines(headerText_);
     if (!extra || !isToken(method) || hasLineBreakOrControl(contentType) || hasLineBreakOrControl(path) ||
         path.find(' ') != std::string_view::npos) {
+        if (extra) wipeSecretText(*extra);
         return false;
     }
     std::string target = path.empty() || path.front() != '/' ? "/" + std::string(path) : std::string(path);
@@ -108,9 +120,14 @@ bool HttpStream::prepareRequest(std::string_view path, std::string_view contentT
     requestURL_ = (secure_ ? "https://" : "http://") + authority + target;
     // A plain request through a proxy names the whole URL.
     std::string requestTarget = !proxyHost_.empty() && !secure_ ? requestURL_ : target;
-    head_ = std::string(method) + " " + requestTarget + " HTTP/1.1\r\nHost: " + authority + "\r\n";
-    if (!contentType.empty()) head_ += "Content-Type: " + std::string(contentType) + "\r\n";
-    head_ += "Content-Length: " + std::to_string(bodyLength) + "\r\nConnection: close\r\n" + *extra + "\r\n";
+    std::string framing = std::string(method) + " " + requestTarget + " HTTP/1.1\r\nHost: " + authority + "\r\n";
+    if (!contentType.empty()) framing += "Content-Type: " + std::string(contentType) + "\r\n";
+    framing += "Content-Length: " + std::to_string(bodyLength) + "\r\nConnection: close\r\n";
+    // The extra fields may carry a login: the head is made at its full size, and their copy wiped.
+    wipeSecretText(head_);
+    head_.reserve(framing.size() + extra->size() + 2);
+    head_.append(framing).append(*extra).append("\r\n");
+    wipeSecretText(*extra);
     bodyLength_ = bodyLength;
     bodySent_.store(0, std::memory_order_release);
     headSent_ = false;

@@ -32,8 +32,9 @@ public:
     // Requests go through this proxy: plain ones by absolute URL, secure ones through a tunnel.
     void setProxy(std::string_view host, int32_t port);
     [[nodiscard]] bool open(std::string_view host, int32_t port, bool secure);
-    // Extra header lines ("Name: value", one per line) sent with the request.
-    void setHeaderText(std::string_view text) { headerText_ = text; }
+    // Extra header lines ("Name: value", one per line) sent with the request. They may carry a login:
+    // the stream wipes its copies of them when it replaces them and when it goes.
+    void setHeaderText(std::string_view text);
     [[nodiscard]] bool prepareRequest(std::string_view path, std::string_view contentType, uint64_t bodyLength,
                                       std::string_view method);
     [[nodiscard]] bool appendBody(const uint8_t* bytes, size_t length);

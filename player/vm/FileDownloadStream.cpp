@@ -54,7 +54,7 @@ void FileDownloadStream::redirectChecked(bool allowed) {
     if (!allowed) return fail(true);
     holding_ = false;
     reportProgress();
-    if (completedWhileHolding_) finish();
+    if (!ended_ && completedWhileHolding_) finish();
 }
 
 void FileDownloadStream::onStreamData(std::span<const uint8_t> bytes) {
@@ -96,11 +96,15 @@ void FileDownloadStream::finish() {
     }
 }
 
-void FileDownloadStream::fail(bool securityError) {
+void FileDownloadStream::cancel() {
     ended_ = true;
     checkToken_.reset();
     if (streamId_ >= 0) URLStreamProvider::release(manager_, std::exchange(streamId_, -1));
     target_->discard();
+}
+
+void FileDownloadStream::fail(bool securityError) {
+    cancel();
     if (securityError) {
         listener_.onDownloadSecurityError();
     } else {

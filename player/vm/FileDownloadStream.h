@@ -46,6 +46,9 @@ public:
 
     // Asks the sandbox about target's URL, then loads it with request.
     void start(LocalUrlTarget target, UrlRequestBody request = {});
+    // Ends the download without another report: the load stops and the partial result goes. It may
+    // come from inside one of the listener's reports.
+    void cancel();
 
     // ---- UrlStreamClient ----------------------------------------------------------------------------
     void onStreamOpen() override;

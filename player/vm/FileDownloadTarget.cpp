@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/os/PlainFileName.h"
 #include "platform/os/SafeFileWrite.h"
 
 namespace lumio {
@@ -15,11 +16,6 @@ namespace lumio {
 namespace {
 
 constexpr long kFallbackNameMax = 255;
-
-bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
 
 // The longest file name the folder takes.
 std::size_t nameMax(const std::filesystem::path& folder) {
@@ -48,7 +44,7 @@ mode_t savedFileMode(const std::filesystem::path& path) {
 std::unique_ptr<FileDownloadTarget> FileDownloadTarget::create(const std::filesystem::path& folder,
                                                                std::string_view name) {
     std::error_code error;
-    if (!isPlainFileName(name) || !std::filesystem::is_directory(folder, error) || name.size() > nameMax(folder)) {
+    if (!platform::isPlainFileName(name) || !std::filesystem::is_directory(folder, error) || name.size() > nameMax(folder)) {
         return nullptr;
     }
     return std::unique_ptr<FileDownloadTarget>(new FileDownloadTarget(folder / std::string(name)));

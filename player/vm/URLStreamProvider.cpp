@@ -16,13 +16,16 @@
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
 #include "platform/os/CookieJar.h"
+#include "platform/os/HttpBasicChallenge.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
+#include "platform/os/SecretText.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamThreads.h"
+#include "shell/host/AuthenticationPrompt.h"
 
 namespace lumio {
 
@@ -35,6 +38,9 @@ constexpr int32_t kFirstFailingHttpStatus = 400;
 constexpr int32_t kMaxHttpRedirects = 20;
 // A network body is handed on as it arrives, so only the stream's own reach bounds it.
 constexpr uint64_t kMaxNetworkBodyBytes = UINT32_MAX;
+// Logins one load asks the host for, so that a server refusing every one cannot hold the load for ever.
+constexpr int32_t kMaxLoginPrompts = 3;
+constexpr int32_t kHttpUnauthorized = 401;
 // Connections of the loads read in 64 KiB steps.
 constexpr int32_t kProviderContentVersion = 9;
 
@@ -67,12 +73,12 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// Whether the request's header lines ("Name: value\n" each) set the User-Agent field.
-bool providerHeadersNameUserAgent(std::string_view headers) {
-    constexpr std::string_view kField = "User-Agent:";
+// Whether the request's header lines ("Name: value\n" each) set the field of that name.
+bool requestHeadersName(std::string_view headers, std::string_view name) {
     for (size_t start = 0; start < headers.size();) {
         const size_t end = std::min(headers.find('\n', start), headers.size());
-        if (platform::asciiStartsWithNoCase(headers.substr(start, end - start), kField)) return true;
+        const std::string_view line = headers.substr(start, end - start);
+        if (platform::asciiStartsWithNoCase(line, name) && line.substr(name.size()).starts_with(':')) return true;
         start = end + 1;
     }
     return false;
@@ -93,10 +99,42 @@ struct CookieUrl {
 
 int64_t cookieClock() { return static_cast<int64_t>(std::time(nullptr)); }
 
-// One exchange with the server of an http or https URL, sending the cookies that apply; false when the
-// connection or the response failed.
-bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platform::CookieJar& cookies,
-                  const platform::HttpStream::ResponseHandler& handler) {
+// A login the host gave for a server: its Authorization field goes with every later request of the
+// load to that server (scheme, host and port), and to no other.
+struct ServerLogin {
+    std::string server;
+    std::string field;
+    // How many logins went to that server (each one it answered with a 401 was refused).
+    int32_t sent = 0;
+    ~ServerLogin() { platform::wipeSecretText(field); }
+};
+
+std::string serverOf(const UrlResolution& parsed) {
+    return std::string(hasUrlPrefix(parsed.url.c_str(), "https:") ? "https://" : "http://") +
+           parsed.serverHost.c_str() + ":" + std::to_string(parsed.serverPort);
+}
+
+// The login for a 401 answer from url offering Basic authentication, asked of the host; nothing when
+// the answer offers no Basic challenge or the host gives no usable login.
+std::optional<std::string> loginFieldFor(const UrlResolution& parsed, const platform::HttpResponseReader::Response& head,
+                                         int32_t failures) {
+    std::optional<std::string> realm = platform::basicChallengeRealm(head);
+    if (!realm) return std::nullopt;
+    host::AuthenticationChallenge challenge;
+    challenge.host = parsed.serverHost.c_str();
+    challenge.port = parsed.serverPort;
+    challenge.secure = hasUrlPrefix(parsed.url.c_str(), "https:");
+    challenge.realm = std::move(*realm);
+    challenge.failures = failures;
+    std::optional<host::LoginCredentials> login = host::authenticationPrompt().credentialsFor(challenge);
+    if (!login) return std::nullopt;
+    return platform::basicAuthorizationField(login->user(), login->password());
+}
+
+// One exchange with the server of an http or https URL, sending the cookies that apply and the login
+// given for that server; false when the connection or the response failed.
+bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const ServerLogin& login,
+                  platform::CookieJar& cookies, const platform::HttpStream::ResponseHandler& handler) {
     const CookieUrl where(url);
     const UrlResolution& parsed = where.parsed;
     platform::PlayerNetworkSettings settings;
@@ -106,11 +144,19 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, platfor
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     // The request's own fields; the player names itself first unless script named the agent (a request's
     // User-Agent is its agent, sent once).
-    const std::string agent = providerHeadersNameUserAgent(request.headers)
+    const std::string agent = requestHeadersName(request.headers, "User-Agent")
                                   ? std::string()
                                   : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
     const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
-    http.setHeaderText(agent + request.headers + (sent.empty() ? std::string() : "Cookie: " + sent + "\n"));
+    const bool loggedIn = !login.field.empty() && login.server == serverOf(parsed);
+    const std::string cookie = sent.empty() ? std::string() : "Cookie: " + sent + "\n";
+    // Made at its full size and wiped once the stream has its copy, as it may hold the login.
+    std::string fields;
+    fields.reserve(agent.size() + request.headers.size() + cookie.size() + login.field.size());
+    fields.append(agent).append(request.headers).append(cookie);
+    if (loggedIn) fields.append(login.field);
+    http.setHeaderText(fields);
+    platform::wipeSecretText(fields);
     return http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
            http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) &&
            http.appendBody(request.bytes.data(), request.bytes.size()) && http.exchange(handler) == 0;
@@ -345,12 +391,34 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     const std::string requested = url;
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
+    // A 401 answer offering Basic authentication is asked of the host, which may give a login: the
+    // request then goes again with it, its answer unread. Each login the server refuses counts as a
+    // failure of the next question; no login (the host cancelled) leaves the 401 as the answer. A
+    // request that carries its own Authorization field has its answer as it is: a second field would
+    // make the request ambiguous.
+    const bool ownAuthorization = requestHeadersName(request.headers, "Authorization");
+    ServerLogin login;
+    int32_t loginPrompts = 0;
+    bool loginGiven = false;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
         status = head.status;
         const CookieUrl answering(url);
         for (const auto& [name, value] : head.headers) {
             if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
                 provider.cookies_.store(answering.target(), value, cookieClock());
+            }
+        }
+        if (status == kHttpUnauthorized && !ownAuthorization && loginPrompts < kMaxLoginPrompts && !stopped()) {
+            const std::string server = serverOf(answering.parsed);
+            const int32_t failures = login.server == server ? login.sent : 0;
+            if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
+                ++loginPrompts;
+                login.sent = failures + 1;
+                login.server = server;
+                platform::wipeSecretText(login.field);
+                login.field = std::move(*field);
+                loginGiven = true;
+                return false;
             }
         }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
@@ -398,9 +466,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // it ends as an error). A followed redirect may have changed the request's method and body.
     bool received = false;
     for (; !stopped(); ++redirects) {
-        status = 0;
-        location.reset();
-        received = exchangeOnce(url, request, provider.cookies_, handler);
+        do {
+            status = 0;
+            location.reset();
+            loginGiven = false;
+            received = exchangeOnce(url, request, login, provider.cookies_, handler);
+        } while (received && loginGiven && !stopped());
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
         if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;

@@ -3,16 +3,20 @@
 // stream. A response read must have a status in 200..999 and a body within the reader's bound; read
 // again as a head and a streamed body, it must give the same status and body, piece by piece. Its
 // Set-Cookie fields go to a cookie jar, which must then send only what fits its bounds and no control
-// byte (tab aside).
+// byte (tab aside). A Basic challenge's realm is no longer than the fields it came from, and a login
+// made of it is one request line.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/os/AsciiCase.h"
 #include "platform/os/CookieJar.h"
+#include "platform/os/HttpBasicChallenge.h"
 #include "platform/os/HttpResponseReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -46,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::abort();
     }
     (void)response->header("Content-Type");
+    if (const std::optional<std::string> realm = platform::basicChallengeRealm(*response)) {
+        std::size_t fieldBytes = 0;
+        for (const auto& [name, value] : response->headers) fieldBytes += value.size();
+        if (realm->size() > fieldBytes) std::abort();
+        if (const std::optional<std::string> field = platform::basicAuthorizationField("user", *realm)) {
+            const std::string_view line(*field);
+            if (!line.ends_with('\n') || platform::asciiHoldsControlByte(line.substr(0, line.size() - 1))) std::abort();
+        }
+    }
     platform::CookieJar jar;
     constexpr int64_t kNow = 1'800'000'000;
     for (const auto& [name, value] : response->headers) {

@@ -1,18 +1,26 @@
 // A reference to one file of the local file system: its name, extension and size, and the file's bytes
-// once loaded. lumio.filesystem::File builds on it and gives the file. This platform shows no file
+// once loaded. lumio.filesystem::File builds on it and gives the file. This platform shows no open
 // dialogs: browse and save end with "cancel" on a later frame, and a reference without a chosen file
-// cannot be loaded.
+// cannot be loaded. A download asks the host's save dialog for the file: without a choice it ends with
+// "cancel" on the next frame; with one the URL's answer goes into that file ("open", "progress" once 12
+// bytes are written, then "complete", "ioError" 2038 or "securityError" 2048).
 package lumio.net {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
+  import lumio.events.IOErrorEvent;
+  import lumio.events.ProgressEvent;
+  import lumio.events.SecurityErrorEvent;
   import lumio.events.TimerEvent;
   import lumio.utils.ByteArray;
   import lumio.utils.Timer;
 
+  [native(cls="FileReferenceClass", methods="auto")]
   public class FileReference extends EventDispatcher {
     // The timer of the dialog that never opens, or null: one at a time.
     private var m_dialog:Timer;
+    // The id of the download in flight, or 0.
+    private var m_download:Number = 0;
 
     public function FileReference() {
       super();
@@ -58,8 +66,46 @@ package lumio.net {
 
     public function download(request:URLRequest, defaultFileName:String = null):void {
       if (request == null) Error.throwError(TypeError, 2007, "request");
-      if (!startDialog(1)) Error.throwError(IllegalOperationError, 2041);
+      if (request.data is ByteArray) Error.throwError(ArgumentError, 2127);
+      if (m_dialog != null || m_download != 0) Error.throwError(IllegalOperationError, 2041);
+      var id:Number = _download(request, defaultFileName, function(type:String, loaded:Number, total:Number,
+                                                                   url:String):void {
+        if (m_download != id) return;
+        switch (type) {
+          case Event.OPEN:
+            dispatchEvent(new Event(Event.OPEN));
+            break;
+          case ProgressEvent.PROGRESS:
+            dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, loaded, total));
+            break;
+          case Event.COMPLETE:
+            m_download = 0;
+            dispatchEvent(new Event(Event.COMPLETE));
+            break;
+          case SecurityErrorEvent.SECURITY_ERROR:
+            m_download = 0;
+            dispatchEvent(new SecurityErrorEvent(type, false, false, Error.getErrorMessage(2048) + " URL: " + url, 2048));
+            break;
+          default:
+            m_download = 0;
+            dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false,
+                                           Error.getErrorMessage(2038) + " URL: " + url, 2038));
+        }
+      });
+      if (id == -4) Error.throwError(IllegalOperationError, 2087);
+      if (id < 0) Error.throwError(IllegalOperationError, 2039);
+      if (id == 0) {
+        startDialog(1);
+        return;
+      }
+      m_download = id;
     }
+
+    // The save dialog's choice, then the download into it: its id, 0 when no file was chosen, -2 for a URL
+    // that is not http or https, -3 when no file name comes from the default name or the URL, -4 for a
+    // name that may not be a file's.
+    private static native function _download(request:URLRequest, defaultFileName:String, report:Function):Number;
+    private static native function _cancelDownload(id:Number):void;
 
     // The dialog finds no selection after frames ticks; then "cancel".
     private function startDialog(frames:int):Boolean {
@@ -78,6 +124,8 @@ package lumio.net {
     public function cancel():void {
       if (m_dialog != null) m_dialog.stop();
       m_dialog = null;
+      if (m_download != 0) _cancelDownload(m_download);
+      m_download = 0;
     }
   }
 }

@@ -21,8 +21,12 @@ is a policy file served as "text/x-cross-domain-policy" that lets 127.0.0.1 read
 also lets it send X-Test); any other NAME is answered as /NAME would be. There is no master policy
 file. Cookies: /cookies/set?FIELD&... answers with each URL-decoded FIELD as a Set-Cookie field,
 /cookies/then/NAME?FIELD&... does so on a redirect to /NAME, /cookies/NAME answers the Cookie fields
-the request carried ("-" without one). Stops by itself after 60 seconds at most.
+the request carried ("-" without one). Logins: /basic/NAME answers as /NAME would when the request
+carries the Basic login "user" with the password "right", else a 401 offering Basic authentication
+in the realm "fixtures" (with a short body); /authorization answers the request's Authorization
+field ("-" without one). Stops by itself after 60 seconds at most.
 """
+import base64
 import email.parser
 import email.policy
 import functools
@@ -145,6 +149,19 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             return True
         if self.path.startswith("/cookies/"):
             self.answer_cookies()
+            return True
+        if self.path.startswith("/basic/"):
+            if self.headers.get("Authorization") != "Basic " + base64.b64encode(b"user:right").decode("ascii"):
+                self.send_response(401)
+                self.send_header("WWW-Authenticate", 'Basic realm="fixtures"')
+                self.send_header("Content-Length", "11")
+                self.end_headers()
+                self.wfile.write(b"who are you")
+                return True
+            self.path = self.path[len("/basic"):]
+            return False
+        if self.path == "/authorization":
+            self.answer(self.headers.get("Authorization", "-").encode("latin-1"))
             return True
         if self.path.split("?")[0] != "/echo":
             return False

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/os/CookieJar.h"
+#include "shell/host/AuthenticationPrompt.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -165,6 +166,7 @@ protected:
         }
         if (exchange.follows) command << " -L --max-redirs 20";
         if (!anchors_.empty()) command << " --cacert '" << anchors_ << "'";
+        if (!curlLogin_.empty()) command << " -u '" << curlLogin_ << "'";
         if (!curlCookies_.empty()) command << " -b '" << curlCookies_ << "' -c '" << curlCookies_ << "'";
         if (*exchange.body != 0) command << " --data-binary '@" << (folder / "sent.bin").string() << "'";
         if (*exchange.header != 0) command << " -H '" << exchange.header << "'";
@@ -191,6 +193,8 @@ protected:
     std::optional<std::string> anchorsBefore_;
     // curl's cookie file, when its cookie engine keeps cookies from one exchange to the next.
     std::string curlCookies_;
+    // The login curl sends ("user:password"), when it sends one.
+    std::string curlLogin_;
 };
 
 // "Content-Length: 0" is a length the stream does not report.
@@ -298,6 +302,78 @@ TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
         }
     }
     platform::CookieJar::shared().clear();
+}
+
+// The host's side of a login, as a user would answer it: the right password, a wrong one every time,
+// the right one for the loopback address only, or a cancel. It notes every challenge it was asked about.
+class LoginDouble final : public host::AuthenticationPrompt {
+public:
+    enum class Answer { Right, Wrong, RightHereOnly, Cancel };
+    explicit LoginDouble(Answer answer) : answer_(answer) { host::setAuthenticationPrompt(this); }
+    ~LoginDouble() override { host::setAuthenticationPrompt(nullptr); }
+
+    std::optional<host::LoginCredentials> credentialsFor(const host::AuthenticationChallenge& challenge) override {
+        asked.push_back(challenge.realm + " " + std::to_string(challenge.failures) + (challenge.secure ? " secure" : ""));
+        if (answer_ == Answer::Cancel) return std::nullopt;
+        const bool right =
+            answer_ == Answer::Right || (answer_ == Answer::RightHereOnly && challenge.host == "127.0.0.1");
+        return host::LoginCredentials("user", right ? "right" : "wrong");
+    }
+
+    std::vector<std::string> asked;
+
+private:
+    const Answer answer_;
+};
+
+// Basic challenges answered right, wrong (the server refusing each login the load may send) and not
+// at all, beside curl sending the same login from the start (or none): the same answer, with the 401's
+// head and body when the login fails. A login follows a redirect on its server only; another server
+// asks for its own. A request carrying its own login is sent as curl sends it, the host not asked.
+TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
+    ASSERT_NO_FATAL_FAILURE(serve(GetParam()));
+    const char* secure = GetParam() ? " secure" : "";
+    struct Row {
+        const char* path;
+        LoginDouble::Answer answer;
+        const char* curlLogin;
+        std::vector<std::string> asked;
+        // The request's own Authorization field, sent by curl as it stands.
+        const char* header = "";
+    };
+    const std::string first = std::string("fixtures 0") + secure;
+    const Row rows[] = {
+        {"/basic/text.txt", LoginDouble::Answer::Right, "user:right", {first}},
+        {"/basic/text.txt", LoginDouble::Answer::Wrong, "user:wrong",
+         {first, std::string("fixtures 1") + secure, std::string("fixtures 2") + secure}},
+        {"/basic/text.txt", LoginDouble::Answer::Cancel, "", {first}},
+        {"/text.txt", LoginDouble::Answer::Right, "", {}},
+        {"/basic/redirect/authorization", LoginDouble::Answer::Right, "user:right", {first}},
+        {"/basic/elsewhere/authorization", LoginDouble::Answer::Right, "user:right", {first}},
+        // The other server's refusals are counted for it alone.
+        {"/basic/elsewhere/basic/text.txt", LoginDouble::Answer::RightHereOnly, "user:right",
+         {first, "fixtures 0", "fixtures 1"}},
+        // A request with its own login is answered as it stands, the host not asked.
+        {"/basic/text.txt", LoginDouble::Answer::Right, "", {}, "Authorization: Basic dXNlcjp3cm9uZw=="},
+        {"/basic/text.txt", LoginDouble::Answer::Wrong, "", {}, "Authorization: Basic dXNlcjpyaWdodA=="},
+    };
+    for (const Row& row : rows) {
+        // The other server is plain http on the same port.
+        if (GetParam() && std::string_view(row.path).starts_with("/basic/elsewhere/")) continue;
+        SCOPED_TRACE(std::string(row.path) + " " + row.curlLogin + " " + row.header);
+        LoginDouble login(row.answer);
+        const Exchange exchange{row.path, "GET", row.path, "", row.header, true};
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        curlLogin_ = row.curlLogin;
+        const Seen curl = theirs(exchange);
+        EXPECT_EQ(mine.status, curl.status);
+        EXPECT_EQ(mine.fields, curl.fields);
+        EXPECT_EQ(mine.bytes, curl.bytes);
+        EXPECT_EQ(mine.ending, curl.ending);
+        EXPECT_EQ(login.asked, row.asked);
+    }
+    curlLogin_.clear();
 }
 
 }  // namespace
