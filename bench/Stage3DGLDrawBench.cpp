@@ -1,8 +1,10 @@
 // Draw-call throughput of the Stage3D GL back end on the headless host at 256x256: frames of
 // 10,000 small draws, with and without a texture and a constant change per draw, beside the same GL
-// call sequence issued straight through the dispatch table (the floor). Counters: draws per second
-// and GL calls per draw; the paired benchmark alternates both kinds of frame and reports the back
-// end's share of the floor's rate. Run it also with LP_NUM_THREADS=2 in the environment.
+// call sequence issued straight through the dispatch table (the floor). Counters: draws per second of
+// the drawing thread's CPU time ("cpu draws/s", the driver's raster threads left out) and GL calls per
+// draw; the paired benchmark alternates both kinds of frame and reports that rate for each ("cpu
+// draws/s", "cpu floor draws/s") and the back end's share of the floor's. Run it also with
+// LP_NUM_THREADS=2 in the environment.
 #include <benchmark/benchmark.h>
 
 #include "render/gpu/gl/EGLLibrary.h"
@@ -162,7 +164,8 @@ DrawBenchScene* preparedScene(benchmark::State& state) {
 
 void reportDrawBench(benchmark::State& state, uint64_t callsBefore) {
     const double draws = static_cast<double>(state.iterations()) * kDrawsPerFrame;
-    state.counters["draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
+    // A rate over the benchmark's CPU time, which is the drawing thread's.
+    state.counters["cpu draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
     state.counters["GL calls/draw"] = static_cast<double>(gl().totalCalls() - callsBefore) / draws;
 }
 
@@ -194,7 +197,8 @@ double threadSeconds() {
 }
 
 // The back end's frames and the floor's alternating, so that both see the same load and the same
-// process state: "floor share" is the back end's draw rate as a share of the floor's (goal 0.7).
+// process state. Both rates are over thread CPU time, as in the benchmarks above; "floor share" is the
+// back end's rate as a share of the floor's (goal 0.7).
 void BM_Context3DGLDrawsAgainstFloor(benchmark::State& state) {
     DrawBenchScene* const scene = preparedScene(state);
     if (scene == nullptr) return;
@@ -211,8 +215,8 @@ void BM_Context3DGLDrawsAgainstFloor(benchmark::State& state) {
         floorSeconds += threadSeconds() - middle;
     }
     const double draws = static_cast<double>(state.iterations()) * kDrawsPerFrame;
-    state.counters["draws/s"] = draws / ownSeconds;
-    state.counters["floor draws/s"] = draws / floorSeconds;
+    state.counters["cpu draws/s"] = draws / ownSeconds;
+    state.counters["cpu floor draws/s"] = draws / floorSeconds;
     state.counters["floor share"] = floorSeconds / ownSeconds;
 }
 BENCHMARK(BM_Context3DGLDrawsAgainstFloor)

@@ -251,6 +251,9 @@ public:
 protected:
     // Changes with every setter of state that validateDraw reads (the bound resources among them).
     [[nodiscard]] uint64_t stateGeneration() const { return stateGeneration_; }
+    // False only when the draw validated last binds no video texture and the state is unchanged since:
+    // after a change it answers true, as the state may bind one now.
+    [[nodiscard]] bool lastValidatedDrawSamplesVideo() const;
     // A context made with kProfileAutomatic takes the profile its back end found for the device.
     void chooseProfile(int32_t profile) {
         profile_ = profile;
@@ -312,8 +315,6 @@ private:
     void noteValidatedStateChange() { ++stateGeneration_; }
     void rememberValidatedDraw(const Context3DState& state);
     [[nodiscard]] bool validatedDrawStillHolds(const Context3DState& state) const;
-    // False only when the draw validated last binds no video texture and the state is unchanged since.
-    [[nodiscard]] bool lastValidatedDrawSamplesVideo() const;
     // The render-to-texture slots in play: 1 below the standardConstrained profile, else 4.
     [[nodiscard]] uint32_t renderTargetSlotsInPlay() const;
     template <typename Value>

@@ -381,7 +381,7 @@ bool Context3DGL::executeDraw(Context3DState& state, FramebufferGL& target, bool
     } else {
         gl().DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT, first);
     }
-    if (!bindingsHold && !drawBindings_.samplesVideo) drawBindings_.stateGeneration = stateGeneration();
+    if (!bindingsHold && !lastValidatedDrawSamplesVideo()) drawBindings_.stateGeneration = stateGeneration();
     return true;
 }
 

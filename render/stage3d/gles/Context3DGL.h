@@ -118,10 +118,10 @@ private:
     // The texture and stream bindings the last full draw sent. A draw of the same state generation
     // sends them again only when a bound texture or buffer changed since: an upload forgets the unit
     // or the sampler settings, a new storage or CPU writes change the buffer's identity or leave
-    // bytes pending. Video textures change frames between draws and never take the shortcut.
+    // bytes pending. A draw that binds a video texture (as the core found when validating it) never
+    // takes the shortcut: its frames change between draws.
     struct DrawBindings {
         uint64_t stateGeneration = 0;  // 0: none to trust
-        bool samplesVideo = false;
         uint32_t textureCount = 0;
         std::array<const GLTextureRecord*, context3d::kSamplerCount> textures{};
         std::array<uint32_t, context3d::kSamplerCount> units{};

@@ -214,11 +214,9 @@ void Context3DGL::applyTextures(const Context3DState& state) {
         if (texture == nullptr) continue;
         GLTextureRecord* record = glTextureRecordOf(texture);
         if (record == nullptr) continue;
-        if (texture->kind() == ResourceKind::VideoTexture) {
-            drawBindings_.samplesVideo = true;
-            // A video texture without a frame to show leaves its unit as it is.
-            if (!static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
-        }
+        // A video texture without a frame to show leaves its unit as it is.
+        const bool video = texture->kind() == ResourceKind::VideoTexture;
+        if (video && !static_cast<VideoTextureGL*>(texture)->showsFrame()) continue;
         // The fragment program's settings and units, or for the first samplers the vertex program's.
         SamplerWord word = state.samplers[sampler];
         const bool fragmentDeclares = SamplerWord{fragmentSamplers[sampler]}.declared();

@@ -350,16 +350,16 @@ TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
     };
     // A second texture on sampler 5 and a second buffer on stream 1, each the only binding of its kind
     // there.
-    static RecordingTexture* later = nullptr;
-    static stage3dtest::RecordingVertexBuffer* second = nullptr;
-    const auto bindLaterTexture = [](Context3DDrawTest& t) {
+    RecordingTexture* later = nullptr;
+    stage3dtest::RecordingVertexBuffer* second = nullptr;
+    const auto bindLaterTexture = [&later](Context3DDrawTest& t) {
         t.context->setProgram(t.programOf("tex ft0, v0, fs0 <2d,linear,mipnone,clamp>\n"
                                           "tex ft1, v0, fs5 <2d,linear,miplinear,clamp>\nadd oc, ft0, ft1"));
         later = t.context->newTexture(8, 8);
         uploadAllLevels(*later);
         ASSERT_TRUE(t.context->setTextureAt(5, later, nullptr));
     };
-    const auto bindSecondBuffer = [](Context3DDrawTest& t) {
+    const auto bindSecondBuffer = [&second](Context3DDrawTest& t) {
         second = t.context->newVertexBuffer(4, 2);
         uploadAllVertices(*second);
         ASSERT_TRUE(t.context->setVertexBufferAt(1, second, 0, kDrawFloat2, nullptr));
@@ -379,9 +379,9 @@ TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
                  t.program->upload(vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr, sink));
          },
          3697},
-        {"a later sampler's texture loses its levels", [](auto&) { later->resetLevels(); }, 3700, bindLaterTexture},
-        {"a later sampler's texture orphaned", [](auto&) { later->orphan(); }, 3605, bindLaterTexture},
-        {"the second stream's own buffer reset", [](auto&) { second->tracker.reset(4); }, 3608, bindSecondBuffer},
+        {"a later sampler's texture loses its levels", [&later](auto&) { later->resetLevels(); }, 3700, bindLaterTexture},
+        {"a later sampler's texture orphaned", [&later](auto&) { later->orphan(); }, 3605, bindLaterTexture},
+        {"the second stream's own buffer reset", [&second](auto&) { second->tracker.reset(4); }, 3608, bindSecondBuffer},
         {"an index past the second stream's vertices", [](auto& t) { uploadIndices(*t.indices, {0, 1, 2, 2, 1, 4}); },
          3609,
          [bindSecondBuffer](auto& t) {
@@ -475,6 +475,19 @@ TEST_F(Context3DDrawTest, VideoTexturesLatchBeforeEachDraw) {
     EXPECT_EQ(video->frameConversion().value, 0u);
     EXPECT_TRUE(video->setFrameSize(320, 240));
     EXPECT_EQ(video->frameWidth(), 320u);
+}
+
+// The latch after a draw without video skips the textures only while the state is as that draw
+// left it: a video texture bound since latches at once, before any draw validates the new state.
+TEST_F(Context3DDrawTest, AVideoTextureBoundAfterADrawWithoutVideoLatches) {
+    build();
+    ASSERT_TRUE(draw());
+    auto* video = context->newVideoTexture();
+    ASSERT_TRUE(context->setTextureAt(1, video, nullptr));
+    bool stateChanged = false;
+    context->updateVideoTextures(stateChanged);
+    EXPECT_EQ(video->latched, 1);
+    EXPECT_TRUE(stateChanged);
 }
 
 TEST_F(Context3DDrawTest, AScriptErrorInTheBackEndRestoresTheState) {
