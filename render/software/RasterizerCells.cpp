@@ -136,10 +136,10 @@ void Rasterizer::resolveCellRow() {
 }
 
 void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
-    const RPixel sums = std::bit_cast<RPixel>(sum);
-    const int32_t twoShift = 2 * shift_;
-    const RPixel pixel{static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
-                       static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)};
+    // A lane's mean over the factor squared samples is its sum shifted down: one shift of the
+    // word moves every lane, and the bits a lane takes from the one above land at or above its
+    // bit 8 (factors reach 16: a shift of 8 bits at most), where the mask drops them.
+    const auto pixel = std::bit_cast<RPixel>((sum >> (2 * shift_)) & 0x00ff00ff00ff00ffull);
     writePixel(x, pixel);
 }
 
