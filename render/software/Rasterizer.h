@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <deque>
 #include <cstdint>
@@ -361,16 +360,6 @@ inline Rasterizer::StackRef Rasterizer::currentStack() {
         return {recent.stack, recent.color};
     }
     return lookUpStack(recent);
-}
-
-// Inlined into the span flush: it runs for every span of a solid paint.
-inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
-    x0 = std::max(x0, clip_.xmin);
-    x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1) return;
-    const StackRef stack = currentStack();
-    if (stack.index == kNoStack) return;
-    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
 }
 
 }  // namespace lumio

@@ -496,6 +496,16 @@ int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {
     return count;
 }
 
+// Inlined into the span flush: it runs for every span of a solid paint.
+inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1) return;
+    const StackRef stack = currentStack();
+    if (stack.index == kNoStack) return;
+    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
+}
+
 // Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
 inline void Rasterizer::flushSpan(int32_t x) {
     const int32_t x0 = lastX_;
