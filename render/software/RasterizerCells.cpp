@@ -70,7 +70,6 @@ void Rasterizer::recordCellSpans() {
     // Solid stacks hold 8-bit channels: even 256 samples of one pixel stay within a 16-bit lane.
     const int32_t f = factor_;
     const int32_t shift = shift_;
-    const auto whole = static_cast<uint64_t>(f);
     uint64_t* const steps = cellSteps_.data() - cellOrigin_;
     // Spans arrive left to right: the first starts the row's recorded pixels, the last ends them.
     cellMin_ = std::min(cellMin_, span->x0 >> shift);
@@ -81,9 +80,10 @@ void Rasterizer::recordCellSpans() {
     // the colour before to the colour after (the sums wrap; their prefix sums come out whole).
     const auto change = [&](int32_t x, uint64_t by) {
         const int32_t p = x >> shift;
-        const auto before = static_cast<uint64_t>(x & (f - 1));
-        steps[p] += by * (whole - before);
-        steps[p + 1] += by * before;
+        // Pixel p takes the samples from x on; the ones before x count from the next pixel on.
+        const uint64_t deferred = by * static_cast<uint64_t>(x & (f - 1));
+        steps[p] += (by << shift) - deferred;
+        steps[p + 1] += deferred;
     };
     uint64_t open = 0;  // the colour of the span ending at `openEnd`
     int32_t openEnd = span->x0;
