@@ -6,10 +6,7 @@
 #include <cairo.h>
 #include <pixman.h>
 
-#include <random>
-
-#include "display/paths/EdgeSink.h"
-#include "display/paths/StrokeBuilder.h"
+#include "bench/RasterScenes.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/BlendModes.h"
 #include "render/software/GradientFill.h"
@@ -21,34 +18,7 @@ namespace {
 using namespace lumio;
 using namespace lumio::test;
 
-constexpr int32_t kWidth = 1024, kHeight = 768;
-
-std::vector<FilledPath> polygonScene() {
-    std::vector<FilledPath> shapes;
-    for (int i = 0; i < 12; ++i) {
-        const double x = 60 + 80 * i, y = 100 + 40 * (i % 5);
-        shapes.push_back({polygonPath({{x, y}, {x + 300, y + 80}, {x + 120, y + 420}, {x - 40, y + 260}}), 0xff2000c0u + 0x100000u * i});
-        shapes.push_back({starPath(x + 100, y + 300, 180, 7, i % 2 == 0), 0xc0c00020u + 0x0a0000u * i});
-    }
-    return shapes;
-}
-
-std::vector<FilledPath> curvedShapes() {
-    std::mt19937 random(42);
-    std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), r(4, 60);
-    std::vector<FilledPath> shapes;
-    for (int i = 0; i < 1000; ++i) {
-        ScenePath path;
-        const double cx = x(random), cy = y(random);
-        path.moveTo(cx + r(random), cy);
-        path.quadTo(cx + r(random), cy + r(random), cx, cy + r(random));
-        path.quadTo(cx - r(random), cy + r(random), cx - r(random), cy);
-        path.quadTo(cx - r(random), cy - r(random), cx, cy - r(random));
-        path.quadTo(cx + r(random), cy - r(random), cx + r(random), cy);
-        shapes.push_back({path, 0x80000000u | (static_cast<uint32_t>(random()) & 0xff00ff)});
-    }
-    return shapes;
-}
+constexpr int32_t kWidth = kSceneWidth, kHeight = kSceneHeight;
 
 // Paints `count` solid shapes over a white background, shape i in `colorOf(i)` (ARGB) with the
 // edges `build(i, fill, edges)` adds; the edges are built inside the timing, as a frame would.
@@ -115,52 +85,10 @@ void BM_CairoCurvedShapes(benchmark::State& state) {
     for (auto _ : state) paintCairo(shapes, canvas);
 }
 
-// 50 random polylines of 12 points each, 3 pixels wide, with round caps and joints.
-struct Polyline {
-    std::vector<std::pair<double, double>> points;
-    uint32_t color;
-};
-std::vector<Polyline> polylines() {
-    std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, kWidth), y(0, kHeight), step(-80, 80);
-    std::vector<Polyline> lines;
-    for (int i = 0; i < 50; ++i) {
-        Polyline line{{{x(random), y(random)}}, 0xff000000u | (static_cast<uint32_t>(random()) & 0xffffff)};
-        for (int k = 1; k < 12; ++k) {
-            line.points.push_back({std::clamp(line.points.back().first + step(random), 0.0, double{kWidth}),
-                                   std::clamp(line.points.back().second + step(random), 0.0, double{kHeight})});
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-constexpr double kPolylineWidth = 3;
-
-// The stroke builder's outline edges into one shape's edge list, by the non-zero rule.
-struct StrokeEdgeSink : EdgeSink {
-    REdgeList& list;
-    explicit StrokeEdgeSink(REdgeList& target) : list(target) {}
-    void addEdge(const QuadCurve& curve, const EdgeStyle& style) override {
-        list.addCurve(curve, style.fill0, style.fill1, EdgeRule::NonZero);
-    }
-};
-
 void paintOursPolylines(const std::vector<Polyline>& lines, BitmapSurface& surface, RasterHost* host, int32_t factor) {
-    const auto device = [factor](const std::pair<double, double>& p) {
-        return SPOINT{static_cast<int32_t>(p.first * factor), static_cast<int32_t>(p.second * factor)};
-    };
     paintSolidShapes(
         lines.size(), surface, host, factor, [&](size_t i) { return lines[i].color; },
-        [&](size_t i, RColor* fill, REdgeList& edges) {
-            StrokeEdgeSink sink(edges);
-            StrokeBuilder stroke(sink, {.factor = factor}, line_flags::kJointRound, 10 * 256);
-            stroke.setFill(fill);
-            stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
-            for (size_t k = 1; k < lines[i].points.size(); ++k) {
-                stroke.addCurve(curveFromLine(device(lines[i].points[k - 1]), device(lines[i].points[k])));
-            }
-            stroke.endStroke();
-        });
+        [&](size_t i, RColor* fill, REdgeList& edges) { addPolylineEdges(lines[i], factor, fill, edges); });
 }
 
 void BM_OursStrokedPolylines(benchmark::State& state) {

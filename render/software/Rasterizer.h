@@ -198,7 +198,12 @@ private:
     // gives.
     [[nodiscard]] bool stacksAreSolid() const;
     void startCellRow();
-    void recordCellSpan(int32_t x0, int32_t x1);
+    // Keeps a span of the subpixel row being scanned with its stack; `recordCellSpans` adds the
+    // row's kept spans to the cells in one pass after the scan.
+    void keepCellSpan(int32_t x0, int32_t x1);
+    // Room for every span of one subpixel row: a crossing ends at most one span.
+    void reserveCellSpans();
+    void recordCellSpans();
     // Whole pixels p0..p1-1 of the current subpixel row hold `stack`: on the first row they are
     // candidates for pixels of one stack, on later rows the candidates are cut to them.
     void keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack);
@@ -294,6 +299,14 @@ private:
     int32_t cellSub_ = 0;  // subpixel rows recorded in this pixel row
     int32_t cellOrigin_ = 0;
     int32_t cellMin_ = 0, cellMax_ = -1;
+    // The spans of the subpixel row being scanned, in x order, with their stacks.
+    struct CellSpan {
+        int32_t x0, x1;
+        uint32_t stack;
+        uint64_t color;
+    };
+    std::vector<CellSpan> cellSpans_;
+    CellSpan* cellSpanEnd_ = nullptr;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

@@ -56,31 +56,50 @@ void Rasterizer::startCellRow() {
     }
 }
 
-void Rasterizer::recordCellSpan(int32_t x0, int32_t x1) {
-    x0 = std::max(x0, clip_.xmin);
-    x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1) return;
-    const StackRef stack = currentStack();
-    if (stack.index == kNoStack) return;
+void Rasterizer::reserveCellSpans() {
+    const size_t active = static_cast<size_t>(categoryCounts_[0]) + categoryCounts_[1] + categoryCounts_[2];
+    if (cellSpans_.size() < 2 * active + 2) cellSpans_.resize(2 * active + 2);
+    cellSpanEnd_ = cellSpans_.data();
+}
+
+void Rasterizer::recordCellSpans() {
+    const CellSpan* span = cellSpans_.data();
+    const CellSpan* const end = cellSpanEnd_;
+    cellSpanEnd_ = cellSpans_.data();
+    if (span == end) return;
     // Solid stacks hold 8-bit channels: even 256 samples of one pixel stay within a 16-bit lane.
-    const uint64_t color = stack.color;
     const int32_t f = factor_;
-    const int32_t p0 = x0 >> shift_;
-    const auto g = static_cast<uint64_t>(x0 & (f - 1));
-    const int32_t p1 = x1 >> shift_;
-    const auto h = static_cast<uint64_t>(x1 & (f - 1));
-    uint64_t* steps = cellSteps_.data() - cellOrigin_;
-    cellMin_ = std::min(cellMin_, p0);
-    cellMax_ = std::max(cellMax_, p1);
-    // The first pixel gets the samples from x0 on, the pixels after it whole ones; from the last
-    // pixel on, the samples from x1 on are taken away again.
-    const auto whole = static_cast<uint64_t>(f);
-    steps[p0] += color * (whole - g);
-    steps[p0 + 1] += color * g;
-    steps[p1] -= color * (whole - h);
-    steps[p1 + 1] -= color * h;
-    const int32_t firstWhole = g > 0 ? p0 + 1 : p0;
-    if (firstWhole < p1) keepUniformPixels(firstWhole, p1, stack.index);
+    const int32_t shift = shift_;
+    uint64_t* const steps = cellSteps_.data() - cellOrigin_;
+    // Spans arrive left to right: the first starts the row's recorded pixels, the last ends them.
+    cellMin_ = std::min(cellMin_, span->x0 >> shift);
+    cellMax_ = std::max(cellMax_, (end - 1)->x1 >> shift);
+    // A span adds its colour from its first sample on and takes it away from the sample after its
+    // last: at a pixel, the samples before that one keep the old sum and the others the new. Where
+    // a span starts at the sample the one before it ended, the two changes there are one, from
+    // the colour before to the colour after (the sums wrap; their prefix sums come out whole).
+    const auto change = [&](int32_t x, uint64_t by) {
+        const int32_t p = x >> shift;
+        // Pixel p takes the samples from x on; the ones before x count from the next pixel on.
+        const uint64_t deferred = by * static_cast<uint64_t>(x & (f - 1));
+        steps[p] += (by << shift) - deferred;
+        steps[p + 1] += deferred;
+    };
+    uint64_t open = 0;  // the colour of the span ending at `openEnd`
+    int32_t openEnd = span->x0;
+    for (; span < end; ++span) {
+        if (span->x0 != openEnd) {
+            change(openEnd, -open);
+            open = 0;
+        }
+        change(span->x0, span->color - open);
+        open = span->color;
+        openEnd = span->x1;
+        const int32_t firstWhole = (span->x0 + f - 1) >> shift;
+        const int32_t p1 = span->x1 >> shift;
+        if (firstWhole < p1) keepUniformPixels(firstWhole, p1, span->stack);
+    }
+    change(openEnd, -open);
 }
 
 void Rasterizer::finishCellRow() {
@@ -117,10 +136,10 @@ void Rasterizer::resolveCellRow() {
 }
 
 void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
-    const RPixel sums = std::bit_cast<RPixel>(sum);
-    const int32_t twoShift = 2 * shift_;
-    const RPixel pixel{static_cast<uint16_t>((sums.blue >> twoShift) & 0xff), static_cast<uint16_t>((sums.green >> twoShift) & 0xff),
-                       static_cast<uint16_t>((sums.red >> twoShift) & 0xff), static_cast<uint16_t>((sums.alpha >> twoShift) & 0xff)};
+    // A lane's mean over the factor squared samples is its sum shifted down: one shift of the
+    // word moves every lane, and the bits a lane takes from the one above land at or above its
+    // bit 8 (factors reach 16: a shift of 8 bits at most), where the mask drops them.
+    const auto pixel = std::bit_cast<RPixel>((sum >> (2 * shift_)) & 0x00ff00ff00ff00ffull);
     writePixel(x, pixel);
 }
 

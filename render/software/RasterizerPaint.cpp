@@ -474,7 +474,9 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
             startCellRow();
             for (int32_t sub = 0; sub < factor_ && row < end; ++sub) {
                 sortActive();
+                reserveCellSpans();
                 scanRow(row);
+                recordCellSpans();
                 finishCellRow();
                 if (++row < end) activateRow(row);
             }

@@ -2,6 +2,9 @@
 // in x order, and the stack of fills that each crossing changes.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "display/geom/SaturatingConversion.h"
 #include "render/software/RasterHost.h"
@@ -42,6 +45,17 @@ void ensureSetKeys(RColor* fill) {
     fill->setKey = fillSetKeyOf(fill);
     fill->setCheck = fillSetCheckOf(fill);
     fill->setKeysOf = fill;
+}
+
+// A float crossing rounded to the nearest subpixel column, as `saturatingRound` rounds it, in one
+// conversion: inside the int32 range the conversion rounds to nearest even as that does; what it
+// gives for NaN and for values beyond the range (the int32 minimum) goes the saturating way.
+inline int32_t roundCrossing(float value) {
+#if defined(__SSE__)
+    const int32_t rounded = _mm_cvtss_si32(_mm_set_ss(value));
+    if (rounded != INT32_MIN) [[likely]] return rounded;
+#endif
+    return saturatingRound(value);
 }
 
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
@@ -113,8 +127,8 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
     e.fdx = dx;
     e.fdy = dy;
     e.stepsLeft = stepsLeft;
-    if (yAcc != yPrev) return saturatingRound(xAcc + (xAcc - xPrev) * (target - yAcc) / (yAcc - yPrev));
-    return saturatingRound(xAcc);
+    if (yAcc != yPrev) return roundCrossing(xAcc + (xAcc - xPrev) * (target - yAcc) / (yAcc - yPrev));
+    return roundCrossing(xAcc);
 }
 
 }  // namespace
@@ -175,7 +189,7 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
             a.fxAcc = static_cast<float>(x0);
             a.fyAcc = static_cast<float>(y0);
             a.fdx = slope;
-            a.x = saturatingRound(slope * (static_cast<float>(row - y0) + 0.5f) + static_cast<float>(x0));
+            a.x = roundCrossing(slope * (static_cast<float>(row - y0) + 0.5f) + static_cast<float>(x0));
             a.stepping = slope == 0 ? EdgeStepping::Constant : EdgeStepping::FloatLine;
         } else {
             const int64_t slope = ((x2 - x0) * 65536) / (y2 - y0);
@@ -228,7 +242,7 @@ inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
             return;
         }
         case EdgeStepping::FloatLine: {
-            e.x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
+            e.x = roundCrossing(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
             return;
         }
         default:
@@ -482,14 +496,25 @@ int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {
     return count;
 }
 
-void Rasterizer::flushSpan(int32_t x) {
+// Inlined into the span flush: it runs for every span of a solid paint.
+inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1) return;
+    const StackRef stack = currentStack();
+    if (stack.index == kNoStack) return;
+    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
+}
+
+// Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
+inline void Rasterizer::flushSpan(int32_t x) {
     const int32_t x0 = lastX_;
     lastX_ = x;
     if (x <= x0) return;
     if (factor_ == 1) {
         paintSpan(x0, x);
     } else if (solidCells_) {
-        recordCellSpan(x0, x);
+        keepCellSpan(x0, x);
     } else {
         recordSpan(x0, x);
     }

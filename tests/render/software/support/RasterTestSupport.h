@@ -102,8 +102,10 @@ struct SceneTarget {
     RasterHost* host = nullptr;
 };
 
-// Paints the shapes, bottom first, with our rasteriser and returns the pixels.
-inline std::vector<uint32_t> rasterPaint(const std::vector<FilledPath>& shapes, const SceneTarget& t) {
+// Paints `count` solid shapes, bottom first, with our rasteriser and returns the pixels: shape i
+// in the straight ARGB colour `colorOf(i)`, with the edges that `build(i, fill, edges)` adds.
+template <typename ColorOf, typename Build>
+std::vector<uint32_t> rasterPaintShapes(size_t count, const SceneTarget& t, ColorOf&& colorOf, Build&& build) {
     auto surface = MemoryBitmapSurface::create(t.width, t.height, t.format);
     Rasterizer rasterizer(t.host);
     rasterizer.setTarget(surface.get(), nullptr, t.factor);
@@ -115,20 +117,27 @@ inline std::vector<uint32_t> rasterPaint(const std::vector<FilledPath>& shapes, 
     }
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edgeLists;
-    for (const FilledPath& shape : shapes) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t color = colorOf(i);
         auto fill = std::make_unique<RColor>();
-        fill->setSolid(nullptr, static_cast<uint8_t>(shape.color >> 16), static_cast<uint8_t>(shape.color >> 8),
-                       static_cast<uint8_t>(shape.color), static_cast<uint8_t>(shape.color >> 24));
+        fill->setSolid(nullptr, static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8), static_cast<uint8_t>(color),
+                       static_cast<uint8_t>(color >> 24));
         fill->order = 1;
         fill->prepare(&rasterizer);
         auto edges = std::make_unique<REdgeList>();
-        addPathEdges(shape.path, t.factor, fill.get(), *edges);
+        build(i, fill.get(), *edges);
         rasterizer.addShapeEdges(edges->head(), fill.get());
         fills.push_back(std::move(fill));
         edgeLists.push_back(std::move(edges));
     }
     rasterizer.paintAll();
     return surfaceArgb(*surface);
+}
+
+inline std::vector<uint32_t> rasterPaint(const std::vector<FilledPath>& shapes, const SceneTarget& t) {
+    return rasterPaintShapes(
+        shapes.size(), t, [&](size_t i) { return shapes[i].color; },
+        [&](size_t i, RColor* fill, REdgeList& edges) { addPathEdges(shapes[i].path, t.factor, fill, edges); });
 }
 
 // The differences between two images of one scene.

@@ -1,0 +1,88 @@
+#pragma once
+// The raster benchmark's scenes at 1024 x 768, shared with the image-hash program that checks a
+// change of the rasteriser paints them as before: polygons and stars, 1,000 random curved shapes,
+// 50 stroked polylines.
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "display/paths/EdgeSink.h"
+#include "display/paths/StrokeBuilder.h"
+#include "tests/render/software/support/RasterTestSupport.h"
+
+namespace lumio::test {
+
+constexpr int32_t kSceneWidth = 1024, kSceneHeight = 768;
+
+inline std::vector<FilledPath> polygonScene() {
+    std::vector<FilledPath> shapes;
+    for (int i = 0; i < 12; ++i) {
+        const double x = 60 + 80 * i, y = 100 + 40 * (i % 5);
+        shapes.push_back({polygonPath({{x, y}, {x + 300, y + 80}, {x + 120, y + 420}, {x - 40, y + 260}}), 0xff2000c0u + 0x100000u * i});
+        shapes.push_back({starPath(x + 100, y + 300, 180, 7, i % 2 == 0), 0xc0c00020u + 0x0a0000u * i});
+    }
+    return shapes;
+}
+
+inline std::vector<FilledPath> curvedShapes() {
+    std::mt19937 random(42);
+    std::uniform_real_distribution<double> x(0, kSceneWidth), y(0, kSceneHeight), r(4, 60);
+    std::vector<FilledPath> shapes;
+    for (int i = 0; i < 1000; ++i) {
+        ScenePath path;
+        const double cx = x(random), cy = y(random);
+        path.moveTo(cx + r(random), cy);
+        path.quadTo(cx + r(random), cy + r(random), cx, cy + r(random));
+        path.quadTo(cx - r(random), cy + r(random), cx - r(random), cy);
+        path.quadTo(cx - r(random), cy - r(random), cx, cy - r(random));
+        path.quadTo(cx + r(random), cy - r(random), cx + r(random), cy);
+        shapes.push_back({path, 0x80000000u | (static_cast<uint32_t>(random()) & 0xff00ff)});
+    }
+    return shapes;
+}
+
+// 50 random polylines of 12 points each, 3 pixels wide, with round caps and joints.
+struct Polyline {
+    std::vector<std::pair<double, double>> points;
+    uint32_t color;
+};
+inline std::vector<Polyline> polylines() {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, kSceneWidth), y(0, kSceneHeight), step(-80, 80);
+    std::vector<Polyline> lines;
+    for (int i = 0; i < 50; ++i) {
+        Polyline line{{{x(random), y(random)}}, 0xff000000u | (static_cast<uint32_t>(random()) & 0xffffff)};
+        for (int k = 1; k < 12; ++k) {
+            line.points.push_back({std::clamp(line.points.back().first + step(random), 0.0, double{kSceneWidth}),
+                                   std::clamp(line.points.back().second + step(random), 0.0, double{kSceneHeight})});
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+constexpr double kPolylineWidth = 3;
+
+// The stroke builder's outline edges into one shape's edge list, by the non-zero rule.
+struct StrokeEdgeSink : EdgeSink {
+    REdgeList& list;
+    explicit StrokeEdgeSink(REdgeList& target) : list(target) {}
+    void addEdge(const QuadCurve& curve, const EdgeStyle& style) override {
+        list.addCurve(curve, style.fill0, style.fill1, EdgeRule::NonZero);
+    }
+};
+
+// The outline of a stroked polyline in subpixels of the factor, as edges of `fill`.
+inline void addPolylineEdges(const Polyline& line, int32_t factor, RColor* fill, REdgeList& edges) {
+    const auto device = [factor](const std::pair<double, double>& p) {
+        return SPOINT{static_cast<int32_t>(p.first * factor), static_cast<int32_t>(p.second * factor)};
+    };
+    StrokeEdgeSink sink(edges);
+    StrokeBuilder stroke(sink, {.factor = factor}, line_flags::kJointRound, 10 * 256);
+    stroke.setFill(fill);
+    stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
+    for (size_t k = 1; k < line.points.size(); ++k) stroke.addCurve(curveFromLine(device(line.points[k - 1]), device(line.points[k])));
+    stroke.endStroke();
+}
+
+}  // namespace lumio::test
