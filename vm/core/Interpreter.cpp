@@ -173,17 +173,30 @@ struct NestedCall {
     bool keepsResult = true;
 };
 
-// The nested calls of one run, innermost last, in one block of the collector's scratch stack (whose
-// words are roots). Room is taken at the first nested call; a call that does not fit runs through its
-// invoker, so the native stack still bounds the depth of script calls. Popped frame words are
-// cleared, so that the block's dead words keep no value alive. Unwinding pops every frame, unlinking
-// each call frame that is still the innermost (a try frame that catches puts back the rest).
+// The nested calls of one interpreter entry, innermost last, in a block of the collector's scratch
+// stack (whose words are roots). The outermost entry of a core on a thread takes the block at its
+// first nested call; the entries that native code starts inside it (a call that went through its
+// invoker, a callback) continue in the same block above its frames, so the block is cleared only once.
+// A call that does not fit goes through its invoker, so the native stack still bounds the depth of
+// script calls. Above the frames the block holds no value (a popped frame's words and scratch name are
+// cleared; what is left of its header names the method and its block, which its pool keeps anyway), so
+// its dead words keep no script value alive. Unwinding pops every frame, unlinking each call frame that is still the innermost
+// (a try frame that catches puts back the rest).
 class NestedCallStack {
 public:
-    static constexpr std::size_t kBytes = 4096;
+    static constexpr std::size_t kBytes = 16384;
 
-    explicit NestedCallStack(VmCore& core) : core_(core) {}
-    ~NestedCallStack() { popAll(); }
+    explicit NestedCallStack(VmCore& core) : core_(core), enclosing_(innermostStack) {
+        if (enclosing_ != nullptr && &enclosing_->core_ == &core) {
+            top_ = enclosing_->top_;
+            limit_ = enclosing_->limit_;
+        }
+        innermostStack = this;
+    }
+    ~NestedCallStack() {
+        popAll();
+        innermostStack = enclosing_;
+    }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
 
@@ -193,25 +206,26 @@ public:
         while (innermost_ != nullptr) pop();
     }
     // What a caught exception does before its try frame puts the scratch stack back: every nested call
-    // left and the block given back (the handler's loop takes a new one when it needs it).
+    // left, and a block of this entry's own given back (the handler's loop takes a new one if it needs
+    // one).
     void leaveAll() {
         popAll();
-        if (base_ == nullptr) return;
+        if (guard_.gc == nullptr) return;
         core_.gc()->scratchStack().release(guard_.savedTop);
         guard_.gc = nullptr;
-        base_ = nullptr;
         top_ = nullptr;
+        limit_ = nullptr;
     }
 
     // The activation of a call of env from caller, its frame linked; null when the block is full.
     [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature) {
         const std::size_t bytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
-        if (base_ == nullptr) {
-            base_ = static_cast<char*>(core_.gc()->stackAllocPush(kBytes, guard_));
-            std::memset(base_, 0, kBytes);
-            top_ = base_;
+        if (top_ == nullptr) {
+            top_ = static_cast<char*>(core_.gc()->stackAllocPush(kBytes, guard_));
+            std::memset(top_, 0, kBytes);
+            limit_ = top_ + kBytes;
         }
-        if (bytes > static_cast<std::size_t>(base_ + kBytes - top_)) return nullptr;
+        if (bytes > static_cast<std::size_t>(limit_ - top_)) return nullptr;
         auto* words = reinterpret_cast<Atom*>(top_ + kHeaderBytes);
         auto* call = env == caller->env ? new (top_) NestedCall(innermost_, caller, words)
                                         : new (top_) NestedCall(innermost_, caller, env, signature, words);
@@ -228,19 +242,26 @@ public:
         if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
         innermost_ = call->outer;
         for (Atom* word = activation.registers; word < reinterpret_cast<Atom*>(top_); ++word) *word = 0;
+        activation.name = Multiname();
         call->~NestedCall();
         top_ = reinterpret_cast<char*>(call);
     }
 
 private:
     static constexpr std::size_t kHeaderBytes = (sizeof(NestedCall) + 7) & ~std::size_t{7};
+    // The innermost entry's stack on this thread.
+    static thread_local NestedCallStack* innermostStack;
 
     VmCore& core_;
+    NestedCallStack* enclosing_;
+    // Set when this entry took the block itself.
     pelgc::ScratchGuard guard_;
-    char* base_ = nullptr;
     char* top_ = nullptr;
+    char* limit_ = nullptr;
     NestedCall* innermost_ = nullptr;
 };
+
+thread_local NestedCallStack* NestedCallStack::innermostStack = nullptr;
 
 // Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
 // method without handlers, from the same core, while no trace or observer watches, with an argument
