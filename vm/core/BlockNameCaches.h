@@ -132,8 +132,8 @@ public:
     // The same, except that a method is not called: its environment is answered in method for the
     // caller to invoke (or to run inside its own loop); anything else bound to the name is called and
     // method set to null.
-    [[nodiscard]] Atom callPropertyUnlessMethod(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
-                                                Multiname& scratch, MethodEnv*& method) const {
+    [[nodiscard]] Atom callPropertyUnlessMethod(InterpreterToplevel* toplevel, uint32_t index, int32_t argc,
+                                                Atom* args, Multiname& scratch, MethodEnv*& method) const {
         const Atom receiver = args[0];
         DispatchTable* vtable = vtableOf(toplevel, receiver);
         const Binding binding = bindingOf(toplevel, index, vtable, scratch).binding;

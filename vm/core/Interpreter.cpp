@@ -155,9 +155,10 @@ struct Activation {
 // (right after it) the callee's frame words.
 struct NestedCall {
     NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : activation(env, env->method(), env->method()->pool(), *env->method()->pool()->core(), env->interpreterToplevel(),
-                     signature, env->method()->pool()->blockBytes() + env->method()->codePos(),
-                     env->method()->codeLength(), env->scope() != nullptr ? env->scope()->size() : 0, words),
+        : activation(env, env->method(), env->method()->pool(), *env->method()->pool()->core(),
+                     env->interpreterToplevel(), signature,
+                     env->method()->pool()->blockBytes() + env->method()->codePos(), env->method()->codeLength(),
+                     env->scope() != nullptr ? env->scope()->size() : 0, words),
           outer(outer), caller(caller) {}
     // A call of the caller's own environment.
     NestedCall(NestedCall* outer, Activation* caller, Atom* words)
@@ -180,8 +181,8 @@ struct NestedCall {
 // A call that does not fit goes through its invoker, so the native stack still bounds the depth of
 // script calls. Above the frames the block holds no value (a popped frame's words and scratch name are
 // cleared; what is left of its header names the method and its block, which its pool keeps anyway), so
-// its dead words keep no script value alive. Unwinding pops every frame, unlinking each call frame that is still the innermost
-// (a try frame that catches puts back the rest).
+// its dead words keep no script value alive. Unwinding pops every frame, unlinking each call frame that
+// is still the innermost (a try frame that catches puts back the rest).
 class NestedCallStack {
 public:
     static constexpr std::size_t kBytes = 16384;
@@ -227,8 +228,9 @@ public:
         }
         if (bytes > static_cast<std::size_t>(limit_ - top_)) return nullptr;
         auto* words = reinterpret_cast<Atom*>(top_ + kHeaderBytes);
-        auto* call = env == caller->env ? new (top_) NestedCall(innermost_, caller, words)
-                                        : new (top_) NestedCall(innermost_, caller, env, signature, words);
+        const bool recursive = env == caller->env && signature == caller->signature;
+        auto* call = recursive ? new (top_) NestedCall(innermost_, caller, words)
+                               : new (top_) NestedCall(innermost_, caller, env, signature, words);
         top_ += bytes;
         innermost_ = call;
         call->activation.frame.enterMethod(core_, env);
@@ -444,7 +446,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     };
     auto exitWith = [&](Atom value) {
         Traits* returnType = a->signature->returnType();
-        if (returnType != nullptr && !isNumberOfType(value, returnType)) value = InterpreterOps::coerce(a->env, value, returnType);
+        if (returnType != nullptr && !isNumberOfType(value, returnType)) {
+            value = InterpreterOps::coerce(a->env, value, returnType);
+        }
         if (a->verbose) {
             core.console().write("exit ");
             a->method->writeTo(core.console()).write("\n");
@@ -464,7 +468,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     // remembered global definitions).
     auto findName = [&](uint32_t index, bool strict) {
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
-        return a->caches.findProperty(a->env, index, strict, a->scriptLevel, a->scopeBase, a->scopeDepth, withBase, a->name);
+        return a->caches.findProperty(a->env, index, strict, a->scriptLevel, a->scopeBase, a->scopeDepth, withBase,
+                                      a->name);
     };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
@@ -977,7 +982,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         (void)nameOf(index);
         Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
-        const Atom object = a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name, true, withBase);
+        const Atom object =
+            a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name, true, withBase);
         *++sp = a->toplevel->getproperty(object, &a->name, a->toplevel->toVTable(object));
         NEXT_INSTRUCTION();
     }
