@@ -243,9 +243,12 @@ public:
         Activation& activation = call->activation;
         if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
         innermost_ = call->outer;
-        for (Atom* word = activation.registers; word < reinterpret_cast<Atom*>(top_); ++word) *word = 0;
-        activation.name = Multiname();
+        Atom* const words = activation.registers;
+        void* const name = &activation.name;
+        // The record (when an observer saw the call) unlinks here, before anything is cleared.
         call->~NestedCall();
+        for (Atom* word = words; word < reinterpret_cast<Atom*>(top_); ++word) *word = 0;
+        std::memset(name, 0, sizeof(Multiname));
         top_ = reinterpret_cast<char*>(call);
     }
 
@@ -266,13 +269,13 @@ private:
 thread_local NestedCallStack* NestedCallStack::innermostStack = nullptr;
 
 // Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
-// method without handlers, from the same core, while no trace or observer watches, with an argument
+// method without handlers, from the same core, while no trace is written, with an argument
 // count its signature takes and every declared argument already of its type (the invoker's checks and
 // coercions would change nothing). Any other call goes through the callee's invoker.
 ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc, const Atom* args) {
     MethodInfo* method = callee->method();
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
-    if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0 || core.executionObserver() != nullptr) return nullptr;
+    if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
     if (method->pool()->core() != &core) return nullptr;
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers != nullptr && handlers->count() != 0) return nullptr;
@@ -304,7 +307,13 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     call->resume = resume;
     call->result = args;
     call->keepsResult = keepsResult;
-    call->activation.fillRegisters(argc, args);
+    Activation& activation = call->activation;
+    activation.fillRegisters(argc, args);
+    // The profiler or debugger sees the call as it sees any other: the record, then the entry.
+    if (ExecutionObserver* observer = caller->core.executionObserver()) {
+        CallFrameRecord::enter(activation.record, callee, activation.registers, argc);
+        observer->onMethodEntry(callee);
+    }
     return call;
 }
 
