@@ -124,12 +124,24 @@ public:
     // The call of name index on args[0] with args[1 .. argc]; a method is invoked at once.
     [[nodiscard]] Atom callProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                     Multiname& scratch) const {
+        MethodEnv* method;
+        const Atom result = callPropertyUnlessMethod(toplevel, index, argc, args, scratch, method);
+        return method != nullptr ? method->invoke(argc, args) : result;
+    }
+
+    // The same, except that a method is not called: its environment is answered in method for the
+    // caller to invoke (or to run inside its own loop); anything else bound to the name is called and
+    // method set to null.
+    [[nodiscard]] Atom callPropertyUnlessMethod(InterpreterToplevel* toplevel, uint32_t index, int32_t argc,
+                                                Atom* args, Multiname& scratch, MethodEnv*& method) const {
         const Atom receiver = args[0];
         DispatchTable* vtable = vtableOf(toplevel, receiver);
         const Binding binding = bindingOf(toplevel, index, vtable, scratch).binding;
         if (bindingKind(binding) == BindingKind::kMethod) {
-            return vtable->methodEnv(bindingIndex(binding))->invoke(argc, args);
+            method = vtable->methodEnv(bindingIndex(binding));
+            return kUndefinedAtom;
         }
+        method = nullptr;
         return toplevel->callpropertyWithBinding(receiver, nameOf(index, scratch), argc, args, vtable, binding);
     }
 

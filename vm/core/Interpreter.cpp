@@ -3,6 +3,7 @@
 #include <alloca.h>
 
 #include <cstring>
+#include <new>
 
 #include "platform/gc/GC.h"
 #include "vm/core/AtomFastPaths.h"
@@ -82,6 +83,14 @@ struct Activation {
           outerGlobalScope(outerCount > 0 ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
           scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
+    // Another activation of the same method environment (a recursive call): what does not depend on
+    // the frame copied from it.
+    Activation(const Activation& same, Atom* words)
+        : env(same.env), method(same.method), pool(same.pool), core(same.core), toplevel(same.toplevel),
+          signature(same.signature), codeStart(same.codeStart), codeLength(same.codeLength), caches(same.caches),
+          scriptLevel(same.scriptLevel), hasOuterScopes(same.hasOuterScopes), outerGlobalScope(same.outerGlobalScope),
+          registers(words), scopeBase(words + (same.scopeBase - same.registers)),
+          stackBase(words + (same.stackBase - same.registers)) {}
 
     MethodEnv* env;
     MethodInfo* method;
@@ -118,6 +127,22 @@ struct Activation {
     CallFrameRecord record;
     Multiname name;
 
+    // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
+    // arguments object; empty scopes.
+    [[gnu::always_inline]] void fillRegisters(int32_t argc, Atom* argv) {
+        const int32_t paramCount = signature->paramCount();
+        const int32_t copied = argc < paramCount ? argc : paramCount;
+        for (int32_t i = 0; i <= copied; ++i) registers[i] = argv[i];
+        for (int32_t k = copied + 1; k <= paramCount; ++k) registers[k] = signature->defaultValue(k);
+        for (int32_t i = paramCount + 1; i < signature->localCount(); ++i) registers[i] = kUndefinedAtom;
+        if (method->hasFlag(MethodInfo::kNeedRest)) {
+            registers[paramCount + 1] = objectAtom(env->makeRestArray(argv, argc));
+        } else if (method->hasFlag(MethodInfo::kNeedArguments)) {
+            registers[paramCount + 1] = objectAtom(env->makeArgumentsObject(argv, argc));
+        }
+        resetScopes();
+    }
+
     void resetScopes() {
         for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
         scopeDepth = 0;
@@ -126,8 +151,174 @@ struct Activation {
     }
 };
 
+// A call run inside the caller's dispatch loop: the callee's activation, where the caller resumes, and
+// (right after it) the callee's frame words.
+struct NestedCall {
+    NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
+        : activation(env, env->method(), env->method()->pool(), *env->method()->pool()->core(),
+                     env->interpreterToplevel(), signature,
+                     env->method()->pool()->blockBytes() + env->method()->codePos(), env->method()->codeLength(),
+                     env->scope() != nullptr ? env->scope()->size() : 0, words),
+          outer(outer), caller(caller) {}
+    // A call of the caller's own environment.
+    NestedCall(NestedCall* outer, Activation* caller, Atom* words)
+        : activation(*caller, words), outer(outer), caller(caller) {}
+
+    Activation activation;
+    // The nested call the caller is (null: the run's own activation).
+    NestedCall* outer;
+    Activation* caller;
+    // The caller's next instruction, the stack slot that takes the result, and whether it is kept.
+    const uint8_t* resume = nullptr;
+    Atom* result = nullptr;
+    bool keepsResult = true;
+};
+
+// The nested calls of one interpreter entry, innermost last, in a block of the collector's scratch
+// stack (whose words are roots). The outermost entry of a core on a thread takes the block at its
+// first nested call; the entries that native code starts inside it (a call that went through its
+// invoker, a callback) continue in the same block above its frames, so the block is cleared only once.
+// A call that does not fit goes through its invoker, so the native stack still bounds the depth of
+// script calls. Above the frames the block holds no value (a popped frame's words and scratch name are
+// cleared; what is left of its header names the method and its block, which its pool keeps anyway), so
+// its dead words keep no script value alive. Unwinding pops every frame, unlinking each call frame that
+// is still the innermost (a try frame that catches puts back the rest).
+class NestedCallStack {
+public:
+    static constexpr std::size_t kBytes = 16384;
+
+    explicit NestedCallStack(VmCore& core) : core_(core), enclosing_(innermostStack) {
+        if (enclosing_ != nullptr && &enclosing_->core_ == &core) {
+            top_ = enclosing_->top_;
+            limit_ = enclosing_->limit_;
+        }
+        innermostStack = this;
+    }
+    ~NestedCallStack() {
+        popAll();
+        innermostStack = enclosing_;
+    }
+    NestedCallStack(const NestedCallStack&) = delete;
+    NestedCallStack& operator=(const NestedCallStack&) = delete;
+
+    [[nodiscard]] NestedCall* innermost() const { return innermost_; }
+    // What an exception leaving the loop does: every nested call is left, innermost first.
+    void popAll() {
+        while (innermost_ != nullptr) pop();
+    }
+    // What a caught exception does before its try frame puts the scratch stack back: every nested call
+    // left, and a block of this entry's own given back (the handler's loop takes a new one if it needs
+    // one).
+    void leaveAll() {
+        popAll();
+        if (guard_.gc == nullptr) return;
+        core_.gc()->scratchStack().release(guard_.savedTop);
+        guard_.gc = nullptr;
+        top_ = nullptr;
+        limit_ = nullptr;
+    }
+
+    // The activation of a call of env from caller, its frame linked; null when the block is full.
+    [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature) {
+        const std::size_t bytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+        if (top_ == nullptr) {
+            top_ = static_cast<char*>(core_.gc()->stackAllocPush(kBytes, guard_));
+            std::memset(top_, 0, kBytes);
+            limit_ = top_ + kBytes;
+        }
+        if (bytes > static_cast<std::size_t>(limit_ - top_)) return nullptr;
+        auto* words = reinterpret_cast<Atom*>(top_ + kHeaderBytes);
+        const bool recursive = env == caller->env && signature == caller->signature;
+        auto* call = recursive ? new (top_) NestedCall(innermost_, caller, words)
+                               : new (top_) NestedCall(innermost_, caller, env, signature, words);
+        top_ += bytes;
+        innermost_ = call;
+        call->activation.frame.enterMethod(core_, env);
+        return call;
+    }
+
+    // Unlinks the innermost call's frame and clears its memory.
+    [[gnu::noinline]] void pop() {
+        NestedCall* call = innermost_;
+        Activation& activation = call->activation;
+        if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
+        innermost_ = call->outer;
+        Atom* const words = activation.registers;
+        void* const name = &activation.name;
+        // The record (when an observer saw the call) unlinks here, before anything is cleared.
+        call->~NestedCall();
+        for (Atom* word = words; word < reinterpret_cast<Atom*>(top_); ++word) *word = 0;
+        std::memset(name, 0, sizeof(Multiname));
+        top_ = reinterpret_cast<char*>(call);
+    }
+
+private:
+    static constexpr std::size_t kHeaderBytes = (sizeof(NestedCall) + 7) & ~std::size_t{7};
+    // The innermost entry's stack on this thread.
+    static thread_local NestedCallStack* innermostStack;
+
+    VmCore& core_;
+    NestedCallStack* enclosing_;
+    // Set when this entry took the block itself.
+    pelgc::ScratchGuard guard_;
+    char* top_ = nullptr;
+    char* limit_ = nullptr;
+    NestedCall* innermost_ = nullptr;
+};
+
+thread_local NestedCallStack* NestedCallStack::innermostStack = nullptr;
+
+// Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
+// method without handlers, from the same core, while no trace is written, with an argument
+// count its signature takes and every declared argument already of its type (the invoker's checks and
+// coercions would change nothing). Any other call goes through the callee's invoker.
+ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32_t argc, const Atom* args) {
+    MethodInfo* method = callee->method();
+    if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
+    if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
+    if (method->pool()->core() != &core) return nullptr;
+    auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
+    if (handlers != nullptr && handlers->count() != 0) return nullptr;
+    ResolvedSignature* signature = callee->resolvedSignature();
+    if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
+        return nullptr;
+    }
+    if (!method->hasFlag(MethodInfo::kAllParamsUntyped)) {
+        const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
+        for (int32_t i = 1; i <= count; ++i) {
+            Traits* type = signature->paramType(i);
+            if (type != nullptr && !isNumberOfType(args[i], type)) return nullptr;
+        }
+    }
+    return signature;
+}
+
+// The nested call of callee from caller with args[1 .. argc], its registers filled, resuming the caller
+// at resume; null when the call goes through its invoker. Kept out of the loop: inlined, its stack
+// check made the loop keep a frame pointer and spill the activation.
+[[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
+                                              int32_t argc, Atom* args, const uint8_t* resume, bool keepsResult) {
+    ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc, args);
+    if (signature == nullptr) return nullptr;
+    // Pending interrupts (the native stack does not grow here).
+    caller->core.stackCheck(callee->interpreterToplevel());
+    NestedCall* call = nested.push(caller, callee, signature);
+    if (call == nullptr) return nullptr;
+    call->resume = resume;
+    call->result = args;
+    call->keepsResult = keepsResult;
+    Activation& activation = call->activation;
+    activation.fillRegisters(argc, args);
+    // The profiler or debugger sees the call as it sees any other: the record, then the entry.
+    if (ExecutionObserver* observer = caller->core.executionObserver()) {
+        CallFrameRecord::enter(activation.record, callee, activation.registers, argc);
+        observer->onMethodEntry(callee);
+    }
+    return call;
+}
+
 // Runs from code offset start with the given stack top until the method returns.
-Atom run(Activation& a, uint32_t start, Atom* sp);
+Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp);
 
 }  // namespace
 
@@ -152,7 +343,6 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     core.stackCheck(toplevel);
 
     // 3. The frame words, on the native stack when small.
-    const int32_t localCount = signature->localCount();
     const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
@@ -164,20 +354,11 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
                  words);
     a.verbose = verbose;
     CallFrameGuard frameGuard(core, a.frame, env);
+    // The calls the loop runs inside itself; left before this frame is.
+    NestedCallStack nested(core);
 
-    // 4. Registers: receiver and arguments, defaults of missing optional ones, undefined, then the rest
-    //    array or arguments object.
-    const int32_t paramCount = signature->paramCount();
-    const int32_t copied = argc < paramCount ? argc : paramCount;
-    for (int32_t i = 0; i <= copied; ++i) a.registers[i] = argv[i];
-    for (int32_t k = copied + 1; k <= paramCount; ++k) a.registers[k] = signature->defaultValue(k);
-    for (int32_t i = paramCount + 1; i < localCount; ++i) a.registers[i] = kUndefinedAtom;
-    if (method->hasFlag(MethodInfo::kNeedRest)) {
-        a.registers[paramCount + 1] = objectAtom(env->makeRestArray(argv, argc));
-    } else if (method->hasFlag(MethodInfo::kNeedArguments)) {
-        a.registers[paramCount + 1] = objectAtom(env->makeArgumentsObject(argv, argc));
-    }
-    a.resetScopes();
+    // 4. Registers and scopes.
+    a.fillRegisters(argc, argv);
     // The profiler or debugger sees the call: the record on the call stack, then the entry itself.
     if (ExecutionObserver* observer = core.executionObserver()) {
         CallFrameRecord::enter(a.record, env, a.registers, argc);
@@ -187,7 +368,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
-    if (handlers == nullptr || handlers->count() == 0) return run(a, 0, a.stackBase - 1);
+    if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
     TryFrame tryFrame;
     tryFrame.beginTry(core);
     uint32_t start = 0;
@@ -195,11 +376,12 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     for (;;) {
         ScriptException* exception = nullptr;
         try {
-            Atom result = run(a, start, sp);
+            Atom result = run(a, nested, start, sp);
             tryFrame.endTry();
             return result;
         } catch (const ScriptExceptionUnwind&) {
             exception = core.scriptThrower().takeException();
+            nested.leaveAll();
             tryFrame.beginCatch();
         }
         const ExceptionHandlerTable::Handler* handler = core.findHandlerOrRethrow(method, static_cast<int32_t>(a.pc()),
@@ -220,34 +402,43 @@ namespace {
 // Ends an instruction: the next one's code, through the dispatch table.
 #define NEXT_INSTRUCTION()                                    \
     do {                                                      \
-        a.instruction = p;                                    \
+        a->instruction = p;                                   \
         opcode = static_cast<Opcode>(*p++);                   \
         goto* instructions[static_cast<uint8_t>(opcode)];     \
     } while (false)
 
 // Fetches, from the operands at p, a pool name completed from the stack.
 #define READ_NAME()                                         \
-    a.caches.names()->at(readU30(p)).copyTo(a.name);        \
-    sp = InterpreterOps::completeName(a.env, a.name, sp)
+    a->caches.names()->at(readU30(p)).copyTo(a->name);      \
+    sp = InterpreterOps::completeName(a->env, a->name, sp)
 
-Atom run(Activation& a, uint32_t start, Atom* sp) {
-    VmCore& core = a.core;
-    MethodEnv* env = a.env;
-    InterpreterToplevel* toplevel = a.toplevel;
-    PoolObject* pool = a.pool;
-    Atom* const registers = a.registers;
-    const uint8_t* const code = a.codeStart;
-    const uint8_t* p = code + start;
+Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
+    Activation* a = &entry;
+    VmCore& core = a->core;
+    // The running activation (a nested call switches to its own and back); its values are read through
+    // it, which keeps one register for all of them.
+    const uint8_t* p = a->codeStart + start;
+    // Calls between interpreted methods run inside this loop, their frames on the nested-call stack;
+    // a call that cannot (see signatureForNestedCall) goes through its invoker. The caller's
+    // instruction stays its current one, so a handler search there sees the call.
+    // Runs the call of callee with args[1 .. argc] here when it can: continues with its first instruction.
+#define ENTER_NESTED(callee, argc, args, keepsResult)                                              \
+    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args, p, keepsResult)) {       \
+        a = &call->activation;                                                                      \
+        p = a->codeStart;                                                                          \
+        sp = a->stackBase - 1;                                                                     \
+        NEXT_INSTRUCTION();                                                                        \
+    }
 
     // Without the trace, instructions that cannot change what a value is (a label at a loop's head,
     // a coerce_i of a result that already is an int) are stepped over rather than dispatched; the
     // trace shows every instruction, so it runs them all.
-    const bool skipNoOps = !a.verbose;
+    const bool skipNoOps = !a->verbose;
     // A backward branch polls for interrupts (content code only).
     auto backwardBranch = [&](const uint8_t* target) {
-        a.instruction = target;
-        if (!a.method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
-            core.checkInterruptForMethod(env);
+        a->instruction = target;
+        if (!a->method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
+            core.checkInterruptForMethod(a->env);
         }
     };
     auto branchIf = [&](bool taken, int32_t offset) {
@@ -263,28 +454,31 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
     auto exitWith = [&](Atom value) {
-        Traits* returnType = a.signature->returnType();
-        if (returnType != nullptr && !isNumberOfType(value, returnType)) value = InterpreterOps::coerce(env, value, returnType);
-        if (a.verbose) {
+        Traits* returnType = a->signature->returnType();
+        if (returnType != nullptr && !isNumberOfType(value, returnType)) {
+            value = InterpreterOps::coerce(a->env, value, returnType);
+        }
+        if (a->verbose) {
             core.console().write("exit ");
-            a.method->writeTo(core.console()).write("\n");
+            a->method->writeTo(core.console()).write("\n");
         }
         return value;
     };
 
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
-    // apply to it. Its fields are copied into a.name (nameOf) only where a lookup needs them.
-    auto isCachedName = [&](uint32_t index) { return a.caches.isCachedName(index); };
-    auto nameOf = [&](uint32_t index) { return a.caches.nameOf(index, a.name); };
+    // apply to it. Its fields are copied into a->name (nameOf) only where a lookup needs them.
+    auto isCachedName = [&](uint32_t index) { return a->caches.isCachedName(index); };
+    auto nameOf = [&](uint32_t index) { return a->caches.nameOf(index, a->name); };
     // The value of the complete pool name index on object; a slot is read at once.
     auto getNamedProperty = [&](uint32_t index, Atom object) {
-        return a.caches.getProperty(toplevel, index, object, a.name);
+        return a->caches.getProperty(a->toplevel, index, object, a->name);
     };
     // The scope search for the complete pool name index (script-level code: through the block's
     // remembered global definitions).
     auto findName = [&](uint32_t index, bool strict) {
-        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-        return a.caches.findProperty(env, index, strict, a.scriptLevel, a.scopeBase, a.scopeDepth, withBase, a.name);
+        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
+        return a->caches.findProperty(a->env, index, strict, a->scriptLevel, a->scopeBase, a->scopeDepth, withBase,
+                                      a->name);
     };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
@@ -292,7 +486,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
         (void)nameOf(nameIndex);
         Atom* first = sp - argc + 1;
-        Atom* receiver = InterpreterOps::completeName(env, a.name, first - 1);
+        Atom* receiver = InterpreterOps::completeName(a->env, a->name, first - 1);
         if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
         return receiver;
     };
@@ -321,15 +515,15 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     static void* const kTracedInstructions[256] = {
 #include "vm/format/Opcodes.def"
     };
-    void* const* const instructions = a.verbose ? kTracedInstructions : kInstructions;
+    void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
 
     Opcode opcode;
     // Each instruction ends by dispatching the next one.
     NEXT_INSTRUCTION();
 
     op_traced:
-    InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(), a.scopeBase,
-                                       a.scopeDepth, a.stackBase, sp, code, a.codeLength, a.pc());
+    InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
+                                       a->scopeDepth, a->stackBase, sp, a->codeStart, a->codeLength, a->pc());
     goto* kInstructions[static_cast<uint8_t>(opcode)];
     INSTRUCTION(Bkpt):
     INSTRUCTION(Nop):
@@ -341,25 +535,25 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         core.throwAtom(*sp);
     INSTRUCTION(GetSuper): {
         READ_NAME();
-        InterpreterOps::nullCheck(env, *sp);
-        *sp = env->getsuper(*sp, &a.name);
+        InterpreterOps::nullCheck(a->env, *sp);
+        *sp = a->env->getsuper(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetSuper): {
         const Atom value = *sp--;
         READ_NAME();
-        InterpreterOps::nullCheck(env, *sp);
-        env->setsuper(*sp--, &a.name, value);
+        InterpreterOps::nullCheck(a->env, *sp);
+        a->env->setsuper(*sp--, &a->name, value);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Dxns):
-        core.callStack().setDefaultXmlNamespace(a.frame, pool->getString(readU30(p)));
+        core.callStack().setDefaultXmlNamespace(a->frame, a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(DxnsLate):
-        core.callStack().setDefaultXmlNamespaceLate(a.frame, *sp--);
+        core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
     INSTRUCTION(Kill):
-        registers[readU30(p)] = kUndefinedAtom;
+        a->registers[readU30(p)] = kUndefinedAtom;
         NEXT_INSTRUCTION();
 
     // ---- Branches ----
@@ -460,47 +654,47 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(PushWith):
     INSTRUCTION(PushScope): {
         const Atom value = *sp--;
-        InterpreterOps::nullCheck(env, value);
-        if (a.scopeDepth == 0 && isNullOrUndefinedAtom(a.globalScope)) a.globalScope = value;
-        if (opcode == Opcode::PushWith && a.withBase < 0) a.withBase = a.scopeDepth;
-        a.scopeBase[a.scopeDepth++] = value;
+        InterpreterOps::nullCheck(a->env, value);
+        if (a->scopeDepth == 0 && isNullOrUndefinedAtom(a->globalScope)) a->globalScope = value;
+        if (opcode == Opcode::PushWith && a->withBase < 0) a->withBase = a->scopeDepth;
+        a->scopeBase[a->scopeDepth++] = value;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PopScope):
-        a.scopeBase[--a.scopeDepth] = kNullObjectAtom;
-        if (a.withBase >= a.scopeDepth) a.withBase = -1;
-        if (a.scopeDepth == 0 && !a.hasOuterScopes) {
-            a.globalScope = kNullObjectAtom;
+        a->scopeBase[--a->scopeDepth] = kNullObjectAtom;
+        if (a->withBase >= a->scopeDepth) a->withBase = -1;
+        if (a->scopeDepth == 0 && !a->hasOuterScopes) {
+            a->globalScope = kNullObjectAtom;
         }
         NEXT_INSTRUCTION();
     INSTRUCTION(GetGlobalScope):
-        *++sp = a.globalScope;
+        *++sp = a->globalScope;
         NEXT_INSTRUCTION();
     INSTRUCTION(GetScopeObject):
-        *++sp = a.scopeBase[*p++];
+        *++sp = a->scopeBase[*p++];
         NEXT_INSTRUCTION();
     INSTRUCTION(GetOuterScope):
-        *++sp = env->scope()->scope(static_cast<int32_t>(readU30(p)));
+        *++sp = a->env->scope()->scope(static_cast<int32_t>(readU30(p)));
         NEXT_INSTRUCTION();
 
     // ---- for-in ----
     INSTRUCTION(NextName):
     INSTRUCTION(NextValue): {
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
-        *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
+        *sp = opcode == Opcode::NextName ? a->env->nextname(*sp, index) : a->env->nextvalue(*sp, index);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext): {
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
-        *sp = VmCore::intToAtom(env->hasnext(*sp, index));
+        *sp = VmCore::intToAtom(a->env->hasnext(*sp, index));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext2): {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
-        auto index = static_cast<int32_t>(uint32OfAtom(core, registers[indexRegister]));
-        const bool more = env->hasnext2(&registers[objectRegister], &index);
-        registers[indexRegister] = VmCore::intToAtom(index);
+        auto index = static_cast<int32_t>(uint32OfAtom(core, a->registers[indexRegister]));
+        const bool more = a->env->hasnext2(&a->registers[objectRegister], &index);
+        a->registers[indexRegister] = VmCore::intToAtom(index);
         *++sp = atomFromBool(more);
         NEXT_INSTRUCTION();
     }
@@ -541,69 +735,69 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(PushString):
-        *++sp = stringAtom(pool->getString(readU30(p)));
+        *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushInt):
-        *++sp = VmCore::intToAtom(pool->getInt(readU30(p)));
+        *++sp = VmCore::intToAtom(a->pool->getInt(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushUint):
-        *++sp = VmCore::uintToAtom(pool->getUint(readU30(p)));
+        *++sp = VmCore::uintToAtom(a->pool->getUint(readU30(p)));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushDouble):
-        *++sp = pool->getDouble(readU30(p));
+        *++sp = a->pool->getDouble(readU30(p));
         NEXT_INSTRUCTION();
     INSTRUCTION(PushNamespace):
-        *++sp = namespaceAtom(pool->getNamespace(readU30(p)));
+        *++sp = namespaceAtom(a->pool->getNamespace(readU30(p)));
         NEXT_INSTRUCTION();
 
     // ---- Global memory ----
     INSTRUCTION(Li8):
-        *sp = loadGlobalMemory(env, core, MemoryAccess::kI8, *sp);
+        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI8, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Li16):
-        *sp = loadGlobalMemory(env, core, MemoryAccess::kI16, *sp);
+        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI16, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Li32):
-        *sp = loadGlobalMemory(env, core, MemoryAccess::kI32, *sp);
+        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI32, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Lf32):
-        *sp = loadGlobalMemory(env, core, MemoryAccess::kF32, *sp);
+        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF32, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Lf64):
-        *sp = loadGlobalMemory(env, core, MemoryAccess::kF64, *sp);
+        *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF64, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Si8):
         sp -= 2;
-        storeGlobalMemory(env, core, MemoryAccess::kI8, sp[1], sp[2]);
+        storeGlobalMemory(a->env, core, MemoryAccess::kI8, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Si16):
         sp -= 2;
-        storeGlobalMemory(env, core, MemoryAccess::kI16, sp[1], sp[2]);
+        storeGlobalMemory(a->env, core, MemoryAccess::kI16, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Si32):
         sp -= 2;
-        storeGlobalMemory(env, core, MemoryAccess::kI32, sp[1], sp[2]);
+        storeGlobalMemory(a->env, core, MemoryAccess::kI32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sf32):
         sp -= 2;
-        storeGlobalMemory(env, core, MemoryAccess::kF32, sp[1], sp[2]);
+        storeGlobalMemory(a->env, core, MemoryAccess::kF32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sf64):
         sp -= 2;
-        storeGlobalMemory(env, core, MemoryAccess::kF64, sp[1], sp[2]);
+        storeGlobalMemory(a->env, core, MemoryAccess::kF64, sp[1], sp[2]);
         NEXT_INSTRUCTION();
 
     // ---- Functions, calls and construction ----
     INSTRUCTION(NewFunction): {
-        MethodInfo* function = pool->getMethod(readU30(p));
-        *++sp = objectAtom(env->newfunction(function, a.scopeBase));
+        MethodInfo* function = a->pool->getMethod(readU30(p));
+        *++sp = objectAtom(a->env->newfunction(function, a->scopeBase));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Call): {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom function = args[-1];
-        if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+        if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(a->env);
         sp = args - 1;
         *sp = atomObject(function)->call(argc, args);
         NEXT_INSTRUCTION();
@@ -612,18 +806,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom constructor = *args;
-        if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(env);
+        if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(a->env);
         sp = args;
         *sp = atomObject(constructor)->construct(argc, args);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(CallStatic): {
-        MethodEnv* callee = env->blockEnv()->methodEnv(readU30(p));
+        MethodEnv* callee = a->env->blockEnv()->methodEnv(readU30(p));
         // A method whose environment was never made cannot be called by index.
-        if (callee == nullptr) toplevel->throwVerifyError(ErrorId::CorruptBlock);
+        if (callee == nullptr) a->toplevel->throwVerifyError(ErrorId::CorruptBlock);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        InterpreterOps::nullCheck(env, *args);
+        InterpreterOps::nullCheck(a->env, *args);
+        ENTER_NESTED(callee, argc, args, true)
         sp = args;
         *sp = callee->invoke(argc, args);
         NEXT_INSTRUCTION();
@@ -633,8 +828,8 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = receiverAndArguments(nameIndex, argc);
-        InterpreterOps::nullCheck(env, args[0]);
-        const Atom result = env->callsuper(&a.name, argc, args);
+        InterpreterOps::nullCheck(a->env, args[0]);
+        const Atom result = a->env->callsuper(&a->name, argc, args);
         sp = args;
         if (opcode == Opcode::CallSuper) {
             *sp = result;
@@ -655,21 +850,28 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             // A complete name: the binding from the cache; a method is called at once, and the
             // constructor of a new is read through the binding.
             args = sp - argc;
-            result = opcode == Opcode::ConstructProp
-                         ? a.caches.constructProperty(toplevel, nameIndex, argc, args, a.name)
-                         : a.caches.callProperty(toplevel, nameIndex, argc, args, a.name);
+            if (opcode == Opcode::ConstructProp) {
+                result = a->caches.constructProperty(a->toplevel, nameIndex, argc, args, a->name);
+            } else {
+                MethodEnv* callee;
+                result = a->caches.callPropertyUnlessMethod(a->toplevel, nameIndex, argc, args, a->name, callee);
+                if (callee != nullptr) {
+                    ENTER_NESTED(callee, argc, args, opcode == Opcode::CallProperty)
+                    result = callee->invoke(argc, args);
+                }
+            }
         } else {
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];
             if (opcode == Opcode::ConstructProp) {
-                result = toplevel->constructprop(&a.name, argc, args, toplevel->toVTable(receiver));
+                result = a->toplevel->constructprop(&a->name, argc, args, a->toplevel->toVTable(receiver));
             } else if (opcode == Opcode::CallPropLex) {
-                const Atom function = toplevel->getproperty(receiver, &a.name, toplevel->toVTable(receiver));
-                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+                const Atom function = a->toplevel->getproperty(receiver, &a->name, a->toplevel->toVTable(receiver));
+                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(a->env);
                 args[0] = kNullObjectAtom;
                 result = atomObject(function)->call(argc, args);
             } else {
-                result = toplevel->callproperty(receiver, &a.name, argc, args, toplevel->toVTable(receiver));
+                result = a->toplevel->callproperty(receiver, &a->name, argc, args, a->toplevel->toVTable(receiver));
             }
         }
         sp = args;
@@ -681,14 +883,29 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(ReturnVoid):
-        return exitWith(kUndefinedAtom);
-    INSTRUCTION(ReturnValue):
-        return exitWith(*sp);
+    INSTRUCTION(ReturnValue): {
+        const Atom value = exitWith(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
+        NestedCall* call = nested.innermost();
+        if (call == nullptr) return value;
+        // Back into the caller, the result in its call's place.
+        Activation* caller = call->caller;
+        p = call->resume;
+        sp = call->result;
+        const bool keepsResult = call->keepsResult;
+        nested.pop();
+        a = caller;
+        if (keepsResult) {
+            *sp = value;
+        } else {
+            --sp;
+        }
+        NEXT_INSTRUCTION();
+    }
     INSTRUCTION(ConstructSuper): {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
-        InterpreterOps::nullCheck(env, *args);
-        MethodEnv* baseInit = env->scope()->vtable()->base()->init();
+        InterpreterOps::nullCheck(a->env, *args);
+        MethodEnv* baseInit = a->env->scope()->vtable()->base()->init();
         (void)baseInit->invoke(argc, args);
         sp = args - 1;
         NEXT_INSTRUCTION();
@@ -697,7 +914,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc + 1;
         const Atom factory = args[-1];
-        if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(env);
+        if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(a->env);
         sp = args - 1;
         *sp = atomObject(factory)->applyTypeArgs(argc, args);
         NEXT_INSTRUCTION();
@@ -705,7 +922,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(NewObject): {
         const auto pairs = static_cast<int32_t>(readU30(p));
         Atom* first = sp - 2 * pairs + 1;
-        Atom result = objectAtom(env->newobject(sp, pairs));
+        Atom result = objectAtom(a->env->newobject(sp, pairs));
         sp = first;
         *sp = result;
         NEXT_INSTRUCTION();
@@ -713,29 +930,29 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(NewArray): {
         const auto count = static_cast<int32_t>(readU30(p));
         Atom* first = sp - count + 1;
-        const Atom result = objectAtom(toplevel->newArray(first, count));
+        const Atom result = objectAtom(a->toplevel->newArray(first, count));
         sp = first;
         *sp = result;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewActivation):
-        *++sp = objectAtom(env->newActivationInitialized());
+        *++sp = objectAtom(a->env->newActivationInitialized());
         NEXT_INSTRUCTION();
     INSTRUCTION(NewClass): {
-        Traits* classTraits = pool->getClass(readU30(p));
+        Traits* classTraits = a->pool->getClass(readU30(p));
         const Atom base = *sp;
         ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
-        *sp = objectAtom(env->newclass(classTraits, baseClass, env->scope(), a.scopeBase));
+        *sp = objectAtom(a->env->newclass(classTraits, baseClass, a->env->scope(), a->scopeBase));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetDescendants): {
         READ_NAME();
-        *sp = env->getdescendants(*sp, &a.name);
+        *sp = a->env->getdescendants(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(NewCatch): {
-        auto* handlers = static_cast<ExceptionHandlerTable*>(a.method->exceptionTable());
-        *++sp = env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
+        auto* handlers = static_cast<ExceptionHandlerTable*>(a->method->exceptionTable());
+        *++sp = a->env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
         NEXT_INSTRUCTION();
     }
 
@@ -747,18 +964,18 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             *++sp = findName(index, opcode == Opcode::FindPropStrict);
             NEXT_INSTRUCTION();
         }
-        sp = InterpreterOps::completeName(env, *nameOf(index), sp);
-        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-        *++sp = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name,
+        sp = InterpreterOps::completeName(a->env, *nameOf(index), sp);
+        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
+        *++sp = a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name,
                                   opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(FindDef): {
         const uint32_t index = readU30(p);
-        BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
+        BlockEnvDefinitionCache* cache = a->env->blockEnv()->definitionCache();
         ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
         if (definition == nullptr) {
-            definition = env->finddef(nameOf(index));
+            definition = a->env->finddef(nameOf(index));
             if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
         }
         *++sp = objectAtom(definition);
@@ -773,15 +990,16 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);
-        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-        const Atom object = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, true, withBase);
-        *++sp = toplevel->getproperty(object, &a.name, toplevel->toVTable(object));
+        Atom* withBase = a->withBase >= 0 ? a->scopeBase + a->withBase : nullptr;
+        const Atom object =
+            a->env->findproperty(a->env->scope(), a->scopeBase, a->scopeDepth, &a->name, true, withBase);
+        *++sp = a->toplevel->getproperty(object, &a->name, a->toplevel->toVTable(object));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetProperty): {
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
-            if (Atom value; a.caches.readCachedSlot(index, *sp, value)) {
+            if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
                 *sp = value;
                 NEXT_INSTRUCTION();
             }
@@ -790,7 +1008,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         }
         (void)nameOf(index);
         // Fast paths for a run-time name alone: array indexes and object keys.
-        if (InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
+        if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 --sp;
@@ -803,8 +1021,8 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 NEXT_INSTRUCTION();
             }
         }
-        sp = InterpreterOps::completeName(env, a.name, sp);
-        *sp = toplevel->getproperty(*sp, &a.name, toplevel->toVTable(*sp));
+        sp = InterpreterOps::completeName(a->env, a->name, sp);
+        *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetProperty):
@@ -814,11 +1032,11 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name: a variable slot is written at once.
             const Atom object = *sp--;
-            a.caches.setProperty(toplevel, index, object, value, a.name);
+            a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);
-        if (opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
+        if (opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 atomObject(sp[-1])->setUintProperty(InterpreterOps::elementIndex(key), value);
@@ -831,18 +1049,18 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 NEXT_INSTRUCTION();
             }
         }
-        sp = InterpreterOps::completeName(env, a.name, sp);
+        sp = InterpreterOps::completeName(a->env, a->name, sp);
         const Atom object = *sp--;
         if (opcode == Opcode::SetProperty) {
-            toplevel->setproperty(object, &a.name, value, toplevel->toVTable(object));
+            a->toplevel->setproperty(object, &a->name, value, a->toplevel->toVTable(object));
         } else {
-            env->initproperty(object, &a.name, value, toplevel->toVTable(object));
+            a->env->initproperty(object, &a->name, value, a->toplevel->toVTable(object));
         }
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DeleteProperty): {
         (void)nameOf(readU30(p));
-        if (InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
+        if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
             const Atom key = sp[0];
             if (InterpreterOps::isElementIndex(key)) {
                 --sp;
@@ -854,27 +1072,27 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
                 NEXT_INSTRUCTION();
             }
-            if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(env, key);
+            if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(a->env, key);
         }
-        sp = InterpreterOps::completeName(env, a.name, sp);
-        *sp = env->deleteproperty(*sp, &a.name);
+        sp = InterpreterOps::completeName(a->env, a->name, sp);
+        *sp = a->env->deleteproperty(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
 
     // ---- Registers and slots ----
     INSTRUCTION(GetLocal):
-        *++sp = registers[readU30(p)];
+        *++sp = a->registers[readU30(p)];
         NEXT_INSTRUCTION();
     INSTRUCTION(SetLocal):
-        registers[readU30(p)] = *sp--;
+        a->registers[readU30(p)] = *sp--;
         NEXT_INSTRUCTION();
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
 #define LOCAL_INSTRUCTIONS(index)                     \
     INSTRUCTION(GetLocal##index):                     \
-        *++sp = registers[index];                     \
+        *++sp = a->registers[index];                     \
         NEXT_INSTRUCTION();                           \
     INSTRUCTION(SetLocal##index):                     \
-        registers[index] = *sp--;                     \
+        a->registers[index] = *sp--;                     \
         NEXT_INSTRUCTION();
     LOCAL_INSTRUCTIONS(0)
     LOCAL_INSTRUCTIONS(1)
@@ -883,7 +1101,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 #undef LOCAL_INSTRUCTIONS
     INSTRUCTION(GetSlot): {
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(env, *sp);
+        InterpreterOps::nullCheck(a->env, *sp);
         *sp = atomObject(*sp)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
@@ -891,20 +1109,20 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const uint32_t slot = readU30(p) - 1;
         const Atom value = *sp--;
         const Atom object = *sp--;
-        InterpreterOps::nullCheck(env, object);
+        InterpreterOps::nullCheck(a->env, object);
         atomObject(object)->setSlotAtom(slot, value);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetGlobalSlot): {
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(env, a.globalScope);
-        *++sp = atomObject(a.globalScope)->getSlotAtom(slot);
+        InterpreterOps::nullCheck(a->env, a->globalScope);
+        *++sp = atomObject(a->globalScope)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(SetGlobalSlot): {
         const uint32_t slot = readU30(p) - 1;
-        InterpreterOps::nullCheck(env, a.globalScope);
-        atomObject(a.globalScope)->setSlotAtom(slot, *sp--);
+        InterpreterOps::nullCheck(a->env, a->globalScope);
+        atomObject(a->globalScope)->setSlotAtom(slot, *sp--);
         NEXT_INSTRUCTION();
     }
 
@@ -938,33 +1156,33 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         *sp = VmCore::booleanAtom(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertO):
-        InterpreterOps::nullCheck(env, *sp);
+        InterpreterOps::nullCheck(a->env, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(CheckFilter):
-        env->checkfilter(*sp);
+        a->env->checkfilter(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Coerce): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
-        *sp = InterpreterOps::coerce(env, *sp, type);
+        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
+        *sp = InterpreterOps::coerce(a->env, *sp, type);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AsType): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
+        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AsTypeLate): {
-        Traits* type = toplevel->toClassInstanceTraits(*sp--);
+        Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(IsType): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
+        Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(IsTypeLate): {
-        Traits* type = toplevel->toClassInstanceTraits(*sp--);
+        Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
@@ -976,12 +1194,12 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(InstanceOf): {
         const Atom type = *sp--;
-        *sp = toplevel->instanceOf(*sp, type);
+        *sp = a->toplevel->instanceOf(*sp, type);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(In): {
         const Atom object = *sp--;
-        *sp = toplevel->inOperator(*sp, object);
+        *sp = a->toplevel->inOperator(*sp, object);
         NEXT_INSTRUCTION();
     }
 
@@ -998,7 +1216,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocal):
     INSTRUCTION(DecLocal): {
-        Atom& reg = registers[readU30(p)];
+        Atom& reg = a->registers[readU30(p)];
         reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
         NEXT_INSTRUCTION();
     }
@@ -1007,12 +1225,12 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         *sp = incrementInt32(core, *sp, opcode == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI): {
-        Atom& reg = registers[readU30(p)];
+        Atom& reg = a->registers[readU30(p)];
         reg = incrementInt32(core, reg, 1);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DecLocalI): {
-        Atom& reg = registers[readU30(p)];
+        Atom& reg = a->registers[readU30(p)];
         reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
@@ -1029,7 +1247,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             *sp = sum;
             NEXT_INSTRUCTION();
         }
-        *sp = addAtoms(env, core, *sp, rhs);
+        *sp = addAtoms(a->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Subtract): {
@@ -1125,16 +1343,16 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     INSTRUCTION(DebugLine):
     INSTRUCTION(BkptLine): {
         const auto line = static_cast<int32_t>(readU30(p));
-        if (a.record.isLinked()) {
+        if (a->record.isLinked()) {
             if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);
         }
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DebugFile): {
         const uint32_t file = readU30(p);
-        if (a.record.isLinked()) {
+        if (a->record.isLinked()) {
             ExecutionObserver* observer = core.executionObserver();
-            if (observer != nullptr) observer->onFileChange(a.pool->getString(file));
+            if (observer != nullptr) observer->onFileChange(a->pool->getString(file));
         }
         NEXT_INSTRUCTION();
     }
@@ -1144,6 +1362,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
 }
 
+#undef ENTER_NESTED
 #undef READ_NAME
 #undef INSTRUCTION
 #undef NEXT_INSTRUCTION

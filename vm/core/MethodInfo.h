@@ -55,6 +55,9 @@ public:
     static constexpr uint8_t kNativeEntryAttached = 0x08;
     static constexpr uint8_t kHasOsrThreshold = 0x10;
     static constexpr uint8_t kRecordMark = 0x20;
+    // The invoke entry is a plain interpreter invoker (no initialiser's slot step), so the interpreter may
+    // run a call into the method inside the caller's dispatch loop; any other entry set clears it.
+    static constexpr uint8_t kInterpretedInCallersLoop = 0x40;
 
     // The two entries of a method (their calling conventions belong to the method environments).
     using ImplementationEntry = uintptr_t (*)(MethodEnv* env, int32_t argc, uint32_t* args);
@@ -105,7 +108,10 @@ public:
     [[nodiscard]] ImplementationEntry implementationEntry() const { return implementation_; }
     void setImplementationEntry(ImplementationEntry entry) { implementation_ = entry; }
     [[nodiscard]] InvokeEntry invokeEntry() const { return invoke_; }
-    void setInvokeEntry(InvokeEntry entry) { invoke_ = entry; }
+    void setInvokeEntry(InvokeEntry entry) {
+        invoke_ = entry;
+        extraFlags_ &= static_cast<uint8_t>(~kInterpretedInCallersLoop);
+    }
     [[nodiscard]] const NativeEntry& nativeEntry() const { return native_; }
     // Marks the method native and compiled with its code address (the parser's binding step).
     void bindCompiledCode(uintptr_t codeAddress, uintptr_t invoker);

@@ -159,6 +159,7 @@ void ExecutionManager::installInterpreter(MethodInfo* method) {
     method->setImplementationEntry(nullptr);
     method->setInvokeEntry(Invokers::interpreterInvoker(method));
     method->setFlag(MethodInfo::kInterpreted);
+    if (!method->isInitMethodOf()) method->setExtraFlag(MethodInfo::kInterpretedInCallersLoop);
 }
 
 void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv) {

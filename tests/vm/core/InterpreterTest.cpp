@@ -80,6 +80,43 @@ TEST_F(InterpreterTest, BackwardBranchTakesAnInterruptFromAnotherThread) {
     EXPECT_EQ(result.errorId, 1502);
 }
 
+TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
+    // f(n) = n == 0 ? 0 : f(n - 1) + f(n - 1), a script method called through the global object: 2^40
+    // calls, none with a backward branch, so only the calls can see the script timeout.
+    constexpr uint8_t kGetLocal1 = 0xD1, kIfNe = 0x14, kDecrement = 0x93, kCallProperty = 0x46, kAdd = 0xA0;
+    BlockModel model;
+    const uint32_t fName = model.name("f");
+    const uint32_t f = model.method({0}, 0, "f");
+    model.addScript({lb::Trait::methodOf(lb::TraitKind::Method, fName, f)});
+    const auto name = static_cast<uint8_t>(fName);
+    ASSERT_EQ(name, fName);
+    lb::MethodBody fBody;
+    fBody.method = f;
+    fBody.maxStack = 4;
+    fBody.localCount = 2;
+    fBody.maxScopeDepth = 1;
+    // 0: getlocal1; 1: pushbyte 0; 3: ifne +3 (to 10); 7: pushbyte 0; 9: returnvalue;
+    // 10: f(n - 1) twice on the receiver, added and returned.
+    fBody.code = {kGetLocal1, kPushByte, 0, kIfNe, 3, 0, 0, kPushByte, 0, kReturnValue,
+                  kGetLocal0, kGetLocal1, kDecrement, kCallProperty, name, 1,
+                  kGetLocal0, kGetLocal1, kDecrement, kCallProperty, name, 1, kAdd, kReturnValue};
+    model.block.bodies.push_back(fBody);
+    lb::MethodBody init;
+    init.method = model.block.scripts[0].initializer;
+    init.maxStack = 2;
+    init.localCount = 1;
+    init.maxScopeDepth = 1;
+    init.code = {kGetLocal0, kPushByte, 40, kCallProperty, name, 1, kReturnValue};
+    model.block.bodies.push_back(init);
+    std::thread requester([core = core_.get()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        core->requestInterrupt(VmCore::kScriptTimeout);
+    });
+    const RunResult result = runBlock(model.bytes());
+    requester.join();
+    EXPECT_EQ(result.errorId, 1502);
+}
+
 TEST_F(InterpreterTest, InterpTraceShowsFrameAndInstruction) {
     CapturingStream console;
     core_->setConsoleStream(&console);

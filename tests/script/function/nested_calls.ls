@@ -1,0 +1,95 @@
+// Calls from script to script: results kept and dropped, defaults, rest and arguments objects,
+// arguments the callee must coerce or count, errors passing several callers to a handler and the
+// state after it, recursion far deeper than a few frames, and the stack trace of an error raised
+// three calls down.
+function add(a:int, b:int = 10):int {
+  return a + b;
+}
+function join(a, b) {
+  return a + b;
+}
+function counted(first:int, ...others):int {
+  return first * 10 + others.length;
+}
+function described(a:int):String {
+  return arguments.length + ":" + a;
+}
+function push(into:Array, value:*):void {
+  into.push(value);
+}
+function text(s:String):String {
+  return "[" + s + "]";
+}
+function half(n:Number):Number {
+  return n / 2;
+}
+function fib(n:int):int {
+  return n < 2 ? n : fib(n - 1) + fib(n - 2);
+}
+trace(add(1, 2), add(5), join("x", 1), join(2, 3), counted(1, 2, 3, 4), counted(7), described(9));
+var box:Array = [];
+push(box, 1);
+push(box, "two");
+trace(box.length, box.join(","));
+var anything:* = 42;
+trace(text(anything), text(null), half(anything), half(7), fib(15));
+
+class Counter {
+  public var count:int;
+  public function step(by:int):int {
+    count += by;
+    return count;
+  }
+  public function twice(by:int):int {
+    step(by);
+    return step(by);
+  }
+}
+var counter:Counter = new Counter();
+trace(counter.twice(3), counter.step(-1), counter.count);
+var loose:* = counter;
+try {
+  loose.step();
+} catch (e:ArgumentError) {
+  trace("ArgumentError", e.errorID);
+}
+trace(loose.step("4"), counter.count);
+
+// An error thrown several calls down reaches the caller that handles it; the calls left behind are
+// gone, and the caller and its callers go on.
+function thrower(n:int):int {
+  if (n == 0) throw new RangeError("bottom");
+  return thrower(n - 1) + 1;
+}
+function catcher(n:int):String {
+  var before:int = fib(5);
+  try {
+    return "got " + thrower(n);
+  } catch (e:RangeError) {
+    return "caught " + e.message + " after " + before;
+  } finally {
+    trace("finally", n);
+  }
+  return "never";
+}
+function around(n:int):String {
+  return "(" + catcher(n) + ")";
+}
+trace(around(4), around(0), fib(10));
+
+function depth(n:int):int {
+  return n == 0 ? 0 : depth(n - 1) + 1;
+}
+trace(depth(3000), depth(1));
+
+function inner(o:Object):void {
+  o.missing.deeper = 1;
+}
+function middle(o:Object):int {
+  inner(o);
+  return 1;
+}
+function outer():void {
+  middle({});
+}
+outer();
