@@ -291,6 +291,11 @@ const std::string kManyLines = [] {
     return text;
 }();
 
+// A field's markup: a red "T" whose letter spacing draws the small blue "o" after it back onto its
+// stem, the o's bottom middle on the stem's left edge.
+constexpr const char* kGlyphOverItsStem =
+    R"(<font color="#C02020" letterspacing="-10.8">T</font><font color="#2040C0" size="12">o</font>)";
+
 const WalkScene kWalkScenes[] = {
     {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
     {"a stroke with square caps and a miter join over an even-odd pair", {{6, 1}, {7, 2}}},
@@ -338,6 +343,16 @@ const WalkScene kWalkScenes[] = {
     {"a turned field's outline glyph past its frame",
      {{.id = 0, .depth = 1, .x = 2360, .y = -27820, .field = "V", .advanced = true,
        .look = {.frame = {0, 1000, 0, 280}}, .turn = 30.0f, .scale = 75.0f}}},
+    // Enlarged 80 times, a red "T" 20 pixels high passes the glyph bitmaps, and a blue "o" 12 pixels
+    // high, which its letter spacing draws back onto its stem, keeps one: the stage shows the o's
+    // bottom stroke across the stem's left edge. With advanced anti-aliasing the T's outline paints
+    // over the o, as edges over the glyph-run fill; without, the o over the T, as edges in order.
+    {"an advanced field's outline glyph over its later bitmap glyph",
+     {{.id = 0, .depth = 1, .x = -10747, .y = -31776, .field = kGlyphOverItsStem, .advanced = true,
+       .look = {.html = true}, .scale = 80.0f}}},
+    {"a field's later bitmap glyph over its outline glyph",
+     {{.id = 0, .depth = 1, .x = -10747, .y = -31776, .field = kGlyphOverItsStem, .look = {.html = true},
+       .scale = 80.0f}}},
     {"edges of a static text enlarged 60 times, tinted",
      {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
     {"edges of a static text enlarged 60 times as a clip layer over a gradient",
