@@ -29,8 +29,9 @@ struct PlacedGlyph {
     uint8_t luminanceClass = 1;
 };
 
-// A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap): filled by
-// the GPU path in queue order, by the rasteriser's text drawing as edges above the bitmap glyphs.
+// A glyph drawn from its outline instead of a bitmap (one too large for a glyph bitmap), layered
+// among the glyphs with bitmaps on the GPU as the rasteriser layers it: in queue order, as the edges
+// of every glyph are, or, in a field painted through a glyph-run fill, above all of them.
 // The glyph's outline (a 1024-unit em, y up), the matrix from outline units to device
 // pixels (x' = a x + c y + tx, y' = b x + d y + ty), its colour 0xAARRGGBB, unpremultiplied, and the
 // glyphs with bitmaps queued before it, which it paints over.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "display/geom/ColorTransform.h"
@@ -146,46 +147,64 @@ std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGP
     return meshes;
 }
 
-bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
-                             GlyphQuadMask* quadMask) {
-    const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
-    std::vector<GpuGlyphRunMeshes::Mesh>& prepared = meshes.meshes_;
-    bool bitmaps = false;
-    for (size_t i = 0; i < fill.glyphCount() && !bitmaps; ++i) bitmaps = static_cast<bool>(fill.glyph(i).bitmap);
-    GPUGlyphQuads* quads = bitmaps ? renderer.glyphQuads(Varnel::instance().atlasImages()) : nullptr;
-    if (bitmaps && quads == nullptr) return false;
-    bool drawn = false;
-    bool masking = false;
-    const auto endQuadBatch = [&] {
-        if (quads != nullptr) quads->flush();
-        if (masking) quadMask->close();
-        masking = false;
-    };
-    // Glyphs paint in the order they were queued: the quads queued so far go out before a vector glyph.
-    size_t nextVector = 0;
-    const auto drawVectorGlyphsBefore = [&](size_t placed) {
-        for (; nextVector < prepared.size() && vectorGlyphs[nextVector].placedBefore <= placed; ++nextVector) {
-            endQuadBatch();
-            GpuGlyphRunMeshes::Mesh& glyph = prepared[nextVector];
-            if (glyph.shape) drawn = glyph.shape->draw(renderer, glyph.draw, nullptr) || drawn;
-        }
-    };
-    for (size_t i = 0; i < fill.glyphCount(); ++i) {
-        drawVectorGlyphsBefore(i);
+namespace {
+
+bool showsBitmap(const PlacedGlyph& glyph) {
+    return glyph.bitmap && glyph.bitmap->width != 0 && glyph.bitmap->height != 0;
+}
+
+// Whether a glyph queued from `from` up to `to` shows a bitmap.
+bool showsBitmapBetween(const GlyphRunFill& fill, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        if (showsBitmap(fill.glyph(i))) return true;
+    }
+    return false;
+}
+
+// Queues the quad of every glyph with a bitmap queued from `from` up to `to`.
+void queueGlyphQuads(const GlyphRunFill& fill, size_t from, size_t to, GPUGlyphQuads& quads) {
+    for (size_t i = from; i < to; ++i) {
         const PlacedGlyph& glyph = fill.glyph(i);
-        if (!glyph.bitmap || glyph.bitmap->width == 0 || glyph.bitmap->height == 0) continue;
-        if (quadMask != nullptr && !masking) {
-            quadMask->open();
-            masking = true;
-        }
-        quads->drawGlyph(
+        if (!showsBitmap(glyph)) continue;
+        quads.drawGlyph(
             GlyphAtlasImages::imageOf(*glyph.bitmap),
             SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
             argbUnpremultiply(glyph.colour));
-        drawn = true;
     }
-    drawVectorGlyphsBefore(fill.glyphCount());
-    endQuadBatch();
+}
+
+bool drawVectorGlyph(GpuGlyphRunMeshes::Mesh& glyph, IGPURenderInterface& renderer) {
+    return glyph.shape && glyph.shape->draw(renderer, glyph.draw, nullptr);
+}
+
+}  // namespace
+
+bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
+                             GlyphRunLayering layering, GlyphQuadMask* quadMask) {
+    GPUGlyphQuads* quads = nullptr;
+    if (showsBitmapBetween(fill, 0, fill.glyphCount())) {
+        quads = renderer.glyphQuads(Varnel::instance().atlasImages());
+        if (quads == nullptr) return false;
+    }
+    bool drawn = false;
+    // The glyphs with bitmaps queued before `before` not yet drawn go out as one batch.
+    size_t placed = 0;
+    const auto drawQuadsBefore = [&](size_t before) {
+        if (before <= placed) return;
+        const size_t from = std::exchange(placed, before);
+        if (!showsBitmapBetween(fill, from, before)) return;
+        if (quadMask != nullptr) quadMask->open();
+        queueGlyphQuads(fill, from, before, *quads);
+        quads->flush();
+        if (quadMask != nullptr) quadMask->close();
+        drawn = true;
+    };
+    const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
+    for (size_t i = 0; i < meshes.meshes_.size(); ++i) {
+        drawQuadsBefore(layering == GlyphRunLayering::QueueOrder ? vectorGlyphs[i].placedBefore : fill.glyphCount());
+        drawn = drawVectorGlyph(meshes.meshes_[i], renderer) || drawn;
+    }
+    drawQuadsBefore(fill.glyphCount());
     return drawn;
 }
 
@@ -194,7 +213,7 @@ std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterfac
     // to the rasteriser.
     std::optional<GpuGlyphRunMeshes> meshes = meshGlyphRunOnGpu(fill, renderer);
     if (!meshes) return std::nullopt;
-    return drawMeshedGlyphRunOnGpu(fill, *meshes, renderer);
+    return drawMeshedGlyphRunOnGpu(fill, *meshes, renderer, GlyphRunLayering::QueueOrder);
 }
 
 }  // namespace lumio::classic

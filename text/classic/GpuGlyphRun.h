@@ -50,13 +50,23 @@ bool placeGlyphOrOutline(SVarnelRenderer& renderer, GlyphFontSource& font, uint1
                          int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
 
 // What cuts a run's glyphs with bitmaps where they show (a field's frame): opened before each batch
-// of their quads and closed after it, so that vector glyphs, drawn between batches, are not cut (as
-// the rasteriser's edges of them are not).
+// of their quads and closed after it, so that vector glyphs, drawn outside the batches, are not cut
+// (as the rasteriser's edges of them are not).
 class GlyphQuadMask {
 public:
     virtual ~GlyphQuadMask() = default;
     virtual void open() = 0;
     virtual void close() = 0;
+};
+
+// How a run's glyphs with bitmaps and its vector glyphs are layered, as the rasteriser layers them.
+enum class GlyphRunLayering {
+    // In the order they were queued, as edges of every glyph are: the quads queued before a vector
+    // glyph go out, as one batch, before it.
+    QueueOrder,
+    // Every glyph with a bitmap in one batch, every vector glyph above them, as a glyph-run fill is
+    // painted under the edges of the outline glyphs beside it.
+    OutlinesAbove,
 };
 
 // A glyph run's vector glyphs meshed for one renderer before anything of the text is drawn.
@@ -72,7 +82,7 @@ public:
 private:
     friend std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGPURenderInterface& renderer);
     friend bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
-                                        GlyphQuadMask* quadMask);
+                                        GlyphRunLayering layering, GlyphQuadMask* quadMask);
     std::vector<Mesh> meshes_;
 };
 
@@ -81,17 +91,17 @@ private:
 // number) shows nowhere and is left out.
 std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGPURenderInterface& renderer);
 
-// Draws a text node's glyph run through the renderer in the order its glyphs were queued, its
-// vector glyphs meshed beforehand for that renderer: every glyph queued with its bitmap becomes one
-// quad of the glyph atlas over its box in target pixels in its colour, every vector glyph is filled
-// from its outline in its colour (into a mask being drawn, as its coverage), and the quads are
-// flushed before each vector glyph and at the end, so the text keeps its place among the other
-// objects drawn; given a quad mask, every batch of quads is drawn inside it. False when no glyph was
-// drawn (or the renderer has no atlas for glyphs with bitmaps).
+// Draws a text node's glyph run through the renderer, its vector glyphs meshed beforehand for that
+// renderer and layered among its glyphs with bitmaps as asked: every glyph queued with its bitmap
+// becomes one quad of the glyph atlas over its box in target pixels in its colour, every vector
+// glyph is filled from its outline in its colour (into a mask being drawn, as its coverage), and
+// each batch of quads is flushed before the vector glyphs above it and at the end, so the text keeps
+// its place among the other objects drawn; given a quad mask, every batch of quads is drawn inside
+// it. False when no glyph was drawn (or the renderer has no atlas for glyphs with bitmaps).
 bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
-                             GlyphQuadMask* quadMask = nullptr);
+                             GlyphRunLayering layering, GlyphQuadMask* quadMask = nullptr);
 
-// Both steps: none, with nothing drawn, when a vector glyph cannot be meshed.
+// Both steps, in queue order: none, with nothing drawn, when a vector glyph cannot be meshed.
 std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);
 
 }  // namespace lumio::classic

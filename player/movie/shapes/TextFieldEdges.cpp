@@ -572,9 +572,10 @@ bool deviceFormatsFitTheAtlas(const classic::RichEdit& field, const MATRIX& matr
     return true;
 }
 
-// Where a field's glyphs with bitmaps show on the GPU: its rectangle in the node drawn into a mask
-// over the bounds of it in target pixels, as the rasteriser's glyph-run fill is cut; vector glyphs
-// are edges there, not cut.
+// Where a field's glyphs with bitmaps show on the GPU: the rectangle of the node they show in
+// (embedded glyphs' the frame grown by the margin, the rasteriser's glyph-run fill of them; upright
+// device glyphs' the frame, the rasteriser's bitmap of them) drawn into a mask over the bounds of it
+// in target pixels. Vector glyphs are edges on the rasteriser, not cut: they are drawn outside it.
 class FieldFrameMask final : public classic::GlyphQuadMask {
 public:
     FieldFrameMask(const GpuTextRequest& request, const SRECT& shown, const SRECT& bounds)
@@ -617,6 +618,9 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
     SRECT shown;
     bool damaged = false;
     bool uncut = false;
+    // The rasteriser paints an advanced field's glyphs with bitmaps as one glyph-run fill under the
+    // edges of its outline glyphs, and every glyph of another field as edges, in order.
+    classic::GlyphRunLayering layering = classic::GlyphRunLayering::QueueOrder;
     if (classic::fieldUsesEmbeddedFonts(field)) {
         // Through the GPU every embedded glyph is drawn anti-aliased, as the advanced renderer draws it.
         if (const std::optional<classic::GlyphTextSettings> text = outlines.advancedText(request.factor, true)) {
@@ -624,6 +628,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
                                            request.colorTransform, parts.glyphs, parts.shownColor(), run);
             shown = glyphRunRect(field);
         }
+        if (outlines.advancedText(request.factor, false)) layering = classic::GlyphRunLayering::OutlinesAbove;
     } else {
         DeviceTextDrawing* device = outlines.deviceTextDrawing();
         if (drawsDeviceTextUpright(request.matrix) && device != nullptr) {
@@ -667,7 +672,7 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
             glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;
     }
     FieldFrameMask frame(request, shown, SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
-    return classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer, masked ? &frame : nullptr) || drawn;
+    return classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer, layering, masked ? &frame : nullptr) || drawn;
 }
 
 }  // namespace lumio

@@ -103,14 +103,19 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
 [[nodiscard]] bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const MATRIX& matrix);
 // Draws a field through the GPU render interface: its background, border, selection boxes and
-// underlines as rectangles under the node's matrix and colour transform, then its glyphs through
-// the interface's glyph atlas in one flush: embedded ones placed and rendered anti-aliased as with
-// advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
+// underlines as rectangles under the node's matrix and colour transform, then its glyphs with
+// bitmaps through the interface's glyph atlas: embedded ones placed and rendered anti-aliased as
+// with advanced anti-aliasing (forced, for a field without it), device ones as the device rasteriser
 // draws them into the field's bitmap, or, turned or without the rasteriser, placed so from their
-// faces' outlines and not cut by the frame, each glyph's bitmap made once and kept in the glyph
-// caches. False when nothing was drawn or a damaged font stopped the drawing; none, with nothing
-// drawn, when an upright device glyph got no bitmap or a face has no outlines (the field is left to
-// the rasteriser's drawing).
+// faces' outlines, each glyph's bitmap made once and kept in the glyph caches. They are cut where the
+// rasteriser's drawing of them ends: embedded ones at the frame grown by the glyph run's margin,
+// device ones from the rasteriser at the frame, device ones placed from outlines nowhere. Every glyph
+// too large for a bitmap (embedded, or placed from a face's outlines) is filled from its outline,
+// uncut, as the rasteriser's edges of it are: above every glyph with a bitmap in a field with
+// advanced anti-aliasing (whose glyph-run fill the rasteriser paints under them), else in the
+// glyphs' order. False when nothing was drawn or a damaged font stopped the drawing; none, with
+// nothing drawn, when an upright device glyph got no bitmap, a face has no outlines or an outline
+// glyph cannot be meshed (the field is left to the rasteriser's drawing).
 std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlines& outlines,
                                        const GpuTextRequest& request);
 

@@ -291,6 +291,11 @@ const std::string kManyLines = [] {
     return text;
 }();
 
+// A field's markup: a red "T" whose letter spacing draws the small blue "o" after it back onto its
+// stem, the o's bottom middle on the stem's left edge.
+constexpr const char* kGlyphOverItsStem =
+    R"(<font color="#C02020" letterspacing="-10.8">T</font><font color="#2040C0" size="12">o</font>)";
+
 const WalkScene kWalkScenes[] = {
     {"solid fill, non-zero squares and a stroke", {{1, 1}, {5, 2}, {8, 3}}},
     {"a stroke with square caps and a miter join over an even-odd pair", {{6, 1}, {7, 2}}},
@@ -338,6 +343,16 @@ const WalkScene kWalkScenes[] = {
     {"a turned field's outline glyph past its frame",
      {{.id = 0, .depth = 1, .x = 2360, .y = -27820, .field = "V", .advanced = true,
        .look = {.frame = {0, 1000, 0, 280}}, .turn = 30.0f, .scale = 75.0f}}},
+    // Enlarged 80 times, a red "T" 20 pixels high passes the glyph bitmaps, and a blue "o" 12 pixels
+    // high, which its letter spacing draws back onto its stem, keeps one: the stage shows the o's
+    // bottom stroke across the stem's left edge. With advanced anti-aliasing the T's outline paints
+    // over the o, as edges over the glyph-run fill; without, the o over the T, as edges in order.
+    {"an advanced field's outline glyph over its later bitmap glyph",
+     {{.id = 0, .depth = 1, .x = -10747, .y = -31776, .field = kGlyphOverItsStem, .advanced = true,
+       .look = {.html = true}, .scale = 80.0f}}},
+    {"a field's later bitmap glyph over its outline glyph",
+     {{.id = 0, .depth = 1, .x = -10747, .y = -31776, .field = kGlyphOverItsStem, .look = {.html = true},
+       .scale = 80.0f}}},
     {"edges of a static text enlarged 60 times, tinted",
      {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
     {"edges of a static text enlarged 60 times as a clip layer over a gradient",
@@ -832,13 +847,18 @@ CairoWalkText cairoWalkField(WalkStage& stage, const char* text) {
     return {text, 20, 2, 2 + ascent, 0xE0F0D0};
 }
 
-// A walk text's glyphs as cairo draws them through FreeType's face of the font file, unhinted, on
-// the node at (x, y) twips enlarged by scale.
-std::vector<uint32_t> cairoWalkText(const CairoWalkText& text, const WalkPlacement& placed, bool antialiased) {
+// A walk text's glyphs as cairo fills their exact outlines from FreeType's face of the font file
+// (unhinted, their origins unsnapped), on the node at (x, y) twips enlarged by scale; none when the
+// font file is missing.
+std::optional<std::vector<uint32_t>> cairoWalkText(const CairoWalkText& text, const WalkPlacement& placed,
+                                                   bool antialiased) {
     FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return std::nullopt;
     FT_Face face = nullptr;
-    EXPECT_EQ(FT_Init_FreeType(&library), 0);
-    EXPECT_EQ(FT_New_Face(library, kWalkFontFile, 0, &face), 0);
+    if (FT_New_Face(library, kWalkFontFile, 0, &face) != 0) {
+        FT_Done_FreeType(library);
+        return std::nullopt;
+    }
     test::CairoCanvas canvas(kWalkStageSize, kWalkStageSize, text.paper);
     cairo_t* cr = canvas.context();
     cairo_translate(cr, placed.x / 20.0, placed.y / 20.0);
@@ -849,8 +869,8 @@ std::vector<uint32_t> cairoWalkText(const CairoWalkText& text, const WalkPlaceme
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_antialias(options, antialiased ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_set_font_options(cr, options);
+    cairo_set_antialias(cr, antialiased ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     std::vector<cairo_glyph_t> glyphs;
     double x = text.x;
     for (const char* c = text.text; *c != 0; ++c) {
@@ -860,7 +880,8 @@ std::vector<uint32_t> cairoWalkText(const CairoWalkText& text, const WalkPlaceme
         x += face->glyph->advance.x * text.size / face->units_per_EM;
     }
     test::cairoColor(cr, 0xFF204080);
-    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_glyph_path(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_fill(cr);
     std::vector<uint32_t> pixels = canvas.pixels();
     cairo_font_options_destroy(options);
     cairo_set_font_face(cr, nullptr);
@@ -876,22 +897,23 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapPaintLikeCairosFreeTypeFace) {
     // Glyphs of an em of 1,800 and 2,000 pixels, past the largest glyph bitmap, filled from their
     // outlines by both walks: the stage shows the curved outer edge of a field's "o" above its
     // middle, and the outer edge of the left leg of a field's and of the static text's "A" (its
-    // first glyph, 30 pixels high at (2, 28)). Supersampled, the rasteriser anti-aliases and the
-    // GPU's edges stay within a pixel of cairo's; at one sample a pixel edge pixels fall either way.
+    // first glyph, 30 pixels high at (2, 28)), each first origin on a whole pixel, beside cairo's
+    // fill of the exact outlines. Supersampled, the rasteriser anti-aliases and the GPU's edges stay
+    // within a pixel of cairo's; at one sample a pixel edge pixels fall either way.
     struct Case {
         const char* name;
         WalkPlacement placed;
         int32_t shift;
-        double psnr;
+        double cpuPsnr, gpuPsnr;  // the least each walk agrees with cairo by
     };
     const WalkPlacement o{.id = 0, .depth = 1, .x = -7900, .y = -21440, .field = "o", .advanced = true, .scale = 100.0f};
     const Case cases[] = {
-        {"the curve of an o, supersampled 4 times", o, 2, 26.0},
-        {"the curve of an o", o, 0, 22.0},
+        {"the curve of an o, supersampled 4 times", o, 2, 30.5, 30.5},
+        {"the curve of an o", o, 0, 23.5, 29.0},
         {"the leg of an A in a field drawn anti-aliased on the GPU only, supersampled 4 times",
-         {.id = 0, .depth = 1, .x = -9240, .y = -26800, .field = "A", .scale = 100.0f}, 2, 26.0},
+         {.id = 0, .depth = 1, .x = -9240, .y = -26800, .field = "A", .scale = 100.0f}, 2, 46.0, 33.5},
         {"the leg of a static text's A, supersampled 4 times",
-         {.id = 21, .depth = 1, .x = -7052, .y = -20660, .scale = 60.0f}, 2, 26.0},
+         {.id = 21, .depth = 1, .x = -7040, .y = -20660, .scale = 60.0f}, 2, 45.0, 32.0},
     };
     GPUCharacterShapes shapes;
     WalkStage blank(WalkScene{"nothing", {}});
@@ -901,7 +923,14 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapPaintLikeCairosFreeTypeFace) {
         WalkStage stage(WalkScene{c.name, {c.placed}, MOVIE_DRAWING, 255, 4, c.shift});
         const CairoWalkText text =
             c.placed.field != nullptr ? cairoWalkField(stage, c.placed.field) : CairoWalkText{"A", 30, 2, 28, 0xffffff};
-        const std::vector<uint32_t> reference = cairoWalkText(text, c.placed, c.shift > 0);
+        // The first glyph's origin lies on a whole pixel of the stage.
+        const double originX = c.placed.x / 20.0 + c.placed.scale * text.x;
+        const double originY = c.placed.y / 20.0 + c.placed.scale * text.y;
+        EXPECT_NEAR(originX, std::round(originX), 1e-6);
+        EXPECT_NEAR(originY, std::round(originY), 1e-6);
+        const std::optional<std::vector<uint32_t>> drawnReference = cairoWalkText(text, c.placed, c.shift > 0);
+        if (!drawnReference) GTEST_SKIP() << "no font file " << kWalkFontFile;
+        const std::vector<uint32_t>& reference = *drawnReference;
         // The glyph's edge crosses the stage: ink and paper both show in the reference.
         int32_t inked = 0;
         for (const uint32_t pixel : reference) inked += (pixel & 0xFFFFFF) == 0x204080 ? 1 : 0;
@@ -918,7 +947,7 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapPaintLikeCairosFreeTypeFace) {
             SCOPED_TRACE(frame == &gpu ? "gpu" : "cpu");
             const test::ImageComparison d = test::compareImages(*frame, reference, kWalkStageSize, kWalkStageSize);
             EXPECT_LE(d.maxInteriorDiff, 4);
-            EXPECT_GE(d.psnr, c.psnr) << "edge " << d.maxEdgeDiff;
+            EXPECT_GE(d.psnr, frame == &gpu ? c.gpuPsnr : c.cpuPsnr) << "edge " << d.maxEdgeDiff;
         }
     }
 }

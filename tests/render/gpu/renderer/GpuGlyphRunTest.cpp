@@ -119,35 +119,48 @@ private:
     IGPURenderInterface& renderer_;
 };
 
-TEST(GpuGlyphRun, AQuadMaskCutsTheGlyphsWithBitmapsAndNotTheOutlines) {
+TEST(GpuGlyphRun, TheQuadMaskCutsEachBatchOfGlyphsWithBitmapsAndNotTheOutlinesLayeredAmongThem) {
     test::RendererDevice device(kSide, kSide);
     LUMIO_REQUIRE_RENDERER(device);
     platform::SpinLock lock;
-    // An outline, a bitmap glyph over it, and the outline again: one batch of quads between them.
-    classic::GlyphRunFill run(lock, nullptr);
-    run.appendVectorGlyph(vectorGlyph(kRed));
-    run.appendGlyph(bitmapGlyph(kBlue), classic::CSMEntry{});
-    run.appendVectorGlyph(vectorGlyph(kRed, 0.0, 8.0));
-    std::optional<classic::GpuGlyphRunMeshes> meshes = classic::meshGlyphRunOnGpu(run, *device.renderer);
-    ASSERT_TRUE(meshes);
-    const SRECT whole{0, kSide, 0, kSide};
-    ASSERT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, kBackground));
-    LeftHalfMask mask(*device.renderer);
-    EXPECT_TRUE(classic::drawMeshedGlyphRunOnGpu(run, *meshes, *device.renderer, &mask));
-    EXPECT_EQ(device.renderer->maskNesting(), 0);
-    device.renderer->endTarget();
-    const std::vector<uint32_t> pixels = device.readBack();
-    const auto at = [&pixels](int32_t x, int32_t y) {
-        return pixels[static_cast<size_t>(y * kSide + x)] | 0xFF000000u;
+    // A bitmap glyph, an outline over its lower half and a bitmap glyph again: in queue order two
+    // batches of quads, the second over the outline; outlines above, one batch under it.
+    struct Case {
+        const char* name;
+        classic::GlyphRunLayering layering;
+        int32_t batches;
+        uint32_t overlap;
     };
-    EXPECT_EQ(mask.opened, 1);
-    EXPECT_EQ(mask.closed, 1);
-    // The bitmap glyph shows inside the mask only; the first outline shows beside it, uncut, and the
-    // second over both.
-    EXPECT_EQ(at(12, 10), kBlue);
-    EXPECT_EQ(at(20, 10), kRed);
-    EXPECT_EQ(at(12, 20), kRed);
-    EXPECT_EQ(at(20, 28), kRed);
+    const Case cases[] = {
+        {"queue order", classic::GlyphRunLayering::QueueOrder, 2, kBlue},
+        {"outlines above", classic::GlyphRunLayering::OutlinesAbove, 1, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        classic::GlyphRunFill run(lock, nullptr);
+        run.appendGlyph(bitmapGlyph(kBlue), classic::CSMEntry{});
+        run.appendVectorGlyph(vectorGlyph(kRed, 0.0, 8.0));
+        run.appendGlyph(bitmapGlyph(kBlue), classic::CSMEntry{});
+        std::optional<classic::GpuGlyphRunMeshes> meshes = classic::meshGlyphRunOnGpu(run, *device.renderer);
+        ASSERT_TRUE(meshes);
+        const SRECT whole{0, kSide, 0, kSide};
+        ASSERT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, kBackground));
+        LeftHalfMask mask(*device.renderer);
+        EXPECT_TRUE(classic::drawMeshedGlyphRunOnGpu(run, *meshes, *device.renderer, c.layering, &mask));
+        EXPECT_EQ(device.renderer->maskNesting(), 0);
+        device.renderer->endTarget();
+        const std::vector<uint32_t> pixels = device.readBack();
+        const auto at = [&pixels](int32_t x, int32_t y) {
+            return pixels[static_cast<size_t>(y * kSide + x)] | 0xFF000000u;
+        };
+        EXPECT_EQ(mask.opened, c.batches);
+        EXPECT_EQ(mask.closed, c.batches);
+        // The bitmap glyphs show inside the mask only, the outline beside it uncut.
+        EXPECT_EQ(at(12, 10), kBlue);
+        EXPECT_EQ(at(20, 10), kBackground);
+        EXPECT_EQ(at(12, 20), c.overlap);
+        EXPECT_EQ(at(20, 28), kRed);
+    }
 }
 
 TEST(GpuGlyphRun, AnOutlineThatCannotBeMeshedLeavesTheRunUndrawnForTheRasteriser) {

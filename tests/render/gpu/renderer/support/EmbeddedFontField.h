@@ -28,6 +28,7 @@ struct FieldLook {
     bool deviceFont = false;
     bool translucentUnderlined = false;       // underlined, in a colour of half alpha
     bool multiline = false;                   // lines broken at the text's line ends
+    bool html = false;                        // the text is markup (its own colours, sizes and spacing)
     SRECT frame{0, 1000, 0, 560};             // twips
     DeviceTextDrawing* deviceText = nullptr;  // with deviceFont: the device fonts it draws with
     const char* face = "Sans";
@@ -54,6 +55,7 @@ public:
         field_.setFlag(classic::RichEdit::kBackground, true);
         field_.setFlag(classic::RichEdit::kBorder, true);
         field_.setFlag(classic::RichEdit::kMultiline, look.multiline);
+        field_.setFlag(classic::RichEdit::kHtml, look.html);
         field_.setBackgroundColor(deviceFont ? 0x60E0F0D0 : 0xFFE0F0D0);
         field_.setBorderColor(0xFF802040);
         field_.charFormat().setFace(look.face, version);
@@ -61,7 +63,7 @@ public:
         field_.charFormat().color = look.translucentUnderlined ? 0x80204080 : 0xFF204080;
         if (look.translucentUnderlined) field_.charFormat().styleFlags |= classic::ECharFormat::kUnderline;
         field_.setFrameRect(look.frame);
-        field_.setText(text, false);
+        field_.setText(text, look.html);
     }
 
     [[nodiscard]] classic::RichEdit& engine() { return field_; }
