@@ -96,8 +96,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     own.applyNode(node);
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
-    if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
-        caches_->drawThroughCache(node, own, raster_)) {
+    // A 3D node is projected inside the enclosing clip; a 2D cache is composited outside every clip.
+    if (caches_ != nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
+        (node.is3D() ? caches_->drawProjected(node, own, raster_, enclosingClip)
+                     : enclosingClip == nullptr && caches_->drawThroughCache(node, own, raster_))) {
         node.set(SObjectFlag::Drawn);
         return;
     }

@@ -23,6 +23,11 @@ public:
     virtual ~CachedNodeDrawer() = default;
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
+    // Draws a 3D node, under its own context and inside clip (null for none), through its projected
+    // cache, with the 3D nodes below it; false when it has none.
+    virtual bool drawProjected(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* /*clip*/) {
+        return false;
+    }
     // The device offset by which the node's scroll rectangle moves its content in the cache it draws
     // through ((0, 0) without a scroll rectangle); none when it draws through no cache.
     [[nodiscard]] virtual std::optional<SPOINT> scrollOffset(const SObject& node) const = 0;

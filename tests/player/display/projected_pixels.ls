@@ -6,7 +6,9 @@
 // to its right, which turns with it ("shadow" in its line); last, a fresh card turned about y with
 // scroll rectangle (20, 0, 40, 60) shows only its middle 40 columns from its corner ("scrolled"); last,
 // a card turned about x in a holder turned about y whose scroll rectangle, from (30, 0) and wide enough
-// to show the whole card, moves it 30 px left (its line gives the card's place in the holder so moved).
+// to show the whole card, moves it 30 px left (its line gives the card's place in the holder so moved);
+// last, a card turned about y in a plain (2D) sprite at (20, 10) whose scroll rectangle from (30, 0)
+// moves it 30 px left the same way.
 // A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
@@ -115,6 +117,22 @@ package {
           var moved:Array = placement(turned);
           moved[0] -= 30;
           trace(["project", state].concat(moved, placement(scrolled)).join(" "));
+          return;
+        case 7:
+          removeChildAt(numChildren - 1);
+          var plainScrolled:Sprite = new Sprite();
+          var lifted:Sprite = newCard();
+          plainScrolled.x = 20;
+          plainScrolled.y = 10;
+          plainScrolled.scrollRect = new Rectangle(30, 0, 170, 190);
+          lifted.x = 60;
+          lifted.y = 70;
+          lifted.rotationY = 35;
+          plainScrolled.addChild(lifted);
+          addChild(plainScrolled);
+          var shifted:Array = placement(lifted);
+          shifted[0] -= 30;
+          trace(["project", state].concat(shifted, placement(plainScrolled)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));
