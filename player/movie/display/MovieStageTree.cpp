@@ -35,8 +35,8 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     lastWalk_->renderNode(root_, stage, nullptr);
 }
 
-bool MovieStageTree::drawsOnGpu() {
-    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_);
+bool MovieStageTree::drawsOnGpu(int32_t stencilLevels) {
+    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
 }
 
 void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,

@@ -32,7 +32,7 @@ public:
     // Vector content for a GPU surface is not drawn here: the software walk draws everything.
     void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                   bool gpuVector) override;
-    [[nodiscard]] bool drawsOnGpu() override;
+    [[nodiscard]] bool drawsOnGpu(int32_t stencilLevels) override;
     void gpuDrawPass(DisplayList& window, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
                      const SRECT& area) override;
     // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.

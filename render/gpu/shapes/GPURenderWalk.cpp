@@ -256,14 +256,14 @@ GPURenderWalk::~GPURenderWalk() = default;
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid, int32_t levels) {
+                            bool enclosed, bool underGrid, int32_t levels, int32_t stencilLevels) {
     // The node's own levels: its mask, its scroll rectangle (a cache bitmap placed or drawn through
     // clips by it alone) and a text field's mask about its glyphs. Two levels stay free for the
     // frame's dirty rectangles (their mask and the one drawn inside).
     const bool fromBitmap = caches != nullptr && !enclosed && caches->drawsFromBitmap(root);
     levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) +
               (root.textContent() != nullptr ? 1 : 0);
-    if (levels > IGPURenderInterface::kMaxStencilLevels - 2) return false;
+    if (levels > stencilLevels - 2) return false;
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (fromBitmap) return true;
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
@@ -317,7 +317,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         const bool clipLayer = child->auxiliary().clipDepth != 0;
         if (clipLayer) bracketEnds.push_back(child->auxiliary().clipDepth);
         const auto open = static_cast<int32_t>(bracketEnds.size());
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open)) {
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open, stencilLevels)) {
             return false;
         }
     }

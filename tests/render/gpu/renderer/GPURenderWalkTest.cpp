@@ -517,7 +517,7 @@ TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
     GPUMovieTreeRenderer renderer;
     const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     EXPECT_GT(textureUploads(), before);
     // Two distinct glyphs, each held once by the atlas however often the text shows it.
     EXPECT_EQ(images.heldCount(), heldBefore + 2);
@@ -557,7 +557,7 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         // Rasterised frames reach the memory surface only: the default target shows the walk's.
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(c.maxInteriorDiff, 4);
@@ -579,14 +579,14 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRa
     const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
     GPUMovieTreeRenderer renderer;
     stage.stageTree.setGpuRenderer(&renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     // The frame that finds them fills the clip row by row, as the rasteriser clips.
     const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
     const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
     EXPECT_LE(c.maxInteriorDiff, 4);
     // (The clip left empty gives 18 dB.)
     EXPECT_GE(c.psnr, 25.0);
-    EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+    EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
 }
 
 // Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
@@ -676,7 +676,7 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
         }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(c.maxInteriorDiff, 4);
         EXPECT_GE(c.psnr, 20.0);
@@ -799,7 +799,7 @@ TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDro
     GPUMovieTreeRenderer renderer;
     const uint64_t first = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     EXPECT_GT(textureUploads(), first);
     // One use of each distinct glyph bitmap, whatever the caches do with theirs.
     const size_t held = images.heldCount();
@@ -838,7 +838,7 @@ TEST(GPURenderWalk, TurningTextLeavesNoGlyphsInTheAtlasAfterItsFrames) {
         text.matrix.ty = -100;
         text.invalidate(bits(SObjectFlag::Dirty));
         (void)stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         EXPECT_EQ(images.heldCount(), heldBefore);
         EXPECT_EQ(atlas.regionCount(), 0u);
         EXPECT_TRUE(atlas.pages().empty());
@@ -857,7 +857,7 @@ TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
     GPUMovieTreeRenderer renderer;
     const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     const uint64_t first = textureUploads();
     EXPECT_GT(first, before);
     const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
@@ -911,7 +911,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         surface.clearRect(&whole);
         surface.unlock();
         (void)stage.gpuWindowFrame(device, renderer, false);
-        EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+        EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         const SRECT area = intersectionOf(toDevicePixels(target->visibleRect, stage.window.antialiasScale()), whole);
         ASSERT_TRUE(isValidRect(area));
         const std::vector<uint32_t> repainted = test::surfaceArgb(surface);
@@ -965,7 +965,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         WalkStage stage(WalkScene{c.name, c.nodes});
         GPUMovieTreeRenderer renderer;
         stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels), c.onGpu);
     }
 }
 
@@ -1040,7 +1040,7 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
             EXPECT_EQ(device.renderer->maskNesting(), 0);
             GPUMovieTreeRenderer renderer;
             stage.stageTree.setGpuRenderer(&renderer);
-            EXPECT_TRUE(stage.stageTree.drawsOnGpu());
+            EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         }
     }
 }
@@ -1049,30 +1049,35 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
 // is left to the rasteriser whole. A text field innermost opens a level of its own about its
 // glyphs.
 TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
-    constexpr int32_t kMost = IGPURenderInterface::kMaxStencilLevels - 2;
     const WalkPlacement shape{.id = 3, .depth = 1};
     const WalkPlacement field{.id = 0, .depth = 1, .field = "AV"};
     const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket; };
     struct Case {
         const char* name;
-        int32_t levels;
+        int32_t levelsPastTheLast;  // of the levels the stencil holds, less the two of the dirty rectangles
         const WalkPlacement& innermost;
         bool onGpu;
     };
     const Case cases[] = {
-        {"a shape at the last level", kMost, shape, true},
-        {"a shape past it", kMost + 1, shape, false},
-        {"a shape far past it", 300, shape, false},
-        {"a field at the level below the last", kMost - 1, field, true},
-        {"a field at the last level", kMost, field, false},
+        {"a shape at the last level", 0, shape, true},
+        {"a shape past it", 1, shape, false},
+        {"a shape far past it", 50, shape, false},
+        {"a field at the level below the last", -1, field, true},
+        {"a field at the last level", 0, field, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"nested clips", nestedClipScene(c.levels, alternate, c.innermost)});
-        GPUMovieTreeRenderer renderer;
-        stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
+    // A stencil of fewer bits than eight holds fewer levels; the stage takes the target's.
+    for (const int32_t bits : {8, 5, 3}) {
+        const int32_t most = IGPURenderInterface::stencilLevelsOfBits(bits) - 2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " stencil bits");
+            WalkStage stage(WalkScene{"nested clips", nestedClipScene(most + c.levelsPastTheLast, alternate, c.innermost)});
+            GPUMovieTreeRenderer renderer;
+            stage.stageTree.setGpuRenderer(&renderer);
+            EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::stencilLevelsOfBits(bits)), c.onGpu);
+        }
     }
+    static_assert(IGPURenderInterface::stencilLevelsOfBits(0) == 0 && IGPURenderInterface::stencilLevelsOfBits(1) == 1 &&
+                  IGPURenderInterface::stencilLevelsOfBits(4) == 15 && IGPURenderInterface::stencilLevelsOfBits(16) == 255);
 }
 
 TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
