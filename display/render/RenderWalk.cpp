@@ -9,6 +9,7 @@
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "render/software/RBlendGroup.h"
@@ -41,6 +42,23 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
     }
     return stack;
 }
+
+// A span open for a node's update, closed on every way out of it; nothing without spans.
+class UpdateSpan {
+public:
+    UpdateSpan(RenderSpans* spans, const char* label) : spans_(spans), label_(label) {
+        if (spans_ != nullptr) spans_->beginSpan(label_);
+    }
+    ~UpdateSpan() {
+        if (spans_ != nullptr) spans_->endSpan(label_);
+    }
+    UpdateSpan(const UpdateSpan&) = delete;
+    UpdateSpan& operator=(const UpdateSpan&) = delete;
+
+private:
+    RenderSpans* spans_;
+    const char* label_;
+};
 
 }  // namespace
 
@@ -154,6 +172,7 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     beginAt(&node, own);
+    const UpdateSpan span(spans_, own.scale9 != nullptr ? kUpdateScale9ObjectSpan : kUpdateObjectSpan);
     // The node's own content, when it shows in the area being updated and is not fully transparent.
     if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();

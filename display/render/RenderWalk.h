@@ -12,6 +12,7 @@
 namespace lumio {
 
 class RColor;
+class RenderSpans;
 class REdgeList;
 class Rasterizer;
 class RenderContentSource;
@@ -76,6 +77,8 @@ public:
     // Where the stage lies for a walk that begins at a node's content (a cache's drawing): masks
     // outside that node are placed from it (stageContextUnder gives it).
     void placeStage(const ClipContext& stage) { origin_.stage = stage; }
+    // Each node's update (its content and everything below it) is timed as a span of spans.
+    void recordSpans(RenderSpans* spans) { spans_ = spans; }
 
 private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
@@ -95,6 +98,7 @@ private:
     Rasterizer& raster_;
     SRECT updateArea_;
     CachedNodeDrawer* caches_;
+    RenderSpans* spans_ = nullptr;
     WalkOrigin origin_;
     bool begun_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;

@@ -1,5 +1,7 @@
 #include "player/movie/display/MovieStageTree.h"
 
+#include "display/render/RenderSpans.h"
+
 #include "display/list/SObject.h"
 #include "display/render/GpuTreeRenderer.h"
 #include "display/render/RenderWalk.h"
@@ -30,6 +32,7 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     if (gpuVector) return;
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
+    if (spans_ != nullptr && spans_->recording()) lastWalk_->recordSpans(spans_);
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);

@@ -9,6 +9,7 @@ namespace lumio {
 
 class GpuTreeRenderer;
 class MovieNodeContent;
+class RenderSpans;
 class RenderWalk;
 class SObject;
 
@@ -37,6 +38,8 @@ public:
                      const SRECT& area) override;
     // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.
     void setGpuRenderer(GpuTreeRenderer* renderer) { gpuRenderer_ = renderer; }
+    // Where the draw pass times each node's update while it records (null: nowhere); it outlives the tree.
+    void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<RenderWalk> lastWalk_;
     SObject* focusNode_ = nullptr;
     GpuTreeRenderer* gpuRenderer_ = nullptr;
+    RenderSpans* spans_ = nullptr;
 };
 
 }  // namespace lumio

@@ -17,6 +17,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "render/software/RColor.h"
@@ -373,6 +374,42 @@ TEST(RenderWalkTest, AChangeInsideAProjectedNodeRepaintsItsProjectedArea) {
     update.updateTree(*scene.root, scene.base.matrix);
     EXPECT_EQ(rects, (std::vector<SRECT>{before, caches.area}));
     EXPECT_EQ(scene.sprite->drawnBounds, caches.area);
+}
+
+// Spans recorded as "+label" and "-label".
+class RecordedSpans final : public RenderSpans {
+public:
+    [[nodiscard]] bool recording() const override { return true; }
+    void beginSpan(const char* label) override { marks.push_back(std::string("+") + label); }
+    void endSpan(const char* label) override { marks.push_back(std::string("-") + label); }
+    std::vector<std::string> marks;
+};
+
+// Each node the walk updates (shown, not a mask, nor a clip layer, which only clips) is one span,
+// nested in its parent's and closed on every way out.
+TEST(RenderWalkTest, EachUpdatedNodeIsOneSpanNestedInItsParents) {
+    RenderScene scene;
+    UpdateWalk update(scene.content, [](const SRECT&) {});
+    update.updateTree(*scene.root, scene.base.matrix);
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    Rasterizer raster;
+    raster.setTarget(surface.get(), nullptr, kRenderFactor);
+    raster.reset();
+    RecordedSpans spans;
+    RenderWalk walk(scene.content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+    walk.recordSpans(&spans);
+    walk.renderNode(*scene.root, scene.base, nullptr);
+    const std::string open = std::string("+") + kUpdateObjectSpan, close = std::string("-") + kUpdateObjectSpan;
+    // root, sprite, star, circle, both, outerOnly, free and masked.
+    EXPECT_EQ(std::count(spans.marks.begin(), spans.marks.end(), open), 8);
+    int32_t depth = 0, deepest = 0;
+    for (const std::string& mark : spans.marks) {
+        depth += mark == open ? 1 : -1;
+        deepest = std::max(deepest, depth);
+        ASSERT_GE(depth, 0);
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_EQ(deepest, 3) << "root, sprite and its shapes";
 }
 
 TEST(RenderWalkTest, TheUpdateWalkInvalidatesOldAndNewBoundsAndSkipsInvisibleSubtrees) {
