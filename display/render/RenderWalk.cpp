@@ -43,23 +43,6 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
     return stack;
 }
 
-// A span open for a node's update, closed on every way out of it; nothing without spans.
-class UpdateSpan {
-public:
-    UpdateSpan(RenderSpans* spans, const char* label) : spans_(spans), label_(label) {
-        if (spans_ != nullptr) spans_->beginSpan(label_);
-    }
-    ~UpdateSpan() {
-        if (spans_ != nullptr) spans_->endSpan(label_);
-    }
-    UpdateSpan(const UpdateSpan&) = delete;
-    UpdateSpan& operator=(const UpdateSpan&) = delete;
-
-private:
-    RenderSpans* spans_;
-    const char* label_;
-};
-
 }  // namespace
 
 bool RenderWalk::bypassesCaches(const SObject& node) {
@@ -172,7 +155,7 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     beginAt(&node, own);
-    const UpdateSpan span(spans_, own.scale9 != nullptr ? kUpdateScale9ObjectSpan : kUpdateObjectSpan);
+    const ScopedRenderSpan span(spans_, node, own, updateArea_, content_);
     // The node's own content, when it shows in the area being updated and is not fully transparent.
     if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
@@ -194,6 +177,7 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
 }
 
 SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip) {
+    const ScopedRenderSpan span(clipLayer.firstChild() == nullptr ? spans_ : nullptr, kUpdateClipBracketSpan);
     if (clipLayer.firstChild() == nullptr) {
         if (clipLayer.drawnBounds.isEmpty()) return clipLayer.nextSibling();
         // Nothing in the bracket can show outside the clip's bounds.

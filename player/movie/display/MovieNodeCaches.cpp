@@ -5,6 +5,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/NodeBounds.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
@@ -104,6 +105,7 @@ public:
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
         walk_ = std::make_unique<RenderWalk>(content_, raster, kWholeCacheArea, &projections_);
+        walk_->recordSpans(whileRecording(caches_.spans_));
         ClipContext context;
         context.matrix = matrix;
         context.colorTransform = colorTransform;

@@ -16,6 +16,7 @@ class CacheTarget;
 class DisplayList;
 class MovieNodeContent;
 class ProjectedNodeCache;
+class RenderSpans;
 class SObject;
 
 // The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
@@ -35,6 +36,9 @@ public:
     // The cached-surface bounds pass from the root: every cached node visible on the stage brings its
     // cache's geometry up to date under its device matrix; the caches of nodes no longer met go.
     void boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix);
+    // Where the drawing of a cache's content times each node's update while it records (null:
+    // nowhere); it outlives the caches.
+    void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override;
@@ -71,6 +75,7 @@ private:
     MATRIX stageMatrix_;
     // The stage's frame in twips, where 3D nodes inside caches are projected from.
     SRECT stageFrame_;
+    RenderSpans* spans_ = nullptr;
 };
 
 }  // namespace lumio

@@ -1,9 +1,8 @@
 #include "player/movie/display/MovieStageTree.h"
 
-#include "display/render/RenderSpans.h"
-
 #include "display/list/SObject.h"
 #include "display/render/GpuTreeRenderer.h"
+#include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
@@ -32,7 +31,7 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     if (gpuVector) return;
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
-    if (spans_ != nullptr && spans_->recording()) lastWalk_->recordSpans(spans_);
+    lastWalk_->recordSpans(whileRecording(spans_));
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);
@@ -46,7 +45,7 @@ void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& r
                                  const SRECT& area) {
     ClipContext stage;
     stage.matrix = stageMatrix;
-    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_);
+    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_, whileRecording(spans_));
 }
 
 void MovieStageTree::freeRenderCaches() {

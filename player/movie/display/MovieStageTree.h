@@ -39,7 +39,10 @@ public:
     // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.
     void setGpuRenderer(GpuTreeRenderer* renderer) { gpuRenderer_ = renderer; }
     // Where the draw pass times each node's update while it records (null: nowhere); it outlives the tree.
-    void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
+    void setRenderSpans(RenderSpans* spans) {
+        spans_ = spans;
+        caches_.setRenderSpans(spans);
+    }
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each

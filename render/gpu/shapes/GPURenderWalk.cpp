@@ -8,6 +8,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/CharacterRecord.h"
@@ -325,8 +326,10 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
 }
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
-                                  const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
+                                  const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content,
+                                  RenderSpans* spans) {
     GPURenderWalk walk(renderer, shapes_, area, content, caches, &painted_);
+    walk.recordSpans(spans);
     walk.renderNode(root, stage);
 }
 
@@ -419,6 +422,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
 }
 
 void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
+    const ScopedRenderSpan span(spans_, node, own, worldArea_, content_);
     if (!rectIntersection(node.drawnBounds, worldArea_).isEmpty() && !isFullyTransparent(own.colorTransform) &&
         drawOwnShapes(node, own)) {
         node.set(SObjectFlag::Drawn);
@@ -434,6 +438,7 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 }
 
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
+    const ScopedRenderSpan span(clipLayer.firstChild() == nullptr ? spans_ : nullptr, kUpdateClipBracketSpan);
     ++bracketNesting_;
     renderer_.beginMask(area_);
     const bool clips = drawMaskShapes(clipLayer, parent);

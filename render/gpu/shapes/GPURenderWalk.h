@@ -115,6 +115,9 @@ public:
                                       int32_t stencilLevels = IGPURenderInterface::kMaxStencilLevels);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override;
+    // Each node's update (its content and everything below it) is timed as a span of spans (null:
+    // not timed).
+    void recordSpans(RenderSpans* spans) { spans_ = spans; }
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -158,6 +161,7 @@ private:
     ScrollCut scrollCut_;
     PaintedNodeTextures ownPainted_;
     PaintedNodeTextures* painted_;
+    RenderSpans* spans_ = nullptr;
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
@@ -169,7 +173,7 @@ public:
         return GPURenderWalk::canDraw(root, shapes_, caches, false, false, 0, stencilLevels);
     }
     void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
-                GpuCachedNodeDrawer* caches, RenderContentSource& content) override;
+                GpuCachedNodeDrawer* caches, RenderContentSource& content, RenderSpans* spans) override;
     [[nodiscard]] GPUCharacterShapes& shapes() { return shapes_; }
 
 private:

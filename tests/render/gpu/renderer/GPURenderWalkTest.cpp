@@ -4,7 +4,9 @@
 // and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@
 #include "support/ProcessDeviceText.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
+#include "tests/display/render/support/RecordedSpans.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/render/window/support/WindowFakes.h"
@@ -1213,6 +1216,96 @@ TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
     }
     static_assert(IGPURenderInterface::stencilLevelsOfBits(0) == 0 && IGPURenderInterface::stencilLevelsOfBits(1) == 1 &&
                   IGPURenderInterface::stencilLevelsOfBits(4) == 15 && IGPURenderInterface::stencilLevelsOfBits(16) == 255);
+}
+
+// A target's stencil bits are known once a frame binds it: a frame that nests past what its target
+// holds is drawn again by the rasteriser, and the frames after it by the rasteriser alone.
+TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedAgain) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // Ten levels and the two of the dirty rectangles: within eight stencil bits, past three.
+    const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket; };
+    WalkStage stage(WalkScene{"nested clips", nestedClipScene(10, alternate)});
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+    BitmapSurface& surface = stage.context.surface();
+    const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+    GPUMovieTreeRenderer renderer;
+    struct Case {
+        const char* name;
+        int32_t bits;
+        bool rasterised;
+    };
+    const Case cases[] = {
+        {"eight bits", 8, false},
+        {"three bits, found as the frame binds its target", 3, true},
+        {"three bits, known before the frame", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gl().overrideInteger(GL_STENCIL_BITS, c.bits);
+        ASSERT_TRUE(surface.lock(&whole));
+        surface.clearRect(&whole);
+        surface.unlock();
+        (void)stage.gpuWindowFrame(device, renderer);
+        // Only a rasterised frame reaches the memory surface.
+        const std::vector<uint32_t> memory = test::surfaceArgb(surface);
+        if (c.rasterised) {
+            EXPECT_GE(test::compareImages(memory, cpu, kWalkStageSize, kWalkStageSize).psnr, 40.0);
+        } else {
+            EXPECT_EQ(std::count(memory.begin(), memory.end(), 0u), static_cast<std::ptrdiff_t>(memory.size()));
+        }
+        IGPURenderInterface* frameRenderer = device.context->gpuRenderer();
+        ASSERT_NE(frameRenderer, nullptr);
+        EXPECT_EQ(frameRenderer->stencilLevels(), IGPURenderInterface::stencilLevelsOfBits(c.bits));
+        EXPECT_EQ(frameRenderer->maskNesting(), 0);
+    }
+    gl().clearOverrides();
+}
+
+// The GPU walk times the nodes the rasteriser's walk times, in the same order and nesting, while
+// the stage's spans record.
+TEST(GPURenderWalk, EachNodeIsTimedAsTheRasterisersWalkTimesIt) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Bracket : ClipLevel::Mask; };
+    WalkStage stage(WalkScene{"nested clips", nestedClipScene(4, alternate)});
+    test::RecordedSpans cpu;
+    stage.stageTree.setRenderSpans(&cpu);
+    stage.window.invalidateAll();
+    stage.window.requestCalc();
+    stage.window.render();
+    test::RecordedSpans gpu;
+    stage.stageTree.setRenderSpans(&gpu);
+    GPUMovieTreeRenderer renderer;
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
+    EXPECT_EQ(std::count(cpu.marks.begin(), cpu.marks.end(), std::string("+") + kUpdateClipBracketSpan), 2);
+    EXPECT_EQ(gpu.marks, cpu.marks);
+}
+
+// A cached node and the nodes inside it are timed as the rasteriser draws them into its cache,
+// each once, as they are timed drawn uncached.
+TEST(GPURenderWalk, ACachedNodesContentIsTimedAsItIsDrawnIntoItsCache) {
+    const auto spansOf = [](uint8_t cache) {
+        WalkStage stage(WalkScene{"a cached sprite of two shapes",
+                                  {{.id = 0, .depth = 1, .x = 60, .y = 60, .cache = cache},
+                                   {.id = 3, .depth = 1, .parent = 0},
+                                   {.id = 2, .depth = 2, .x = 40, .parent = 0}}});
+        test::RecordedSpans spans;
+        stage.stageTree.setRenderSpans(&spans);
+        stage.root->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+        stage.window.invalidateAll();
+        stage.window.requestCalc();
+        stage.window.render();
+        EXPECT_EQ(stage.stageTree.caches().targetOf(*stage.root->firstChild()) != nullptr, cache != 0);
+        std::sort(spans.marks.begin(), spans.marks.end());
+        return spans.marks;
+    };
+    const std::vector<std::string> uncached = spansOf(0);
+    EXPECT_EQ(std::count(uncached.begin(), uncached.end(), std::string("+") + kUpdateObjectSpan), 4);
+    EXPECT_EQ(spansOf(kCacheReasonCacheAsBitmap), uncached);
 }
 
 TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {
