@@ -33,7 +33,8 @@ public:
     // through ((0, 0) without a scroll rectangle); none when it draws through no cache.
     [[nodiscard]] virtual std::optional<SPOINT> scrollOffset(const SObject& node) const = 0;
     // The device bounds of the node's picture when its cache is projected in 3D (in place of the
-    // bounds of its flat content); none otherwise.
+    // bounds of its flat content), or of the area it may show in when it is projected into an
+    // ancestor's cache; none otherwise.
     [[nodiscard]] virtual std::optional<SRECT> projectedBounds(const SObject& /*node*/) const { return std::nullopt; }
 };
 

@@ -79,7 +79,8 @@ public:
         auto found = previous_.find(&node);
         std::unique_ptr<ProjectedNodeCache>& cache = met_[&node];
         cache = found != previous_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
-        if (cache->update(content_, space_)) (void)cache->draw(raster, own.colorTransform, clip);
+        // Marked drawn, so that the cache's area is repainted when the node goes.
+        if (cache->update(content_, space_) && cache->draw(raster, own.colorTransform, clip)) node.set(SObjectFlag::Drawn);
         forEach3DBelow(node, own,
                        [&](SObject& child, const ClipContext& context) { (void)drawProjected(child, context, raster, clip); });
         return true;
@@ -239,9 +240,15 @@ const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) cons
 }
 
 std::optional<SRECT> MovieNodeCaches::projectedBounds(const SObject& node) const {
-    const ProjectedNodeCache* cache = projectedOf(node);
-    if (cache == nullptr) return std::nullopt;
-    return cache->deviceBounds();
+    if (const ProjectedNodeCache* cache = projectedOf(node)) return cache->deviceBounds();
+    // A 3D node projected into a 2D ancestor's cache shows only where that cache shows (its
+    // projection there is made as the cache draws, after the bounds): its picture is repainted over
+    // the cache's visible area.
+    if (!node.is3D()) return std::nullopt;
+    for (const SObject* ancestor = node.parent(); ancestor != nullptr && !ancestor->is3D(); ancestor = ancestor->parent()) {
+        if (const CacheTarget* target = targetOf(*ancestor)) return target->visibleRect;
+    }
+    return std::nullopt;
 }
 
 std::optional<SPOINT> MovieNodeCaches::scrollOffset(const SObject& node) const {
