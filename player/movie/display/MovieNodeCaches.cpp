@@ -4,11 +4,11 @@
 
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
-#include "display/render/NodeBounds.h"
 #include "display/render/RenderSpans.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/movie/display/ProjectedNodeCache.h"
 #include "render/window/CacheNode.h"
 #include "render/window/CacheTarget.h"
@@ -102,7 +102,10 @@ public:
 
     [[nodiscard]] CacheTarget* cacheTarget() override { return target_.get(); }
     void attachCacheTarget(std::unique_ptr<CacheTarget> target) override { target_ = std::move(target); }
-    [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override { return boundsUnder(content_, node_, matrix); }
+    // 3D nodes inside measure by their 3D matrices, as they are projected into the cache.
+    [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override {
+        return node_geometry::boundsUnder(content_, node_, matrix);
+    }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
         walk_ = std::make_unique<RenderWalk>(content_, raster, kWholeCacheArea, &projections_);

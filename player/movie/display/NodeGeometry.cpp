@@ -164,6 +164,10 @@ SRECT boundsUnder(SObject& node, const MATRIX& start) {
     return boundsWith(content, node, start);
 }
 
+SRECT boundsUnder(MovieNodeContent& content, SObject& node, const MATRIX& start) {
+    return boundsWith(content, node, start);
+}
+
 SRECT localBounds(SObject& node) { return boundsUnder(node, MATRIX{}); }
 
 SRECT boundsInParent(SObject& node) { return intoParent(node, localBounds(node)); }

@@ -11,7 +11,8 @@
 // moves it 30 px left the same way; last, a card turned about y in a plain sprite at (10, 0) scrolled
 // from (10, 0), itself in a plain sprite at (10, 10) scrolled from (20, 5): each origin moves the card
 // in its own sprite (10 px left, then 20 left and 5 up), and the sprite it replaces (whose 3D card
-// was projected into its cache) leaves nothing behind.
+// was projected into its cache) leaves nothing behind; last, a card turned away about y in a plain
+// sprite at (20, 10) drawn through a bitmap cache, which holds the card where it turns to.
 // A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
@@ -159,6 +160,20 @@ package {
           inOuter[0] -= 20;
           inOuter[1] -= 5;
           trace(["project", state].concat(inMiddle, inOuter, placement(outer)).join(" "));
+          return;
+        case 9:
+          removeChildAt(numChildren - 1);
+          var cached:Sprite = new Sprite();
+          var away:Sprite = newCard();
+          cached.x = 20;
+          cached.y = 10;
+          cached.cacheAsBitmap = true;
+          away.x = 60;
+          away.y = 70;
+          away.rotationY = -35;
+          cached.addChild(away);
+          addChild(cached);
+          trace(["project", state].concat(placement(away), placement(cached)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));
