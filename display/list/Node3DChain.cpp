@@ -95,10 +95,10 @@ bool concatenated3DMatrix(const SObject& node, const StageProjectionSpace& space
             matrix3DTranslation(out, false, -static_cast<float>(origin.x), -static_cast<float>(origin.y), 0);
         }
     }
-    // The 2D chain above to the stage's device units.
+    // The 2D chain above to the stage's device units, each node's content moved by its scroll origin.
     MATRIX toDevice;
     for (; n != nullptr; n = n->parent()) {
-        MATRIX own = n->matrix;
+        MATRIX own = scrolledNodeMatrix(*n);
         MATRIX::concat(toDevice, own, toDevice);
     }
     MATRIX stage = space.stageMatrix;

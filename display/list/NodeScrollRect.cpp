@@ -1,5 +1,6 @@
 #include "display/list/NodeScrollRect.h"
 
+#include "display/geom/SaturatingSum.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 
@@ -14,6 +15,14 @@ const NodeRenderingState* scrollRectStateOf(const SObject& node) {
 SPOINT scrollOriginOf(const SObject& node) {
     const NodeRenderingState* state = scrollRectStateOf(node);
     return state != nullptr ? SPOINT{state->scrollX, state->scrollY} : SPOINT{};
+}
+
+MATRIX scrolledNodeMatrix(const SObject& node) {
+    MATRIX local = node.matrix;
+    const SPOINT moved = local.deltaTransformPoint(scrollOriginOf(node));
+    local.tx = saturatingAdd(local.tx, -static_cast<int64_t>(moved.x));
+    local.ty = saturatingAdd(local.ty, -static_cast<int64_t>(moved.y));
+    return local;
 }
 
 }  // namespace lumio

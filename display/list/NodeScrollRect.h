@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 
 namespace lumio {
@@ -13,5 +14,9 @@ struct NodeRenderingState;
 
 // The scroll rectangle's origin, by which it moves the node's content up and left; (0, 0) without one.
 [[nodiscard]] SPOINT scrollOriginOf(const SObject& node);
+
+// The matrix placing the node's content in its parent's space: its scroll origin moved back
+// (saturating: scripts may put the origin anywhere in the coordinate range), then its own matrix.
+[[nodiscard]] MATRIX scrolledNodeMatrix(const SObject& node);
 
 }  // namespace lumio

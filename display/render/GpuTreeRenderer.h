@@ -7,6 +7,7 @@ namespace lumio {
 
 class IGPURenderInterface;
 class RenderContentSource;
+class RenderSpans;
 class SObject;
 struct ClipContext;
 
@@ -36,12 +37,15 @@ class GpuTreeRenderer {
 public:
     virtual ~GpuTreeRenderer() = default;
     // Whether every visible node below root shows content the GPU draw can give, the nodes drawn from
-    // cache bitmaps aside; when not, the frame is rasterised.
-    [[nodiscard]] virtual bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) = 0;
+    // cache bitmaps aside, and its clips nest within the target's stencil levels; when not, the frame
+    // is rasterised.
+    [[nodiscard]] virtual bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches,
+                                         int32_t stencilLevels) = 0;
     // Draws root under the stage context inside the area (target pixels) of the frame begun, cached
-    // nodes through the caches when given; content gives the bounds scaling grids are laid over.
+    // nodes through the caches when given; content gives the bounds scaling grids are laid over. Each
+    // node's update is timed in spans when given.
     virtual void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
-                        GpuCachedNodeDrawer* caches, RenderContentSource& content) = 0;
+                        GpuCachedNodeDrawer* caches, RenderContentSource& content, RenderSpans* spans) = 0;
 };
 
 }  // namespace lumio

@@ -11,12 +11,16 @@
 
 namespace lumio {
 
-SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& start) {
+SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& start, const ChildBoundsInParent& inParent) {
     // A scrolled node measures as what its rectangle shows; nothing below it is visited.
     if (const std::optional<SRECT> shown = scrollRectShownArea(node)) return start.transformRect(*shown);
     SRECT bounds = content.transformedBounds(node, start);
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        bounds = rectUnion(bounds, boundsUnder(content, *child, childContentMatrix(*child, start)));
+        if (const std::optional<SRECT> given = inParent ? inParent(*child) : std::nullopt) {
+            bounds = rectUnion(bounds, start.transformRect(*given));
+            continue;
+        }
+        bounds = rectUnion(bounds, boundsUnder(content, *child, childContentMatrix(*child, start), inParent));
     }
     return bounds;
 }

@@ -9,6 +9,7 @@
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "render/software/RBlendGroup.h"
@@ -96,8 +97,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     own.applyNode(node);
     openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
-    if (caches_ != nullptr && enclosingClip == nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
-        caches_->drawThroughCache(node, own, raster_)) {
+    // A 3D node is projected inside the enclosing clip; a 2D cache is composited outside every clip.
+    if (caches_ != nullptr && own.layers.count == 0 && !bypassesCaches(node) &&
+        (node.is3D() ? caches_->drawProjected(node, own, raster_, enclosingClip)
+                     : enclosingClip == nullptr && caches_->drawThroughCache(node, own, raster_))) {
         node.set(SObjectFlag::Drawn);
         return;
     }
@@ -152,6 +155,7 @@ void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     beginAt(&node, own);
+    const ScopedRenderSpan span(spans_, node, own, updateArea_, content_);
     // The node's own content, when it shows in the area being updated and is not fully transparent.
     if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
@@ -173,6 +177,7 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
 }
 
 SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip) {
+    const ScopedRenderSpan span(clipLayer.firstChild() == nullptr ? spans_ : nullptr, kUpdateClipBracketSpan);
     if (clipLayer.firstChild() == nullptr) {
         if (clipLayer.drawnBounds.isEmpty()) return clipLayer.nextSibling();
         // Nothing in the bracket can show outside the clip's bounds.

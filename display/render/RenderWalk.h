@@ -12,6 +12,7 @@
 namespace lumio {
 
 class RColor;
+class RenderSpans;
 class REdgeList;
 class Rasterizer;
 class RenderContentSource;
@@ -23,11 +24,17 @@ public:
     virtual ~CachedNodeDrawer() = default;
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
+    // Draws a 3D node, under its own context and inside clip (null for none), through its projected
+    // cache, with the 3D nodes below it; false when it has none.
+    virtual bool drawProjected(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* /*clip*/) {
+        return false;
+    }
     // The device offset by which the node's scroll rectangle moves its content in the cache it draws
     // through ((0, 0) without a scroll rectangle); none when it draws through no cache.
     [[nodiscard]] virtual std::optional<SPOINT> scrollOffset(const SObject& node) const = 0;
     // The device bounds of the node's picture when its cache is projected in 3D (in place of the
-    // bounds of its flat content); none otherwise.
+    // bounds of its flat content), or of the area it may show in when it is projected into an
+    // ancestor's cache; none otherwise.
     [[nodiscard]] virtual std::optional<SRECT> projectedBounds(const SObject& /*node*/) const { return std::nullopt; }
 };
 
@@ -71,6 +78,8 @@ public:
     // Where the stage lies for a walk that begins at a node's content (a cache's drawing): masks
     // outside that node are placed from it (stageContextUnder gives it).
     void placeStage(const ClipContext& stage) { origin_.stage = stage; }
+    // Each node's update (its content and everything below it) is timed as a span of spans.
+    void recordSpans(RenderSpans* spans) { spans_ = spans; }
 
 private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
@@ -90,6 +99,7 @@ private:
     Rasterizer& raster_;
     SRECT updateArea_;
     CachedNodeDrawer* caches_;
+    RenderSpans* spans_ = nullptr;
     WalkOrigin origin_;
     bool begun_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;

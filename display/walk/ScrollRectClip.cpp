@@ -16,8 +16,7 @@ std::optional<SRECT> scrollRectShownArea(const SObject& node) {
 }
 
 MATRIX childContentMatrix(const SObject& child, const MATRIX& parentContent) {
-    MATRIX local = child.matrix;
-    moveByScrollOffset(local, local.deltaTransformPoint(scrollOriginOf(child)));
+    MATRIX local = scrolledNodeMatrix(child);
     MATRIX outer = parentContent;
     MATRIX placed;
     MATRIX::concat(local, outer, placed);

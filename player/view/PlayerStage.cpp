@@ -2,6 +2,7 @@
 
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/view/StageFocus.h"
@@ -11,6 +12,19 @@
 #include "player/vm/StageObject.h"
 
 namespace lumio {
+
+bool PlayerStage::TelemetryRenderSpans::recording() const {
+    const PlayerTelemetry* telemetry = player_.telemetry();
+    return telemetry != nullptr && telemetry->isActive();
+}
+
+void PlayerStage::TelemetryRenderSpans::beginSpan(const char* label) {
+    if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->beginSpan(label);
+}
+
+void PlayerStage::TelemetryRenderSpans::endSpan(const char* label) {
+    if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->endSpan(label);
+}
 
 PlayerStage::WindowPlayerOfCore::WindowPlayerOfCore(CorePlayer& player, PlayerVmCore* vm)
     : player_(player), budget_(vm != nullptr ? vm->bitmapCache() : nullptr) {}
@@ -28,6 +42,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       content_(content),
       vm_(vm),
       windowPlayer_(player, vm),
+      renderSpans_(player),
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
       view_(player, window_, *this),
@@ -41,6 +56,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);
     tree_.setGpuRenderer(&gpuTree_);
+    tree_.setRenderSpans(&renderSpans_);
     window_.setTree(&tree_);
     window_.setView(&view_);
     window_.bindRootPlayer();

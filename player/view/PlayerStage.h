@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/render/RenderSpans.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
@@ -138,10 +139,23 @@ private:
         std::shared_ptr<BitmapCache> budget_;
     };
 
+    // The render walk's node spans, in the player's telemetry session while it records.
+    class TelemetryRenderSpans final : public RenderSpans {
+    public:
+        explicit TelemetryRenderSpans(CorePlayer& player) : player_(player) {}
+        [[nodiscard]] bool recording() const override;
+        void beginSpan(const char* label) override;
+        void endSpan(const char* label) override;
+
+    private:
+        CorePlayer& player_;
+    };
+
     CorePlayer& player_;
     PlayerMovieContent& content_;
     PlayerVmCore* vm_;
     WindowPlayerOfCore windowPlayer_;
+    TelemetryRenderSpans renderSpans_;
     MovieNodeContent nodes_;
     // Draws the tree in the "gpu" render mode, for frames the GL render interface draws.
     GPUMovieTreeRenderer gpuTree_;

@@ -210,6 +210,13 @@ public:
     // Masks, clip brackets and scroll rectangles nest this deep in one target at most: each open
     // one is a stencil level. Trees that would nest deeper are drawn by the CPU renderer.
     static constexpr int32_t kMaxStencilLevels = 255;
+    // The levels the frame target's stencil holds (2^bits - 1, at most kMaxStencilLevels), as read
+    // when a frame's target was last bound; kMaxStencilLevels before the first frame.
+    [[nodiscard]] virtual int32_t stencilLevels() const = 0;
+    // The levels a stencil of so many bits holds: every value above 0 is a level.
+    [[nodiscard]] static constexpr int32_t stencilLevelsOfBits(int32_t bits) {
+        return bits <= 0 ? 0 : bits >= 8 ? kMaxStencilLevels : (1 << bits) - 1;
+    }
     [[nodiscard]] virtual int32_t maskNesting() const = 0;
     virtual void beginMask(const SRECT& rect) = 0;
     virtual void endMaskContent() = 0;

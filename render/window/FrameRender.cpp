@@ -135,7 +135,9 @@ void DisplayList::setRasterBackground(const SRECT& bounds) {
 bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, int32_t count) {
     IGPURenderInterface* renderer = gpu.displayListRenderer();
     BitmapSurface* surface = mainTarget_->surface();
-    if (renderer == nullptr || surface == nullptr || !tree_ || !tree_->drawsOnGpu()) return false;
+    if (renderer == nullptr || surface == nullptr || !tree_) return false;
+    const int32_t stencilLevels = renderer->stencilLevels();
+    if (!tree_->drawsOnGpu(stencilLevels)) return false;
     const uint32_t background = transparent ? 0 : 0xff000000u | (backgroundColor_ & 0xffffffu);
     // A refused frame is not drawn by the rasteriser either.
     if (!gpu.beginDrawing(*surface, rects, count, background, antialiasScale())) return true;
@@ -150,7 +152,10 @@ bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, 
     }
     if (player_) player_->leaveRender();
     gpu.endDrawing(*surface);
-    return true;
+    // The frame's target held fewer stencil levels than asked for (known once it was bound): the
+    // rasteriser draws the frame again, as later frames ask with the target's own levels.
+    const int32_t bound = renderer->stencilLevels();
+    return bound >= stencilLevels || tree_->drawsOnGpu(bound);
 }
 
 void DisplayList::renderRects(const SRECT* rects, int32_t count) {

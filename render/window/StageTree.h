@@ -32,8 +32,8 @@ public:
     virtual void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                           bool gpuVector) = 0;
     // Whether this frame's draw pass can go to the GPU render interface (gpuDrawPass) in place of the
-    // rasteriser.
-    [[nodiscard]] virtual bool drawsOnGpu() { return false; }
+    // rasteriser, on a target whose stencil holds so many levels.
+    [[nodiscard]] virtual bool drawsOnGpu(int32_t /*stencilLevels*/) { return false; }
     // The GPU draw pass: every visible node through the renderer, under the stage matrix, inside the
     // area (target pixels) of the frame the renderer has begun.
     virtual void gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& /*renderer*/, const MATRIX& /*stageMatrix*/,

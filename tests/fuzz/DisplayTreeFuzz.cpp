@@ -17,6 +17,7 @@
 #include "display/hit/PointerTargetSearch.h"
 #include "display/list/ActionList.h"
 #include "display/list/ChildList.h"
+#include "display/list/Node3DChain.h"
 #include "display/list/NodeCacheTarget.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
@@ -208,6 +209,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stage.base = base;
         stage.targetBounds = {-100000, 100000, -100000, 100000};
         (void)search.find(stage, point, i);
+    }
+    // Some nodes drawn in 3D: each 3D node's chain to the stage (through every scrolled ancestor, 2D
+    // or 3D, of any origin) and its projection.
+    for (int i = in.byte() % 3; i > 0 && nodes.size() > 1; --i) {
+        SObject& lifted = *nodes[1 + in.byte() % (nodes.size() - 1)];
+        lifted.enable3DCache();
+        propagate3DCaches(lifted);
+    }
+    const StageProjectionSpace space{base.matrix, 4, SRECT{0, 640, 0, 640}};
+    for (SObject* node : nodes) {
+        PerspectiveProjectionRecord projection;
+        Matrix3DValues chain{};
+        (void)projectedChain(*node, space, projection, chain);
     }
     return 0;
 }

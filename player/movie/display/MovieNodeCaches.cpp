@@ -4,13 +4,15 @@
 
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
-#include "display/render/NodeBounds.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/movie/display/ProjectedNodeCache.h"
 #include "render/window/CacheNode.h"
 #include "render/window/CacheTarget.h"
+#include "render/software/Rasterizer.h"
 #include "render/window/DisplayList.h"
 
 namespace lumio {
@@ -59,24 +61,62 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 
 }  // namespace
 
+// The 3D nodes inside a cached node, each projected into the cache's pixels: the projection is set
+// up under the stage matrix that puts the cached node's content where the cache draws it, so a 3D node
+// lands in the cache where it would on the stage (moved by the scroll origins above it). Each keeps its
+// flat drawing between frames while it is met; the records drawn live until the next drawing.
+class MovieNodeCaches::CacheProjections final : public CachedNodeDrawer {
+public:
+    explicit CacheProjections(MovieNodeContent& content) : content_(content) {}
+
+    void beginDrawing(const StageProjectionSpace& space) {
+        space_ = space;
+        previous_ = std::move(met_);
+        met_.clear();
+    }
+    bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override { return false; }
+    bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
+        auto found = previous_.find(&node);
+        std::unique_ptr<ProjectedNodeCache>& cache = met_[&node];
+        cache = found != previous_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
+        // Marked drawn, so that the cache's area is repainted when the node goes.
+        if (cache->update(content_, space_) && cache->draw(raster, own.colorTransform, clip)) node.set(SObjectFlag::Drawn);
+        forEach3DBelow(node, own,
+                       [&](SObject& child, const ClipContext& context) { (void)drawProjected(child, context, raster, clip); });
+        return true;
+    }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
+
+private:
+    MovieNodeContent& content_;
+    StageProjectionSpace space_;
+    std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>> met_, previous_;
+};
+
 // A cached node as the window's cache target sees it: its content bounds, and its drawing by a
 // render walk of its own, kept until the next drawing because the rasteriser paints it later.
 class MovieNodeCaches::NodeCache final : public CacheNode {
 public:
     NodeCache(SObject& node, MovieNodeContent& content, const MovieNodeCaches& caches)
-        : node_(node), content_(content), caches_(caches) {}
+        : node_(node), content_(content), caches_(caches), projections_(content) {}
 
     [[nodiscard]] CacheTarget* cacheTarget() override { return target_.get(); }
     void attachCacheTarget(std::unique_ptr<CacheTarget> target) override { target_ = std::move(target); }
-    [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override { return boundsUnder(content_, node_, matrix); }
+    // 3D nodes inside measure by their 3D matrices, as they are projected into the cache.
+    [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override {
+        return node_geometry::boundsUnder(content_, node_, matrix);
+    }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
-        walk_ = std::make_unique<RenderWalk>(content_, raster, kWholeCacheArea);
+        walk_ = std::make_unique<RenderWalk>(content_, raster, kWholeCacheArea, &projections_);
+        walk_->recordSpans(whileRecording(caches_.spans_));
         ClipContext context;
         context.matrix = matrix;
         context.colorTransform = colorTransform;
-        walk_->placeStage(stageContextUnder(node_, matrix, caches_.stageMatrix_,
-                                            [this](const SObject& n) { return caches_.scrollOffset(n); }));
+        const ClipContext stage = stageContextUnder(node_, matrix, caches_.stageMatrix_,
+                                                    [this](const SObject& n) { return caches_.scrollOffset(n); });
+        projections_.beginDrawing(StageProjectionSpace{stage.matrix, raster.factor(), caches_.stageFrame_});
+        walk_->placeStage(stage);
         walk_->updateRenderObject(node_, context, clip);
     }
     [[nodiscard]] uint32_t takeFillOrder() override { return nextFillOrder_++; }
@@ -101,6 +141,7 @@ private:
     MovieNodeContent& content_;
     const MovieNodeCaches& caches_;
     std::unique_ptr<CacheTarget> target_;
+    CacheProjections projections_;
     std::unique_ptr<RenderWalk> walk_;
     uint32_t nextFillOrder_ = 1;
     std::vector<const BitmapFilter*> noFilters_;
@@ -121,6 +162,7 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     ClipContext stage;
     stage.matrix = stageMatrix;
     stageMatrix_ = stageMatrix;
+    stageFrame_ = window.stageFrame();
     visit(window, root, stage, met, projectedMet);
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
     caches_ = std::move(met);
@@ -178,12 +220,20 @@ void MovieNodeCaches::visitProjected(SObject& node, const StageProjectionSpace& 
     forEach3DBelow(node, ClipContext{}, [&](SObject& child, const ClipContext&) { visitProjected(child, space, projectedMet); });
 }
 
-void MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster) {
+bool MovieNodeCaches::drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) {
+    if (!node.is3D() || projected_.find(&node) == projected_.end()) return false;
+    drawProjectedTree(node, own, raster, clip);
+    return true;
+}
+
+void MovieNodeCaches::drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) {
     // Each 3D node drawn is marked so, so that its projected area is repainted when it goes.
-    if (auto found = projected_.find(&node); found != projected_.end() && found->second->draw(raster, own.colorTransform)) {
+    if (auto found = projected_.find(&node);
+        found != projected_.end() && found->second->draw(raster, own.colorTransform, clip)) {
         node.set(SObjectFlag::Drawn);
     }
-    forEach3DBelow(node, own, [&](SObject& child, const ClipContext& context) { drawProjected(child, context, raster); });
+    forEach3DBelow(node, own,
+                   [&](SObject& child, const ClipContext& context) { drawProjectedTree(child, context, raster, clip); });
 }
 
 const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) const {
@@ -193,9 +243,15 @@ const ProjectedNodeCache* MovieNodeCaches::projectedOf(const SObject& node) cons
 }
 
 std::optional<SRECT> MovieNodeCaches::projectedBounds(const SObject& node) const {
-    const ProjectedNodeCache* cache = projectedOf(node);
-    if (cache == nullptr) return std::nullopt;
-    return cache->deviceBounds();
+    if (const ProjectedNodeCache* cache = projectedOf(node)) return cache->deviceBounds();
+    // A 3D node projected into a 2D ancestor's cache shows only where that cache shows (its
+    // projection there is made as the cache draws, after the bounds): its picture is repainted over
+    // the cache's visible area.
+    if (!node.is3D()) return std::nullopt;
+    for (const SObject* ancestor = node.parent(); ancestor != nullptr && !ancestor->is3D(); ancestor = ancestor->parent()) {
+        if (const CacheTarget* target = targetOf(*ancestor)) return target->visibleRect;
+    }
+    return std::nullopt;
 }
 
 std::optional<SPOINT> MovieNodeCaches::scrollOffset(const SObject& node) const {
@@ -218,11 +274,7 @@ std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, 
 }
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
-    if (node.is3D()) {
-        if (projected_.find(&node) == projected_.end()) return false;
-        drawProjected(node, own, raster);
-        return true;
-    }
+    if (node.is3D()) return drawProjected(node, own, raster, nullptr);
     auto found = caches_.find(&node);
     if (found == caches_.end()) return false;
     CacheDrawRecord record;

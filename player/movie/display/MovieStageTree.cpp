@@ -2,6 +2,7 @@
 
 #include "display/list/SObject.h"
 #include "display/render/GpuTreeRenderer.h"
+#include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
@@ -30,20 +31,21 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     if (gpuVector) return;
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
+    lastWalk_->recordSpans(whileRecording(spans_));
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);
 }
 
-bool MovieStageTree::drawsOnGpu() {
-    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_);
+bool MovieStageTree::drawsOnGpu(int32_t stencilLevels) {
+    return gpuRenderer_ != nullptr && caches_.noneProjected() && gpuRenderer_->canRender(root_, &caches_, stencilLevels);
 }
 
 void MovieStageTree::gpuDrawPass(DisplayList& /*window*/, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
                                  const SRECT& area) {
     ClipContext stage;
     stage.matrix = stageMatrix;
-    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_);
+    gpuRenderer_->render(root_, renderer, stage, area, &caches_, content_, whileRecording(spans_));
 }
 
 void MovieStageTree::freeRenderCaches() {

@@ -9,6 +9,7 @@ namespace lumio {
 
 class GpuTreeRenderer;
 class MovieNodeContent;
+class RenderSpans;
 class RenderWalk;
 class SObject;
 
@@ -32,11 +33,16 @@ public:
     // Vector content for a GPU surface is not drawn here: the software walk draws everything.
     void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
                   bool gpuVector) override;
-    [[nodiscard]] bool drawsOnGpu() override;
+    [[nodiscard]] bool drawsOnGpu(int32_t stencilLevels) override;
     void gpuDrawPass(DisplayList& window, IGPURenderInterface& renderer, const MATRIX& stageMatrix,
                      const SRECT& area) override;
     // The renderer of the GPU draw pass (null: every frame is rasterised); it outlives the tree.
     void setGpuRenderer(GpuTreeRenderer* renderer) { gpuRenderer_ = renderer; }
+    // Where the draw pass times each node's update while it records (null: nowhere); it outlives the tree.
+    void setRenderSpans(RenderSpans* spans) {
+        spans_ = spans;
+        caches_.setRenderSpans(spans);
+    }
     void freeRenderCaches() override;
     void invalidateRoot() override;
     // The node the window's focus rectangle is drawn around (null: none), set by the player each
@@ -54,6 +60,7 @@ private:
     std::unique_ptr<RenderWalk> lastWalk_;
     SObject* focusNode_ = nullptr;
     GpuTreeRenderer* gpuRenderer_ = nullptr;
+    RenderSpans* spans_ = nullptr;
 };
 
 }  // namespace lumio

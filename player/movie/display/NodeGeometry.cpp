@@ -14,6 +14,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
+#include "display/render/NodeBounds.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/display/MovieNodeContent.h"
@@ -118,18 +119,12 @@ SRECT intoParent(const SObject& node, const SRECT& local) {
 }
 
 SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) {
-    // A scrolled node measures as what its rectangle shows; nothing below it is visited.
-    if (const std::optional<SRECT> shown = scrollRectShownArea(node)) return start.transformRect(*shown);
-    SRECT bounds = content.transformedBounds(node, start);
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->is3D()) {
-            const SRECT inParent = intoParent(*child, boundsWith(content, *child, MATRIX{}));
-            bounds = rectUnion(bounds, start.transformRect(inParent));
-            continue;
-        }
-        bounds = rectUnion(bounds, boundsWith(content, *child, childContentMatrix(*child, start)));
-    }
-    return bounds;
+    // A 3D child measures in its parent as its projection shows its own bounds there.
+    const ChildBoundsInParent projected = [&content](SObject& child) -> std::optional<SRECT> {
+        if (!child.is3D()) return std::nullopt;
+        return intoParent(child, boundsWith(content, child, MATRIX{}));
+    };
+    return boundsUnder(content, node, start, projected);
 }
 
 // The drawing data as the shape walk reads it, a 3D node's content lying where its projection shows
@@ -166,6 +161,10 @@ public:
 SRECT boundsUnder(SObject& node, const MATRIX& start) {
     // Bounds read the characters' records only; the content keeps no drawing for them.
     MovieNodeContent content;
+    return boundsWith(content, node, start);
+}
+
+SRECT boundsUnder(MovieNodeContent& content, SObject& node, const MATRIX& start) {
     return boundsWith(content, node, start);
 }
 

@@ -10,6 +10,7 @@
 
 namespace lumio {
 
+class MovieNodeContent;
 class SObject;
 
 // The geometry display-object natives ask of the tree: bounds of a node's content and descendants
@@ -19,8 +20,10 @@ class SObject;
 // its 3D chain and perspective; the way back meets the node's plane along the view ray.
 namespace node_geometry {
 
-// The bounds of the node and its descendants under start (applied to the node's own content).
+// The bounds of the node and its descendants under start (applied to the node's own content), from
+// the characters' records, or from content's drawings where given.
 [[nodiscard]] SRECT boundsUnder(SObject& node, const MATRIX& start);
+[[nodiscard]] SRECT boundsUnder(MovieNodeContent& content, SObject& node, const MATRIX& start);
 // In the node's own space, in its parent's, and in the stage's (the root of its tree).
 [[nodiscard]] SRECT localBounds(SObject& node);
 [[nodiscard]] SRECT boundsInParent(SObject& node);

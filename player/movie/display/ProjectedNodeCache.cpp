@@ -140,7 +140,7 @@ bool ProjectedNodeCache::update(MovieNodeContent& content, const StageProjection
     return true;
 }
 
-bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform) {
+bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip) {
     const Display3DRecord* record = node_.display3D();
     if (record == nullptr || pixels_ == nullptr || deviceBounds_.isEmpty()) return false;
     fill_ = std::make_unique<RColor>();
@@ -148,7 +148,7 @@ bool ProjectedNodeCache::draw(Rasterizer& raster, const ColorTransform& colorTra
     drawnTransform_ = colorTransform;
     refreshColorTransformFlags(drawnTransform_);
     const ColorTransform* transform = drawnTransform_.flags != 0 ? &drawnTransform_ : nullptr;
-    return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_);
+    return drawProjectedCache(*record, pixels_, transform, raster, *fill_, *edges_, clip);
 }
 
 std::optional<MATRIX> ProjectedNodeCache::hitMatrixAt(const SPOINT& device) const {

@@ -34,9 +34,9 @@ public:
     bool update(MovieNodeContent& content, const StageProjectionSpace& space);
     // The device bounds of the projected picture; empty when nothing shows.
     [[nodiscard]] const SRECT& deviceBounds() const { return deviceBounds_; }
-    // Adds the projected bitmap to the rasteriser under the colour transform; the records live until
-    // the next update.
-    bool draw(Rasterizer& raster, const ColorTransform& colorTransform);
+    // Adds the projected bitmap to the rasteriser under the colour transform, inside clip (null for
+    // none); the records live until the next update.
+    bool draw(Rasterizer& raster, const ColorTransform& colorTransform, RColor* clip = nullptr);
     // The matrix from the node's twips to device units under which the node's content lies at the
     // device point as the projection shows it there (exact at that point); none where the projected
     // picture does not cover the point.

@@ -85,7 +85,7 @@ void GLRenderInterface::setCurrentBlend(const BlendStack* stack, uint8_t mode) {
 
 bool GLRenderInterface::pushLevel() {
     GLTargetState& t = targets_.back();
-    if (t.maskDepth >= kMaxStencilLevels) {
+    if (t.maskDepth >= t.stencilLevels) {
         ++droppedLevels_;
         return false;
     }

@@ -182,6 +182,13 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
         targets_.pop_back();
         return false;
     }
+    // A target with fewer stencil bits than eight holds fewer levels: the walk asks for the frame
+    // target's, and levels past a target's are refused rather than wrapped. Desktop GL's core
+    // profiles have no such query: there the eight bits every config is asked for stand.
+    GLint bits = 8;
+    if (device_.platformContext() == nullptr || capabilities().apiKind != 1) gl().GetIntegerv(GL_STENCIL_BITS, &bits);
+    targets_.back().stencilLevels = stencilLevelsOfBits(bits);
+    if (targets_.size() == 1) frameStencilLevels_ = targets_.back().stencilLevels;
     setTargetViewport(target);
     resetState();
     return true;

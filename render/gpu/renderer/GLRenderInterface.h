@@ -54,6 +54,8 @@ struct GLTargetState {
     float screenDepth = 0.999f;
     float depthStep = 0.001f;
     int32_t maskDepth = 0;
+    // The levels the target's stencil holds (read from its bound framebuffer).
+    int32_t stencilLevels = 0;
     // What draws do to the stencil: test against maskDepth, raise the pixels of the level below
     // it to maskDepth (a mask's content), or lower the pixels at maskDepth by one (a level closing).
     enum class StencilPass : uint8_t { Test, Raise, Lower };
@@ -169,6 +171,7 @@ public:
     [[nodiscard]] bool depthLayerActive() const override { return depthLayer_; }
     [[nodiscard]] bool isDrawingMask() const override { return drawingMask_; }
     [[nodiscard]] int32_t maskNesting() const override { return static_cast<int32_t>(maskOwnsLevel_.size()); }
+    [[nodiscard]] int32_t stencilLevels() const override { return frameStencilLevels_; }
     void beginMask(const SRECT& rect) override;
     void endMaskContent() override;
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
@@ -185,8 +188,8 @@ public:
     [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
     [[nodiscard]] const GLCapabilities& capabilities() const;
     [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
-    // Masks and clips opened past kMaxStencilLevels, which could not clip (the walk keeps such
-    // trees off the GPU path).
+    // Masks and clips opened past the target's stencil levels, which could not clip (the walk keeps
+    // such trees off the GPU path).
     [[nodiscard]] int32_t droppedLevels() const { return droppedLevels_; }
     // Test hook: rewrites every program's stage texts before linking (the host's driver knows another
     // form of the framebuffer-fetch extension than the one the blend snippets name).
@@ -278,6 +281,7 @@ private:
     bool colourDuringMask_ = false;
     bool depthLayer_ = false;
     int32_t droppedLevels_ = 0;
+    int32_t frameStencilLevels_ = kMaxStencilLevels;
     uint8_t currentBlend_ = 1;
     bool coverageClears_ = false;
     bool unpackSubimage_ = false;

@@ -8,6 +8,7 @@
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "player/movie/CharacterRecord.h"
@@ -256,14 +257,14 @@ GPURenderWalk::~GPURenderWalk() = default;
 
 // Hidden nodes count too: a mask's subtree clips whether its nodes are visible or not.
 bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, const GpuCachedNodeDrawer* caches,
-                            bool enclosed, bool underGrid, int32_t levels) {
+                            bool enclosed, bool underGrid, int32_t levels, int32_t stencilLevels) {
     // The node's own levels: its mask, its scroll rectangle (a cache bitmap placed or drawn through
     // clips by it alone) and a text field's mask about its glyphs. Two levels stay free for the
     // frame's dirty rectangles (their mask and the one drawn inside).
     const bool fromBitmap = caches != nullptr && !enclosed && caches->drawsFromBitmap(root);
     levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) +
               (root.textContent() != nullptr ? 1 : 0);
-    if (levels > IGPURenderInterface::kMaxStencilLevels - 2) return false;
+    if (levels > stencilLevels - 2) return false;
     // A cache bitmap holds whatever the rasteriser drew of the node's content.
     if (fromBitmap) return true;
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
@@ -317,7 +318,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
         const bool clipLayer = child->auxiliary().clipDepth != 0;
         if (clipLayer) bracketEnds.push_back(child->auxiliary().clipDepth);
         const auto open = static_cast<int32_t>(bracketEnds.size());
-        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open)) {
+        if (!canDraw(*child, shapes, caches, enclosed || inBracket || clipLayer, gridded, levels + open, stencilLevels)) {
             return false;
         }
     }
@@ -325,8 +326,10 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
 }
 
 void GPUMovieTreeRenderer::render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage,
-                                  const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content) {
+                                  const SRECT& area, GpuCachedNodeDrawer* caches, RenderContentSource& content,
+                                  RenderSpans* spans) {
     GPURenderWalk walk(renderer, shapes_, area, content, caches, &painted_);
+    walk.recordSpans(spans);
     walk.renderNode(root, stage);
 }
 
@@ -419,6 +422,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
 }
 
 void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
+    const ScopedRenderSpan span(spans_, node, own, worldArea_, content_);
     if (!rectIntersection(node.drawnBounds, worldArea_).isEmpty() && !isFullyTransparent(own.colorTransform) &&
         drawOwnShapes(node, own)) {
         node.set(SObjectFlag::Drawn);
@@ -434,6 +438,7 @@ void GPURenderWalk::updateRenderObject(SObject& node, const ClipContext& own) {
 }
 
 SObject* GPURenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent) {
+    const ScopedRenderSpan span(clipLayer.firstChild() == nullptr ? spans_ : nullptr, kUpdateClipBracketSpan);
     ++bracketNesting_;
     renderer_.beginMask(area_);
     const bool clips = drawMaskShapes(clipLayer, parent);

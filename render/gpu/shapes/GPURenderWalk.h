@@ -6,6 +6,7 @@
 #include "display/render/GpuTreeRenderer.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
+#include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/shapes/GPUBitmapTexture.h"
 #include "render/gpu/shapes/GPUPathShapes.h"
 #include "render/gpu/shapes/MorphStyleReader.h"
@@ -106,13 +107,17 @@ public:
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
     // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a
     // cache. levels: the stencil levels open around root (masks, clip brackets, scroll rectangles
-    // and cache clips); a tree nesting more than the renderer holds is refused, for the rasteriser
-    // clips at any depth.
+    // and cache clips); a tree nesting more than the target's stencil holds (stencilLevels) is
+    // refused, for the rasteriser clips at any depth.
     [[nodiscard]] static bool canDraw(const SObject& root, GPUCharacterShapes& shapes,
                                       const GpuCachedNodeDrawer* caches = nullptr, bool enclosed = false,
-                                      bool underGrid = false, int32_t levels = 0);
+                                      bool underGrid = false, int32_t levels = 0,
+                                      int32_t stencilLevels = IGPURenderInterface::kMaxStencilLevels);
     // The content of a cached node drawn without a cache bitmap.
     void drawContent(SObject& node, const ClipContext& own) override;
+    // Each node's update (its content and everything below it) is timed as a span of spans (null:
+    // not timed).
+    void recordSpans(RenderSpans* spans) { spans_ = spans; }
 
 private:
     void updateRenderObject(SObject& node, const ClipContext& own);
@@ -156,17 +161,19 @@ private:
     ScrollCut scrollCut_;
     PaintedNodeTextures ownPainted_;
     PaintedNodeTextures* painted_;
+    RenderSpans* spans_ = nullptr;
 };
 
 // The stage window's GPU draw of a movie's display tree: the render walk over the characters' GPU
 // shapes, which it keeps between frames.
 class GPUMovieTreeRenderer final : public GpuTreeRenderer {
 public:
-    [[nodiscard]] bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches) override {
-        return GPURenderWalk::canDraw(root, shapes_, caches);
+    [[nodiscard]] bool canRender(const SObject& root, const GpuCachedNodeDrawer* caches,
+                                 int32_t stencilLevels) override {
+        return GPURenderWalk::canDraw(root, shapes_, caches, false, false, 0, stencilLevels);
     }
     void render(SObject& root, IGPURenderInterface& renderer, const ClipContext& stage, const SRECT& area,
-                GpuCachedNodeDrawer* caches, RenderContentSource& content) override;
+                GpuCachedNodeDrawer* caches, RenderContentSource& content, RenderSpans* spans) override;
     [[nodiscard]] GPUCharacterShapes& shapes() { return shapes_; }
 
 private:

@@ -13,16 +13,19 @@
 #include <vector>
 
 #include "display/geom/RectOps.h"
+#include "display/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
+#include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 #include "tests/display/hit/HitTestScene.h"
+#include "tests/display/render/support/RecordedSpans.h"
 #include "tests/render/software/support/CairoOracle.h"
 
 namespace lumio::testing {
@@ -373,6 +376,78 @@ TEST(RenderWalkTest, AChangeInsideAProjectedNodeRepaintsItsProjectedArea) {
     update.updateTree(*scene.root, scene.base.matrix);
     EXPECT_EQ(rects, (std::vector<SRECT>{before, caches.area}));
     EXPECT_EQ(scene.sprite->drawnBounds, caches.area);
+}
+
+// Each node the walk updates (shown, not a mask, nor a clip layer, which only clips) is one span,
+// nested in its parent's and closed on every way out; a childless clip layer's bracket is one span
+// about the siblings it covers.
+TEST(RenderWalkTest, EachUpdatedNodeIsOneSpanNestedInItsParents) {
+    RenderScene scene;
+    UpdateWalk update(scene.content, [](const SRECT&) {});
+    update.updateTree(*scene.root, scene.base.matrix);
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    Rasterizer raster;
+    raster.setTarget(surface.get(), nullptr, kRenderFactor);
+    raster.reset();
+    test::RecordedSpans spans;
+    RenderWalk walk(scene.content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+    walk.recordSpans(&spans);
+    walk.renderNode(*scene.root, scene.base, nullptr);
+    const auto opened = [&](const char* label) {
+        return std::count(spans.marks.begin(), spans.marks.end(), std::string("+") + label);
+    };
+    // root, sprite, star, circle, both, outerOnly, free and masked; the brackets of clip and inner.
+    EXPECT_EQ(opened(kUpdateObjectSpan), 8);
+    EXPECT_EQ(opened(kUpdateClipBracketSpan), 2);
+    EXPECT_EQ(spans.marks.size(), 20u);
+    // Each close ends the innermost span open, of its label.
+    std::vector<std::string> open;
+    size_t deepest = 0;
+    for (const std::string& mark : spans.marks) {
+        if (mark[0] == '+') {
+            open.push_back(mark.substr(1));
+            deepest = std::max(deepest, open.size());
+            continue;
+        }
+        ASSERT_FALSE(open.empty());
+        EXPECT_EQ(mark.substr(1), open.back());
+        open.pop_back();
+    }
+    EXPECT_TRUE(open.empty());
+    EXPECT_EQ(deepest, 4u) << "root, the brackets of clip and inner, and both";
+}
+
+// A node under a scaling grid's mapping is a scale-9 update only when its mapped bounds meet the
+// area its plain bounds miss.
+TEST(RenderWalkTest, AScale9UpdateIsANodeMetOnlyThroughItsMapping) {
+    RenderScene scene;
+    const SRECT area{0, 400, 0, 400};
+    const SRECT inside{100, 200, 100, 200}, outside{500, 600, 500, 600};
+    const Scale9Mapping mapping;
+    struct Case {
+        const char* name;
+        bool mapped;
+        SRECT drawn;
+        SRECT plainUnder;  // the plain bounds the matrix gives, moved to lie here
+        const char* label;
+    };
+    const Case cases[] = {
+        {"no mapping, met", false, inside, outside, kUpdateObjectSpan},
+        {"mapped, met plainly too", true, inside, inside, kUpdateObjectSpan},
+        {"mapped, met only mapped", true, inside, outside, kUpdateScale9ObjectSpan},
+        {"mapped, not met", true, outside, outside, kUpdateObjectSpan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClipContext own;
+        own.scale9 = c.mapped ? &mapping : nullptr;
+        // The figure's plain bounds under the identity, moved onto the case's.
+        const SRECT figure = scene.content.transformedBounds(*scene.free, MATRIX{});
+        own.matrix.tx = c.plainUnder.xmin - figure.xmin;
+        own.matrix.ty = c.plainUnder.ymin - figure.ymin;
+        scene.free->drawnBounds = c.drawn;
+        EXPECT_STREQ(updateSpanLabel(*scene.free, own, area, scene.content), c.label);
+    }
 }
 
 TEST(RenderWalkTest, TheUpdateWalkInvalidatesOldAndNewBoundsAndSkipsInvisibleSubtrees) {

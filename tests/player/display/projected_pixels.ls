@@ -6,7 +6,13 @@
 // to its right, which turns with it ("shadow" in its line); last, a fresh card turned about y with
 // scroll rectangle (20, 0, 40, 60) shows only its middle 40 columns from its corner ("scrolled"); last,
 // a card turned about x in a holder turned about y whose scroll rectangle, from (30, 0) and wide enough
-// to show the whole card, moves it 30 px left (its line gives the card's place in the holder so moved).
+// to show the whole card, moves it 30 px left (its line gives the card's place in the holder so moved);
+// last, a card turned about y in a plain (2D) sprite at (20, 10) whose scroll rectangle from (30, 0)
+// moves it 30 px left the same way; last, a card turned about y in a plain sprite at (10, 0) scrolled
+// from (10, 0), itself in a plain sprite at (10, 10) scrolled from (20, 5): each origin moves the card
+// in its own sprite (10 px left, then 20 left and 5 up), and the sprite it replaces (whose 3D card
+// was projected into its cache) leaves nothing behind; last, a card turned away about y in a plain
+// sprite at (20, 10) drawn through a bitmap cache, which holds the card where it turns to.
 // A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
@@ -115,6 +121,59 @@ package {
           var moved:Array = placement(turned);
           moved[0] -= 30;
           trace(["project", state].concat(moved, placement(scrolled)).join(" "));
+          return;
+        case 7:
+          removeChildAt(numChildren - 1);
+          var plainScrolled:Sprite = new Sprite();
+          var lifted:Sprite = newCard();
+          plainScrolled.x = 20;
+          plainScrolled.y = 10;
+          plainScrolled.scrollRect = new Rectangle(30, 0, 170, 190);
+          lifted.x = 60;
+          lifted.y = 70;
+          lifted.rotationY = 35;
+          plainScrolled.addChild(lifted);
+          addChild(plainScrolled);
+          var shifted:Array = placement(lifted);
+          shifted[0] -= 30;
+          trace(["project", state].concat(shifted, placement(plainScrolled)).join(" "));
+          return;
+        case 8:
+          removeChildAt(numChildren - 1);
+          var outer:Sprite = new Sprite();
+          var middle:Sprite = new Sprite();
+          var deep:Sprite = newCard();
+          outer.x = 10;
+          outer.y = 10;
+          outer.scrollRect = new Rectangle(20, 5, 180, 185);
+          middle.x = 10;
+          middle.scrollRect = new Rectangle(10, 0, 180, 190);
+          deep.x = 60;
+          deep.y = 70;
+          deep.rotationY = -30;
+          middle.addChild(deep);
+          outer.addChild(middle);
+          addChild(outer);
+          var inMiddle:Array = placement(deep);
+          inMiddle[0] -= 10;
+          var inOuter:Array = placement(middle);
+          inOuter[0] -= 20;
+          inOuter[1] -= 5;
+          trace(["project", state].concat(inMiddle, inOuter, placement(outer)).join(" "));
+          return;
+        case 9:
+          removeChildAt(numChildren - 1);
+          var cached:Sprite = new Sprite();
+          var away:Sprite = newCard();
+          cached.x = 20;
+          cached.y = 10;
+          cached.cacheAsBitmap = true;
+          away.x = 60;
+          away.y = 70;
+          away.rotationY = -35;
+          cached.addChild(away);
+          addChild(cached);
+          trace(["project", state].concat(placement(away), placement(cached)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));

@@ -2,7 +2,9 @@
 // without the shape flag and the objects under a point find content where the scroll rectangles show
 // it, moved by their origins and cut to their sizes, nested, under a scaled parent, under a turned one,
 // on a node drawn in 3D (flat and turned) and on 3D nodes nested in a scrolled 3D one; a scrolled node
-// measures as its rectangle; shape hits below a 3D node ignore its ancestors' visibility and masks.
+// measures as its rectangle; shape hits below a 3D node ignore its ancestors' visibility and masks;
+// a 3D node inside a scrolled 2D one answers as the same node left 2D, and turned it still hits where
+// its points convert to.
 // view: a sprite at (10, 10) scaled by 2, scroll rectangle (50, 40, 30, 20), holding far (10 x 10 at
 // (50, 40)), wide (40 x 10 at (72, 40), cut at the rectangle's right edge) and inner (a sprite at (60, 50)
 // with scroll rectangle (5, 5, 10, 10) holding dot, 20 x 20 at (5, 5), cut to its first 10 x 10).
@@ -52,6 +54,46 @@ package {
       projected();
       nested();
       hidden();
+      liftedInPlain();
+    }
+
+    // frame: a 2D sprite at (100, 300) with scroll rectangle (30, 0, 100, 100) holding card (a sprite at
+    // (50, 10), 2D then 3D) holding tile (20 x 20 at (0, 0)) and cut (20 x 20 at (90, 0), beyond the
+    // rectangle's right edge): frame's origin moves card 30 px left, both ways alike.
+    private function liftedInPlain():void {
+      var frame:Sprite = new Sprite();
+      frame.name = "frame";
+      frame.x = 100;
+      frame.y = 300;
+      frame.scrollRect = new Rectangle(30, 0, 100, 100);
+      addChild(frame);
+      for each (var lifted:Boolean in [false, true]) {
+        var card:Sprite = new Sprite();
+        card.name = "card";
+        card.x = 50;
+        card.y = 10;
+        if (lifted) card.z = 0;
+        var tile:Sprite = box("tile", 0, 0, 20, 20);
+        var cut:Sprite = box("cut", 90, 0, 20, 20);
+        card.addChild(tile);
+        card.addChild(cut);
+        frame.addChild(card);
+        trace("-- in a scrolled 2D node, 3D " + lifted);
+        trace("tile.localToGlobal(0, 0)", text(tile.localToGlobal(new Point(0, 0))));
+        trace("tile.globalToLocal(125, 315)", text(tile.globalToLocal(new Point(125, 315))));
+        bounds("card", card, this);
+        hits([[tile, 125, 315], [cut, 215, 315], [card, 125, 315]]);
+        under([[125, 315], [215, 315]]);
+        if (lifted) {
+          card.rotationY = 40;
+          var inside:Point = tile.localToGlobal(new Point(10, 10));
+          trace("turned: tile.globalToLocal(tile.localToGlobal(10, 10))", text(tile.globalToLocal(inside)));
+          hits([[tile, Math.round(inside.x), Math.round(inside.y)]]);
+          under([[Math.round(inside.x), Math.round(inside.y)]]);
+        }
+        frame.removeChild(card);
+      }
+      removeChild(frame);
     }
 
     // lifted: a sprite at (100, 100) made 3D (z = 0, in the focal plane, so the projection leaves it

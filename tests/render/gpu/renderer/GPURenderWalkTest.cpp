@@ -4,7 +4,9 @@
 // and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +34,7 @@
 #include "support/ProcessDeviceText.h"
 #include "support/RendererDevice.h"
 #include "tests/display/list/TreeTestHost.h"
+#include "tests/display/render/support/RecordedSpans.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/render/window/support/WindowFakes.h"
@@ -554,7 +557,7 @@ TEST(GPURenderWalk, ADeviceFontFieldUploadsItsGlyphsOnceOverFramesAndMoves) {
     GPUMovieTreeRenderer renderer;
     const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     EXPECT_GT(textureUploads(), before);
     // Two distinct glyphs, each held once by the atlas however often the text shows it.
     EXPECT_EQ(images.heldCount(), heldBefore + 2);
@@ -594,7 +597,7 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
         }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         // Rasterised frames reach the memory surface only: the default target shows the walk's.
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(c.maxInteriorDiff, 4);
@@ -616,14 +619,14 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRa
     const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
     GPUMovieTreeRenderer renderer;
     stage.stageTree.setGpuRenderer(&renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     // The frame that finds them fills the clip row by row, as the rasteriser clips.
     const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
     const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
     EXPECT_LE(c.maxInteriorDiff, 4);
     // (The clip left empty gives 18 dB.)
     EXPECT_GE(c.psnr, 25.0);
-    EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+    EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
 }
 
 // Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
@@ -713,7 +716,7 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
         }
         GPUMovieTreeRenderer renderer;
         const std::vector<uint32_t> gpu = stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(c.maxInteriorDiff, 4);
         EXPECT_GE(c.psnr, 20.0);
@@ -963,7 +966,7 @@ TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDro
     GPUMovieTreeRenderer renderer;
     const uint64_t first = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     EXPECT_GT(textureUploads(), first);
     // One use of each distinct glyph bitmap, whatever the caches do with theirs.
     const size_t held = images.heldCount();
@@ -1002,7 +1005,7 @@ TEST(GPURenderWalk, TurningTextLeavesNoGlyphsInTheAtlasAfterItsFrames) {
         text.matrix.ty = -100;
         text.invalidate(bits(SObjectFlag::Dirty));
         (void)stage.gpuWindowFrame(device, renderer);
-        ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+        ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         EXPECT_EQ(images.heldCount(), heldBefore);
         EXPECT_EQ(atlas.regionCount(), 0u);
         EXPECT_TRUE(atlas.pages().empty());
@@ -1021,7 +1024,7 @@ TEST(GPURenderWalk, AFieldPaintedAsBeforeIsNotUploadedAgain) {
     GPUMovieTreeRenderer renderer;
     const uint64_t before = textureUploads();
     (void)stage.gpuWindowFrame(device, renderer);
-    ASSERT_TRUE(stage.stageTree.drawsOnGpu());
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
     const uint64_t first = textureUploads();
     EXPECT_GT(first, before);
     const std::vector<uint32_t> again = stage.gpuWindowFrame(device, renderer);
@@ -1075,7 +1078,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         surface.clearRect(&whole);
         surface.unlock();
         (void)stage.gpuWindowFrame(device, renderer, false);
-        EXPECT_FALSE(stage.stageTree.drawsOnGpu());
+        EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         const SRECT area = intersectionOf(toDevicePixels(target->visibleRect, stage.window.antialiasScale()), whole);
         ASSERT_TRUE(isValidRect(area));
         const std::vector<uint32_t> repainted = test::surfaceArgb(surface);
@@ -1129,7 +1132,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         WalkStage stage(WalkScene{c.name, c.nodes});
         GPUMovieTreeRenderer renderer;
         stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
+        EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels), c.onGpu);
     }
 }
 
@@ -1204,7 +1207,7 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
             EXPECT_EQ(device.renderer->maskNesting(), 0);
             GPUMovieTreeRenderer renderer;
             stage.stageTree.setGpuRenderer(&renderer);
-            EXPECT_TRUE(stage.stageTree.drawsOnGpu());
+            EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
         }
     }
 }
@@ -1213,30 +1216,125 @@ TEST(GPURenderWalk, ClipsNestedPastEveryStencilBitClipAsTheRasteriserClips) {
 // is left to the rasteriser whole. A text field innermost opens a level of its own about its
 // glyphs.
 TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
-    constexpr int32_t kMost = IGPURenderInterface::kMaxStencilLevels - 2;
     const WalkPlacement shape{.id = 3, .depth = 1};
     const WalkPlacement field{.id = 0, .depth = 1, .field = "AV"};
     const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket; };
     struct Case {
         const char* name;
-        int32_t levels;
+        int32_t levelsPastTheLast;  // of the levels the stencil holds, less the two of the dirty rectangles
         const WalkPlacement& innermost;
         bool onGpu;
     };
     const Case cases[] = {
-        {"a shape at the last level", kMost, shape, true},
-        {"a shape past it", kMost + 1, shape, false},
-        {"a shape far past it", 300, shape, false},
-        {"a field at the level below the last", kMost - 1, field, true},
-        {"a field at the last level", kMost, field, false},
+        {"a shape at the last level", 0, shape, true},
+        {"a shape past it", 1, shape, false},
+        {"a shape far past it", 50, shape, false},
+        {"a field at the level below the last", -1, field, true},
+        {"a field at the last level", 0, field, false},
+    };
+    // A stencil of fewer bits than eight holds fewer levels; the stage takes the target's.
+    for (const int32_t bits : {8, 5, 3}) {
+        const int32_t most = IGPURenderInterface::stencilLevelsOfBits(bits) - 2;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " stencil bits");
+            WalkStage stage(WalkScene{"nested clips", nestedClipScene(most + c.levelsPastTheLast, alternate, c.innermost)});
+            GPUMovieTreeRenderer renderer;
+            stage.stageTree.setGpuRenderer(&renderer);
+            EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::stencilLevelsOfBits(bits)), c.onGpu);
+        }
+    }
+    static_assert(IGPURenderInterface::stencilLevelsOfBits(0) == 0 && IGPURenderInterface::stencilLevelsOfBits(1) == 1 &&
+                  IGPURenderInterface::stencilLevelsOfBits(4) == 15 && IGPURenderInterface::stencilLevelsOfBits(16) == 255);
+}
+
+// A target's stencil bits are known once a frame binds it: a frame that nests past what its target
+// holds is drawn again by the rasteriser, and the frames after it by the rasteriser alone.
+TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedAgain) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    // Ten levels and the two of the dirty rectangles: within eight stencil bits, past three.
+    const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Mask : ClipLevel::Bracket; };
+    WalkStage stage(WalkScene{"nested clips", nestedClipScene(10, alternate)});
+    const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+    BitmapSurface& surface = stage.context.surface();
+    const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+    GPUMovieTreeRenderer renderer;
+    struct Case {
+        const char* name;
+        int32_t bits;
+        bool rasterised;
+    };
+    const Case cases[] = {
+        {"eight bits", 8, false},
+        {"three bits, found as the frame binds its target", 3, true},
+        {"three bits, known before the frame", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"nested clips", nestedClipScene(c.levels, alternate, c.innermost)});
-        GPUMovieTreeRenderer renderer;
-        stage.stageTree.setGpuRenderer(&renderer);
-        EXPECT_EQ(stage.stageTree.drawsOnGpu(), c.onGpu);
+        gl().overrideInteger(GL_STENCIL_BITS, c.bits);
+        ASSERT_TRUE(surface.lock(&whole));
+        surface.clearRect(&whole);
+        surface.unlock();
+        (void)stage.gpuWindowFrame(device, renderer);
+        // Only a rasterised frame reaches the memory surface.
+        const std::vector<uint32_t> memory = test::surfaceArgb(surface);
+        if (c.rasterised) {
+            EXPECT_GE(test::compareImages(memory, cpu, kWalkStageSize, kWalkStageSize).psnr, 40.0);
+        } else {
+            EXPECT_EQ(std::count(memory.begin(), memory.end(), 0u), static_cast<std::ptrdiff_t>(memory.size()));
+        }
+        IGPURenderInterface* frameRenderer = device.context->gpuRenderer();
+        ASSERT_NE(frameRenderer, nullptr);
+        EXPECT_EQ(frameRenderer->stencilLevels(), IGPURenderInterface::stencilLevelsOfBits(c.bits));
+        EXPECT_EQ(frameRenderer->maskNesting(), 0);
     }
+    gl().clearOverrides();
+}
+
+// The GPU walk times the nodes the rasteriser's walk times, in the same order and nesting, while
+// the stage's spans record.
+TEST(GPURenderWalk, EachNodeIsTimedAsTheRasterisersWalkTimesIt) {
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    const auto alternate = [](int32_t k) { return k % 2 == 0 ? ClipLevel::Bracket : ClipLevel::Mask; };
+    WalkStage stage(WalkScene{"nested clips", nestedClipScene(4, alternate)});
+    test::RecordedSpans cpu;
+    stage.stageTree.setRenderSpans(&cpu);
+    stage.window.invalidateAll();
+    stage.window.requestCalc();
+    stage.window.render();
+    test::RecordedSpans gpu;
+    stage.stageTree.setRenderSpans(&gpu);
+    GPUMovieTreeRenderer renderer;
+    (void)stage.gpuWindowFrame(device, renderer);
+    ASSERT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
+    EXPECT_EQ(std::count(cpu.marks.begin(), cpu.marks.end(), std::string("+") + kUpdateClipBracketSpan), 2);
+    EXPECT_EQ(gpu.marks, cpu.marks);
+}
+
+// A cached node and the nodes inside it are timed as the rasteriser draws them into its cache,
+// each once, as they are timed drawn uncached.
+TEST(GPURenderWalk, ACachedNodesContentIsTimedAsItIsDrawnIntoItsCache) {
+    const auto spansOf = [](uint8_t cache) {
+        WalkStage stage(WalkScene{"a cached sprite of two shapes",
+                                  {{.id = 0, .depth = 1, .x = 60, .y = 60, .cache = cache},
+                                   {.id = 3, .depth = 1, .parent = 0},
+                                   {.id = 2, .depth = 2, .x = 40, .parent = 0}}});
+        test::RecordedSpans spans;
+        stage.stageTree.setRenderSpans(&spans);
+        stage.root->firstChild()->invalidate(bits(SObjectFlag::Dirty));
+        stage.window.invalidateAll();
+        stage.window.requestCalc();
+        stage.window.render();
+        EXPECT_EQ(stage.stageTree.caches().targetOf(*stage.root->firstChild()) != nullptr, cache != 0);
+        std::sort(spans.marks.begin(), spans.marks.end());
+        return spans.marks;
+    };
+    const std::vector<std::string> uncached = spansOf(0);
+    EXPECT_EQ(std::count(uncached.begin(), uncached.end(), std::string("+") + kUpdateObjectSpan), 4);
+    EXPECT_EQ(spansOf(kCacheReasonCacheAsBitmap), uncached);
 }
 
 TEST(GPURenderWalk, ACharacterIsReadOnceForEveryNodeAndFrame) {

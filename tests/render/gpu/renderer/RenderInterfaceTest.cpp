@@ -342,6 +342,55 @@ TEST(RenderInterfaceState, AMaskPastTheStencilLevelsDrawsNoColour) {
     EXPECT_EQ(pixelAt(px, 24, 10), 0xff00ff00u) << "drawn after the refused mask";
 }
 
+// A target of one colour renderbuffer and no stencil.
+class ColourOnlyTarget final : public GPURenderTarget {
+public:
+    ColourOnlyTarget(int32_t width, int32_t height) : width_(width), height_(height) {}
+    ~ColourOnlyTarget() override {
+        if (framebuffer_ != 0) gl().DeleteFramebuffers(1, &framebuffer_);
+        if (colour_ != 0) gl().DeleteRenderbuffers(1, &colour_);
+    }
+    [[nodiscard]] int32_t width() const override { return width_; }
+    [[nodiscard]] int32_t height() const override { return height_; }
+    [[nodiscard]] bool begin(bool /*keep*/) override {
+        if (framebuffer_ == 0) {
+            gl().GenRenderbuffers(1, &colour_);
+            gl().BindRenderbuffer(GL_RENDERBUFFER, colour_);
+            gl().RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+            gl().GenFramebuffers(1, &framebuffer_);
+            gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+            gl().FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        }
+        gl().BindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return gl().CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    void end() override {}
+
+private:
+    int32_t width_, height_;
+    GLuint framebuffer_ = 0, colour_ = 0;
+};
+
+TEST(RenderInterfaceState, StencilLevelsAreReadFromTheFrameTarget) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ColourOnlyTarget bare(kFrameSize, kFrameSize);
+    // Without stencil bits no level opens: the mask is refused and counted, the draw after it lands.
+    ASSERT_TRUE(r.beginTargetClear(bare, &whole, 1, 0xff0000ff));
+    EXPECT_EQ(r.stencilLevels(), 0);
+    r.beginMask(whole);
+    EXPECT_TRUE(r.fillRect(whole, 0xffffffff));
+    r.endMaskContent();
+    EXPECT_EQ(r.droppedLevels(), 1);
+    r.popMask();
+    r.endTarget();
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff0000ff));
+    EXPECT_EQ(r.stencilLevels(), IGPURenderInterface::kMaxStencilLevels) << "the eight-bit target's";
+    r.endTarget();
+}
+
 TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
