@@ -34,7 +34,13 @@
 // calls it as Foo_bar_unobserved, or, while observed, through Foo_bar_observed (out of line), which
 // checks the stack, links a record over the arguments as they arrived and calls the same body. The
 // body then has no cleanup on its exits, so that the C++ compiler keeps its Number values in
-// registers across the calls it makes.
+// registers across the calls it makes. Compiled callers of the same block part call a function by
+// name as Foo_bar_from(..., env, core), passing the core they run on for the observer test.
+//
+// A frameless body (only inline operations: no call, no loop, a small frame) links no frame and
+// checks the stack only in Foo_bar, the entry reached by address (thunks, the method table, a call
+// through the code address): native code that calls it in a loop polls nowhere else. Foo_bar_from
+// leaves the check out, its compiled caller polling on its own entry and back edges.
 //
 // A method that leaves by a script exception does not pop its frame: the try frame that catches
 // the exception puts the core's frame list back. Its CallFrameRecord unlinks itself as it goes out
@@ -106,9 +112,10 @@ struct AotCatchTypeRecord {
 
 // ---- Frame protocol ---------------------------------------------------------------------------------
 
-// The entry of every compiled body: delivers a pending interrupt or the stack-overflow error (below
-// the stack limit). A body that calls something then declares its frame linked for env
-// (`CallFrame frame(vm, env)`); one that calls nothing and cannot throw links none. Compiled code
+// The entry of every compiled body (of a frameless one, its entry reached by address only): delivers
+// a pending interrupt or the stack-overflow error (below the stack limit). A body that calls
+// something then declares its frame linked for env (`CallFrame frame(vm, env)`); one that calls
+// nothing and cannot throw links none. Compiled code
 // reads env's core once and passes it to the entry and to every exit: the core is three dependent
 // loads away from the environment. The toplevel is read only on the slow path.
 inline void aotCheckStack(MethodEnv* env, VmCore& core) {

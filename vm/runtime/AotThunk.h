@@ -20,7 +20,8 @@
 //    The vector lives only during the call. The body follows the frame protocol of AotFrames.h:
 //    aotCheckStack first (stack limit, pending interrupt), then its frame declared linked
 //    (`CallFrame frame(vm, env)`), aotPollInterrupt(env) on every loop back edge, aotExitMethod before
-//    every normal return.
+//    every normal return. A frameless body (no call, no loop) links no frame; the function reached by
+//    its address still checks the stack first.
 //
 // 2. The VM calls a method with Atoms or with an area of 64-bit words; portable C++ cannot call a
 //    signature known only at run time, so for every distinct native signature the translator emits

@@ -24,6 +24,7 @@ namespace vexcore::aot {
 const CompiledBlock& compiledBlock_lsbuild_debugged();
 const CompiledBlock& compiledBlock_lsbuild_activations();
 const CompiledBlock& compiledBlock_lsbuild_workers();
+const CompiledBlock& compiledBlock_lsbuild_calls();
 }  // namespace vexcore::aot
 
 namespace lumio::lsbuild::testing {
@@ -70,12 +71,14 @@ protected:
     void TearDown() override { (void)pelgc::GCHeap::destroy(); }
 
     // Runs the last of blocks as the program (the others before it) with its blocks from source.
-    // around gets the core before anything is loaded and runs the program by calling run.
+    // around gets the core before anything is loaded and runs the program by calling run. sampler:
+    // whether the core has a sampler attached (as lsrun's cores do), which observes every call.
     using Around = std::function<void(lsrun::LsrunCore& core, const std::function<void()>& run)>;
     static ProgramRun runProgram(const lsrun::BlockSource& source, const std::vector<const vexcore::aot::CompiledBlock*>& blocks,
-                                 const Around& around = {}) {
+                                 const Around& around = {}, bool sampler = true) {
         lsrun::LsrunOptions options;
         options.blocks = &source;
+        options.sampler = sampler;
         const std::vector<std::vector<uint8_t>> program = blockBytes(blocks);
         ProgramRun result;
         ::testing::internal::CaptureStdout();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "tools/lsaotc/translator/ActivationInitWriter.h"
 #include "tools/lsaotc/translator/BlockDigest.h"
@@ -113,6 +114,9 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
   // By part, the methods whose functions that part defines.
   std::vector<std::vector<bool>> nameable(static_cast<std::size_t>(options.parts), std::vector<bool>(methodCount, false));
   for (std::size_t i = 0; i < methodCount; ++i) nameable[static_cast<std::size_t>(partOf[i])][i] = compiledMethods[i];
+  // The functions in block order with their method indices, and the methods a compiled caller names.
+  std::vector<std::pair<std::uint32_t, TranslatedMethod>> translated;
+  std::vector<bool> named(methodCount, false);
   for (const lsc::block::MethodBody& body : block.bodies) {
     if (body.method >= methodCount || !compiledMethods[body.method]) continue;
     const auto part = static_cast<std::size_t>(partOf[body.method]);
@@ -135,14 +139,25 @@ TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std
       nameable[part][body.method] = false;
       continue;
     }
-    out.declarations[part] += method->declaration;
-    out.definitions[part] += method->code + "\n";
     out.functionOf[body.method] = method->functionName;
     const std::string key = method->signature.key();
     out.thunks.emplace(key, method->signature);
     out.thunkOf[body.method] = "thunk_" + key;
     ++result.compiledMethods;
     if (method->typed) ++result.typedMethods;
+    for (const std::uint32_t callee : method->namedCallees) named[callee] = true;
+    translated.emplace_back(body.method, std::move(*method));
+  }
+  // Each function, then its callers' entry where a caller (always of the same part) names it.
+  for (const auto& [index, method] : translated) {
+    const auto part = static_cast<std::size_t>(partOf[index]);
+    out.declarations[part] += method.declaration;
+    out.definitions[part] += method.code;
+    if (named[index]) {
+      out.declarations[part] += method.callerEntryDeclaration;
+      out.definitions[part] += method.callerEntryCode;
+    }
+    out.definitions[part] += "\n";
   }
   return out;
 }

@@ -3,9 +3,11 @@
 // Which generated C++ needs no frame of its own. A method body whose every call is one of a few
 // inline operations (reading and writing native slot storage of proven objects, conversions between
 // natives, pushing a proven object as a scope) cannot throw, call script code or allocate: it runs
-// without linking a call frame or checking the stack limit (its caller's frame stands for it, and
-// a pending interrupt is delivered at the caller's next poll), which makes small accessors nearly as
-// cheap as the C++ they are.
+// without linking a call frame (its caller's frame stands for it), which makes small accessors nearly
+// as cheap as the C++ they are. Called by address (from native code too, which may call it in a loop
+// and poll nowhere else), its entry still checks the stack limit and delivers a pending interrupt;
+// a compiled caller that names it skips that check, a pending interrupt waiting for the caller's
+// next poll.
 
 #include <string_view>
 

@@ -12,6 +12,12 @@ using vexcore::Opcode;
 
 namespace {
 
+// The most words of registers, operand stack, scopes and natives a body may keep and still run without
+// a stack check of its own. Such a body calls nothing, so its frame (and the C++ compiler's spills) is
+// all the stack it takes past its caller's check: 2 KiB, far inside the reserve of at least 128 KiB
+// that every host keeps below its stack limit for the run-time's own C++ and the overflow error.
+constexpr int kFramelessFrameWords = 256;
+
 // The enumerator's name in the text of compiled code.
 [[nodiscard]] const char* memoryAccessNameOf(vexcore::MemoryAccess access) {
   switch (access) {
@@ -640,9 +646,14 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }
   code_ += "    __builtin_unreachable();\n";
-  // A typed body of inline operations only runs without a frame of its own (InlineOperations.h).
+  // A typed body of inline operations with a small frame only runs without a frame of its own
+  // (InlineOperations.h).
+  const int frameWords = localCount + layout_.maxStack + 1 + std::max(layout_.maxScope, 1) + vars_.count();
   const bool frameless = types_ != nullptr && !hasHandlers_ && !signature.takesRest &&
+                         frameWords <= kFramelessFrameWords &&
                          callsOnlyInlineOperations(std::string_view(code_).substr(bodyAt));
+  // A frameless body with an entry of its own checks the stack there, not in the body (below).
+  const bool bodyChecksStack = !frameless || !observedApart;
   if (frameless) {
     for (std::size_t at = code_.find(kFrameExit, bodyAt); at != std::string::npos; at = code_.find(kFrameExit, at)) {
       code_.erase(at, std::string_view(kFrameExit).size());
@@ -652,11 +663,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one.
-  // A frameless body has no stack check: it calls nothing and has no loop, so it runs in bounded time
-  // on a few words of stack, well inside the margin every limit keeps below it for the run-time's own
-  // C++; a pending interrupt waits for its caller's next poll, a few instructions on.
-  code_.insert(frameEntryAt, frameless ? "    vexcore::CallFrame frame;\n"
-                                       : "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n");
+  code_.insert(frameEntryAt, std::string(bodyChecksStack ? "    vexcore::aotCheckStack(env, vm);\n" : "") +
+                                 (frameless ? "    vexcore::CallFrame frame;\n" : "    vexcore::CallFrame frame(vm, env);\n"));
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +
@@ -669,8 +677,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     head.insert(0, "inline ");
   }
-  // The entry compiled callers of the same part call by name: they pass the core they run on (the
-  // callee's too), so that the observer test reads no more of the callee's environment.
+  out.namedCallees.assign(namedCallees_.begin(), namedCallees_.end());
+  // The entry compiled callers of the same part call by name (the block emits it only for a method
+  // such a caller names): they pass the core they run on (the callee's too), so that the observer
+  // test reads no more of the callee's environment.
   const std::string name = out.functionName;
   const std::size_t nameAt = head.find(" " + name + "(") + 1;
   std::string fromCaller = head;
@@ -682,9 +692,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
   if (signature.takesRest) arguments += "rest, restCount, ";
   arguments += "env";
-  out.declaration += fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
+  out.callerEntryDeclaration = fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
   if (!observedApart) {
-    out.code = head + code_ + "}\n" + fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
+    out.code = head + code_ + "}\n";
+    out.callerEntryCode = fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
     return true;
   }
   // The body, the observed entry and the function itself, which picks one of them.
@@ -711,11 +722,18 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     entry.insert(0, "inline ");
   }
+  // The entry reached by address (thunks, the method table, calls through a callee's code address)
+  // checks the stack of a frameless body: native code that calls it in a loop (an Array's forEach,
+  // a sort's comparison) polls nowhere else, so this is where a pending interrupt is delivered. The
+  // caller entry leaves it out: its compiled caller polls on its own entry and back edges, and a
+  // frameless body calls nothing and has no loop, so it runs in bounded time on a frame of at most
+  // kFramelessFrameWords, a pending interrupt waiting a few instructions for the caller's next poll.
+  const std::string entryCheck = bodyChecksStack ? "" : "    vexcore::aotCheckStack(env, *env->core());\n";
   out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
              observed + "}\n" + entry + "    if (env->core()->executionObserver() != nullptr) [[unlikely]] return " + name +
-             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n" + fromCaller +
-             "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name + "_observed(" + arguments +
-             ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
+             "_observed(" + arguments + ");\n" + entryCheck + "    return " + name + "_unobserved(" + arguments + ");\n}\n";
+  out.callerEntryCode = fromCaller + "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name +
+                        "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
   return true;
 }
 

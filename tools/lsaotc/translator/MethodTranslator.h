@@ -31,6 +31,11 @@ struct TranslatedMethod {
   NativeSignature signature;
   std::string declaration;  // the function's declaration (the block declares every function first)
   std::string code;         // the function's definition
+  // The entry that compiled callers of the same part call by name, passing their core: the block
+  // emits it only for a method that one of them names.
+  std::string callerEntryDeclaration;
+  std::string callerEntryCode;
+  std::vector<std::uint32_t> namedCallees;  // the methods whose caller entries the function calls
   bool typed = false;  // natives where the verifier proved their types
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,7 @@ class MethodWriter {
   std::string code_;
   const VerifiedMethod* types_;
   const std::vector<bool>& compiledMethods_;
+  std::set<std::uint32_t> namedCallees_;  // the methods whose caller entries the body calls
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;
   std::map<int, ExactInteger> exact_;        // by operand-stack slot

@@ -677,6 +677,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
     const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
     const std::optional<std::string> named = namedCallee(call, functionType);
+    if (named) namedCallees_.insert(static_cast<std::uint32_t>(call.calleeMethod));
     // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
     const auto writeResult = [&](const std::string& indent, const std::string& result) {
       if (!keepsResult) {

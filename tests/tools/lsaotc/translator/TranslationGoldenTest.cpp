@@ -94,7 +94,7 @@ struct FunctionNames {
 
 FunctionNames functionNamesOf(const std::string& source) {
   static const std::regex definition(R"(^(?:inline |\[\[gnu::noinline, gnu::cold\]\] )?[\w:]+\*? (m\d+(?:_\w+)?)\(.*\) \{$)");
-  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved)?\b)");
+  static const std::regex name(R"(\bm\d+(?:_observed|_unobserved|_from)?\b)");
   FunctionNames out;
   std::istringstream lines(source);
   for (std::string line; std::getline(lines, line);) {
@@ -112,9 +112,10 @@ FunctionNames functionNamesOf(const std::string& source) {
 }
 
 // A block written as several sources: every function of the one-source translation is defined once,
-// in one part; a part names only the functions it defines itself; and every compiled method's entry
-// of the method table is written once, by the first source's table or by its part's fill function,
-// which the first source calls when the block is first used.
+// in one part (the entry callers call by name only in a part whose own callers name it); a part names
+// only the functions it defines itself; and every compiled method's entry of the method table is
+// written once, by the first source's table or by its part's fill function, which the first source
+// calls when the block is first used.
 TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOwn) {
   const TypedBlock golden = typedGoldenBlock();
   ASSERT_TRUE(golden.block && golden.types);
@@ -134,9 +135,24 @@ TEST(TranslationGoldenTest, BlockInPartsDefinesEachFunctionOnceAndNamesOnlyItsOw
     for (const std::string& name : names.named) {
       EXPECT_EQ(names.defined.count(name), 1u) << "part " << part << " names " << name << ", defined elsewhere";
     }
+    for (const std::string& name : names.defined) {
+      if (name.ends_with("_from")) {
+        EXPECT_EQ(names.named.count(name), 1u) << "part " << part << " never calls " << name;
+      }
+    }
     defined.insert(names.defined.begin(), names.defined.end());
   }
-  EXPECT_EQ(defined, functionNamesOf(whole.source).defined);
+  const auto withoutCallerEntries = [](std::multiset<std::string> names) {
+    std::erase_if(names, [](const std::string& name) { return name.ends_with("_from"); });
+    return names;
+  };
+  const std::multiset<std::string> wholeDefined = functionNamesOf(whole.source).defined;
+  EXPECT_EQ(withoutCallerEntries(defined), withoutCallerEntries(wholeDefined));
+  for (const std::string& name : defined) {
+    if (name.ends_with("_from")) {
+      EXPECT_EQ(wholeDefined.count(name), 1u) << name;
+    }
+  }
 
   // Method index -> how many times its table entry is written.
   std::map<int, int> entries;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -196,8 +197,9 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 }
 
 // A method that only reads its receiver's native slots runs without a frame of its own: no frame
-// entry or exit, no stack check, no null test of the receiver. Reading
-// another object's slot (which may be null), calling, or looping keeps the frame.
+// entry or exit, no null test of the receiver, and a stack check only in the entry reached by address
+// (native code may call it in a loop and poll nowhere else), not in the one its compiled callers call
+// by name. Reading another object's slot (which may be null), calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const Translations both = translateBothWays(
       "class P {\n"
@@ -236,13 +238,61 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   }
   // A call by name passes the caller's core, which the callee's entry tests for an observer.
   EXPECT_NE(code.find(entry + "_from(s[0], callee, vm)"), std::string::npos) << code;
-  EXPECT_NE(code.find("aotCallerObserved(env, caller)"), std::string::npos) << code;
+  const std::string byAddress = definitionHolding(code, "inline double " + entry + "(");
+  EXPECT_NE(byAddress.find("vexcore::aotCheckStack(env, *env->core());\n    return " + body + "("), std::string::npos)
+      << byAddress;
+  const std::string fromCaller = definitionHolding(code, "inline double " + entry + "_from(");
+  EXPECT_NE(fromCaller.find("aotCallerObserved(env, caller)"), std::string::npos) << fromCaller;
+  EXPECT_EQ(fromCaller.find("aotCheckStack"), std::string::npos) << fromCaller;
   // Run-time calls read a copy of their operand slots: the operand stack's address never leaves a
   // body, in either form.
   for (const BlockTranslation* translation : {&both.typed, &both.untyped}) {
     EXPECT_EQ(translation->source.find("&s["), std::string::npos) << translation->source;
     EXPECT_NE(translation->source.find("vexcore::Atom passed["), std::string::npos) << translation->source;
   }
+}
+
+// A body of inline operations runs without a frame only while its frame stays small: one with
+// hundreds of locals keeps its frame and its stack check.
+TEST(BlockVerificationTest, OnlyASmallFrameRunsWithoutAFrame) {
+  const struct {
+    int locals;
+    bool frameless;
+  } cases[] = {{8, true}, {300, false}};
+  for (const auto& c : cases) {
+    std::string source = "class P {\n  public var n:int = 2;\n  public function wide():int {\n";
+    for (int i = 0; i < c.locals; ++i) source += "    var v" + std::to_string(i) + ":int = n;\n";
+    source += "    return v0 + v" + std::to_string(c.locals - 1) + ";\n  }\n}\nnew P().wide();\n";
+    const std::string code = translateBothWays(source).typed.source;
+    const std::string wide = definitionHolding(code, "readIntField(vexcore::atomObject(");
+    ASSERT_FALSE(wide.empty()) << code;
+    EXPECT_EQ(wide.find("CallFrame frame(vm, env)") == std::string::npos, c.frameless) << c.locals << "\n" << wide;
+    EXPECT_EQ(wide.find("aotCheckStack") == std::string::npos, c.frameless) << c.locals << "\n" << wide;
+  }
+}
+
+// The entry compiled callers call by name is emitted only for a method such a caller names.
+TEST(BlockVerificationTest, OnlyNamedCalleesHaveACallersEntry) {
+  const std::string code = translateBothWays(
+      "final class P {\n"
+      "  public var n:int = 2;\n"
+      "  public function inner():int { return n; }\n"
+      "  public function outer():int { return inner() + 1; }\n"
+      "}\n"
+      "var p:P = new P();\n").typed.source;
+  const std::string outer = definitionHolding(code, "_from(s[0], callee, vm)");
+  ASSERT_FALSE(outer.empty()) << code;
+  const std::size_t callAt = outer.find("_from(s[0], callee, vm)");
+  const std::size_t nameAt = outer.rfind(' ', callAt) + 1;
+  const std::string inner = outer.substr(nameAt, callAt - nameAt);
+  std::size_t callerEntries = 0;
+  for (std::size_t at = code.find("_from("); at != std::string::npos; at = code.find("_from(", at + 1)) {
+    std::size_t start = at;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(code[start - 1])) != 0 || code[start - 1] == '_')) --start;
+    EXPECT_EQ(code.substr(start, at - start), inner) << code;
+    ++callerEntries;
+  }
+  EXPECT_EQ(callerEntries, 3u) << "the declaration, the definition and the call\n" << code;
 }
 
 // Where the verifier proved an object (a `new` result kept in a local) a slot access has no null
