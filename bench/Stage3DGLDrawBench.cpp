@@ -1,7 +1,8 @@
 // Draw-call throughput of the Stage3D GL back end on the headless host at 256x256: frames of
 // 10,000 small draws, with and without a texture and a constant change per draw, beside the same GL
 // call sequence issued straight through the dispatch table (the floor). Counters: draws per second
-// and GL calls per draw. Run it also with LP_NUM_THREADS=2 in the environment.
+// and GL calls per draw; the paired benchmark alternates both kinds of frame and reports the back
+// end's share of the floor's rate. Run it also with LP_NUM_THREADS=2 in the environment.
 #include <benchmark/benchmark.h>
 
 #include "render/gpu/gl/EGLLibrary.h"
@@ -17,6 +18,7 @@
 #include "tools/voreasm/VoreAssembler.h"
 
 #include <array>
+#include <ctime>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -146,6 +148,18 @@ DrawBenchScene& drawBenchScene() {
     return scene;
 }
 
+// The scene after one frame of the benchmark's kind (which leaves the program, buffers and attributes
+// bound for the direct frames), or none after skipping the benchmark.
+DrawBenchScene* preparedScene(benchmark::State& state) {
+    DrawBenchScene& scene = drawBenchScene();
+    if (!scene.ready()) {
+        state.SkipWithError("no Stage3D context on the headless host");
+        return nullptr;
+    }
+    scene.frame(state.range(0) != 0);
+    return &scene;
+}
+
 void reportDrawBench(benchmark::State& state, uint64_t callsBefore) {
     const double draws = static_cast<double>(state.iterations()) * kDrawsPerFrame;
     state.counters["draws/s"] = benchmark::Counter(draws, benchmark::Counter::kIsRate);
@@ -153,32 +167,59 @@ void reportDrawBench(benchmark::State& state, uint64_t callsBefore) {
 }
 
 void BM_Context3DGLDraws(benchmark::State& state) {
-    DrawBenchScene& scene = drawBenchScene();
-    if (!scene.ready()) {
-        state.SkipWithError("no Stage3D context on the headless host");
-        return;
-    }
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
     const bool changePerDraw = state.range(0) != 0;
-    scene.frame(changePerDraw);
     const uint64_t before = gl().totalCalls();
-    for (auto _ : state) scene.frame(changePerDraw);
+    for (auto _ : state) scene->frame(changePerDraw);
     reportDrawBench(state, before);
 }
 BENCHMARK(BM_Context3DGLDraws)->ArgName("textureAndConstantPerDraw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DirectGLDraws(benchmark::State& state) {
-    DrawBenchScene& scene = drawBenchScene();
-    if (!scene.ready()) {
-        state.SkipWithError("no Stage3D context on the headless host");
-        return;
-    }
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
     const bool changePerDraw = state.range(0) != 0;
-    scene.frame(changePerDraw);  // leaves the program, buffers and attributes bound
     const uint64_t before = gl().totalCalls();
-    for (auto _ : state) scene.directFrame(changePerDraw);
+    for (auto _ : state) scene->directFrame(changePerDraw);
     reportDrawBench(state, before);
 }
 BENCHMARK(BM_DirectGLDraws)->ArgName("textureAndConstantPerDraw")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Thread CPU time in seconds: the draws' own cost, without the driver's raster threads.
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The back end's frames and the floor's alternating, so that both see the same load and the same
+// process state: "floor share" is the back end's draw rate as a share of the floor's (goal 0.7).
+void BM_Context3DGLDrawsAgainstFloor(benchmark::State& state) {
+    DrawBenchScene* const scene = preparedScene(state);
+    if (scene == nullptr) return;
+    const bool changePerDraw = state.range(0) != 0;
+    scene->directFrame(changePerDraw);
+    double ownSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        scene->frame(changePerDraw);
+        const double middle = threadSeconds();
+        scene->directFrame(changePerDraw);
+        ownSeconds += middle - start;
+        floorSeconds += threadSeconds() - middle;
+    }
+    const double draws = static_cast<double>(state.iterations()) * kDrawsPerFrame;
+    state.counters["draws/s"] = draws / ownSeconds;
+    state.counters["floor draws/s"] = draws / floorSeconds;
+    state.counters["floor share"] = floorSeconds / ownSeconds;
+}
+BENCHMARK(BM_Context3DGLDrawsAgainstFloor)
+    ->ArgName("textureAndConstantPerDraw")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumio

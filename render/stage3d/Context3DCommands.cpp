@@ -84,6 +84,7 @@ void Context3DCore::noteCleared(const Context3DState& state) {
 }
 
 void Context3DCore::updateVideoTextures(bool& stateChanged) {
+    if (!lastValidatedDrawSamplesVideo()) return;
     const Context3DState* state = submittedState_ != nullptr ? submittedState_ : &state_;
     for (const auto& texture : state->textures) {
         if (texture && texture->kind() == ResourceKind::VideoTexture)

@@ -283,15 +283,28 @@ private:
         uint8_t antiAlias = 0;
     };
 
+    // A texture the remembered draw binds, and the sampler word whose levels it must have when a
+    // program declares that sampler.
+    struct BoundTexture {
+        const TextureResourceBase* texture = nullptr;
+        SamplerWord word{};
+        bool sampled = false;
+    };
     // The last draw that passed every check, and what its checks read beyond its resources' own
     // facts: a draw with the same state generation and program usage checks again only what its
-    // resources may have changed since (uploads, levels, disposal).
+    // resources may have changed since (uploads, levels, disposal), over the lists of the resources
+    // it binds (the slots cannot change without a new state generation).
     struct ValidatedDraw {
         uint64_t stateGeneration = 0;
         const ProgramResource* program = nullptr;
         uint32_t usageVersion = 0;
         uint32_t numInstances = 0;
         bool instanced = false;
+        bool samplesVideo = false;
+        uint32_t textureCount = 0;
+        std::array<BoundTexture, context3d::kSamplerCount + context3d::kVertexSamplerCount> textures{};
+        uint32_t bufferCount = 0;
+        std::array<const VertexBufferResource*, context3d::kStreamCount> buffers{};
     };
 
     [[nodiscard]] static uint32_t kindIndex(ResourceKind kind) { return static_cast<uint32_t>(kind); }
@@ -299,6 +312,8 @@ private:
     void noteValidatedStateChange() { ++stateGeneration_; }
     void rememberValidatedDraw(const Context3DState& state);
     [[nodiscard]] bool validatedDrawStillHolds(const Context3DState& state) const;
+    // False only when the draw validated last binds no video texture and the state is unchanged since.
+    [[nodiscard]] bool lastValidatedDrawSamplesVideo() const;
     // The render-to-texture slots in play: 1 below the standardConstrained profile, else 4.
     [[nodiscard]] uint32_t renderTargetSlotsInPlay() const;
     template <typename Value>

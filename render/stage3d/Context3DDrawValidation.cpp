@@ -2,6 +2,7 @@
 
 #include "player/core/PlayerErrorTable.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -357,8 +358,27 @@ bool Context3DCore::checkScissor(const Context3DState& state, Stage3DErrorTarget
 // ---- The remembered draw -------------------------------------------------------------------------------
 
 void Context3DCore::rememberValidatedDraw(const Context3DState& state) {
-    validatedDraw_ = ValidatedDraw{stateGeneration_, state.program.get(), state.program->usageVersion(),
-                                   state.numInstances, state.instanced};
+    ValidatedDraw& draw = validatedDraw_;
+    draw = ValidatedDraw{stateGeneration_, state.program.get(), state.program->usageVersion(), state.numInstances,
+                         state.instanced};
+    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
+        const TextureResourceBase* texture = state.textures[sampler].get();
+        if (texture == nullptr) continue;
+        const SamplerWord word = state.samplers[sampler];
+        draw.textures[draw.textureCount++] = BoundTexture{texture, word, word.declared()};
+        draw.samplesVideo = draw.samplesVideo || texture->kind() == ResourceKind::VideoTexture;
+    }
+    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
+        const TextureResourceBase* texture = state.vertexTextures[sampler].get();
+        const SamplerWord word = state.vertexSamplers[sampler];
+        if (texture != nullptr && word.declared()) draw.textures[draw.textureCount++] = BoundTexture{texture, word, true};
+    }
+    // A buffer's answer depends on the buffer alone: each is checked once.
+    for (const VertexStreamSlot& slot : state.streams) {
+        const VertexBufferResource* buffer = slot.buffer.get();
+        const auto end = draw.buffers.begin() + draw.bufferCount;
+        if (buffer != nullptr && std::find(draw.buffers.begin(), end, buffer) == end) draw.buffers[draw.bufferCount++] = buffer;
+    }
 }
 
 bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
@@ -370,24 +390,19 @@ bool Context3DCore::validatedDrawStillHolds(const Context3DState& state) const {
         return false;
     // The state is as it was; what follows are the facts uploads, clears and disposal change.
     if (!checkCleared(state, nullptr) || !checkProgramAndIndices(state, nullptr)) return false;
-    for (uint32_t sampler = 0; sampler < context3d::kSamplerCount; ++sampler) {
-        const TextureResourceBase* texture = state.textures[sampler].get();
-        if (texture == nullptr) continue;
-        if (!textureUsable(texture, this)) return false;
-        const SamplerWord word = state.samplers[sampler];
-        if (word.declared() && missingSampledLevelsError(word, *texture)) return false;
+    for (uint32_t entry = 0; entry < last.textureCount; ++entry) {
+        const BoundTexture& bound = last.textures[entry];
+        if (!textureUsable(bound.texture, this)) return false;
+        if (bound.sampled && missingSampledLevelsError(bound.word, *bound.texture)) return false;
     }
-    for (uint32_t sampler = 0; sampler < context3d::kVertexSamplerCount; ++sampler) {
-        const TextureResourceBase* texture = state.vertexTextures[sampler].get();
-        const SamplerWord word = state.vertexSamplers[sampler];
-        if (texture == nullptr || !word.declared()) continue;
-        if (!textureUsable(texture, this) || missingSampledLevelsError(word, *texture)) return false;
-    }
-    for (uint32_t stream = 0; stream < context3d::kStreamCount; ++stream) {
-        const VertexBufferResource* buffer = state.streams[stream].buffer.get();
-        if (buffer != nullptr && streamBufferError(*buffer, *state.indexBuffer, state.numInstances, this)) return false;
+    for (uint32_t entry = 0; entry < last.bufferCount; ++entry) {
+        if (streamBufferError(*last.buffers[entry], *state.indexBuffer, state.numInstances, this)) return false;
     }
     return true;
+}
+
+bool Context3DCore::lastValidatedDrawSamplesVideo() const {
+    return validatedDraw_.stateGeneration != stateGeneration_ || validatedDraw_.samplesVideo;
 }
 
 // ---- The whole check -----------------------------------------------------------------------------------

@@ -146,7 +146,8 @@ std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGP
     return meshes;
 }
 
-bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer) {
+bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
+                             GlyphQuadMask* quadMask) {
     const std::vector<VectorGlyph>& vectorGlyphs = fill.vectorGlyphs();
     std::vector<GpuGlyphRunMeshes::Mesh>& prepared = meshes.meshes_;
     bool bitmaps = false;
@@ -154,11 +155,17 @@ bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPU
     GPUGlyphQuads* quads = bitmaps ? renderer.glyphQuads(Varnel::instance().atlasImages()) : nullptr;
     if (bitmaps && quads == nullptr) return false;
     bool drawn = false;
+    bool masking = false;
+    const auto endQuadBatch = [&] {
+        if (quads != nullptr) quads->flush();
+        if (masking) quadMask->close();
+        masking = false;
+    };
     // Glyphs paint in the order they were queued: the quads queued so far go out before a vector glyph.
     size_t nextVector = 0;
     const auto drawVectorGlyphsBefore = [&](size_t placed) {
         for (; nextVector < prepared.size() && vectorGlyphs[nextVector].placedBefore <= placed; ++nextVector) {
-            if (quads != nullptr) quads->flush();
+            endQuadBatch();
             GpuGlyphRunMeshes::Mesh& glyph = prepared[nextVector];
             if (glyph.shape) drawn = glyph.shape->draw(renderer, glyph.draw, nullptr) || drawn;
         }
@@ -167,6 +174,10 @@ bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPU
         drawVectorGlyphsBefore(i);
         const PlacedGlyph& glyph = fill.glyph(i);
         if (!glyph.bitmap || glyph.bitmap->width == 0 || glyph.bitmap->height == 0) continue;
+        if (quadMask != nullptr && !masking) {
+            quadMask->open();
+            masking = true;
+        }
         quads->drawGlyph(
             GlyphAtlasImages::imageOf(*glyph.bitmap),
             SRECT{glyph.left, glyph.left + glyph.bitmap->width, glyph.top, glyph.top + glyph.bitmap->height},
@@ -174,7 +185,7 @@ bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPU
         drawn = true;
     }
     drawVectorGlyphsBefore(fill.glyphCount());
-    if (quads != nullptr) quads->flush();
+    endQuadBatch();
     return drawn;
 }
 

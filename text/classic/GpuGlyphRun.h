@@ -49,6 +49,16 @@ private:
 bool placeGlyphOrOutline(SVarnelRenderer& renderer, GlyphFontSource& font, uint16_t code, uint32_t colour,
                          int32_t fontHeight, float originX, float originY, GlyphRunFill& fill);
 
+// What cuts a run's glyphs with bitmaps where they show (a field's frame): opened before each batch
+// of their quads and closed after it, so that vector glyphs, drawn between batches, are not cut (as
+// the rasteriser's edges of them are not).
+class GlyphQuadMask {
+public:
+    virtual ~GlyphQuadMask() = default;
+    virtual void open() = 0;
+    virtual void close() = 0;
+};
+
 // A glyph run's vector glyphs meshed for one renderer before anything of the text is drawn.
 class GpuGlyphRunMeshes {
 public:
@@ -61,7 +71,8 @@ public:
 
 private:
     friend std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGPURenderInterface& renderer);
-    friend bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer);
+    friend bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
+                                        GlyphQuadMask* quadMask);
     std::vector<Mesh> meshes_;
 };
 
@@ -75,9 +86,10 @@ std::optional<GpuGlyphRunMeshes> meshGlyphRunOnGpu(const GlyphRunFill& fill, IGP
 // quad of the glyph atlas over its box in target pixels in its colour, every vector glyph is filled
 // from its outline in its colour (into a mask being drawn, as its coverage), and the quads are
 // flushed before each vector glyph and at the end, so the text keeps its place among the other
-// objects drawn. False when no glyph was drawn (or the renderer has no atlas for glyphs with
-// bitmaps).
-bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer);
+// objects drawn; given a quad mask, every batch of quads is drawn inside it. False when no glyph was
+// drawn (or the renderer has no atlas for glyphs with bitmaps).
+bool drawMeshedGlyphRunOnGpu(GlyphRunFill& fill, GpuGlyphRunMeshes& meshes, IGPURenderInterface& renderer,
+                             GlyphQuadMask* quadMask = nullptr);
 
 // Both steps: none, with nothing drawn, when a vector glyph cannot be meshed.
 std::optional<bool> drawGlyphRunFillOnGpu(GlyphRunFill& fill, IGPURenderInterface& renderer);

@@ -140,6 +140,16 @@ inline void aotEnterObserved(CallFrameRecord* record, MethodEnv* env, Atom* regi
     }
 }
 
+// Whether the core a compiled caller runs on has an execution observer: the callee's core, as objects
+// and their methods never leave the core that made them (the caller's core is at hand in a register).
+inline bool aotCallerObserved(const MethodEnv* callee, const VmCore& caller) {
+#ifndef __OPTIMIZE__
+    assert(callee->core() == &caller && "a compiled call stays on its core");
+#endif
+    (void)callee;
+    return caller.executionObserver() != nullptr;
+}
+
 // debugline and debugfile of a method whose record is linked (compiled code tests the record
 // first, so unobserved code pays one test per debug instruction): the line, and the pool string
 // fileIndex, go to the observer when one is still attached.

@@ -201,15 +201,17 @@ template <typename T>
     }
 }
 
-// Loop back edges: a pending interrupt is delivered (the core read once per method).
-inline void backEdge(MethodState& st) {
-    if (st.core->interruptPending()) [[unlikely]] st.core->checkInterruptForMethod(st.env);
+// Loop back edges: a pending interrupt is delivered. The body passes the core and environment it
+// holds in locals (not its MethodState's copies, which live in memory once the state's address has
+// gone to a call), so that a loop keeps them in registers and polls with one load.
+inline void backEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env) {
+    if (core.interruptPending()) [[unlikely]] core.checkInterruptForMethod(env);
 }
 // The same in a body that keeps a view of its global memory: code run for the interrupt may replace
 // or resize the memory, so the next access reads the view again.
-inline void memoryBackEdge(MethodState& st, vexcore::GlobalMemoryView& view) {
-    if (st.core->interruptPending()) [[unlikely]] {
-        st.core->checkInterruptForMethod(st.env);
+inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env, vexcore::GlobalMemoryView& view) {
+    if (core.interruptPending()) [[unlikely]] {
+        core.checkInterruptForMethod(env);
         view.size = 0;
     }
 }

@@ -25,12 +25,13 @@ public:
     static constexpr uintptr_t kDefaultXmlNamespaceBit = 2;
     static constexpr uintptr_t kFlagMask = 3;
 
-    CallFrame() = default;
+    CallFrame() : defaultXmlNamespace_(nullptr) {}
     // A frame linked as the core's innermost for env from the start: compiled method bodies declare
     // their frame so, which writes each word once (a default frame linked later writes them twice,
     // the compiler keeping the first stores as the frame's address escapes into the core).
     // (Environments come from the collector, aligned to 8 bytes: optimised code tests no flag bit;
-    // test programs' generated code, built unoptimised, still asserts it.)
+    // test programs' generated code, built unoptimised, still asserts it.) The namespace word is left
+    // unwritten: it is read only once the frame's own dxns has set it (and the flag bit with it).
     CallFrame(VmCore& core, MethodEnv* env)
         : previous_(core.innermostFrame()), environment_(reinterpret_cast<uintptr_t>(env)) {
 #ifndef __OPTIMIZE__
@@ -86,7 +87,8 @@ private:
 
     CallFrame* previous_ = nullptr;
     uintptr_t environment_ = 0;
-    Namespace* defaultXmlNamespace_ = nullptr;
+    // Written by setDefaultXmlNamespace before its flag bit is set; read only behind that bit.
+    Namespace* defaultXmlNamespace_;
 };
 
 static_assert(sizeof(CallFrame) == 24, "compiled code lays the frame out as three words");

@@ -572,6 +572,26 @@ bool deviceFormatsFitTheAtlas(const classic::RichEdit& field, const MATRIX& matr
     return true;
 }
 
+// Where a field's glyphs with bitmaps show on the GPU: its rectangle in the node drawn into a mask
+// over the bounds of it in target pixels, as the rasteriser's glyph-run fill is cut; vector glyphs
+// are edges there, not cut.
+class FieldFrameMask final : public classic::GlyphQuadMask {
+public:
+    FieldFrameMask(const GpuTextRequest& request, const SRECT& shown, const SRECT& bounds)
+        : request_(request), shown_(shown), bounds_(bounds) {}
+    void open() override {
+        request_.renderer.beginMask(bounds_);
+        (void)drawGpuTextRectangle(request_, shown_, 0xFFFFFFFF);
+        request_.renderer.endMaskContent();
+    }
+    void close() override { request_.renderer.popMask(); }
+
+private:
+    const GpuTextRequest& request_;
+    SRECT shown_;
+    SRECT bounds_;
+};
+
 }  // namespace
 
 bool drawsTextFieldOnGpu(const classic::RichEdit& field, TextFieldOutlines& outlines, const MATRIX& matrix) {
@@ -646,14 +666,8 @@ std::optional<bool> drawTextFieldOnGpu(classic::RichEdit& field, TextFieldOutlin
         masked =
             glyph.left < inner.xmin || glyph.right > inner.xmax || glyph.top < inner.ymin || glyph.bottom > inner.ymax;
     }
-    if (masked) {
-        renderer.beginMask(SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
-        (void)drawGpuTextRectangle(request, shown, 0xFFFFFFFF);
-        renderer.endMaskContent();
-    }
-    drawn = classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer) || drawn;
-    if (masked) renderer.popMask();
-    return drawn;
+    FieldFrameMask frame(request, shown, SRECT{down(world.xmin), up(world.xmax), down(world.ymin), up(world.ymax)});
+    return classic::drawMeshedGlyphRunOnGpu(run, *meshes, renderer, masked ? &frame : nullptr) || drawn;
 }
 
 }  // namespace lumio

@@ -1,4 +1,4 @@
-// Text fields on the stage drawn the same by the cpu and gpu renderers: a field of the advanced
+// Text fields on the stage drawn the same in the cpu, direct and gpu render modes: a field of the advanced
 // renderer enlarged until its glyph passes the largest glyph bitmap (filled from its outline on
 // both), a device-font field masking a square, which clips by its glyphs' outlines, and a turned and
 // a greatly enlarged device-font field, placed from their face's outlines.

@@ -1,4 +1,4 @@
-// Text-engine lines on the stage drawn the same by the cpu and gpu renderers: a line of glyphs too
+// Text-engine lines on the stage drawn the same in the cpu, direct and gpu render modes: a line of glyphs too
 // large for a glyph bitmap (a 200 pixel em in a sprite enlarged six times), a line masking a square,
 // which clips by the glyphs' outlines, a line in a device font, one mixing an embedded and a device
 // face, a device line turned a quarter and a line whose glyphs are turned on it.

@@ -337,12 +337,32 @@ TEST_F(Context3DDrawTest, EachCheckInItsOrder) {
 }
 
 // A draw like the last one that passed skips the state checks but not its resources: a change to a
-// bound resource alone, with no setter called, refuses the next draw.
+// bound resource alone, with no setter called, refuses the next draw with the error the full check
+// raises. Rows bind resources beyond the first sampler and stream, where the remembered draw keeps
+// its own list of what to check again.
 TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
     struct ResourceChangeCase {
         const char* name;
         std::function<void(Context3DDrawTest&)> change;
         int32_t id;
+        std::function<void(Context3DDrawTest&)> prepare = [](auto&) {};
+        int32_t profile = context3d::kProfileStandard;
+    };
+    // A second texture on sampler 5 and a second buffer on stream 1, each the only binding of its kind
+    // there.
+    static RecordingTexture* later = nullptr;
+    static stage3dtest::RecordingVertexBuffer* second = nullptr;
+    const auto bindLaterTexture = [](Context3DDrawTest& t) {
+        t.context->setProgram(t.programOf("tex ft0, v0, fs0 <2d,linear,mipnone,clamp>\n"
+                                          "tex ft1, v0, fs5 <2d,linear,miplinear,clamp>\nadd oc, ft0, ft1"));
+        later = t.context->newTexture(8, 8);
+        uploadAllLevels(*later);
+        ASSERT_TRUE(t.context->setTextureAt(5, later, nullptr));
+    };
+    const auto bindSecondBuffer = [](Context3DDrawTest& t) {
+        second = t.context->newVertexBuffer(4, 2);
+        uploadAllVertices(*second);
+        ASSERT_TRUE(t.context->setVertexBufferAt(1, second, 0, kDrawFloat2, nullptr));
     };
     const std::vector<ResourceChangeCase> cases = {
         {"the texture's levels reset", [](auto& t) { t.texture->resetLevels(); }, 3700},
@@ -359,11 +379,30 @@ TEST_F(Context3DDrawTest, ARepeatedDrawSeesChangesToItsBoundResources) {
                  t.program->upload(vertex.data(), vertex.size(), fragment.data(), fragment.size(), nullptr, sink));
          },
          3697},
+        {"a later sampler's texture loses its levels", [](auto&) { later->resetLevels(); }, 3700, bindLaterTexture},
+        {"a later sampler's texture orphaned", [](auto&) { later->orphan(); }, 3605, bindLaterTexture},
+        {"the second stream's own buffer reset", [](auto&) { second->tracker.reset(4); }, 3608, bindSecondBuffer},
+        {"an index past the second stream's vertices", [](auto& t) { uploadIndices(*t.indices, {0, 1, 2, 2, 1, 4}); },
+         3609,
+         [bindSecondBuffer](auto& t) {
+             auto* longer = t.context->newVertexBuffer(5, 5);
+             uploadAllVertices(*longer);
+             ASSERT_TRUE(t.context->setVertexBufferAt(0, longer, 0, kDrawFloat3, nullptr));
+             bindSecondBuffer(t);
+         }},
+        {"a texture only the vertex program samples loses its levels", [](auto& t) { t.texture->resetLevels(); }, 3700,
+         [](auto& t) {
+             t.context->setProgram(t.programOf("mov oc, v0",
+                                               "tld vt0, va1, fs0 <2d,nearest,mipnone,clamp>\nadd op, va0, vt0\nmov v0, va1",
+                                               4));
+         },
+         context3d::kProfileEnhanced},
     };
     for (const ResourceChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        build();
-        ASSERT_TRUE(draw());
+        build(c.profile);
+        c.prepare(*this);
+        ASSERT_TRUE(draw()) << explainRefusal().message;
         ASSERT_TRUE(draw()) << "an unchanged draw passes again";
         c.change(*this);
         EXPECT_FALSE(draw());

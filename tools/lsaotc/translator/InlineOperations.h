@@ -3,9 +3,9 @@
 // Which generated C++ needs no frame of its own. A method body whose every call is one of a few
 // inline operations (reading and writing native slot storage of proven objects, conversions between
 // natives, pushing a proven object as a scope) cannot throw, call script code or allocate: it runs
-// without linking a call frame (its caller's frame stands for it; its entry still checks the stack
-// limit and delivers a pending interrupt, as if from the call site), which makes small accessors
-// nearly as cheap as the C++ they are.
+// without linking a call frame or checking the stack limit (its caller's frame stands for it, and
+// a pending interrupt is delivered at the caller's next poll), which makes small accessors nearly as
+// cheap as the C++ they are.
 
 #include <string_view>
 

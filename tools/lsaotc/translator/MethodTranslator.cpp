@@ -52,12 +52,12 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Throw: line("vexcore::aot::throwValue(st, " + s(t) + ");"); break;
     case Opcode::GetSuper: {
       const int b = d - 1 - parts;
-      line(s(b) + " = vexcore::aot::getSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::getSuper(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
     case Opcode::SetSuper: {
       const int b = d - 2 - parts;
-      line("vexcore::aot::setSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, "vexcore::aot::setSuper(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
     case Opcode::Dxns: line("vexcore::aot::setDefaultXmlNamespace(st, " + op(0) + ");"); break;
@@ -172,25 +172,25 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::NewFunction: line(s(d) + " = vexcore::aot::newFunction(st, " + op(0) + ", " + num(c) + ");"); break;
     case Opcode::Call: {
       const int b = d - 2 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = vexcore::aot::call(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::call(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::Construct: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = vexcore::aot::construct(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::construct(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::CallStatic: {
       const int b = d - 1 - static_cast<int>(in.operands[1]);
-      line(s(b) + " = vexcore::aot::callStatic(st, " + op(0) + ", " + at(b) + ", " + op(1) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::callStatic(st, " + op(0) + ", passed, " + op(1) + ");"));
       break;
     }
     case Opcode::CallSuper:
     case Opcode::CallSuperVoid: {
       const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
       const std::string callText =
-          "vexcore::aot::callSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + op(1) + ")";
-      line(in.opcode == Opcode::CallSuper ? s(b) + " = " + callText + ";" : "(void)" + callText + ";");
+          "vexcore::aot::callSuper(st, " + op(0) + ", passed, " + num(parts) + ", " + op(1) + ")";
+      line(onCopy(b, d, in.opcode == Opcode::CallSuper ? s(b) + " = " + callText + ";" : "(void)" + callText + ";"));
       break;
     }
     case Opcode::CallProperty:
@@ -200,9 +200,9 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
       const char* kind = in.opcode == Opcode::CallPropLex ? "kPropLex" : in.opcode == Opcode::ConstructProp ? "kConstructProp"
                                                                                                             : "kProperty";
-      const std::string callText = "vexcore::aot::callProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " +
+      const std::string callText = "vexcore::aot::callProperty(st, " + op(0) + ", passed, " + num(parts) + ", " +
                                    op(1) + ", vexcore::aot::CallKind::" + kind + ")";
-      line(in.opcode == Opcode::CallPropVoid ? "(void)" + callText + ";" : s(b) + " = " + callText + ";");
+      line(onCopy(b, d, in.opcode == Opcode::CallPropVoid ? "(void)" + callText + ";" : s(b) + " = " + callText + ";"));
       break;
     }
     case Opcode::ReturnVoid:
@@ -215,29 +215,29 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::ReturnValue: line(returnWith(s(t))); break;
     case Opcode::ConstructSuper: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line("vexcore::aot::constructSuper(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, "vexcore::aot::constructSuper(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::ApplyType: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = vexcore::aot::applyType(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::applyType(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::NewObject: {
       const int b = d - 2 * static_cast<int>(in.operands[0]);
-      line(s(b) + " = vexcore::aot::newObject(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::newObject(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::NewArray: {
       const int b = d - static_cast<int>(in.operands[0]);
-      line(s(b) + " = vexcore::aot::newArray(st, " + at(b) + ", " + op(0) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::newArray(st, passed, " + op(0) + ");"));
       break;
     }
     case Opcode::NewActivation: line(s(d) + " = vexcore::aot::newActivation(st);"); break;
     case Opcode::NewClass: line(s(t) + " = vexcore::aot::newClass(st, " + op(0) + ", " + s(t) + ", " + num(c) + ");"); break;
     case Opcode::GetDescendants: {
       const int b = d - 1 - parts;
-      line(s(b) + " = vexcore::aot::getDescendants(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::getDescendants(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
     case Opcode::NewCatch: {
@@ -253,27 +253,27 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::FindPropStrict:
     case Opcode::FindProperty: {
       const int b = d - parts;
-      line(s(b) + " = vexcore::aot::findProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + num(c) + ", " +
-           (in.opcode == Opcode::FindPropStrict ? "true" : "false") + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::findProperty(st, " + op(0) + ", passed, " + num(parts) + ", " + num(c) + ", " +
+           (in.opcode == Opcode::FindPropStrict ? "true" : "false") + ");"));
       break;
     }
     case Opcode::FindDef: line(s(d) + " = vexcore::aot::findDef(st, " + op(0) + ");"); break;
     case Opcode::GetLex: line(s(d) + " = vexcore::aot::getLex(st, " + op(0) + ", " + num(c) + ");"); break;
     case Opcode::GetProperty: {
       const int b = d - 1 - parts;
-      line(s(b) + " = vexcore::aot::getProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::getProperty(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
     case Opcode::SetProperty:
     case Opcode::InitProperty: {
       const int b = d - 2 - parts;
-      line(std::string("vexcore::aot::") + (in.opcode == Opcode::SetProperty ? "setProperty" : "initProperty") + "(st, " +
-           op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, std::string("vexcore::aot::") + (in.opcode == Opcode::SetProperty ? "setProperty" : "initProperty") +
+                            "(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
     case Opcode::DeleteProperty: {
       const int b = d - 1 - parts;
-      line(s(b) + " = vexcore::aot::deleteProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(onCopy(b, d, s(b) + " = vexcore::aot::deleteProperty(st, " + op(0) + ", passed, " + num(parts) + ");"));
       break;
     }
 
@@ -652,7 +652,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_.insert(declarationsAt, vars_.declarations() + (keepsMemoryView_ ? "    vexcore::GlobalMemoryView memoryView;\n" : ""));
   }
   // A frame linked by its declaration writes its words once; a frameless body's state still names one.
-  code_.insert(frameEntryAt, frameless ? "    vexcore::CallFrame frame;\n    vexcore::aotCheckStack(env, vm);\n"
+  // A frameless body has no stack check: it calls nothing and has no loop, so it runs in bounded time
+  // on a few words of stack, well inside the margin every limit keeps below it for the run-time's own
+  // C++; a pending interrupt waits for its caller's next poll, a few instructions on.
+  code_.insert(frameEntryAt, frameless ? "    vexcore::CallFrame frame;\n"
                                        : "    vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n");
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
@@ -666,22 +669,31 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     head.insert(0, "inline ");
   }
+  // The entry compiled callers of the same part call by name: they pass the core they run on (the
+  // callee's too), so that the observer test reads no more of the callee's environment.
+  const std::string name = out.functionName;
+  const std::size_t nameAt = head.find(" " + name + "(") + 1;
+  std::string fromCaller = head;
+  fromCaller.replace(fromCaller.rfind("vexcore::MethodEnv* env)"), std::string_view("vexcore::MethodEnv* env)").size(),
+                     "vexcore::MethodEnv* env, vexcore::VmCore& caller)");
+  fromCaller.insert(nameAt + name.size(), "_from");
+  if (!fromCaller.starts_with("inline ")) fromCaller.insert(0, "inline ");
+  std::string arguments;
+  for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
+  if (signature.takesRest) arguments += "rest, restCount, ";
+  arguments += "env";
+  out.declaration += fromCaller.substr(0, fromCaller.size() - 3) + ";\n";
   if (!observedApart) {
-    out.code = head + code_ + "}\n";
+    out.code = head + code_ + "}\n" + fromCaller + "    (void)caller;\n    return " + name + "(" + arguments + ");\n}\n";
     return true;
   }
   // The body, the observed entry and the function itself, which picks one of them.
-  const std::string name = out.functionName;
-  const std::size_t nameAt = head.find(" " + name + "(") + 1;
   const auto renamed = [&](const std::string& suffix, bool keepsInline) {
     std::string text = head;
     text.insert(nameAt + name.size(), suffix);
     if (!keepsInline && text.starts_with("inline ")) text.erase(0, 7);
     return text;
   };
-  std::string arguments;
-  for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
-  arguments += "env";
   // The stack check (which also delivers a pending interrupt) comes before the record is linked, as
   // in a body that links its own record.
   std::string observed = "    vexcore::VmCore& vm = *env->core();\n    vexcore::aotCheckStack(env, vm);\n"
@@ -701,7 +713,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
              observed + "}\n" + entry + "    if (env->core()->executionObserver() != nullptr) [[unlikely]] return " + name +
-             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
+             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n" + fromCaller +
+             "    if (vexcore::aotCallerObserved(env, caller)) [[unlikely]] return " + name + "_observed(" + arguments +
+             ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
   return true;
 }
 

@@ -4,6 +4,7 @@
 // instruction and the frame (MethodTranslator.cpp), and the typed form's rules over native values
 // (MethodWriterTyped.cpp).
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -69,9 +70,17 @@ class MethodWriter {
   [[nodiscard]] bool typesMatchLayout() const;
 
  private:
-  // Operand-stack slot i, and the address of slot i.
+  // Operand-stack slot i.
   static std::string s(int i) { return "s[" + num(i) + "]"; }
-  static std::string at(int i) { return "&s[" + num(i) + "]"; }
+  // A run-time call over operand-stack slots [b, end), which it reads (and may change) as the array
+  // `passed`: a copy of those slots, made here. The operand stack's own address then never leaves the
+  // body, so the C++ compiler may keep its slots in registers and drop the stores nobody reads.
+  static std::string onCopy(int b, int end, const std::string& statement) {
+    std::string slots;
+    for (int i = b; i < end; ++i) slots += (i > b ? ", " : "") + s(i);
+    if (slots.empty()) slots = "vexcore::kUndefinedAtom";
+    return "{ vexcore::Atom passed[" + num(std::max(end - b, 1)) + "] = {" + slots + "}; " + statement + " }";
+  }
   static std::string label(std::uint32_t offset) { return "L" + num(offset); }
 
   void line(const std::string& text) { code_ += "    " + text + "\n"; }
@@ -91,7 +100,8 @@ class MethodWriter {
   std::string backEdge(std::uint32_t from) const {
     const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
     if (types_ == nullptr) return marked + "vexcore::aot::backEdge(st);";
-    return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(st, memoryView);" : "vexcore::aot::typed::backEdge(st);");
+    return marked + (keepsMemoryView_ ? "vexcore::aot::typed::memoryBackEdge(vm, env, memoryView);"
+                                              : "vexcore::aot::typed::backEdge(vm, env);");
   }
   std::string returnWith(const std::string& value) const {
     std::string text = "{ const uint64_t result = vexcore::aot::returnWord(st, " + value + "); ";

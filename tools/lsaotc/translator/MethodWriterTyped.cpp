@@ -693,7 +693,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     if (named && call.exactCallee) {
       // Nothing overrides the block's own function at the slot: it is called by name at once.
       for (const std::string& conversion : conversions) line(conversion);
-      writeResult("  ", *named + "(" + arguments + ", callee)");
+      writeResult("  ", *named + "_from(" + arguments + ", callee, vm)");
       line("}");
       return true;
     }
@@ -704,8 +704,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee)) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
-    const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "(" + arguments +
-                                           ", callee) : " + byAddress + ")"
+    const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "_from(" + arguments +
+                                           ", callee, vm) : " + byAddress + ")"
                                      : byAddress;
     writeResult("    ", result);
     line("  } else {");
@@ -716,11 +716,11 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   for (int j = b; j < d; ++j) {
     if (isNative(before(j))) line("    " + sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
   }
-  const std::string invoke = "callee->invoke(" + num(argc) + ", &s[" + num(b) + "])";
+  const std::string invoke = "callee->invoke(" + num(argc) + ", passed)";
   if (!keepsResult) {
-    line("    (void)" + invoke + ";");
+    line("    " + onCopy(b, d, "(void)" + invoke + ";"));
   } else {
-    line("    " + sv(b, TypedForm::Atom) + " = " + invoke + ";");
+    line("    " + onCopy(b, d, sv(b, TypedForm::Atom) + " = " + invoke + ";"));
     if (isNative(after(b))) line("    " + sv(b, after(b)) + " = " + convertText(sv(b, TypedForm::Atom), TypedForm::Atom, after(b)) + ";");
   }
   line("  }");

@@ -36,6 +36,14 @@
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/render/window/support/WindowFakes.h"
 
+#ifdef LUMIO_HAVE_CAIRO
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tests/render/software/support/CairoOracle.h"
+#endif
+
 namespace lumio::testing {
 namespace {
 
@@ -324,6 +332,12 @@ const WalkScene kWalkScenes[] = {
     // Glyphs larger than an atlas page, and larger than a glyph bitmap (filled from their outlines).
     {"a static text enlarged 25 times", {{.id = 21, .depth = 1, .x = -5000, .y = -10200, .scale = 25.0f}}},
     {"a static text enlarged 60 times", {{.id = 21, .depth = 1, .x = -13200, .y = -25000, .scale = 60.0f}}},
+    // Turned and enlarged 75 times, the "V" passes the glyph bitmaps and runs past the bottom of the
+    // field's frame: filled from its outline, it is not cut where the glyph run would be (the stage
+    // shows its leg across that line).
+    {"a turned field's outline glyph past its frame",
+     {{.id = 0, .depth = 1, .x = 2360, .y = -27820, .field = "V", .advanced = true,
+       .look = {.frame = {0, 1000, 0, 280}}, .turn = 30.0f, .scale = 75.0f}}},
     {"edges of a static text enlarged 60 times, tinted",
      {{.id = 21, .depth = 1, .x = -17500, .y = -20000, .tinted = true, .scale = 60.0f}}},
     {"edges of a static text enlarged 60 times as a clip layer over a gradient",
@@ -434,6 +448,14 @@ std::vector<DeviceTextScene> deviceTextScenes(DeviceTextDrawing* device) {
           {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = look, .turn = 30.0f}},
           MOVIE_DRAWING, 255, 64},
          true, 18.0},
+        // As a mask the field clips by its glyphs' outlines on both sides (it draws nothing itself).
+        {{"a shape masked by a device-font field",
+          {{.id = 0, .depth = 1, .x = 40, .y = 200, .field = "AVo", .look = look}, {.id = 1, .depth = 2, .maskedBy = 0}}},
+         false},
+        {{"a shape masked by a turned and enlarged device-font field",
+          {{.id = 0, .depth = 1, .x = 200, .y = -100, .field = "AVo", .look = look, .turn = 20.0f, .scale = 1.5f},
+           {.id = 1, .depth = 2, .maskedBy = 0}}},
+         false},
         {{"a device-font field turned, its text past its frame",
           {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "WWWWWWW", .look = look, .turn = 30.0f}},
           MOVIE_DRAWING, 255, 16},
@@ -788,6 +810,119 @@ TEST(GPURenderWalk, GlyphsTooLargeForABitmapAreFilledFromTheirOutlines) {
         EXPECT_GE(c.psnr, 20.0);
     }
 }
+
+#ifdef LUMIO_HAVE_CAIRO
+// The font file the drawing fixture's "Sans" embeds its glyphs from.
+constexpr const char* kWalkFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Glyphs as a walk text places them, in pixels of the node (their size, the first one's origin,
+// the later ones at FreeType's advances), over the paper the text shows on.
+struct CairoWalkText {
+    const char* text;
+    double size, x, y;
+    uint32_t paper;
+};
+
+// The glyphs of a walk field: 20 pixels high from the 2-pixel gutter, on the baseline the font's
+// recorded ascent below it (the field lays its lines out in whole twips), over its background.
+CairoWalkText cairoWalkField(WalkStage& stage, const char* text) {
+    const MovieFieldFont* font = stage.fonts.find("Sans", false, false);
+    EXPECT_NE(font, nullptr);
+    const double ascent = font != nullptr ? (font->ascent() * 400 / font->emUnits()) / 20.0 : 0;
+    return {text, 20, 2, 2 + ascent, 0xE0F0D0};
+}
+
+// A walk text's glyphs as cairo draws them through FreeType's face of the font file, unhinted, on
+// the node at (x, y) twips enlarged by scale.
+std::vector<uint32_t> cairoWalkText(const CairoWalkText& text, const WalkPlacement& placed, bool antialiased) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    EXPECT_EQ(FT_Init_FreeType(&library), 0);
+    EXPECT_EQ(FT_New_Face(library, kWalkFontFile, 0, &face), 0);
+    test::CairoCanvas canvas(kWalkStageSize, kWalkStageSize, text.paper);
+    cairo_t* cr = canvas.context();
+    cairo_translate(cr, placed.x / 20.0, placed.y / 20.0);
+    cairo_scale(cr, placed.scale, placed.scale);
+    cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    cairo_set_font_face(cr, fontFace);
+    cairo_set_font_size(cr, text.size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, antialiased ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_font_options(cr, options);
+    std::vector<cairo_glyph_t> glyphs;
+    double x = text.x;
+    for (const char* c = text.text; *c != 0; ++c) {
+        const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(*c));
+        glyphs.push_back(cairo_glyph_t{index, x, text.y});
+        EXPECT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
+        x += face->glyph->advance.x * text.size / face->units_per_EM;
+    }
+    test::cairoColor(cr, 0xFF204080);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    std::vector<uint32_t> pixels = canvas.pixels();
+    cairo_font_options_destroy(options);
+    cairo_set_font_face(cr, nullptr);
+    cairo_font_face_destroy(fontFace);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return pixels;
+}
+
+TEST(GPURenderWalk, GlyphsTooLargeForABitmapPaintLikeCairosFreeTypeFace) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    // Glyphs of an em of 1,800 and 2,000 pixels, past the largest glyph bitmap, filled from their
+    // outlines by both walks: the stage shows the curved outer edge of a field's "o" above its
+    // middle, and the outer edge of the left leg of a field's and of the static text's "A" (its
+    // first glyph, 30 pixels high at (2, 28)). Supersampled, the rasteriser anti-aliases and the
+    // GPU's edges stay within a pixel of cairo's; at one sample a pixel edge pixels fall either way.
+    struct Case {
+        const char* name;
+        WalkPlacement placed;
+        int32_t shift;
+        double psnr;
+    };
+    const WalkPlacement o{.id = 0, .depth = 1, .x = -7900, .y = -21440, .field = "o", .advanced = true, .scale = 100.0f};
+    const Case cases[] = {
+        {"the curve of an o, supersampled 4 times", o, 2, 26.0},
+        {"the curve of an o", o, 0, 22.0},
+        {"the leg of an A in a field drawn anti-aliased on the GPU only, supersampled 4 times",
+         {.id = 0, .depth = 1, .x = -9240, .y = -26800, .field = "A", .scale = 100.0f}, 2, 26.0},
+        {"the leg of a static text's A, supersampled 4 times",
+         {.id = 21, .depth = 1, .x = -7052, .y = -20660, .scale = 60.0f}, 2, 26.0},
+    };
+    GPUCharacterShapes shapes;
+    WalkStage blank(WalkScene{"nothing", {}});
+    (void)blank.gpuFrame(device, shapes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WalkStage stage(WalkScene{c.name, {c.placed}, MOVIE_DRAWING, 255, 4, c.shift});
+        const CairoWalkText text =
+            c.placed.field != nullptr ? cairoWalkField(stage, c.placed.field) : CairoWalkText{"A", 30, 2, 28, 0xffffff};
+        const std::vector<uint32_t> reference = cairoWalkText(text, c.placed, c.shift > 0);
+        // The glyph's edge crosses the stage: ink and paper both show in the reference.
+        int32_t inked = 0;
+        for (const uint32_t pixel : reference) inked += (pixel & 0xFFFFFF) == 0x204080 ? 1 : 0;
+        EXPECT_GT(inked, kWalkStageSize * kWalkStageSize / 5);
+        EXPECT_LT(inked, kWalkStageSize * kWalkStageSize * 4 / 5);
+        const uint64_t uploads = textureUploads();
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        EXPECT_EQ(textureUploads(), uploads) << "drawn from outlines, neither from the atlas nor a painted bitmap";
+        if (c.placed.field != nullptr) {
+            EXPECT_EQ(stage.fields[0]->gpuDrawings, 1);
+        }
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        for (const std::vector<uint32_t>* frame : {&cpu, &gpu}) {
+            SCOPED_TRACE(frame == &gpu ? "gpu" : "cpu");
+            const test::ImageComparison d = test::compareImages(*frame, reference, kWalkStageSize, kWalkStageSize);
+            EXPECT_LE(d.maxInteriorDiff, 4);
+            EXPECT_GE(d.psnr, c.psnr) << "edge " << d.maxEdgeDiff;
+        }
+    }
+}
+#endif
 
 TEST(GPURenderWalk, TextGlyphsGoUpToTheAtlasOnceAndItHoldsTheirBitmapsUntilItDropsThem) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/SpinLock.h"
+#include "render/gpu/GPURenderParams.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "support/RendererDevice.h"
 #include "text/classic/GlyphRunFill.h"
@@ -91,6 +92,62 @@ TEST(GpuGlyphRun, GlyphsPaintInTheOrderTheyWereQueued) {
         EXPECT_EQ(drawn.answer, std::optional<bool>(true));
         EXPECT_EQ(centre(drawn), vectorFirst ? kBlue : kRed);
     }
+}
+
+// A mask over the target's left half, opened around each batch of quads.
+class LeftHalfMask final : public classic::GlyphQuadMask {
+public:
+    explicit LeftHalfMask(IGPURenderInterface& renderer) : renderer_(renderer) {}
+    void open() override {
+        ++opened;
+        const SRECT half{0, kSide / 2, 0, kSide};
+        renderer_.beginMask(half);
+        GPURenderRecord draw;
+        GPURenderParams fill;
+        fill.setColor(0xFFFFFFFFu);
+        EXPECT_TRUE(renderer_.setupFill(draw, nullptr, 0, fill, nullptr, 0, nullptr));
+        EXPECT_TRUE(renderer_.drawQuad(0, 0, kSide / 2.0f, kSide));
+        renderer_.endMaskContent();
+    }
+    void close() override {
+        ++closed;
+        renderer_.popMask();
+    }
+    int32_t opened = 0, closed = 0;
+
+private:
+    IGPURenderInterface& renderer_;
+};
+
+TEST(GpuGlyphRun, AQuadMaskCutsTheGlyphsWithBitmapsAndNotTheOutlines) {
+    test::RendererDevice device(kSide, kSide);
+    LUMIO_REQUIRE_RENDERER(device);
+    platform::SpinLock lock;
+    // An outline, a bitmap glyph over it, and the outline again: one batch of quads between them.
+    classic::GlyphRunFill run(lock, nullptr);
+    run.appendVectorGlyph(vectorGlyph(kRed));
+    run.appendGlyph(bitmapGlyph(kBlue), classic::CSMEntry{});
+    run.appendVectorGlyph(vectorGlyph(kRed, 0.0, 8.0));
+    std::optional<classic::GpuGlyphRunMeshes> meshes = classic::meshGlyphRunOnGpu(run, *device.renderer);
+    ASSERT_TRUE(meshes);
+    const SRECT whole{0, kSide, 0, kSide};
+    ASSERT_TRUE(device.renderer->beginTargetClear(*device.target, &whole, 1, kBackground));
+    LeftHalfMask mask(*device.renderer);
+    EXPECT_TRUE(classic::drawMeshedGlyphRunOnGpu(run, *meshes, *device.renderer, &mask));
+    EXPECT_EQ(device.renderer->maskNesting(), 0);
+    device.renderer->endTarget();
+    const std::vector<uint32_t> pixels = device.readBack();
+    const auto at = [&pixels](int32_t x, int32_t y) {
+        return pixels[static_cast<size_t>(y * kSide + x)] | 0xFF000000u;
+    };
+    EXPECT_EQ(mask.opened, 1);
+    EXPECT_EQ(mask.closed, 1);
+    // The bitmap glyph shows inside the mask only; the first outline shows beside it, uncut, and the
+    // second over both.
+    EXPECT_EQ(at(12, 10), kBlue);
+    EXPECT_EQ(at(20, 10), kRed);
+    EXPECT_EQ(at(12, 20), kRed);
+    EXPECT_EQ(at(20, 28), kRed);
 }
 
 TEST(GpuGlyphRun, AnOutlineThatCannotBeMeshedLeavesTheRunUndrawnForTheRasteriser) {

@@ -71,6 +71,15 @@ TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
     EXPECT_EQ(scene.drawCalls(), 1u);
     harness.present();
     EXPECT_EQ(harness.pixel(16, 16), 0xFF00FF00u);
+
+    // A lost context refuses the draw that repeats the last one, sending nothing.
+    harness.clear(0, 0, 0, 1);
+    ASSERT_TRUE(harness.draw(scene.indices, 2));
+    EXPECT_EQ(scene.drawCalls(), 1u);
+    harness.host.lost = true;
+    gl().resetCounts();
+    EXPECT_FALSE(harness.draw(scene.indices, 2));
+    EXPECT_EQ(gl().totalCalls(), 0u);
 }
 
 // A draw repeating the last one's state still sees what changed in its resources in between: a

@@ -27,7 +27,7 @@ TEST(InlineOperationsTest, OnlyInlineOperationsRunWithoutAFrame) {
       // Calls that may throw, run script code, allocate or poll.
       {"sd0 = vexcore::aot::typed::readNumberField(vexcore::aot::typed::boundObject(st, s[0]), 32);\n", false},
       {"vexcore::aot::pushScope(st, 0, s[0], false);\n", false},
-      {"vexcore::aot::typed::backEdge(st);\n", false},
+      {"vexcore::aot::typed::backEdge(vm, env);\n", false},
       {"si0 = static_cast<int32_t>(vexcore::aot::typed::loadMemory<int32_t>(env, memoryView, 4u));\n", false},
       {"s[0] = vexcore::aot::typed::boxNumber(st, sd0);\n", false},
       {"si0 = m4(s[0], a0, callee);\n", false},
@@ -51,9 +51,9 @@ TEST(InlineOperationsTest, OnlyMemoryAccessesAndInlineOperationsKeepTheMemoryVie
       {"vexcore::aot::typed::storeMemory<double>(env, memoryView, vexcore::aot::typed::numberToUint(sd0), "
        "static_cast<double>(sd1));\n",
        true},
-      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(st, memoryView); goto L20; }\n", true},
+      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(vm, env, memoryView); goto L20; }\n", true},
       {"sd0 = vexcore::aot::typed::readNumberField(vexcore::atomObject(s[0]), 32);\n", true},
-      {"if (si0 < si1) { vexcore::aot::typed::backEdge(st); goto L20; }\n", false},
+      {"if (si0 < si1) { vexcore::aot::typed::backEdge(vm, env); goto L20; }\n", false},
       {"s[1] = vexcore::aot::load(st, vexcore::MemoryAccess::kI8, s[1]);\n", false},
       {"s[0] = vexcore::aot::typed::boxNumber(st, sd0);\n", false},
       {"si0 = m4(s[0], a0, callee);\n", false},
@@ -79,7 +79,7 @@ TEST(InlineOperationsTest, CountedLoopIterationsOnlyAccessTheView) {
       {"if (int32_t run = vexcore::aot::typed::countedLoopRun(memoryView, ri3, ri1, 4, 4); run > 0) {\n"
        "vexcore::aot::typed::storeMemoryInView<int32_t>(memoryView, static_cast<int32_t>(si1), si0); }\n",
        true, false},
-      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(st, memoryView); goto L20; }\n", true, false},
+      {"if (si0 < si1) { vexcore::aot::typed::memoryBackEdge(vm, env, memoryView); goto L20; }\n", true, false},
       {"si0 = m4(s[0], a0, callee);\n", false, false},
   };
   for (const IterationCase& row : cases) {

@@ -196,10 +196,10 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 }
 
 // A method that only reads its receiver's native slots runs without a frame of its own: no frame
-// entry or exit (its entry checks the stack limit only), no null test of the receiver. Reading
+// entry or exit, no stack check, no null test of the receiver. Reading
 // another object's slot (which may be null), calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
-  const BlockTranslation typed = translateBothWays(
+  const Translations both = translateBothWays(
       "class P {\n"
       "  public var x:Number = 1;\n"
       "  public var n:int = 2;\n"
@@ -209,12 +209,12 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
       "  public function sum(k:int):int { var t:int = 0; while (k > 0) { t += n; k--; } return t; }\n"
       "}\n"
       "var p:P = new P();\n"
-      "p.area(); p.other(p); p.twice(); p.sum(2);\n").typed;
-  const std::string& code = typed.source;
+      "p.area(); p.other(p); p.twice(); p.sum(2);\n");
+  const std::string& code = both.typed.source;
   const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("CallFrame frame(vm, env)"), std::string::npos) << area;
-  EXPECT_NE(area.find("vexcore::aotCheckStack(env, vm);"), std::string::npos) << area;
+  EXPECT_EQ(area.find("aotCheckStack"), std::string::npos) << area;
   EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
@@ -227,12 +227,21 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_NE(observed.find("return " + body + "("), std::string::npos) << "still on an observer's call stack\n" << observed;
   EXPECT_NE(definitionHolding(code, "return " + entry + "_observed(").find("inline double " + entry + "("), std::string::npos)
       << code;
-  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(st)"}) {
+  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(vm, env)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
     EXPECT_NE(framed.find("vexcore::aotCheckStack(env, vm);\n    vexcore::CallFrame frame(vm, env);\n"), std::string::npos)
         << framed;
     EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
+  }
+  // A call by name passes the caller's core, which the callee's entry tests for an observer.
+  EXPECT_NE(code.find(entry + "_from(s[0], callee, vm)"), std::string::npos) << code;
+  EXPECT_NE(code.find("aotCallerObserved(env, caller)"), std::string::npos) << code;
+  // Run-time calls read a copy of their operand slots: the operand stack's address never leaves a
+  // body, in either form.
+  for (const BlockTranslation* translation : {&both.typed, &both.untyped}) {
+    EXPECT_EQ(translation->source.find("&s["), std::string::npos) << translation->source;
+    EXPECT_NE(translation->source.find("vexcore::Atom passed["), std::string::npos) << translation->source;
   }
 }
 
@@ -282,7 +291,7 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   EXPECT_EQ(bump.find("getProperty("), std::string::npos) << bump;
   EXPECT_EQ(bump.find("setProperty("), std::string::npos) << bump;
   EXPECT_NE(bump.find("int32_t const a0 = "), std::string::npos) << bump;
-  EXPECT_NE(bump.find("? " + setter + "(s[0], a0, callee) : "), std::string::npos) << bump;
+  EXPECT_NE(bump.find("? " + setter + "_from(s[0], a0, callee, vm) : "), std::string::npos) << bump;
   EXPECT_EQ(bump.find("untaggedArgument"), std::string::npos) << bump;
 }
 
@@ -318,7 +327,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   for (const char* call : {"vexcore::aot::add(", "vexcore::aot::lessThan(", "vexcore::aot::intOp(", "vexcore::aot::increment"}) {
     EXPECT_EQ(code.find(call), std::string::npos) << call;
   }
-  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(st);"), std::string::npos);
+  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(vm, env);"), std::string::npos);
   EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
   // Without the record every value is an Atom again.
   const BlockTranslation& untyped = translations.untyped;
@@ -345,7 +354,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   const std::string body = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
   const std::string self = body.substr(0, body.rfind("_unobserved"));
   EXPECT_EQ(fib.find("compiledCode(callee"), std::string::npos) << fib;
-  EXPECT_NE(fib.find(" = " + self + "(s[0], a0, callee);"), std::string::npos) << fib;
+  EXPECT_NE(fib.find(" = " + self + "_from(s[0], a0, callee, vm);"), std::string::npos) << fib;
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;
