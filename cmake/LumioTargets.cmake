@@ -90,9 +90,11 @@ endfunction()
 
 # Test sources are compiled at -Og: their own code is small and runs once, while the code under
 # test is built at the project's level in its libraries (-O0 compiles slower: it emits more code).
-# A suite's sources are compiled a few to a translation unit, so GoogleTest's and the VM's headers
-# are parsed once for several of them.
+# A suite's sources are compiled sixteen to a translation unit, so GoogleTest's and the VM's headers
+# are parsed once for several of them, and the inline code of the fixtures and headers they share is
+# compiled once: two units of eight took about a third more processor time than one of sixteen.
 set(LUMIO_TEST_OPTIMIZE -Og)
+set(LUMIO_TEST_UNITY_BATCH 16)
 
 # GoogleTest and the standard headers most tests include, precompiled once for every suite
 # (lumio_test_pch, reused by each suite), as the libraries' image is. A suite's translation unit then
@@ -116,7 +118,7 @@ function(lumio_test_suite name)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_TEST_UNITY_BATCH})
   target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
   _lumio_reuse_pch(${name} lumio_test_pch HEADERS ${LUMIO_TEST_PRECOMPILED_HEADERS} LINK GTest::gtest
                    OPTIONS ${LUMIO_TEST_OPTIMIZE})

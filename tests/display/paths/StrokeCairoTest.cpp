@@ -18,7 +18,7 @@ using testing::CoverageSampler;
 using testing::OutlineRecorder;
 namespace lf = line_flags;
 
-constexpr int kSize = 64;
+constexpr int kStrokeCanvasSize = 64;
 // Our side strokes in units of 1/16 pixel; the sampler takes 16×16 points per pixel.
 constexpr int kUnits = 16;
 constexpr int kSamples = 16;
@@ -43,7 +43,7 @@ struct Scene {
 };
 
 std::vector<double> strokeWithCairo(const Scene& scene) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kSize, kSize);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kStrokeCanvasSize, kStrokeCanvasSize);
     cairo_t* cr = cairo_create(surface);
     cairo_set_line_width(cr, scene.width);
     const uint16_t joint = scene.flags & lf::kJointMask;
@@ -69,11 +69,11 @@ std::vector<double> strokeWithCairo(const Scene& scene) {
     if (px == scene.startX && py == scene.startY && scene.segments.size() > 1) cairo_close_path(cr);
     cairo_stroke(cr);
     cairo_surface_flush(surface);
-    std::vector<double> coverage(kSize * kSize);
+    std::vector<double> coverage(kStrokeCanvasSize * kStrokeCanvasSize);
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) coverage[y * kSize + x] = pixels[y * stride + x] / 255.0;
+    for (int y = 0; y < kStrokeCanvasSize; ++y) {
+        for (int x = 0; x < kStrokeCanvasSize; ++x) coverage[y * kStrokeCanvasSize + x] = pixels[y * stride + x] / 255.0;
     }
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
@@ -94,7 +94,7 @@ std::vector<double> strokeWithBuilder(const Scene& scene) {
     builder.endStroke();
     std::vector<QuadCurve> curves;
     for (const auto& edge : outline.edges) curves.push_back(edge.curve);
-    return CoverageSampler(curves, kUnits).coverage(kSize, kSize, kSamples);
+    return CoverageSampler(curves, kUnits).coverage(kStrokeCanvasSize, kStrokeCanvasSize, kSamples);
 }
 
 

@@ -35,7 +35,7 @@ std::unique_ptr<ScriptPlayer> movieWithCharacters(RecordingMovieHost& host, bool
     return movie;
 }
 
-struct Case {
+struct PlaceTagCase {
     const char* what;
     bool scriptMovie;
     std::vector<uint8_t> body;  // the PlaceObject3 body
@@ -50,7 +50,7 @@ struct Case {
 
 TEST(PlaceTagsTest, PlaceObject3Fields) {
     // Flag words: low byte first. 0x26 character, matrix and name; 0x08 in the second byte: class name.
-    const Case cases[] = {
+    const PlaceTagCase cases[] = {
         {"a class name in a legacy movie is read over; the id and matrix follow it", false,
          {0x26, 0x08, 5, 0, 'F', 'o', 'o', 0, MovieBuilder::kShapeId, 0, 0x10, 0xC8, 0x00, 'n', 0}, true, MovieBuilder::kShapeId, 100, "n", 1, false,
          false},
@@ -73,7 +73,7 @@ TEST(PlaceTagsTest, PlaceObject3Fields) {
          MovieBuilder::kShapeId, 0, "", 1, false, true},
     };
     RecordingMovieHost host;
-    for (const Case& c : cases) {
+    for (const PlaceTagCase& c : cases) {
         std::unique_ptr<ScriptPlayer> movie = movieWithCharacters(host, c.scriptMovie);
         ASSERT_EQ(movie->isScriptVersion3(), c.scriptMovie);
         ClassTable classes;

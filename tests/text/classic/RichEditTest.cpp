@@ -93,7 +93,7 @@ TEST(LineBreakRules, RuleSetsByCase) {
         {u'\u4E00', u'\uFF9E', false, false, false, false},  // sound mark
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << static_cast<int>(k.c) << " " << static_cast<int>(k.n));
+        SCOPED_TRACE(::testing::Message() << std::hex << static_cast<int>(k.c) << " " << static_cast<int>(k.n));
         EXPECT_EQ(breakAfterSimple(k.c, k.n, false, false), k.simple);
         EXPECT_EQ(breakAfterKinsoku(k.c, k.n), k.kinsoku);
         EXPECT_EQ(breakAfter(k.c, k.n, FontLanguage::kJapanese), k.v6);

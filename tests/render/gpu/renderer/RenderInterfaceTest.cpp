@@ -680,7 +680,7 @@ TEST(RenderInterfaceFill, GradientsOfEveryKindAndSpreadMatchCairos) {
     GLRenderInterface& r = *d.renderer;
     for (const Case& c : kinds) {
         for (int32_t spread : {0, 1, 2}) {
-            SCOPED_TRACE(testing::Message() << c.what << ", spread " << spread);
+            SCOPED_TRACE(::testing::Message() << c.what << ", spread " << spread);
             GPUGradientParams g;
             g.gradientType = c.type;
             g.setStops(3, colours, ratios);
@@ -753,7 +753,7 @@ TEST(RenderInterfaceFill, BitmapFillsRepeatedClippedAndSmoothedMatchCairos) {
     const std::array<float, 6> matrix{3.3f, 1.1f, -0.9f, 2.7f, 9.2f, 6.6f};
     for (const bool repeat : {false, true}) {
         for (const bool smooth : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "repeat " << repeat << ", smooth " << smooth);
+            SCOPED_TRACE(::testing::Message() << "repeat " << repeat << ", smooth " << smooth);
             GPUBitmapParams fill;
             fill.textureSource = &source;
             fill.repeat = repeat ? 1 : 0;
@@ -1000,7 +1000,7 @@ TEST(RenderInterfaceDevice, ASurfaceShiftedOnTheGpuMovesAsTheCpuScrollDoes) {
         int32_t x, y, dx, dy;
     };
     for (const Case& c : {Case{3, 2, kSide, kSide}, Case{-5, 1, kSide, kSide}, Case{2, -3, 12, 10}}) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " in " << c.dx << "x" << c.dy);
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << " in " << c.dx << "x" << c.dy);
         paint();
         ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(before.data()), kSide * 4, 0, 0, kSide, kSide));
         EXPECT_TRUE(surface.drawSelfShifted(c.x, c.y, c.dx, c.dy));

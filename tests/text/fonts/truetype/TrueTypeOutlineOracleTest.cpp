@@ -44,7 +44,7 @@ TEST(TrueTypeOutlineOracle, EveryGlyphInFontUnitsMatchesFreeType) {
     }
 }
 
-struct ScaledCase {
+struct OracleScaledCase {
     const char* label;
     int32_t ppem;
     double xx, xy, yx, yy;  // the matrix applied after scaling, as FreeType's FT_Matrix
@@ -55,7 +55,7 @@ struct ScaledCase {
 // comparison's own rounding 3/128; 4/128 under a general matrix, which is applied after the points
 // were rounded to 1/64).
 TEST(TrueTypeOutlineOracle, ScaledRotatedAndSkewedOutlinesWithinOneSixtyFourth) {
-    const ScaledCase cases[] = {
+    const OracleScaledCase cases[] = {
         {"upright 9", 9, 1, 0, 0, 1},       {"upright 16", 16, 1, 0, 0, 1},
         {"upright 48", 48, 1, 0, 0, 1},     {"rotated 30 degrees", 13, 0.8660254, -0.5, 0.5, 0.8660254},
         {"skewed", 24, 1, 0.25, 0, 1},      {"rotated 90 degrees", 20, 0, -1, 1, 0},
@@ -66,7 +66,7 @@ TEST(TrueTypeOutlineOracle, ScaledRotatedAndSkewedOutlinesWithinOneSixtyFourth) 
         ASSERT_NE(fixture.scaler, nullptr);
         testing::FreeTypeOracle ft(fixture.opened->bytes);
         const double upem = unitsPerEm(fixture.opened->face);
-        for (const ScaledCase& c : cases) {
+        for (const OracleScaledCase& c : cases) {
             auto fixed = [](double v) { return static_cast<int32_t>(v * 65536.0 + (v < 0 ? -0.5 : 0.5)); };
             GlyphTransform transform;
             transform.a = c.ppem * fixed(c.xx);

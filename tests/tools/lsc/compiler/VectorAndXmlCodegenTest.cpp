@@ -19,7 +19,7 @@ TEST_P(VectorAndXmlCodegenTest, EmitsTheExpectedInstructions) {
   expectExpressionCode("namespace ns = \"urn:n\";\n", "x:XML, n:String, v:Vector.<int>, o:*", GetParam());
 }
 
-const ExpressionCase kExpressions[] = {
+const ExpressionCase kVectorAndXmlExpressions[] = {
     // getlex operands are pool indices in the dump: 7 is __LS3__.vec::Vector, 6 is int.
     {"TypeApplication", "Vector.<int>", {"getlex 7", "getlex 6", "applytype 1"}},
     // A parameter that names a variable applies the variable's value at run time.
@@ -57,7 +57,7 @@ const ExpressionCase kExpressions[] = {
      {"getlocal1", "getlocal2", "dup", "setlocal 5", "setproperty @{public,file0}::a", "getlocal 5", "kill 5"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Expressions, VectorAndXmlCodegenTest, ::testing::ValuesIn(kExpressions),
+INSTANTIATE_TEST_SUITE_P(Expressions, VectorAndXmlCodegenTest, ::testing::ValuesIn(kVectorAndXmlExpressions),
                          [](const ::testing::TestParamInfo<ExpressionCase>& info) { return info.param.name; });
 
 TEST(VectorTypes, AnnotationsAreTypeApplicationsOfTheGenericVector) {
