@@ -20,34 +20,19 @@ using namespace lumio::test;
 
 constexpr int32_t kWidth = kSceneWidth, kHeight = kSceneHeight;
 
-// Paints `count` solid shapes over a white background, shape i in `colorOf(i)` (ARGB) with the
-// edges `build(i, fill, edges)` adds; the edges are built inside the timing, as a frame would.
-template <typename ColorOf, typename Build>
-void paintSolidShapes(size_t count, BitmapSurface& surface, RasterHost* host, int32_t factor, ColorOf&& colorOf,
-                      Build&& build) {
-    Rasterizer rasterizer(host);
-    rasterizer.setTarget(&surface, nullptr, factor);
-    rasterizer.reset();
-    const uint8_t white[3] = {255, 255, 255};
-    rasterizer.setBackground(white, false);
-    std::vector<std::unique_ptr<RColor>> fills;
-    std::vector<REdgeList> edges(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto fill = std::make_unique<RColor>();
-        const uint32_t c = colorOf(i);
-        fill->setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-        fill->order = 1;
-        fill->prepare(&rasterizer);
-        build(i, fill.get(), edges[i]);
-        rasterizer.addShapeEdges(edges[i].head(), fill.get());
-        fills.push_back(std::move(fill));
-    }
-    rasterizer.paintAll();
+// Ours paints over a white background, as cairo's canvas is cleared to white, into one surface
+// kept from run to run (the paint is the test support's, its edges built inside the timing).
+SceneTarget overWhite(RasterHost* host, int32_t factor) {
+    SceneTarget target;
+    target.factor = factor;
+    target.host = host;
+    target.background = 0xffffff;
+    return target;
 }
 
 void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, RasterHost* host, int32_t factor) {
     paintSolidShapes(
-        shapes.size(), surface, host, factor, [&](size_t i) { return shapes[i].color; },
+        shapes.size(), surface, overWhite(host, factor), [&](size_t i) { return shapes[i].color; },
         [&](size_t i, RColor* fill, REdgeList& edges) { addPathEdges(shapes[i].path, factor, fill, edges); });
 }
 
@@ -87,7 +72,7 @@ void BM_CairoCurvedShapes(benchmark::State& state) {
 
 void paintOursPolylines(const std::vector<Polyline>& lines, BitmapSurface& surface, RasterHost* host, int32_t factor) {
     paintSolidShapes(
-        lines.size(), surface, host, factor, [&](size_t i) { return lines[i].color; },
+        lines.size(), surface, overWhite(host, factor), [&](size_t i) { return lines[i].color; },
         [&](size_t i, RColor* fill, REdgeList& edges) { addPolylineEdges(lines[i], factor, fill, edges); });
 }
 

@@ -1,11 +1,15 @@
 // Prints a hash of every image the rasteriser paints over a table of scenes (the raster benchmark's
 // scenes, random blobs and slivers), formats 2 and 0, factors 1 to 16, with and without a
-// background, and with float and fixed-point edge stepping. A change meant to keep the pixels
-// compares this program's output from a build before it with the output from a build after it.
+// background, and with float and fixed-point edge stepping, each on one thread and in bands over
+// worker threads. A change meant to keep the pixels compares this program's output from a build
+// before it with the output from a build after it; a banded image's line, marked "banded", must
+// also carry the hash of the same image painted on one thread.
 #include <cstdio>
+#include <initializer_list>
 #include <random>
 
 #include "bench/RasterScenes.h"
+#include "tests/render/software/support/ThreadWorkerPool.h"
 
 namespace {
 
@@ -51,8 +55,11 @@ int main() {
         {"slivers-narrow", slivers(9), 97, 301},
     };
     const std::vector<Polyline> lines = polylines();
-    RasterHost floatStepping, fixedStepping(12);
-    for (RasterHost* host : {&floatStepping, &fixedStepping}) {
+    constexpr int32_t kFixedSteppingVersion = 12, kBandWorkers = 3;
+    RasterHost floatStepping, fixedStepping(kFixedSteppingVersion);
+    PooledRasterHost floatBanded(kBandWorkers), fixedBanded(kBandWorkers, kFixedSteppingVersion);
+    for (RasterHost* host : std::initializer_list<RasterHost*>{&floatStepping, &fixedStepping, &floatBanded, &fixedBanded}) {
+        const char* const banded = host->workerPool() ? " banded" : "";
         for (const uint32_t format : {2u, 0u}) {
             for (const int32_t factor : {1, 2, 4, 8, 16}) {
                 for (const bool background : {false, true}) {
@@ -62,8 +69,8 @@ int main() {
                     target.host = host;
                     if (background) target.background = 0x336699;
                     const auto print = [&](const char* name, const std::vector<uint32_t>& pixels) {
-                        std::printf("%s version %d format %u factor %d background %d: %016llx\n", name, host->contentVersion(),
-                                    format, factor, background ? 1 : 0, static_cast<unsigned long long>(imageHash(pixels)));
+                        std::printf("%s version %d%s format %u factor %d background %d: %016llx\n", name, host->contentVersion(),
+                                    banded, format, factor, background ? 1 : 0, static_cast<unsigned long long>(imageHash(pixels)));
                     };
                     for (const Scene& scene : scenes) {
                         target.width = scene.width;

@@ -117,8 +117,6 @@ public:
     // when asked) and drops the edges that end at or before endRow; edges are not stepped.
     void scanRows(bool paint, int32_t endRow);
 
-    // Paints or records a span ending at x with the current fill stack.
-    void flushSpan(int32_t x);
     // Stack compositing of a span whose top fill does not hide what lies below.
     void compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count);
     // Composites the fills that share a blend group instance, from visible[lowest] upward, onto dst
@@ -160,6 +158,10 @@ private:
     void removeFill(RColor* fill, int32_t x);
     void clearFillList();
     [[nodiscard]] int32_t collectVisible(RColor** out, int32_t limit) const;
+    // Paints or records a span ending at x with the current fill stack. Inline and defined in
+    // RasterizerScan.cpp, the only file that may call it: the fill list's changes there run it
+    // for every crossing.
+    void flushSpan(int32_t x);
     void paintSpan(int32_t x0, int32_t x1);
     // The visible fills of a span as coverage runs record them, with what the resolve must know.
     struct VisibleStack {
@@ -199,9 +201,11 @@ private:
     [[nodiscard]] bool stacksAreSolid() const;
     void startCellRow();
     // Keeps a span of the subpixel row being scanned with its stack; `recordCellSpans` adds the
-    // row's kept spans to the cells in one pass after the scan.
+    // row's kept spans to the cells in one pass after the scan. Inline and defined in
+    // RasterizerScan.cpp, the only file that may call it (from `flushSpan`).
     void keepCellSpan(int32_t x0, int32_t x1);
-    // Room for every span of one subpixel row: a crossing ends at most one span.
+    // Room for every span of one subpixel row: a crossing ends at most one span, and every span
+    // ends at a crossing of an active edge.
     void reserveCellSpans();
     void recordCellSpans();
     // Whole pixels p0..p1-1 of the current subpixel row hold `stack`: on the first row they are

@@ -57,8 +57,10 @@ void Rasterizer::startCellRow() {
 }
 
 void Rasterizer::reserveCellSpans() {
+    // Every span ends at a crossing, and an edge's crossing changes its fills at one x: the span
+    // it ends is the only one there. The background's edges are active edges too.
     const size_t active = static_cast<size_t>(categoryCounts_[0]) + categoryCounts_[1] + categoryCounts_[2];
-    if (cellSpans_.size() < 2 * active + 2) cellSpans_.resize(2 * active + 2);
+    if (cellSpans_.size() < active) cellSpans_.resize(active);
     cellSpanEnd_ = cellSpans_.data();
 }
 

@@ -47,9 +47,10 @@ void ensureSetKeys(RColor* fill) {
     fill->setKeysOf = fill;
 }
 
-// A float crossing rounded to the nearest subpixel column, as `saturatingRound` rounds it, in one
-// conversion: inside the int32 range the conversion rounds to nearest even as that does; what it
-// gives for NaN and for values beyond the range (the int32 minimum) goes the saturating way.
+// A float crossing rounded to the nearest subpixel column in one conversion. It equals
+// `saturatingRound` under the default rounding mode (to nearest, ties to even): the conversion
+// rounds by the current mode, as that function's addition does. What it gives for NaN and for
+// values beyond the int32 range (the int32 minimum) goes the saturating way.
 inline int32_t roundCrossing(float value) {
 #if defined(__SSE__)
     const int32_t rounded = _mm_cvtss_si32(_mm_set_ss(value));

@@ -92,7 +92,8 @@ inline std::vector<FilledPath> randomBlobs(uint32_t seed, int32_t count, double 
     return blobs;
 }
 
-// What a scene paints into: size, format, factor and an optional opaque background (RGB).
+// What a scene paints into: size, format, factor, an optional opaque background (RGB) and whether
+// 16-bit pixels are dithered.
 struct SceneTarget {
     int32_t width = 64;
     int32_t height = 64;
@@ -100,15 +101,18 @@ struct SceneTarget {
     int32_t factor = 4;
     std::optional<uint32_t> background;
     RasterHost* host = nullptr;
+    bool dither = true;
 };
 
-// Paints `count` solid shapes, bottom first, with our rasteriser and returns the pixels: shape i
-// in the straight ARGB colour `colorOf(i)`, with the edges that `build(i, fill, edges)` adds.
+// Paints `count` solid shapes, bottom first, with our rasteriser into the surface as the target
+// says (its size and format are the surface's): shape i in the straight ARGB colour `colorOf(i)`,
+// with the edges that `build(i, fill, edges)` adds. The benchmarks time it on a surface kept
+// between runs.
 template <typename ColorOf, typename Build>
-std::vector<uint32_t> rasterPaintShapes(size_t count, const SceneTarget& t, ColorOf&& colorOf, Build&& build) {
-    auto surface = MemoryBitmapSurface::create(t.width, t.height, t.format);
+void paintSolidShapes(size_t count, BitmapSurface& surface, const SceneTarget& t, ColorOf&& colorOf, Build&& build) {
     Rasterizer rasterizer(t.host);
-    rasterizer.setTarget(surface.get(), nullptr, t.factor);
+    rasterizer.setTarget(&surface, nullptr, t.factor);
+    rasterizer.setDither(t.dither);
     rasterizer.reset();
     if (t.background) {
         const uint8_t bgr[3] = {static_cast<uint8_t>(*t.background), static_cast<uint8_t>(*t.background >> 8),
@@ -131,6 +135,13 @@ std::vector<uint32_t> rasterPaintShapes(size_t count, const SceneTarget& t, Colo
         edgeLists.push_back(std::move(edges));
     }
     rasterizer.paintAll();
+}
+
+// The same paint into a new surface of the target; returns the pixels.
+template <typename ColorOf, typename Build>
+std::vector<uint32_t> rasterPaintShapes(size_t count, const SceneTarget& t, ColorOf&& colorOf, Build&& build) {
+    auto surface = MemoryBitmapSurface::create(t.width, t.height, t.format);
+    paintSolidShapes(count, *surface, t, colorOf, build);
     return surfaceArgb(*surface);
 }
 

@@ -76,10 +76,11 @@ private:
     std::vector<std::unique_ptr<ThreadRasterWorker>> workers_;
 };
 
-// A host whose paints may use the pool.
+// A host whose paints may use the pool, for content of the given version.
 class PooledRasterHost final : public RasterHost {
 public:
-    explicit PooledRasterHost(int32_t workers) : pool_(workers) {}
+    explicit PooledRasterHost(int32_t workers, int32_t contentVersion = kCurrentContentVersion)
+        : RasterHost(contentVersion), pool_(workers) {}
     RasterWorkerPool* workerPool() override { return &pool_; }
 
 private:
