@@ -74,8 +74,8 @@ std::string urlFileName(std::string_view url) {
 // shutdown drops the pin with its core).
 class FileDownloadJob final : public lumio::NetworkASync, public lumio::DownloadListener {
 public:
-    FileDownloadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel, EventDispatcherObject& owner,
-                    ScriptObject* report, std::unique_ptr<lumio::DownloadTarget> target)
+    FileDownloadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel,
+                    EventDispatcherObject& owner, ScriptObject* report, std::unique_ptr<lumio::DownloadTarget> target)
         : NetworkASync(player.globals().asyncManager(), &player),
           core_(core),
           toplevel_(toplevel),
@@ -181,7 +181,8 @@ private:
 
 // Answers the download's id for a cancel; kDownloadNotChosen when the save dialog chose no file
 // (the script half reports "cancel"), or a negative code for the script half's error: a URL that is not
-// http or https, no file name from either the default name or the URL, or a name that may not be one.
+// http or https, no file name from either the default name or the URL, or a given default name that
+// may not be one.
 // The URL permission is checked first (the sandbox error for "FileReference.download").
 double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Atom owner, Atom request,
                                       String* defaultName, Atom report) {
