@@ -37,8 +37,24 @@ std::string realmParameter(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
+// The first comma of field from at on that is not inside a quoted string (whose backslash escapes
+// are skipped with it); npos when there is none.
+std::size_t commaOutsideQuotes(std::string_view field, std::size_t at) {
+    bool quoted = false;
+    for (; at < field.size(); ++at) {
+        if (quoted && field[at] == '\\') {
+            ++at;
+        } else if (field[at] == '"') {
+            quoted = !quoted;
+        } else if (!quoted && field[at] == ',') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Where field offers a Basic challenge, the text after the scheme's name: the scheme starts the field
-// or follows a comma, and is a word of its own.
+// or follows a comma outside quoted strings, and is a word of its own.
 std::optional<std::string_view> basicChallengeIn(std::string_view field) {
     constexpr std::string_view kScheme = "Basic";
     for (std::size_t start = 0; start <= field.size();) {
@@ -49,7 +65,7 @@ std::optional<std::string_view> basicChallengeIn(std::string_view field) {
             (rest.size() == kScheme.size() || isChallengeSpace(rest[kScheme.size()]) || rest[kScheme.size()] == ',')) {
             return rest.substr(kScheme.size());
         }
-        const std::size_t comma = field.find(',', at);
+        const std::size_t comma = commaOutsideQuotes(field, at);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

@@ -12,6 +12,9 @@
 #include "net/security/SandboxTypes.h"
 #include "net/url/UrlPrefixes.h"
 #include "player/core/ASyncManager.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/core/files/FileUrlConversion.h"
+#include "player/events/EventDispatcherObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/NetworkASync.h"
 #include "player/core/NetworkASyncMessage.h"
@@ -20,6 +23,7 @@
 #include "player/vm/FileDownloadTarget.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -40,7 +44,7 @@ constexpr double kDownloadBadUrl = -2;
 constexpr double kDownloadNoName = -3;
 constexpr double kDownloadBadName = -4;
 
-// Whether a name may be the default name of a saved file: no character below 32 and none of
+// Whether a name given as a download's default name may be a file's: no character below 32 and none of
 // / \ : * ? " < > % |.
 bool isValidDownloadFileName(std::string_view name) {
     for (const char c : name) {
@@ -51,7 +55,8 @@ bool isValidDownloadFileName(std::string_view name) {
     return true;
 }
 
-// The last segment of a URL's path, its query and fragment left out.
+// The last segment of a URL's path, its query and fragment left out, percent-decoded: the name the
+// save dialog offers when the script gave none.
 std::string urlFileName(std::string_view url) {
     url = url.substr(0, url.find_first_of("?#"));
     const std::size_t scheme = url.find("://");
@@ -60,7 +65,7 @@ std::string urlFileName(std::string_view url) {
         url = path == std::string_view::npos ? std::string_view() : url.substr(path);
     }
     const std::size_t slash = url.rfind('/');
-    return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
+    return lumio::percentDecode(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
 // One download of a FileReference: the receiver its stream is addressed by, and the listener of the
@@ -69,11 +74,12 @@ std::string urlFileName(std::string_view url) {
 // shutdown drops the pin with its core).
 class FileDownloadJob final : public lumio::NetworkASync, public lumio::DownloadListener {
 public:
-    FileDownloadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel, ScriptObject* report,
-                    std::unique_ptr<lumio::DownloadTarget> target)
+    FileDownloadJob(lumio::CorePlayer& player, lumio::PlayerVmCore& core, Toplevel& toplevel,
+                    EventDispatcherObject& owner, ScriptObject* report, std::unique_ptr<lumio::DownloadTarget> target)
         : NetworkASync(player.globals().asyncManager(), &player),
           core_(core),
           toplevel_(toplevel),
+          owner_(owner),
           report_(report),
           stream_(std::make_unique<lumio::FileDownloadStream>(player, core.callerSecurityContext(), std::move(target),
                                                               *this)) {
@@ -103,7 +109,16 @@ public:
     }
     void onDownloadComplete() override { last("complete"); }
     void onDownloadIOError() override { last("ioError"); }
-    void onDownloadSecurityError() override { last("securityError"); }
+    // The script half learns that the download ended; the event, naming the caller and the refused URL,
+    // is made here as for every other sandbox refusal of a load.
+    void onDownloadSecurityError(const std::string& originUrl, const std::string& url) override {
+        if (report_ == nullptr) return;
+        call("securityError");
+        (void)owner_.dispatchSecurityErrorEvent(
+            static_cast<int32_t>(lumio::PlayerError::SecuritySandboxViolationCannotUpload),
+            core_.newStringUTF8(originUrl.c_str()), core_.newStringUTF8(url.c_str()));
+        endReports();
+    }
 
 private:
     class DownloadStarts final : public lumio::NetworkASyncMessageImpl {
@@ -128,6 +143,10 @@ private:
 
     void last(std::string_view type) {
         call(type);
+        endReports();
+    }
+
+    void endReports() {
         if (report_ != nullptr) core_.pinnedObjects().unpin(std::exchange(report_, nullptr));
         postMessage(std::make_unique<DownloadEnded>());
     }
@@ -151,6 +170,8 @@ private:
 
     lumio::PlayerVmCore& core_;
     Toplevel& toplevel_;
+    // The FileReference, kept alive by the pinned report function that closes over it.
+    EventDispatcherObject& owner_;
     ScriptObject* report_;
     std::string url_;
     std::unique_ptr<lumio::FileDownloadStream> stream_;
@@ -160,14 +181,18 @@ private:
 
 // Answers the download's id for a cancel; kDownloadNotChosen when the save dialog chose no file
 // (the script half reports "cancel"), or a negative code for the script half's error: a URL that is not
-// http or https, no file name from either the default name or the URL, or a name that may not be one.
+// http or https, no file name from either the default name or the URL, or a given default name that
+// may not be one.
 // The URL permission is checked first (the sandbox error for "FileReference.download").
-double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Atom request, String* defaultName,
-                                      Atom report) {
+double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Atom owner, Atom request,
+                                      String* defaultName, Atom report) {
     Toplevel& toplevel = *env->toplevel();
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
-    if (player == nullptr || !isObjectAtom(request) || !isObjectAtom(report)) return kDownloadNotChosen;
+    auto* dispatcher = isObjectAtom(owner) ? dynamic_cast<EventDispatcherObject*>(atomObject(owner)) : nullptr;
+    if (player == nullptr || dispatcher == nullptr || !isObjectAtom(request) || !isObjectAtom(report)) {
+        return kDownloadNotChosen;
+    }
     std::string name = defaultName != nullptr ? std::string(StringUtf8Buffer(defaultName).c_str()) : std::string();
     if (!isValidDownloadFileName(name)) return kDownloadBadName;
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
@@ -177,14 +202,25 @@ double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Ato
     if (!lumio::hasUrlPrefix(target.url, "http:") && !lumio::hasUrlPrefix(target.url, "https:")) return kDownloadBadUrl;
     if (name.empty()) name = urlFileName(target.url);
     if (name.empty()) return kDownloadNoName;
-    if (!isValidDownloadFileName(name)) return kDownloadBadName;
     std::optional<std::filesystem::path> chosen = host::saveDialog().chooseSaveFile(name);
     std::unique_ptr<lumio::FileDownloadTarget> file =
         chosen ? lumio::FileDownloadTarget::create(chosen->parent_path(), chosen->filename().string()) : nullptr;
     if (file == nullptr) return kDownloadNotChosen;
-    auto* job = new FileDownloadJob(*player, *core, toplevel, atomObject(report), std::move(file));
+    auto* job = new FileDownloadJob(*player, *core, toplevel, *dispatcher, atomObject(report), std::move(file));
     job->start(std::move(target), std::move(read.network));
     return static_cast<double>(job->id());
+}
+
+void FileReference_static__ensureIsRootPlayer(MethodEnv* env, ClassClosure* /*cls*/) {
+    lumio::native::checkMainPlayerOnly(*env->toplevel());
+}
+
+void FileReference_static__ensureUserInitiated(MethodEnv* env, ClassClosure* /*cls*/) {
+    lumio::native::checkUserInitiated(*env->toplevel());
+}
+
+int32_t FileReference_static__callerVersion(MethodEnv* env, ClassClosure* /*cls*/) {
+    return lumio::native::callerContentVersion(*env->toplevel());
 }
 
 void FileReference_static__cancelDownload(MethodEnv* env, ClassClosure* /*cls*/, double id) {

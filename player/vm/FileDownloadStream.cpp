@@ -27,8 +27,8 @@ void FileDownloadStream::start(LocalUrlTarget target, UrlRequestBody request) {
     const std::string url = pending->first.url;
     checkRequestSandbox(
         requester_, url, pending->second, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
-        [this, pending](RequestRefusal refusal, const std::string& /*originUrl*/) {
-            if (refusal != RequestRefusal::kNone) return fail(true);
+        [this, pending, url](RequestRefusal refusal, const std::string& originUrl) {
+            if (refusal != RequestRefusal::kNone) return refuse(originUrl, url);
             streamId_ = URLStreamProvider::start(player_, std::move(pending->first), *this, std::move(pending->second));
         });
 }
@@ -44,14 +44,15 @@ void FileDownloadStream::onStreamFinalUrl(std::string_view url) {
     holding_ = true;
     checkRequestSandbox(
         requester_, std::string(url), {}, {}, [token = std::weak_ptr<int>(checkToken_)] { return !token.expired(); },
-        [this](RequestRefusal refusal, const std::string& /*originUrl*/) {
-            redirectChecked(refusal == RequestRefusal::kNone);
+        [this, finalUrl = std::string(url)](RequestRefusal refusal, const std::string& originUrl) {
+            redirectChecked(refusal, originUrl, finalUrl);
         });
 }
 
-void FileDownloadStream::redirectChecked(bool allowed) {
+void FileDownloadStream::redirectChecked(RequestRefusal refusal, const std::string& originUrl,
+                                         const std::string& url) {
     if (ended_) return;
-    if (!allowed) return fail(true);
+    if (refusal != RequestRefusal::kNone) return refuse(originUrl, url);
     holding_ = false;
     reportProgress();
     if (!ended_ && completedWhileHolding_) finish();
@@ -61,7 +62,7 @@ void FileDownloadStream::onStreamData(std::span<const uint8_t> bytes) {
     if (ended_ || bytes.empty()) return;
     // A file with a hole in it is not the file asked for: a failed write ends the download. While a
     // redirect's check is pending the bytes wait in the uncommitted partial result, unreported.
-    if (!target_->write(bytes)) return fail(false);
+    if (!target_->write(bytes)) return fail();
     bytesWritten_ += bytes.size();
     if (!holding_) reportProgress();
 }
@@ -82,7 +83,7 @@ void FileDownloadStream::onStreamComplete() {
 
 void FileDownloadStream::onStreamError() {
     streamId_ = -1;
-    if (!ended_) fail(false);
+    if (!ended_) fail();
 }
 
 void FileDownloadStream::finish() {
@@ -103,13 +104,14 @@ void FileDownloadStream::cancel() {
     target_->discard();
 }
 
-void FileDownloadStream::fail(bool securityError) {
+void FileDownloadStream::fail() {
     cancel();
-    if (securityError) {
-        listener_.onDownloadSecurityError();
-    } else {
-        listener_.onDownloadIOError();
-    }
+    listener_.onDownloadIOError();
+}
+
+void FileDownloadStream::refuse(const std::string& originUrl, const std::string& url) {
+    cancel();
+    listener_.onDownloadSecurityError(originUrl, url);
 }
 
 }  // namespace lumio

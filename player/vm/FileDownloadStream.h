@@ -6,6 +6,7 @@
 
 #include "player/vm/FileDownloadTarget.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
@@ -22,7 +23,9 @@ public:
     virtual void onDownloadProgress(uint64_t bytesWritten, uint64_t bytesTotal) = 0;
     virtual void onDownloadComplete() = 0;
     virtual void onDownloadIOError() = 0;
-    virtual void onDownloadSecurityError() = 0;
+    // The sandbox refused the requester (originUrl names it) a load of url: the one asked for, or a
+    // redirect's.
+    virtual void onDownloadSecurityError(const std::string& originUrl, const std::string& url) = 0;
 
 protected:
     ~DownloadListener() = default;
@@ -64,11 +67,13 @@ public:
 private:
     // Tells the listener the bytes written so far, once there are enough of them.
     void reportProgress();
-    void redirectChecked(bool allowed);
+    void redirectChecked(RequestRefusal refusal, const std::string& originUrl, const std::string& url);
     // Commits and reports complete, or ioError when nothing could be committed.
     void finish();
-    // Ends the download with one report: the load stops and the partial result goes.
-    void fail(bool securityError);
+    // End the download with one report, ioError or securityError: the load stops and the partial
+    // result goes.
+    void fail();
+    void refuse(const std::string& originUrl, const std::string& url);
 
     CorePlayer& player_;
     ASyncManager& manager_;

@@ -7,6 +7,7 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapObject.h"
@@ -114,6 +115,14 @@ void checkMainPlayerOnly(Toplevel& toplevel) {
     if (core.isMainPlayerCore()) return;
     core.throwFormattedError(*core.apiClasses().get(ApiClass::IllegalOperationError),
                              static_cast<int32_t>(playerError(PlayerError::FeatureNotAvailableWithin)));
+}
+
+void checkUserInitiated(Toplevel& toplevel) {
+    PlayerVmCore& core = playerCore(toplevel);
+    const CorePlayer* player = core.owner().player();
+    if (player == nullptr || player->isUserInitiatedContext(core.callerSecurityContext().isPrivileged())) return;
+    core.throwFormattedError(*core.apiClasses().get(ApiClass::IllegalOperationError),
+                             static_cast<int32_t>(playerError(PlayerError::CertainActionsSuchThose)));
 }
 
 void checkNull(Toplevel& toplevel, const void* value, const char* paramName) {

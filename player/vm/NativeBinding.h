@@ -53,6 +53,9 @@ struct ConstantEnumEntry {
 void checkApplicationContent(vexcore::Toplevel& toplevel);
 // IllegalOperationError 3731 in a worker's core: features only the main player offers.
 void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
+// IllegalOperationError 2176 unless the caller is privileged or a user's input is being handled: for
+// calls that open a dialog.
+void checkUserInitiated(vexcore::Toplevel& toplevel);
 // TypeError 2007 naming the parameter when the value is null.
 void checkNull(vexcore::Toplevel& toplevel, const void* value, const char* paramName);
 // RangeError 2027 naming the parameter and the value when it is negative.

@@ -126,7 +126,7 @@ std::optional<std::string> loginFieldFor(const UrlResolution& parsed, const plat
     challenge.secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     challenge.realm = std::move(*realm);
     challenge.failures = failures;
-    std::optional<host::LoginCredentials> login = host::authenticationPrompt().credentialsFor(challenge);
+    std::optional<host::LoginCredentials> login = host::authenticationPrompt()->credentialsFor(challenge);
     if (!login) return std::nullopt;
     return platform::basicAuthorizationField(login->user(), login->password());
 }

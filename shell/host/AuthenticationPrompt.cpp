@@ -1,11 +1,12 @@
 #include "shell/host/AuthenticationPrompt.h"
 
 #include <array>
-#include <atomic>
 #include <cstdlib>
-#include <fstream>
+#include <mutex>
 #include <string_view>
+#include <utility>
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,16 +17,55 @@ namespace host {
 
 namespace {
 
-std::atomic<AuthenticationPrompt*> installedPrompt{nullptr};
+std::mutex installedPromptLock;
+std::shared_ptr<AuthenticationPrompt> installedPrompt;
 
-// Lines of the logins file longer than this are read in more than one step of the line's growth.
-constexpr std::size_t kLoginLineBytes = 1024;
+// The longest line of the logins file that is read; longer ones are skipped.
+constexpr std::size_t kLoginLineBytes = 4095;
 
-// Whether the file may hold passwords: a regular file of this user, closed to everyone else.
-bool isPrivateFile(const char* path) {
+// Whether the open file may hold passwords: a regular file of this user, closed to everyone else.
+bool isPrivateFile(int descriptor) {
     struct stat status {};
-    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid() &&
+    return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid() &&
            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// Puts into found the login a line of the logins file gives for where ("SCHEME://HOST:PORT"), if any.
+void readLoginLine(std::string_view text, std::string_view where, std::optional<LoginCredentials>& found) {
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    const std::size_t userStart = text.find(' ');
+    const std::size_t userEnd = userStart == std::string_view::npos ? userStart : text.find(' ', userStart + 1);
+    if (userEnd == std::string_view::npos || text.substr(0, userStart) != where) return;
+    found.emplace(text.substr(userStart + 1, userEnd - userStart - 1), text.substr(userEnd + 1));
+}
+
+// Puts into found the first login of the open logins file for where. The file's bytes pass through
+// two fixed buffers of ours, wiped before they go, so that no password is left behind in freed memory.
+void readLoginFile(int descriptor, std::string_view where, std::optional<LoginCredentials>& found) {
+    std::array<char, 4096> chunk{};
+    std::array<char, kLoginLineBytes + 1> line{};
+    std::size_t lineLength = 0;
+    bool lineTooLong = false;
+    ssize_t got = 0;
+    while (!found && (got = ::read(descriptor, chunk.data(), chunk.size())) > 0) {
+        for (ssize_t at = 0; at < got && !found; ++at) {
+            const char c = chunk[static_cast<std::size_t>(at)];
+            if (c != '\n') {
+                if (lineLength < kLoginLineBytes) {
+                    line[lineLength++] = c;
+                } else {
+                    lineTooLong = true;
+                }
+                continue;
+            }
+            if (!lineTooLong) readLoginLine(std::string_view(line.data(), lineLength), where, found);
+            lineLength = 0;
+            lineTooLong = false;
+        }
+    }
+    if (!found && got == 0 && !lineTooLong) readLoginLine(std::string_view(line.data(), lineLength), where, found);
+    OPENSSL_cleanse(chunk.data(), chunk.size());
+    OPENSSL_cleanse(line.data(), line.size());
 }
 
 }  // namespace
@@ -41,37 +81,32 @@ LoginCredentials::LoginCredentials(LoginCredentials&& other)
 
 std::optional<LoginCredentials> HeadlessAuthenticationPrompt::credentialsFor(const AuthenticationChallenge& challenge) {
     const char* path = std::getenv("LUMIO_LOGIN_CREDENTIALS");
-    if (challenge.failures > 0 || path == nullptr || *path == 0 || !isPrivateFile(path)) return std::nullopt;
-    // The file is read through a buffer of ours, wiped once the file is closed; each line is wiped once
-    // looked at.
-    std::array<char, 4096> buffer{};
-    std::ifstream file;
-    file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    file.open(path);
-    const std::string where = challenge.host + ":" + std::to_string(challenge.port);
-    std::string line;
-    line.reserve(kLoginLineBytes);
+    if (challenge.failures > 0 || path == nullptr || *path == 0) return std::nullopt;
+    const int descriptor = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
     std::optional<LoginCredentials> found;
-    while (!found && std::getline(file, line)) {
-        const std::string_view text(line);
-        const std::size_t userStart = text.find(' ');
-        const std::size_t userEnd = userStart == std::string_view::npos ? userStart : text.find(' ', userStart + 1);
-        if (userEnd != std::string_view::npos && text.substr(0, userStart) == where) {
-            found.emplace(text.substr(userStart + 1, userEnd - userStart - 1), text.substr(userEnd + 1));
-        }
-        platform::wipeSecretText(line);
+    if (isPrivateFile(descriptor)) {
+        const std::string where = std::string(challenge.secure ? "https://" : "http://") + challenge.host + ":" +
+                                  std::to_string(challenge.port);
+        readLoginFile(descriptor, where, found);
     }
-    file.close();
-    OPENSSL_cleanse(buffer.data(), buffer.size());
+    ::close(descriptor);
     return found;
 }
 
-AuthenticationPrompt& authenticationPrompt() {
-    static HeadlessAuthenticationPrompt headless;
-    AuthenticationPrompt* installed = installedPrompt.load();
-    return installed != nullptr ? *installed : headless;
+std::shared_ptr<AuthenticationPrompt> authenticationPrompt() {
+    static const auto headless = std::make_shared<HeadlessAuthenticationPrompt>();
+    const std::lock_guard<std::mutex> hold(installedPromptLock);
+    return installedPrompt != nullptr ? installedPrompt : headless;
 }
 
-void setAuthenticationPrompt(AuthenticationPrompt* prompt) { installedPrompt.store(prompt); }
+void setAuthenticationPrompt(std::shared_ptr<AuthenticationPrompt> prompt) {
+    // The prompt installed before goes after the lock is left, so that its destructor never runs under it.
+    std::shared_ptr<AuthenticationPrompt> before;
+    {
+        const std::lock_guard<std::mutex> hold(installedPromptLock);
+        before = std::exchange(installedPrompt, std::move(prompt));
+    }
+}
 
 }  // namespace host

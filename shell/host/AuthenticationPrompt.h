@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,18 +47,21 @@ public:
 };
 
 // The headless host's answer: none, unless the environment's LUMIO_LOGIN_CREDENTIALS names a file of
-// logins, one a line: "HOST:PORT USER PASSWORD" (the password is the rest of the line). The file must
-// be a regular file of this user that no one else may read or write, else it is not used. It is read at
-// each challenge and kept no longer; a login is offered for a challenge's first attempt only, so a
-// wrong one is not sent again.
+// logins, one a line: "SCHEME://HOST:PORT USER PASSWORD" with SCHEME http or https (the password is the
+// rest of the line; one line end of "\r\n" counts as "\n"). A line answers challenges of its own scheme
+// only, so a login kept for https is never sent in the clear. Lines longer than 4095 bytes are skipped.
+// The file must be a regular file of this user that no one else may read or write, else it is not
+// used. It is read at each challenge and kept no longer; a login is offered for a challenge's first
+// attempt only, so a wrong one is not sent again.
 class HeadlessAuthenticationPrompt final : public AuthenticationPrompt {
 public:
     [[nodiscard]] std::optional<LoginCredentials> credentialsFor(const AuthenticationChallenge& challenge) override;
 };
 
-// The installed prompt, else the headless host's.
-AuthenticationPrompt& authenticationPrompt();
-// Installs a prompt (null: back to the headless host's); it must outlive its installation.
-void setAuthenticationPrompt(AuthenticationPrompt* prompt);
+// The installed prompt, else the headless host's. The caller's share keeps it alive through its
+// question even when another thread installs a different prompt meanwhile.
+std::shared_ptr<AuthenticationPrompt> authenticationPrompt();
+// Installs a prompt (null: back to the headless host's).
+void setAuthenticationPrompt(std::shared_ptr<AuthenticationPrompt> prompt);
 
 }  // namespace host

@@ -3,7 +3,7 @@
 // dialogs: browse and save end with "cancel" on a later frame, and a reference without a chosen file
 // cannot be loaded. A download asks the host's save dialog for the file: without a choice it ends with
 // "cancel" on the next frame; with one the URL's answer goes into that file ("open", "progress" once 12
-// bytes are written, then "complete", "ioError" 2038 or "securityError" 2048).
+// bytes are written, then "complete", "ioError" 2038 or "securityError" 2049).
 package lumio.net {
   import lumio.errors.IllegalOperationError;
   import lumio.events.Event;
@@ -65,11 +65,16 @@ package lumio.net {
     }
 
     public function download(request:URLRequest, defaultFileName:String = null):void {
+      _ensureIsRootPlayer();
       if (request == null) Error.throwError(TypeError, 2007, "request");
+      _ensureUserInitiated();
       if (request.data is ByteArray) Error.throwError(ArgumentError, 2127);
-      if (m_dialog != null || m_download != 0) Error.throwError(IllegalOperationError, 2041);
-      var id:Number = _download(request, defaultFileName, function(type:String, loaded:Number, total:Number,
-                                                                   url:String):void {
+      if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
+      // Content before version 10 has no one-operation rule of its own: the busy download refuses it
+      // as a pending dialog would.
+      if (m_download != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
+      var id:Number = _download(this, request, defaultFileName, function(type:String, loaded:Number, total:Number,
+                                                                         url:String):void {
         if (m_download != id) return;
         switch (type) {
           case Event.OPEN:
@@ -83,8 +88,8 @@ package lumio.net {
             dispatchEvent(new Event(Event.COMPLETE));
             break;
           case SecurityErrorEvent.SECURITY_ERROR:
+            // The native half dispatches the event, its text naming the caller and the refused URL.
             m_download = 0;
-            dispatchEvent(new SecurityErrorEvent(type, false, false, Error.getErrorMessage(2048) + " URL: " + url, 2048));
             break;
           default:
             m_download = 0;
@@ -103,9 +108,17 @@ package lumio.net {
 
     // The save dialog's choice, then the download into it: its id, 0 when no file was chosen, -2 for a URL
     // that is not http or https, -3 when no file name comes from the default name or the URL, -4 for a
-    // name that may not be a file's.
-    private static native function _download(request:URLRequest, defaultFileName:String, report:Function):Number;
+    // default name that may not be a file's. A refusal of the sandbox is dispatched on owner.
+    private static native function _download(owner:FileReference, request:URLRequest, defaultFileName:String,
+                                             report:Function):Number;
     private static native function _cancelDownload(id:Number):void;
+    // IllegalOperationError 3731 outside the root player.
+    private static native function _ensureIsRootPlayer():void;
+    // IllegalOperationError 2176 unless the call comes while a user's input is handled (or from
+    // privileged code).
+    private static native function _ensureUserInitiated():void;
+    // The content version of the calling code.
+    private static native function _callerVersion():int;
 
     // The dialog finds no selection after frames ticks; then "cancel".
     private function startDialog(frames:int):Boolean {

@@ -25,6 +25,11 @@ TEST(HttpBasicChallengeTest, TheBasicChallengesRealmIsFound) {
         {{"Digest realm=\"d\"", "Basic realm=\"second\""}, "second"},
         {{"Basic realm=\"open"}, "open"},
         {{"Digest realm=\"Basic\""}, std::nullopt},
+        // Commas inside quoted strings, escaped quotes among them, split no challenge.
+        {{"Digest realm=\"a, Basic b\", nonce=\"n\""}, std::nullopt},
+        {{"Digest realm=\"a \\\", Basic b\", nonce=\"n\""}, std::nullopt},
+        {{"Digest realm=\"a, b\", Basic realm=\"after\""}, "after"},
+        {{"Digest realm=\"a \\\\\", Basic realm=\"after\""}, "after"},
         {{"Basically realm=\"no\""}, std::nullopt},
         {{"Bearer"}, std::nullopt},
         {{}, std::nullopt},

@@ -4,12 +4,16 @@
 // are written, then "complete"; a shorter one no progress; an answer of no bytes, a missing file and a
 // login the server refuses end in ioError 2038 and save nothing; a name the dialog's folder cannot
 // take is a "cancel"; a download cancelled by its progress listener says no more and saves nothing,
-// and the same reference downloads again at once. Refused at once: no request (2007), ByteArray data (2127), a name with a
-// prohibited character (2087), a URL that is not http or https (2039), a second download while one
-// runs (2041). Logins: the host's logins file answers the server's Basic challenge for its address
+// and the same reference downloads again at once. Without a default name the dialog offers the URL's
+// last segment percent-decoded (characters a given name may not hold are no refusal there; a "/" the
+// dialog's folder cannot take is a "cancel"). Refused at once: no request (2007), ByteArray data
+// (2127), a given name with a prohibited character (2087), a local file's URL (2148, the sandbox's),
+// another URL that is not http or https (2039), a refused port (2156), a second download while one
+// runs (2174), one while a browse dialog is open (2041). Logins: the host's logins file answers the server's Basic challenge for its address
 // (a loader and a download through it), and has none for another name of the same server (401).
 package {
   import lumio.display.MovieClip;
+  import lumio.events.ErrorEvent;
   import lumio.events.Event;
   import lumio.events.HTTPStatusEvent;
   import lumio.events.IOErrorEvent;
@@ -38,6 +42,8 @@ package {
         function():void { download("echo", "/echo", "echo.txt"); },
         function():void { download("ten bytes", "/ranged", "ten.txt"); },
         function():void { download("name from the URL", "/redirect/ranged", null); },
+        function():void { download("decoded name from the URL", "/named/report%202024%25.txt?x=%2F", null); },
+        function():void { download("decoded name with a slash", "/named/a%2Fb.txt", null); },
         function():void { download("no bytes", "/status/200/none", "none.txt"); },
         function():void { download("missing", "/missing.txt", "missing.txt"); },
         function():void { download("a name the folder cannot take", "/ranged", ".."); },
@@ -64,7 +70,7 @@ package {
       var file:FileReference = new FileReference();
       held.push(file);
       var end:Function = function(event:Event):void {
-        trace(label, event.type, event is IOErrorEvent ? masked(IOErrorEvent(event).text) + " " + IOErrorEvent(event).errorID : "");
+        trace(label, event.type, event is ErrorEvent ? masked(ErrorEvent(event).text) + " " + ErrorEvent(event).errorID : "");
         next();
       };
       file.addEventListener(Event.OPEN, function(event:Event):void { trace(label, "open"); });
@@ -120,6 +126,7 @@ package {
         ["prohibited name", "/ranged", "50%.txt"],
         ["not http", "file:///etc/hostname", "x.txt"],
         ["app URL", "app:/file_downloads.ls", "x.txt"],
+        ["refused port", "http://127.0.0.1:25/ranged", "x.txt"],
       ];
       for each (var attempt:Array in attempts) {
         try {
@@ -143,6 +150,14 @@ package {
         trace("second download", error.errorID, error);
       }
       busy.cancel();
+      var browsing:FileReference = new FileReference();
+      browsing.browse();
+      try {
+        browsing.download(new URLRequest(server + "/ranged"), "browsing.txt");
+      } catch (error:Error) {
+        trace("download while browsing", error.errorID, error);
+      }
+      browsing.cancel();
       next();
     }
   }

@@ -7,7 +7,8 @@ Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a 
 with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
 X-Test fields and its body; /agent answers the request's User-Agent fields (joined by " | "); /ranged serves "0123456789" whole, or the bytes a
-"Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
+"Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method;
+/named/NAME answers "named" whatever NAME is.
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
 A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
@@ -133,6 +134,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             return True
         if self.path == "/ranged":
             self.answer_ranged()
+            return True
+        if self.path.startswith("/named/"):
+            self.answer(b"named")
             return True
         if self.path == "/agent":
             answer = " | ".join(self.headers.get_all("User-Agent", ["-"])).encode("latin-1")

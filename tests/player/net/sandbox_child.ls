@@ -4,7 +4,8 @@
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
-// policy grants it; assigning a User-Agent header is refused (3205); local files (2148) and the
+// policy grants it; assigning a User-Agent header is refused (3205), and so is a download outside a
+// user's input (2176); local files (2148) and the
 // application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
 // may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
@@ -30,6 +31,7 @@ package {
   import lumio.events.IOErrorEvent;
   import lumio.events.SecurityErrorEvent;
   import lumio.media.Sound;
+  import lumio.net.FileReference;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
   import lumio.net.URLRequestHeader;
@@ -69,6 +71,8 @@ package {
             request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("Referer", "elsewhere")];
             new URLLoader().load(request);
           });
+          // A download opens a save dialog: outside a user's input it is refused.
+          attempt("download", function():void { new FileReference().download(new URLRequest(server + "/text.txt")); });
           next();
         },
         // Nor name its own user agent, in any case: the assignment is refused, and the request still

@@ -8,7 +8,7 @@ if [ "${1:-}" = "--inner" ]; then
   shift
   for last in "$@"; do :; done
   port=$(cat "$(dirname "$last")/$(basename "$last" .lmv).port")
-  (umask 077 && printf '127.0.0.1:%s user right\n' "$port" > "$LUMIO_LOGIN_CREDENTIALS")
+  (umask 077 && printf 'http://127.0.0.1:%s user right\n' "$port" > "$LUMIO_LOGIN_CREDENTIALS")
   exec "$@"
 fi
 work=$(mktemp -d) || exit 2

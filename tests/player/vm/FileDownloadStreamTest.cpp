@@ -40,9 +40,14 @@ public:
     }
     void onDownloadComplete() override { end("complete"); }
     void onDownloadIOError() override { end("ioError"); }
-    void onDownloadSecurityError() override { end("securityError"); }
+    void onDownloadSecurityError(const std::string& originUrl, const std::string& url) override {
+        refusal = originUrl + " cannot load " + url;
+        end("securityError");
+    }
 
     std::vector<std::string> reports;
+    // The sandbox's refusal: "ORIGIN cannot load URL".
+    std::string refusal;
     bool ended = false;
 
 private:
@@ -129,6 +134,7 @@ protected:
         // A late report would come now.
         player.processMessages(20);
         filesAtEnd_ = filesOf(chosen_);
+        refusal_ = listener.refusal;
         if (whileAlive) whileAlive();
         host_.manager = nullptr;
         return listener.reports;
@@ -146,6 +152,7 @@ protected:
     std::string url_;
     std::filesystem::path chosen_;
     std::vector<std::string> filesAtEnd_;
+    std::string refusal_;
 };
 
 using Reports = std::vector<std::string>;
@@ -184,10 +191,11 @@ TEST_F(FileDownloadStreamTest, ADownloadLandsWholeOrNotAtAll) {
 }
 
 // Content of another host, which no policy file lets read the server, is refused before any request
-// goes out.
+// goes out; the refusal names the content and the URL asked for.
 TEST_F(FileDownloadStreamTest, TheRequesterSandboxDecidesFirst) {
     EXPECT_EQ(download(context("http://site.lan/movie.lmv", 1), "/text.txt"), Reports{"securityError"});
     EXPECT_TRUE(filesAtEnd_.empty());
+    EXPECT_EQ(refusal_, "http://site.lan/movie.lmv cannot load " + url_ + "/text.txt");
 }
 
 // A redirect to another host waits for that host's policy file: the bytes that arrive meanwhile are
@@ -209,7 +217,7 @@ TEST_F(FileDownloadStreamTest, ARedirectAllowedByItsPolicyFileSavesTheHeldBytes)
 }
 
 // A policy file that allows only another host refuses the redirect: none of the held bytes are
-// reported or left in the folder.
+// reported or left in the folder, and the refusal names the content and the redirect's URL.
 TEST_F(FileDownloadStreamTest, ARedirectRefusedByItsPolicyFileLeavesNothing) {
     server_->write("crossdomain.xml",
                    "<cross-domain-policy><allow-access-from domain=\"site.lan\"/></cross-domain-policy>");
@@ -218,6 +226,9 @@ TEST_F(FileDownloadStreamTest, ARedirectRefusedByItsPolicyFileLeavesNothing) {
         SCOPED_TRACE(path);
         EXPECT_EQ(download(site, path), (Reports{"open", "securityError"}));
         EXPECT_TRUE(filesAtEnd_.empty());
+        std::string elsewhere = url_;
+        elsewhere.replace(elsewhere.find("127.0.0.1"), 9, "localhost");
+        EXPECT_EQ(refusal_, url_ + "/movie.lmv cannot load " + elsewhere + (path + 10));
     }
 }
 

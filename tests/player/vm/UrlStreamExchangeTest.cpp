@@ -309,8 +309,7 @@ TEST_F(UrlStreamExchangeTest, CookiesAreSetAndSentAsCurlsAre) {
 class LoginDouble final : public host::AuthenticationPrompt {
 public:
     enum class Answer { Right, Wrong, RightHereOnly, Cancel };
-    explicit LoginDouble(Answer answer) : answer_(answer) { host::setAuthenticationPrompt(this); }
-    ~LoginDouble() override { host::setAuthenticationPrompt(nullptr); }
+    explicit LoginDouble(Answer answer) : answer_(answer) {}
 
     std::optional<host::LoginCredentials> credentialsFor(const host::AuthenticationChallenge& challenge) override {
         asked.push_back(challenge.realm + " " + std::to_string(challenge.failures) + (challenge.secure ? " secure" : ""));
@@ -361,10 +360,13 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         // The other server is plain http on the same port.
         if (GetParam() && std::string_view(row.path).starts_with("/basic/elsewhere/")) continue;
         SCOPED_TRACE(std::string(row.path) + " " + row.curlLogin + " " + row.header);
-        LoginDouble login(row.answer);
+        auto installed = std::make_shared<LoginDouble>(row.answer);
+        const LoginDouble& login = *installed;
+        host::setAuthenticationPrompt(installed);
         const Exchange exchange{row.path, "GET", row.path, "", row.header, true};
         std::vector<std::string> order;
         const Seen mine = ours(exchange, order);
+        host::setAuthenticationPrompt(nullptr);
         curlLogin_ = row.curlLogin;
         const Seen curl = theirs(exchange);
         EXPECT_EQ(mine.status, curl.status);
