@@ -1,7 +1,7 @@
 // The bytecode interpreter against two JavaScript interpreters and Lua 5.4 on the same programs:
-// recursive calls, an integer loop, property access on class instances and string building. Each
-// program is one function (programs.ls, programs.js, programs.lua) called once per iteration; its
-// result is checked once.
+// recursive calls, an integer loop, property access on class instances, string building and a sort
+// whose comparator (called by native code) calls a helper. Each program is one function (programs.ls,
+// programs.js, programs.lua) called once per iteration; its result is checked once.
 
 #include <benchmark/benchmark.h>
 
@@ -43,6 +43,7 @@ constexpr Program kPrograms[] = {
     {"bench_typedLoop", 15148144},
     {"bench_properties", 2666666680000.0},
     {"bench_strings", 16890},
+    {"bench_sortComparator", 295337267},
 };
 
 std::vector<uint8_t> readFile(const char* path) {

@@ -45,4 +45,27 @@ package {
     }
     return text.length;
   }
+
+  // Native code (the sort) calls the comparator, which calls a helper: every comparison is an
+  // interpreter entry from native code with a nested call in it.
+  public function difference(a:int, b:int):int {
+    return a - b;
+  }
+  public function compareInts(a:int, b:int):int {
+    return difference(a, b);
+  }
+  public function bench_sortComparator():Number {
+    var values:Array = [];
+    var x:int = 1;
+    for (var i:int = 0; i < 3000; i++) {
+      x = (x * 75 + 74) % 65537;
+      values.push(x);
+    }
+    values.sort(compareInts);
+    var total:Number = 0;
+    for (var k:int = 0; k < 3000; k++) {
+      total += values[k] * (k % 7);
+    }
+    return total;
+  }
 }

@@ -43,3 +43,24 @@ function bench_strings()
   end
   return #text
 end
+
+function difference(a, b)
+  return a - b
+end
+function lessThan(a, b)
+  return difference(a, b) < 0
+end
+function bench_sortComparator()
+  local values = {}
+  local x = 1
+  for i = 1, 3000 do
+    x = (x * 75 + 74) % 65537
+    values[i] = x
+  end
+  table.sort(values, lessThan)
+  local total = 0
+  for k = 0, 2999 do
+    total = total + values[k + 1] * (k % 7)
+  end
+  return total
+end

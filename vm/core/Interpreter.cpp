@@ -3,9 +3,12 @@
 #include <alloca.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -74,13 +77,15 @@ private:
 
 // One activation: the frame words and the interpreter state around them.
 struct Activation {
-    Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, InterpreterToplevel* toplevel,
-               ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, int32_t outerCount,
-               Atom* words)
-        : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
-          codeStart(codeStart), codeLength(codeLength), caches(env->blockEnv(), pool),
-          scriptLevel(env->scope() != nullptr && outerCount == 0), hasOuterScopes(outerCount > 0),
-          outerGlobalScope(outerCount > 0 ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
+    // The activation of env with signature in words: env's method, pool, core and toplevel, its code
+    // and the scopes it captured.
+    Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
+        : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
+          toplevel(env->interpreterToplevel()), signature(signature), codeStart(pool->blockBytes() + method->codePos()),
+          codeLength(method->codeLength()), caches(env->blockEnv(), pool),
+          scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
+          hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
+          outerGlobalScope(hasOuterScopes ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
           scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
     // Another activation of the same method environment (a recursive call): what does not depend on
@@ -143,6 +148,15 @@ struct Activation {
         resetScopes();
     }
 
+    // The profiler or debugger sees the call as it sees any other: the record on the call stack, then
+    // the entry itself.
+    void reportEntry(int32_t argc) {
+        if (ExecutionObserver* observer = core.executionObserver()) {
+            CallFrameRecord::enter(record, env, registers, argc);
+            observer->onMethodEntry(env);
+        }
+    }
+
     void resetScopes() {
         for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
         scopeDepth = 0;
@@ -155,11 +169,7 @@ struct Activation {
 // (right after it) the callee's frame words.
 struct NestedCall {
     NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : activation(env, env->method(), env->method()->pool(), *env->method()->pool()->core(),
-                     env->interpreterToplevel(), signature,
-                     env->method()->pool()->blockBytes() + env->method()->codePos(), env->method()->codeLength(),
-                     env->scope() != nullptr ? env->scope()->size() : 0, words),
-          outer(outer), caller(caller) {}
+        : activation(env, signature, words), outer(outer), caller(caller) {}
     // A call of the caller's own environment.
     NestedCall(NestedCall* outer, Activation* caller, Atom* words)
         : activation(*caller, words), outer(outer), caller(caller) {}
@@ -174,64 +184,61 @@ struct NestedCall {
     bool keepsResult = true;
 };
 
-// The nested calls of one interpreter entry, innermost last, in a block of the collector's scratch
-// stack (whose words are roots). The outermost entry of a core on a thread takes the block at its
-// first nested call; the entries that native code starts inside it (a call that went through its
-// invoker, a callback) continue in the same block above its frames, so the block is cleared only once.
-// A call that does not fit goes through its invoker, so the native stack still bounds the depth of
-// script calls. Above the frames the block holds no value (a popped frame's words and scratch name are
-// cleared; what is left of its header names the method and its block, which its pool keeps anyway), so
-// its dead words keep no script value alive. Unwinding pops every frame, unlinking each call frame that
-// is still the innermost (a try frame that catches puts back the rest).
-class NestedCallStack {
-public:
+// The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
+// made zero-filled at the thread's first such call and kept until the thread ends, so that native code
+// entering the interpreter again and again (a sort's comparator, an event listener) takes no memory
+// and clears none each time. Frames are pushed and popped at the top, last in first out, whatever
+// core they belong to (the entries of every core on the thread nest in one order). A popped frame
+// clears all it used, header and words, so the memory above the top stays zero.
+struct NestedFrameBlock {
     static constexpr std::size_t kBytes = 16384;
 
-    explicit NestedCallStack(VmCore& core) : core_(core), enclosing_(innermostStack) {
-        if (enclosing_ != nullptr && &enclosing_->core_ == &core) {
-            top_ = enclosing_->top_;
-            limit_ = enclosing_->limit_;
-        }
-        innermostStack = this;
-    }
-    ~NestedCallStack() {
-        popAll();
-        innermostStack = enclosing_;
-    }
+    NestedFrameBlock() : memory(std::make_unique<uint64_t[]>(kBytes / sizeof(uint64_t))) {}
+
+    [[nodiscard]] char* start() const { return reinterpret_cast<char*>(memory.get()); }
+    [[nodiscard]] char* limit() const { return start() + kBytes; }
+
+    std::unique_ptr<uint64_t[]> memory;
+    char* top = start();
+};
+
+NestedFrameBlock& threadNestedFrameBlock() {
+    static thread_local NestedFrameBlock block;
+    return block;
+}
+
+// The nested calls of one interpreter entry, innermost last, at the top of the thread's frame block.
+// An entry that native code starts inside another (a call that went through its invoker, a callback)
+// continues above the other's frames. A call that does not fit goes through its invoker, so the
+// native stack still bounds the depth of script calls. From its first nested call the entry roots
+// the block from its frames' start to the block's end in its core's collector; the words above the
+// top are zero, so they keep nothing alive. Unwinding pops every frame, unlinking each call frame
+// that is still the innermost (a try frame that catches puts back the rest).
+class NestedCallStack {
+public:
+    explicit NestedCallStack(VmCore& core) : core_(core) {}
+    ~NestedCallStack() { popAll(); }
     NestedCallStack(const NestedCallStack&) = delete;
     NestedCallStack& operator=(const NestedCallStack&) = delete;
 
     [[nodiscard]] NestedCall* innermost() const { return innermost_; }
-    // What an exception leaving the loop does: every nested call is left, innermost first.
+    // What an exception leaving the loop does, and a caught one before its handler runs: every nested
+    // call is left, innermost first.
     void popAll() {
         while (innermost_ != nullptr) pop();
-    }
-    // What a caught exception does before its try frame puts the scratch stack back: every nested call
-    // left, and a block of this entry's own given back (the handler's loop takes a new one if it needs
-    // one).
-    void leaveAll() {
-        popAll();
-        if (guard_.gc == nullptr) return;
-        core_.gc()->scratchStack().release(guard_.savedTop);
-        guard_.gc = nullptr;
-        top_ = nullptr;
-        limit_ = nullptr;
     }
 
     // The activation of a call of env from caller, its frame linked; null when the block is full.
     [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature) {
         const std::size_t bytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
-        if (top_ == nullptr) {
-            top_ = static_cast<char*>(core_.gc()->stackAllocPush(kBytes, guard_));
-            std::memset(top_, 0, kBytes);
-            limit_ = top_ + kBytes;
-        }
-        if (bytes > static_cast<std::size_t>(limit_ - top_)) return nullptr;
-        auto* words = reinterpret_cast<Atom*>(top_ + kHeaderBytes);
+        if (!root_) [[unlikely]] open();
+        char* const top = block_->top;
+        if (bytes > static_cast<std::size_t>(block_->limit() - top)) return nullptr;
+        auto* words = reinterpret_cast<Atom*>(top + kHeaderBytes);
         const bool recursive = env == caller->env && signature == caller->signature;
-        auto* call = recursive ? new (top_) NestedCall(innermost_, caller, words)
-                               : new (top_) NestedCall(innermost_, caller, env, signature, words);
-        top_ += bytes;
+        auto* call = recursive ? new (top) NestedCall(innermost_, caller, words)
+                               : new (top) NestedCall(innermost_, caller, env, signature, words);
+        block_->top = top + bytes;
         innermost_ = call;
         call->activation.frame.enterMethod(core_, env);
         return call;
@@ -243,30 +250,27 @@ public:
         Activation& activation = call->activation;
         if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
         innermost_ = call->outer;
-        Atom* const words = activation.registers;
-        void* const name = &activation.name;
         // The record (when an observer saw the call) unlinks here, before anything is cleared.
         call->~NestedCall();
-        for (Atom* word = words; word < reinterpret_cast<Atom*>(top_); ++word) *word = 0;
-        std::memset(name, 0, sizeof(Multiname));
-        top_ = reinterpret_cast<char*>(call);
+        auto* const start = reinterpret_cast<char*>(call);
+        std::memset(start, 0, static_cast<std::size_t>(block_->top - start));
+        block_->top = start;
     }
 
 private:
     static constexpr std::size_t kHeaderBytes = (sizeof(NestedCall) + 7) & ~std::size_t{7};
-    // The innermost entry's stack on this thread.
-    static thread_local NestedCallStack* innermostStack;
+
+    // At the entry's first nested call: its frames start at the block's top.
+    [[gnu::noinline]] void open() {
+        block_ = &threadNestedFrameBlock();
+        root_.emplace(core_.gc()->scratchStack(), block_->top, static_cast<std::size_t>(block_->limit() - block_->top));
+    }
 
     VmCore& core_;
-    NestedCallStack* enclosing_;
-    // Set when this entry took the block itself.
-    pelgc::ScratchGuard guard_;
-    char* top_ = nullptr;
-    char* limit_ = nullptr;
+    NestedFrameBlock* block_ = nullptr;
+    std::optional<pelgc::ScratchRoot> root_;
     NestedCall* innermost_ = nullptr;
 };
-
-thread_local NestedCallStack* NestedCallStack::innermostStack = nullptr;
 
 // Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
 // method without handlers, from the same core, while no trace is written, with an argument
@@ -309,11 +313,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     call->keepsResult = keepsResult;
     Activation& activation = call->activation;
     activation.fillRegisters(argc, args);
-    // The profiler or debugger sees the call as it sees any other: the record, then the entry.
-    if (ExecutionObserver* observer = caller->core.executionObserver()) {
-        CallFrameRecord::enter(activation.record, callee, activation.registers, argc);
-        observer->onMethodEntry(callee);
-    }
+    activation.reportEntry(argc);
     return call;
 }
 
@@ -347,11 +347,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
     auto* words = static_cast<Atom*>(memory);
-    const uint8_t* body = pool->blockBytes() + method->codePos();
-    const uint32_t codeLength = method->codeLength();
-    ScopeChain* outer = env->scope();
-    Activation a(env, method, pool, core, toplevel, signature, body, codeLength, outer != nullptr ? outer->size() : 0,
-                 words);
+    Activation a(env, signature, words);
     a.verbose = verbose;
     CallFrameGuard frameGuard(core, a.frame, env);
     // The calls the loop runs inside itself; left before this frame is.
@@ -359,11 +355,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 
     // 4. Registers and scopes.
     a.fillRegisters(argc, argv);
-    // The profiler or debugger sees the call: the record on the call stack, then the entry itself.
-    if (ExecutionObserver* observer = core.executionObserver()) {
-        CallFrameRecord::enter(a.record, env, a.registers, argc);
-        observer->onMethodEntry(env);
-    }
+    a.reportEntry(argc);
 
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
@@ -381,7 +373,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
             return result;
         } catch (const ScriptExceptionUnwind&) {
             exception = core.scriptThrower().takeException();
-            nested.leaveAll();
+            nested.popAll();
             tryFrame.beginCatch();
         }
         const ExceptionHandlerTable::Handler* handler = core.findHandlerOrRethrow(method, static_cast<int32_t>(a.pc()),
@@ -418,9 +410,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     // The running activation (a nested call switches to its own and back); its values are read through
     // it, which keeps one register for all of them.
     const uint8_t* p = a->codeStart + start;
+
     // Calls between interpreted methods run inside this loop, their frames on the nested-call stack;
     // a call that cannot (see signatureForNestedCall) goes through its invoker. The caller's
     // instruction stays its current one, so a handler search there sees the call.
+
     // Runs the call of callee with args[1 .. argc] here when it can: continues with its first instruction.
 #define ENTER_NESTED(callee, argc, args, keepsResult)                                              \
     if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args, p, keepsResult)) {       \

@@ -81,8 +81,10 @@ TEST_F(InterpreterTest, BackwardBranchTakesAnInterruptFromAnotherThread) {
 }
 
 TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
-    // f(n) = n == 0 ? 0 : f(n - 1) + f(n - 1), a script method called through the global object: 2^40
-    // calls, none with a backward branch, so only the calls can see the script timeout.
+    // f(n) = n == 0 ? 0 : f(n - 1) + f(n - 1), a script method called through the global object: 2^25
+    // calls, none with a backward branch, so only the calls can see the script timeout. The tree takes
+    // seconds, far longer than the 20 ms before the request, yet ends: a missed interrupt fails the
+    // test (the tree answers 0) rather than hanging it.
     constexpr uint8_t kGetLocal1 = 0xD1, kIfNe = 0x14, kDecrement = 0x93, kCallProperty = 0x46, kAdd = 0xA0;
     BlockModel model;
     const uint32_t fName = model.name("f");
@@ -106,7 +108,7 @@ TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
     init.maxStack = 2;
     init.localCount = 1;
     init.maxScopeDepth = 1;
-    init.code = {kGetLocal0, kPushByte, 40, kCallProperty, name, 1, kReturnValue};
+    init.code = {kGetLocal0, kPushByte, 24, kCallProperty, name, 1, kReturnValue};
     model.block.bodies.push_back(init);
     std::thread requester([core = core_.get()] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -449,6 +449,66 @@ TEST_F(RunningDebuggerTest, InspectorReadsAndChangesAStoppedFrame) {
     EXPECT_EQ(toplevel().getPublicProperty(global->toAtom(), text("restLength")), VmCore::intToAtom(2));
 }
 
+// A method's first call goes through its invoker, which prepares it; later calls between plain int
+// functions run inside their caller's dispatch loop. The debugger sees both rounds alike: each frame's
+// own arguments and locals, the callers on their calling lines, and a step out of the innermost
+// stopping in its caller's next line at the caller's depth.
+TEST_F(RunningDebuggerTest, CallsRunInTheCallersLoopAreInspectedAndSteppedAsOthers) {
+    PoolObject* pool = loadWithLines(
+        "var result:int;\n"                         // 1
+        "function inner(n:int):int {\n"             // 2
+        "  var tripled:int = n * 3;\n"              // 3
+        "  return tripled;\n"                       // 4
+        "}\n"                                       // 5
+        "function outer(m:int):int {\n"             // 6
+        "  var plusOne:int = m + 1;\n"              // 7
+        "  var value:int = inner(plusOne);\n"       // 8
+        "  value += 100;\n"                         // 9
+        "  return value;\n"                         // 10
+        "}\n"                                       // 11
+        "result = outer(4);\n"                      // 12
+        "result += outer(4);\n");                   // 13
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    SourceFileInfo& source = *debugger_->blockAt(0)->fileAt(0);
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 4));
+    // Each frame from the innermost: its line, its arguments and its locals.
+    struct FrameView {
+        int32_t line;
+        std::vector<Atom> arguments;
+        std::vector<Atom> locals;
+        bool operator==(const FrameView&) const = default;
+    };
+    std::vector<std::vector<FrameView>> stops;
+    debugger_->onStop = [&] {
+        std::vector<FrameView> frames;
+        for (int32_t i = 0; std::optional<FrameInspector> frame = debugger_->inspectFrame(i); ++i) {
+            SourceFileInfo* where = nullptr;
+            int32_t line = 0;
+            std::span<const Atom> arguments;
+            std::span<const Atom> locals;
+            ASSERT_TRUE(frame->location(where, line));
+            ASSERT_TRUE(frame->arguments(arguments));
+            ASSERT_TRUE(frame->locals(locals));
+            frames.push_back({line, {arguments.begin(), arguments.end()}, {locals.begin(), locals.end()}});
+        }
+        if (frames.front().line == 4) debugger_->beginStepOut();
+        stops.push_back(std::move(frames));
+    };
+    ASSERT_TRUE(catchScriptException(core(), [&] { entry_->initGlobal(); }, [](ScriptException*) {}));
+    const auto i = [](int32_t value) { return VmCore::intToAtom(value); };
+    std::vector<std::vector<FrameView>> expected;
+    for (const int32_t scriptLine : {12, 13}) {
+        const FrameView script{scriptLine, {}, {}};
+        // At the breakpoint: inner(5) with tripled 15, called from outer(4) with plusOne 5 and value not
+        // yet set.
+        expected.push_back({{4, {i(5)}, {i(15)}}, {8, {i(4)}, {i(5), i(0)}}, script});
+        // Stepped out: outer on its next line with inner's result, nothing deeper.
+        expected.push_back({{9, {i(4)}, {i(5), i(15)}}, script});
+    }
+    EXPECT_EQ(stops, expected);
+}
+
 // A pseudo frame has no method: only its place is asked, and it has none in a source.
 TEST_F(DebuggerTest, InspectorOfAPseudoFrameAnswersFalse) {
     pushTo(1);
