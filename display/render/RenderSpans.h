@@ -34,7 +34,9 @@ inline constexpr const char* kUpdateClipBracketSpan = ".rend.update.object.clipb
 [[nodiscard]] const char* updateSpanLabel(SObject& node, const ClipContext& own, const SRECT& area,
                                           RenderContentSource& content);
 
-// A span open for a scope, closed on every way out of it; nothing without spans.
+// A span open for a scope, closed on every way out of it; nothing without spans. It is the player's
+// telemetry span again, one layer down: the render walks here may not reach the player's telemetry,
+// only the spans interface the player hands them.
 class ScopedRenderSpan {
 public:
     ScopedRenderSpan(RenderSpans* spans, const char* label) : spans_(spans), label_(label) {

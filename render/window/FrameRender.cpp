@@ -141,6 +141,14 @@ bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, 
     const uint32_t background = transparent ? 0 : 0xff000000u | (backgroundColor_ & 0xffffffu);
     // A refused frame is not drawn by the rasteriser either.
     if (!gpu.beginDrawing(*surface, rects, count, background, antialiasScale())) return true;
+    // The frame's target holds fewer stencil levels than asked for (known once it is bound): the
+    // rasteriser draws the frame instead, so that its spans, drawn marks and cache states are
+    // recorded once; later frames ask with the target's own levels.
+    const int32_t bound = renderer->stencilLevels();
+    if (bound < stencilLevels && !tree_->drawsOnGpu(bound)) {
+        gpu.endDrawing(*surface);
+        return false;
+    }
     if (player_) player_->enterRender();
     // Each rectangle was cleared alone: the tree is drawn once inside each.
     for (int32_t i = 0; i < count; ++i) {
@@ -152,10 +160,7 @@ bool DisplayList::renderRectsOnGpu(GpuRenderInterface& gpu, const SRECT* rects, 
     }
     if (player_) player_->leaveRender();
     gpu.endDrawing(*surface);
-    // The frame's target held fewer stencil levels than asked for (known once it was bound): the
-    // rasteriser draws the frame again, as later frames ask with the target's own levels.
-    const int32_t bound = renderer->stencilLevels();
-    return bound >= stencilLevels || tree_->drawsOnGpu(bound);
+    return true;
 }
 
 void DisplayList::renderRects(const SRECT* rects, int32_t count) {

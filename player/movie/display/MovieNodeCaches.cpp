@@ -63,22 +63,21 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 
 // The 3D nodes inside a cached node, each projected into the cache's pixels: the projection is set
 // up under the stage matrix that puts the cached node's content where the cache draws it, so a 3D node
-// lands in the cache where it would on the stage (moved by the scroll origins above it). Each keeps its
-// flat drawing between frames while it is met; the records drawn live until the next drawing.
+// lands in the cache where it would on the stage (moved by the scroll origins above it). The cache's
+// content is drawn afresh only when it changed, after the update walk cleared the nodes' change marks,
+// so each drawing draws every 3D node's flat picture anew; none is kept for a node once the drawing
+// that met it is gone. The records drawn live until the next drawing.
 class MovieNodeCaches::CacheProjections final : public CachedNodeDrawer {
 public:
     explicit CacheProjections(MovieNodeContent& content) : content_(content) {}
 
     void beginDrawing(const StageProjectionSpace& space) {
         space_ = space;
-        previous_ = std::move(met_);
         met_.clear();
     }
     bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override { return false; }
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
-        auto found = previous_.find(&node);
-        std::unique_ptr<ProjectedNodeCache>& cache = met_[&node];
-        cache = found != previous_.end() ? std::move(found->second) : std::make_unique<ProjectedNodeCache>(node);
+        std::unique_ptr<ProjectedNodeCache>& cache = met_.emplace_back(std::make_unique<ProjectedNodeCache>(node));
         // Marked drawn, so that the cache's area is repainted when the node goes.
         if (cache->update(content_, space_) && cache->draw(raster, own.colorTransform, clip)) node.set(SObjectFlag::Drawn);
         forEach3DBelow(node, own,
@@ -90,7 +89,7 @@ public:
 private:
     MovieNodeContent& content_;
     StageProjectionSpace space_;
-    std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>> met_, previous_;
+    std::vector<std::unique_ptr<ProjectedNodeCache>> met_;
 };
 
 // A cached node as the window's cache target sees it: its content bounds, and its drawing by a
@@ -274,7 +273,6 @@ std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, 
 }
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
-    if (node.is3D()) return drawProjected(node, own, raster, nullptr);
     auto found = caches_.find(&node);
     if (found == caches_.end()) return false;
     CacheDrawRecord record;

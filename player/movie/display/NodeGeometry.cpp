@@ -12,6 +12,7 @@
 #include "display/list/Node3DChain.h"
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
+#include "display/list/NodeScrollRect.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
 #include "display/render/NodeBounds.h"
@@ -118,11 +119,51 @@ SRECT intoParent(const SObject& node, const SRECT& local) {
     return mappedCornersBox(local, [&](SPOINT p) { return pointIntoParent(node, p); });
 }
 
+// An outermost 3D node's local rectangle in its parent's space as the stage shows it: its plane
+// projected through its 3D chain and the stage's perspective, then brought back through the 2D chain
+// above. Where part of the plane lies behind the eye, the whole stage. None for a node inside another
+// 3D node (its plane lies flat in that one's) or under a chain without an inverse.
+std::optional<SRECT> projectedIntoParent(const SObject& node, const SRECT& local) {
+    const SObject* parent = node.parent();
+    if (parent == nullptr || nearest3DAncestor(*parent) != nullptr) return std::nullopt;
+    MATRIX parentToStage;
+    for (const SObject* n = parent; n != nullptr; n = n->parent()) {
+        MATRIX own = scrolledNodeMatrix(*n);
+        MATRIX::concat(parentToStage, own, parentToStage);
+    }
+    MATRIX stageToParent;
+    if (!MATRIX::invert(parentToStage, stageToParent, nullptr)) return std::nullopt;
+    if (local.isEmpty()) return local;
+    const StageProjectionSpace space = twipSpaceOf(node);
+    PerspectiveProjectionRecord projection;
+    Matrix3DValues toProjection{};
+    (void)projectedChain(node, space, projection, toProjection);
+    const SPOINT origin = scrollOriginOf(node);
+    const SRECT plane = mappedCornersBox(local, [&](SPOINT p) { return shifted(p, origin, -1); });
+    // In front of the eye a corner lies beyond the near plane the projection clips at.
+    const bool allInFront = [&] {
+        const SPOINT corners[4] = {{plane.xmin, plane.ymin}, {plane.xmax, plane.ymin}, {plane.xmin, plane.ymax},
+                                   {plane.xmax, plane.ymax}};
+        for (const SPOINT& c : corners) {
+            const Float4 q = matrix3DTransformVector(toProjection, static_cast<float>(c.x), static_cast<float>(c.y), 0);
+            if (!(q.z > projection.focalLength / 20.0f)) return false;
+        }
+        return true;
+    }();
+    const SRECT stage = allInFront ? mappedCornersBox(plane, [&](SPOINT p) {
+        return matrix3DProjectSPOINT(toProjection, p, projection.projection.data());
+    })
+                                   : space.frame;
+    return mappedCornersBox(stage, [&](SPOINT p) { return stageToParent.transformPoint(p); });
+}
+
 SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) {
-    // A 3D child measures in its parent as its projection shows its own bounds there.
+    // A 3D child measures in its parent as its projection shows its own bounds there: through the
+    // stage's perspective for an outermost one, flat on the plane of the 3D node holding it else.
     const ChildBoundsInParent projected = [&content](SObject& child) -> std::optional<SRECT> {
         if (!child.is3D()) return std::nullopt;
-        return intoParent(child, boundsWith(content, child, MATRIX{}));
+        const SRECT local = boundsWith(content, child, MATRIX{});
+        return projectedIntoParent(child, local).value_or(intoParent(child, local));
     };
     return boundsUnder(content, node, start, projected);
 }

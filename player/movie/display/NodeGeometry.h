@@ -14,9 +14,11 @@ class MovieNodeContent;
 class SObject;
 
 // The geometry display-object natives ask of the tree: bounds of a node's content and descendants
-// in the spaces scripts name, and points carried between a node's space and the stage. Bounds map
-// a 3D node's plane through its 3D matrix without perspective (a point (x, y) of its plane goes to
-// (x, y, 0, 1)·M). Points below a 3D node go to the stage as its projected cache shows them: through
+// in the spaces scripts name, and points carried between a node's space and the stage. A 3D node's
+// own bounds in its parent map its plane through its 3D matrix without perspective (a point (x, y) of
+// its plane goes to (x, y, 0, 1)·M); as a descendant measured with its ancestors (and in a cache) an
+// outermost 3D node counts as the stage's perspective shows it, brought back through the 2D chain
+// above, and one inside another 3D node flat on that one's plane. Points below a 3D node go to the stage as its projected cache shows them: through
 // its 3D chain and perspective; the way back meets the node's plane along the view ray.
 namespace node_geometry {
 

@@ -184,11 +184,17 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
     }
     // A target with fewer stencil bits than eight holds fewer levels: the walk asks for the frame
     // target's, and levels past a target's are refused rather than wrapped. Desktop GL's core
-    // profiles have no such query: there the eight bits every config is asked for stand.
+    // profiles have no such query: there the eight bits every config is asked for stand. Without a
+    // platform context the API is unknown: the query is made, and where it is refused its error is
+    // drained and the eight bits stand.
     GLint bits = 8;
-    if (device_.platformContext() == nullptr || capabilities().apiKind != 1) gl().GetIntegerv(GL_STENCIL_BITS, &bits);
+    if (device_.platformContext() == nullptr) {
+        gl().GetIntegerv(GL_STENCIL_BITS, &bits);
+        if (device_.drainGLErrors() != GL_NO_ERROR) bits = 8;
+    } else if (capabilities().apiKind != 1) {
+        gl().GetIntegerv(GL_STENCIL_BITS, &bits);
+    }
     targets_.back().stencilLevels = stencilLevelsOfBits(bits);
-    if (targets_.size() == 1) frameStencilLevels_ = targets_.back().stencilLevels;
     setTargetViewport(target);
     resetState();
     return true;
@@ -232,7 +238,11 @@ bool GLRenderInterface::beginTarget(GPURenderTarget& target, const SRECT& rect, 
 }
 
 bool GLRenderInterface::beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) {
-    return beginTargetWith(target, rects, count, false, true, argb);
+    if (!beginTargetWith(target, rects, count, false, true, argb)) return false;
+    // The frame's target, as the walk begins it; a texture drawn into between frames (filled or
+    // copied, beginning its target without a clear) leaves the frame's count as it was.
+    if (targets_.size() == 1) frameStencilLevels_ = targets_.back().stencilLevels;
+    return true;
 }
 
 bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep,

@@ -135,7 +135,8 @@ bool GLRenderInterface::filterSurface(const std::vector<const BitmapFilter*>& fi
     applyRenderScale(1);
     std::unique_ptr<GLTextureTarget> output = takeLayerTarget(dw, dh);
     const SRECT whole{0, dw, 0, dh};
-    bool drawn = beginTargetClear(*output, &whole, 1, 0);
+    // Begun as a texture of its own, not as the frame: the frame's stencil level count stands.
+    bool drawn = beginTargetWith(*output, &whole, 1, false, true, 0);
     if (drawn) {
         // The region lies the chain's reach in from the output's corner, which is the destination's.
         drawn = applyFilters(effects, image, SRECT{0, sw, 0, sh}, 1.0f, 1.0f, reachX, reachY, nullptr, 1);

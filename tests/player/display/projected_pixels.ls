@@ -12,7 +12,10 @@
 // from (10, 0), itself in a plain sprite at (10, 10) scrolled from (20, 5): each origin moves the card
 // in its own sprite (10 px left, then 20 left and 5 up), and the sprite it replaces (whose 3D card
 // was projected into its cache) leaves nothing behind; last, a card turned away about y in a plain
-// sprite at (20, 10) drawn through a bitmap cache, which holds the card where it turns to.
+// sprite at (20, 10) drawn through a bitmap cache, which holds the card where it turns to; last, in
+// such a cached sprite, a card turned toward the viewer about y at (30, 70), then a card pulled toward
+// the viewer at (40, 60), which the cache holds whole (their bounds and a hit near its left edge are
+// traced), then a card drawn green and in the next frame red and blue, which the cache shows redrawn.
 // A line "project STATE [shadow] X Y Z ROTX
 // ROTY..." names the placements of the card and of each
 // ancestor up to the stage while the state holds (frames 4 STATE to 4 STATE + 3); the wrapper draws
@@ -28,6 +31,8 @@ package {
     private var card:Sprite = newCard();
     private var frame:int = 0;
     private var holder:Sprite = new Sprite();
+    // The card drawn green, then red and blue, inside a cached sprite.
+    private var repainted:Sprite = null;
 
     private static function newCard():Sprite {
       var s:Sprite = new Sprite();
@@ -53,7 +58,26 @@ package {
 
     private function step(e:Event):void {
       if (frame % 4 == 0) enter(frame / 4);
+      // The last state's card is drawn green a frame before the state repaints it.
+      if (frame == 47) showGreenCard();
       ++frame;
+    }
+
+    private function showGreenCard():void {
+      removeChildAt(numChildren - 1);
+      var keeping:Sprite = new Sprite();
+      repainted = new Sprite();
+      keeping.x = 20;
+      keeping.y = 10;
+      keeping.cacheAsBitmap = true;
+      repainted.graphics.beginFill(0x00ff00);
+      repainted.graphics.drawRect(0, 0, 80, 60);
+      repainted.graphics.endFill();
+      repainted.x = 40;
+      repainted.y = 60;
+      repainted.rotationY = 30;
+      keeping.addChild(repainted);
+      addChild(keeping);
     }
 
     private function enter(state:int):void {
@@ -174,6 +198,42 @@ package {
           cached.addChild(away);
           addChild(cached);
           trace(["project", state].concat(placement(away), placement(cached)).join(" "));
+          return;
+        case 10:
+        case 11:
+          removeChildAt(numChildren - 1);
+          var holding:Sprite = new Sprite();
+          var near:Sprite = newCard();
+          holding.x = 20;
+          holding.y = 10;
+          holding.cacheAsBitmap = true;
+          if (state == 10) {
+            near.x = 30;
+            near.y = 70;
+            near.rotationY = 35;
+          } else {
+            near.x = 40;
+            near.y = 60;
+            near.z = -40;
+          }
+          holding.addChild(near);
+          addChild(holding);
+          trace(["project", state].concat(placement(near), placement(holding)).join(" "));
+          if (state == 11) {
+            var own:Rectangle = near.getBounds(root);
+            var all:Rectangle = holding.getBounds(root);
+            trace("near bounds " + own.left + ".." + own.right + " holding bounds " + all.left + ".." + all.right +
+                  " hit at 55,100 " + near.hitTestPoint(55, 100, true));
+          }
+          return;
+        case 12:
+          repainted.graphics.clear();
+          repainted.graphics.beginFill(0xff0000);
+          repainted.graphics.drawRect(0, 0, 40, 60);
+          repainted.graphics.beginFill(0x0000ff);
+          repainted.graphics.drawRect(40, 0, 40, 60);
+          repainted.graphics.endFill();
+          trace(["project", state].concat(placement(repainted), placement(repainted.parent as Sprite)).join(" "));
           return;
       }
       trace(["project", state].concat(placement(card)).join(" "));

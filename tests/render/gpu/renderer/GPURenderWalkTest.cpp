@@ -1248,8 +1248,8 @@ TEST(GPURenderWalk, ClipsNestedPastTheStencilLevelsAreRasterised) {
 }
 
 // A target's stencil bits are known once a frame binds it: a frame that nests past what its target
-// holds is drawn again by the rasteriser, and the frames after it by the rasteriser alone.
-TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedAgain) {
+// holds is drawn by the rasteriser instead, and the frames after it by the rasteriser alone.
+TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedInstead) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
@@ -1270,9 +1270,13 @@ TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedAgain) {
         {"three bits, found as the frame binds its target", 3, true},
         {"three bits, known before the frame", 3, true},
     };
+    // Each frame times its nodes once, whichever renderer draws it: the eight-bit frame's count.
+    std::size_t spansOfAFrame = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gl().overrideInteger(GL_STENCIL_BITS, c.bits);
+        test::RecordedSpans spans;
+        stage.stageTree.setRenderSpans(&spans);
         ASSERT_TRUE(surface.lock(&whole));
         surface.clearRect(&whole);
         surface.unlock();
@@ -1288,6 +1292,10 @@ TEST(GPURenderWalk, AFrameNestingPastItsTargetsStencilIsRasterisedAgain) {
         ASSERT_NE(frameRenderer, nullptr);
         EXPECT_EQ(frameRenderer->stencilLevels(), IGPURenderInterface::stencilLevelsOfBits(c.bits));
         EXPECT_EQ(frameRenderer->maskNesting(), 0);
+        stage.stageTree.setRenderSpans(nullptr);
+        if (spansOfAFrame == 0) spansOfAFrame = spans.marks.size();
+        EXPECT_GT(spans.marks.size(), 0u);
+        EXPECT_EQ(spans.marks.size(), spansOfAFrame);
     }
     gl().clearOverrides();
 }

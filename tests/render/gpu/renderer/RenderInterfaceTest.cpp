@@ -386,6 +386,12 @@ TEST(RenderInterfaceState, StencilLevelsAreReadFromTheFrameTarget) {
     EXPECT_EQ(r.droppedLevels(), 1);
     r.popMask();
     r.endTarget();
+    // A texture filled between frames draws through a stencilled target of its own: the count the
+    // last frame's target gave stands.
+    GLTexture scratch(r);
+    ASSERT_TRUE(scratch.allocate(2, 2, 15));
+    ASSERT_TRUE(scratch.fill(SRECT{0, 2, 0, 2}, 0xffffffff));
+    EXPECT_EQ(r.stencilLevels(), 0) << "after a texture fill between frames";
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff0000ff));
     EXPECT_EQ(r.stencilLevels(), IGPURenderInterface::kMaxStencilLevels) << "the eight-bit target's";
     r.endTarget();
