@@ -190,8 +190,9 @@ TEST(RasterizerCellsTest, AbuttingStripsGiveTheExactMeanOfTheirCoverage) {
                 if (colour != 0) shapes.push_back({strip(strips.edges[i], strips.edges[i + 1], stripsEnd), colour});
             }
             for (const bool background : {false, true}) {
-                // Over a transparent target a lone translucent fill paints its whole pixels opaque
-                // while its edge pixels composite: no mean of one colour holds for both there.
+                // A paint with no background that does not read its target composites a translucent
+                // fill's whole pixels over the opaque white base layer, while its edge pixels keep their
+                // coverage alpha: no mean of one colour holds for both there.
                 if (!background && c.translucent) continue;
                 SceneTarget target;
                 target.width = kWidth;
