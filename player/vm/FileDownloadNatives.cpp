@@ -215,6 +215,15 @@ void FileReference_static__ensureIsRootPlayer(MethodEnv* env, ClassClosure* /*cl
     lumio::native::checkMainPlayerOnly(*env->toplevel());
 }
 
+bool FileReference_static__isRootPlayer(MethodEnv* env, ClassClosure* /*cls*/) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    return core != nullptr && core->isMainPlayerCore();
+}
+
+bool FileReference_static__isValidFileName(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* name) {
+    return name == nullptr || isValidDownloadFileName(StringUtf8Buffer(name).c_str());
+}
+
 void FileReference_static__ensureUserInitiated(MethodEnv* env, ClassClosure* /*cls*/) {
     lumio::native::checkUserInitiated(*env->toplevel());
 }

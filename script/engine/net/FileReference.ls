@@ -56,12 +56,29 @@ package lumio.net {
       Error.throwError(IllegalOperationError, 2037);
     }
 
-    // false while another dialog is pending; else "cancel" follows on the second frame.
-    public function browse(typeFilter:Array = null):Boolean { return startDialog(2); }
+    // false outside the root player; else "cancel" follows on the second frame.
+    public function browse(typeFilter:Array = null):Boolean {
+      if (!_isRootPlayer()) return false;
+      _ensureUserInitiated();
+      if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
+      ensureNoTransfer();
+      return startDialog(2);
+    }
 
     public function save(data:*, defaultFileName:String = null):void {
+      _ensureIsRootPlayer();
       if (data == null) Error.throwError(TypeError, 2007, "data");
+      if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
+      _ensureUserInitiated();
+      ensureNoTransfer();
+      if (!_isValidFileName(defaultFileName)) Error.throwError(IllegalOperationError, 2087);
       if (!startDialog(1)) Error.throwError(IllegalOperationError, 2041);
+    }
+
+    // Content of version 10 or later runs one transfer at a time on a reference: a download in flight
+    // refuses another operation.
+    private function ensureNoTransfer():void {
+      if (_callerVersion() >= 10 && m_download != 0) Error.throwError(IllegalOperationError, 2174);
     }
 
     public function download(request:URLRequest, defaultFileName:String = null):void {
@@ -114,6 +131,9 @@ package lumio.net {
     private static native function _cancelDownload(id:Number):void;
     // IllegalOperationError 3731 outside the root player.
     private static native function _ensureIsRootPlayer():void;
+    private static native function _isRootPlayer():Boolean;
+    // Whether a default file name holds no character below 32 and none of / \ : * ? " < > % |.
+    private static native function _isValidFileName(name:String):Boolean;
     // IllegalOperationError 2176 unless the call comes while a user's input is handled (or from
     // privileged code).
     private static native function _ensureUserInitiated():void;

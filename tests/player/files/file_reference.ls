@@ -1,6 +1,8 @@
 // FileReference over a File: load reads the file on a later frame ("open", "progress", "complete", then
 // data), a zero-byte file loads without "progress", a missing file or a directory ends with "ioError"
-// 2038 and a cancelled load says nothing. No dialogs here: browse and save end with "cancel".
+// 2038 and a cancelled load says nothing. No dialogs here: browse and save end with "cancel"; a browse
+// while one is open is refused (2041), and so is a save whose default name holds a prohibited character
+// (2087).
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -38,7 +40,13 @@ package {
 
       var reference:FileReference = new FileReference();
       reference.addEventListener(Event.CANCEL, function(e:Event):void { trace("frame", frame, "browse cancel"); });
-      trace("browse", reference.browse(), "second browse", reference.browse());
+      trace("browse", reference.browse());
+      // A second browse while the first one's dialog is open is refused.
+      try {
+        reference.browse();
+      } catch (error:Error) {
+        trace("second browse", error.errorID);
+      }
       var saving:File = dir.resolvePath("saved.bin");
       saving.addEventListener(Event.CANCEL, function(e:Event):void {
         trace("frame", frame, "save cancel, written", saving.exists);
@@ -53,6 +61,11 @@ package {
         saving.save(null);
       } catch (error:Error) {
         trace("save null", error.errorID);
+      }
+      try {
+        new FileReference().save("text", "a:b.txt");
+      } catch (error:Error) {
+        trace("save prohibited name", error.errorID);
       }
     }
 

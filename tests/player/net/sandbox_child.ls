@@ -4,9 +4,8 @@
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
-// policy grants it; assigning a User-Agent header is refused (3205), and so is a download outside a
-// user's input (2176); local files (2148) and the
-// application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
+// policy grants it; assigning a User-Agent header is refused (3205), and so is a download, browse or
+// save outside a user's input (2176); local files (2148) and the application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
 // may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
 // not find the application's classes, but not the application's own domain (2047) nor the
@@ -73,6 +72,8 @@ package {
           });
           // A download opens a save dialog: outside a user's input it is refused.
           attempt("download", function():void { new FileReference().download(new URLRequest(server + "/text.txt")); });
+          attempt("browse", function():void { new FileReference().browse(); });
+          attempt("save", function():void { new FileReference().save("text", "saved.txt"); });
           next();
         },
         // Nor name its own user agent, in any case: the assignment is refused, and the request still
