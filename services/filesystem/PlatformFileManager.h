@@ -97,9 +97,8 @@ public:
 
     // Whether backups leave the item out: a user extended attribute of the item. Setting fails (false) on
     // a missing item or a file system without user attributes; an item without the attribute is not
-    // excluded.
+    // excluded. Setting the flag replaces a mark still pending for the item.
     [[nodiscard]] static bool setExcludedFromBackup(const std::string& path, bool excluded);
-    // Setting the flag replaces a mark still pending for the item.
     [[nodiscard]] static bool isExcludedFromBackup(const std::string& path);
     // An open on another thread that makes the file at path and then marks it: from begin to finish
     // the path reads as excluded, so a script never sees the new file unmarked; finish places the mark
