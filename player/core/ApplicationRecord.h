@@ -13,6 +13,11 @@ struct ApplicationRecord {
     std::string publisherId;     // empty when the application has none
     std::string descriptorText;  // the application descriptor document; empty when none was installed
     std::string applicationDirectory;  // the installed application's own files; empty when unknown
+    // The bundle's initial-content setting as written (empty when it has none) and the name of the
+    // application's program: a store folder named after the content is linked to the one named after
+    // the program (PlatformFileManager::linkInitialContentPath).
+    std::string initialContentSetting;
+    std::string executableName;
     // The system idle mode: 1 keeps the device awake, 0 lets it sleep.
     int32_t keepAwake = 0;
 };

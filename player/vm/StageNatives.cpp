@@ -186,6 +186,7 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
         softKeyboardRect.trace(gc);
         supportedOrientations.trace(gc);
         stage3Ds.trace(gc);
+        stageVideos.trace(gc);
         orientation.trace(gc);
         aspectRatio.trace(gc);
         nativeWindow.trace(gc);
@@ -399,6 +400,19 @@ double Stage_get_browserZoomFactor(MethodEnv* /*env*/, StageObject* /*self*/) { 
 
 Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* self) {
     return self->nativeWindow.get() != nullptr ? self->nativeWindow.get()->toAtom() : kNullObjectAtom;
+}
+
+// The stage's StageVideos, one for each stage-video plane its view offers, in a Vector made on the first
+// read and answered again. The views of this host offer no plane (they report stage video unavailable),
+// so the Vector stays empty, as a worker's stage always has it.
+Atom Stage_get_stageVideos(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    if (self->stageVideos.get() == nullptr) {
+        auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
+        auto* vectors = static_cast<VectorClass*>(env->toplevel()->builtinClass(BuiltinClassId::Vector));
+        self->stageVideos = vectors->newVectorOf(vm.apiClasses().get(lumio::ApiClass::StageVideo), 0);
+    }
+    return self->stageVideos.get()->toAtom();
 }
 
 Atom Stage_get_softKeyboardRect(MethodEnv* env, StageObject* self) {

@@ -43,8 +43,9 @@ public:
     // The values made on first read and then kept (each read answers the same object).
     pelgc::GCMember<ScriptObject> softKeyboardRect;
     pelgc::GCMember<ScriptObject> supportedOrientations;
-    // The stage's Vector of its Stage3Ds, made on first read.
+    // The stage's Vectors of its Stage3Ds and of its StageVideos, made on first read.
     pelgc::GCMember<ScriptObject> stage3Ds;
+    pelgc::GCMember<ScriptObject> stageVideos;
     // The orientation and aspect ratio last asked for, null until then.
     pelgc::GCMember<String> orientation;
     pelgc::GCMember<String> aspectRatio;

@@ -240,11 +240,11 @@ AsyncFileEvents AsyncFileWorker::takeEvents() {
 void AsyncFileWorker::work() {
     PlatformFileManager manager;
     const bool marksMadeFile = excludeMadeFile_ && !PlatformFileManager::exists(path_);
+    if (marksMadeFile) PlatformFileManager::beginMarkedCreation(path_);
     int32_t openError = 0;
     std::unique_ptr<PlatformFile> file = manager.openStreamFile(path_, flags_, openError);
-    // Before the open is reported, so that the script finds the new file marked. A file system without
-    // user attributes leaves it unmarked, as the synchronous open does.
-    if (file && marksMadeFile) (void)PlatformFileManager::setExcludedFromBackup(path_, true);
+    // Before the open is reported, so that the script finds the new file marked.
+    if (marksMadeFile) PlatformFileManager::finishMarkedCreation(path_, file != nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     openPending_ = false;
     if (!file) {

@@ -10,6 +10,7 @@
 #include "player/legacy/text/CharsetTable.h"
 #include "player/core/files/FileUrlConversion.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/FileOperations.h"
@@ -28,6 +29,17 @@ String* fileText(MethodEnv* env, const std::string& text) { return env->core()->
 const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     return player != nullptr ? &player->masterPlayer().application() : nullptr;
+}
+
+// The player switch for percent-encoded file URLs, set for content of version 17 and later; older content
+// keeps the older URL forms, which leave ; : @ & = + $ and , as written.
+constexpr int32_t kPercentEncodedFileUrlsBit = 44;
+
+// Whether the calling content converts paths and file URLs the percent-encoded way: the switch of its
+// version's compatibility record.
+bool percentEncodedFileUrls(MethodEnv* env) {
+    const int32_t version = lumio::native::callerContentVersion(*env->toplevel());
+    return lumio::PlayerCompatibilityFlags::forVersion(version).hasPlayerBit(kPercentEncodedFileUrlsBit);
 }
 
 }  // namespace
@@ -145,11 +157,17 @@ String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String
 }
 
 String* File_static__pathToURL(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
-    return fileText(env, lumio::pathToFileUrl(lumio::filePathText(path), lumio::PlatformFileManager::homeDirectory()));
+    const std::string text = lumio::filePathText(path);
+    const std::string home = lumio::PlatformFileManager::homeDirectory();
+    return fileText(env, percentEncodedFileUrls(env)
+                             ? lumio::pathToFileUrl(text, home)
+                             : lumio::pathToFileUrlLegacy(text, home, lumio::PlatformFileManager::currentDirectory()));
 }
 
 String* File_static__urlToPath(MethodEnv* env, ClassClosure* /*cls*/, String* url) {
-    const std::optional<std::string> path = lumio::fileUrlToPath(lumio::filePathText(url));
+    const std::string text = lumio::filePathText(url);
+    const std::optional<std::string> path =
+        percentEncodedFileUrls(env) ? lumio::fileUrlToPath(text) : lumio::fileUrlToPathLegacy(text);
     return path ? fileText(env, *path) : nullptr;
 }
 

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -255,15 +257,66 @@ namespace {
 // The extended attribute that marks an item backups leave out.
 constexpr const char* kExcludedFromBackupAttribute = "user.lumio.excludedFromBackup";
 
-}  // namespace
-
-bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
+bool writeBackupAttribute(const std::string& path, bool excluded) {
     if (excluded) return ::setxattr(path.c_str(), kExcludedFromBackupAttribute, "1", 1, 0) == 0;
     return ::removexattr(path.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
 }
 
+// The paths an asynchronous open is making and will then mark, one entry per open, and the lock
+// under which marks are read and written.
+struct PendingBackupMarks {
+    std::mutex lock;
+    std::multiset<std::string> paths;
+};
+
+PendingBackupMarks& pendingBackupMarks() {
+    static PendingBackupMarks marks;
+    return marks;
+}
+
+}  // namespace
+
+bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
+    PendingBackupMarks& pending = pendingBackupMarks();
+    const std::lock_guard<std::mutex> guard(pending.lock);
+    // The flag set now is the item's: a mark still to come would overrule it.
+    pending.paths.erase(path);
+    return writeBackupAttribute(path, excluded);
+}
+
 bool PlatformFileManager::isExcludedFromBackup(const std::string& path) {
+    PendingBackupMarks& pending = pendingBackupMarks();
+    const std::lock_guard<std::mutex> guard(pending.lock);
+    if (pending.paths.contains(path)) return true;
     return ::getxattr(path.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
+}
+
+void PlatformFileManager::beginMarkedCreation(const std::string& path) {
+    PendingBackupMarks& pending = pendingBackupMarks();
+    const std::lock_guard<std::mutex> guard(pending.lock);
+    pending.paths.insert(path);
+}
+
+void PlatformFileManager::finishMarkedCreation(const std::string& path, bool made) {
+    PendingBackupMarks& pending = pendingBackupMarks();
+    const std::lock_guard<std::mutex> guard(pending.lock);
+    const auto entry = pending.paths.find(path);
+    // A flag set meanwhile took the mark's place.
+    if (entry == pending.paths.end()) return;
+    pending.paths.erase(entry);
+    // A file system without user attributes leaves the file unmarked, as a synchronous open does.
+    if (made) (void)writeBackupAttribute(path, true);
+}
+
+bool PlatformFileManager::linkInitialContentPath(const std::string& path, const std::string& initialContentSetting,
+                                                 const std::string& executableName) {
+    const fs::path folder = fs::path(path).parent_path();
+    std::error_code error;
+    if (folder.empty() || executableName.empty() || fs::exists(folder, error)) return false;
+    if (fs::path(initialContentSetting).filename() != folder.filename()) return false;
+    const fs::path stored = folder.parent_path() / (executableName + ".lmv");
+    if (!fs::exists(stored, error)) return false;
+    return ::symlink(stored.c_str(), folder.c_str()) == 0;
 }
 
 std::string PlatformFileManager::colonPathToPosix(const std::string& path) {

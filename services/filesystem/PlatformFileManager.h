@@ -97,9 +97,21 @@ public:
 
     // Whether backups leave the item out: a user extended attribute of the item. Setting fails (false) on
     // a missing item or a file system without user attributes; an item without the attribute is not
-    // excluded.
+    // excluded. Setting the flag replaces a mark still pending for the item.
     [[nodiscard]] static bool setExcludedFromBackup(const std::string& path, bool excluded);
     [[nodiscard]] static bool isExcludedFromBackup(const std::string& path);
+    // An open on another thread that makes the file at path and then marks it: from begin to finish
+    // the path reads as excluded, so a script never sees the new file unmarked; finish places the mark
+    // when the file was made and no flag was set meanwhile.
+    static void beginMarkedCreation(const std::string& path);
+    static void finishMarkedCreation(const std::string& path, bool made);
+
+    // Keeps the objects stored before the application's content was renamed: when the folder a store
+    // path lies in (D) is missing, its name is the last component of the initial-content setting, and
+    // D's parent holds an item named after the executable with ".lmv", D is made a symbolic link to that
+    // item. True when the link was made; nothing happens otherwise.
+    static bool linkInitialContentPath(const std::string& path, const std::string& initialContentSetting,
+                                       const std::string& executableName);
 
     // A path written with ':' between its components as a rooted path: each ':' becomes '/' and a '/'
     // goes in front ("Disk:Users:a" is "/Disk/Users/a"). A path without ':', a rooted path and a path

@@ -113,8 +113,16 @@ Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* 
     const std::optional<lumio::SharedObjectSite> site = callerSite(toplevel);
     if (!site) return kNullObjectAtom;
     const std::optional<std::string> local = localPath != nullptr ? std::optional<std::string>(utf8(localPath)) : std::nullopt;
-    const std::optional<lumio::SharedObjectPaths> paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
+    std::optional<lumio::SharedObjectPaths> paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
     if (!paths) return kNullObjectAtom;
+    // Objects stored under the program's name before the content was renamed are found again.
+    if (const lumio::CorePlayer* player = lumio::filePlayer(toplevel); player != nullptr) {
+        const lumio::ApplicationRecord& application = player->masterPlayer().application();
+        if (lumio::PlatformFileManager::linkInitialContentPath(paths->storeFilePath, application.initialContentSetting,
+                                                               application.executableName)) {
+            paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
+        }
+    }
     Atom values[] = {text(env, paths->identityKey)->toAtom(), text(env, paths->storeFilePath)->toAtom(),
                      text(env, paths->currentFilePath)->toAtom(), text(env, paths->longName)->toAtom()};
     return toplevel.newArray(values, 4)->toAtom();

@@ -116,6 +116,8 @@ bool CTAppController::enterVM() {
     application.applicationId = descriptor.bundle().descriptor.applicationId;
     application.descriptorText = descriptor.bundle().descriptor.text;
     application.applicationDirectory = descriptor.bundlePath().string();
+    application.initialContentSetting = descriptor.bundle().info.string("CTInitialWindowContent").value_or("");
+    application.executableName = descriptor.bundle().executablePath.filename().string();
     // The signed library cache lives under the application's storage, so it is made once the player
     // knows the application.
     player->setLibraryCache(lumio::createPlayerLibraryCache(*player));

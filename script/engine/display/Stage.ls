@@ -7,6 +7,7 @@ package lumio.display {
   import lumio.events.Event;
   import lumio.geom.Rectangle;
   import lumio.geom.Transform;
+  import lumio.media.StageVideo;
   import lumio.text.TextSnapshot;
 
   [native(cls="StageClass", instance="StageObject", methods="auto")]
@@ -61,6 +62,7 @@ package lumio.display {
     public native function get aspectRatio():String;
     public native function get supportedOrientations():Vector.<String>;
     public native function get stage3Ds():Vector.<Stage3D>;
+    public native function get stageVideos():Vector.<StageVideo>;
     public native function get softKeyboardRect():Rectangle;
     public native function invalidate():void;
 

@@ -30,7 +30,7 @@ package {
       var answers:MessageChannel = worker.createMessageChannel(Worker.current);
       worker.setSharedProperty("answers", answers);
       worker.start();
-      for (var i:int = 0; i < 17; ++i) trace(answers.receive(true));
+      for (var i:int = 0; i < 18; ++i) trace(answers.receive(true));
       // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
       while (worker.state != "terminated") {}
       trace("worker", worker.state, "pending", answers.messageAvailable);
@@ -62,6 +62,7 @@ package {
       answers.send("worker orientation: " + stage.orientation + " " + stage.deviceOrientation + " " + stage.autoOrients + " " +
                    stage.supportedOrientations);
       answers.send("worker stage3Ds: " + stage.stage3Ds.length + " " + (stage.stage3Ds == stage.stage3Ds));
+      answers.send("worker stageVideos: " + stage.stageVideos.length + " " + (stage.stageVideos == stage.stageVideos));
       var application:NativeApplication = NativeApplication.nativeApplication;
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;

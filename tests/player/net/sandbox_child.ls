@@ -121,6 +121,7 @@ package {
           });
           // The stage belongs to the application: its guarded properties name both sides (2070).
           attempt("stage align", function():void { var align:String = stage.align; });
+          attempt("stage videos", function():void { var planes:Object = stage.stageVideos; });
           // Its LoaderInfo shows it only the listeners it may access: the application's ioError
           // listener on it is hidden, its own is seen.
           trace("loader info ioError listener", loaderInfo.hasEventListener(IOErrorEvent.IO_ERROR),

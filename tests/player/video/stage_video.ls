@@ -1,5 +1,6 @@
 // A stage video plane's geometry: the viewport, pan and zoom checks (non-null, finite, in range), the
-// values read back, the depth, and the colour spaces of a plane without a platform view.
+// values read back, the depth, the colour spaces of a plane without a platform view, and the stage's
+// list of planes.
 package {
   import lumio.display.MovieClip;
   import lumio.events.EventDispatcher;
@@ -31,6 +32,9 @@ package {
       trace("depth:", video.depth);
       var spaces:Vector.<String> = video.colorSpaces;
       trace("colorSpaces:", spaces.length, spaces == video.colorSpaces);
+      // This host's view offers no stage-video plane: the stage lists no StageVideo, in one kept Vector.
+      var planes:Vector.<StageVideo> = stage.stageVideos;
+      trace("stageVideos:", planes.length, planes == stage.stageVideos, planes is Vector.<StageVideo>);
     }
 
     private static function attempt(name:String, action:Function, readBack:Function):void {

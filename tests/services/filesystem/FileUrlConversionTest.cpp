@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -79,6 +81,74 @@ TEST(FileUrlConversionTest, UrlFormsAndHome) {
     EXPECT_EQ(pathToFileUrl("~/Documents/a b", "/home/some one"), "file:///home/some%20one/Documents/a%20b");
     EXPECT_EQ(pathToFileUrl("~", "/home/h"), "file:///home/h");
     EXPECT_EQ(pathToFileUrl("/x/~y", "/home/h"), "file:///x/~y");
+}
+
+// The older forms leave ; : @ & = + $ and , as written: Python's quote keeping those as well is the
+// oracle for every path of the table, run here on the table's own bytes.
+TEST(FileUrlConversionTest, LegacyEncodingAgreesWithTheOracleAndRootedPathsComeBack) {
+    const std::vector<UrlOracleRow> rows = urlOracleTable();
+    ASSERT_GE(rows.size(), 10u);
+    std::string hexes;
+    for (const UrlOracleRow& row : rows) {
+        for (const char c : row.path) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            hexes += kHex[static_cast<uint8_t>(c) >> 4];
+            hexes += kHex[static_cast<uint8_t>(c) & 0xF];
+        }
+        hexes += ' ';
+    }
+    const std::string command = "python3 -c \"import sys; from urllib.parse import quote; "
+                                "[print(quote(bytes.fromhex(h), safe=\\\"/!'()*;:@&=+\\$,\\\")) for h in sys.argv[1:]]\" " +
+                                hexes;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    std::istringstream lines(output);
+    for (const UrlOracleRow& row : rows) {
+        std::string expected;
+        ASSERT_TRUE(std::getline(lines, expected));
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(percentEncodeLegacyPath(row.path), expected);
+        if (!row.path.starts_with("/")) continue;
+        std::string kept = row.path;
+        if (kept.size() > 1 && kept.back() == '/') kept.pop_back();
+        const std::string url = pathToFileUrlLegacy(row.path, "/home/h", "/work");
+        EXPECT_EQ(fileUrlToPathLegacy(url), kept);
+    }
+}
+
+TEST(FileUrlConversionTest, LegacyUrlFormsDifferFromTheCurrentOnes) {
+    struct Case {
+        const char* path;
+        const char* legacyUrl;
+        const char* currentUrl;
+    };
+    const Case cases[] = {
+        {"/a;b:c@d&e=f+g$h,i", "file:///a;b:c@d&e=f+g$h,i", "file:///a%3Bb%3Ac%40d%26e%3Df%2Bg%24h%2Ci"},
+        {"/dir/", "file:///dir", "file:///dir/"},  // no final '/' but the root's
+        {"/", "file:///", "file:///"},
+        {"rel/x y", "file:///work/rel/x%20y", "file://rel/x%20y"},  // a relative path from the current directory
+        {"~/q?r#s", "file:///home/h/q%3Fr%23s", "file:///home/h/q%3Fr%23s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(pathToFileUrlLegacy(c.path, "/home/h", "/work"), c.legacyUrl);
+        EXPECT_EQ(pathToFileUrl(c.path, "/home/h"), c.currentUrl);
+    }
+    const std::pair<const char*, std::optional<std::string>> urls[] = {
+        {"file:///a;b/c%20d/", "/a;b/c d"},
+        {"file://localhost/x%3Ay", "/x:y"},
+        {"file:///a?b", "/a?b"},  // a '?' is part of the path, not a query
+        {"file://", "/"},
+        {"http://host/a", std::nullopt},
+    };
+    for (const auto& [url, path] : urls) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(fileUrlToPathLegacy(url), path);
+    }
 }
 
 TEST(FileErrorMappingTest, ErrnoTable) {

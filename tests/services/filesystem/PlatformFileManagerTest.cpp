@@ -284,5 +284,75 @@ TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
     EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(at("backup/missing")));
 }
 
+// A store folder named after renamed content is linked to the folder named after the program, only
+// when it is missing, its name is the setting's last component and the program's folder exists; the
+// objects stored there are then read through the link (readlink and cat as the oracles).
+TEST_F(PlatformFileManagerTest, AMissingContentFolderIsLinkedToTheProgramsFolder) {
+    struct Case {
+        const char* name;
+        const char* setting;
+        bool contentFolderExists;
+        bool programFolderExists;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"linked", "Game/Main.lmv", false, true, true},
+        {"folder exists", "Game/Main.lmv", true, true, false},
+        {"other content", "Game/Other.lmv", false, true, false},
+        {"no setting", "", false, true, false},
+        {"no program folder", "Game/Main.lmv", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string store = std::string("store-") + c.name;
+        if (c.programFolderExists) write(store + "/Game.lmv/save.sol", "kept");
+        if (c.contentFolderExists) write(store + "/Main.lmv/other.sol");
+        fs::create_directories(at(store));
+        const std::string path = at(store + "/Main.lmv/save.sol");
+        EXPECT_EQ(PlatformFileManager::linkInitialContentPath(path, c.setting, "Game"), c.linked);
+        const std::string target = firstLineOf("readlink '" + at(store + "/Main.lmv") + "'");
+        EXPECT_EQ(target, c.linked ? at(store + "/Game.lmv") : "");
+        if (c.linked) {
+            EXPECT_EQ(firstLineOf("cat '" + path + "'"), "kept");
+        }
+    }
+    EXPECT_FALSE(PlatformFileManager::linkInitialContentPath(at("store-linked/Main.lmv/save.sol"), "Game/Main.lmv", ""));
+}
+
+// A file another thread makes and then marks reads as excluded from the start of the open; the mark is
+// placed when the file was made, not when the open failed, and a flag set meanwhile wins.
+TEST_F(PlatformFileManagerTest, AFileMadeForAMarkReadsMarkedUntilTheMarkIsPlaced) {
+    write("pending/probe");
+    if (::setxattr(at("pending/probe").c_str(), "user.probe", "1", 1, 0) != 0 && errno == ENOTSUP) {
+        GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
+    }
+    struct Case {
+        const char* name;
+        bool made;
+        bool flagSetMeanwhile;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"made", true, false, true},
+        {"open failed", false, false, false},
+        {"flag cleared meanwhile", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = at(std::string("pending/") + c.name);
+        PlatformFileManager::beginMarkedCreation(path);
+        EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(path)) << "before the file exists";
+        if (c.made) write(std::string("pending/") + c.name);
+        EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(path)) << "made, not marked yet";
+        if (c.flagSetMeanwhile) {
+            EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(path, false));
+            EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(path));
+        }
+        PlatformFileManager::finishMarkedCreation(path, c.made);
+        EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path), c.markedAfter);
+        EXPECT_EQ(::getxattr(path.c_str(), "user.lumio.excludedFromBackup", nullptr, 0) >= 0, c.markedAfter);
+    }
+}
+
 }  // namespace
 }  // namespace lumio
