@@ -45,13 +45,18 @@ package {
         var group:TextLine = new TextBlock(new GroupElement(elements)).createTextLine(null, 1000);
         trace("group in " + font.fontLookup + ": " + strongestColours(group).join(" then "));
       }
-      // Three of them on the stage, drawn by each renderer into the frames the wrapper reads: the
-      // coloured ones at the left, one above the other, the turned device line running up at the right.
-      var onStage:Array = [[cases[1], 30, 30], [cases[4], 30, 64], [cases[5], 280, 178]];
+      // Some on the stage, drawn by each renderer into the frames the wrapper reads: the coloured ones
+      // at the left, one above the other, the turned device line running up at the right, and left
+      // of it an upright device line turned a quarter clockwise as a display object, running down.
+      var turnedObject:Array = ["device-turned-object", device, 24, 0x000000, 1, TextRotation.ROTATE_0, 90];
+      // case, x, y, the display object's rotation
+      var onStage:Array = [[cases[1], 30, 30, 0], [cases[4], 30, 64, 0], [cases[5], 280, 178, 0],
+                           [turnedObject, 205, 22, 90]];
       for each (var s:Array in onStage) {
         var shown:TextLine = lineOf(s[0]);
         shown.x = s[1];
         shown.y = s[2];
+        shown.rotation = s[3];
         addChild(shown);
         var box:Object = shown.getBounds(this);
         trace(["stage", s[0][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
