@@ -404,6 +404,30 @@ CoverageImage freetypeCoverage(const std::string& file, uint32_t faceIndex, uint
     return image;
 }
 
+// How a square of pixels drawn in opaque black on nothing (each pixel's alpha the coverage there)
+// meets a glyph image whose origin lies at the whole pixel (penX, penY): the pixels off by more than
+// the tolerance, and the pixels inked.
+struct CoverageComparison {
+    int32_t mismatches = 0, inked = 0;
+};
+CoverageComparison compareCoverage(const std::vector<uint32_t>& pixels, int32_t side, const CoverageImage& expected,
+                                   int32_t penX, int32_t penY, int tolerance) {
+    CoverageComparison result;
+    const int32_t x0 = penX + expected.left, y0 = penY - expected.top;
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const int32_t u = x - x0, v = y - y0;
+            const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
+                                 ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
+                                 : 0;
+            const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * side + x)] >> 24);
+            if (std::abs(got - want) > tolerance) ++result.mismatches;
+            if (got != 0) ++result.inked;
+        }
+    }
+    return result;
+}
+
 TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOutline) {
     struct Case {
         const char* what;
@@ -457,20 +481,9 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         if (c.bold || c.italic) {
             EXPECT_NE(expected.coverage, plain.coverage) << c.what;
         }
-        // Drawn in opaque black on nothing, each pixel's alpha is the glyph's coverage there.
-        const int32_t x0 = static_cast<int32_t>(kPenX) + expected.left, y0 = static_cast<int32_t>(kPenY) - expected.top;
-        int32_t mismatches = 0;
-        for (int32_t y = 0; y < kSide; ++y) {
-            for (int32_t x = 0; x < kSide; ++x) {
-                const int32_t u = x - x0, v = y - y0;
-                const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
-                                     ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
-                                     : 0;
-                const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * kSide + x)] >> 24);
-                if (std::abs(got - want) > 1) ++mismatches;
-            }
-        }
-        EXPECT_EQ(mismatches, 0) << c.what;
+        const CoverageComparison compared = compareCoverage(pixels, kSide, expected, static_cast<int32_t>(kPenX),
+                                                            static_cast<int32_t>(kPenY), 1);
+        EXPECT_EQ(compared.mismatches, 0) << c.what;
     }
 }
 
@@ -511,25 +524,11 @@ TEST_F(DeviceTextTest, TurnedGlyphsAreTheTurnedOutlinesCoverage) {
             const CoverageImage expected =
                 freetypeCoverage(match->path, match->faceIndex, glyph, kSize, c.italic, c.bold, turns);
             ASSERT_FALSE(expected.coverage.empty()) << c.what;
-            // Drawn in opaque black on nothing, each pixel's alpha is the glyph's coverage there.
             // FreeType's accumulation of a cell's area is not quite the same for an outline turned a
             // quarter: a few pixels of the turned outline differ by up to 3 of 255.
-            constexpr int kTolerance = 3;
-            const int32_t x0 = 32 + expected.left, y0 = 32 - expected.top;
-            int32_t mismatches = 0, inked = 0;
-            for (int32_t y = 0; y < kSide; ++y) {
-                for (int32_t x = 0; x < kSide; ++x) {
-                    const int32_t u = x - x0, v = y - y0;
-                    const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
-                                         ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
-                                         : 0;
-                    const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * kSide + x)] >> 24);
-                    if (std::abs(got - want) > kTolerance) ++mismatches;
-                    if (got != 0) ++inked;
-                }
-            }
-            EXPECT_GT(inked, 20) << c.what << ", turns " << int(turns);
-            EXPECT_EQ(mismatches, 0) << c.what << ", turns " << int(turns);
+            const CoverageComparison compared = compareCoverage(pixels, kSide, expected, 32, 32, 3);
+            EXPECT_GT(compared.inked, 20) << c.what << ", turns " << int(turns);
+            EXPECT_EQ(compared.mismatches, 0) << c.what << ", turns " << int(turns);
         }
     }
 }
