@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/list/ChildIndex.h"
+#include "display/list/NodeKinds.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 
@@ -10,14 +11,9 @@ namespace lumio {
 
 namespace {
 
-constexpr int32_t kButtonKind = 2;
-constexpr int32_t kSpriteKind = 6;
-constexpr int32_t kEditTextKind = 9;
-constexpr int32_t kVideoKind = 10;
-constexpr int32_t kMovieRootKind = 97;
 constexpr int32_t kFirstVersionKeepingStatefulObjects = 6;
 
-bool isClip(const SObject& node) { return node.kind() == kSpriteKind || node.kind() == kMovieRootKind; }
+bool isClip(const SObject& node) { return node.kind() == node_kind::kSprite || node.kind() == node_kind::kMovieRoot; }
 
 bool sameTransform(const SObject& a, const SObject& b) {
     const ColorTransform& x = a.auxiliary().colorTransform;
@@ -41,8 +37,8 @@ bool survives(const SObject& oldNode, const SObject& newNode) {
     if (oldNode.character() == newNode.character() && oldNode.kind() == newNode.kind() && o.clipDepth == n.clipDepth) {
         const bool changed = visibilityDiffers(oldNode, newNode) || !sameTransform(oldNode, newNode);
         const int32_t kind = oldNode.kind();
-        if (kind == kSpriteKind) return true;
-        if ((kind == kButtonKind || kind == kEditTextKind || kind == kVideoKind) &&
+        if (kind == node_kind::kSprite) return true;
+        if ((kind == node_kind::kButton || kind == node_kind::kEditText || kind == node_kind::kVideo) &&
             oldNode.lmvVersion() >= kFirstVersionKeepingStatefulObjects) {
             return true;
         }

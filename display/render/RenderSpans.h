@@ -23,14 +23,16 @@ public:
 }
 
 // The labels of a node's update (a scale-9 update: one that meets the area only through its scaling
-// grid's mapping) and of a childless clip layer's bracket.
+// grid's mapping; a composed text line's, whatever its mapping) and of a childless clip layer's
+// bracket.
 inline constexpr const char* kUpdateObjectSpan = ".rend.update.object";
 inline constexpr const char* kUpdateScale9ObjectSpan = ".rend.update.object.scale9";
+inline constexpr const char* kUpdateTextLineSpan = ".rend.update.object.text";
 inline constexpr const char* kUpdateClipBracketSpan = ".rend.update.object.clipbracket";
 
 // The label of node's update under its own context in a walk over area (device units, as the
-// nodes' bounds): a node under a mapping whose mapped bounds meet the area where its plain
-// bounds do not is a scale-9 update.
+// nodes' bounds): a text line's is its own; any other node under a mapping whose mapped bounds meet
+// the area where its plain bounds do not is a scale-9 update.
 [[nodiscard]] const char* updateSpanLabel(SObject& node, const ClipContext& own, const SRECT& area,
                                           RenderContentSource& content);
 

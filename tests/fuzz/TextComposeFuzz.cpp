@@ -47,7 +47,7 @@ void checkGlyphFlags(void* context, const lumio::fonts::FontFace*, uint32_t, int
     atoms->strayFlags = atoms->strayFlags || (flags & ~atoms->allowedFlags) != 0;
 }
 
-void countObject(void* context, int32_t, int32_t) { ++static_cast<ReplayedAtoms*>(context)->objects; }
+void countObject(void* context, int32_t, int32_t, int32_t, uint32_t) { ++static_cast<ReplayedAtoms*>(context)->objects; }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LineGlyphVisitor visitor;
         visitor.atom = countAtom;
         visitor.glyph = checkGlyphFlags;
-        visitor.inlineObject = countObject;
+        visitor.graphic = countObject;
         visitor.context = &atoms;
         replayLineGlyphStream(*stream, visitor);
         const int32_t length = composer->atomTextIndex(line.lineEnd) - composer->atomTextIndex(start);

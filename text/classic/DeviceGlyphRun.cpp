@@ -33,8 +33,8 @@ GlyphBitmapRef deviceGlyphBitmap(const text::PlacedDeviceCoverage& glyph) {
 }
 
 // The bitmap cache key of a device glyph: the device mark, the face (its file's path hash, its
-// index there and synthetic style, each a word of its own), the glyph and the 26.6 pixel size
-// (device glyphs sit on whole pixels: no fraction of the position).
+// index there and synthetic style, each a word of its own), the glyph, the 26.6 pixel size and the
+// glyph's turns (device glyphs sit on whole pixels: no fraction of the position).
 std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& glyph) {
     const auto size = static_cast<uint64_t>(glyph.size26);
     const text::DeviceFaceIdentity& face = glyph.face;
@@ -48,7 +48,7 @@ std::array<uint32_t, 11> deviceGlyphBitmapKey(const text::PlacedDeviceCoverage& 
             glyph.glyph,
             static_cast<uint32_t>(size),
             static_cast<uint32_t>(size >> 32),
-            0};
+            glyph.turns};
 }
 
 // Queues one glyph's coverage on the fill in the shown glyph's colour, its bitmap from the bitmap

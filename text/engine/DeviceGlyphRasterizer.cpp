@@ -9,6 +9,8 @@
 #include <cmath>
 #include <string>
 
+#include "text/engine/TextRotation.h"
+
 namespace lumio::text {
 
 namespace {
@@ -66,10 +68,49 @@ DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(const fonts::F
     return slot->second.face != nullptr ? &slot->second : nullptr;
 }
 
+DeviceGlyphRasterizer::GlyphImage DeviceGlyphRasterizer::turnedImage(const GlyphImage& upright, uint8_t turns) {
+    const int* turn = kQuarterTurnsYDown[turns & 3];
+    // A pixel's cell turns onto the cell around its turned centre; centres are taken twice over so
+    // that they are whole (odd) numbers.
+    const auto turnedCell = [turn](int32_t x, int32_t y) {
+        const int32_t cx = 2 * x + 1, cy = 2 * y + 1;
+        return std::pair<int32_t, int32_t>{(turn[0] * cx + turn[2] * cy - 1) / 2, (turn[1] * cx + turn[3] * cy - 1) / 2};
+    };
+    GlyphImage image;
+    const bool across = (turns & 1) != 0;
+    image.width = across ? upright.rows : upright.width;
+    image.rows = across ? upright.width : upright.rows;
+    if (upright.coverage.empty()) return image;
+    // The cells of the upright image's top-left and bottom-right pixels (y down from the origin)
+    // bound the turned image.
+    const auto [x0, y0] = turnedCell(upright.left, -upright.top);
+    const auto [x1, y1] = turnedCell(upright.left + upright.width - 1, upright.rows - 1 - upright.top);
+    image.left = std::min(x0, x1);
+    image.top = -std::min(y0, y1);
+    image.coverage.resize(upright.coverage.size());
+    for (int32_t row = 0; row < upright.rows; ++row) {
+        for (int32_t column = 0; column < upright.width; ++column) {
+            const auto [x, y] = turnedCell(upright.left + column, row - upright.top);
+            image.coverage[static_cast<std::size_t>(y + image.top) * static_cast<std::size_t>(image.width) +
+                           static_cast<std::size_t>(x - image.left)] =
+                upright.coverage[static_cast<std::size_t>(row) * static_cast<std::size_t>(upright.width) +
+                                 static_cast<std::size_t>(column)];
+        }
+    }
+    return image;
+}
+
 const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
-                                                                           uint16_t glyph) {
-    const uint64_t key = static_cast<uint64_t>(size) << 16 | glyph;
+                                                                           uint16_t glyph, uint8_t turns) {
+    const uint64_t key = static_cast<uint64_t>(size) << 18 | static_cast<uint64_t>(turns & 3) << 16 | glyph;
     if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
+    if ((turns & 3) != 0) {
+        const GlyphImage* upright = glyphImage(entry, size, glyph);
+        if (upright == nullptr) return nullptr;
+        GlyphImage turned = turnedImage(*upright, turns);
+        if (entry.glyphs.size() >= kGlyphImageLimit) entry.glyphs.clear();
+        return &(entry.glyphs[key] = std::move(turned));
+    }
     // Text drawn at ever new sizes (a scaling stage) would grow the images without bound.
     if (entry.glyphs.size() >= kGlyphImageLimit) entry.glyphs.clear();
     if (entry.size != size) {
@@ -166,7 +207,7 @@ void DeviceGlyphRasterizer::placeRun(const DeviceTextRun& run, double x, double 
             const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
             if (image == nullptr || image->coverage.empty()) continue;
             const auto penX = static_cast<int32_t>(std::lround(x + (batch.start + glyph.x) * scale));
-            visit(PlacedDeviceCoverage{entry->identity, glyph.id, size26, penX + image->left, baseline - image->top,
+            visit(PlacedDeviceCoverage{entry->identity, glyph.id, size26, 0, penX + image->left, baseline - image->top,
                                        image->width, image->rows, image->coverage.data()});
         }
     }
@@ -201,9 +242,9 @@ void DeviceGlyphRasterizer::placeGlyphs(const fonts::FontFace* face, double size
     for (std::size_t i = 0; i < count; ++i) {
         const double x = glyphs[i].x, y = glyphs[i].y;
         if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e9 || std::fabs(y) > 1e9) continue;
-        const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id);
+        const GlyphImage* image = glyphImage(*entry, size26, glyphs[i].id, glyphs[i].turns);
         if (image == nullptr || image->coverage.empty()) continue;
-        visit(PlacedDeviceCoverage{entry->identity, glyphs[i].id, size26,
+        visit(PlacedDeviceCoverage{entry->identity, glyphs[i].id, size26, static_cast<uint8_t>(glyphs[i].turns & 3),
                                    static_cast<int32_t>(std::lround(x)) + image->left,
                                    static_cast<int32_t>(std::lround(y)) - image->top, image->width, image->rows,
                                    image->coverage.data()});

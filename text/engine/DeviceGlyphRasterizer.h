@@ -23,10 +23,12 @@ struct DeviceTextSurface {
     int32_t left = 0, top = 0;
 };
 
-// A glyph drawn on its own pen position: its id and its baseline origin in a surface's pixel space.
+// A glyph drawn on its own pen position: its id, its baseline origin in a surface's pixel space and
+// the rotation code (0 to 3, kQuarterTurnsYDown) it is turned by about that origin.
 struct PlacedDeviceGlyph {
     uint16_t id = 0;
     double x = 0, y = 0;
+    uint8_t turns = 0;
 };
 
 // What a face's glyph images depend on: its installed file (the path's 64-bit hash), its index
@@ -39,11 +41,12 @@ struct DeviceFaceIdentity {
 };
 
 // A glyph's coverage where a run draws it: the image's top-left pixel in the run's pixel space and
-// its rows top to bottom, with what its image depends on (the face, the glyph and the size).
+// its rows top to bottom, with what its image depends on (the face, the glyph, the size and its turns).
 struct PlacedDeviceCoverage {
     DeviceFaceIdentity face;
     uint16_t glyph = 0;
     int64_t size26 = 0;  // the pixel size in 26.6
+    uint8_t turns = 0;
     int32_t left = 0, top = 0;
     int32_t width = 0, rows = 0;
     const uint8_t* coverage = nullptr;
@@ -73,9 +76,9 @@ public:
     // coverage is valid during the visit.
     void placeRun(const DeviceTextRun& run, double x, double y, double scale,
                   const std::function<void(const PlacedDeviceCoverage&)>& visit);
-    // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen, in an
-    // unpremultiplied ARGB colour (the glyphs of a line laid out by the text composer). Nothing for a
-    // face without an installed file.
+    // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen and turned
+    // about it by its rotation code, in an unpremultiplied ARGB colour (the glyphs of a line laid out
+    // by the text composer, turned with the line). Nothing for a face without an installed file.
     void drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
                     DeviceTextSurface& surface, uint32_t argb);
     // Visits each of those glyphs that has coverage where drawGlyphs would draw it on a surface at
@@ -98,7 +101,7 @@ private:
         uint32_t unitsPerEm = 0;
         bool slanted = false;
         DeviceFaceIdentity identity;
-        std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size and glyph id
+        std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size, turns and glyph id
     };
 
     DeviceGlyphRasterizer(DeviceFontProvider& provider, FT_LibraryRec_* library)
@@ -106,7 +109,10 @@ private:
     [[nodiscard]] FaceEntry* entryFor(const fonts::FontFace* face);
     // A pixel size as the 26.6 size glyph images are kept by; 0 for none that draws.
     [[nodiscard]] static int64_t imageSize(double size);
-    [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph);
+    // The glyph's image at a size, turned by a rotation code: the upright image's pixels turned
+    // about the origin, which is a pixel corner (the coverage of the turned outline).
+    [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph, uint8_t turns = 0);
+    [[nodiscard]] static GlyphImage turnedImage(const GlyphImage& upright, uint8_t turns);
     // Composites coverage rows (top to bottom) with their top-left pixel at (x, y) of the surface.
     static void blend(DeviceTextSurface& surface, const uint8_t* coverage, int32_t width, int32_t rows, int32_t x,
                       int32_t y, uint32_t argb);

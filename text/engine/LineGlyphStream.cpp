@@ -21,14 +21,14 @@ enum Opcode : uint8_t {
     kFont = 1,
     kSize = 2,
     kY = 3,
-    kColour = 4,
-    kGlyphFlags = 5,
+    kRotation = 4,
+    kStyle = 5,
     kLeft = 6,
-    kInlineObject = 7,
     kRight = 8,
     kBegin = 9,
     kAtomEnd = 10,
     kPacked = 11,
+    kGraphic = 12,
     kAtom = 15,
     kAtomMark = 16,
     kComponentMark = 17,
@@ -36,6 +36,10 @@ enum Opcode : uint8_t {
     kFirstGlyphOpcode = 19,
 };
 constexpr uint32_t kLargestInlineGlyph = 255 - kFirstGlyphOpcode;
+
+// A glyph's style word: its colour in the low half, its style bits (kLineGlyphFallback) in the high.
+constexpr uint32_t kStyleBits = kLineGlyphFallback;
+constexpr uint64_t styleWord(uint32_t colour, uint32_t flags) { return uint64_t{flags & kStyleBits} << 32 | colour; }
 
 // The builder's registers: what the stream last wrote, so that unchanged values are not written again.
 class StreamWriter {
@@ -54,16 +58,28 @@ public:
         value(code, v);
     }
 
+    // The state a glyph or graphic is shown in: its y, its turns and its style.
+    void placement(const LineGlyph& g) {
+        changed(kY, y_, g.y);
+        changed(kRotation, rotation_, static_cast<int32_t>(g.flags & kLineGlyphRotationMask));
+        const uint64_t style = styleWord(g.colour, g.flags);
+        if (!styleWritten_ || style != style_) {
+            styleWritten_ = true;
+            style_ = style;
+            op(kStyle);
+            operand(style);
+        }
+    }
+
     void glyph(const LineGlyph& g, int32_t x) {
-        if (font_ != g.face) {
+        if (!fontWritten_ || font_ != g.face) {
+            fontWritten_ = true;
             font_ = g.face;
             op(kFont);
             operand(reinterpret_cast<uintptr_t>(g.face));
         }
         changed(kSize, size_, g.size);
-        changed(kY, y_, g.y);
-        changed(kColour, colour_, static_cast<int32_t>(g.colour));
-        changed(kGlyphFlags, flags_, g.flags);
+        placement(g);
         if (g.glyph <= kLargestInlineGlyph) {
             op(static_cast<uint8_t>(kFirstGlyphOpcode + g.glyph));
         } else {
@@ -73,10 +89,12 @@ public:
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
     }
 
-    void inlineObject(int32_t textIndex, int32_t x) {
-        op(kInlineObject);
-        operand(static_cast<uint64_t>(static_cast<uint32_t>(textIndex)));
+    // An inline graphic at x; its value is the text index it stands at.
+    void graphic(const LineGlyph& g, int32_t x) {
+        placement(g);
+        op(kGraphic);
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(g.textBegin)));
     }
 
     void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed, uint8_t mark) {
@@ -97,7 +115,9 @@ public:
 private:
     LineGlyphStream& stream_;
     const fonts::FontFace* font_ = nullptr;
-    int64_t size_ = -1, y_ = INT64_MIN, colour_ = INT64_MIN, flags_ = 0, left_ = 0, right_ = 0, begin_ = 0, end_ = 0, packed_ = 0;
+    int64_t size_ = -1, y_ = INT64_MIN, rotation_ = INT64_MIN, left_ = 0, right_ = 0, begin_ = 0, end_ = 0, packed_ = 0;
+    uint64_t style_ = 0;
+    bool fontWritten_ = false, styleWritten_ = false;
 };
 
 }  // namespace
@@ -146,7 +166,7 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
         if (g.flags & kLineGlyphInlineObject)
-            writer.inlineObject(g.textBegin, pen);
+            writer.graphic(g, pen);
         else if (!g.ligatureRoom)
             writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
         pen = fonts::saturate(int64_t{pen} + g.advance);
@@ -168,7 +188,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
     const auto* words = reinterpret_cast<const uint64_t*>(stream.operands.data);
     if (!codes) return;
     const fonts::FontFace* font = nullptr;
-    uint32_t colour = kDefaultGlyphColour, flags = 0;
+    uint32_t colour = kDefaultGlyphColour, styleFlags = 0, rotation = 0;
     int32_t size = 0, y = 0, left = 0, center = 0, right = 0, begin = 0, end = 0;
     uint32_t packed = 0;
     auto next = [&words] { return static_cast<int32_t>(static_cast<uint32_t>(*words++)); };
@@ -181,8 +201,13 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
             case kFont: font = reinterpret_cast<const fonts::FontFace*>(static_cast<uintptr_t>(*words++)); break;
             case kSize: size = next(); break;
             case kY: y = next(); break;
-            case kColour: colour = static_cast<uint32_t>(next()); break;
-            case kGlyphFlags: flags = static_cast<uint32_t>(next()); break;
+            case kRotation: rotation = static_cast<uint32_t>(next()) & kLineGlyphRotationMask; break;
+            case kStyle: {
+                const uint64_t style = *words++;
+                colour = static_cast<uint32_t>(style);
+                styleFlags = static_cast<uint32_t>(style >> 32) & kStyleBits;
+                break;
+            }
             case kLeft: left = next(); break;
             case kRight:
                 right = next();
@@ -199,10 +224,10 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 begin = end;
                 end = end + 1;
                 break;
-            case kInlineObject: {
-                const int32_t textIndex = next();
+            case kGraphic: {
                 const int32_t x = next();
-                if (visitor.inlineObject) visitor.inlineObject(visitor.context, textIndex, x);
+                const int32_t textIndex = next();
+                if (visitor.graphic) visitor.graphic(visitor.context, textIndex, x, y, rotation);
                 break;
             }
             case kAtomMark:
@@ -213,7 +238,8 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 uint32_t glyph =
                     code == kGlyphWithId ? static_cast<uint32_t>(next()) : uint32_t{code} - kFirstGlyphOpcode;
                 int32_t x = next();
-                if (code >= kGlyphWithId && visitor.glyph) visitor.glyph(visitor.context, font, glyph, size, x, y, colour, flags);
+                if (code >= kGlyphWithId && visitor.glyph)
+                    visitor.glyph(visitor.context, font, glyph, size, x, y, colour, rotation | styleFlags);
                 break;
             }
         }

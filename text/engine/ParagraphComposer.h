@@ -36,7 +36,7 @@ struct UnitFont {
     int32_t trackingRight = 0;
     // When not negative the unit stands for an inline object this wide (composer units): it is an
     // atom of its own that shows no glyph, a break may come before and after it, and its line's
-    // stream gives its place (LineGlyphVisitor::inlineObject).
+    // stream gives its place (LineGlyphVisitor::graphic).
     int32_t inlineWidth = -1;
     // How far the unit's glyphs sit above the baseline (composer units; negative: below).
     int32_t rise = 0;

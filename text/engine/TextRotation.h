@@ -14,6 +14,10 @@ namespace lumio::text {
 // The degrees a display object turns by for a rotation: 0, 270, 180 and 90.
 [[nodiscard]] constexpr int rotationDegrees(int rotation) { return (4 - (rotation & 3)) % 4 * 90; }
 
+// The quarter turns of a rotation in y-down coordinates, {a, b, c, d}: x' = a x + c y, y' = b x + d y
+// (rotation 1 turns the line's run to point up, 3 down).
+inline constexpr int kQuarterTurnsYDown[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
+
 struct RotatedPoint {
     int32_t x, y;
 };

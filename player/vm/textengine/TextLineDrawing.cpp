@@ -1,10 +1,12 @@
 // How a composed text line draws on its node: each glyph at its pen, turned with the line, in its
 // element's colour. Embedded faces give their outlines; device faces draw into a bitmap of device
-// pixels through the device glyph rasteriser as text fields do, or give their installed file's
-// outlines where a bitmap cannot show them (a turned line or matrix, hit tests, clip shapes). Through
-// the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
-// renderer's glyph atlas, and glyphs too large for a bitmap from their outlines; an upright line of
-// device faces places its glyphs where the device rasteriser draws them and draws them so.
+// pixels through the device glyph rasteriser as text fields do (their images turned a quarter at a
+// time with the matrix, the line and their own turns), or give their installed file's outlines where
+// a bitmap cannot show them (a skewed, mirrored or freely turned matrix, hit tests, clip shapes).
+// Through the GPU, a line of embedded faces places its glyphs anti-aliased and draws them through the
+// renderer's glyph atlas, and glyphs too large for a bitmap from their outlines; a line of device
+// faces under a matrix that turns by quarters places its glyphs where the device rasteriser draws
+// them and draws them so.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -44,8 +46,6 @@ using lumio::text::kComposerUnitsPerPixel;
 // Lines draw with the edge rules of current content.
 constexpr int32_t kTextLineEdgeVersion = 44;
 
-// The quarter turns of a line in y-down coordinates, by rotation: x' = a x + c y, y' = b x + d y.
-constexpr int kLineQuarterTurns[4][4] = {{1, 0, 0, 1}, {0, -1, 1, 0}, {-1, 0, 0, -1}, {0, 1, -1, 0}};
 // The content version glyph images are made for without a player.
 constexpr int32_t kTextLineGlyphVersion = 10;
 
@@ -72,7 +72,7 @@ public:
         const double scale = static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel /
                              lumio::EmbeddedFontOutlines::kEmTwips;
         // The glyph turns with the line and by its own turns about its pen.
-        const int* turn = kLineQuarterTurns[lumio::text::combineRotation(rotation_, glyph.rotation)];
+        const int* turn = lumio::text::kQuarterTurnsYDown[lumio::text::combineRotation(rotation_, glyph.rotation)];
         const LinePenTwips pen = linePenTwips(glyph, rotation_);
         lumio::MATRIX local;
         local.form = lumio::MATRIX::kFloatForm;
@@ -134,18 +134,41 @@ void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) co
 
 namespace {
 
+// A matrix that scales by positive factors and turns by quarters only: its rotation code (as a
+// line's) and its scales along the turned text and across it; none for a skewed or mirrored one.
+struct QuarterTurnedScale {
+    int32_t turns;
+    double along, across;
+};
+std::optional<QuarterTurnedScale> quarterTurnedScale(const lumio::MATRIX& m) {
+    const double a = m.getA(), b = m.getB(), c = m.getC(), d = m.getD();
+    if (b == 0 && c == 0) {
+        if (a > 0 && d > 0) return QuarterTurnedScale{0, a, d};
+        if (a < 0 && d < 0) return QuarterTurnedScale{2, -a, -d};
+    } else if (a == 0 && d == 0) {
+        // (1, 0) turned onto (0, b): down for rotation 3, up for rotation 1.
+        if (b > 0 && c < 0) return QuarterTurnedScale{3, b, -c};
+        if (b < 0 && c > 0) return QuarterTurnedScale{1, -b, c};
+    }
+    return std::nullopt;
+}
+
 // The line's device glyphs in runs of one face, size and colour, each glyph at its pen in device
-// pixels under the node's matrix (to device units at the supersampling factor): the first glyph of
-// the run, the run's pixel size (sizes scale as the twips do) and its pens.
+// pixels under the node's matrix (to device units at the supersampling factor; one that turns by
+// quarters only) with its turns (the matrix's, the line's and its own): the first glyph of the run,
+// the run's pixel size (sizes scale as the twips across the text do) and its pens.
 using LineDeviceRunVisitor = std::function<void(const TextLineObject::DrawnGlyph& first, double size,
                                                 const std::vector<lumio::text::PlacedDeviceGlyph>& run)>;
 void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, int32_t supersampling,
                           const LineDeviceRunVisitor& visit) {
     lumio::MATRIX matrix = m;
+    const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(matrix);
+    if (!turned) return;
     const double factor = std::max(supersampling, 1);
     const lumio::SPOINT origin = matrix.transformPoint({0, 0});
-    const double a = matrix.getA() / factor, d = matrix.getD() / factor;
-    const double sizeScale = d * 20 / kComposerUnitsPerPixel;
+    const double a = matrix.getA() / factor, b = matrix.getB() / factor, c = matrix.getC() / factor,
+                 d = matrix.getD() / factor;
+    const double sizeScale = turned->across / factor * 20 / kComposerUnitsPerPixel;
     std::vector<lumio::text::PlacedDeviceGlyph> run;
     const auto& glyphs = line.glyphs;
     for (std::size_t i = 0; i < glyphs.size();) {
@@ -155,9 +178,11 @@ void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, in
         for (; j < glyphs.size() && glyphs[j].face == first.face && glyphs[j].size == first.size &&
                glyphs[j].colour == first.colour;
              ++j) {
-            const LinePenTwips pen = linePenTwips(glyphs[j], 0);
-            run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a,
-                           origin.y / factor + pen.y * d});
+            const LinePenTwips pen = linePenTwips(glyphs[j], line.rotation & 3);
+            const int turns =
+                lumio::text::combineRotation(turned->turns, lumio::text::combineRotation(line.rotation, glyphs[j].rotation));
+            run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a + pen.y * c,
+                           origin.y / factor + pen.x * b + pen.y * d, static_cast<uint8_t>(turns)});
         }
         visit(first, first.size * sizeScale, run);
         i = j;
@@ -203,18 +228,13 @@ const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::
     return nullptr;
 }
 
-bool TextLineObject::hasTurnedGlyph() const {
-    return std::any_of(glyphs.begin(), glyphs.end(), [](const DrawnGlyph& glyph) { return glyph.rotation != 0; });
-}
-
 namespace {
 
 // Whether the rasteriser draws the line's glyphs into the line's bitmap (with the faces' fallbacks,
-// synthetic styles and hinting, cut by the bitmap): an upright line of device faces only, none
-// turned on the line, under an upright matrix.
+// synthetic styles and hinting, cut by the bitmap, each glyph turned with the matrix, the line and
+// by its own turns): a line of device faces only under a matrix that scales and turns by quarters.
 bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
-    return fonts != nullptr && fonts->drawing() != nullptr && (line.rotation & 3) == 0 && !line.hasTurnedGlyph() &&
-           lumio::drawsDeviceTextUpright(matrix) &&
+    return fonts != nullptr && fonts->drawing() != nullptr && quarterTurnedScale(matrix) &&
            std::none_of(line.glyphs.begin(), line.glyphs.end(), [&line](const TextLineObject::DrawnGlyph& glyph) {
                return line.embeddedFontOf(glyph.face) != nullptr;
            });
@@ -222,8 +242,9 @@ bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matr
 
 // Whether such a line's glyphs are all of an em the glyph bitmaps hold.
 bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& matrix) {
+    const double across = quarterTurnedScale(matrix)->across;
     return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
-        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * matrix.getD() <= lumio::kGpuTextLargestEm;
+        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * across <= lumio::kGpuTextLargestEm;
     });
 }
 
@@ -236,11 +257,11 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     // outlines a path buffer.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     LineEdgeWalk walk(request, out, rotation);
-    if (drawsDeviceLineBitmap(*this, request.matrix, fonts) && lumio::drawsDeviceTextBitmap(request)) {
+    if (drawsDeviceLineBitmap(*this, request.matrix, fonts) && !request.hitTestOnly && request.clipFill == nullptr) {
         return drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk);
     }
-    // Embedded faces draw their own outlines; device faces (turned, or for clips and hit tests) the
-    // outlines of their installed files.
+    // Embedded faces draw their own outlines; device faces (under a turned matrix, or for clips and
+    // hit tests) the outlines of their installed files.
     bool drawn = false;
     for (const DrawnGlyph& glyph : glyphs) {
         const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);
@@ -310,7 +331,7 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
     const auto rendererOf = [&](int32_t quarterTurns) -> lumio::classic::SVarnelRenderer& {
         std::optional<lumio::classic::SVarnelRenderer>& renderer = renderers[quarterTurns];
         if (renderer) return *renderer;
-        const int* turn = kLineQuarterTurns[quarterTurns];
+        const int* turn = lumio::text::kQuarterTurnsYDown[quarterTurns];
         lumio::MATRIX local;
         local.form = lumio::MATRIX::kFloatForm;
         local.setValues(0, 0, turn[0], turn[1], turn[2], turn[3]);
@@ -339,7 +360,7 @@ std::optional<bool> TextLineObject::drawTextOnGpu(const lumio::GpuTextRequest& r
         // The pen in the node's frame, turned back into the glyph's (quarter turns are their own
         // transposes' inverses).
         const int32_t quarterTurns = lumio::text::combineRotation(rotation & 3, glyph.rotation);
-        const int* turn = kLineQuarterTurns[quarterTurns];
+        const int* turn = lumio::text::kQuarterTurnsYDown[quarterTurns];
         const LinePenTwips pen = linePenTwips(glyph, rotation & 3);
         const double x = turn[0] * pen.x + turn[1] * pen.y, y = turn[2] * pen.x + turn[3] * pen.y;
         const auto height =

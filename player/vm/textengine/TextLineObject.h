@@ -109,17 +109,18 @@ public:
     // The node's box is the ink box (empty for a line without glyphs).
     [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
-    // device pixels when the line and its matrix are upright, else as their installed file's outlines.
+    // device pixels (turned with the matrix and the line) when the matrix scales and turns by quarters
+    // only, else as their installed file's outlines.
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
-    // A line the rasteriser draws into a bitmap (an upright line of device faces under an upright
-    // matrix) draws through the GPU when its glyphs fit the glyph bitmaps; any other when the process
-    // has device fonts or the line shows only embedded faces. A device face without an installed file
-    // shows nothing on either renderer.
+    // A line the rasteriser draws into a bitmap (a line of device faces under such a matrix) draws
+    // through the GPU when its glyphs fit the glyph bitmaps; any other when the process has device
+    // fonts or the line shows only embedded faces. A device face without an installed file shows
+    // nothing on either renderer.
     [[nodiscard]] bool drawsTextOnGpu(const lumio::MATRIX& matrix) override;
-    // Through the glyph atlas: an upright line of device faces under an upright matrix as the
-    // rasteriser draws it into its bitmap; any other the glyphs of its faces' outlines (device faces'
-    // from their installed files) placed and rendered anti-aliased (grid fit subpixel), each turned
-    // with the line and by its own turns, those too large for a bitmap filled from their outlines.
+    // Through the glyph atlas: a line of device faces under such a matrix as the rasteriser draws it
+    // into its bitmap; any other the glyphs of its faces' outlines (device faces' from their
+    // installed files) placed and rendered anti-aliased (grid fit subpixel), each turned with the
+    // line and by its own turns, those too large for a bitmap filled from their outlines.
     std::optional<bool> drawTextOnGpu(const lumio::GpuTextRequest& request) override;
 
     // The bitmap the line's device glyphs were last drawn into, with the matrix and pixels it was
@@ -168,8 +169,6 @@ public:
     // The embedded fonts the glyphs may be drawn with (shared with the block that composed them);
     // glyphs of any other face are in device faces.
     std::vector<ParagraphEmbeddedFont> embeddedFonts;
-    // A glyph is turned on the line (by its element's text rotation).
-    [[nodiscard]] bool hasTurnedGlyph() const;
     // The embedded font of a face, or none.
     [[nodiscard]] const ParagraphEmbeddedFont* embeddedFontOf(const lumio::fonts::FontFace* face) const;
     // The Vector.<TextLineMirrorRegion> over the line's mirrored text; none without such text.

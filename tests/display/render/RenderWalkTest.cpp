@@ -15,6 +15,7 @@
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
+#include "display/list/NodeKinds.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
@@ -447,6 +448,21 @@ TEST(RenderWalkTest, AScale9UpdateIsANodeMetOnlyThroughItsMapping) {
         own.matrix.ty = c.plainUnder.ymin - figure.ymin;
         scene.free->drawnBounds = c.drawn;
         EXPECT_STREQ(updateSpanLabel(*scene.free, own, area, scene.content), c.label);
+    }
+}
+
+// A composed text line's update has a label of its own, with or without a scaling grid's mapping.
+TEST(RenderWalkTest, ATextLineUpdateIsLabelledAsText) {
+    RenderScene scene;
+    const SRECT area{0, 400, 0, 400};
+    const Scale9Mapping mapping;
+    scene.free->setCharacter(sceneCharacter(), node_kind::kTextLine);
+    scene.free->drawnBounds = SRECT{100, 200, 100, 200};
+    for (const bool mapped : {false, true}) {
+        ClipContext own;
+        own.scale9 = mapped ? &mapping : nullptr;
+        own.matrix.tx = 1000;
+        EXPECT_STREQ(updateSpanLabel(*scene.free, own, area, scene.content), kUpdateTextLineSpan) << mapped;
     }
 }
 

@@ -1,7 +1,7 @@
-// Upright lines in a device face (Liberation Serif) drawn into bitmaps over noise, each compared
-// only with drawings of the same run (the glyphs' own pixels are the rasteriser's): a line leaves
-// ink, and drawn again from the bitmap it kept it paints the same pixels, at fractional placements,
-// scales, sizes, translucent and under colour transforms. That the inked parts paint the pixels of
+// Lines in a device face (Liberation Serif) drawn into bitmaps over noise, each compared only with
+// drawings of the same run (the glyphs' own pixels are the rasteriser's): a line leaves ink, and
+// drawn again from the bitmap it kept it paints the same pixels, at fractional placements, scales,
+// sizes, turned by quarters, translucent and under colour transforms. That the inked parts paint the pixels of
 // the whole bitmap is compared pixel for pixel over the drawing data (DeviceTextPartsTest).
 package {
   import lumio.display.BitmapData;
@@ -21,16 +21,20 @@ package {
 
     public function device_line_pixels() {
       var undrawn:String = hashOf(drawn(null, new Matrix()));
-      // name, text, size, colour, alpha, x, y, scale
+      // name, text, size, colour, alpha, x, y, scale, clockwise quarter turns
       var rows:Array = [
-        ["16 px at a third of a pixel", kText, 16, 0x000000, 1, 4.33, 20.33, 1],
-        ["translucent", kText, 24, 0x2040C0, 0.4, 3, 30, 1],
-        ["scaled by 0.7", kText, 20, 0x000000, 1, 3.1, 18.6, 0.7],
-        ["scaled by 100", "Wj", 2, 0x000000, 1, 3.3, 200.7, 100]
+        ["16 px at a third of a pixel", kText, 16, 0x000000, 1, 4.33, 20.33, 1, 0],
+        ["translucent", kText, 24, 0x2040C0, 0.4, 3, 30, 1, 0],
+        ["scaled by 0.7", kText, 20, 0x000000, 1, 3.1, 18.6, 0.7, 0],
+        ["scaled by 100", "Wj", 2, 0x000000, 1, 3.3, 200.7, 100, 0],
+        ["turned a quarter clockwise", "Wavy fjords", 16, 0x000000, 1, 200.4, 10.6, 1, 1],
+        ["upside down and scaled by 0.8", kText, 20, 0x000000, 1, 400.2, 240.3, 0.8, 2],
+        ["turned a quarter back", "Wavy fjords", 16, 0x000000, 1, 300.6, 200.2, 1.5, 3]
       ];
       for each (var row:Array in rows) {
         var line:TextLine = lineOf(row[1], row[2], row[3], row[4]);
-        var matrix:Matrix = new Matrix(row[7], 0, 0, row[7], row[5], row[6]);
+        var cos:int = [1, 0, -1, 0][row[8]], sin:int = [0, 1, 0, -1][row[8]];
+        var matrix:Matrix = new Matrix(cos * row[7], sin * row[7], -sin * row[7], cos * row[7], row[5], row[6]);
         var first:String = hashOf(drawn(line, matrix));
         // The second drawing shows the bitmap the line kept.
         var again:String = hashOf(drawn(line, matrix));

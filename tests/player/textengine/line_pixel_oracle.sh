@@ -21,11 +21,16 @@ check_lines() {
     python3 - "$1" "$prefix" <<'PY'
 import os, subprocess, sys
 work, prefix = sys.argv[1], sys.argv[2]
-fonts = {"embedded": "/usr/share/fonts/opentype/freefont/FreeSans.otf",
-         "device": subprocess.run(["fc-match", "-f", "%{file}", "Liberation Serif"],
-                                  capture_output=True, text=True).stdout}
-# Upright device glyphs are bitmaps of the same rasteriser as hb-view's; the others are outlines
-# filled by the player's rasteriser.
+def installed(family):
+    return subprocess.run(["fc-match", "-f", "%{file}", family], capture_output=True, text=True).stdout
+
+# By the first word of a case's name: the font file and the synthetic slant hb-view gives it (a
+# device family without an italic face is slanted by 410/2048 of the height).
+fonts = {"embedded": ("/usr/share/fonts/opentype/freefont/FreeSans.otf", 0),
+         "device": (installed("Liberation Serif"), 0),
+         "slanted": (installed("DejaVu Math TeX Gyre"), 410 / 2048)}
+# Device glyphs, upright or turned, are bitmaps of the same rasteriser as hb-view's; the others are
+# outlines filled by the player's rasteriser.
 bounds = {"bitmap": 40.0, "outline": 24.0}
 # Room around the text for the window over each bitmap (whose font box is wide).
 margin = 48
@@ -77,13 +82,13 @@ while i < len(lines):
     # hb-view advances by whole pixels of its size. Upright device text starts each glyph on a whole
     # pixel too; other lines place glyphs exactly, so their oracle is drawn 8 times larger and
     # averaged down.
-    kind = "bitmap" if case.startswith("device") and turn == 0 else "outline"
+    kind = "outline" if case.startswith("embedded") else "bitmap"
     scale = 1 if kind == "bitmap" else 8
-    font = fonts[case.split("-")[0]]
+    font, slant = fonts[case.split("-")[0]]
     foreground = colour + "%02X" % round(alpha * 255)
     def view(target, shown):
         run("hb-view", "--font-size=%d" % (size * scale), "--margin=%d" % (margin * scale), "--background=FFFFFF",
-            "--foreground=" + foreground, "-O", "png", "-o", target, font, shown)
+            "--foreground=" + foreground, "--font-slant=%g" % slant, "-O", "png", "-o", target, font, shown)
     oracle = "%s/%s-oracle.png" % (work, name)
     view(oracle, text)
     # The baseline is the flat foot of an "H"; it is moved up onto a whole pixel before averaging.

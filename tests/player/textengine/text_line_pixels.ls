@@ -1,7 +1,9 @@
 // Composed lines drawn into bitmaps: an embedded CFF font (FreeSans at 20 pixels) and a device font
-// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha;
-// the coloured ones also on the stage. Each bitmap is printed as rows of RGB hex for the wrapper, which
-// compares it with the same text drawn by hb-view from the same font file.
+// (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha,
+// and a device family without an italic face asked for italics (slanted from its regular face),
+// upright and turned both ways; the coloured ones and a turned device line also on the stage. Each
+// bitmap is printed as rows of RGB hex for the wrapper, which compares it with the same text drawn by
+// hb-view from the same font file (slanted as the device slants it).
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -21,6 +23,7 @@ package {
     public function text_line_pixels() {
       var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
       var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      var slanted:FontDescription = new FontDescription("DejaVu Math TeX Gyre", "normal", "italic", "device");
       // name, font, size, colour, alpha, rotation, its clockwise degrees
       var cases:Array = [
         ["embedded", cff, 20, 0x000000, 1, TextRotation.ROTATE_0, 0],
@@ -28,7 +31,10 @@ package {
         ["embedded-rotated", cff, 20, 0x000000, 1, TextRotation.ROTATE_90, 90],
         ["device", device, 24, 0x000000, 1, TextRotation.ROTATE_0, 0],
         ["device-coloured", device, 24, 0xC02040, 0.5, TextRotation.ROTATE_0, 0],
-        ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270]
+        ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270],
+        ["slanted", slanted, 22, 0x000000, 1, TextRotation.ROTATE_0, 0],
+        ["slanted-rotated", slanted, 22, 0x000000, 1, TextRotation.ROTATE_90, 90],
+        ["slanted-upside-down", slanted, 22, 0x204080, 1, TextRotation.ROTATE_180, 180]
       ];
       for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c));
       // Each element of a group draws in its own colour: the strongest pixel of each half.
@@ -39,15 +45,22 @@ package {
         var group:TextLine = new TextBlock(new GroupElement(elements)).createTextLine(null, 1000);
         trace("group in " + font.fontLookup + ": " + strongestColours(group).join(" then "));
       }
-      // Two of them on the stage, drawn by the CPU renderer into the frames the wrapper reads.
-      for (var i:int = 0; i < 2; ++i) {
-        var shown:TextLine = lineOf(cases[i * 3 + 1]);
-        shown.x = 30;
-        shown.y = 30 + 34 * i;
+      // Some on the stage, drawn by each renderer into the frames the wrapper reads: the coloured ones
+      // at the left, one above the other, the turned device line running up at the right, and left
+      // of it an upright device line turned a quarter clockwise as a display object, running down.
+      var turnedObject:Array = ["device-turned-object", device, 24, 0x000000, 1, TextRotation.ROTATE_0, 90];
+      // case, x, y, the display object's rotation
+      var onStage:Array = [[cases[1], 30, 30, 0], [cases[4], 30, 64, 0], [cases[5], 280, 178, 0],
+                           [turnedObject, 205, 22, 90]];
+      for each (var s:Array in onStage) {
+        var shown:TextLine = lineOf(s[0]);
+        shown.x = s[1];
+        shown.y = s[2];
+        shown.rotation = s[3];
         addChild(shown);
         var box:Object = shown.getBounds(this);
-        trace(["stage", cases[i * 3 + 1][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
-               shown.y - box.y + 2, oracleOf(cases[i * 3 + 1])].join(" "));
+        trace(["stage", s[0][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
+               shown.y - box.y + 2, oracleOf(s[0])].join(" "));
       }
     }
 

@@ -1,8 +1,8 @@
 // Glyphs turned on their line (an element format's textRotation) draw as the same glyphs upright,
 // turned by the test about the glyph's pen: each line of one turned glyph is compared, over the box
-// of its ink, with the upright line drawn under the turn, for an embedded CFF font and a device
-// font, in a line along the stage and in one turned a quarter; the ink lies inside the line's
-// bounds. A turned glyph takes its vertical advance along the line (this font has no vertical
+// of its ink, with the upright line drawn under the turn (an embedded CFF font, whose outlines turn)
+// or drawn upright and its pixels turned (a device font, whose glyph images turn), in a line along
+// the stage and in one turned a quarter; the ink lies inside the line's bounds. A turned glyph takes its vertical advance along the line (this font has no vertical
 // metrics: one em), an upright one its own; in a vertical line, glyphs stood upright stack one em
 // apart.
 package {
@@ -31,7 +31,7 @@ package {
               var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, lineTurn);
               var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
               trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
-                     compare(upright, turn[1], turned, lineTurn == TextRotation.ROTATE_90)].join(" "));
+                     compare(upright, turn[1], turned, lineTurn == TextRotation.ROTATE_90, font == device)].join(" "));
             }
           }
         }
@@ -75,13 +75,27 @@ package {
     }
 
     // A line drawn with its origin at the middle of a bitmap (moved by a fraction of a pixel), under
-    // a clockwise turn.
-    private static function drawn(line:TextLine, degrees:Number, dx:Number, dy:Number):BitmapData {
+    // a clockwise turn, or drawn upright and its pixels turned about the middle.
+    private static function drawn(line:TextLine, degrees:Number, dx:Number, dy:Number,
+                                  turnPixels:Boolean = false):BitmapData {
       var data:BitmapData = new BitmapData(120, 120, false, 0xFFFFFF);
-      var cos:Number = Math.round(Math.cos(degrees * Math.PI / 180));
-      var sin:Number = Math.round(Math.sin(degrees * Math.PI / 180));
-      data.draw(line, new Matrix(cos, sin, -sin, cos, 60 + dx, 60 + dy));
-      return data;
+      var cos:int = Math.round(Math.cos(degrees * Math.PI / 180));
+      var sin:int = Math.round(Math.sin(degrees * Math.PI / 180));
+      if (!turnPixels) {
+        data.draw(line, new Matrix(cos, sin, -sin, cos, 60 + dx, 60 + dy));
+        return data;
+      }
+      data.draw(line, new Matrix(1, 0, 0, 1, 60 + dx, 60 + dy));
+      var turned:BitmapData = new BitmapData(120, 120, false, 0xFFFFFF);
+      // A pixel's centre (x + 0.5, y + 0.5) turns about (60, 60) onto the centre of the pixel it
+      // lands on.
+      for (var y:int = 0; y < 120; ++y) {
+        for (var x:int = 0; x < 120; ++x) {
+          var cx:Number = x + 0.5 - 60, cy:Number = y + 0.5 - 60;
+          turned.setPixel(Math.floor(60 + cos * cx - sin * cy), Math.floor(60 + sin * cx + cos * cy), data.getPixel(x, y));
+        }
+      }
+      return turned;
     }
 
     // The PSNR of a's ink against b's, box on box; -1 when the boxes differ in size.
@@ -106,14 +120,15 @@ package {
     // "same" when the turned line's ink equals the upright line's turned by the test within a PSNR
     // of 30 dB. A turned glyph's pen may lie at another fraction of a pixel than the upright one's:
     // the upright line is moved by eighths of a pixel, across and then down, to the best match.
-    private static function compare(upright:TextLine, degrees:Number, turned:TextLine, vertical:Boolean):String {
+    private static function compare(upright:TextLine, degrees:Number, turned:TextLine, vertical:Boolean,
+                                    turnPixels:Boolean):String {
       var b:BitmapData = drawn(turned, 0, 0, 0);
       var bestX:Number = 0, best:Number = -1;
       for (var i:int = 0; i < 8; ++i) {
-        var across:Number = psnrOf(drawn(upright, degrees, i / 8, 0), b);
+        var across:Number = psnrOf(drawn(upright, degrees, i / 8, 0, turnPixels), b);
         if (across > best) { best = across; bestX = i / 8; }
       }
-      for (var j:int = 1; j < 8; ++j) best = Math.max(best, psnrOf(drawn(upright, degrees, bestX, j / 8), b));
+      for (var j:int = 1; j < 8; ++j) best = Math.max(best, psnrOf(drawn(upright, degrees, bestX, j / 8, turnPixels), b));
       // The line's bounds hold its ink.
       var ink:Rectangle = b.getColorBoundsRect(0xFFFFFF, 0xFFFFFF, false);
       var bounds:Object = turned.getBounds(turned);

@@ -1,7 +1,8 @@
 // Device fonts and device text: generic names, pixel sizes, the player's recent fonts, name lists
 // resolved against fc-match under the project's font configuration, and runs with per-character
 // fallback drawn by FreeType against cairo drawing the same faces (compared by ImageMagick), and
-// synthetic bold and italic glyphs against FreeType emboldening and slanting the same outline.
+// synthetic bold and italic glyphs, upright and turned, against FreeType emboldening, slanting and
+// turning the same outline.
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -362,13 +363,14 @@ TEST_F(DeviceTextTest, RunsDrawLikeCairoWithTheSameFacesSizesAndOrigin) {
 }
 
 // A glyph's coverage as FreeType renders it straight from the file, unhinted: slanted by 410/2048
-// and then widened by 3 % of the em across and 2 % up when asked.
+// and then widened by 3 % of the em across and 2 % up when asked, then turned by a rotation code
+// (1 turns the glyph's right side up, 2 upside down, 3 its right side down).
 struct CoverageImage {
     int32_t left = 0, top = 0, width = 0, rows = 0;
     std::vector<uint8_t> coverage;
 };
 CoverageImage freetypeCoverage(const std::string& file, uint32_t faceIndex, uint32_t glyph, double size, bool slant,
-                               bool embolden) {
+                               bool embolden, int turns = 0) {
     FT_Library library = nullptr;
     EXPECT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face = nullptr;
@@ -384,6 +386,11 @@ CoverageImage freetypeCoverage(const std::string& file, uint32_t faceIndex, uint
         FT_Outline_EmboldenXY(&face->glyph->outline, static_cast<FT_Pos>(3 * face->units_per_EM / 100 * unitPixels),
                               static_cast<FT_Pos>(2 * face->units_per_EM / 100 * unitPixels));
     }
+    // Quarter turns about the origin, y up: {xx, xy, yx, yy} by rotation code.
+    constexpr FT_Fixed kTurns[4][4] = {{0x10000, 0, 0, 0x10000}, {0, -0x10000, 0x10000, 0},
+                                       {-0x10000, 0, 0, -0x10000}, {0, 0x10000, -0x10000, 0}};
+    const FT_Matrix turn{kTurns[turns][0], kTurns[turns][1], kTurns[turns][2], kTurns[turns][3]};
+    FT_Outline_Transform(&face->glyph->outline, &turn);
     EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
     const FT_Bitmap& bitmap = face->glyph->bitmap;
     CoverageImage image{face->glyph->bitmap_left, face->glyph->bitmap_top, static_cast<int32_t>(bitmap.width),
@@ -395,6 +402,30 @@ CoverageImage freetypeCoverage(const std::string& file, uint32_t faceIndex, uint
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return image;
+}
+
+// How a square of pixels drawn in opaque black on nothing (each pixel's alpha the coverage there)
+// meets a glyph image whose origin lies at the whole pixel (penX, penY): the pixels off by more than
+// the tolerance, and the pixels inked.
+struct CoverageComparison {
+    int32_t mismatches = 0, inked = 0;
+};
+CoverageComparison compareCoverage(const std::vector<uint32_t>& pixels, int32_t side, const CoverageImage& expected,
+                                   int32_t penX, int32_t penY, int tolerance) {
+    CoverageComparison result;
+    const int32_t x0 = penX + expected.left, y0 = penY - expected.top;
+    for (int32_t y = 0; y < side; ++y) {
+        for (int32_t x = 0; x < side; ++x) {
+            const int32_t u = x - x0, v = y - y0;
+            const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
+                                 ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
+                                 : 0;
+            const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * side + x)] >> 24);
+            if (std::abs(got - want) > tolerance) ++result.mismatches;
+            if (got != 0) ++result.inked;
+        }
+    }
+    return result;
 }
 
 TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOutline) {
@@ -450,20 +481,55 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         if (c.bold || c.italic) {
             EXPECT_NE(expected.coverage, plain.coverage) << c.what;
         }
-        // Drawn in opaque black on nothing, each pixel's alpha is the glyph's coverage there.
-        const int32_t x0 = static_cast<int32_t>(kPenX) + expected.left, y0 = static_cast<int32_t>(kPenY) - expected.top;
-        int32_t mismatches = 0;
-        for (int32_t y = 0; y < kSide; ++y) {
-            for (int32_t x = 0; x < kSide; ++x) {
-                const int32_t u = x - x0, v = y - y0;
-                const int want = u >= 0 && v >= 0 && u < expected.width && v < expected.rows
-                                     ? expected.coverage[static_cast<std::size_t>(v * expected.width + u)]
-                                     : 0;
-                const int got = static_cast<int>(pixels[static_cast<std::size_t>(y * kSide + x)] >> 24);
-                if (std::abs(got - want) > 1) ++mismatches;
-            }
+        const CoverageComparison compared = compareCoverage(pixels, kSide, expected, static_cast<int32_t>(kPenX),
+                                                            static_cast<int32_t>(kPenY), 1);
+        EXPECT_EQ(compared.mismatches, 0) << c.what;
+    }
+}
+
+// A glyph of a composed line turned a quarter at a time (with its line) is drawn as FreeType renders
+// its outline turned the same way about the pen, synthetic styles included.
+TEST_F(DeviceTextTest, TurnedGlyphsAreTheTurnedOutlinesCoverage) {
+    struct Case {
+        const char* what;
+        const char* family;
+        int styleCode;
+        bool bold, italic;  // synthetic steps of the face
+    } cases[] = {
+        {"a plain face", "Liberation Serif", 0, false, false},
+        {"synthetic bold italic", "DejaVu Math TeX Gyre", 3, true, true},
+    };
+    auto rasterizer = DeviceGlyphRasterizer::create(*provider_);
+    ASSERT_TRUE(rasterizer);
+    constexpr double kSize = 21;
+    constexpr int32_t kSide = 64;
+    // The pen rounds to the whole pixel (32, 32).
+    constexpr double kPen = 31.7;
+    for (const Case& c : cases) {
+        fonts::FontFace* face = fonts_->fontForFamily(c.family, c.styleCode);
+        ASSERT_NE(face, nullptr) << c.what;
+        ASSERT_EQ(face->syntheticBold, c.bold) << c.what;
+        ASSERT_EQ(face->syntheticItalic, c.italic) << c.what;
+        const auto match = provider_->platformFontOf(face);
+        ASSERT_TRUE(match) << c.what;
+        DeviceTextRun run(*fonts_, face, kSize, 0, nullptr, c.bold, c.italic);
+        (void)run.layout(u"R", 1);
+        ASSERT_EQ(run.glyphs().size(), 1u) << c.what;
+        const uint16_t glyph = run.glyphs()[0].id;
+        for (uint8_t turns = 0; turns < 4; ++turns) {
+            std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
+            DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+            const PlacedDeviceGlyph placed{glyph, kPen, kPen, turns};
+            rasterizer->drawGlyphs(face, kSize, &placed, 1, surface, 0xFF000000);
+            const CoverageImage expected =
+                freetypeCoverage(match->path, match->faceIndex, glyph, kSize, c.italic, c.bold, turns);
+            ASSERT_FALSE(expected.coverage.empty()) << c.what;
+            // FreeType's accumulation of a cell's area is not quite the same for an outline turned a
+            // quarter: a few pixels of the turned outline differ by up to 3 of 255.
+            const CoverageComparison compared = compareCoverage(pixels, kSide, expected, 32, 32, 3);
+            EXPECT_GT(compared.inked, 20) << c.what << ", turns " << int(turns);
+            EXPECT_EQ(compared.mismatches, 0) << c.what << ", turns " << int(turns);
         }
-        EXPECT_EQ(mismatches, 0) << c.what;
     }
 }
 

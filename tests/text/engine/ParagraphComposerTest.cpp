@@ -35,7 +35,8 @@ struct Replayed {
         uint32_t packed;
     };
     struct Object {
-        int32_t textIndex, x;
+        int32_t textIndex, x, y;
+        uint32_t rotation;
     };
     std::vector<Glyph> glyphs;
     std::vector<Atom> atoms;
@@ -55,8 +56,8 @@ Replayed replay(const LineGlyphStream& stream) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
     };
     visitor.boundary = [](void* c, int) { ++static_cast<Replayed*>(c)->marks; };
-    visitor.inlineObject = [](void* c, int32_t textIndex, int32_t x) {
-        static_cast<Replayed*>(c)->objects.push_back({textIndex, x});
+    visitor.graphic = [](void* c, int32_t textIndex, int32_t x, int32_t y, uint32_t rotation) {
+        static_cast<Replayed*>(c)->objects.push_back({textIndex, x, y, rotation});
     };
     replayLineGlyphStream(stream, visitor);
     return out;
@@ -759,6 +760,69 @@ TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
     EXPECT_EQ(r.glyphs[1].x, 100);
     freeLineGlyphStream(stream);
     EXPECT_EQ(allocator.live(), 0);
+}
+
+// The state opcodes (1 font, 2 size, 3 y, 4 rotation, 5 style) are written once at a line's start and
+// again only when they change; each letter adds a glyph opcode, an atom (15) and its boundary mark
+// (16); an inline graphic is opcode 12 in the current y, rotation and style.
+TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsInTheirPlacement) {
+    const auto letter = [](uint32_t id, int32_t index, uint32_t colour = kDefaultGlyphColour, uint8_t flags = 0) {
+        return LineGlyph{nullptr, id, 2048, 0, 0, 100, index, index + 1, 0, false, colour, false, false, flags};
+    };
+    struct Case {
+        const char* what;
+        std::vector<LineGlyph> glyphs;
+        // How many of opcodes 1 to 5, 12, 15 and 16 the stream holds.
+        int font, size, y, rotation, style, graphic, atoms, marks;
+    };
+    const Case cases[] = {
+        {"plain letters", {letter(40, 0), letter(41, 1), letter(42, 2)}, 1, 1, 1, 1, 1, 0, 3, 3},
+        {"a letter turned a quarter between upright ones",
+         {letter(40, 0), letter(41, 1, kDefaultGlyphColour, 1), letter(42, 2)}, 1, 1, 1, 3, 1, 0, 3, 3},
+        {"a fallback letter and a red one",
+         {letter(40, 0), letter(41, 1, kDefaultGlyphColour, kLineGlyphFallback), letter(42, 2, 0xFFFF0000)},
+         1, 1, 1, 1, 3, 0, 3, 3},
+        {"a graphic turned with the line between letters",
+         {letter(40, 0), letter(0, 1, kDefaultGlyphColour, kLineGlyphInlineObject | 3), letter(42, 2)}, 1, 1, 1, 3,
+         1, 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestAllocator allocator;
+        FontStatus status = 0;
+        const auto count = static_cast<int32_t>(c.glyphs.size());
+        LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, c.glyphs.data(), count, count, 0);
+        ASSERT_NE(stream, nullptr);
+        const std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);
+        const auto times = [&codes](uint8_t code) { return std::count(codes.begin(), codes.end(), code); };
+        EXPECT_EQ(times(1), c.font);
+        EXPECT_EQ(times(2), c.size);
+        EXPECT_EQ(times(3), c.y);
+        EXPECT_EQ(times(4), c.rotation);
+        EXPECT_EQ(times(5), c.style);
+        EXPECT_EQ(times(12), c.graphic);
+        EXPECT_EQ(times(15), c.atoms);
+        EXPECT_EQ(times(16), c.marks);
+        // The replay gives every glyph and graphic back in its own state.
+        const Replayed r = replay(*stream);
+        ASSERT_EQ(r.glyphs.size() + r.objects.size(), c.glyphs.size());
+        std::size_t glyph = 0;
+        for (const LineGlyph& g : c.glyphs) {
+            if (g.flags & kLineGlyphInlineObject) {
+                ASSERT_EQ(r.objects.size(), 1u);
+                EXPECT_EQ(r.objects[0].textIndex, g.textBegin);
+                EXPECT_EQ(r.objects[0].x, 100 * g.textBegin);
+                EXPECT_EQ(r.objects[0].rotation, g.flags & kLineGlyphRotationMask);
+                continue;
+            }
+            EXPECT_EQ(r.glyphs[glyph].id, g.glyph);
+            EXPECT_EQ(r.glyphs[glyph].colour, g.colour);
+            EXPECT_EQ(r.glyphs[glyph].flags, g.flags);
+            ++glyph;
+        }
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(allocator.live(), 0);
+    }
 }
 
 TEST_F(ParagraphComposerTest, AnUnpairedSurrogateIsTheComposersError) {
