@@ -56,17 +56,17 @@ SPOINT standInDeviceAt(const Affine& map, double x, double y);
 void addStandInEdges(const ScenePath& path, const Affine& map, RColor* fill, REdgeList& edges);
 void moveStandInEdges(REdgeList& edges, int32_t dx, int32_t dy, RColor* fill);
 
-// A shape's edges kept between frames, with the path, the linear part of the map and the
-// translation they were built for.
+// A shape's edges kept between frames, with the path and the map they were built for.
 struct KeptShapeEdges {
     ScenePath path;
-    double a = 0, b = 0, c = 0, d = 0;
-    int32_t tx = 0, ty = 0;
+    Affine map;
     uint32_t handedOut = 0;  // the draw storage generation that last took them
     std::unique_ptr<REdgeList> edges;
 
-    [[nodiscard]] bool builtFor(const ScenePath& shapePath, const Affine& map) const {
-        return edges && a == map.a && b == map.b && c == map.c && d == map.d && path == shapePath;
+    // Whether the edges are the path's under a map of the same linear part.
+    [[nodiscard]] bool builtFor(const ScenePath& shapePath, const Affine& other) const {
+        return edges && map.a == other.a && map.b == other.b && map.c == other.c && map.d == other.d &&
+               path == shapePath;
     }
 };
 
@@ -147,25 +147,20 @@ struct StandInNode : CacheNode {
     // a shape's edges while only its position changes. Edges handed out in this draw pass may
     // wait for their paint still: a second draw gets a fresh list.
     REdgeList& shapeEdges(KeptShapeEdges& kept, const ScenePath& path, const Affine& map, RColor* fill) {
-        const auto tx = static_cast<int32_t>(map.tx), ty = static_cast<int32_t>(map.ty);
         if (kept.handedOut == storage->generation) {
             storage->edges.push_back(std::make_unique<REdgeList>());
             addStandInEdges(path, map, fill, *storage->edges.back());
             return *storage->edges.back();
         }
         if (kept.builtFor(path, map)) {
-            moveStandInEdges(*kept.edges, tx - kept.tx, ty - kept.ty, fill);
+            moveStandInEdges(*kept.edges, static_cast<int32_t>(map.tx - kept.map.tx),
+                             static_cast<int32_t>(map.ty - kept.map.ty), fill);
         } else {
             kept.edges = std::make_unique<REdgeList>();
             addStandInEdges(path, map, fill, *kept.edges);
             kept.path = path;
-            kept.a = map.a;
-            kept.b = map.b;
-            kept.c = map.c;
-            kept.d = map.d;
         }
-        kept.tx = tx;
-        kept.ty = ty;
+        kept.map = map;
         kept.handedOut = storage->generation;
         return *kept.edges;
     }
