@@ -154,6 +154,7 @@ private:
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
     void removeActive(RActiveEdge* edge);
     void crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x);
+    void crossSecondFill(RColor* fill, int32_t x);
     void insertFill(RColor* fill, int32_t x);
     void removeFill(RColor* fill, int32_t x);
     void clearFillList();

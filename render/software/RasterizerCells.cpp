@@ -113,6 +113,15 @@ void Rasterizer::finishCellRow() {
     uniformEnd_ = uniformSpans_.data() + uniformSpans_.size();
 }
 
+// Inlined into the resolve: it runs for every pixel with samples of more than one stack.
+[[gnu::always_inline]] inline void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
+    // A lane's mean over the factor squared samples is its sum shifted down: one shift of the
+    // word moves every lane, and the bits a lane takes from the one above land at or above its
+    // bit 8 (factors reach 16: a shift of 8 bits at most), where the mask drops them.
+    const auto pixel = std::bit_cast<RPixel>((sum >> (2 * shift_)) & 0x00ff00ff00ff00ffull);
+    writePixel(x, pixel);
+}
+
 void Rasterizer::resolveCellRow() {
     // A pixel row cut short by the band has no pixel whose every sample row was recorded.
     if (cellSub_ < factor_) uniformSpans_.clear();
@@ -135,14 +144,6 @@ void Rasterizer::resolveCellRow() {
     }
     // The step after the last pixel only closes the sums.
     steps[cellMax_ + 1] = 0;
-}
-
-void Rasterizer::writeCellPixel(int32_t x, uint64_t sum) {
-    // A lane's mean over the factor squared samples is its sum shifted down: one shift of the
-    // word moves every lane, and the bits a lane takes from the one above land at or above its
-    // bit 8 (factors reach 16: a shift of 8 bits at most), where the mask drops them.
-    const auto pixel = std::bit_cast<RPixel>((sum >> (2 * shift_)) & 0x00ff00ff00ff00ffull);
-    writePixel(x, pixel);
 }
 
 }  // namespace lumio

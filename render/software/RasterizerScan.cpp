@@ -17,7 +17,7 @@ namespace {
 
 // The rule byte values of edges.
 constexpr uint8_t kRuleToggleBoth = static_cast<uint8_t>(EdgeRule::ToggleBoth);
-constexpr uint8_t kRuleEvenOdd = static_cast<uint8_t>(EdgeRule::EvenOdd);
+constexpr uint8_t kRuleNonZero = static_cast<uint8_t>(EdgeRule::NonZero);
 
 // A fill's key in the fill list's set key: its address mixed so that sums of keys spread over all
 // 64 bits.
@@ -307,7 +307,8 @@ void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
         if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
         void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
         if (!storage) return;
-        auto* active = new (storage) RActiveEdge{};
+        // Left unzeroed: the set-up writes every field its stepping reads, the insertion the links.
+        auto* active = new (storage) RActiveEdge;
         setUpEdge(*active, *edge, row);
         const QuadCurve& c = edge->curve;
         const int32_t mask = factor_ - 1;
@@ -347,40 +348,101 @@ void Rasterizer::sortActive() {
     }
 }
 
-// Inlined into the row walk, as `crossEdge`: it runs for every crossing.
-inline void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
-    if (!fill) return;
-    if (toggle) {
-        if (fill->inside) {
-            removeFill(fill, x);
-            fill->inside = 0;
-        } else {
-            insertFill(fill, x);
-            fill->inside = 1;
-        }
-        return;
+// Inlined into the span flush: it runs for every span of a solid paint.
+inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1) return;
+    const StackRef stack = currentStack();
+    if (stack.index == kNoStack) return;
+    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
+}
+
+// Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
+inline void Rasterizer::flushSpan(int32_t x) {
+    const int32_t x0 = lastX_;
+    lastX_ = x;
+    if (x <= x0) return;
+    if (factor_ == 1) {
+        paintSpan(x0, x);
+    } else if (solidCells_) {
+        keepCellSpan(x0, x);
+    } else {
+        recordSpan(x0, x);
     }
+}
+
+// Inlined into the crossings: they run for every crossing that changes the fill list.
+[[gnu::always_inline]] inline void Rasterizer::insertFill(RColor* fill, int32_t x) {
+    // Find the place by order, largest on top, starting from the hint when it is still linked.
+    RColor* above = nullptr;
+    RColor* below = topFill_;
+    if (RColor* hint = fill->insertHint; hint && hint->inside) {
+        above = hint;
+        below = hint->activeNext;
+    }
+    while (above && above->order < fill->order) {
+        below = above;
+        above = above->activePrev;
+    }
+    while (below && below->order >= fill->order) {
+        above = below;
+        below = below->activeNext;
+    }
+    bool hidden = false;
+    for (RColor* r = above; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
+    if (!hidden) flushSpan(x);
+    fill->activePrev = above;
+    fill->activeNext = below;
+    if (above) {
+        above->activeNext = fill;
+    } else {
+        topFill_ = fill;
+    }
+    if (below) below->activePrev = fill;
+    fill->insertHint = above;
+    ensureSetKeys(fill);
+    fillSetKey_ += fill->setKey;
+    fillSetCheck_ += fill->setCheck;
+    if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
+}
+
+[[gnu::always_inline]] inline void Rasterizer::removeFill(RColor* fill, int32_t x) {
+    bool hidden = false;
+    for (RColor* r = fill->activePrev; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
+    if (!hidden) flushSpan(x);
+    if (fill->activePrev) {
+        fill->activePrev->activeNext = fill->activeNext;
+    } else {
+        topFill_ = fill->activeNext;
+    }
+    if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
+    fill->activePrev = fill->activeNext = nullptr;
+    fillSetKey_ -= fill->setKey;
+    fillSetCheck_ -= fill->setCheck;
+}
+
+// Inlined into the row walk, as `crossEdge`: it runs for every crossing. A toggled record goes in
+// when it was out and out when it was in; a counted one goes in when its count leaves zero and out
+// when it comes back. The span up to x is painted while the record is still inside: a clip
+// record's count is read by that paint.
+[[gnu::always_inline]] inline void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
+    if (!fill) return;
+    const uint8_t count = toggle ? static_cast<uint8_t>(fill->inside == 0) : static_cast<uint8_t>(fill->inside + delta);
     if (fill->inside == 0) {
         insertFill(fill, x);
-        fill->inside = static_cast<uint8_t>(delta);
-        return;
+    } else if (count == 0) {
+        removeFill(fill, x);
     }
-    // The span up to x is painted while the record is still inside: a clip record's count is read
-    // by that paint.
-    const auto count = static_cast<uint8_t>(fill->inside + delta);
-    if (count == 0) removeFill(fill, x);
     fill->inside = count;
 }
 
-inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
-    if (e.rule == kRuleEvenOdd) {
-        crossFill(e.fill1, 0, true, x);
-    } else if (e.rule == kRuleToggleBoth) {
-        crossFill(e.fill1, 0, true, x);
-        crossFill(e.fill2, 0, true, x);
-    } else {
-        crossFill(e.fill1, e.direction, false, x);
-    }
+// The second record of an edge that bounds two (the sides of a shape edge), out of the row walk.
+[[gnu::noinline]] void Rasterizer::crossSecondFill(RColor* fill, int32_t x) { crossFill(fill, 0, true, x); }
+
+[[gnu::always_inline]] inline void Rasterizer::crossEdge(const RActiveEdge& e, int32_t x) {
+    crossFill(e.fill1, e.direction, e.rule != kRuleNonZero, x);
+    if (e.rule == kRuleToggleBoth) crossSecondFill(e.fill2, x);
 }
 
 void Rasterizer::crossEdges(int32_t shift) {
@@ -421,55 +483,6 @@ void Rasterizer::scanRow(int32_t row) {
     clearFillList();
 }
 
-void Rasterizer::insertFill(RColor* fill, int32_t x) {
-    // Find the place by order, largest on top, starting from the hint when it is still linked.
-    RColor* above = nullptr;
-    RColor* below = topFill_;
-    if (RColor* hint = fill->insertHint; hint && hint->inside) {
-        above = hint;
-        below = hint->activeNext;
-    }
-    while (above && above->order < fill->order) {
-        below = above;
-        above = above->activePrev;
-    }
-    while (below && below->order >= fill->order) {
-        above = below;
-        below = below->activeNext;
-    }
-    bool hidden = false;
-    for (RColor* r = above; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
-    if (!hidden) flushSpan(x);
-    fill->activePrev = above;
-    fill->activeNext = below;
-    if (above) {
-        above->activeNext = fill;
-    } else {
-        topFill_ = fill;
-    }
-    if (below) below->activePrev = fill;
-    fill->insertHint = above;
-    ensureSetKeys(fill);
-    fillSetKey_ += fill->setKey;
-    fillSetCheck_ += fill->setCheck;
-    if ((above && above->order == fill->order) || (below && below->order == fill->order)) orderTies_ = true;
-}
-
-void Rasterizer::removeFill(RColor* fill, int32_t x) {
-    bool hidden = false;
-    for (RColor* r = fill->activePrev; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
-    if (!hidden) flushSpan(x);
-    if (fill->activePrev) {
-        fill->activePrev->activeNext = fill->activeNext;
-    } else {
-        topFill_ = fill->activeNext;
-    }
-    if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
-    fill->activePrev = fill->activeNext = nullptr;
-    fillSetKey_ -= fill->setKey;
-    fillSetCheck_ -= fill->setCheck;
-}
-
 void Rasterizer::clearFillList() {
     for (RColor* r = topFill_; r;) {
         RColor* below = r->activeNext;
@@ -495,30 +508,6 @@ int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {
         if (r->mode == kModeOpaque) break;
     }
     return count;
-}
-
-// Inlined into the span flush: it runs for every span of a solid paint.
-inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
-    x0 = std::max(x0, clip_.xmin);
-    x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1) return;
-    const StackRef stack = currentStack();
-    if (stack.index == kNoStack) return;
-    *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
-}
-
-// Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
-inline void Rasterizer::flushSpan(int32_t x) {
-    const int32_t x0 = lastX_;
-    lastX_ = x;
-    if (x <= x0) return;
-    if (factor_ == 1) {
-        paintSpan(x0, x);
-    } else if (solidCells_) {
-        keepCellSpan(x0, x);
-    } else {
-        recordSpan(x0, x);
-    }
 }
 
 void Rasterizer::paintSpan(int32_t x0, int32_t x1) {
