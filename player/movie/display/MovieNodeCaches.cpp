@@ -236,8 +236,13 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     }
     const uint8_t reasons = servedReasons(node);
     if (reasons == 0 || (offPath && (reasons & kCacheReasonFilters) == 0)) {
+        // Without a cache a scroll rectangle moves the children as the render walk moves them.
+        ClipContext content = own;
+        if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
+            moveByScrollOffset(content.matrix, scroll->offset);
+        }
         for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-            visit(window, *child, own, drawnInto, offPath, met, projectedMet);
+            visit(window, *child, content, drawnInto, offPath, met, projectedMet);
         }
         return;
     }

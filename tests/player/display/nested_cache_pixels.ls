@@ -13,7 +13,8 @@
 //   card-in-caches: a card turned about y in a cached sprite in a cached holder, against both uncached.
 //   blend-layer: the filtered square in a holder of blend mode "layer", against a plain holder.
 //   masked: the filtered square in a holder masked to its left 50 px, against a cached holder whose
-//   scroll rectangle shows those 50 px.
+//   scroll rectangle shows those 50 px; then in a masked holder scrolled 10 px (the square 10 px
+//   further right in it), against the same.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -167,6 +168,18 @@ package {
           holder.addChild(shadowed(10, 10));
           holder.scrollRect = new Rectangle(0, 0, 50, 60);
           holder.cacheAsBitmap = true;
+          break;
+        case 16:
+          fresh(0, 0);
+          holder.addChild(shadowed(20, 10));
+          holder.scrollRect = new Rectangle(10, 0, 100, 60);
+          var scrolledCut:Shape = new Shape();
+          scrolledCut.graphics.beginFill(0x000000);
+          scrolledCut.graphics.drawRect(0, 0, 50, 60);
+          scrolledCut.graphics.endFill();
+          addChild(scrolledCut);
+          holder.mask = scrolledCut;
+          agree("masked-scrolled", 16, 15);
           break;
       }
     }

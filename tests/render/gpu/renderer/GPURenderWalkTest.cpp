@@ -1176,6 +1176,14 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a field in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 0, .depth = 1, .parent = 0, .field = "AV"}},
          true},
+        {"a blurred cache on the stage", {{.id = 1, .depth = 1, .cache = kCacheReasonFilters, .blurred = true}}, true},
+        {"a blurred cache in a clip layer's bracket",
+         {{.id = 1, .depth = 1, .clipDepth = 2}, {.id = 5, .depth = 2, .cache = kCacheReasonFilters, .blurred = true}}, false},
+        {"a masked blurred cache",
+         {{.id = 1, .depth = 1}, {.id = 5, .depth = 2, .maskedBy = 0, .cache = kCacheReasonFilters, .blurred = true}}, false},
+        {"a blurred cache placed inside a blend layer",
+         {{.id = 0, .depth = 1, .blend = 2}, {.id = 5, .depth = 1, .parent = 0, .cache = kCacheReasonFilters, .blurred = true}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
