@@ -406,7 +406,9 @@ SPOINT CacheTarget::placedOrigin(const BitmapSurface& source) const {
 bool CacheTarget::drawCachedInside(CacheNode& node, Rasterizer& parentRaster, RColor* clip, BlendStack* layers) {
     throughFills_.clear();
     throughEdges_.clear();
-    if (!active || !updateSurface(node) || !active) return false;
+    if (!active) return false;
+    // A cache that could not be brought up to date (its surfaces given up on the way) holds no picture.
+    if (!updateSurface(node) || !active) return false;
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
     if (source == nullptr) return false;
     if (cacheWidth > 0 && cacheHeight > 0 && rectsMeet(visibleRect, parentRaster.clip()) &&
