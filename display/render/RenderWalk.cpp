@@ -122,6 +122,15 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
+    if (caches_ != nullptr && !node.is3D()) {
+        // Filters run on the node's own cache, placed under the clip and the layers it lies in.
+        BlendStack layers = rasterBlendStack(own.layers);
+        if (caches_->drawFilteredInside(node, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
+            node.set(SObjectFlag::Drawn);
+            if (mask != nullptr) registerClip(maskClip, enclosingClip);
+            return;
+        }
+    }
     PendingClip scrollClip;
     if (scroll) {
         scrollClip = {newClipFill(), &newEdgeList()};

@@ -11,6 +11,7 @@
 
 namespace lumio {
 
+struct BlendStack;
 class RColor;
 class RenderSpans;
 class REdgeList;
@@ -24,6 +25,12 @@ public:
     virtual ~CachedNodeDrawer() = default;
     // Draws node, under its own context, through its cache; false when it has none.
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
+    // Draws a node whose filters run on its own cache where the walk composites no cache (inside a
+    // clip, a mask or blend layers): its filtered picture placed gated by clip (null for none) inside
+    // layers (null for none); false when it has none.
+    virtual bool drawFilteredInside(SObject& /*node*/, Rasterizer& /*raster*/, RColor* /*clip*/, BlendStack* /*layers*/) {
+        return false;
+    }
     // Draws a 3D node, under its own context and inside clip (null for none), through its projected
     // cache, with the 3D nodes below it; false when it has none.
     virtual bool drawProjected(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* /*clip*/) {
@@ -42,8 +49,9 @@ public:
 // under its context, turns clip layers (a node placed with a clip depth clips the following
 // siblings up to that depth) and masks into clip records, opens blend layers for blend modes, and
 // skips what lies outside the area being updated. A node the stage caches, outside every clip,
-// mask and blend layer, composites its cache instead (caches, when given). The clip records and edge lists it makes live until the walk is destroyed, so it
-// must outlive the rasteriser's paint.
+// mask and blend layer, composites its cache instead (caches, when given); inside them a node with
+// filters places its filtered cache under them. The clip records and edge lists it makes live until
+// the walk is destroyed, so it must outlive the rasteriser's paint.
 class RenderWalk {
 public:
     RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea,

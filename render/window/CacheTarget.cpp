@@ -216,7 +216,10 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
 
     // Viability: on screen (within the window's bounds), a valid size, caching not suppressed.
     bool released = false;
-    const SRECT limit = window() ? window()->mainTarget().bounds() : SRECT{};
+    // On screen is measured in the target the cache is drawn into (a cache nested in a cache lies in
+    // that cache's pixels).
+    const RenderTarget* drawnInto = parentTarget != nullptr ? parentTarget : window() ? &window()->mainTarget() : nullptr;
+    const SRECT limit = drawnInto != nullptr ? drawnInto->bounds() : SRECT{};
     const bool offView = !limit.isEmpty() && (cacheRect.xmin >= limit.xmax || cacheRect.ymin >= limit.ymax ||
                                               cacheRect.xmax <= limit.xmin || cacheRect.ymax <= limit.ymin);
     const bool suppressed = node.cachingSuppressed() || (window() && window()->suppressCaching != 0);
@@ -242,7 +245,9 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         active = true;
     }
     visibleRect = cacheRect;
-    if (window() && window()->clipOfUpdates) visibleRect = intersectionOf(cacheRect, *window()->clipOfUpdates);
+    if (window() && window()->clipOfUpdates && drawnInto == &window()->mainTarget()) {
+        visibleRect = intersectionOf(cacheRect, *window()->clipOfUpdates);
+    }
 
     bool redraw = false;
     bool scrolled = false;
@@ -315,6 +320,16 @@ MATRIX CacheTarget::contentMatrix() const {
     m.tx -= originX + scrollOffsetX;
     m.ty -= originY + scrollOffsetY;
     return m;
+}
+
+MATRIX CacheTarget::contentDrawMatrix(const CacheDrawRecord& record) const {
+    return holdsPicture() ? contentMatrix() : uncachedDraw(record).contentMatrix;
+}
+
+ColorTransform CacheTarget::contentColorTransform(const CacheNode& node, const CacheDrawRecord& record) const {
+    if (!holdsPicture()) return record.colorTransform;
+    // The filters see the raw content; the colour is applied to their output.
+    return node.filters().empty() ? cacheColorTransform : ColorTransform{};
 }
 
 void CacheTarget::releaseSurfaces(bool deactivate) {

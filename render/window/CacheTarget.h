@@ -16,6 +16,7 @@ namespace lumio {
 
 class BitmapFilter;
 class BitmapSurface;
+struct BlendStack;
 class CacheSurfaceItem;
 class CacheTexture;
 class IGPURenderInterface;
@@ -74,6 +75,17 @@ public:
     // Updates the cache and composites it into the parent rasteriser's surface; a target that is
     // not active draws the node's content straight into the parent.
     void drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
+    // Off the cache path (inside a clip, a mask or blend layers of the parent's drawing) the cache is
+    // brought up to date and placed as a bitmap fill gated by clip and inside the layers (either may
+    // be null); false when the target holds no picture (not active, or nothing could be drawn).
+    bool drawCachedInside(CacheNode& node, Rasterizer& parentRaster, RColor* clip, BlendStack* layers);
+    // The matrix and colour transform the node's content is drawn with in the target its children
+    // draw into: the cache's own space when it holds a bitmap, else the parent's space moved by the
+    // scroll origin (as a frame without a bitmap draws it).
+    [[nodiscard]] MATRIX contentDrawMatrix(const CacheDrawRecord& record) const;
+    // Whether the content is drawn into a bitmap of the cache's own (active, with a reason needing one).
+    [[nodiscard]] bool holdsPicture() const { return active && (cacheReasons.reasons & kCacheNeedsBitmap) != 0; }
+    [[nodiscard]] ColorTransform contentColorTransform(const CacheNode& node, const CacheDrawRecord& record) const;
     // The same for a frame the GPU render interface draws: the cache is brought up to date as for the
     // rasteriser, its pixels go into a texture kept with its surfaces, and that texture is placed as
     // the rasteriser composites the surface. A target that is not active has drawContent draw the
@@ -138,7 +150,8 @@ private:
     void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);
     void compositeInto(CacheNode& node, Rasterizer& parentRaster);
     // Composites through a bitmap fill of the cache, for a cache placed by a rotation or scale.
-    void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
+    void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source, RColor* clip = nullptr,
+                               BlendStack* layers = nullptr);
     [[nodiscard]] bool placedByTranslationOnly() const;
     // Where the first pixel of the placed surface lies in the cache's drawing space: the filter
     // output grows the cache up and to the left of its origin.

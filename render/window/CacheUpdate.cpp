@@ -403,7 +403,23 @@ SPOINT CacheTarget::placedOrigin(const BitmapSurface& source) const {
     return &source == filterSurface_.get() ? SPOINT{filteredOriginX, filteredOriginY} : SPOINT{originX, originY};
 }
 
-void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source) {
+bool CacheTarget::drawCachedInside(CacheNode& node, Rasterizer& parentRaster, RColor* clip, BlendStack* layers) {
+    throughFills_.clear();
+    throughEdges_.clear();
+    if (!active) return false;
+    // A cache that could not be brought up to date (its surfaces given up on the way) holds no picture.
+    if (!updateSurface(node) || !active) return false;
+    BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
+    if (source == nullptr) return false;
+    if (cacheWidth > 0 && cacheHeight > 0 && rectsMeet(visibleRect, parentRaster.clip()) &&
+        !(player() && player()->aborting())) {
+        compositeAsBitmapFill(node, parentRaster, *source, clip, layers);
+    }
+    return true;
+}
+
+void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source, RColor* clip,
+                                        BlendStack* layers) {
     // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
     // → parent (cacheToParent) → device pixels (÷ factor).
     const int32_t w = source.width(), h = source.height(), f = factor();
@@ -443,7 +459,7 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     for (uint32_t k = 0; k < 4; ++k) corners[k] = cacheToParent.transformPoint(local.cornerPoint(k));
     auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
     for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
-    parentRaster.addShapeEdges(edges.head(), &fill);
+    parentRaster.addShapeEdges(edges.head(), &fill, clip, layers);
 }
 
 void CacheTarget::compositeInto(CacheNode& node, Rasterizer& parentRaster) {

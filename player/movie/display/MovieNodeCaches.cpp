@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "display/geom/RectOps.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderSpans.h"
@@ -10,6 +11,7 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/NodeGeometry.h"
 #include "player/movie/display/ProjectedNodeCache.h"
+#include "render/window/BitmapFilter.h"
 #include "render/window/CacheNode.h"
 #include "render/window/CacheTarget.h"
 #include "render/software/Rasterizer.h"
@@ -43,6 +45,30 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
     return out;
 }
 
+const std::vector<const BitmapFilter*>& filtersOf(const SObject& node) {
+    static const std::vector<const BitmapFilter*> none;
+    const NodeRenderingState* state = node.renderingState();
+    return state != nullptr && state->filters ? state->filters->filters() : none;
+}
+
+// The bounds under matrix (applied to node's content) of the descendants whose filters run on caches
+// of their own, each grown by what its filters reach (supersampled pixels at the factor).
+SRECT filteredDescendantsBounds(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
+                                double viewScale) {
+    SRECT bounds;
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (!child->has(SObjectFlag::Visible) || child->has(SObjectFlag::IsMask) || child->is3D()) continue;
+        MATRIX local = child->matrix, outer = matrix, childMatrix;
+        MATRIX::concat(local, outer, childMatrix);
+        if (const auto& filters = filtersOf(*child); !filters.empty()) {
+            SRECT grown = node_geometry::boundsUnder(content, *child, childMatrix);
+            if (!grown.isEmpty() && growByFilters(filters, grown, factor, viewScale)) bounds = rectUnion(bounds, grown);
+        }
+        bounds = rectUnion(bounds, filteredDescendantsBounds(content, *child, childMatrix, factor, viewScale));
+    }
+    return bounds;
+}
+
 // Calls visit for each 3D node below node that no other 3D node below it holds, in tree order, with
 // the context of the node the parent's context leads to; hidden ones and those below hidden nodes
 // are left out.
@@ -69,13 +95,21 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 // that met it is gone. The records drawn live until the next drawing.
 class MovieNodeCaches::CacheProjections final : public CachedNodeDrawer {
 public:
-    explicit CacheProjections(MovieNodeContent& content) : content_(content) {}
+    CacheProjections(MovieNodeContent& content, MovieNodeCaches& caches) : content_(content), caches_(caches) {}
 
-    void beginDrawing(const StageProjectionSpace& space) {
+    // The drawing goes into drawnInto: the cache's picture, or without one the target below it.
+    void beginDrawing(const StageProjectionSpace& space, const RenderTarget* drawnInto) {
         space_ = space;
+        drawnInto_ = drawnInto;
         met_.clear();
     }
-    bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override { return false; }
+    // The caches nested in this one composite into its picture.
+    bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override {
+        return caches_.drawThroughCacheInto(drawnInto_, node, own, raster);
+    }
+    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override {
+        return caches_.drawFilteredInsideInto(drawnInto_, node, raster, clip, layers);
+    }
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
         std::unique_ptr<ProjectedNodeCache>& cache = met_.emplace_back(std::make_unique<ProjectedNodeCache>(node));
         // Marked drawn, so that the cache's area is repainted when the node goes.
@@ -84,11 +118,13 @@ public:
                        [&](SObject& child, const ClipContext& context) { (void)drawProjected(child, context, raster, clip); });
         return true;
     }
-    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& node) const override { return caches_.scrollOffset(node); }
 
 private:
     MovieNodeContent& content_;
+    MovieNodeCaches& caches_;
     StageProjectionSpace space_;
+    const RenderTarget* drawnInto_ = nullptr;
     std::vector<std::unique_ptr<ProjectedNodeCache>> met_;
 };
 
@@ -96,14 +132,20 @@ private:
 // render walk of its own, kept until the next drawing because the rasteriser paints it later.
 class MovieNodeCaches::NodeCache final : public CacheNode {
 public:
-    NodeCache(SObject& node, MovieNodeContent& content, const MovieNodeCaches& caches)
-        : node_(node), content_(content), caches_(caches), projections_(content) {}
+    NodeCache(SObject& node, MovieNodeContent& content, MovieNodeCaches& caches)
+        : node_(node), content_(content), caches_(caches), projections_(content, caches) {}
 
     [[nodiscard]] CacheTarget* cacheTarget() override { return target_.get(); }
     void attachCacheTarget(std::unique_ptr<CacheTarget> target) override { target_ = std::move(target); }
-    // 3D nodes inside measure by their 3D matrices, as they are projected into the cache.
+    // 3D nodes inside measure by their 3D matrices, as they are projected into the cache; filtered
+    // nodes inside reach as far as their filters.
     [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override {
-        return node_geometry::boundsUnder(content_, node_, matrix);
+        const SRECT own = node_geometry::boundsUnder(content_, node_, matrix);
+        DisplayList* window = target_ != nullptr ? target_->window() : nullptr;
+        if (window == nullptr) return own;
+        double viewX = 1.0, viewY = 1.0;
+        window->viewScaleOf(viewX, viewY);
+        return rectUnion(own, filteredDescendantsBounds(content_, node_, matrix, target_->factor(), viewX));
     }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
@@ -114,7 +156,8 @@ public:
         context.colorTransform = colorTransform;
         const ClipContext stage = stageContextUnder(node_, matrix, caches_.stageMatrix_,
                                                     [this](const SObject& n) { return caches_.scrollOffset(n); });
-        projections_.beginDrawing(StageProjectionSpace{stage.matrix, raster.factor(), caches_.stageFrame_});
+        projections_.beginDrawing(StageProjectionSpace{stage.matrix, raster.factor(), caches_.stageFrame_},
+                                  target_->holdsPicture() ? target_.get() : target_->parentTarget);
         walk_->placeStage(stage);
         walk_->updateRenderObject(node_, context, clip);
     }
@@ -128,22 +171,18 @@ public:
         const NodeRenderingState* state = node_.renderingState();
         return state != nullptr && state->cacheAsBitmapMatrix ? &*state->cacheAsBitmapMatrix : nullptr;
     }
-    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override {
-        const NodeRenderingState* state = node_.renderingState();
-        return state != nullptr && state->filters ? state->filters->filters() : noFilters_;
-    }
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return filtersOf(node_); }
 
     [[nodiscard]] SObject& node() const { return node_; }
 
 private:
     SObject& node_;
     MovieNodeContent& content_;
-    const MovieNodeCaches& caches_;
+    MovieNodeCaches& caches_;
     std::unique_ptr<CacheTarget> target_;
     CacheProjections projections_;
     std::unique_ptr<RenderWalk> walk_;
     uint32_t nextFillOrder_ = 1;
-    std::vector<const BitmapFilter*> noFilters_;
 };
 
 MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content) : content_(content) {}
@@ -162,44 +201,76 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     stage.matrix = stageMatrix;
     stageMatrix_ = stageMatrix;
     stageFrame_ = window.stageFrame();
-    visit(window, root, stage, met, projectedMet);
-    // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread.
+    mainTarget_ = &window.mainTarget();
+    visit(window, root, stage, window.mainTarget(), false, met, projectedMet);
+    // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread; what those
+    // drawn on the stage showed is repainted (their filters may reach beyond the nodes' own bounds).
+    for (const auto& [node, cache] : caches_) {
+        // The caches met were moved on.
+        const CacheTarget* target = cache != nullptr ? cache->cacheTarget() : nullptr;
+        if (target != nullptr && target->parentTarget == mainTarget_ &&
+            (target->state & kCacheStateDrawnIntoParent) != 0) {
+            window.mainTarget().invalidateRect(target->visibleRect, true);
+        }
+    }
     caches_ = std::move(met);
     projected_ = std::move(projectedMet);
 }
 
-void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent,
-                            std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met,
+void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent, RenderTarget& drawnInto,
+                            bool offPath, std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met,
                             ProjectedCaches& projectedMet) {
-    // Only where the render walk may draw through a cache: not in a mask, below a masked node or a
-    // blend layer. A clip layer's bracket is walked: its nodes draw through their caches when the
-    // clip turns out to have no shapes.
-    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask) || RenderWalk::bypassesCaches(node)) return;
+    // A clip layer's bracket is walked: its nodes draw through their caches when the clip turns out
+    // to have no shapes. In a mask, below a masked node or a blend layer the render walk draws
+    // through no cache: only filters run there, on the node's own cache.
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    offPath = offPath || RenderWalk::bypassesCaches(node);
     const ClipContext own = ClipContext::fromParent(parent, node);
     if (node.is3D()) {
-        visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
-                       projectedMet);
-        return;
-    }
-    if (const uint8_t reasons = servedReasons(node); reasons != 0) {
-        auto found = caches_.find(&node);
-        std::unique_ptr<NodeCache> cache =
-            found != caches_.end() ? std::move(found->second) : std::make_unique<NodeCache>(node, content_, *this);
-        if (cache->cacheTarget() == nullptr) {
-            cache->attachCacheTarget(std::make_unique<CacheTarget>(&window, window.player(), nullptr));
+        // A 3D node inside a cache is projected into it as the cache draws.
+        if (!offPath && &drawnInto == mainTarget_) {
+            visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
+                           projectedMet);
         }
-        CacheTarget& target = *cache->cacheTarget();
-        target.cacheReasons = cacheReasonsOf(*node.renderingState(), reasons);
-        CacheDrawRecord record;
-        record.matrix = own.matrix;
-        record.colorTransform = own.colorTransform;
-        (void)target.boundsPass(*cache, record, window.mainTarget());
-        met[&node] = std::move(cache);
         return;
     }
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        visit(window, *child, own, met, projectedMet);
+    const uint8_t reasons = servedReasons(node);
+    if (reasons == 0 || (offPath && (reasons & kCacheReasonFilters) == 0)) {
+        // Without a cache a scroll rectangle moves the children as the render walk moves them.
+        ClipContext content = own;
+        if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
+            moveByScrollOffset(content.matrix, scroll->offset);
+        }
+        for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+            visit(window, *child, content, drawnInto, offPath, met, projectedMet);
+        }
+        return;
     }
+    auto found = caches_.find(&node);
+    std::unique_ptr<NodeCache> cache =
+        found != caches_.end() ? std::move(found->second) : std::make_unique<NodeCache>(node, content_, *this);
+    if (cache->cacheTarget() == nullptr) {
+        cache->attachCacheTarget(std::make_unique<CacheTarget>(&window, window.player(), nullptr));
+    }
+    CacheTarget& target = *cache->cacheTarget();
+    target.cacheReasons = cacheReasonsOf(*node.renderingState(), reasons);
+    CacheDrawRecord record;
+    record.matrix = own.matrix;
+    record.colorTransform = own.colorTransform;
+    (void)target.boundsPass(*cache, record, drawnInto);
+    // The children draw where the node's content is drawn: into its cache's picture (a cache nested
+    // in it has its own target in that picture's pixels), or without one into the parent's, moved by
+    // the scroll origin.
+    ClipContext content;
+    content.matrix = target.contentDrawMatrix(record);
+    content.colorTransform = target.contentColorTransform(*cache, record);
+    RenderTarget& childTarget = target.holdsPicture() ? static_cast<RenderTarget&>(target) : drawnInto;
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        visit(window, *child, content, childTarget, offPath, met, projectedMet);
+    }
+    // What the nested caches repaint in this one is repainted where this one shows.
+    if (&childTarget == &target && !target.dirty().isEmpty()) target.invalidateParentFromDirty(*cache, drawnInto);
+    met[&node] = std::move(cache);
 }
 
 CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
@@ -248,7 +319,7 @@ std::optional<SRECT> MovieNodeCaches::projectedBounds(const SObject& node) const
     // the cache's visible area.
     if (!node.is3D()) return std::nullopt;
     for (const SObject* ancestor = node.parent(); ancestor != nullptr && !ancestor->is3D(); ancestor = ancestor->parent()) {
-        if (const CacheTarget* target = targetOf(*ancestor)) return target->visibleRect;
+        if (const CacheTarget* target = stageLevelTargetOf(*ancestor)) return target->visibleRect;
     }
     return std::nullopt;
 }
@@ -267,31 +338,58 @@ std::optional<CachedSurfaceHit> MovieNodeCaches::surfaceAt(const SObject& node, 
         hit.onSurface = hit.localToDevice.has_value();
         return hit;
     }
-    const CacheTarget* target = targetOf(node);
+    // A cache nested in another is hit through the node's shapes: its geometry lies in that cache's pixels.
+    const CacheTarget* target = stageLevelTargetOf(node);
     if (target == nullptr) return std::nullopt;
     return CachedSurfaceHit{target->hitTestCache(point, ignoreBounds), {target->scrollOffsetX, target->scrollOffsetY}, std::nullopt};
 }
 
 bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) {
-    auto found = caches_.find(&node);
-    if (found == caches_.end()) return false;
+    return drawThroughCacheInto(mainTarget_, node, own, raster);
+}
+
+bool MovieNodeCaches::drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) {
+    return drawFilteredInsideInto(mainTarget_, node, raster, clip, layers);
+}
+
+MovieNodeCaches::NodeCache* MovieNodeCaches::cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const {
+    const auto found = caches_.find(&node);
+    if (found == caches_.end() || found->second->cacheTarget()->parentTarget != drawnInto) return nullptr;
+    return found->second.get();
+}
+
+bool MovieNodeCaches::drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own,
+                                           Rasterizer& raster) {
+    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+    if (cache == nullptr) return false;
     CacheDrawRecord record;
     record.matrix = own.matrix;
     record.colorTransform = own.colorTransform;
-    found->second->cacheTarget()->drawCached(*found->second, raster, record);
+    cache->cacheTarget()->drawCached(*cache, raster, record);
     return true;
 }
 
+bool MovieNodeCaches::drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster,
+                                             RColor* clip, BlendStack* layers) {
+    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+    if (cache == nullptr || cache->filters().empty()) return false;
+    return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
+}
+
+CacheTarget* MovieNodeCaches::stageLevelTargetOf(const SObject& node) const {
+    CacheTarget* target = targetOf(node);
+    return target != nullptr && target->parentTarget == mainTarget_ ? target : nullptr;
+}
+
 bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
-    const CacheTarget* target = node.is3D() ? nullptr : targetOf(node);
+    const CacheTarget* target = node.is3D() ? nullptr : stageLevelTargetOf(node);
     return target != nullptr && target->placesBitmapOnGpu();
 }
 
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                             GpuContentDrawer& content) {
-    if (node.is3D()) return false;
+    if (node.is3D() || stageLevelTargetOf(node) == nullptr) return false;
     auto found = caches_.find(&node);
-    if (found == caches_.end()) return false;
     CacheDrawRecord record;
     record.matrix = own.matrix;
     record.colorTransform = own.colorTransform;

@@ -17,15 +17,19 @@ class DisplayList;
 class MovieNodeContent;
 class ProjectedNodeCache;
 class RenderSpans;
+class RenderTarget;
 class SObject;
 
 // The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
-// opaque background or a scroll rectangle that no cached ancestor holds draws through a cache
-// target of the window, which keeps its pixels between frames, fills its background and clips it to
-// its scroll rectangle. A 3D node draws through a projected cache (its content flat in a bitmap,
-// projected through its 3D matrix and perspective). Nodes inside a cached node draw into its cache
-// uncached (3D nodes among them projected into the cache). In a frame the GPU render interface draws, caches are placed through it (projected ones
-// are not: such frames are rasterised).
+// opaque background, a scroll rectangle or filters draws through a cache target, which keeps its
+// pixels between frames, fills its background, clips it to its scroll rectangle and runs its
+// filters. A cached node inside a cached node has a target of its own in the pixels of the cache it
+// is drawn into, redrawn only when its own content changes. Below a mask or a blend layer only
+// filters get a cache, placed there as a bitmap under the clip and layers. A 3D node draws through a
+// projected cache (its content flat in a bitmap, projected through its 3D matrix and perspective);
+// 3D nodes inside a cached node are projected into that cache. In a frame the GPU render interface
+// draws, the caches on the stage's own target are placed through it (projected ones are not: such
+// frames are rasterised).
 class MovieNodeCaches final : public GpuCachedNodeDrawer {
 public:
     explicit MovieNodeCaches(MovieNodeContent& content);
@@ -41,6 +45,7 @@ public:
     void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
+    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override;
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override;
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
@@ -61,8 +66,17 @@ private:
     class CacheProjections;
     class NodeCache;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
-    void visit(DisplayList& window, SObject& node, const ClipContext& parent,
+    // Brings the caches of node's subtree up to date; drawnInto is the target the node is drawn into
+    // (the stage's, or a cached ancestor's), offPath whether it lies below a mask or blend layer.
+    void visit(DisplayList& window, SObject& node, const ClipContext& parent, RenderTarget& drawnInto, bool offPath,
                std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met, ProjectedCaches& projectedMet);
+    // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), else null.
+    [[nodiscard]] NodeCache* cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const;
+    bool drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
+    bool drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster, RColor* clip,
+                                BlendStack* layers);
+    // The node's target when it is drawn into the stage's own target (not nested in another cache).
+    [[nodiscard]] CacheTarget* stageLevelTargetOf(const SObject& node) const;
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
     // The projected caches of a 3D node and of the 3D nodes below it, brought up to date and drawn.
     void visitProjected(SObject& node, const StageProjectionSpace& space, ProjectedCaches& projectedMet);
@@ -75,6 +89,8 @@ private:
     MATRIX stageMatrix_;
     // The stage's frame in twips, where 3D nodes inside caches are projected from.
     SRECT stageFrame_;
+    // The stage's own target at the last bounds pass.
+    const RenderTarget* mainTarget_ = nullptr;
     RenderSpans* spans_ = nullptr;
 };
 

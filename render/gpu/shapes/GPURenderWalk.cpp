@@ -261,7 +261,8 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // The node's own levels: its mask, its scroll rectangle (a cache bitmap placed or drawn through
     // clips by it alone) and a text field's mask about its glyphs. Two levels stay free for the
     // frame's dirty rectangles (their mask and the one drawn inside).
-    const bool fromBitmap = caches != nullptr && !enclosed && caches->drawsFromBitmap(root);
+    const bool fromBitmap =
+        caches != nullptr && !enclosed && !RenderWalk::bypassesCaches(root) && caches->drawsFromBitmap(root);
     levels += (root.maskPartner() != nullptr ? 1 : 0) + (scrollRectShownArea(root) ? 1 : 0) +
               (root.textContent() != nullptr ? 1 : 0);
     if (levels > stencilLevels - 2) return false;
@@ -270,8 +271,13 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     if (const NodeRenderingState* state = root.renderingState(); state != nullptr && state->clipOutlinesUnmeshable) {
         return false;
     }
-    // Without caches, a node asking for one would lose its scroll rectangle, background and filters.
+    // Without caches, a node asking for one would lose its scroll rectangle, background and filters;
+    // filters not placed from a cache bitmap are run by the rasteriser's walk.
     if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
+    if (const NodeRenderingState* state = root.renderingState();
+        caches != nullptr && state != nullptr && state->filters && !state->filters->filters().empty()) {
+        return false;
+    }
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the
     // shapes just below it.
     const bool gridded = hasScale9Grid(root);

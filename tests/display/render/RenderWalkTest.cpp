@@ -277,6 +277,41 @@ TEST(RenderWalkTest, AMaskOutsideItsNodeLeavesNothingOfItAndBypassesCaches) {
     EXPECT_GE(c.psnr, 30.0);
 }
 
+// Caches holding one node's filtered picture: they note the clips and layers it is offered under and
+// draw nothing themselves.
+class FilteredCaches final : public CachedNodeDrawer {
+public:
+    bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override {
+        return false;
+    }
+    bool drawFilteredInside(SObject& node, Rasterizer& /*raster*/, RColor* clip, BlendStack* /*layers*/) override {
+        if (&node != filtered) return false;
+        clips.push_back(clip);
+        return true;
+    }
+    [[nodiscard]] std::optional<SPOINT> scrollOffset(const SObject& /*node*/) const override { return std::nullopt; }
+    const SObject* filtered = nullptr;
+    std::vector<RColor*> clips;
+};
+
+// Below a mask a node whose filters run on its own cache is placed by that cache, gated by the
+// mask's clip: the walk draws nothing of it itself.
+TEST(RenderWalkTest, AFilteredNodeBelowAMaskIsPlacedByItsCacheUnderTheMasksClip) {
+    RenderScene scene;
+    FilteredCaches caches;
+    caches.filtered = scene.masked;
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scene.render(*surface, nullptr, &caches);
+    ASSERT_EQ(caches.clips.size(), 1u);
+    EXPECT_NE(caches.clips[0], nullptr);
+    EXPECT_TRUE(scene.masked->has(SObjectFlag::Drawn));
+    // The masked rectangle's pixels (5 to 75 across, 115 to 155 down) are left to the cache.
+    const std::vector<uint32_t> ours = lumio::test::surfaceArgb(*surface);
+    for (int32_t y = 115; y < 155; ++y) {
+        for (int32_t x = 5; x < 38; ++x) ASSERT_EQ(ours[y * kCanvasSize + x] & 0xffffffu, kWhite) << x << ", " << y;
+    }
+}
+
 // A drawer that draws nothing itself but gives one node a scroll offset, as a cache the walk cannot
 // draw through there would.
 class ScrolledCaches final : public CachedNodeDrawer {

@@ -23,11 +23,8 @@ import math, subprocess, sys
 import numpy as np
 work, mode = sys.argv[1:3]
 sys.path.insert(0, sys.argv[3])
-from frame_pictures import frame_path, read_rgb
-
-def read(path):
-    width, height, rgb = read_rgb(path, drop_alpha=True)
-    return np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
+from frame_arrays import differing_pixels, read_array
+from frame_pictures import frame_path
 
 def write_card(path, width, split):
     card = np.zeros((60, width, 3), dtype=np.uint8)
@@ -66,15 +63,12 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
     subprocess.run(["convert", "-size", "200x200", "xc:white", "(", flat, "-alpha", "set", "-virtual-pixel",
                     "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
                     "-layers", "flatten", "-alpha", "off", expected], check=True)
-    want = read(expected)
-    got = read(frame_path(work, 4 * state + 2))
+    want = read_array(expected)
+    got = read_array(frame_path(work, 4 * state + 2))
     card_pixels = int((want.min(axis=2) < 200).sum())
     # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
     # drawings may fall a pixel apart.
-    padded = np.pad(want, ((1, 1), (1, 1), (0, 0)), mode="edge")
-    nearest = np.min([np.abs(padded[dy:dy + 200, dx:dx + 200] - got).max(axis=2)
-                      for dy in range(3) for dx in range(3)], axis=0)
-    differing = int((nearest > 64).sum())
+    differing = differing_pixels(got, want, 64)
     verdict = "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else \
         "%d of %d pixels differ" % (differing, card_pixels)
     print("%s project %d: %s" % (mode, state, verdict))

@@ -723,6 +723,56 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     }
 }
 
+TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsContentChanges) {
+    // A cached sprite holding a shape and a blurred cached sprite, against the same tree with the
+    // outer sprite uncached (the blurred one then cached on the stage).
+    const auto scene = [](uint8_t outerCache, int32_t shapeX) {
+        return WalkScene{"nested", {{.id = 0, .depth = 1, .x = 100, .y = 100, .cache = outerCache},
+                                    {.id = 1, .depth = 1, .x = shapeX, .parent = 0},
+                                    {.id = 0, .depth = 2, .x = 200, .y = 300, .parent = 0,
+                                     .cache = kCacheReasonFilters, .blurred = true},
+                                    {.id = 5, .depth = 1, .parent = 2}}};
+    };
+    WalkStage stage(scene(kCacheReasonCacheAsBitmap, 0));
+    SObject* outer = stage.root->firstChild();
+    SObject* shape = outer->firstChild();
+    SObject* blurred = shape->nextSibling();
+    const CacheTarget* outerTarget = stage.stageTree.caches().targetOf(*outer);
+    const CacheTarget* blurTarget = stage.stageTree.caches().targetOf(*blurred);
+    ASSERT_NE(outerTarget, nullptr);
+    ASSERT_NE(blurTarget, nullptr);
+    EXPECT_EQ(blurTarget->parentTarget, outerTarget) << "the nested cache lies in its parent cache's pixels";
+    const auto sameAsFlat = [&](int32_t shapeX) {
+        WalkStage flat(scene(0, shapeX));
+        const test::ImageComparison c = test::compareImages(test::surfaceArgb(stage.context.surface()),
+                                                            test::surfaceArgb(flat.context.surface()), kWalkStageSize,
+                                                            kWalkStageSize);
+        EXPECT_LE(c.maxInteriorDiff, 4);
+        EXPECT_GE(c.psnr, 30.0);
+    };
+    sameAsFlat(0);
+
+    // The shape beside it moves: the outer cache is redrawn, the nested one is placed as it was.
+    const int64_t blurRedrawn = blurTarget->pixelsRedrawn, outerRedrawn = outerTarget->pixelsRedrawn;
+    shape->matrix.tx = 160;
+    shape->invalidate(bits(SObjectFlag::Dirty));
+    stage.window.requestCalc();
+    stage.window.render();
+    EXPECT_GT(outerTarget->pixelsRedrawn, outerRedrawn);
+    EXPECT_EQ(blurTarget->pixelsRedrawn, blurRedrawn);
+    EXPECT_EQ(stage.stageTree.caches().targetOf(*blurred), blurTarget);
+    sameAsFlat(160);
+
+    // Its own content changes: it is redrawn and refiltered.
+    const int64_t blurFiltered = blurTarget->pixelsFiltered;
+    blurred->invalidate(bits(SObjectFlag::Dirty));
+    stage.window.requestCalc();
+    stage.window.render();
+    EXPECT_GT(blurTarget->pixelsRedrawn, blurRedrawn);
+    EXPECT_GT(blurTarget->pixelsFiltered, blurFiltered);
+    sameAsFlat(160);
+}
+
 TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
@@ -1125,6 +1175,14 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
           {.id = 1, .depth = 2}}, true},
         {"a field in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 0, .depth = 1, .parent = 0, .field = "AV"}},
+         true},
+        {"a blurred cache on the stage", {{.id = 1, .depth = 1, .cache = kCacheReasonFilters, .blurred = true}}, true},
+        {"a blurred cache in a clip layer's bracket",
+         {{.id = 1, .depth = 1, .clipDepth = 2}, {.id = 5, .depth = 2, .cache = kCacheReasonFilters, .blurred = true}}, false},
+        {"a masked blurred cache",
+         {{.id = 1, .depth = 1}, {.id = 5, .depth = 2, .maskedBy = 0, .cache = kCacheReasonFilters, .blurred = true}}, false},
+        {"a blurred cache placed inside a blend layer",
+         {{.id = 0, .depth = 1, .blend = 2}, {.id = 5, .depth = 1, .parent = 0, .cache = kCacheReasonFilters, .blurred = true}},
          true},
     };
     for (const Case& c : cases) {
