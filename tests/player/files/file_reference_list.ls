@@ -3,12 +3,14 @@
 // "select" on the second frame with a FileReference per file, in the order of their names (name, type
 // and size read from each); a filter picks some of them; one that offers none ends with "cancel"; a
 // single browse chooses the first file it offers, whose bytes load then (a second load meanwhile is
-// refused, 2174); a path the dialog did not choose is not read. One browsing session runs at a time, of any list or
-// reference (2041), and filter lists are checked (2097).
+// refused, 2174); a path the dialog did not choose is not read; a File's browse makes the chosen file
+// the File's. One browsing session runs at a time, of any list or reference (2041), and filter lists
+// are checked (2097).
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
+  import lumio.filesystem.File;
   import lumio.net.FileFilter;
   import lumio.net.FileReference;
   import lumio.net.FileReferenceList;
@@ -82,6 +84,15 @@ package {
           trace("named", named.name);
           attempt("named size", function():void { var size:Number = named.size; });
           named.load();
+          next();
+        },
+        // A File's browse makes the chosen file its own.
+        function():void {
+          var file:File = new File();
+          file.addEventListener(Event.SELECT, function(e:Event):void {
+            trace("frame", frame, "File select:", file.name, file.size, file.exists, file.isDirectory);
+          });
+          trace("File", file.browse([new FileFilter("Data", "*.bin")]));
         }
       ];
       next();

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include "tests/support/ScopedEnvironment.h"
 
 namespace host {
 namespace {
@@ -41,26 +41,20 @@ TEST(OpenDialogTest, TheHeadlessDialogChoosesTheSettingsFolderFiles) {
         std::filesystem::temp_directory_path() / ("open_dialog_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "sub.txt");
     for (const char* name : {"b.txt", "a.png", "c.TXT"}) std::ofstream(folder / name) << name;
-    std::optional<std::string> before;
-    if (const char* setting = std::getenv("LUMIO_OPEN_DIALOG_FOLDER")) before = setting;
+    const lumio::testing::ScopedEnvironment setting("LUMIO_OPEN_DIALOG_FOLDER");
 
     HeadlessOpenDialog headless;
-    ::unsetenv("LUMIO_OPEN_DIALOG_FOLDER");
+    setting.unset();
     EXPECT_EQ(headless.chooseOpenFiles(true, {}), Paths{});
-    ::setenv("LUMIO_OPEN_DIALOG_FOLDER", (folder / "none").c_str(), 1);
+    setting.set(folder / "none");
     EXPECT_EQ(headless.chooseOpenFiles(true, {}), Paths{});
-    ::setenv("LUMIO_OPEN_DIALOG_FOLDER", folder.c_str(), 1);
+    setting.set(folder);
     EXPECT_EQ(headless.chooseOpenFiles(true, {}), (Paths{folder / "a.png", folder / "b.txt", folder / "c.TXT"}));
     EXPECT_EQ(headless.chooseOpenFiles(false, {}), Paths{folder / "a.png"});
     EXPECT_EQ(headless.chooseOpenFiles(true, {"*.txt"}), (Paths{folder / "b.txt", folder / "c.TXT"}));
     EXPECT_EQ(openDialog().chooseOpenFiles(true, {"*.gif", "*.png"}), Paths{folder / "a.png"});
     EXPECT_EQ(headless.chooseOpenFiles(true, {"*.gif"}), Paths{});
 
-    if (before) {
-        ::setenv("LUMIO_OPEN_DIALOG_FOLDER", before->c_str(), 1);
-    } else {
-        ::unsetenv("LUMIO_OPEN_DIALOG_FOLDER");
-    }
     std::filesystem::remove_all(folder);
 }
 
