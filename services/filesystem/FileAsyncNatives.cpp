@@ -1,6 +1,7 @@
-// The asynchronous natives of lumio.filesystem::File: a tree operation, a listing or a whole-file load
-// queued on the player's asynchronous operation queue, whose completion calls the script half's
-// function with the error id (and the listed names or the loaded bytes).
+// The asynchronous natives of lumio.filesystem::File (and the load of a file a FileReference chose): a
+// tree operation, a listing or a whole-file load queued on the player's asynchronous operation queue,
+// whose completion calls the script half's function with the error id (and the listed names or the
+// loaded bytes).
 #include <cstdio>
 #include <memory>
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/ChosenFiles.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
@@ -120,10 +122,9 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-// The operation's ticket, for a cancel.
-double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
-                    String* destination, bool flag) {
-    lumio::native::checkApplicationContent(*env->toplevel());
+// The operation's ticket, for a cancel. The caller has checked that it may reach the path.
+double queueCheckedFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
+                           String* destination, bool flag) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could complete the operation.
     if (player == nullptr || !isObjectAtom(done)) {
@@ -134,6 +135,13 @@ double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOper
     return static_cast<double>(lumio::AsyncOperationQueue::enqueue(
         *player, std::make_unique<FileAsyncJob>(core, *env->toplevel(), atomObject(done), kind, operation,
                                                 lumio::filePathText(path), lumio::filePathText(destination), flag)));
+}
+
+// File's operations are the application's content's alone.
+double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
+                    String* destination, bool flag) {
+    lumio::native::checkApplicationContent(*env->toplevel());
+    return queueCheckedFileJob(env, done, kind, operation, path, destination, flag);
 }
 
 }  // namespace
@@ -159,6 +167,17 @@ void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double tick
     if (lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel())) {
         lumio::AsyncOperationQueue::cancel(*player, static_cast<uint64_t>(ticket));
     }
+}
+
+// FileReference's load of a file the user chose in the open dialog, for content of any sandbox: the
+// whole file as File's load reads it. A path the user did not choose queues nothing (0).
+double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom done) {
+    if (!lumio::wasChosenByUser(lumio::filePathText(path))) return 0;
+    return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, path, nullptr, false);
+}
+
+void FileReference_static__cancelLoad(MethodEnv* env, ClassClosure* cls, double ticket) {
+    File_static__cancelAsync(env, cls, ticket);
 }
 
 }  // namespace vexcore

@@ -14,7 +14,7 @@
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
 # own so that both carry one URL, played by one shared movie player that links every test's compiled
 # block); a test with an input script runs a third way, player.window.<area>.<name>, interpreted in the
-# windowed back end on SDL's off-screen driver.
+# windowed back end on SDL's off-screen driver (inside its wrapper too).
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
@@ -107,13 +107,17 @@ function(lumio_player_tests)
                          ENVIRONMENT "${environment}")
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
     # the lines pass through the window's event queue (as SDL's own finger, key and window events where
-    # SDL has them) and must give the same output.
+    # SDL has them) and must give the same output. It plays the interpreted run's movie: with a wrapper
+    # (whose files beside the movie are the movie's) the two runs take turns.
     if(EXISTS "${area_dir}/${name}.in")
       add_test(NAME player.window.${area}.${name}
-               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
-                       "${${id}_MOVIE_FILE}")
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
+                       ${switches} "${${id}_MOVIE_FILE}")
       set_tests_properties(player.window.${area}.${name} PROPERTIES TIMEOUT 60
                            ENVIRONMENT "${environment};SDL_VIDEODRIVER=offscreen")
+      if(wrapper)
+        set_tests_properties(player.interp.${area}.${name} player.window.${area}.${name} PROPERTIES RESOURCE_LOCK ${id})
+      endif()
     endif()
   endforeach()
   if(blocks)

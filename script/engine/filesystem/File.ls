@@ -18,6 +18,7 @@ package lumio.filesystem {
   import lumio.events.ProgressEvent;
   import lumio.events.SecurityErrorEvent;
   import lumio.net.FileReference;
+  import lumio.net.lumio_file_choice;
   import lumio.net.URLRequest;
   import lumio.net.URLRequestHeader;
   import lumio.net.URLVariables;
@@ -629,6 +630,11 @@ package lumio.filesystem {
       m_pending = null;
       m_ticket = 0;
       m_upload = 0;
+    }
+
+    // The file the open dialog of browse chose becomes this File's.
+    override lumio_file_choice function takeChosenFile(path:String):void {
+      _setFileInfo(path, kFilePermissionProgrammatic, 0);
     }
 
     // No file dialogs on this platform.

@@ -1,11 +1,17 @@
-// A reference to one file of the local file system: its name, extension and size, and the file's bytes
-// once loaded. lumio.filesystem::File builds on it and gives the file. This platform shows no open
-// dialogs: browse and save end with "cancel" on a later frame, and a reference without a chosen file
-// cannot be loaded. A download asks the host's save dialog for the file: without a choice it ends with
-// "cancel" on the next frame; with one the URL's answer goes into that file ("open", "progress" once 12
-// bytes are written, then "complete", "ioError" 2038 or "securityError" 2049).
+// A reference to one file of the local file system: its name, extension, type and size, and the file's
+// bytes once loaded. lumio.filesystem::File builds on it and gives the file. browse asks the host's
+// open dialog for a file: on the second frame "select" follows with the chosen file, which may then be
+// loaded, or "cancel" without a choice; a reference without a chosen file cannot be loaded. Only a File
+// uploads. save ends with "cancel" on a later frame. A download asks the host's save dialog for the
+// file: without a choice it ends with "cancel" on the next frame; with one the URL's answer goes into
+// that file ("open", "progress" once 12 bytes are written, then "complete", "ioError" 2038 or
+// "securityError" 2049).
 package lumio.net {
+  // What FileReferenceList and File call a reference's file choice through.
+  public namespace lumio_file_choice = "lumio:file-choice";
+
   import lumio.errors.IllegalOperationError;
+  import lumio.errors.IOError;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
   import lumio.events.IOErrorEvent;
@@ -21,13 +27,28 @@ package lumio.net {
     private var m_dialog:Timer;
     // The id of the download in flight, or 0.
     private var m_download:Number = 0;
+    // The native path of the file the open dialog chose, or null.
+    private var m_chosenPath:String;
+    // The ticket of the chosen file's load in flight, or 0; the bytes of the last completed load.
+    private var m_load:Number = 0;
+    private var m_data:ByteArray;
+    // The open dialog in flight, of any reference or list, or null: one browsing session at a time.
+    private static var s_browsing:Timer;
 
     public function FileReference() {
       super();
     }
 
-    // The last component of the file's path; File gives it.
-    public function get name():String { return null; }
+    // The last component of the chosen file's path; File gives its own.
+    public function get name():String {
+      return m_chosenPath != null ? m_chosenPath.substring(m_chosenPath.lastIndexOf("/") + 1) : null;
+    }
+
+    // The name's extension with its dot, or null for a name without one.
+    public function get type():String {
+      var fileExtension:String = extension;
+      return fileExtension != null ? "." + fileExtension : null;
+    }
 
     // The text after the last "." of the name, or null without one.
     public function get extension():String {
@@ -37,59 +58,155 @@ package lumio.net {
       return dot >= 0 ? fileName.substring(dot + 1) : null;
     }
 
-    // The file's size in bytes; File gives it.
-    public function get size():Number { return 0; }
+    // The chosen file's size in bytes (IOError 2038 when it cannot be read), 0 without one; File gives
+    // its own.
+    public function get size():Number {
+      if (m_chosenPath == null) return 0;
+      var bytes:Number = _fileSize(m_chosenPath);
+      if (bytes < 0) Error.throwError(IOError, 2038);
+      return bytes;
+    }
 
-    // The loaded bytes once a load has completed, else null; File gives them.
-    public function get data():ByteArray { return null; }
+    // The loaded bytes once a load has completed, else null; File gives its own.
+    public function get data():ByteArray { return m_data; }
 
-    // Without a chosen file there is nothing to load or upload.
-    public function load():void { Error.throwError(IllegalOperationError, 2037); }
+    // Reads the whole chosen file on a later frame: "open", "progress" (for a file that is not empty)
+    // and "complete" with data set, or "ioError" 2038 when it cannot be read. Without a chosen file
+    // there is nothing to load (2037); a load or download in flight refuses it (2174).
+    public function load():void {
+      _ensureAdministratorAllows(false);
+      if (m_chosenPath == null) Error.throwError(IllegalOperationError, 2037);
+      if (m_load != 0 || m_download != 0) Error.throwError(IllegalOperationError, 2174);
+      m_data = null;
+      var ticket:Number = _loadChosen(m_chosenPath, function(error:int, bytes:ByteArray = null):void {
+        if (m_load != ticket) return;
+        m_load = 0;
+        if (error != 0) {
+          dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(2038), 2038));
+          return;
+        }
+        dispatchEvent(new Event(Event.OPEN));
+        if (bytes.length != 0) {
+          dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, bytes.length, bytes.length));
+        }
+        m_data = bytes;
+        dispatchEvent(new Event(Event.COMPLETE));
+      });
+      if (ticket == 0) {
+        dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(2038), 2038));
+        return;
+      }
+      m_load = ticket;
+    }
 
-    public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata", testUpload:Boolean = false):void {
+    public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata",
+                           testUpload:Boolean = false):void {
+      _ensureAdministratorAllows(false);
       if (request == null) Error.throwError(TypeError, 2007, "request");
       Error.throwError(IllegalOperationError, 2037);
     }
 
     public function uploadUnencoded(request:URLRequest):void {
+      _ensureAdministratorAllows(false);
       if (request == null) Error.throwError(TypeError, 2007, "request");
       Error.throwError(IllegalOperationError, 2037);
     }
 
-    // false outside the root player; else "cancel" follows on the second frame.
+    // false outside the root player; else "select" or "cancel" follows on the second frame.
     public function browse(typeFilter:Array = null):Boolean {
-      if (!_isRootPlayer()) return false;
-      _ensureUserInitiated();
+      if (!checkBrowse()) return false;
       if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
       ensureNoTransfer();
-      return startDialog(2);
+      _ensureStoragePermission();
+      var timer:Timer = browseFiles(false, filterPatterns(typeFilter), function(paths:Array):void {
+        if (m_dialog != timer) return;
+        m_dialog = null;
+        if (paths.length == 0) {
+          dispatchEvent(new Event(Event.CANCEL));
+          return;
+        }
+        lumio_file_choice::takeChosenFile(paths[0]);
+        dispatchEvent(new Event(Event.SELECT));
+      });
+      m_dialog = timer;
+      return true;
     }
+
+    // The checks both browse forms share: false outside the root player; the administrator's settings
+    // (2086), a user's input (2176) and no other browsing session (2041).
+    internal static function checkBrowse():Boolean {
+      if (!_isRootPlayer()) return false;
+      _ensureAdministratorAllows(false);
+      _ensureUserInitiated();
+      if (s_browsing != null) Error.throwError(IllegalOperationError, 2041);
+      return true;
+    }
+
+    // The patterns of a filter list, one a line (null: every file). ArgumentError 2097 for an empty
+    // list, a filter without a description or patterns, or a list where only some filters name file
+    // types (the first one decides); at most 1,048,576 filters are read.
+    internal static function filterPatterns(typeFilter:Array):String {
+      if (typeFilter == null) return null;
+      var count:uint = Math.min(typeFilter.length, 0x100000);
+      if (count == 0) Error.throwError(ArgumentError, 2097);
+      var patterns:Array = [];
+      var typed:Boolean = false;
+      for (var i:uint = 0; i < count; i++) {
+        var filter:FileFilter = FileFilter(typeFilter[i]);
+        if (filter == null || !filter.description || !filter.extension) Error.throwError(ArgumentError, 2097);
+        var hasType:Boolean = filter.macType != null && filter.macType != "";
+        if (i == 0) typed = hasType;
+        else if (hasType != typed) Error.throwError(ArgumentError, 2097);
+        patterns.push(filter.extension);
+      }
+      return patterns.join("\n");
+    }
+
+    // Asks the open dialog for one file or several; done(paths) gets the chosen native paths (none when
+    // the user chose none) on the second frame, when the session ends.
+    internal static function browseFiles(several:Boolean, patterns:String, done:Function):Timer {
+      var paths:Array = _chooseFiles(several, patterns);
+      var timer:Timer = new Timer(0, 2);
+      s_browsing = timer;
+      timer.addEventListener(TimerEvent.TIMER_COMPLETE, function(event:TimerEvent):void {
+        if (s_browsing == timer) s_browsing = null;
+        done(paths);
+      });
+      timer.start();
+      return timer;
+    }
+
+    // The open dialog chose the file at path; File takes it as its own path.
+    lumio_file_choice function takeChosenFile(path:String):void { m_chosenPath = path; }
 
     public function save(data:*, defaultFileName:String = null):void {
       _ensureIsRootPlayer();
       if (data == null) Error.throwError(TypeError, 2007, "data");
       if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
+      _ensureAdministratorAllows(true);
       _ensureUserInitiated();
       ensureNoTransfer();
       if (!_isValidFileName(defaultFileName)) Error.throwError(IllegalOperationError, 2087);
-      if (!startDialog(1)) Error.throwError(IllegalOperationError, 2041);
+      if (!startDialog()) Error.throwError(IllegalOperationError, 2041);
     }
 
-    // Content of version 10 or later runs one transfer at a time on a reference: a download in flight
-    // refuses another operation.
+    // Content of version 10 or later runs one transfer at a time on a reference: a download or load in
+    // flight refuses another operation.
     private function ensureNoTransfer():void {
-      if (_callerVersion() >= 10 && m_download != 0) Error.throwError(IllegalOperationError, 2174);
+      if (_callerVersion() >= 10 && (m_download != 0 || m_load != 0)) Error.throwError(IllegalOperationError, 2174);
     }
 
     public function download(request:URLRequest, defaultFileName:String = null):void {
       _ensureIsRootPlayer();
+      _ensureAdministratorAllows(false);
       if (request == null) Error.throwError(TypeError, 2007, "request");
       _ensureUserInitiated();
       if (request.data is ByteArray) Error.throwError(ArgumentError, 2127);
-      if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
+      if (m_dialog != null || s_browsing != null) Error.throwError(IllegalOperationError, 2041);
       // Content before version 10 has no one-operation rule of its own: the busy download refuses it
       // as a pending dialog would.
-      if (m_download != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
+      if (m_download != 0 || m_load != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
+      _ensureStoragePermission();
       var id:Number = _download(this, request, defaultFileName, function(type:String, loaded:Number, total:Number,
                                                                          url:String):void {
         if (m_download != id) return;
@@ -117,7 +234,7 @@ package lumio.net {
       if (id == -4) Error.throwError(IllegalOperationError, 2087);
       if (id < 0) Error.throwError(IllegalOperationError, 2039);
       if (id == 0) {
-        startDialog(1);
+        startDialog();
         return;
       }
       m_download = id;
@@ -129,6 +246,20 @@ package lumio.net {
     private static native function _download(owner:FileReference, request:URLRequest, defaultFileName:String,
                                              report:Function):Number;
     private static native function _cancelDownload(id:Number):void;
+    // The native paths the host's open dialog chose, in its order (at most one unless several), for
+    // the patterns of the filters, one a line (null: every file).
+    private static native function _chooseFiles(several:Boolean, patterns:String):Array;
+    // The size of a chosen file, or -1 when it cannot be read.
+    private static native function _fileSize(path:String):Number;
+    // Reads a chosen file; done(error, bytes) on a later frame. The ticket, or 0 for a path the user did
+    // not choose.
+    private static native function _loadChosen(path:String, done:Function):Number;
+    private static native function _cancelLoad(ticket:Number):void;
+    // IllegalOperationError 2086 when the administrator's settings forbid the caller to read local
+    // files, or for writing, to read them or download.
+    private static native function _ensureAdministratorAllows(writing:Boolean):void;
+    // PermissionError 3800 unless the platform grants the storage permission.
+    private static native function _ensureStoragePermission():void;
     // IllegalOperationError 3731 outside the root player.
     private static native function _ensureIsRootPlayer():void;
     private static native function _isRootPlayer():Boolean;
@@ -140,10 +271,10 @@ package lumio.net {
     // The content version of the calling code.
     private static native function _callerVersion():int;
 
-    // The dialog finds no selection after frames ticks; then "cancel".
-    private function startDialog(frames:int):Boolean {
+    // The save dialog that never opens finds no selection on the next frame; then "cancel".
+    private function startDialog():Boolean {
       if (m_dialog != null) return false;
-      var timer:Timer = new Timer(0, frames);
+      var timer:Timer = new Timer(0, 1);
       m_dialog = timer;
       timer.addEventListener(TimerEvent.TIMER_COMPLETE, function(event:TimerEvent):void {
         if (m_dialog != timer) return;
@@ -156,9 +287,12 @@ package lumio.net {
 
     public function cancel():void {
       if (m_dialog != null) m_dialog.stop();
+      if (s_browsing == m_dialog) s_browsing = null;
       m_dialog = null;
       if (m_download != 0) _cancelDownload(m_download);
       m_download = 0;
+      if (m_load != 0) _cancelLoad(m_load);
+      m_load = 0;
     }
   }
 }

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include <unistd.h>
+
+#include "tests/support/ScopedEnvironment.h"
 
 namespace host {
 namespace {
@@ -20,15 +21,14 @@ TEST(SaveDialogTest, TheHeadlessDialogChoosesOnlyInTheSettingsFolder) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("save_dialog_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::optional<std::string> before;
-    if (const char* setting = std::getenv("LUMIO_SAVE_DIALOG_FOLDER")) before = setting;
+    const lumio::testing::ScopedEnvironment setting("LUMIO_SAVE_DIALOG_FOLDER");
 
     HeadlessSaveDialog headless;
-    ::unsetenv("LUMIO_SAVE_DIALOG_FOLDER");
+    setting.unset();
     EXPECT_EQ(headless.chooseSaveFile("a.txt"), std::nullopt);
-    ::setenv("LUMIO_SAVE_DIALOG_FOLDER", (folder / "none").c_str(), 1);
+    setting.set(folder / "none");
     EXPECT_EQ(headless.chooseSaveFile("a.txt"), std::nullopt);
-    ::setenv("LUMIO_SAVE_DIALOG_FOLDER", folder.c_str(), 1);
+    setting.set(folder);
     EXPECT_EQ(headless.chooseSaveFile("a.txt"), folder / "a.txt");
     for (const char* notPlain : {"", ".", "..", "../a.txt", "/etc/a.txt", "sub/a.txt"}) {
         EXPECT_EQ(headless.chooseSaveFile(notPlain), std::nullopt) << notPlain;
@@ -44,12 +44,6 @@ TEST(SaveDialogTest, TheHeadlessDialogChoosesOnlyInTheSettingsFolder) {
     EXPECT_EQ(saveDialog().chooseSaveFile("c.txt"), std::filesystem::path("/elsewhere/c.txt"));
     setSaveDialog(nullptr);
     EXPECT_EQ(saveDialog().chooseSaveFile("c.txt"), folder / "c.txt");
-
-    if (before) {
-        ::setenv("LUMIO_SAVE_DIALOG_FOLDER", before->c_str(), 1);
-    } else {
-        ::unsetenv("LUMIO_SAVE_DIALOG_FOLDER");
-    }
     std::filesystem::remove_all(folder);
 }
 
