@@ -154,6 +154,22 @@ void argbToRPixel(RPixel* out, const uint32_t* in, int32_t n) {
     for (int32_t i = 0; i < n; ++i) out[i] = rpixelFromArgb(in[i]);
 }
 
+void compositeArgbOverRun(const uint32_t* src, uint32_t* dst, int32_t n, bool opaqueBelow) {
+    // Two channels to a 32-bit word in 16-bit lanes: a channel times at most 256 and a sum of two
+    // channels both stay inside their lane, so the lanes compute `over` exactly, its 8-bit wrap
+    // included.
+    constexpr uint32_t kLanes = 0x00ff00ffu;
+    const uint32_t alphaOr = opaqueBelow ? 0xff000000u : 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t s = src[i];
+        const uint32_t d = dst[i] | alphaOr;
+        const uint32_t keep = 256u - (s >> 24);
+        const uint32_t redBlue = ((((d & kLanes) * keep) >> 8) & kLanes) + (s & kLanes);
+        const uint32_t alphaGreen = (((((d >> 8) & kLanes) * keep) >> 8) & kLanes) + ((s >> 8) & kLanes);
+        dst[i] = (redBlue & kLanes) | ((alphaGreen & kLanes) << 8);
+    }
+}
+
 void rpixelToArgb(uint32_t* out, const RPixel* in, int32_t n) {
     for (int32_t i = 0; i < n; ++i) out[i] = argbFromRPixel(in[i]);
 }

@@ -74,6 +74,51 @@ TEST(BitmapFillTest, ClippedOneToOneCopiesThePixelsExactly) {
     }
 }
 
+TEST(BitmapFillTest, TranslucentPixelsCompositeOverTheTargetRead) {
+    // Drawn into a bitmap, the rasteriser reads the target below: each pixel is the bitmap's over
+    // what was there. Clipped one to one (the bitmap's rows composited as they stand) and repeating
+    // (runs crossing the bitmap's edge are sampled).
+    const auto bitmap = picture(false);
+    const auto belowAt = [](int32_t x, int32_t y) {
+        const uint32_t alpha = (x + y) % 4 == 0 ? 0x40 : 0xff;
+        return (alpha << 24) | (static_cast<uint32_t>(x * 3) % alpha << 16) | (static_cast<uint32_t>(y * 4) % alpha);
+    };
+    for (const bool clipped : {true, false}) {
+        auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
+        ASSERT_TRUE(surface && surface->lock());
+        for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+            for (int32_t x = 0; x < kBitmapSceneSize; ++x) row[x] = belowAt(x, y);
+        }
+        surface->unlock();
+        Rasterizer rasterizer;
+        rasterizer.setTarget(surface.get(), nullptr, 1);
+        rasterizer.setReadsTarget(true);
+        rasterizer.reset();
+        RColor fill;
+        const MATRIX placement = fixedPlacement(1, 1, 0, 5, 7);
+        fill.setBitmap(nullptr, bitmap, placement, clipped, false);
+        fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+        fill.order = 1;
+        fill.prepare(&rasterizer);
+        REdgeList edges;
+        edges.addLine({0, 0}, {0, kBitmapSceneSize}, &fill);
+        edges.addLine({kBitmapSceneSize, 0}, {kBitmapSceneSize, kBitmapSceneSize}, &fill);
+        rasterizer.addShapeEdges(edges.head(), &fill);
+        rasterizer.paintAll();
+        const std::vector<uint32_t> ours = surfaceArgb(*surface);
+        for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+            for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+                const RPixel source = clipped ? bitmap->clampedPixel(x - 5, y - 7)
+                                              : bitmap->pixel(((x - 5) % 16 + 16) % 16, ((y - 7) % 12 + 12) % 12);
+                const RPixel expected = over(source, rpixelFromArgb(belowAt(x, y)));
+                EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected))
+                    << (clipped ? "clipped " : "repeating ") << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(BitmapFillTest, AnAdoptedBufferIsDrawnWhereItWasWritten) {
     // A writer that filled the buffer after handing it over is what the bitmap shows.
     std::vector<uint32_t> buffer(6, 0);

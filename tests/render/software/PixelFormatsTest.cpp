@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "render/software/RColorTable.h"
 #include "render/software/RasterTables.h"
 #include "render/software/RasterTarget.h"
@@ -52,6 +54,26 @@ TEST(PixelFormatsTest, SixteenBitStoresEqualRunWrites) {
                 pixelFormatProcs(0).storePixel(stored.target, x, c);
                 pixelFormatProcs(0).writeRun(written.target, x, x + 1, &c, false);
                 EXPECT_EQ(stored.pixel16(x), written.pixel16(x)) << "dither " << dither << ", row " << pixelRow << ", x " << x;
+            }
+        }
+    }
+}
+
+TEST(PixelFormatsTest, PackedSourceOverEqualsTheChannelOver) {
+    // Every source alpha with channels below it (premultiplied), at it and above it (the 8-bit
+    // wrap), over targets from clear to opaque; below pixels read as they are and as opaque.
+    const uint32_t below[] = {0x00000000, 0xffffffff, 0x80402010, 0xff00ff00, 0x7f7f7f7f, 0x01fe02fd};
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (const uint32_t channel : {0u, alpha / 2, alpha, std::min(alpha + 1, 255u), 255u}) {
+            const uint32_t src = (alpha << 24) | (channel << 16) | ((255 - channel) << 8) | (channel ^ alpha);
+            for (const uint32_t dst : below) {
+                for (const bool opaqueBelow : {false, true}) {
+                    uint32_t packed = dst;
+                    compositeArgbOverRun(&src, &packed, 1, opaqueBelow);
+                    const RPixel expected =
+                        over(rpixelFromArgb(src), rpixelFromArgb(opaqueBelow ? dst | 0xff000000u : dst));
+                    EXPECT_EQ(packed, argbFromRPixel(expected)) << std::hex << src << " over " << dst;
+                }
             }
         }
     }
