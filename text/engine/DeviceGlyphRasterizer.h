@@ -23,6 +23,12 @@ struct DeviceTextSurface {
     int32_t left = 0, top = 0;
 };
 
+// A rectangle of a device text surface's pixel space (the surface's left and top included).
+struct SurfaceRect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const SurfaceRect&) const = default;
+};
+
 // A glyph drawn on its own pen position: its id and its baseline origin in a surface's pixel space.
 struct PlacedDeviceGlyph {
     uint16_t id = 0;
@@ -74,10 +80,11 @@ public:
     void placeRun(const DeviceTextRun& run, double x, double y, double scale,
                   const std::function<void(const PlacedDeviceCoverage&)>& visit);
     // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen, in an
-    // unpremultiplied ARGB colour (the glyphs of a line laid out by the text composer). Nothing for a
-    // face without an installed file.
+    // unpremultiplied ARGB colour (the glyphs of a line laid out by the text composer), adding the
+    // rectangle of each glyph's coverage to `drawn` when given. Nothing for a face without an
+    // installed file.
     void drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
-                    DeviceTextSurface& surface, uint32_t argb);
+                    DeviceTextSurface& surface, uint32_t argb, std::vector<SurfaceRect>* drawn = nullptr);
     // Visits each of those glyphs that has coverage where drawGlyphs would draw it on a surface at
     // (0, 0), as the glyphs of a line drawn through the GPU. The coverage is valid during the visit.
     void placeGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
