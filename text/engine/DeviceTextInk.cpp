@@ -52,15 +52,31 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
     if (surface.pixels == nullptr || surface.width <= 0 || surface.height <= 0) return parts;
     const int32_t columns = (surface.width + kTileWidth - 1) / kTileWidth;
     const int32_t rows = (surface.height + kTileHeight - 1) / kTileHeight;
-    // The tiles holding ink or next to it, from the pixel rows of each drawn rectangle (cut at the
-    // surface) over the tiles it reaches.
-    std::vector<uint8_t> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    // The tiles each pixel row's drawn rectangles (cut at the surface) reach, each searched once
+    // for ink however many rectangles overlap there.
+    std::vector<uint8_t> searched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(surface.height));
     for (const SurfaceRect& box : drawn) {
         const int32_t x0 = std::max(box.left - surface.left, 0), x1 = std::min(box.left - surface.left + box.width, surface.width);
         const int32_t y0 = std::max(box.top - surface.top, 0), y1 = std::min(box.top - surface.top + box.height, surface.height);
         if (x0 >= x1) continue;
         for (int32_t y = y0; y < y1; ++y) {
-            markInkedTiles(surface, y, x0 / kTileWidth, (x1 - 1) / kTileWidth + 1, columns, rows, tiles);
+            uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
+            std::fill(row + x0 / kTileWidth, row + (x1 - 1) / kTileWidth + 1, 1);
+        }
+    }
+    // The tiles holding ink or next to it.
+    std::vector<uint8_t> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    for (int32_t y = 0; y < surface.height; ++y) {
+        const uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
+        for (int32_t c = 0; c < columns;) {
+            if (row[c] == 0) {
+                ++c;
+                continue;
+            }
+            int32_t end = c;
+            while (end < columns && row[end] != 0) ++end;
+            markInkedTiles(surface, y, c, end, columns, rows, tiles);
+            c = end;
         }
     }
     // Runs along each tile row; a run as wide as one open on the row above extends it, and the
