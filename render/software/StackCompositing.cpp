@@ -38,9 +38,11 @@ bool sharesInstance(const RColor* fill, const RBlendGroup& group, int32_t level)
 
 void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count) {
     RColor* bottom = visible[count - 1];
-    // A lone bitmap over the target it reads is composited into the target row in place.
-    if (count == 1 && readsTarget_ && compositesBitmapOverTarget(*bottom)) {
-        compositeBitmapOverTarget(*bottom, target_, x0, x1);
+    // Bitmaps alone over the target they read (overlapping text lines) are composited into the
+    // target row in place, from the bottom up.
+    if (readsTarget_ &&
+        std::all_of(visible, visible + count, [](const RColor* fill) { return compositesBitmapOverTarget(*fill); })) {
+        for (int32_t i = count - 1; i >= 0; --i) compositeBitmapOverTarget(*visible[i], target_, x0, x1);
         return;
     }
     // Over an opaque solid bottom, the solid fills from the bottom up fold into one colour, found once
