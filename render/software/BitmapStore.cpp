@@ -20,7 +20,8 @@ std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t heigh
 }
 
 std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t height,
-                                                    std::shared_ptr<const std::vector<uint32_t>> argb, bool transparent) {
+                                                    std::shared_ptr<const std::vector<uint32_t>> argb,
+                                                    bool transparent) {
     auto store = std::make_shared<BitmapStore>();
     if (width <= 0 || height <= 0 || !argb || argb->size() < static_cast<size_t>(width) * height) return store;
     store->width = width;

@@ -40,6 +40,21 @@ void markInkedTiles(const DeviceTextSurface& surface, int32_t y, int32_t firstTi
     }
 }
 
+// Visits each run [first, end) of non-zero marks among count.
+template <typename Visit>
+void forEachMarkedRun(const uint8_t* marks, int32_t count, const Visit& visit) {
+    for (int32_t first = 0; first < count;) {
+        if (marks[first] == 0) {
+            ++first;
+            continue;
+        }
+        int32_t end = first;
+        while (end < count && marks[end] != 0) ++end;
+        visit(first, end);
+        first = end;
+    }
+}
+
 }  // namespace
 
 std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface) {
@@ -56,8 +71,10 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
     // for ink however many rectangles overlap there.
     std::vector<uint8_t> searched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(surface.height));
     for (const SurfaceRect& box : drawn) {
-        const int32_t x0 = std::max(box.left - surface.left, 0), x1 = std::min(box.left - surface.left + box.width, surface.width);
-        const int32_t y0 = std::max(box.top - surface.top, 0), y1 = std::min(box.top - surface.top + box.height, surface.height);
+        const int32_t x0 = std::max(box.left - surface.left, 0),
+                      x1 = std::min(box.left - surface.left + box.width, surface.width);
+        const int32_t y0 = std::max(box.top - surface.top, 0),
+                      y1 = std::min(box.top - surface.top + box.height, surface.height);
         if (x0 >= x1) continue;
         for (int32_t y = y0; y < y1; ++y) {
             uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
@@ -68,16 +85,8 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
     std::vector<uint8_t> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int32_t y = 0; y < surface.height; ++y) {
         const uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
-        for (int32_t c = 0; c < columns;) {
-            if (row[c] == 0) {
-                ++c;
-                continue;
-            }
-            int32_t end = c;
-            while (end < columns && row[end] != 0) ++end;
-            markInkedTiles(surface, y, c, end, columns, rows, tiles);
-            c = end;
-        }
+        forEachMarkedRun(row, columns,
+                         [&](int32_t c, int32_t end) { markInkedTiles(surface, y, c, end, columns, rows, tiles); });
     }
     // Runs along each tile row; a run as wide as one open on the row above extends it, and the
     // open runs it does not continue are finished.
@@ -88,13 +97,7 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
         const int32_t height = std::min(kTileHeight, surface.height - top);
         next.clear();
         std::size_t above = 0;
-        for (int32_t c = 0; c < columns;) {
-            if (marks[c] == 0) {
-                ++c;
-                continue;
-            }
-            int32_t end = c;
-            while (end < columns && marks[end] != 0) ++end;
+        forEachMarkedRun(marks, columns, [&](int32_t c, int32_t end) {
             const int32_t left = surface.left + c * kTileWidth;
             const int32_t width = std::min(end * kTileWidth, surface.width) - c * kTileWidth;
             for (; above < open.size() && open[above].left < left; ++above) parts.push_back(open[above]);
@@ -104,8 +107,7 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
             } else {
                 next.push_back({left, surface.top + top, width, height});
             }
-            c = end;
-        }
+        });
         parts.insert(parts.end(), open.begin() + static_cast<std::ptrdiff_t>(above), open.end());
         std::swap(open, next);
     }

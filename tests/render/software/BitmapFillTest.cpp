@@ -87,7 +87,8 @@ std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bi
     auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
     if (!surface || !surface->lock()) return {};
     for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        auto* row =
+            reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
         for (int32_t x = 0; x < kBitmapSceneSize; ++x) row[x] = belowAt(x, y);
     }
     surface->unlock();

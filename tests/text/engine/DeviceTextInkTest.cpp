@@ -103,7 +103,8 @@ TEST(DeviceTextInk, PartsFoundInTheDrawnRectanglesEqualTheWholeSurfaces) {
             const auto x = static_cast<int32_t>(random() % width), y = static_cast<int32_t>(random() % height);
             picture.ink(x, y, static_cast<uint32_t>(random() | 1));
             const auto before = static_cast<int32_t>(random() % 12), after = static_cast<int32_t>(random() % 12);
-            drawn.push_back({picture.left + x - before, picture.top + y - after / 3, before + 1 + after, after / 3 + 1 + before / 3});
+            drawn.push_back({picture.left + x - before, picture.top + y - after / 3, before + 1 + after,
+                             after / 3 + 1 + before / 3});
         }
         EXPECT_EQ(inkedParts(picture.surface(), drawn), inkedParts(picture.surface())) << "round " << round;
     }
