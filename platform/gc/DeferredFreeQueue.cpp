@@ -57,8 +57,14 @@ void DeferredFreeQueue::sortAndDeduplicate() {
 
 // The stack holds whatever the frames left, including bytes the address sanitizer keeps poisoned.
 __attribute__((no_sanitize("address"))) void DeferredFreeQueue::markReferenced(uintptr_t from, uintptr_t to) {
+    if (count_ == 0) return;
+    // The queued blocks do not overlap: they lie between the first's start and the last's end. Most
+    // stack words (small numbers, return addresses, stack addresses) fall outside, without a search.
+    const uintptr_t lowest = records_[0].address;
+    const uintptr_t span = records_[count_ - 1].address + records_[count_ - 1].size - lowest;
     for (auto* word = reinterpret_cast<const uintptr_t*>(from); word < reinterpret_cast<const uintptr_t*>(to); ++word) {
         const uintptr_t value = *word;
+        if (value - lowest >= span) continue;
         // The last record that starts at or below the word is the only one that can contain it.
         Record* after = std::upper_bound(records_, records_ + count_, value,
                                          [](uintptr_t address, const Record& record) { return address < record.address; });

@@ -147,6 +147,34 @@ void bitmapPaintDirect(RColor& record, int32_t x0, int32_t x1, bool opaque) {
     }
 }
 
+}  // namespace
+
+bool compositesBitmapOverTarget(const RColor& record) {
+    return record.kind == FillKind::Bitmap && record.mode == kModeSourceOver && !record.blendGroup &&
+           record.blendShader == nullptr && record.data<BitmapFill>().directToTarget;
+}
+
+void compositeBitmapOverTarget(const RColor& record, const RasterTarget& target, int32_t x0, int32_t x1) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(target.rowPixels) + target.firstPixel + x0;
+    const auto* end = reinterpret_cast<const uint32_t*>(target.bitsEnd);
+    if (row >= end) return;
+    const auto n = static_cast<int32_t>(std::min<ptrdiff_t>(x1 - x0, end - row));
+    const bool opaqueBelow = target.readsOpaque && target.format == 1;
+    const int32_t y = target.pixelRow;
+    if (const uint32_t* span = bitmapArgbSpan(record, x0, x0 + n, y)) {
+        compositeArgbOverRun(span, row, n, opaqueBelow);
+        return;
+    }
+    uint32_t argb[kChunkPixels];
+    for (int32_t x = 0; x < n; x += kChunkPixels) {
+        const int32_t count = std::min(n - x, kChunkPixels);
+        sampleBitmapArgbRun(record, x0 + x, x0 + x + count, y, argb);
+        compositeArgbOverRun(argb, row + x, count, opaqueBelow);
+    }
+}
+
+namespace {
+
 void bitmapPaint(RColor& record, int32_t x0, int32_t x1, bool opaque) {
     const Rasterizer& r = *record.rasterizer;
     if (record.data<BitmapFill>().directToTarget) {

@@ -9,6 +9,7 @@
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/RColorTable.h"
+#include "render/software/RasterTarget.h"
 
 namespace lumio {
 
@@ -52,5 +53,11 @@ struct BitmapFill final : FillKindData {
     bool runSampler = false;      // runs go through the stepping run sampler
     bool directToTarget = false;  // and the direct painter writes its samples into the target row
 };
+
+// Whether a prepared record in a stack of such records over a 32-bit target it reads composites its
+// samples into the target row in place: source-over without a colour table, blend group or shader.
+[[nodiscard]] bool compositesBitmapOverTarget(const RColor& record);
+// Composites pixels x0..x1-1 of the current row so.
+void compositeBitmapOverTarget(const RColor& record, const RasterTarget& target, int32_t x0, int32_t x1);
 
 }  // namespace lumio

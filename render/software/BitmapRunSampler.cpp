@@ -1,6 +1,7 @@
 #include "render/software/BitmapRunSampler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -124,17 +125,45 @@ bool bitmapRunSamplerApplies(const RColor& record) {
     return sx <= 0x10000 && sy <= 0x10000;
 }
 
+namespace {
+
+// The bitmap position of pixel (x, y), 16.16.
+struct RunStart {
+    int64_t u, v;
+};
+
+RunStart runStart(const BitmapFill& fill, int32_t x, int32_t y) {
+    const BitmapInverse& m = fill.sampledInverse;
+    RunStart start{static_cast<int64_t>(m.a) * x + static_cast<int64_t>(m.c) * y + m.tx,
+                   static_cast<int64_t>(m.b) * x + static_cast<int64_t>(m.d) * y + m.ty};
+    if (fill.sampleFlags & kSamplePixelCentres) {
+        start.u += fill.offsetX;
+        start.v += fill.offsetY;
+    }
+    return start;
+}
+
+}  // namespace
+
+const uint32_t* bitmapArgbSpan(const RColor& record, int32_t x0, int32_t x1, int32_t y) {
+    const auto& fill = record.data<BitmapFill>();
+    const BitmapStore& bitmap = *fill.sampled;
+    const BitmapInverse& m = fill.sampledInverse;
+    if ((fill.sampleFlags & kSampleSmooth) || m.a != 0x10000 || m.b != 0) return nullptr;
+    const RunStart start = runStart(fill, x0, y);
+    const int64_t i = start.u >> 16, j = start.v >> 16;
+    if (i < 0 || j < 0 || i + (x1 - x0) > bitmap.width || j >= bitmap.height) return nullptr;
+    const uint8_t* first = bitmap.pixels + static_cast<ptrdiff_t>(bitmap.rowBytes) * j + 4 * i;
+    if (reinterpret_cast<uintptr_t>(first) % alignof(uint32_t) != 0) return nullptr;
+    return reinterpret_cast<const uint32_t*>(first);
+}
+
 void sampleBitmapArgbRun(const RColor& record, int32_t x0, int32_t x1, int32_t y, uint32_t* out) {
     const auto& fill = record.data<BitmapFill>();
     const BitmapStore& bitmap = *fill.sampled;
     const BitmapInverse& m = fill.sampledInverse;
     const ArgbSource source{bitmap.pixels, bitmap.rowBytes, bitmap.width, bitmap.height};
-    int64_t u = static_cast<int64_t>(m.a) * x0 + static_cast<int64_t>(m.c) * y + m.tx;
-    int64_t v = static_cast<int64_t>(m.b) * x0 + static_cast<int64_t>(m.d) * y + m.ty;
-    if (fill.sampleFlags & kSamplePixelCentres) {
-        u += fill.offsetX;
-        v += fill.offsetY;
-    }
+    const auto [u, v] = runStart(fill, x0, y);
     const bool smooth = (fill.sampleFlags & kSampleSmooth) != 0;
     if (fill.fillType & kBitmapFillClipped) {
         sampleRun<false>(source, u, v, m, smooth, x1 - x0, out);

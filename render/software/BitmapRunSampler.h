@@ -16,5 +16,8 @@ class RColor;
 [[nodiscard]] bool bitmapRunSamplerApplies(const RColor& record);
 // Samples pixels x0..x1-1 of pixel row y into out.
 void sampleBitmapArgbRun(const RColor& record, int32_t x0, int32_t x1, int32_t y, uint32_t* out);
+// The bitmap's own pixels those samples are, where the run maps one texel to a pixel along one
+// bitmap row without leaving the bitmap (nearest samples, unit step, no shear); null elsewhere.
+[[nodiscard]] const uint32_t* bitmapArgbSpan(const RColor& record, int32_t x0, int32_t x1, int32_t y);
 
 }  // namespace lumio

@@ -16,16 +16,21 @@ std::shared_ptr<BitmapStore> BitmapStore::fromArgb(int32_t width, int32_t height
 
 std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t height, std::vector<uint32_t> argb,
                                                     bool transparent) {
+    return adoptArgb(width, height, std::make_shared<const std::vector<uint32_t>>(std::move(argb)), transparent);
+}
+
+std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t height,
+                                                    std::shared_ptr<const std::vector<uint32_t>> argb,
+                                                    bool transparent) {
     auto store = std::make_shared<BitmapStore>();
-    if (width <= 0 || height <= 0 || argb.size() < static_cast<size_t>(width) * height) return store;
+    if (width <= 0 || height <= 0 || !argb || argb->size() < static_cast<size_t>(width) * height) return store;
     store->width = width;
     store->height = height;
     store->format = kBitmapArgb32;
     store->rowBytes = width * 4;
     store->transparent = transparent;
-    auto owned = std::make_shared<std::vector<uint32_t>>(std::move(argb));
-    store->pixels = reinterpret_cast<const uint8_t*>(owned->data());
-    store->owner = std::move(owned);
+    store->pixels = reinterpret_cast<const uint8_t*>(argb->data());
+    store->owner = std::move(argb);
     return store;
 }
 

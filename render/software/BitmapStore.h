@@ -37,6 +37,10 @@ struct BitmapStore {
     // them before the view is drawn.
     [[nodiscard]] static std::shared_ptr<BitmapStore> adoptArgb(int32_t width, int32_t height,
                                                                 std::vector<uint32_t> argb, bool transparent);
+    // The same over a shared buffer, which the view keeps (its deleter may recycle it).
+    [[nodiscard]] static std::shared_ptr<BitmapStore> adoptArgb(int32_t width, int32_t height,
+                                                                std::shared_ptr<const std::vector<uint32_t>> argb,
+                                                                bool transparent);
 
     [[nodiscard]] bool hasPixels() const { return width > 0 && height > 0 && pixels != nullptr; }
     [[nodiscard]] RPixel pixel(int32_t x, int32_t y) const;

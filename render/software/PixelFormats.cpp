@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/software/RColor.h"
 #include "render/software/RasterTables.h"
 #include "render/software/RasterTarget.h"
@@ -162,6 +166,58 @@ void compositeOverSolid(const RPixel& src, RPixel* dst, int32_t n) {
 
 void argbToRPixel(RPixel* out, const uint32_t* in, int32_t n) {
     for (int32_t i = 0; i < n; ++i) out[i] = rpixelFromArgb(in[i]);
+}
+
+namespace {
+
+// Source-over of one packed pixel, two channels to a 32-bit word in 16-bit lanes: a channel times
+// at most 256 and a sum of two channels both stay inside their lane, so the lanes compute `over`
+// exactly, its 8-bit wrap included.
+uint32_t packedOver(uint32_t s, uint32_t d) {
+    constexpr uint32_t kLanes = 0x00ff00ffu;
+    const uint32_t keep = 256u - (s >> 24);
+    const uint32_t redBlue = ((((d & kLanes) * keep) >> 8) & kLanes) + (s & kLanes);
+    const uint32_t alphaGreen = (((((d >> 8) & kLanes) * keep) >> 8) & kLanes) + ((s >> 8) & kLanes);
+    return (redBlue & kLanes) | ((alphaGreen & kLanes) << 8);
+}
+
+#if defined(__SSE2__)
+// The same for two pixels widened to 16-bit channels: below times 256 minus the source alpha
+// (the product fits 16 bits), shifted down, plus the source, cut to 8 bits.
+__m128i wideOver(__m128i s, __m128i d) {
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xff), 0xff);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), alpha);
+    const __m128i sum = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(d, keep), 8), s);
+    return _mm_and_si128(sum, _mm_set1_epi16(0xff));
+}
+#endif
+
+}  // namespace
+
+void compositeArgbOverRun(const uint32_t* src, uint32_t* dst, int32_t n, bool opaqueBelow) {
+    const uint32_t alphaOr = opaqueBelow ? 0xff000000u : 0;
+    int32_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time; text leaves most of them clear (nothing changes unless the target
+    // reads as opaque) or opaque (the source is the result).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaqueAlpha = _mm_set1_epi32(static_cast<int32_t>(0xff000000u));
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int32_t>(alphaOr));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (alphaOr == 0 && _mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff) continue;
+        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, opaqueAlpha), opaqueAlpha)) == 0xffff) {
+            _mm_storeu_si128(out, s);
+            continue;
+        }
+        const __m128i d = _mm_or_si128(_mm_loadu_si128(out), alphaMask);
+        const __m128i low = wideOver(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = wideOver(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(out, _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < n; ++i) dst[i] = packedOver(src[i], dst[i] | alphaOr);
 }
 
 void rpixelToArgb(uint32_t* out, const RPixel* in, int32_t n) {

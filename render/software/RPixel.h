@@ -53,6 +53,9 @@ struct RPixelChunk {
 void compositeOverRun(const RPixel* src, RPixel* dst, int32_t n);
 void compositeOverSolid(const RPixel& src, RPixel* dst, int32_t n);
 void argbToRPixel(RPixel* out, const uint32_t* in, int32_t n);
+// Source-over of a run of packed premultiplied ARGB pixels over packed 32-bit target pixels in
+// place, each channel as `over` computes it; below pixels read as opaque when `opaqueBelow`.
+void compositeArgbOverRun(const uint32_t* src, uint32_t* dst, int32_t n, bool opaqueBelow);
 void rpixelToArgb(uint32_t* out, const RPixel* in, int32_t n);
 
 }  // namespace lumio

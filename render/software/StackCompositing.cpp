@@ -2,6 +2,7 @@
 // nested in blend groups composited per group instance.
 #include <algorithm>
 
+#include "render/software/BitmapFill.h"
 #include "render/software/BlendModes.h"
 #include "render/software/FillCompositing.h"
 #include "render/software/RBlendGroup.h"
@@ -37,6 +38,13 @@ bool sharesInstance(const RColor* fill, const RBlendGroup& group, int32_t level)
 
 void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count) {
     RColor* bottom = visible[count - 1];
+    // Bitmaps alone over the target they read (overlapping text lines) are composited into the
+    // target row in place, from the bottom up.
+    if (readsTarget_ &&
+        std::all_of(visible, visible + count, [](const RColor* fill) { return compositesBitmapOverTarget(*fill); })) {
+        for (int32_t i = count - 1; i >= 0; --i) compositeBitmapOverTarget(*visible[i], target_, x0, x1);
+        return;
+    }
     // Over an opaque solid bottom, the solid fills from the bottom up fold into one colour, found once
     // for all chunks; `unfolded` is the lowest fill left above it (-1: the colour is the whole stack's).
     const bool folds = bottom->mode == kModeOpaque && !bottom->blendGroup && bottom->kind == FillKind::Solid;

@@ -178,8 +178,10 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const uint8_t* cov
                 out[column] = color;
                 continue;
             }
+            // A clear pixel below keeps nothing of itself.
             const uint32_t source = scaleDevicePixel(color, cover);
-            out[column] = source + scaleDevicePixel(out[column], 255 - (source >> 24));
+            const uint32_t below = out[column];
+            out[column] = below == 0 ? source : source + scaleDevicePixel(below, 255 - (source >> 24));
         }
     }
 }
@@ -219,7 +221,8 @@ int64_t DeviceGlyphRasterizer::imageSize(double size) {
 }
 
 void DeviceGlyphRasterizer::drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs,
-                                       std::size_t count, DeviceTextSurface& surface, uint32_t argb) {
+                                       std::size_t count, DeviceTextSurface& surface, uint32_t argb,
+                                       std::vector<SurfaceRect>* drawn) {
     if (surface.pixels == nullptr) return;
     // Pens are moved into the surface's pixel space by its whole-pixel corner.
     std::vector<PlacedDeviceGlyph> moved(glyphs, glyphs + count);
@@ -229,6 +232,9 @@ void DeviceGlyphRasterizer::drawGlyphs(const fonts::FontFace* face, double size,
     }
     placeGlyphs(face, size, moved.data(), moved.size(), [&](const PlacedDeviceCoverage& glyph) {
         blend(surface, glyph.coverage, glyph.width, glyph.rows, glyph.left, glyph.top, argb);
+        if (drawn != nullptr) {
+            drawn->push_back({glyph.left + surface.left, glyph.top + surface.top, glyph.width, glyph.rows});
+        }
     });
 }
 

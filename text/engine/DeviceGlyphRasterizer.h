@@ -23,6 +23,12 @@ struct DeviceTextSurface {
     int32_t left = 0, top = 0;
 };
 
+// A rectangle of a device text surface's pixel space (the surface's left and top included).
+struct SurfaceRect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const SurfaceRect&) const = default;
+};
+
 // A glyph drawn on its own pen position: its id, its baseline origin in a surface's pixel space and
 // the rotation code (0 to 3, kQuarterTurnsYDown) it is turned by about that origin.
 struct PlacedDeviceGlyph {
@@ -78,9 +84,10 @@ public:
                   const std::function<void(const PlacedDeviceCoverage&)>& visit);
     // Draws glyphs of one face at a pixel size, each from the whole pixel nearest its pen and turned
     // about it by its rotation code, in an unpremultiplied ARGB colour (the glyphs of a line laid out
-    // by the text composer, turned with the line). Nothing for a face without an installed file.
+    // by the text composer, turned with the line), adding the rectangle of each glyph's coverage to
+    // `drawn` when given. Nothing for a face without an installed file.
     void drawGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,
-                    DeviceTextSurface& surface, uint32_t argb);
+                    DeviceTextSurface& surface, uint32_t argb, std::vector<SurfaceRect>* drawn = nullptr);
     // Visits each of those glyphs that has coverage where drawGlyphs would draw it on a surface at
     // (0, 0), as the glyphs of a line drawn through the GPU. The coverage is valid during the visit.
     void placeGlyphs(const fonts::FontFace* face, double size, const PlacedDeviceGlyph* glyphs, std::size_t count,

@@ -11,46 +11,82 @@ namespace {
 constexpr int32_t kTileWidth = 8;
 constexpr int32_t kTileHeight = 2;
 
-// Marks the tiles of one row of tiles that a row of pixels touches with ink, its neighbours
-// included: a tile's pixels are tested together, its first and last for the tiles beside it.
-void markInkedTiles(const uint32_t* row, int32_t width, int32_t columns, std::vector<uint8_t>& marks) {
-    const int32_t whole = width / kTileWidth;
-    for (int32_t tile = 0; tile < columns; ++tile) {
+// Marks the tiles [firstTile, endTile) of the row of tiles that pixel row y touches with ink, on
+// that row of tiles and on the one above or below where y is its first or last pixel row, with the
+// tiles beside where the ink lies on a tile's first or last pixel: a tile's pixels are tested
+// together.
+void markInkedTiles(const DeviceTextSurface& surface, int32_t y, int32_t firstTile, int32_t endTile, int32_t columns,
+                    int32_t rows, std::vector<uint8_t>& tiles) {
+    const uint32_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride;
+    const int32_t tileRow = y / kTileHeight;
+    const int32_t firstRow = y % kTileHeight == 0 && tileRow > 0 ? tileRow - 1 : tileRow;
+    const int32_t lastRow = y % kTileHeight == kTileHeight - 1 && tileRow + 1 < rows ? tileRow + 1 : tileRow;
+    const int32_t whole = surface.width / kTileWidth;
+    for (int32_t tile = firstTile; tile < endTile; ++tile) {
         const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(tile) * kTileWidth;
         uint32_t any = 0;
         if (tile < whole) {
             for (int32_t x = 0; x < kTileWidth; ++x) any |= pixels[x];
         } else {
-            for (int32_t x = 0; x < width - tile * kTileWidth; ++x) any |= pixels[x];
+            for (int32_t x = 0; x < surface.width - tile * kTileWidth; ++x) any |= pixels[x];
         }
         if (any == 0) continue;
-        marks[static_cast<std::size_t>(tile)] = 1;
-        if (tile > 0 && pixels[0] != 0) marks[static_cast<std::size_t>(tile) - 1] = 1;
-        if (tile + 1 < columns && pixels[kTileWidth - 1] != 0) marks[static_cast<std::size_t>(tile) + 1] = 1;
+        const int32_t left = tile > 0 && pixels[0] != 0 ? tile - 1 : tile;
+        const int32_t right = tile + 1 < columns && pixels[kTileWidth - 1] != 0 ? tile + 1 : tile;
+        for (int32_t r = firstRow; r <= lastRow; ++r) {
+            uint8_t* marks = tiles.data() + static_cast<std::ptrdiff_t>(r) * columns;
+            for (int32_t c = left; c <= right; ++c) marks[c] = 1;
+        }
+    }
+}
+
+// Visits each run [first, end) of non-zero marks among count.
+template <typename Visit>
+void forEachMarkedRun(const uint8_t* marks, int32_t count, const Visit& visit) {
+    for (int32_t first = 0; first < count;) {
+        if (marks[first] == 0) {
+            ++first;
+            continue;
+        }
+        int32_t end = first;
+        while (end < count && marks[end] != 0) ++end;
+        visit(first, end);
+        first = end;
     }
 }
 
 }  // namespace
 
 std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface) {
+    const SurfaceRect whole{surface.left, surface.top, surface.width, surface.height};
+    return inkedParts(surface, std::span(&whole, 1));
+}
+
+std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<const SurfaceRect> drawn) {
     std::vector<SurfaceRect> parts;
     if (surface.pixels == nullptr || surface.width <= 0 || surface.height <= 0) return parts;
     const int32_t columns = (surface.width + kTileWidth - 1) / kTileWidth;
     const int32_t rows = (surface.height + kTileHeight - 1) / kTileHeight;
-    // The tiles each pixel row touches, then each tile row's from the pixel rows over and next to it.
-    std::vector<uint8_t> pixelRow(static_cast<std::size_t>(columns));
+    // The tiles each pixel row's drawn rectangles (cut at the surface) reach, each searched once
+    // for ink however many rectangles overlap there.
+    std::vector<uint8_t> searched(static_cast<std::size_t>(columns) * static_cast<std::size_t>(surface.height));
+    for (const SurfaceRect& box : drawn) {
+        const int32_t x0 = std::max(box.left - surface.left, 0),
+                      x1 = std::min(box.left - surface.left + box.width, surface.width);
+        const int32_t y0 = std::max(box.top - surface.top, 0),
+                      y1 = std::min(box.top - surface.top + box.height, surface.height);
+        if (x0 >= x1) continue;
+        for (int32_t y = y0; y < y1; ++y) {
+            uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
+            std::fill(row + x0 / kTileWidth, row + (x1 - 1) / kTileWidth + 1, 1);
+        }
+    }
+    // The tiles holding ink or next to it.
     std::vector<uint8_t> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
     for (int32_t y = 0; y < surface.height; ++y) {
-        std::fill(pixelRow.begin(), pixelRow.end(), 0);
-        markInkedTiles(surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride, surface.width, columns,
-                       pixelRow);
-        const int32_t tileRow = y / kTileHeight;
-        const int32_t first = y % kTileHeight == 0 && tileRow > 0 ? tileRow - 1 : tileRow;
-        const int32_t last = y % kTileHeight == kTileHeight - 1 && tileRow + 1 < rows ? tileRow + 1 : tileRow;
-        for (int32_t r = first; r <= last; ++r) {
-            uint8_t* marks = tiles.data() + static_cast<std::ptrdiff_t>(r) * columns;
-            for (int32_t c = 0; c < columns; ++c) marks[c] |= pixelRow[static_cast<std::size_t>(c)];
-        }
+        const uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
+        forEachMarkedRun(row, columns,
+                         [&](int32_t c, int32_t end) { markInkedTiles(surface, y, c, end, columns, rows, tiles); });
     }
     // Runs along each tile row; a run as wide as one open on the row above extends it, and the
     // open runs it does not continue are finished.
@@ -61,13 +97,7 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface) {
         const int32_t height = std::min(kTileHeight, surface.height - top);
         next.clear();
         std::size_t above = 0;
-        for (int32_t c = 0; c < columns;) {
-            if (marks[c] == 0) {
-                ++c;
-                continue;
-            }
-            int32_t end = c;
-            while (end < columns && marks[end] != 0) ++end;
+        forEachMarkedRun(marks, columns, [&](int32_t c, int32_t end) {
             const int32_t left = surface.left + c * kTileWidth;
             const int32_t width = std::min(end * kTileWidth, surface.width) - c * kTileWidth;
             for (; above < open.size() && open[above].left < left; ++above) parts.push_back(open[above]);
@@ -77,8 +107,7 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface) {
             } else {
                 next.push_back({left, surface.top + top, width, height});
             }
-            c = end;
-        }
+        });
         parts.insert(parts.end(), open.begin() + static_cast<std::ptrdiff_t>(above), open.end());
         std::swap(open, next);
     }

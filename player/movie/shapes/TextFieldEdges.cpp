@@ -23,6 +23,7 @@
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
 #include "render/software/Rasterizer.h"
+#include "render/software/RecycledArgbBitmaps.h"
 #include "text/classic/DeviceGlyphRun.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/GlyphRunFillSource.h"
@@ -453,11 +454,10 @@ std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request
 }
 
 DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area) {
-    // The bitmap's own buffer is drawn into in place.
-    std::vector<uint32_t> buffer(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height), 0);
-    uint32_t* pixels = buffer.data();
-    return DeviceTextBitmap{BitmapStore::adoptArgb(area.width, area.height, std::move(buffer), true),
-                            text::DeviceTextSurface{pixels, area.width, area.height, area.width, area.left, area.top}};
+    // The bitmap's own buffer, recycled from text drawn before, is drawn into in place.
+    WritableArgbBitmap bitmap = recycledClearArgb(area.width, area.height);
+    return DeviceTextBitmap{std::move(bitmap.store), text::DeviceTextSurface{bitmap.pixels, area.width, area.height,
+                                                                             area.width, area.left, area.top}};
 }
 
 std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {

@@ -207,13 +207,15 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
         return true;
     }
     lumio::DeviceTextBitmap drawn = lumio::deviceTextBitmapOn(*area);
+    // Only where glyphs were drawn is searched for ink.
+    std::vector<lumio::text::SurfaceRect> glyphBoxes;
     forEachLineDeviceRun(line, matrix, request.factor,
                          [&](const TextLineObject::DrawnGlyph& first, double size,
                              const std::vector<lumio::text::PlacedDeviceGlyph>& run) {
                              rasterizer.drawGlyphs(first.face, size, run.data(), run.size(), drawn.surface,
-                                                   first.colour);
+                                                   first.colour, &glyphBoxes);
                          });
-    std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface);
+    std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface, glyphBoxes);
     walk.bitmap(drawn, inked);
     line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn), std::move(inked)});
     return true;

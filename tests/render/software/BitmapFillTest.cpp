@@ -74,6 +74,69 @@ TEST(BitmapFillTest, ClippedOneToOneCopiesThePixelsExactly) {
     }
 }
 
+// The pixels below a bitmap drawn into: some translucent, most opaque.
+uint32_t belowAt(int32_t x, int32_t y) {
+    const uint32_t alpha = (x + y) % 4 == 0 ? 0x40 : 0xff;
+    return (alpha << 24) | (static_cast<uint32_t>(x * 3) % alpha << 16) | (static_cast<uint32_t>(y * 4) % alpha);
+}
+
+// The picture placed at each whole-pixel offset in turn (the first lowest), translucent over a
+// target the rasteriser reads, filling the scene.
+std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bitmap,
+                                          const std::vector<std::pair<int32_t, int32_t>>& offsets, bool clipped) {
+    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
+    if (!surface || !surface->lock()) return {};
+    for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        for (int32_t x = 0; x < kBitmapSceneSize; ++x) row[x] = belowAt(x, y);
+    }
+    surface->unlock();
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    rasterizer.setReadsTarget(true);
+    rasterizer.reset();
+    std::vector<RColor> fills(offsets.size());
+    std::vector<REdgeList> edges(offsets.size());
+    for (size_t i = 0; i < offsets.size(); ++i) {
+        const MATRIX placement = fixedPlacement(1, 1, 0, offsets[i].first, offsets[i].second);
+        fills[i].setBitmap(nullptr, bitmap, placement, clipped, false);
+        fills[i].data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+        fills[i].order = static_cast<uint32_t>(i + 1);
+        fills[i].prepare(&rasterizer);
+        edges[i].addLine({0, 0}, {0, kBitmapSceneSize}, &fills[i]);
+        edges[i].addLine({kBitmapSceneSize, 0}, {kBitmapSceneSize, kBitmapSceneSize}, &fills[i]);
+        rasterizer.addShapeEdges(edges[i].head(), &fills[i]);
+    }
+    rasterizer.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(BitmapFillTest, TranslucentPixelsCompositeOverTheTargetRead) {
+    // Drawn into a bitmap, the rasteriser reads the target below: each pixel is the bitmaps' over
+    // what was there, the lower first. Clipped one to one (the bitmap's rows composited as they
+    // stand) and repeating (runs crossing the bitmap's edge are sampled); one bitmap, and two.
+    const auto bitmap = picture(false);
+    const auto sourceAt = [&](bool clipped, int32_t x, int32_t y) {
+        return clipped ? bitmap->clampedPixel(x, y) : bitmap->pixel((x % 16 + 16) % 16, (y % 12 + 12) % 12);
+    };
+    for (const bool clipped : {true, false}) {
+        for (const auto& offsets : {std::vector<std::pair<int32_t, int32_t>>{{5, 7}},
+                                    std::vector<std::pair<int32_t, int32_t>>{{5, 7}, {-3, 2}}}) {
+            const std::vector<uint32_t> ours = paintOverTargetRead(bitmap, offsets, clipped);
+            ASSERT_EQ(ours.size(), static_cast<size_t>(kBitmapSceneSize) * kBitmapSceneSize);
+            for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+                for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+                    RPixel expected = rpixelFromArgb(belowAt(x, y));
+                    for (const auto& [dx, dy] : offsets) expected = over(sourceAt(clipped, x - dx, y - dy), expected);
+                    EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected))
+                        << (clipped ? "clipped " : "repeating ") << offsets.size() << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(BitmapFillTest, AnAdoptedBufferIsDrawnWhereItWasWritten) {
     // A writer that filled the buffer after handing it over is what the bitmap shows.
     std::vector<uint32_t> buffer(6, 0);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "render/software/RColorTable.h"
 #include "render/software/RasterTables.h"
 #include "render/software/RasterTarget.h"
@@ -52,6 +55,34 @@ TEST(PixelFormatsTest, SixteenBitStoresEqualRunWrites) {
                 pixelFormatProcs(0).storePixel(stored.target, x, c);
                 pixelFormatProcs(0).writeRun(written.target, x, x + 1, &c, false);
                 EXPECT_EQ(stored.pixel16(x), written.pixel16(x)) << "dither " << dither << ", row " << pixelRow << ", x " << x;
+            }
+        }
+    }
+}
+
+TEST(PixelFormatsTest, PackedSourceOverEqualsTheChannelOver) {
+    // Every source alpha with channels below it (premultiplied), at it and above it (the 8-bit
+    // wrap), and runs of four clear and four opaque sources, over targets from clear to opaque;
+    // below pixels read as they are and as opaque. One run of them all (four pixels at a time) and
+    // each pixel alone.
+    std::vector<uint32_t> sources(8, 0);
+    std::fill(sources.begin() + 4, sources.end(), 0xff123456u);
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+        for (const uint32_t channel : {0u, alpha / 2, alpha, std::min(alpha + 1, 255u), 255u}) {
+            sources.push_back((alpha << 24) | (channel << 16) | ((255 - channel) << 8) | (channel ^ alpha));
+        }
+    }
+    for (const uint32_t below : {0x00000000u, 0xffffffffu, 0x80402010u, 0xff00ff00u, 0x7f7f7f7fu, 0x01fe02fdu}) {
+        for (const bool opaqueBelow : {false, true}) {
+            std::vector<uint32_t> run(sources.size(), below);
+            compositeArgbOverRun(sources.data(), run.data(), static_cast<int32_t>(run.size()), opaqueBelow);
+            for (size_t i = 0; i < sources.size(); ++i) {
+                uint32_t alone = below;
+                compositeArgbOverRun(&sources[i], &alone, 1, opaqueBelow);
+                const RPixel expected =
+                    over(rpixelFromArgb(sources[i]), rpixelFromArgb(opaqueBelow ? below | 0xff000000u : below));
+                EXPECT_EQ(run[i], argbFromRPixel(expected)) << std::hex << sources[i] << " over " << below;
+                EXPECT_EQ(alone, argbFromRPixel(expected)) << std::hex << sources[i] << " over " << below;
             }
         }
     }

@@ -89,5 +89,26 @@ TEST(DeviceTextInk, PartsCoverInkAndItsNeighboursOnce) {
     }
 }
 
+// Searched only over rectangles holding every inked pixel (overlapping, crossing the surface's
+// edges), the parts are those of the whole surface.
+TEST(DeviceTextInk, PartsFoundInTheDrawnRectanglesEqualTheWholeSurfaces) {
+    std::mt19937 random(61);
+    for (int round = 0; round < 40; ++round) {
+        const int32_t width = 1 + static_cast<int32_t>(random() % 70);
+        const int32_t height = 1 + static_cast<int32_t>(random() % 30);
+        Picture picture(width, height, 5, -9);
+        std::vector<SurfaceRect> drawn;
+        const int marks = static_cast<int>(random() % 12);
+        for (int i = 0; i < marks; ++i) {
+            const auto x = static_cast<int32_t>(random() % width), y = static_cast<int32_t>(random() % height);
+            picture.ink(x, y, static_cast<uint32_t>(random() | 1));
+            const auto before = static_cast<int32_t>(random() % 12), after = static_cast<int32_t>(random() % 12);
+            drawn.push_back({picture.left + x - before, picture.top + y - after / 3, before + 1 + after,
+                             after / 3 + 1 + before / 3});
+        }
+        EXPECT_EQ(inkedParts(picture.surface(), drawn), inkedParts(picture.surface())) << "round " << round;
+    }
+}
+
 }  // namespace
 }  // namespace lumio::text

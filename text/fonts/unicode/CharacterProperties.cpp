@@ -1,5 +1,6 @@
 #include "text/fonts/unicode/CharacterProperties.h"
 
+#include <array>
 #include <iterator>
 
 namespace lumio::fonts {
@@ -44,8 +45,36 @@ constexpr int kHangulLVT = 9;
 constexpr int kLineBreakH2 = 21;
 constexpr int kLineBreakH3 = 22;
 
-uint32_t lookup(const RangeTable& table, int32_t cp) {
-    return rangeValue(table.entries, table.countBelow128, table.countBelow256, table.count, cp);
+// A property's ranges with the values of the code points below 256 one per code point, made when
+// compiled: Latin text, most of what is composed, is looked up without a search.
+struct PropertyTable {
+    RangeTable ranges;
+    std::array<uint16_t, 256> latin1;
+};
+
+constexpr PropertyTable withLatin1Values(const RangeTable& ranges) {
+    PropertyTable table{ranges, {}};
+    uint32_t entry = 0;
+    for (uint32_t cp = 0; cp < 256; ++cp) {
+        while (entry + 1 < ranges.count && (ranges.entries[entry + 1] & kCodePointMask) <= cp) ++entry;
+        const bool held = ranges.count > 0 && (ranges.entries[entry] & kCodePointMask) <= cp;
+        table.latin1[cp] = held ? static_cast<uint16_t>(ranges.entries[entry] >> 21) : 0;
+    }
+    return table;
+}
+
+constexpr PropertyTable kGeneralCategories = withLatin1Values(kGeneralCategoryRanges);
+constexpr PropertyTable kGraphemeClasses = withLatin1Values(kGraphemeRanges);
+constexpr PropertyTable kBreakClasses = withLatin1Values(kBreakRanges);
+constexpr PropertyTable kBidiClasses = withLatin1Values(kBidiRanges);
+constexpr PropertyTable kEastAsianWidths = withLatin1Values(kEastAsianWidthRanges);
+constexpr PropertyTable kJoiningTypes = withLatin1Values(kJoiningRanges);
+constexpr PropertyTable kScripts = withLatin1Values(kScriptRanges);
+
+uint32_t lookup(const PropertyTable& table, int32_t cp) {
+    if (static_cast<uint32_t>(cp) < table.latin1.size()) return table.latin1[static_cast<uint32_t>(cp)];
+    const RangeTable& ranges = table.ranges;
+    return rangeValue(ranges.entries, ranges.countBelow128, ranges.countBelow256, ranges.count, cp);
 }
 
 bool isHangulSyllable(int32_t cp) { return cp >= kHangulFirst && cp <= kHangulLast; }
@@ -134,7 +163,7 @@ uint32_t maskedFind(const uint32_t* entries, uint32_t n, uint32_t mask, uint32_t
 }
 
 int generalCategory(int32_t cp) {
-    int value = static_cast<int>(lookup(kGeneralCategoryRanges, cp));
+    int value = static_cast<int>(lookup(kGeneralCategories, cp));
     if (value == kAlternatingUpperFirst) return cp % 2 == 0 ? kLu : kLl;
     if (value == kAlternatingLowerFirst) return cp % 2 == 0 ? kLl : kLu;
     return value;
@@ -144,19 +173,19 @@ bool isNonspacingMark(int32_t cp) { return generalCategory(cp) == kMn; }
 
 int graphemeClass(int32_t cp) {
     if (isHangulSyllable(cp)) return isLvSyllable(cp) ? kHangulLV : kHangulLVT;
-    return static_cast<int>(lookup(kGraphemeRanges, cp));
+    return static_cast<int>(lookup(kGraphemeClasses, cp));
 }
 
 int lineBreakClass(int32_t cp) {
     if (isHangulSyllable(cp)) return isLvSyllable(cp) ? kLineBreakH2 : kLineBreakH3;
-    return static_cast<int>(lookup(kBreakRanges, cp) & 0x3F);
+    return static_cast<int>(lookup(kBreakClasses, cp) & 0x3F);
 }
 
-int wordBreakClass(int32_t cp) { return static_cast<int>(lookup(kBreakRanges, cp) >> 6); }
-int bidiClass(int32_t cp) { return static_cast<int>(lookup(kBidiRanges, cp)); }
-int eastAsianWidth(int32_t cp) { return static_cast<int>(lookup(kEastAsianWidthRanges, cp)); }
-int joiningType(int32_t cp) { return static_cast<int>(lookup(kJoiningRanges, cp)); }
-int script(int32_t cp) { return static_cast<int>(lookup(kScriptRanges, cp)); }
+int wordBreakClass(int32_t cp) { return static_cast<int>(lookup(kBreakClasses, cp) >> 6); }
+int bidiClass(int32_t cp) { return static_cast<int>(lookup(kBidiClasses, cp)); }
+int eastAsianWidth(int32_t cp) { return static_cast<int>(lookup(kEastAsianWidths, cp)); }
+int joiningType(int32_t cp) { return static_cast<int>(lookup(kJoiningTypes, cp)); }
+int script(int32_t cp) { return static_cast<int>(lookup(kScripts, cp)); }
 
 const char* scriptCodeName(int code) {
     if (code < 1 || code > static_cast<int>(std::size(kScriptCodes))) return nullptr;
