@@ -10,14 +10,7 @@ namespace lumio {
 
 namespace {
 
-constexpr int32_t kButtonKind = 2;
-constexpr int32_t kSpriteKind = 6;
-constexpr int32_t kEditTextKind = 9;
-constexpr int32_t kVideoKind = 10;
-constexpr int32_t kMovieRootKind = 97;
 constexpr int32_t kFirstVersionKeepingStatefulObjects = 6;
-
-bool isClip(const SObject& node) { return node.kind() == kSpriteKind || node.kind() == kMovieRootKind; }
 
 bool sameTransform(const SObject& a, const SObject& b) {
     const ColorTransform& x = a.auxiliary().colorTransform;
@@ -41,15 +34,15 @@ bool survives(const SObject& oldNode, const SObject& newNode) {
     if (oldNode.character() == newNode.character() && oldNode.kind() == newNode.kind() && o.clipDepth == n.clipDepth) {
         const bool changed = visibilityDiffers(oldNode, newNode) || !sameTransform(oldNode, newNode);
         const int32_t kind = oldNode.kind();
-        if (kind == kSpriteKind) return true;
-        if ((kind == kButtonKind || kind == kEditTextKind || kind == kVideoKind) &&
+        if (kind == SObject::kSpriteKind) return true;
+        if ((kind == SObject::kButtonKind || kind == SObject::kEditTextKind || kind == SObject::kVideoKind) &&
             oldNode.lmvVersion() >= kFirstVersionKeepingStatefulObjects) {
             return true;
         }
         return !changed;
     }
     // Two clips at the same depth: the old one keeps its own character.
-    return isClip(oldNode) && isClip(newNode);
+    return SObject::isClipKind(oldNode.kind()) && SObject::isClipKind(newNode.kind());
 }
 
 // The survivor takes the new placement's transform and visibility, unless script controls it.

@@ -11,18 +11,12 @@ namespace lumio {
 
 namespace {
 
-// Kinds of the tree's nodes that placement names.
-constexpr int32_t kButtonKind = 2;
-constexpr int32_t kSpriteKind = 6;
-constexpr int32_t kEditTextKind = 9;
-constexpr int32_t kTextLineKind = 14;
-constexpr int32_t kMovieRootKind = 97;
-
 // A character swap on a move keeps the node's kind family: equal kinds, or neither of the kinds whose
 // nodes carry state of their own.
 bool kindsSwappable(int32_t from, int32_t to) {
     auto stateful = [](int32_t kind) {
-        return kind == kTextLineKind || kind == kEditTextKind || kind == kButtonKind || kind == kSpriteKind;
+        return kind == SObject::kTextLineKind || kind == SObject::kEditTextKind || kind == SObject::kButtonKind ||
+               kind == SObject::kSpriteKind;
     };
     return from == to || (!stateful(from) && !stateful(to));
 }
@@ -60,7 +54,7 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
     if (record.scriptControlled) node->set(SObjectFlag::ScriptControlled);
     if (record.rootBoundary) node->set(SObjectFlag::RootBoundary);
     node->set(SObjectFlag::Visible);
-    if (record.character.kind == kMovieRootKind) node->set(SObjectFlag::MovieRoot);
+    if (record.character.kind == SObject::kLoadedMovieRootKind) node->set(SObjectFlag::MovieRoot);
     // The setters leave a plain node on the shared auxiliary record.
     node->setRatio(record.ratio);
     node->setClipDepth(record.has(PlaceFlag::HasClipDepth) ? record.clipDepth : 0);
