@@ -29,7 +29,7 @@ struct FloatPoint {
 
 // Each coordinate rounded to the nearest integer, ties to even, saturating.
 [[nodiscard]] inline SPOINT roundedPoint(const FloatPoint& p) { return {saturatingRound(p.x), saturatingRound(p.y)}; }
-// The same of a stored pair of floats (x, y).
+// The same for a pair of floats stored as x, y.
 [[nodiscard]] inline SPOINT roundedPoint(const float* pair) {
     return {saturatingRound(pair[0]), saturatingRound(pair[1])};
 }
