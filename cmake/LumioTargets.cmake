@@ -50,9 +50,9 @@ function(_lumio_reuse_pch target image)
 endfunction()
 
 # A library's sources are compiled sixteen to a translation unit, as a test suite's are: the headers
-# of its layer and those below are parsed once for sixteen of them, which cut the libraries' compile
-# time by about an eighth against units of eight. File-local names must then differ between the
-# sources of one library: a constant two of them repeat goes in a header they share.
+# of its layer and those below are parsed once for sixteen of them. Against units of eight a cold
+# build of the tree took about 130 processor-seconds (6%) less. File-local names must then differ
+# between the sources of one library: a constant two of them repeat goes in a header they share.
 set(LUMIO_LIBRARY_UNITY_BATCH 16)
 
 # lumio_library(NAME DIRS dir... [DEPS lib...])
