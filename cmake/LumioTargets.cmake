@@ -49,6 +49,12 @@ function(_lumio_reuse_pch target image)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
+# A library's sources are compiled sixteen to a translation unit, as a test suite's are: the headers
+# of its layer and those below are parsed once for sixteen of them. Against units of eight a cold
+# build of the tree took about 130 processor-seconds (6%) less. File-local names must then differ
+# between the sources of one library: a constant two of them repeat goes in a header they share.
+set(LUMIO_LIBRARY_UNITY_BATCH 16)
+
 # lumio_library(NAME DIRS dir... [DEPS lib...])
 # One static library per area, from every .cpp under the given folders. The library's folders and
 # its dependencies among our libraries are recorded for the layer check (lumio_write_layers).
@@ -81,7 +87,7 @@ function(lumio_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})
   lumio_warnings(${name})
   if(NOT LUMIO_FUZZ)
     _lumio_reuse_pch(${name} lumio_library_pch HEADERS ${LUMIO_LIBRARY_PRECOMPILED_HEADERS})

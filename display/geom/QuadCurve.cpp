@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/geom/FixedMath.h"
-#include "display/geom/SaturatingConversion.h"
 
 namespace lumio {
 
@@ -65,17 +64,14 @@ QuadCurve makeCurve(const SPOINT& anchor1, const SPOINT& control, const SPOINT& 
 }
 
 QuadCurve makeCurveFromFloats(const FloatPoint& anchor1, const FloatPoint& control, const FloatPoint& anchor2) {
-    const auto point = [](const FloatPoint& p) { return SPOINT{saturatingRound(p.x), saturatingRound(p.y)}; };
-    return {point(anchor1), point(control), point(anchor2), 0};
+    return {roundedPoint(anchor1), roundedPoint(control), roundedPoint(anchor2), 0};
 }
 
 QuadCurve curveFromLine(const SPOINT& from, const SPOINT& to) { return {from, shiftAverage(from, to), to, 1}; }
 
 QuadCurve curveFromFloatLine(const FloatPoint& from, const FloatPoint& to) {
-    const SPOINT a{saturatingRound(from.x), saturatingRound(from.y)};
-    const SPOINT b{saturatingRound(to.x), saturatingRound(to.y)};
-    const SPOINT mid{saturatingRound((from.x + to.x) * 0.5f), saturatingRound((from.y + to.y) * 0.5f)};
-    return {a, mid, b, 1};
+    const FloatPoint mid{(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f};
+    return {roundedPoint(from), roundedPoint(mid), roundedPoint(to), 1};
 }
 
 SRECT controlBounds(const QuadCurve& curve) {

@@ -5,6 +5,7 @@
 
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
+#include "display/geom/SaturatingConversion.h"
 
 namespace lumio {
 
@@ -25,6 +26,13 @@ struct FloatPoint {
     float x = 0.0f;
     float y = 0.0f;
 };
+
+// Each coordinate rounded to the nearest integer, ties to even, saturating.
+[[nodiscard]] inline SPOINT roundedPoint(const FloatPoint& p) { return {saturatingRound(p.x), saturatingRound(p.y)}; }
+// The same for a pair of floats stored as x, y.
+[[nodiscard]] inline SPOINT roundedPoint(const float* pair) {
+    return {saturatingRound(pair[0]), saturatingRound(pair[1])};
+}
 
 [[nodiscard]] QuadCurve makeCurve(const SPOINT& anchor1, const SPOINT& control, const SPOINT& anchor2);
 // Each coordinate rounded to the nearest integer, ties to even, saturating.

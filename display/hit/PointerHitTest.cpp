@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "display/geom/RectOps.h"
-#include "display/list/NodeKinds.h"
 #include "display/list/SObject.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
@@ -12,12 +11,10 @@ namespace lumio {
 
 namespace {
 
-bool isSpriteKind(int32_t kind) { return kind == node_kind::kSprite || kind == node_kind::kMovieRoot; }
-
 // A sprite with a timeline, or with a script object: a sprite a script made has no timeline of its own
 // and follows the same rules.
 bool isTimelineSprite(const SObject& node) {
-    return isSpriteKind(node.kind()) && (node.timeline() != nullptr || node.scriptObject() != nullptr);
+    return SObject::isClipKind(node.kind()) && (node.timeline() != nullptr || node.scriptObject() != nullptr);
 }
 
 // The first sibling after a clip layer's bracket.
@@ -62,7 +59,7 @@ bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SP
 
 bool PointerHitTest::isInsideButton(const SObject& node) {
     for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
-        if (a->kind() == node_kind::kButton) return true;
+        if (a->kind() == SObject::kButtonKind) return true;
     }
     return false;
 }
@@ -151,7 +148,8 @@ bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SP
 bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own,
                                     const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
     const int32_t kind = node.kind();
-    if (kind == node_kind::kTextLine || kind == node_kind::kEditText) return hitTestText(node, own, point, candidate);
+    if (kind == SObject::kTextLineKind || kind == SObject::kEditTextKind)
+        return hitTestText(node, own, point, candidate);
     if (buttonOnly) {
         // Inside clip layers and masks only what acts as a button takes the pointer, by every shape
         // of its subtree.
@@ -273,7 +271,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
             }
         }
         // The sprite itself, by everything drawn inside it (or its hit area).
-        if (flags && ((*flags & kMouseEnabled) == 0 || kind == node_kind::kMovieRoot)) return true;
+        if (flags && ((*flags & kMouseEnabled) == 0 || kind == SObject::kLoadedMovieRootKind)) return true;
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
         SObject* shapeSlot = nullptr;
@@ -290,7 +288,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         }
         return true;
     }
-    if (kind == node_kind::kTextLine) {
+    if (kind == SObject::kTextLineKind) {
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         SObject* shapeSlot = nullptr;
         hitTestEnteredShapes(node, shapeSlot, parent, own, point, proximity != nullptr ? &local : nullptr, false,
@@ -299,7 +297,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         mergeProximity(proximity, local, node);
         return true;
     }
-    if (kind == node_kind::kButton) {
+    if (kind == SObject::kButtonKind) {
         if (flags && (*flags & kMouseEnabled) == 0) return true;
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
         if (SObject* state = host_.buttonHitState(node); state != nullptr) {
@@ -327,7 +325,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
     ClipContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
-    if (node.kind() == node_kind::kEditText) {
+    if (node.kind() == SObject::kEditTextKind) {
         const std::optional<uint32_t> flags = host_.interactiveFlags(node);
         if (scriptNode && ((flags && (*flags & kMouseEnabled) == 0) || mouseChildrenOff(node.parent()) ||
                            mouseChildrenOff(&root_))) {
@@ -339,7 +337,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
     }
     if (scriptNode) {
         if (pointerTestScriptNode(node, slot, parent, own, point, proximity, buttonOnly)) return;
-    } else if (isSpriteKind(node.kind()) && node.timeline() != nullptr && actsAsButton(node)) {
+    } else if (SObject::isClipKind(node.kind()) && node.timeline() != nullptr && actsAsButton(node)) {
         // A legacy sprite acting as a button is decided by the shapes of its hit area or itself.
         SObject* area = host_.hitArea(node);
         SObject* shapeSlot = nullptr;
@@ -349,7 +347,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         if (shapeSlot != nullptr) slot = &node;
         return;
     }
-    if (node.kind() == node_kind::kButton) {
+    if (node.kind() == SObject::kButtonKind) {
         // A legacy button is hit by its hit-test state, not by the children its state shows. The
         // button is what takes the pointer, so its records count inside clip layers and masks too.
         if (SObject* state = host_.buttonHitState(node); state != nullptr) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "display/list/ChildIndex.h"
-#include "display/list/NodeKinds.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 
@@ -12,8 +11,6 @@ namespace lumio {
 namespace {
 
 constexpr int32_t kFirstVersionKeepingStatefulObjects = 6;
-
-bool isClip(const SObject& node) { return node.kind() == node_kind::kSprite || node.kind() == node_kind::kMovieRoot; }
 
 bool sameTransform(const SObject& a, const SObject& b) {
     const ColorTransform& x = a.auxiliary().colorTransform;
@@ -37,15 +34,15 @@ bool survives(const SObject& oldNode, const SObject& newNode) {
     if (oldNode.character() == newNode.character() && oldNode.kind() == newNode.kind() && o.clipDepth == n.clipDepth) {
         const bool changed = visibilityDiffers(oldNode, newNode) || !sameTransform(oldNode, newNode);
         const int32_t kind = oldNode.kind();
-        if (kind == node_kind::kSprite) return true;
-        if ((kind == node_kind::kButton || kind == node_kind::kEditText || kind == node_kind::kVideo) &&
+        if (kind == SObject::kSpriteKind) return true;
+        if ((kind == SObject::kButtonKind || kind == SObject::kEditTextKind || kind == SObject::kVideoKind) &&
             oldNode.lmvVersion() >= kFirstVersionKeepingStatefulObjects) {
             return true;
         }
         return !changed;
     }
     // Two clips at the same depth: the old one keeps its own character.
-    return isClip(oldNode) && isClip(newNode);
+    return SObject::isClipKind(oldNode.kind()) && SObject::isClipKind(newNode.kind());
 }
 
 // The survivor takes the new placement's transform and visibility, unless script controls it.

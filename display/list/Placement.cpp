@@ -3,7 +3,6 @@
 #include "display/list/ChildIndex.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeHost.h"
-#include "display/list/NodeKinds.h"
 #include "display/list/NodeTimeline.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
@@ -16,7 +15,8 @@ namespace {
 // nodes carry state of their own.
 bool kindsSwappable(int32_t from, int32_t to) {
     auto stateful = [](int32_t kind) {
-        return kind == node_kind::kTextLine || kind == node_kind::kEditText || kind == node_kind::kButton || kind == node_kind::kSprite;
+        return kind == SObject::kTextLineKind || kind == SObject::kEditTextKind || kind == SObject::kButtonKind ||
+               kind == SObject::kSpriteKind;
     };
     return from == to || (!stateful(from) && !stateful(to));
 }
@@ -54,7 +54,7 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
     if (record.scriptControlled) node->set(SObjectFlag::ScriptControlled);
     if (record.rootBoundary) node->set(SObjectFlag::RootBoundary);
     node->set(SObjectFlag::Visible);
-    if (record.character.kind == node_kind::kMovieRoot) node->set(SObjectFlag::MovieRoot);
+    if (record.character.kind == SObject::kLoadedMovieRootKind) node->set(SObjectFlag::MovieRoot);
     // The setters leave a plain node on the shared auxiliary record.
     node->setRatio(record.ratio);
     node->setClipDepth(record.has(PlaceFlag::HasClipDepth) ? record.clipDepth : 0);

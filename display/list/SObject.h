@@ -33,6 +33,17 @@ class SObject : public pelgc::GCObject {
 public:
     // The kind of a node without a character.
     static constexpr int32_t kNoCharacter = -1;
+    // The kinds of the characters the display tree tells its nodes apart by (the dictionary's codes).
+    static constexpr int32_t kButtonKind = 2;
+    static constexpr int32_t kSpriteKind = 6;
+    static constexpr int32_t kEditTextKind = 9;
+    static constexpr int32_t kVideoKind = 10;
+    static constexpr int32_t kTextLineKind = 14;
+    static constexpr int32_t kLoadedMovieRootKind = 97;
+    // A movie clip's kind: a sprite's, or a loaded movie's root.
+    [[nodiscard]] static constexpr bool isClipKind(int32_t kind) {
+        return kind == kSpriteKind || kind == kLoadedMovieRootKind;
+    }
     // The LMV version a node without a timeline answers.
     static constexpr int32_t kVersionWithoutTimeline = 44;
     static constexpr double kDefaultScale = 100.0;

@@ -12,7 +12,6 @@ namespace lumio {
 
 namespace {
 
-SPOINT roundedPoint(const float* pair) { return {saturatingRound(pair[0]), saturatingRound(pair[1])}; }
 FloatPoint asFloat(const SPOINT& p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
 
 // The segment's box in integer twips, every coordinate rounded first.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "display/geom/QuadCurve.h"
-#include "display/geom/SaturatingConversion.h"
 #include "display/paths/CubicCurve.h"
 #include "display/paths/PathBounds.h"
 #include "display/paths/PathWalker.h"
@@ -13,7 +12,6 @@ namespace lumio {
 namespace {
 
 FloatPoint toPoint(const float p[2]) { return {p[0], p[1]}; }
-SPOINT rounded(const FloatPoint& p) { return {saturatingRound(p.x), saturatingRound(p.y)}; }
 
 // The float inverse of a matrix's float form; a singular matrix inverts to the identity.
 class FloatInverse {
@@ -109,7 +107,7 @@ public:
 
     void finish() {
         for (Lane& lane : lanes_) {
-            if (lane.active() && lane.targets->pen != nullptr) *lane.targets->pen = rounded(lane.pen);
+            if (lane.active() && lane.targets->pen != nullptr) *lane.targets->pen = roundedPoint(lane.pen);
         }
     }
 
@@ -159,7 +157,7 @@ private:
         for (Lane& lane : lanes_) {
             if (!lane.active()) continue;
             // The closing edge goes to the fill only.
-            if (figureOpen_ && lane.targets->fill != nullptr && rounded(lane.pen) != rounded(lane.start)) {
+            if (figureOpen_ && lane.targets->fill != nullptr && roundedPoint(lane.pen) != roundedPoint(lane.start)) {
                 lane.targets->fill->add(curveFromFloatLine(lane.pen, lane.start));
             }
             if (lane.strokeOpen) lane.targets->stroke->endStroke();

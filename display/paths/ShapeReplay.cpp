@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "display/geom/QuadCurve.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/CubicCurve.h"
 #include "display/paths/PathWalker.h"
@@ -14,9 +15,6 @@ namespace {
 // The fineness of cubic approximation in the GPU replay.
 constexpr int32_t kReplayCubicFineness = 4;
 
-SPOINT rounded(const float* pair) { return {saturatingRound(pair[0]), saturatingRound(pair[1])}; }
-SPOINT rounded(const FloatPoint& p) { return {saturatingRound(p.x), saturatingRound(p.y)}; }
-
 class PathReplay {
 public:
     PathReplay(ShapeBuilder& builder, int32_t fillStyle, bool evenOdd, int32_t lineStyle, const SPOINT& pen)
@@ -25,14 +23,14 @@ public:
 
     void step(const PathStep& step) {
         if (isMovePathCommand(static_cast<int32_t>(step.command))) {
-            moveTo(rounded(step.point()), {step.point()[0], step.point()[1]});
+            moveTo(roundedPoint(step.point()), {step.point()[0], step.point()[1]});
             return;
         }
         if (lineStyle_ != 0) lineActive_ = true;
         // A figure opens only for a subpath of at least two segments.
         if (!figureOpen_ && fillStyle_ != 0 && step.nextDraws) {
             figureOpen_ = true;
-            start_ = rounded(pen_);
+            start_ = roundedPoint(pen_);
         }
         matchFillToFigure();
         if (figureOpen_ || lineActive_) sendSegment(step);
@@ -44,7 +42,7 @@ public:
 
     void finish(SPOINT& pen) {
         matchFillToFigure();
-        pen = rounded(pen_);
+        pen = roundedPoint(pen_);
     }
 
 private:
@@ -59,7 +57,7 @@ private:
     }
 
     void moveTo(const SPOINT& point, const FloatPoint& exact) {
-        if (figureOpen_ && rounded(pen_) != start_) {
+        if (figureOpen_ && roundedPoint(pen_) != start_) {
             // The closing edge is filled but never stroked.
             if (lineActive_) builder_.setLine(0);
             builder_.lineTo(start_.x, start_.y);
@@ -73,7 +71,7 @@ private:
     void sendSegment(const PathStep& step) {
         switch (step.command) {
         case PathCommand::CurveTo: {
-            const SPOINT control = rounded(step.pairs), anchor = rounded(step.pairs + 2);
+            const SPOINT control = roundedPoint(step.pairs), anchor = roundedPoint(step.pairs + 2);
             builder_.curveTo(control.x, control.y, anchor.x, anchor.y);
             break;
         }
@@ -82,13 +80,13 @@ private:
             const float* p = step.pairs;
             approximateCubic({pen_, {p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]}}, kReplayCubicFineness, pieces_);
             for (const QuadPiece& piece : pieces_) {
-                const SPOINT control = rounded(piece.control), anchor = rounded(piece.anchor);
+                const SPOINT control = roundedPoint(piece.control), anchor = roundedPoint(piece.anchor);
                 builder_.curveTo(control.x, control.y, anchor.x, anchor.y);
             }
             break;
         }
         default: {
-            const SPOINT to = rounded(step.point());
+            const SPOINT to = roundedPoint(step.point());
             builder_.lineTo(to.x, to.y);
             break;
         }

@@ -1,7 +1,6 @@
 #include "display/render/RenderSpans.h"
 
 #include "display/geom/RectOps.h"
-#include "display/list/NodeKinds.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/walk/ClipContext.h"
@@ -9,7 +8,7 @@
 namespace lumio {
 
 const char* updateSpanLabel(SObject& node, const ClipContext& own, const SRECT& area, RenderContentSource& content) {
-    if (node.kind() == node_kind::kTextLine) return kUpdateTextLineSpan;
+    if (node.kind() == SObject::kTextLineKind) return kUpdateTextLineSpan;
     if (own.scale9 == nullptr || rectIntersection(node.drawnBounds, area).isEmpty()) return kUpdateObjectSpan;
     const SRECT plain = content.transformedBounds(node, own.matrix);
     return rectIntersection(plain, area).isEmpty() ? kUpdateScale9ObjectSpan : kUpdateObjectSpan;

@@ -550,6 +550,8 @@ public:
     // and 3), to "policyfiles.txt" in the log directory (with toPolicyLog) and to the debugger (kinds 2
     // and 3). An empty prefix or text writes nothing.
     void logSecurityMessage(int32_t kind, int32_t messageId, bool toPolicyLog, const std::vector<std::string>& arguments);
+    // The kind of the security errors the legacy script natives report.
+    static constexpr int32_t kSecurityErrorMessageKind = 3;
     // The host's message text of an id formatted with its arguments; the base host has none.
     [[nodiscard]] virtual std::string hostMessageText(int32_t id, const std::vector<std::string>& arguments) const {
         (void)id, (void)arguments;

@@ -8,7 +8,7 @@ constexpr auto kMaps = FontComponent::CharacterMaps;
 constexpr FontStatus kNullArgument = fontCode(1, kMaps, FailureKind::InvalidArgument);
 constexpr FontStatus kDirectoryAllocation = fontCode(2, kMaps, FailureKind::Allocation);
 constexpr FontStatus kBadDirectory = fontCode(3, kMaps, FailureKind::InvalidData);
-constexpr FontStatus kRecordAllocation = fontCode(4, kMaps, FailureKind::Allocation);
+constexpr FontStatus kEncodingRecordAllocation = fontCode(4, kMaps, FailureKind::Allocation);
 constexpr FontStatus kUnsupportedFormat = fontCode(5, kMaps, FailureKind::UnsupportedFormat);
 constexpr FontStatus kSubtableAllocation = fontCode(6, kMaps, FailureKind::Allocation);
 constexpr FontStatus kSubtableBeyondTable = fontCode(7, kMaps, FailureKind::TableUnavailable);
@@ -242,7 +242,7 @@ CmapDirectory* createCmapDirectory(FontAllocator& allocator, FontStatus* status,
     directory->cmap = cmap;
     directory->records = allocateZeroed<CmapRecord>(allocator, count);
     if (!directory->records) {
-        setFontStatus(status, kRecordAllocation);
+        setFontStatus(status, kEncodingRecordAllocation);
         destroyCmapDirectory(directory);
         return nullptr;
     }

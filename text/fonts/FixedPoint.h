@@ -9,6 +9,9 @@ namespace lumio::fonts {
 // 2.14 for unit vectors. Every operation saturates to the signed 32-bit range instead of wrapping;
 // rounding is to nearest.
 
+// 1.0 in 16.16.
+inline constexpr int32_t kOne16Dot16 = 0x10000;
+
 // A 64-bit value held at the nearest signed 32-bit limit.
 [[nodiscard]] constexpr int32_t saturate(int64_t value) {
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);

@@ -6,8 +6,8 @@ namespace {
 
 constexpr FontStatus kVersion = fontCode(75, FontComponent::KerningTable, FailureKind::InvalidData);
 constexpr FontStatus kObjectAllocation = fontCode(91, FontComponent::KerningTable, FailureKind::Allocation);
-constexpr FontStatus kRecordAllocation = fontCode(99, FontComponent::KerningTable, FailureKind::Allocation);
-static_assert(kVersion == 4920071 && kObjectAllocation == 5968641 && kRecordAllocation == 6492929);
+constexpr FontStatus kSubtableRecordAllocation = fontCode(99, FontComponent::KerningTable, FailureKind::Allocation);
+static_assert(kVersion == 4920071 && kObjectAllocation == 5968641 && kSubtableRecordAllocation == 6492929);
 
 constexpr uint32_t kPairRecordSize = 6;
 constexpr uint32_t kSmallestSubtable = 6;
@@ -103,7 +103,7 @@ KernTable* createKernTable(FontAllocator& allocator, FontStatus* status, SfntTab
     table->table = &kern;
     table->subtables = allocateZeroed<KernSubtable>(allocator, count);
     if (!table->subtables) {
-        setFontStatus(status, kRecordAllocation);
+        setFontStatus(status, kSubtableRecordAllocation);
         releaseKernTable(table);
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -23,6 +24,10 @@ ArrayClass::ArrayClass(DispatchTable* classTable) : ClassClosure(classTable, &cr
     auto* prototype = new (gc(), instances->traits())
         ArrayObject(instances, classToplevel().objectPrototype(), uint32_t{0});
     setPrototypePtr(prototype);
+}
+
+ArrayClass& ArrayClass::of(Toplevel& toplevel) {
+    return *static_cast<ArrayClass*>(toplevel.builtinClass(BuiltinClassId::Array));
 }
 
 ArrayClass* ArrayClass::create(DispatchTable* classTable) {

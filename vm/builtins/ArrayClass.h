@@ -8,6 +8,7 @@ namespace vexcore {
 
 class ArrayObject;
 class String;
+class Toplevel;
 
 // The class object of Array: the one maker of arrays for the whole VM (newArray), the creation
 // procedure of Array and its subclasses, and the static natives of the class. The statics take their
@@ -30,6 +31,8 @@ public:
 
     // ---- Making arrays -------------------------------------------------------------------------------
 
+    // The Array class of a toplevel.
+    [[nodiscard]] static ArrayClass& of(Toplevel& toplevel);
     // An empty array with room for capacity elements (a hint: very large requests reserve less).
     [[nodiscard]] ArrayObject* newArray(uint32_t capacity = 0);
     // The array of the count values.

@@ -21,10 +21,6 @@ namespace {
 // A replacement function gets at most this many groups after the matched text.
 constexpr int32_t kMostReplaceGroups = 100;
 
-ArrayObject* newArray(Toplevel& toplevel, uint32_t capacity) {
-    return static_cast<ArrayClass*>(toplevel.builtinClass(BuiltinClassId::Array))->newArray(capacity);
-}
-
 }  // namespace
 
 RegExpObject::RegExpObject(DispatchTable* vtable, ScriptObject* prototype, String* source, CompiledRegExp* compiled)
@@ -56,7 +52,7 @@ Atom RegExpObject::match(String* subject) {
     RegExpSubject text(subject);
     const RegExpMatcher::GlobalMatches found = RegExpMatcher(*compiled(), text).matchAll(lastIndex_);
     lastIndex_ = found.lastIndex;
-    ArrayObject* array = newArray(scriptToplevel(), static_cast<uint32_t>(found.matches.size()));
+    ArrayObject* array = ArrayClass::of(scriptToplevel()).newArray(static_cast<uint32_t>(found.matches.size()));
     for (std::size_t i = 0; i < found.matches.size(); ++i) {
         const RegExpCapture& whole = found.matches[i];
         array->setUintProperty(static_cast<uint32_t>(i), stringAtom(subject->substring(whole.start, whole.end)));
@@ -102,7 +98,7 @@ int32_t RegExpObject::search(String* subject) {
 ArrayObject* RegExpObject::split(String* subject, uint32_t limit) {
     RegExpSubject text(subject);
     const std::vector<RegExpCapture> pieces = RegExpMatcher(*compiled(), text).split(limit);
-    ArrayObject* array = newArray(scriptToplevel(), static_cast<uint32_t>(pieces.size()));
+    ArrayObject* array = ArrayClass::of(scriptToplevel()).newArray(static_cast<uint32_t>(pieces.size()));
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const RegExpCapture& piece = pieces[i];
         array->setUintProperty(static_cast<uint32_t>(i),
@@ -114,7 +110,7 @@ ArrayObject* RegExpObject::split(String* subject, uint32_t limit) {
 ArrayObject* RegExpObject::matchArray(Toplevel& toplevel, String* subject, const RegExpMatch& match) {
     VmCore& vm = *toplevel.core();
     const auto count = static_cast<uint32_t>(match.groupCount());
-    ArrayObject* array = newArray(toplevel, count);
+    ArrayObject* array = ArrayClass::of(toplevel).newArray(count);
     array->setAtomProperty(stringAtom(vm.constant(CoreString::kIndex)), integerAtom(match.whole().start));
     array->setAtomProperty(stringAtom(vm.constant(CoreString::kInput)), stringAtom(subject));
     for (uint32_t group = 0; group < count; ++group) {

@@ -23,10 +23,6 @@ String* subjectText(VmCore& core, String* subject) {
     return subject != nullptr ? subject : core.constant(CoreString::kNull);
 }
 
-ArrayObject* newArray(Toplevel& toplevel, uint32_t capacity = 0) {
-    return static_cast<ArrayClass*>(toplevel.builtinClass(BuiltinClassId::Array))->newArray(capacity);
-}
-
 // The regular expression of a pattern's string form, with no flags.
 CompiledRegExp* compileText(Toplevel& toplevel, Atom pattern) {
     VmCore& core = *toplevel.core();
@@ -86,7 +82,7 @@ String* StringClass::replace(Toplevel& toplevel, String* subject, Atom pattern, 
 Atom StringClass::split(Toplevel& toplevel, String* subject, Atom separator, uint32_t limit) {
     VmCore& core = *toplevel.core();
     subject = subjectText(core, subject);
-    ArrayObject* array = newArray(toplevel);
+    ArrayObject* array = ArrayClass::of(toplevel).newArray();
     // 1. No pieces wanted; 2. the empty text is one empty piece, whatever the separator.
     if (limit == 0) return array->toAtom();
     if (subject->isEmpty()) {

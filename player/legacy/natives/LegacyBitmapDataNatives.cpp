@@ -49,13 +49,13 @@ using namespace native_arguments;
 constexpr int32_t kMostPerlinOctaves = 30;
 
 // The arguments from..to (1-based, those present) converted in place.
-void numbersAt(NativeCallRecord& call, int32_t from, int32_t to) {
+void convertNumbersAt(NativeCallRecord& call, int32_t from, int32_t to) {
     for (int32_t i = from; i <= to && i <= call.argc; ++i) coerceObjectArgToNumber(*call.runtime, &call.args[i - 1]);
 }
-void textAt(NativeCallRecord& call, int32_t index) {
+void convertTextAt(NativeCallRecord& call, int32_t index) {
     if (index <= call.argc) coerceObjectArgToString(*call.runtime, &call.args[index - 1]);
 }
-void clipAt(NativeCallRecord& call, int32_t index) {
+void convertClipAt(NativeCallRecord& call, int32_t index) {
     if (index <= call.argc) targetPathArgToClip(call, &call.args[index - 1]);
 }
 
@@ -65,75 +65,75 @@ void convertArguments(NativeCallRecord& call, Method method) {
     const int32_t count = call.argc;
     switch (method) {
         case Method::kConstructor:
-            if (count >= 2) numbersAt(call, 1, 2);
-            if (count >= 4) numbersAt(call, 4, 4);
+            if (count >= 2) convertNumbersAt(call, 1, 2);
+            if (count >= 4) convertNumbersAt(call, 4, 4);
             return;
         case Method::kGetPixel:
         case Method::kScroll:
         case Method::kGetPixel32:
-            if (count >= 2) numbersAt(call, 1, 2);
+            if (count >= 2) convertNumbersAt(call, 1, 2);
             return;
         case Method::kSetPixel:
         case Method::kSetPixel32:
         case Method::kFloodFill:
-            if (count >= 3) numbersAt(call, 1, 3);
+            if (count >= 3) convertNumbersAt(call, 1, 3);
             return;
         case Method::kGetColorBoundsRect:
-            if (count >= 2) numbersAt(call, 1, 2);
+            if (count >= 2) convertNumbersAt(call, 1, 2);
             return;
         case Method::kFillRect:
-            if (count >= 2) numbersAt(call, 2, 2);
+            if (count >= 2) convertNumbersAt(call, 2, 2);
             return;
         case Method::kCopyPixels:
-            if (count >= 3) clipAt(call, 1);
-            if (count >= 5) clipAt(call, 4);
+            if (count >= 3) convertClipAt(call, 1);
+            if (count >= 5) convertClipAt(call, 4);
             return;
         case Method::kApplyFilter:
         case Method::kPaletteMap:
-            if (count >= 4) clipAt(call, 1);
+            if (count >= 4) convertClipAt(call, 1);
             return;
         case Method::kThreshold:
             if (count >= 5) {
-                clipAt(call, 1);
-                textAt(call, 4);
-                numbersAt(call, 5, 7);
+                convertClipAt(call, 1);
+                convertTextAt(call, 4);
+                convertNumbersAt(call, 5, 7);
             }
             return;
         case Method::kDraw:
-            if (count >= 1) clipAt(call, 1);
+            if (count >= 1) convertClipAt(call, 1);
             return;
         case Method::kPixelDissolve:
             if (count >= 5) {
-                clipAt(call, 1);
-                numbersAt(call, 4, 6);
+                convertClipAt(call, 1);
+                convertNumbersAt(call, 4, 6);
             }
             return;
         case Method::kPerlinNoise:
-            if (count >= 6) numbersAt(call, 1, 4);
-            if (count >= 7) numbersAt(call, 7, 7);
+            if (count >= 6) convertNumbersAt(call, 1, 4);
+            if (count >= 7) convertNumbersAt(call, 7, 7);
             return;
         case Method::kHitTest:
-            if (count >= 3) numbersAt(call, 2, 2);
-            if (count >= 5) numbersAt(call, 5, 5);
+            if (count >= 3) convertNumbersAt(call, 2, 2);
+            if (count >= 5) convertNumbersAt(call, 5, 5);
             return;
         case Method::kMerge:
             if (count >= 6) {
-                clipAt(call, 1);
-                numbersAt(call, 4, 7);
+                convertClipAt(call, 1);
+                convertNumbersAt(call, 4, 7);
             }
             return;
-        case Method::kNoise: numbersAt(call, 1, 4); return;
+        case Method::kNoise: convertNumbersAt(call, 1, 4); return;
         case Method::kCopyChannel:
             if (count >= 5) {
-                clipAt(call, 1);
-                numbersAt(call, 4, 5);
+                convertClipAt(call, 1);
+                convertNumbersAt(call, 4, 5);
             }
             return;
         case Method::kGenerateFilterRect:
         case Method::kCompare:
-            if (count >= 1) clipAt(call, 1);
+            if (count >= 1) convertClipAt(call, 1);
             return;
-        case Method::kLoadBitmap: textAt(call, 1); return;
+        case Method::kLoadBitmap: convertTextAt(call, 1); return;
         default: return;
     }
 }

@@ -22,8 +22,7 @@ namespace lumio {
 
 namespace {
 
-// The kind of a security message and the message a refused callback overwrite reports.
-constexpr int32_t kSecurityErrorKind = 3;
+// The message a refused callback overwrite reports.
 constexpr int32_t kCannotOverwriteCallback = 2059;
 // Up to this content version an empty text result is null.
 constexpr int32_t kLastVersionWithNullEmptyText = 8;
@@ -224,7 +223,7 @@ void LegacyRuntime::reportSecurityViolation(int32_t messageId, const char* subje
     if (subject != nullptr) arguments.emplace_back(subject);
     arguments.emplace_back(contextUrl(caller));
     arguments.emplace_back(contextUrl(owner));
-    player().logSecurityMessage(kSecurityErrorKind, messageId, false, arguments);
+    player().logSecurityMessage(CorePlayer::kSecurityErrorMessageKind, messageId, false, arguments);
 }
 
 bool LegacyRuntime::mayScriptContainer(const SecurityContext* context) { return mayScriptPage(context, false); }

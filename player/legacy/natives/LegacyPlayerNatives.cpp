@@ -13,7 +13,6 @@ namespace lumio {
 
 namespace {
 
-constexpr int32_t kSecurityErrorKind = 3;
 constexpr int32_t kNotUserInitiatedMessage = 101;
 constexpr int64_t kPageUrlAvailable = 101;
 
@@ -32,7 +31,7 @@ void legacyClipboardNative(NativeCallRecord* call) {
     if (call->methodIndex != 0 || call->argc != 1) return;
     LegacyRuntime& runtime = *call->runtime;
     if (!runtime.player().isUserInitiatedContext(callerIsPrivileged(runtime))) {
-        runtime.reportSecurityMessage(kSecurityErrorKind, kNotUserInitiatedMessage);
+        runtime.reportSecurityMessage(CorePlayer::kSecurityErrorMessageKind, kNotUserInitiatedMessage);
         return;
     }
     char* text = atomToString(runtime, call->args[0]);

@@ -15,7 +15,7 @@
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
-#include "display/list/NodeKinds.h"
+#include "display/list/SObject.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
@@ -491,7 +491,7 @@ TEST(RenderWalkTest, ATextLineUpdateIsLabelledAsText) {
     RenderScene scene;
     const SRECT area{0, 400, 0, 400};
     const Scale9Mapping mapping;
-    scene.free->setCharacter(sceneCharacter(), node_kind::kTextLine);
+    scene.free->setCharacter(sceneCharacter(), SObject::kTextLineKind);
     scene.free->drawnBounds = SRECT{100, 200, 100, 200};
     for (const bool mapped : {false, true}) {
         ClipContext own;

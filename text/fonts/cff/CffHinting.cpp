@@ -9,10 +9,9 @@ namespace lumio::fonts {
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
 constexpr int32_t kHalf = 0x8000;
-constexpr int32_t kGhostTopWidth = -20 * kOne;
-constexpr int32_t kGhostBottomWidth = -21 * kOne;
+constexpr int32_t kGhostTopWidth = -20 * kOne16Dot16;
+constexpr int32_t kGhostBottomWidth = -21 * kOne16Dot16;
 
 int32_t roundPixel(int32_t v) { return static_cast<int32_t>((int64_t{v} + kHalf) & ~int64_t{0xFFFF}); }
 int32_t floorPixel(int32_t v) { return v & ~0xFFFF; }
@@ -67,8 +66,8 @@ void setupBlues(Blues& blues, const CffFont& font, const CffTransform& transform
     // Ideographic fonts without usable zones align to the em box instead.
     if (priv.languageGroup == 1) {
         const int32_t em = unitsPerEm ? unitsPerEm : 1000;
-        int32_t bottom = -120 * kOne, top = 880 * kOne;
-        if (ascender - descender == em) bottom = descender * kOne, top = ascender * kOne;
+        int32_t bottom = -120 * kOne16Dot16, top = 880 * kOne16Dot16;
+        if (ascender - descender == em) bottom = descender * kOne16Dot16, top = ascender * kOne16Dot16;
         const auto& v = priv.blueValues;
         const bool outsideBox = v.count == 4 && v.values[1] < bottom && v.values[2] > top;
         if (v.count == 0 || outsideBox) {
@@ -99,7 +98,8 @@ void setupBlues(Blues& blues, const CffFont& font, const CffTransform& transform
         addZone(priv.otherBlues.values[i], priv.otherBlues.values[i + 1], true);
     }
     snapToFamilyZones(blues, priv, darkenY2);
-    if (largest > 0 && fixedDivide(kOne, largest) < blues.blueScale) blues.blueScale = fixedDivide(kOne, largest);
+    if (largest > 0 && fixedDivide(kOne16Dot16, largest) < blues.blueScale)
+        blues.blueScale = fixedDivide(kOne16Dot16, largest);
     const int32_t scale16 = static_cast<int32_t>(blues.scale >> 14);
     if (scale16 < blues.blueScale) {
         blues.suppressOvershoot = true;
@@ -124,8 +124,10 @@ bool captureInZone(const Blues& blues, HintEdge& bottom, HintEdge& top) {
             target = zone.dsFlatEdge;
         } else {
             target = roundPixel(edge.ds);
-            if (zone.isBottom && zone.csTop - edge.cs >= blues.blueShift) target = std::min(target, zone.dsFlatEdge - kOne);
-            if (!zone.isBottom && edge.cs - zone.csBottom >= blues.blueShift) target = std::max(target, zone.dsFlatEdge + kOne);
+            if (zone.isBottom && zone.csTop - edge.cs >= blues.blueShift)
+                target = std::min(target, zone.dsFlatEdge - kOne16Dot16);
+            if (!zone.isBottom && edge.cs - zone.csBottom >= blues.blueShift)
+                target = std::max(target, zone.dsFlatEdge + kOne16Dot16);
         }
         const int32_t move = target - edge.ds;
         bottom.ds += move;

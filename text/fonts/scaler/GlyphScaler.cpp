@@ -16,7 +16,6 @@ using namespace scaler_codes;
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
 constexpr int32_t kMatrixLimit = 2000 << 16;
 constexpr int32_t kOriginLimit = 24000 << 16;
 // The TrueType interpreter options: the complexity check at threshold 0x80, and hinting requested.
@@ -29,10 +28,10 @@ bool outside(int32_t v, int32_t limit) { return v > limit || v < -limit; }
 // those units at a size in pixels per em, falling to 0 for stems of 2333 or more in w x ppem.
 int32_t trueTypeDarkeningAmount(int32_t stemWidth, int32_t ppem) {
     const int32_t product = fixedMultiply(stemWidth, ppem);
-    if (product < 500 * kOne) return fixedDivide(300 * kOne, ppem);
-    if (product < 1000 * kOne) return fixedDivide(350 * kOne, ppem) - fixedMultiply(6554, stemWidth);
-    if (product < 1667 * kOne) return fixedDivide(250 * kOne, ppem);
-    if (product < 2333 * kOne) return fixedDivide(875 * kOne, ppem) - fixedMultiply(24576, stemWidth);
+    if (product < 500 * kOne16Dot16) return fixedDivide(300 * kOne16Dot16, ppem);
+    if (product < 1000 * kOne16Dot16) return fixedDivide(350 * kOne16Dot16, ppem) - fixedMultiply(6554, stemWidth);
+    if (product < 1667 * kOne16Dot16) return fixedDivide(250 * kOne16Dot16, ppem);
+    if (product < 2333 * kOne16Dot16) return fixedDivide(875 * kOne16Dot16, ppem) - fixedMultiply(24576, stemWidth);
     return 0;
 }
 
@@ -174,10 +173,10 @@ void GlyphScaler::decompose(const GlyphTransform& t, int32_t oversampling) {
         sine = fixedDivide(t.b, r);
     } else if (t.b != 0) {
         sx_ = t.b, shear_ = t.d, sy_ = -t.c;
-        cosine = 0, sine = kOne;
+        cosine = 0, sine = kOne16Dot16;
     } else {
         sx_ = t.a, shear_ = t.c, sy_ = t.d;
-        cosine = kOne, sine = 0;
+        cosine = kOne16Dot16, sine = 0;
     }
     CffTransform& ct = cffTransform_;
     ct.xRowX = cosine, ct.xRowY = sine;
@@ -228,16 +227,16 @@ void GlyphScaler::setupCffSize(uint32_t glyph, const GlyphTransform& t, int32_t 
     // Darkening amounts in character space, from the stem widths and the size.
     const int32_t emRatioX = static_cast<int32_t>((int64_t{fm[0]} * 1000) >> 14);
     const int32_t emRatioY = static_cast<int32_t>((int64_t{fm[3]} * 1000) >> 14);
-    const int32_t ppem = std::max(sy_, 4 * kOne);
-    stemWidthX_ = cff_->priv.stdVW > 0 ? cff_->priv.stdVW : fixedDivide(75 * kOne, emRatioX);
+    const int32_t ppem = std::max(sy_, 4 * kOne16Dot16);
+    stemWidthX_ = cff_->priv.stdVW > 0 ? cff_->priv.stdVW : fixedDivide(75 * kOne16Dot16, emRatioX);
     if (boldX_ == 0) {
         ct.darkenX = darkeningAmount(emRatioX, ppem, stemWidthX_, 0, darkening);
     } else {
         const int32_t upem = face_.head.unitsPerEm ? face_.head.unitsPerEm : 1000;
-        const int32_t onePixel = fixedDivide(upem * kOne, ppem);
+        const int32_t onePixel = fixedDivide(upem * kOne16Dot16, ppem);
         ct.darkenX = emRatioX <= 654 ? 0 : std::max(boldX_, onePixel) / 2;
     }
-    stemWidthY_ = fixedDivide((hasThinHorizontalStems(*cff_) ? 75 : 110) * kOne, emRatioY);
+    stemWidthY_ = fixedDivide((hasThinHorizontalStems(*cff_) ? 75 : 110) * kOne16Dot16, emRatioY);
     ct.darkenY = darkeningAmount(emRatioY, ppem, stemWidthY_, boldY_, darkening);
     ct.darkeningActive = ct.darkenX != 0 || ct.darkenY != 0;
     setupBlues(blues_, *cff_, ct, face_.ascender, face_.descender, static_cast<int32_t>(face_.head.unitsPerEm));
@@ -379,16 +378,19 @@ void GlyphScaler::setupTrueTypeSize(const GlyphTransform& t, int32_t oversamplin
 void GlyphScaler::setupTrueTypeDarkening(bool darkening) {
     cachedDarkening_ = darkening;
     const int32_t weight = face_.weightClass;
-    const int32_t stemWidth = (weight >= 50 && weight <= 350 ? 50 : weight >= 650 && weight <= 950 ? 110 : 75) * kOne;
+    const int32_t stemWidth = (weight >= 50 && weight <= 350    ? 50
+                               : weight >= 650 && weight <= 950 ? 110
+                                                                : 75) *
+                              kOne16Dot16;
     const int32_t upem = face_.head.unitsPerEm ? face_.head.unitsPerEm : 1000;
     const int32_t ppem = std::max(sy_, 1);
     auto toEm = [upem](int32_t fontUnits) { return wideMulDiv(fontUnits, 1000, upem); };
-    const int32_t onePixel = fixedDivide(1000 * kOne, ppem);
+    const int32_t onePixel = fixedDivide(1000 * kOne16Dot16, ppem);
     const int32_t curveX = darkening && boldX_ == 0 ? trueTypeDarkeningAmount(stemWidth, ppem) : 0;
     const int32_t boldX = boldX_ > 0 ? std::max(toEm(boldX_), onePixel) : 0;
     const int32_t amountX = (curveX + boldX) / 2;
     const int32_t boldY = toEm(boldY_) / 2;
-    const int32_t darkenY = darkening && boldY_ == 0 ? trueTypeDarkeningAmount(110 * kOne, ppem) / 2 : boldY;
+    const int32_t darkenY = darkening && boldY_ == 0 ? trueTypeDarkeningAmount(110 * kOne16Dot16, ppem) / 2 : boldY;
     auto toPixels = [ppem](int32_t emUnits) { return fixedMultiply(emUnits, ppem) / 1000; };
     trueTypeDarkenX_ = -toPixels(amountX);
     trueTypeBoldY_ = toPixels(boldY);

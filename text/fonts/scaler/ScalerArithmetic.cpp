@@ -9,8 +9,6 @@ namespace lumio::fonts {
 
 namespace {
 
-constexpr int32_t kOne = 0x10000;
-
 int32_t absolute(int32_t v) { return v < 0 ? -v : v; }
 
 bool near45(int32_t p, int32_t q) {
@@ -70,10 +68,10 @@ UnitVector normalizeVector(int32_t dx, int32_t dy) {
 }
 
 bool isUniformPositive(const ScalerMatrix& m) { return m.a == m.d && m.b == 0 && m.c == 0 && m.a >= 0; }
-bool isIdentity(const ScalerMatrix& m) { return m.a == kOne && m.d == kOne && m.b == 0 && m.c == 0; }
+bool isIdentity(const ScalerMatrix& m) { return m.a == kOne16Dot16 && m.d == kOne16Dot16 && m.b == 0 && m.c == 0; }
 bool isAxisAlignedPositive(const ScalerMatrix& m) { return m.b == 0 && m.c == 0 && m.a >= 0 && m.d >= 0; }
 bool hasUnitScales(const ScalerMatrix& m) {
-    return m.b == 0 && m.c == 0 && absolute(m.a) == kOne && absolute(m.d) == kOne;
+    return m.b == 0 && m.c == 0 && absolute(m.a) == kOne16Dot16 && absolute(m.d) == kOne16Dot16;
 }
 bool isRotated(const ScalerMatrix& m) { return !(m.a == 0 && m.d == 0) && (m.b != 0 || m.c != 0); }
 bool isNear45Degrees(const ScalerMatrix& m) { return near45(m.a, m.b) || near45(m.c, m.d); }
@@ -186,10 +184,10 @@ int32_t setupTransformation(TransformScales& out, bool integerPpem, ScalerMatrix
     if (out.xScale < out.yScale) {
         out.cvt = out.y;
         out.xRatio = fixedDivide(out.xScale, out.yScale);
-        out.yRatio = kOne;
+        out.yRatio = kOne16Dot16;
     } else {
         out.cvt = out.x;
-        out.xRatio = kOne;
+        out.xRatio = kOne16Dot16;
         out.yRatio = fixedDivide(out.yScale, out.xScale);
     }
     out.squareScaling = out.xScale == out.yScale;
@@ -238,11 +236,11 @@ void transformPoints(uint32_t count, int32_t* xs, int32_t* ys, const ScalerMatri
         return;
     }
     int32_t a = matrix.a, b = matrix.b, c = matrix.c, d = matrix.d;
-    if (xScale != kOne) {
+    if (xScale != kOne16Dot16) {
         a = fixedDivide(a, xScale);
         b = fixedDivide(b, xScale);
     }
-    if (yScale != kOne) {
+    if (yScale != kOne16Dot16) {
         c = fixedDivide(c, yScale);
         d = fixedDivide(d, yScale);
     }

@@ -13,7 +13,6 @@ namespace lumio::fonts::truetype {
 
 namespace {
 
-constexpr int32_t kUnit = 0x10000;
 constexpr int32_t kPhantomCount = 8;
 
 int32_t roundToPixel(int32_t v) { return (v + 32) & ~63; }
@@ -228,10 +227,10 @@ int32_t placeComponent(const GlyphSource& source, GlyphLoad& load, GlyphElement&
     const uint32_t childPoints = usedPoints(cz);
     const uint32_t count = childPoints + kPhantomCount;
     const int32_t* m = c.matrix;
-    const bool unitMatrix = m[0] == kUnit && m[1] == 0 && m[2] == 0 && m[3] == kUnit;
+    const bool unitMatrix = m[0] == kOne16Dot16 && m[1] == 0 && m[2] == 0 && m[3] == kOne16Dot16;
     if (!unitMatrix) {
         const ScalerMatrix matrix{m[0], m[1], 0, m[2], m[3], 0, 0, 0, 0x40000000};
-        transformPoints(count, cz.x, cz.y, matrix, kUnit, kUnit, kUnit, kUnit);
+        transformPoints(count, cz.x, cz.y, matrix, kOne16Dot16, kOne16Dot16, kOne16Dot16, kOne16Dot16);
     }
     if (!c.identity && p.identity) {
         toPixels(cz, count, g.xScale, g.yScale);
@@ -245,7 +244,7 @@ int32_t placeComponent(const GlyphSource& source, GlyphLoad& load, GlyphElement&
         dy = scaleValue(ys, c.arguments[1]);
         if (c.scaledOffset) {
             const int32_t sx = maxAbs(m[0], m[1]), sy = maxAbs(m[2], m[3]);
-            if (sx != kUnit || sy != kUnit) {
+            if (sx != kOne16Dot16 || sy != kOne16Dot16) {
                 dx = fixedMultiply(dx, sx);
                 dy = fixedMultiply(dy, sy);
             }

@@ -5,13 +5,9 @@
 
 namespace lsgluegen {
 
-namespace {
-
 bool isIdentifierChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
-
-}  // namespace
 
 std::string identifierOf(std::string_view name) {
   std::string identifier;

@@ -7,6 +7,9 @@
 
 namespace lsgluegen {
 
+// True for a character a C++ identifier may hold: an ASCII letter or digit, or '_'.
+[[nodiscard]] bool isIdentifierChar(char c);
+
 // Every character that may not appear in a C++ identifier becomes '_'; a leading digit gets a
 // leading '_'. The empty name gives "_".
 [[nodiscard]] std::string identifierOf(std::string_view name);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tools/lsgluegen/generator/CppText.h"
+
 namespace lsgluegen {
 
 namespace {
 
 bool isIdentifierStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
-bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 std::size_t skipSpace(std::string_view code, std::size_t at) {
   while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at])) != 0) ++at;
