@@ -5,7 +5,7 @@
 // single browse chooses the first file it offers, whose bytes load then (a second load meanwhile is
 // refused, 2174); a path the dialog did not choose is not read; a File's browse makes the chosen file
 // the File's. One browsing session runs at a time, of any list or reference (2041), and filter lists
-// are checked (2097).
+// are checked (2097). Lines after the file load carry no frame number: the load completes on its own time.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -70,7 +70,7 @@ package {
           single.addEventListener(Event.COMPLETE, function(e:Event):void {
             var bytes:Array = [];
             for (var i:int = 0; i < single.data.length; i++) bytes.push(single.data[i]);
-            trace("frame", frame, "single loaded", bytes);
+            trace("single loaded", bytes);
             next();
           });
           trace("single", single.browse([new FileFilter("Data", "*.bin;*.txt")]));
@@ -90,7 +90,7 @@ package {
         function():void {
           var file:File = new File();
           file.addEventListener(Event.SELECT, function(e:Event):void {
-            trace("frame", frame, "File select:", file.name, file.size, file.exists, file.isDirectory);
+            trace("File select:", file.name, file.size, file.exists, file.isDirectory);
           });
           trace("File", file.browse([new FileFilter("Data", "*.bin")]));
         }
