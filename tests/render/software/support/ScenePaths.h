@@ -14,15 +14,11 @@ struct PathCommand {
     enum Kind { Move, Line, Quad } kind;
     double x, y;    // end point
     double cx, cy;  // control point of a quadratic
-
-    bool operator==(const PathCommand&) const = default;
 };
 
 struct ScenePath {
     std::vector<PathCommand> commands;
     bool nonZero = false;
-
-    bool operator==(const ScenePath&) const = default;
 
     ScenePath& moveTo(double x, double y);
     ScenePath& lineTo(double x, double y);

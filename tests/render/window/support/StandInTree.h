@@ -37,38 +37,20 @@ struct Affine {
     }
 };
 
-// Fills and edges handed to rasterisers, kept until the next draw pass. The generation counts the
-// draw passes: what was handed out in the current one may still wait for its paint.
+// Fills and edges handed to rasterisers, kept until the next draw pass.
 struct DrawStorage {
     std::vector<std::unique_ptr<RColor>> fills;
     std::vector<std::unique_ptr<REdgeList>> edges;
     uint32_t order = 1;
-    uint32_t generation = 1;
     void clear() {
         fills.clear();
         edges.clear();
         order = 1;
-        ++generation;
     }
 };
 
 SPOINT standInDeviceAt(const Affine& map, double x, double y);
 void addStandInEdges(const ScenePath& path, const Affine& map, RColor* fill, REdgeList& edges);
-void moveStandInEdges(REdgeList& edges, int32_t dx, int32_t dy, RColor* fill);
-
-// A shape's edges kept between frames, with the path and the map they were built for.
-struct KeptShapeEdges {
-    ScenePath path;
-    Affine map;
-    uint32_t handedOut = 0;  // the draw storage generation that last took them
-    std::unique_ptr<REdgeList> edges;
-
-    // Whether the edges are the path's under a map of the same linear part.
-    [[nodiscard]] bool builtFor(const ScenePath& shapePath, const Affine& other) const {
-        return edges && map.a == other.a && map.b == other.b && map.c == other.c && map.d == other.d &&
-               path == shapePath;
-    }
-};
 
 // One node of the stand-in tree: shapes in its own pixels, placed by a float matrix in twips,
 // optionally with cache reasons (and then a cache target).
@@ -87,7 +69,6 @@ struct StandInNode : CacheNode {
     MATRIX scriptCacheMatrix;
     std::unique_ptr<CacheTarget> cache;
     DrawStorage* storage = nullptr;
-    std::vector<KeptShapeEdges> keptEdges;  // one per shape
 
     StandInNode() { matrix.setScaleFloat(1.0f, 1.0f); }
     void moveTo(double xPixels, double yPixels) {
@@ -129,40 +110,19 @@ struct StandInNode : CacheNode {
     [[nodiscard]] uint32_t takeFillOrder() override { return storage->order++; }
     void drawContent(Rasterizer& raster, const MATRIX& m, const ColorTransform& cx, RColor* clip) override {
         const Affine map = pixelsThrough(m);
-        keptEdges.resize(shapes.size());
-        for (size_t i = 0; i < shapes.size(); ++i) {
-            const FilledPath& shape = shapes[i];
+        for (const FilledPath& shape : shapes) {
             const uint32_t color = cx.applyToColor(shape.color);
             auto fill = std::make_unique<RColor>();
             fill->setSolid(nullptr, static_cast<uint8_t>(color >> 16), static_cast<uint8_t>(color >> 8),
                            static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 24));
             fill->order = storage->order++;
             fill->prepare(&raster);
-            raster.addShapeEdges(shapeEdges(keptEdges[i], shape.path, map, fill.get()).head(), fill.get(), clip);
+            auto edges = std::make_unique<REdgeList>();
+            addStandInEdges(shape.path, map, fill.get(), *edges);
+            raster.addShapeEdges(edges->head(), fill.get(), clip);
             storage->fills.push_back(std::move(fill));
+            storage->edges.push_back(std::move(edges));
         }
-    }
-    // The edges of a shape under the map. A shape drawn again under the same linear part keeps its
-    // edges from the frame before, moved by the change of translation, as the display list keeps
-    // a shape's edges while only its position changes. Edges handed out in this draw pass may
-    // wait for their paint still: a second draw gets a fresh list.
-    REdgeList& shapeEdges(KeptShapeEdges& kept, const ScenePath& path, const Affine& map, RColor* fill) {
-        if (kept.handedOut == storage->generation) {
-            storage->edges.push_back(std::make_unique<REdgeList>());
-            addStandInEdges(path, map, fill, *storage->edges.back());
-            return *storage->edges.back();
-        }
-        if (kept.builtFor(path, map)) {
-            moveStandInEdges(*kept.edges, static_cast<int32_t>(map.tx - kept.map.tx),
-                             static_cast<int32_t>(map.ty - kept.map.ty), fill);
-        } else {
-            kept.edges = std::make_unique<REdgeList>();
-            addStandInEdges(path, map, fill, *kept.edges);
-            kept.path = path;
-        }
-        kept.map = map;
-        kept.handedOut = storage->generation;
-        return *kept.edges;
     }
     [[nodiscard]] bool isMoving() const override { return moving; }
     [[nodiscard]] bool contentChanged() const override { return ownContentChanged; }
@@ -184,21 +144,10 @@ struct StandInNode : CacheNode {
 };
 
 // The map's translation is a whole number of subpixels (the matrix's is in whole units): the
-// linear part is rounded and the translation added after, so a shape moved by a translation has
-// its edges moved by it.
+// linear part is rounded and the translation added after, as the player's matrices place points.
 inline SPOINT standInDeviceAt(const Affine& map, double x, double y) {
     return SPOINT{static_cast<int32_t>(std::lround(map.a * x + map.c * y)) + static_cast<int32_t>(map.tx),
                   static_cast<int32_t>(std::lround(map.b * x + map.d * y)) + static_cast<int32_t>(map.ty)};
-}
-
-inline void moveStandInEdges(REdgeList& edges, int32_t dx, int32_t dy, RColor* fill) {
-    for (REdge* e = edges.head(); e; e = e->next) {
-        e->fill1 = fill;
-        for (SPOINT* p : {&e->curve.anchor1, &e->curve.control, &e->curve.anchor2}) {
-            p->x += dx;
-            p->y += dy;
-        }
-    }
 }
 
 inline void addStandInEdges(const ScenePath& path, const Affine& map, RColor* fill, REdgeList& edges) {
