@@ -136,7 +136,7 @@ namespace {
 
 // A matrix that scales by positive factors and turns by quarters only: its rotation code (as a
 // line's) and its scales along the turned text and across it; none for a skewed or mirrored one. A
-// term within a millionth of the larger scale counts as none: a matrix turned by a quarter of pi in
+// term within a millionth of the larger scale counts as none: a matrix turned a quarter (pi / 2) in
 // doubles keeps such a remainder of its cosine.
 struct QuarterTurnedScale {
     int32_t turns;
@@ -159,9 +159,9 @@ std::optional<QuarterTurnedScale> quarterTurnedScale(const lumio::MATRIX& m) {
     return std::nullopt;
 }
 
-// The scale a glyph's height takes under such a matrix (device units per twip): the matrix's across
-// its text for a glyph whose height lies along the node's y (its line's and its own turns even), along
-// it for one turned a quarter.
+// The scale a glyph's height takes under such a matrix (device units per twip): the matrix's scale
+// across its text for a glyph whose height lies along the node's y (its line's and its own turns
+// even), the one along it for a glyph turned a quarter.
 double glyphHeightScale(const QuarterTurnedScale& turned, const TextLineObject& line,
                         const TextLineObject::DrawnGlyph& glyph) {
     const bool quarter = lumio::text::isQuarterTurnOdd(lumio::text::combineRotation(line.rotation, glyph.rotation));
