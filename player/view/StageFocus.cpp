@@ -7,6 +7,7 @@
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
+#include "player/movie/CharacterNodeKinds.h"
 #include "player/movie/CharacterRecord.h"
 
 namespace lumio {
@@ -18,8 +19,6 @@ constexpr int32_t kSpriteKind = static_cast<int32_t>(CharacterKind::Sprite);
 constexpr int32_t kTextFieldKind = static_cast<int32_t>(CharacterKind::EditText);
 constexpr int32_t kLoadedMovieKind = static_cast<int32_t>(CharacterKind::LoadedMovieRoot);
 constexpr int32_t kTimelineRootKind = static_cast<int32_t>(CharacterKind::TimelineRoot);
-// A kind that never shows a tab rectangle.
-constexpr int32_t kKindWithoutTabRect = 14;
 // How far (pixels) a candidate's bounds may lie from the remembered tab rectangle and still match.
 constexpr int32_t kFocusRectTolerance = 2;
 
@@ -299,7 +298,8 @@ void StageFocus::setFocusObject(SObject* object, FocusReason reason) {
     SObject* target = live(object);
     if (target != nullptr) setFocus(target, false, reason);
     tabFocus_ = target;
-    if (target == nullptr || target->kind() == kKindWithoutTabRect) {
+    // A text line never shows a tab rectangle.
+    if (target == nullptr || target->kind() == SObject::kTextLineKind) {
         tabFocusRect_.setEmpty();
     } else {
         tabFocusRect_ = host_.stageBounds(*target);

@@ -47,7 +47,7 @@ void checkGlyphFlags(void* context, const lumio::fonts::FontFace*, uint32_t, int
     atoms->strayFlags = atoms->strayFlags || (flags & ~atoms->allowedFlags) != 0;
 }
 
-void countObject(void* context, int32_t, int32_t, int32_t, uint32_t) { ++static_cast<ReplayedAtoms*>(context)->objects; }
+void countObject(void* context, int32_t, int32_t) { ++static_cast<ReplayedAtoms*>(context)->objects; }
 
 }  // namespace
 

@@ -58,7 +58,7 @@ public:
         value(code, v);
     }
 
-    // The state a glyph or graphic is shown in: its y, its turns and its style.
+    // The state a glyph is shown in: its y, its turns and its style.
     void placement(const LineGlyph& g) {
         changed(kY, y_, g.y);
         changed(kRotation, rotation_, static_cast<int32_t>(g.flags & kLineGlyphRotationMask));
@@ -89,9 +89,9 @@ public:
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
     }
 
-    // An inline graphic at x; its value is the text index it stands at.
+    // An inline graphic at x; its value is the text index it stands at. Its place across the line and
+    // its turns are its element's, which the line places it by.
     void graphic(const LineGlyph& g, int32_t x) {
-        placement(g);
         op(kGraphic);
         operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
         operand(static_cast<uint64_t>(static_cast<uint32_t>(g.textBegin)));
@@ -227,7 +227,7 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
             case kGraphic: {
                 const int32_t x = next();
                 const int32_t textIndex = next();
-                if (visitor.graphic) visitor.graphic(visitor.context, textIndex, x, y, rotation);
+                if (visitor.graphic) visitor.graphic(visitor.context, textIndex, x);
                 break;
             }
             case kAtomMark:

@@ -47,8 +47,8 @@ constexpr uint32_t kDefaultGlyphColour = 0xFF000000u;
 // hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y, 4 rotation (quarter turns), 5 style
 // (colour and fallback bit in one word) (the current state, each written when it changes); 6 left,
 // 8 right (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the
-// current atom); 12 an inline graphic at x with its value (the text index it stands at) in the
-// current y, rotation and style; 15 an atom; 16 a boundary mark after an atom start, 17 after a
+// current atom); 12 an inline graphic at x with its value (the text index it stands at), which leaves
+// the state alone; 15 an atom; 16 a boundary mark after an atom start, 17 after a
 // ligature component's; 18 glyph and x; 19 + id (ids to 236) with x.
 struct LineGlyphStream {
     fonts::FontAllocator* allocator;
@@ -65,8 +65,8 @@ struct LineGlyphVisitor {
     void (*atom)(void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                  uint32_t packed) = nullptr;
     void (*boundary)(void* context, int flag) = nullptr;
-    // An inline graphic: the text index it stands at, its pen along the line, its y and its turns.
-    void (*graphic)(void* context, int32_t textIndex, int32_t x, int32_t y, uint32_t rotation) = nullptr;
+    // An inline graphic: the text index it stands at and its pen along the line.
+    void (*graphic)(void* context, int32_t textIndex, int32_t x) = nullptr;
     void* context = nullptr;
 };
 

@@ -427,8 +427,12 @@ private:
 
 bool drawsDeviceTextUpright(const MATRIX& m) { return m.getB() == 0 && m.getC() == 0 && m.getA() > 0 && m.getD() > 0; }
 
+bool drawsDeviceTextPixels(const TextContentRequest& request) {
+    return !request.hitTestOnly && request.clipFill == nullptr;
+}
+
 bool drawsDeviceTextBitmap(const TextContentRequest& request) {
-    return !request.hitTestOnly && request.clipFill == nullptr && drawsDeviceTextUpright(request.matrix);
+    return drawsDeviceTextPixels(request) && drawsDeviceTextUpright(request.matrix);
 }
 
 std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request, const SRECT& rect) {
@@ -477,15 +481,22 @@ void pushDeviceTextBitmapParts(const TextContentRequest& request, const DeviceTe
                                std::span<const text::SurfaceRect> parts, uint32_t order, EdgeBuilder& builder,
                                DrawingData& out) {
     const double factor = std::max(request.factor, 1);
-    const double a = request.matrix.getA(), d = request.matrix.getD();
-    const double tx = request.matrix.transformPoint({0, 0}).x, ty = request.matrix.transformPoint({0, 0}).y;
     const int32_t left = bitmap.surface.left, top = bitmap.surface.top;
     // Bitmap pixels to node twips (the fill's recorded matrix): through device units (pixels times
-    // the factor) and back through the node's matrix.
+    // the factor) and back through the inverse of the node's matrix, which may turn by quarters.
+    // A matrix without an inverse records the identity.
+    const MATRIX& m = request.matrix;
+    const double a = m.getA(), b = m.getB(), c = m.getC(), d = m.getD();
+    const double det = a * d - b * c;
     MATRIX toTwips;
-    toTwips.form = MATRIX::kFloatForm;
-    toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
-                      static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
+    if (det != 0 && std::isfinite(det)) {
+        const SPOINT origin = m.transformPoint({0, 0});
+        const double x = left * factor - origin.x, y = top * factor - origin.y;
+        const auto twips = [](double v) { return static_cast<int32_t>(std::lround(std::clamp(v, -1e9, 1e9))); };
+        toTwips.form = MATRIX::kFloatForm;
+        toTwips.setValues(twips((d * x - c * y) / det), twips((a * y - b * x) / det), factor * d / det,
+                          -factor * b / det, -factor * c / det, factor * a / det);
+    }
     RColor& fill = out.pushFill();
     const ColorTransform* transform = request.colorTransform.flags != 0 ? &request.colorTransform : nullptr;
     fill.setBitmap(transform, bitmap.store, toTwips, true, false);

@@ -68,6 +68,9 @@ struct DeviceTextBitmap {
 // Whether device text under a matrix is drawn glyph by glyph from the device rasteriser's images:
 // upright, not mirrored.
 [[nodiscard]] bool drawsDeviceTextUpright(const MATRIX& m);
+// Whether a request draws pixels a bitmap of device pixels can hold: drawing, not hit tests or clip
+// shapes.
+[[nodiscard]] bool drawsDeviceTextPixels(const TextContentRequest& request);
 // Whether device text can be drawn into a bitmap of device pixels: an upright matrix that does not
 // mirror, for drawing (not hit tests or clip shapes).
 [[nodiscard]] bool drawsDeviceTextBitmap(const TextContentRequest& request);

@@ -614,7 +614,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         into->ink.addGlyph(face, size, rotation, x, y);
         into->line->glyphs.push_back({face, glyph, size, x, y, colour, rotation});
     };
-    visitor.graphic = [](void* context, int32_t textIndex, int32_t x, int32_t, uint32_t) {
+    visitor.graphic = [](void* context, int32_t textIndex, int32_t x) {
         auto* into = static_cast<Collect*>(context);
         const std::vector<ParagraphGraphic>& graphics = into->block->paragraphGraphics;
         // The graphics are in text order.

@@ -135,17 +135,23 @@ void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) co
 namespace {
 
 // A matrix that scales by positive factors and turns by quarters only: its rotation code (as a
-// line's) and its scales along the turned text and across it; none for a skewed or mirrored one.
+// line's) and its scales along the turned text and across it; none for a skewed or mirrored one. A
+// term within a millionth of the larger scale counts as none: a matrix turned a quarter (pi / 2) in
+// doubles keeps such a remainder of its cosine.
 struct QuarterTurnedScale {
     int32_t turns;
     double along, across;
 };
 std::optional<QuarterTurnedScale> quarterTurnedScale(const lumio::MATRIX& m) {
+    constexpr double kNoTermWithin = 1e-6;
     const double a = m.getA(), b = m.getB(), c = m.getC(), d = m.getD();
-    if (b == 0 && c == 0) {
+    const double largest = std::max({std::fabs(a), std::fabs(b), std::fabs(c), std::fabs(d)});
+    if (!std::isfinite(largest)) return std::nullopt;
+    const auto none = [largest](double term) { return std::fabs(term) <= largest * kNoTermWithin; };
+    if (none(b) && none(c)) {
         if (a > 0 && d > 0) return QuarterTurnedScale{0, a, d};
         if (a < 0 && d < 0) return QuarterTurnedScale{2, -a, -d};
-    } else if (a == 0 && d == 0) {
+    } else if (none(a) && none(d)) {
         // (1, 0) turned onto (0, b): down for rotation 3, up for rotation 1.
         if (b > 0 && c < 0) return QuarterTurnedScale{3, b, -c};
         if (b < 0 && c > 0) return QuarterTurnedScale{1, -b, c};
@@ -153,10 +159,25 @@ std::optional<QuarterTurnedScale> quarterTurnedScale(const lumio::MATRIX& m) {
     return std::nullopt;
 }
 
+// The scale a glyph's height takes under such a matrix (device units per twip): the matrix's scale
+// across its text for a glyph whose height lies along the node's y (its line's and its own turns
+// even), the one along it for a glyph turned a quarter.
+double glyphHeightScale(const QuarterTurnedScale& turned, const TextLineObject& line,
+                        const TextLineObject::DrawnGlyph& glyph) {
+    const bool quarter = lumio::text::isQuarterTurnOdd(lumio::text::combineRotation(line.rotation, glyph.rotation));
+    return quarter ? turned.along : turned.across;
+}
+
+// A glyph's size in device units under such a matrix.
+double glyphDeviceSize(const QuarterTurnedScale& turned, const TextLineObject& line,
+                       const TextLineObject::DrawnGlyph& glyph) {
+    return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * glyphHeightScale(turned, line, glyph);
+}
+
 // The line's device glyphs in runs of one face, size and colour, each glyph at its pen in device
 // pixels under the node's matrix (to device units at the supersampling factor; one that turns by
 // quarters only) with its turns (the matrix's, the line's and its own): the first glyph of the run,
-// the run's pixel size (sizes scale as the twips across the text do) and its pens.
+// the run's pixel size (glyphDeviceSize) and its pens.
 using LineDeviceRunVisitor = std::function<void(const TextLineObject::DrawnGlyph& first, double size,
                                                 const std::vector<lumio::text::PlacedDeviceGlyph>& run)>;
 void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, int32_t supersampling,
@@ -168,14 +189,17 @@ void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, in
     const lumio::SPOINT origin = matrix.transformPoint({0, 0});
     const double a = matrix.getA() / factor, b = matrix.getB() / factor, c = matrix.getC() / factor,
                  d = matrix.getD() / factor;
-    const double sizeScale = turned->across / factor * 20 / kComposerUnitsPerPixel;
+    const auto pixelSize = [&](const TextLineObject::DrawnGlyph& glyph) {
+        return glyphDeviceSize(*turned, line, glyph) / factor;
+    };
     std::vector<lumio::text::PlacedDeviceGlyph> run;
     const auto& glyphs = line.glyphs;
     for (std::size_t i = 0; i < glyphs.size();) {
         const TextLineObject::DrawnGlyph& first = glyphs[i];
+        const double size = pixelSize(first);
         run.clear();
         std::size_t j = i;
-        for (; j < glyphs.size() && glyphs[j].face == first.face && glyphs[j].size == first.size &&
+        for (; j < glyphs.size() && glyphs[j].face == first.face && pixelSize(glyphs[j]) == size &&
                glyphs[j].colour == first.colour;
              ++j) {
             const LinePenTwips pen = linePenTwips(glyphs[j], line.rotation & 3);
@@ -184,20 +208,43 @@ void forEachLineDeviceRun(const TextLineObject& line, const lumio::MATRIX& m, in
             run.push_back({static_cast<uint16_t>(glyphs[j].glyph), origin.x / factor + pen.x * a + pen.y * c,
                            origin.y / factor + pen.x * b + pen.y * d, static_cast<uint8_t>(turns)});
         }
-        visit(first, first.size * sizeScale, run);
+        visit(first, size, run);
         i = j;
     }
 }
 
-// The line's device glyphs in one bitmap over the device pixels of its ink box (20 twips wider on
-// each side for pens rounded to whole pixels), drawn again only when the line's matrix or the pixels
-// drawn changed; false when the box covers no pixel.
+// The node's twips a line's device glyphs may ink under such a matrix: its ink box, 20 twips wider on
+// each side for pens rounded to whole pixels. Glyphs take their size from one of the matrix's scales
+// (glyphHeightScale); along a node axis the matrix scales less than that, each glyph reaches as much
+// further from its pen, so the box grows there by its extent for each time over.
+lumio::SRECT deviceInkBox(const TextLineObject& line, const QuarterTurnedScale& turned) {
+    const lumio::SRECT& ink = line.inkBounds;
+    if (ink.isEmpty()) return ink;
+    double heightScale = 0;
+    for (const TextLineObject::DrawnGlyph& glyph : line.glyphs) {
+        heightScale = std::max(heightScale, glyphHeightScale(turned, line, glyph));
+    }
+    constexpr double kRoomTwips = 20;
+    const auto grown = [&](int32_t low, int32_t high, double axisScale, int32_t& from, int32_t& to) {
+        const double extent = static_cast<double>(high) - low;
+        const double more = heightScale > axisScale ? (heightScale / axisScale - 1) * extent : 0;
+        from = static_cast<int32_t>(std::max(low - more - kRoomTwips, -1e9));
+        to = static_cast<int32_t>(std::min(high + more + kRoomTwips, 1e9));
+    };
+    lumio::SRECT box;
+    grown(ink.xmin, ink.xmax, turned.along, box.xmin, box.xmax);
+    grown(ink.ymin, ink.ymax, turned.across, box.ymin, box.ymax);
+    return box;
+}
+
+// The line's device glyphs in one bitmap over the device pixels of their ink box (deviceInkBox),
+// drawn again only when the line's matrix or the pixels drawn changed; false when the box covers no
+// pixel.
 bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
                     const lumio::TextContentRequest& request, LineEdgeWalk& walk) {
-    const lumio::SRECT& ink = line.inkBounds;
-    constexpr int32_t kRoomTwips = 20;
-    const std::optional<lumio::DeviceTextArea> area = lumio::deviceTextAreaOf(
-        request, lumio::SRECT{ink.xmin - kRoomTwips, ink.xmax + kRoomTwips, ink.ymin - kRoomTwips, ink.ymax + kRoomTwips});
+    const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(request.matrix);
+    if (!turned) return false;
+    const std::optional<lumio::DeviceTextArea> area = lumio::deviceTextAreaOf(request, deviceInkBox(line, *turned));
     if (!area) return false;
     lumio::MATRIX matrix = request.matrix;
     const TextLineObject::DeviceSurface::Key key{matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(), matrix.tx, matrix.ty,
@@ -232,8 +279,8 @@ const ParagraphEmbeddedFont* TextLineObject::embeddedFontOf(const lumio::fonts::
 
 namespace {
 
-// Whether the rasteriser draws the line's glyphs into the line's bitmap (with the faces' fallbacks,
-// synthetic styles and hinting, cut by the bitmap, each glyph turned with the matrix, the line and
+// Whether the rasteriser draws the line's glyphs into the line's bitmap (with the faces' fallbacks
+// and synthetic styles, unhinted, cut by the bitmap, each glyph turned with the matrix, the line and
 // by its own turns): a line of device faces only under a matrix that scales and turns by quarters.
 bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matrix, ProcessDeviceFonts* fonts) {
     return fonts != nullptr && fonts->drawing() != nullptr && quarterTurnedScale(matrix) &&
@@ -242,12 +289,13 @@ bool drawsDeviceLineBitmap(const TextLineObject& line, const lumio::MATRIX& matr
            });
 }
 
-// Whether such a line's glyphs are all of an em the glyph bitmaps hold.
+// Whether such a line's glyphs are all of an em the glyph bitmaps hold (none for a matrix that does
+// not turn by quarters).
 bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& matrix) {
-    const double across = quarterTurnedScale(matrix)->across;
-    return std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
-        return static_cast<double>(glyph.size) * 20 / kComposerUnitsPerPixel * across <= lumio::kGpuTextLargestEm;
-    });
+    const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(matrix);
+    return turned && std::all_of(line.glyphs.begin(), line.glyphs.end(), [&](const TextLineObject::DrawnGlyph& glyph) {
+               return glyphDeviceSize(*turned, line, glyph) <= lumio::kGpuTextLargestEm;
+           });
 }
 
 }  // namespace
@@ -259,11 +307,11 @@ bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lu
     // outlines a path buffer.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     LineEdgeWalk walk(request, out, rotation);
-    if (drawsDeviceLineBitmap(*this, request.matrix, fonts) && !request.hitTestOnly && request.clipFill == nullptr) {
+    if (lumio::drawsDeviceTextPixels(request) && drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
         return drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk);
     }
-    // Embedded faces draw their own outlines; device faces (under a turned matrix, or for clips and
-    // hit tests) the outlines of their installed files.
+    // Embedded faces draw their own outlines; device faces (under a skewed, mirrored or freely turned
+    // matrix, or for clips and hit tests) the outlines of their installed files.
     bool drawn = false;
     for (const DrawnGlyph& glyph : glyphs) {
         const ParagraphEmbeddedFont* embedded = embeddedFontOf(glyph.face);

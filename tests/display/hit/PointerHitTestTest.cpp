@@ -26,7 +26,7 @@ public:
         n->setCharacter(kind >= 0 ? sceneCharacter() : nullptr, kind);
         n->set(SObjectFlag::Visible);
         n->depth = depth;
-        if (kind == 6 || kind == 97) {
+        if (SObject::isClipKind(kind)) {
             auto* timeline = new (&tree.gc()) TimelineDouble();
             timeline->scriptMovie = script;
             n->setTimeline(timeline);
@@ -97,7 +97,7 @@ TEST(PointerHitTestTest, ShapeWalkAgreesWithCairoInFill) {
     HitSceneBuilder scene;
     SObject* root = scene.root;
     root->matrix.setScale(0x18000, 0x18000);  // the stage at 1.5
-    SObject* sprite = scene.node("sprite", 6, false, root, 1);
+    SObject* sprite = scene.node("sprite", SObject::kSpriteKind, false, root, 1);
     sprite->matrix = rotatedAndMoved(30, 3000, 3000);
     SObject* star = scene.shape("star", sprite, 1, {{starFigure(0, 0, 2000)}, true});
     SObject* circle = scene.shape("circle", sprite, 2, {{circleFigure(1500, 0, 1000)}, false});

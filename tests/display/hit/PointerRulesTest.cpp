@@ -16,7 +16,7 @@ struct PointerRulesStage {
     PointerRulesStage() {
         root = node("root", 98, true, nullptr, 0);
         tree.stageRoot = root;
-        sprite = node("sprite", 6, true, root, 1);
+        sprite = node("sprite", SObject::kSpriteKind, true, root, 1);
         host.content[sprite] = {{rectangleFigure(0, 0, 4000, 4000)}};
         child = node("child", 0, true, sprite, 1);
         host.content[child] = {{rectangleFigure(1500, 1500, 2500, 2500)}};
@@ -27,7 +27,7 @@ struct PointerRulesStage {
         n->setCharacter(kind >= 0 ? sceneCharacter() : nullptr, kind);
         n->set(SObjectFlag::Visible);
         n->depth = depth;
-        if (kind == 6 || kind == 97) {
+        if (SObject::isClipKind(kind)) {
             auto* timeline = new (&tree.gc()) TimelineDouble();
             timeline->scriptMovie = true;
             n->setTimeline(timeline);
@@ -90,7 +90,7 @@ TEST(PointerRulesTest, HiddenMaskedAndLoadedRootsAreNotTargets) {
     {
         PointerRulesStage stage;
         stage.root->setCharacter(sceneCharacter(), 98);
-        stage.sprite->setCharacter(sceneCharacter(), 97);
+        stage.sprite->setCharacter(sceneCharacter(), SObject::kLoadedMovieRootKind);
         EXPECT_EQ(stage.target(500, 500), "none") << "a loaded movie's own graphics";
         EXPECT_EQ(stage.target(2000, 2000), "child") << "but its children";
     }
@@ -105,7 +105,7 @@ TEST(PointerRulesTest, HiddenMaskedAndLoadedRootsAreNotTargets) {
     {
         // A script button: its hit-test state decides, though it is not on the list.
         PointerRulesStage stage;
-        SObject* button = stage.node("button", 2, true, stage.root, 3);
+        SObject* button = stage.node("button", SObject::kButtonKind, true, stage.root, 3);
         SObject* hitState = stage.node("hitState", 0, true, nullptr, 0);
         hitState->clear(SObjectFlag::Visible);
         stage.host.content[hitState] = {{rectangleFigure(6000, 0, 7000, 1000)}};
@@ -117,16 +117,16 @@ TEST(PointerRulesTest, HiddenMaskedAndLoadedRootsAreNotTargets) {
 
 TEST(PointerRulesTest, ClipLayersTakeThePointerOnlyThroughButtons) {
     PointerRulesStage stage;
-    SObject* clip = stage.node("clip", 6, true, stage.root, 5);
+    SObject* clip = stage.node("clip", SObject::kSpriteKind, true, stage.root, 5);
     clip->setClipDepth(6);
     stage.host.content[clip] = {{rectangleFigure(5000, 0, 9000, 4000)}};
-    SObject* covered = stage.node("covered", 6, true, stage.root, 6);
+    SObject* covered = stage.node("covered", SObject::kSpriteKind, true, stage.root, 6);
     stage.host.content[covered] = {{rectangleFigure(7000, 0, 11000, 4000)}};
     EXPECT_EQ(stage.target(8000, 2000), "covered") << "inside the clip";
     EXPECT_EQ(stage.target(10000, 2000), "none") << "covered, outside the clip";
     EXPECT_EQ(stage.target(6000, 2000), "none") << "the clip layer itself";
     // A sprite in button mode inside the clip layer takes the pointer by the clip's shape.
-    SObject* inside = stage.node("inside", 6, true, clip, 1);
+    SObject* inside = stage.node("inside", SObject::kSpriteKind, true, clip, 1);
     stage.host.content[inside] = {{rectangleFigure(5000, 0, 6000, 1000)}};
     stage.host.flags[inside] = kMouseEnabled | kMouseChildren | kButtonMode;
     EXPECT_EQ(stage.target(5500, 500), "inside");
@@ -142,7 +142,7 @@ TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
     SObject* clip = stage.node("clip", 0, false, stage.root, 5);
     clip->setClipDepth(6);
     stage.host.content[clip] = {{rectangleFigure(0, 0, 20000, 20000)}};
-    SObject* button = stage.node("button", 2, false, stage.root, 6);
+    SObject* button = stage.node("button", SObject::kButtonKind, false, stage.root, 6);
     button->matrix.setScale(0x20000, 0x20000);
     button->matrix.tx = 10000;
     SObject* shown = stage.node("shown", 0, false, button, 7);
@@ -151,7 +151,7 @@ TEST(PointerRulesTest, LegacyButtonsTakeThePointerByTheirHitRecords) {
     SObject* record = stage.node("record", 0, false, hitState, 8);
     stage.host.content[record] = {{rectangleFigure(0, 0, 1000, 1000)}};
     record->matrix.ty = 500;
-    SObject* sprite = stage.node("sprite record", 6, false, hitState, 9);
+    SObject* sprite = stage.node("sprite record", SObject::kSpriteKind, false, hitState, 9);
     sprite->matrix.tx = 3000;
     SObject* inSprite = stage.node("in sprite", 0, false, sprite, 1);
     stage.host.content[inSprite] = {{rectangleFigure(0, 0, 1000, 1000)}};
@@ -299,11 +299,11 @@ TEST(PointerRulesTest, ANearSmallTargetWinsOverALargeHitOnlyByTheRule) {
         PointerRulesStage stage;
         stage.host.content.erase(stage.sprite);
         stage.host.content.erase(stage.child);
-        SObject* backdrop = stage.node("backdrop", 6, true, stage.root, 2);
+        SObject* backdrop = stage.node("backdrop", SObject::kSpriteKind, true, stage.root, 2);
         stage.host.content[backdrop] = {
             {rectangleFigure(c.backdrop.xmin, c.backdrop.ymin, c.backdrop.xmax, c.backdrop.ymax)}};
         backdrop->drawnBounds = c.backdrop;
-        SObject* small = stage.node("small", 6, true, stage.root, 3);
+        SObject* small = stage.node("small", SObject::kSpriteKind, true, stage.root, 3);
         stage.host.content[small] = {{rectangleFigure(c.small.xmin, c.small.ymin, c.small.xmax, c.small.ymax)}};
         small->drawnBounds = c.small;
         stage.refreshBounds(stage.root, ClipContext{});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "player/movie/shapes/TextFieldEdges.h"
+#include "render/software/BitmapFill.h"
 #include "render/software/RBlendGroup.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -154,6 +155,42 @@ TEST_F(DeviceTextParts, PaintTheSamePixelsAsTheWholeBitmap) {
             }
         }
         EXPECT_EQ(misplaced, 0) << c.name;
+    }
+}
+
+// The fill's recorded matrix takes the bitmap's pixels back to the node's twips, so that the node's
+// matrix places them on the device units they cover, under matrices upright, turned by each quarter
+// and scaled unevenly.
+TEST_F(DeviceTextParts, RecordsTheMapFromBitmapPixelsToNodeTwips) {
+    struct Turned {
+        const char* name;
+        double a, b, c, d;
+    };
+    const Turned matrices[] = {{"upright", 1.5, 0, 0, 0.75},     {"a quarter clockwise", 0, 2, -1, 0},
+                               {"upside down", -0.8, 0, 0, -0.8}, {"a quarter back", 0, -1.25, 3, 0},
+                               {"mirrored", -1, 0, 0, 1}};
+    constexpr int32_t kFactor = 4;
+    for (const Turned& t : matrices) {
+        TextContentRequest request;
+        request.matrix.form = MATRIX::kFloatForm;
+        request.matrix.setValues(813, 1207, t.a * kFactor / 20, t.b * kFactor / 20, t.c * kFactor / 20,
+                                 t.d * kFactor / 20);
+        request.factor = kFactor;
+        std::optional<DeviceTextBitmap> bitmap = deviceTextBitmapOver(request, SRECT{-300, 900, -400, 200});
+        ASSERT_TRUE(bitmap.has_value()) << t.name;
+        DrawingData data;
+        EdgeBuilder builder(&data.edges(), 10);
+        pushDeviceTextBitmap(request, *bitmap, 1, builder, data);
+        ASSERT_NE(data.fillHead(), nullptr) << t.name;
+        ASSERT_EQ(data.fillHead()->kind, FillKind::Bitmap) << t.name;
+        const MATRIX& toTwips = data.fillHead()->data<BitmapFill>().matrix;
+        for (const SPOINT corner :
+             {SPOINT{0, 0}, SPOINT{bitmap->surface.width, 0}, SPOINT{0, bitmap->surface.height}}) {
+            const SPOINT device = request.matrix.transformPoint(toTwips.transformPoint(corner));
+            // Within a device unit and the twip the translation is rounded to.
+            EXPECT_NEAR(device.x, (bitmap->surface.left + corner.x) * kFactor, 2) << t.name;
+            EXPECT_NEAR(device.y, (bitmap->surface.top + corner.y) * kFactor, 2) << t.name;
+        }
     }
 }
 

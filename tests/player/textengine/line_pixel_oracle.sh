@@ -79,9 +79,9 @@ while i < len(lines):
     run("convert", drawn, "-rotate", str(back), upright)
     x, y = {0: (x, y), 90: (height - y, x), 180: (width - x, height - y), 270: (y, width - x)}[back]
     w, h = (width, height) if back in (0, 180) else (height, width)
-    # hb-view advances by whole pixels of its size. Upright device text starts each glyph on a whole
-    # pixel too; other lines place glyphs exactly, so their oracle is drawn 8 times larger and
-    # averaged down.
+    # hb-view advances by whole pixels of its size. Device text, upright or turned, starts each glyph
+    # on a whole pixel too; embedded faces place glyphs exactly, so their oracle is drawn 8 times
+    # larger and averaged down.
     kind = "outline" if case.startswith("embedded") else "bitmap"
     scale = 1 if kind == "bitmap" else 8
     font, slant = fonts[case.split("-")[0]]

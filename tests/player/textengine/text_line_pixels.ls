@@ -1,9 +1,10 @@
 // Composed lines drawn into bitmaps: an embedded CFF font (FreeSans at 20 pixels) and a device font
 // (Liberation Serif at 24 pixels), each upright, turned a quarter and in another colour with alpha,
 // and a device family without an italic face asked for italics (slanted from its regular face),
-// upright and turned both ways; the coloured ones and a turned device line also on the stage. Each
-// bitmap is printed as rows of RGB hex for the wrapper, which compares it with the same text drawn by
-// hb-view from the same font file (slanted as the device slants it).
+// upright and turned both ways, and a vertical device line drawn twice as wide as high; the coloured
+// ones and a turned device line also on the stage. Each bitmap is printed as rows of RGB hex for the
+// wrapper, which compares it with the same text drawn by hb-view from the same font file (slanted as
+// the device slants it).
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -34,9 +35,12 @@ package {
         ["device-rotated", device, 24, 0x000000, 1, TextRotation.ROTATE_270, 270],
         ["slanted", slanted, 22, 0x000000, 1, TextRotation.ROTATE_0, 0],
         ["slanted-rotated", slanted, 22, 0x000000, 1, TextRotation.ROTATE_90, 90],
-        ["slanted-upside-down", slanted, 22, 0x204080, 1, TextRotation.ROTATE_180, 180]
+        ["slanted-upside-down", slanted, 22, 0x204080, 1, TextRotation.ROTATE_180, 180],
+        // A vertical line drawn twice as wide as high: its glyphs' heights lie along the stage's x,
+        // so they draw at twice the size (one glyph, as the advances along y keep the size).
+        ["device-rotated-stretched", device, 24, 0x000000, 1, TextRotation.ROTATE_90, 90, "W", 2]
       ];
-      for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c));
+      for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c), stretchOf(c));
       // Each element of a group draws in its own colour: the strongest pixel of each half.
       for each (var font:FontDescription in [cff, device]) {
         var elements:Vector.<ContentElement> = new <ContentElement>[
@@ -85,27 +89,34 @@ package {
       return names;
     }
 
+    // A case's text, and how much wider than high it is drawn.
+    private static function textOf(c:Array):String { return c.length > 7 ? c[7] : kText; }
+    private static function stretchOf(c:Array):Number { return c.length > 8 ? c[8] : 1; }
+
     // A line of a case; the block lets go of its paragraph and font, which the line keeps drawing with.
     private static function lineOf(c:Array):TextLine {
-      var block:TextBlock = new TextBlock(new TextElement(kText, new ElementFormat(c[1], c[2], c[3], c[4])));
+      var block:TextBlock = new TextBlock(new TextElement(textOf(c), new ElementFormat(c[1], c[2], c[3], c[4])));
       block.lineRotation = c[5];
       var line:TextLine = block.createTextLine(null, 1000);
       block.releaseLineCreationData();
       return line;
     }
 
-    // How the oracle draws a case: size, colour, alpha, the clockwise turn and the text.
+    // How the oracle draws a case: size (a glyph's height scales as the drawing's x does in a
+    // vertical line), colour, alpha, the clockwise turn and the text.
     private static function oracleOf(c:Array):String {
-      return [c[2], (0x1000000 | c[3]).toString(16).substr(1).toUpperCase(), c[4], c[6], kText].join(" ");
+      return [c[2] * stretchOf(c), (0x1000000 | c[3]).toString(16).substr(1).toUpperCase(), c[4], c[6],
+              textOf(c)].join(" ");
     }
 
-    // The line on white with its box's top left two pixels in from the bitmap's, after a line naming
-    // it, the bitmap's size, the line's origin in it and how the oracle draws it.
-    private static function show(name:String, drawing:String, line:TextLine):void {
+    // The line on white, stretched along x, with its box's top left two pixels in from the bitmap's,
+    // after a line naming it, the bitmap's size, the line's origin in it and how the oracle draws it.
+    private static function show(name:String, drawing:String, line:TextLine, stretch:Number):void {
       var box:Object = line.getBounds(line);
-      var data:BitmapData = new BitmapData(Math.ceil(box.width) + 4, Math.ceil(box.height) + 4, false, 0xFFFFFF);
-      data.draw(line, new Matrix(1, 0, 0, 1, 2 - box.x, 2 - box.y));
-      trace(["image", name, data.width, data.height, 2 - box.x, 2 - box.y, drawing].join(" "));
+      var data:BitmapData = new BitmapData(Math.ceil(box.width * stretch) + 4, Math.ceil(box.height) + 4, false,
+                                           0xFFFFFF);
+      data.draw(line, new Matrix(stretch, 0, 0, 1, 2 - box.x * stretch, 2 - box.y));
+      trace(["image", name, data.width, data.height, 2 - box.x * stretch, 2 - box.y, drawing].join(" "));
       for (var y:int = 0; y < data.height; ++y) {
         var row:String = "";
         for (var x:int = 0; x < data.width; ++x) row += (0x1000000 | data.getPixel(x, y)).toString(16).substr(1);

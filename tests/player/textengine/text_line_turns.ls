@@ -1,10 +1,11 @@
 // Glyphs turned on their line (an element format's textRotation) draw as the same glyphs upright,
 // turned by the test about the glyph's pen: each line of one turned glyph is compared, over the box
 // of its ink, with the upright line drawn under the turn (an embedded CFF font, whose outlines turn)
-// or drawn upright and its pixels turned (a device font, whose glyph images turn), in a line along
-// the stage and in one turned a quarter; the ink lies inside the line's bounds. A turned glyph takes its vertical advance along the line (this font has no vertical
-// metrics: one em), an upright one its own; in a vertical line, glyphs stood upright stack one em
-// apart.
+// or with the line along the stage drawn and its pixels turned by the line's turn and the glyph's
+// (a device font, whose glyph images turn pixel for pixel: the pixels are the same), in a line
+// along the stage and in one turned a quarter; the ink lies inside the line's bounds. A turned
+// glyph takes its vertical advance along the line (this font has no vertical metrics: one em), an
+// upright one its own; in a vertical line, glyphs stood upright stack one em apart.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -26,12 +27,18 @@ package {
       var turns:Array = [[TextRotation.ROTATE_90, 90], [TextRotation.ROTATE_180, 180], [TextRotation.ROTATE_270, 270]];
       for each (var font:FontDescription in [cff, device]) {
         for each (var lineTurn:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90]) {
-          for each (var turn:Array in turns) {
+          var vertical:Boolean = lineTurn == TextRotation.ROTATE_90;
+          // A device line's glyphs are compared with the line along the stage, turned by the line's
+          // turn and their own, which is the glyph turned by itself in a vertical line.
+          var glyphTurns:Array = font == device && vertical ? [[TextRotation.ROTATE_0, 0]].concat(turns) : turns;
+          var uprightLine:String = font == device ? TextRotation.ROTATE_0 : lineTurn;
+          var lineDegrees:int = font == device && vertical ? 90 : 0;
+          for each (var turn:Array in glyphTurns) {
             for each (var text:String in ["F", "g"]) {
-              var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, lineTurn);
+              var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, uprightLine);
               var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
               trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
-                     compare(upright, turn[1], turned, lineTurn == TextRotation.ROTATE_90, font == device)].join(" "));
+                     compare(upright, (lineDegrees + turn[1]) % 360, turned, vertical, font == device)].join(" "));
             }
           }
         }
@@ -118,7 +125,7 @@ package {
     }
 
     // "same" when the turned line's ink equals the upright line's turned by the test within a PSNR
-    // of 30 dB. A turned glyph's pen may lie at another fraction of a pixel than the upright one's:
+    // of 30 dB, or when turned pixels are compared, pixel for pixel. A turned glyph's pen may lie at another fraction of a pixel than the upright one's:
     // the upright line is moved by eighths of a pixel, across and then down, to the best match.
     private static function compare(upright:TextLine, degrees:Number, turned:TextLine, vertical:Boolean,
                                     turnPixels:Boolean):String {
@@ -142,7 +149,7 @@ package {
       var inkStart:Number = vertical ? ink.y : ink.x, inkEnd:Number = vertical ? ink.bottom : ink.right;
       var atomStart:Number = (vertical ? atom.y : atom.x) + 60, atomEnd:Number = (vertical ? atom.bottom : atom.right) + 60;
       if (inkStart < atomStart - 1 || inkEnd > atomEnd + 1) return "ink outside its atom";
-      return best >= 30 ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
+      return best >= (turnPixels ? 99 : 30) ? "same" : best < 0 ? "ink boxes differ" : "psnr " + best.toFixed(1);
     }
   }
 }

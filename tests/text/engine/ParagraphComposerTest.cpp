@@ -35,8 +35,7 @@ struct Replayed {
         uint32_t packed;
     };
     struct Object {
-        int32_t textIndex, x, y;
-        uint32_t rotation;
+        int32_t textIndex, x;
     };
     std::vector<Glyph> glyphs;
     std::vector<Atom> atoms;
@@ -56,8 +55,8 @@ Replayed replay(const LineGlyphStream& stream) {
         static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
     };
     visitor.boundary = [](void* c, int) { ++static_cast<Replayed*>(c)->marks; };
-    visitor.graphic = [](void* c, int32_t textIndex, int32_t x, int32_t y, uint32_t rotation) {
-        static_cast<Replayed*>(c)->objects.push_back({textIndex, x, y, rotation});
+    visitor.graphic = [](void* c, int32_t textIndex, int32_t x) {
+        static_cast<Replayed*>(c)->objects.push_back({textIndex, x});
     };
     replayLineGlyphStream(stream, visitor);
     return out;
@@ -764,8 +763,8 @@ TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
 
 // The state opcodes (1 font, 2 size, 3 y, 4 rotation, 5 style) are written once at a line's start and
 // again only when they change; each letter adds a glyph opcode, an atom (15) and its boundary mark
-// (16); an inline graphic is opcode 12 in the current y, rotation and style.
-TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsInTheirPlacement) {
+// (16); an inline graphic is opcode 12 and leaves the state alone (the line places it by its element).
+TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsLeaveIt) {
     const auto letter = [](uint32_t id, int32_t index, uint32_t colour = kDefaultGlyphColour, uint8_t flags = 0) {
         return LineGlyph{nullptr, id, 2048, 0, 0, 100, index, index + 1, 0, false, colour, false, false, flags};
     };
@@ -782,8 +781,8 @@ TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsInTheirPlacement) {
         {"a fallback letter and a red one",
          {letter(40, 0), letter(41, 1, kDefaultGlyphColour, kLineGlyphFallback), letter(42, 2, 0xFFFF0000)},
          1, 1, 1, 1, 3, 0, 3, 3},
-        {"a graphic turned with the line between letters",
-         {letter(40, 0), letter(0, 1, kDefaultGlyphColour, kLineGlyphInlineObject | 3), letter(42, 2)}, 1, 1, 1, 3,
+        {"a turned graphic between letters",
+         {letter(40, 0), letter(0, 1, kDefaultGlyphColour, kLineGlyphInlineObject | 3), letter(42, 2)}, 1, 1, 1, 1,
          1, 1, 3, 3},
     };
     for (const Case& c : cases) {
@@ -803,7 +802,7 @@ TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsInTheirPlacement) {
         EXPECT_EQ(times(12), c.graphic);
         EXPECT_EQ(times(15), c.atoms);
         EXPECT_EQ(times(16), c.marks);
-        // The replay gives every glyph and graphic back in its own state.
+        // The replay gives every glyph back in its own state and every graphic at its place.
         const Replayed r = replay(*stream);
         ASSERT_EQ(r.glyphs.size() + r.objects.size(), c.glyphs.size());
         std::size_t glyph = 0;
@@ -812,7 +811,6 @@ TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsInTheirPlacement) {
                 ASSERT_EQ(r.objects.size(), 1u);
                 EXPECT_EQ(r.objects[0].textIndex, g.textBegin);
                 EXPECT_EQ(r.objects[0].x, 100 * g.textBegin);
-                EXPECT_EQ(r.objects[0].rotation, g.flags & kLineGlyphRotationMask);
                 continue;
             }
             EXPECT_EQ(r.glyphs[glyph].id, g.glyph);
