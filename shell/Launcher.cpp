@@ -590,6 +590,9 @@ int launch(std::span<const std::string_view> arguments) {
             status = refuse(describeFailure(*failure));
         } else if (controller.rootLoadFailed()) {
             status = refuse(controller.startRefusal().value_or("the movie did not load"));
+        } else if (const auto exitStatus = player != nullptr ? player->exitStatus() : std::nullopt) {
+            // A script's System.exit names the status the run ends with; the player closes as at any end.
+            status = *exitStatus;
         } else {
             status = controller.exitCode();
             // A script error that went uncaught fails the run, although the player went on.

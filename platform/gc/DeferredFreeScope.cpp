@@ -15,22 +15,33 @@ void queueFree(DeferredFreeQueue* queue, void* block, FixedMalloc* owner) { queu
 
 // The queue of the thread's outermost scope, kept with its records for the thread's life: a heap entry
 // per frame should allocate neither each time. A queue made while this one is in use (suspended) is
-// made and released on its own.
-thread_local DeferredFreeQueue threadDeferredQueue{0};
-thread_local bool threadDeferredQueueInUse = false;
+// made and released on its own. A thread that ends (or a process that exits) inside a scope leaves the
+// queue in the heap's thread slot: the slot lets go of it before it goes, so that a block freed later
+// on the thread is released at once rather than queued in freed records.
+struct ThreadDeferredQueue {
+    DeferredFreeQueue queue{0};
+    bool inUse = false;
+    ThreadDeferredQueue() = default;
+    ThreadDeferredQueue(const ThreadDeferredQueue&) = delete;
+    ThreadDeferredQueue& operator=(const ThreadDeferredQueue&) = delete;
+    ~ThreadDeferredQueue() {
+        if (GCHeap::currentDeferredFreeQueue() == &queue) GCHeap::setCurrentDeferredFreeQueue(nullptr);
+    }
+};
+thread_local ThreadDeferredQueue threadDeferred;
 
 DeferredFreeQueue* makeDeferredFreeQueue(uintptr_t stackBase) {
-    if (threadDeferredQueueInUse) return new (systemAlloc(sizeof(DeferredFreeQueue))) DeferredFreeQueue(stackBase);
-    threadDeferredQueueInUse = true;
-    threadDeferredQueue.setStackBase(stackBase);
-    return &threadDeferredQueue;
+    if (threadDeferred.inUse) return new (systemAlloc(sizeof(DeferredFreeQueue))) DeferredFreeQueue(stackBase);
+    threadDeferred.inUse = true;
+    threadDeferred.queue.setStackBase(stackBase);
+    return &threadDeferred.queue;
 }
 
 // Releases what the queue still holds; a queue other than the thread's goes with its records.
 void closeDeferredFreeQueue(DeferredFreeQueue* queue) {
-    if (queue == &threadDeferredQueue) {
+    if (queue == &threadDeferred.queue) {
         queue->releaseAll();
-        threadDeferredQueueInUse = false;
+        threadDeferred.inUse = false;
     } else {
         queue->~DeferredFreeQueue();
         systemFree(queue);

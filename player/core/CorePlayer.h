@@ -478,6 +478,13 @@ public:
     // Asks the player to quit at the next frame (fatal content conditions, quit requests).
     void requestShutdown() { setShutdownRequested(true); }
     void setShutdownRequested(bool requested);
+    // Script asked the process to end with status (System.exit): the player quits at the next frame, and
+    // the host ends the run with the status once the player and its VM are closed.
+    void requestExit(int32_t status) {
+        exitStatus_ = status;
+        requestShutdown();
+    }
+    [[nodiscard]] std::optional<int32_t> exitStatus() const { return exitStatus_; }
     [[nodiscard]] bool exitRequested() const { return exitRequested_; }
     [[nodiscard]] bool quitSent() const { return quitSent_; }
     // The closing sequence, run once by close: leaves the player list, shuts the message receivers
@@ -769,6 +776,7 @@ private:
     std::optional<uint16_t> scriptRecursionLimit_;
 
     bool exitRequested_ = false;
+    std::optional<int32_t> exitStatus_;
     bool quitSent_ = false;
     bool closing_ = false;
     bool closed_ = false;

@@ -224,6 +224,8 @@ vexcore::Toplevel* PlayerVmCore::createToplevel(vexcore::BlockEnv* blockEnv) { r
 // ---- Running script ---------------------------------------------------------------------------------
 
 vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void()>& region) {
+    // After System.exit no script runs while the player closes.
+    if (endedForExit_) return nullptr;
     // A script that recovered from an overflow and returned normally leaves the limit lowered; the
     // engine's next outermost entry starts afresh.
     if (entryDepth_ == 0) overflow_.reset();
@@ -287,7 +289,16 @@ void PlayerVmCore::interrupt(vexcore::InterpreterToplevel* /*toplevel*/, int32_t
 
 void PlayerVmCore::terminateScript() {
     scriptTerminated_ = true;
-    throwUncatchable(makeApiError(ApiClass::ScriptTimeoutError, kScriptTerminatedId));
+    const vexcore::Atom error = makeApiError(ApiClass::ScriptTimeoutError, kScriptTerminatedId);
+    // After System.exit the request stays, made once the error is (its constructor is script): whatever
+    // script the caught termination returns to ends at its next check too.
+    if (endedForExit_) requestInterrupt(kWorkerTermination);
+    throwUncatchable(error);
+}
+
+void PlayerVmCore::terminateScriptsForExit() {
+    endedForExit_ = true;
+    terminateScript();
 }
 
 void PlayerVmCore::stackOverflow(vexcore::InterpreterToplevel* /*toplevel*/) {

@@ -179,6 +179,10 @@ public:
     // script was stopped for good.
     [[noreturn]] void terminateScript();
     [[nodiscard]] bool scriptTerminated() const { return scriptTerminated_; }
+    // Ends the running script for the process's exit (System.exit): the script ends like a terminated
+    // one, every script the termination returns to ends at its next check, and no script starts on
+    // this core after.
+    [[noreturn]] void terminateScriptsForExit();
     [[nodiscard]] const StackOverflowRecovery& stackRecovery() const { return overflow_; }
 
     // ---- Error messages ------------------------------------------------------------------------------
@@ -488,6 +492,7 @@ private:
     const bool debuggingEnabled_;
     const bool worker_;
     bool scriptTerminated_ = false;
+    bool endedForExit_ = false;
     bool verifyErrorSeen_ = false;
     bool inRenderEvent_ = false;
     // Set until the first state other than "resume" was announced, and after every "resume".

@@ -78,8 +78,11 @@ void System_static_set_useCodePage(MethodEnv* env, ClassClosure* /*cls*/, bool v
     if (lumio::CorePlayer* player = lumio::system_services::callingPlayer(env)) player->useCodePage = value;
 }
 
+// The master player's exit ends the calling script and asks the host to end the run with the code: the
+// process ends once the host has closed the player and its VM, in the order of any run's end, never from
+// inside the script with the player, the VM and the thread's collector state still in use.
 void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
-    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     WorkerContext* worker = env->core()->workerContext();
     if (player != nullptr && !player->isMaster() && worker != nullptr) {
         // A worker's exit ends the worker and, with it, the calling script for good.
@@ -92,7 +95,9 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
             .throwError(lumio::playerError(lumio::PlayerError::SystemExitAvailableStandalone));
     }
     std::fflush(nullptr);
-    std::exit(static_cast<int>(code));
+    if (player == nullptr) std::exit(static_cast<int>(code));
+    player->requestExit(static_cast<int32_t>(code));
+    static_cast<lumio::PlayerVmCore*>(env->core())->terminateScriptsForExit();
 }
 
 // Trusted code and the application's content may ask for a collection, and any code while the runtime

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <thread>
+
 #include "platform/gc/DeferredFreeQueue.h"
 #include "platform/gc/DeferredFreeScope.h"
 #include "platform/gc/FixedMalloc.h"
@@ -139,6 +142,35 @@ TEST_F(DeferredFreeTest, FlushKeepsBlocksThatTheStackStillPointsInto) {
         }
         (void)kept;
     }
+    EXPECT_EQ(fixed.bytesInUse(), before);
+}
+
+// Frees its block when its thread ends, after the thread's deferred-free queue has gone (it is made
+// before the queue, so it goes after it).
+struct FreedAtThreadEnd {
+    FixedMalloc* fixed = nullptr;
+    void* block = nullptr;
+    ~FreedAtThreadEnd() {
+        if (block != nullptr) fixed->free(block);
+    }
+};
+thread_local FreedAtThreadEnd freedAtThreadEnd;
+
+// A thread that ends inside a scope, as a process that exits from inside the engine does: the queue
+// releases what it holds as it goes, and a block freed on the thread after that is released at once
+// rather than queued in the gone queue.
+TEST_F(DeferredFreeTest, AThreadEndingInsideAScopeReleasesWhatItFreesAfterItsQueueWent) {
+    FixedMalloc& fixed = heap().fixedMalloc();
+    const std::size_t before = fixed.bytesInUse();
+    // The scope is never closed: its storage outlives the thread.
+    alignas(DeferredFreeScope) static unsigned char scopeStorage[sizeof(DeferredFreeScope)];
+    std::thread([&fixed] {
+        freedAtThreadEnd.fixed = &fixed;
+        freedAtThreadEnd.block = fixed.alloc(100);
+        (void)new (scopeStorage) DeferredFreeScope;
+        fixed.free(fixed.alloc(100));
+        EXPECT_EQ(GCHeap::currentDeferredFreeQueue()->count(), 1u);
+    }).join();
     EXPECT_EQ(fixed.bytesInUse(), before);
 }
 
