@@ -72,6 +72,15 @@ SRECT filteredDescendantsBounds(MovieNodeContent& content, SObject& node, const 
     return bounds;
 }
 
+// The context the render walk draws node's children with where it draws the node in place (no
+// cache composited): own moved by the scroll origin, its cache's (cacheOffset) when it has one.
+ClipContext walkedContent(const SObject& node, const ClipContext& own, const std::optional<SPOINT>& cacheOffset) {
+    ClipContext content = own;
+    const std::optional<SPOINT> offset = walkedScrollOffset(scrollRectClipOf(node, own.matrix, cacheOffset), cacheOffset);
+    moveByScrollOffset(content.matrix, offset.value_or(SPOINT{}));
+    return content;
+}
+
 // Whether the clip made of every shape of source's subtree (as the render walk builds it for a clip
 // layer's bracket) has any: without shapes the bracket's siblings draw unclipped.
 bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent) {
@@ -237,8 +246,9 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
 
 void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent, const WalkPlace& place,
                             MetCaches& met, ProjectedCaches& projectedMet) {
-    // In a mask, below a masked node, a blend layer or inside a clip with shapes the render walk
-    // composites no cache: only filters run there, on the node's own cache.
+    // In a mask, below a masked node or a blend layer the render walk composites no cache: only
+    // filters run there, on the node's own cache. Inside a clip with shapes it composites none
+    // either, but a cached node there keeps its cache for its scroll origin.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     WalkPlace at = place;
     at.offPath = at.offPath || RenderWalk::bypassesCaches(node);
@@ -258,13 +268,10 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
         return;
     }
     const uint8_t reasons = servedReasons(node);
-    if (reasons == 0 || ((at.offPath || at.clipped) && (reasons & kCacheReasonFilters) == 0)) {
+    const bool filtered = (reasons & kCacheReasonFilters) != 0;
+    if (reasons == 0 || (at.offPath && !filtered)) {
         // Without a cache a scroll rectangle moves the children as the render walk moves them.
-        ClipContext content = own;
-        if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
-            moveByScrollOffset(content.matrix, scroll->offset);
-        }
-        visitChildren(window, node, content, at, met, projectedMet);
+        visitChildren(window, node, walkedContent(node, own, std::nullopt), at, met, projectedMet);
         return;
     }
     auto found = caches_.find(&node);
@@ -279,6 +286,14 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     record.matrix = own.matrix;
     record.colorTransform = own.colorTransform;
     (void)target.boundsPass(*cache, record, *at.drawnInto);
+    if (at.clipped && !filtered) {
+        // Inside a clip the walk draws the node in place, moved by its cache's scroll origin: the
+        // children draw where the node is drawn.
+        visitChildren(window, node, walkedContent(node, own, SPOINT{target.scrollOffsetX, target.scrollOffsetY}), at, met,
+                      projectedMet);
+        met[&node] = std::move(cache);
+        return;
+    }
     // The children draw where the node's content is drawn: into its cache's picture by a walk of its
     // own, outside every clip (a cache nested in it has its own target in that picture's pixels), or
     // without one into the parent's, moved by the scroll origin.
