@@ -148,10 +148,14 @@ void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
 }
 
 void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
+    openLayerIn(mode, hasChildren, own, &raster_);
+}
+
+void RenderWalk::openLayerIn(uint8_t mode, bool hasChildren, ClipContext& own, Rasterizer* raster) {
     // Inside a group every level nests; a full stack shares its top level.
     if (own.layers.count >= BlendLayerStack::kMaxLevels || (mode <= 1 && own.layers.count == 0)) return;
     BlendStack ids;
-    raster_.pushLayerId(ids);
+    if (raster != nullptr) raster->pushLayerId(ids);
     const int level = own.layers.count;
     (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
     // A group with children takes the colour transform, applied once as the group composites.

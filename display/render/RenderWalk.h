@@ -69,6 +69,9 @@ public:
     // Opens a blend layer of the mode in the context: a level for a mode above normal, and for every
     // node inside a blend group; a group with children takes the colour transform.
     void openLayer(uint8_t mode, bool hasChildren, ClipContext& own);
+    // The same for a pass that follows the walk's contexts without drawing (raster null: the level
+    // takes id 0), so that it meets every node under the colour transform the walk draws it with.
+    static void openLayerIn(uint8_t mode, bool hasChildren, ClipContext& own, Rasterizer* raster);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip);
     // A clip built from every shape of a subtree, not yet handed to the rasteriser.

@@ -56,7 +56,10 @@ CacheTarget::~CacheTarget() = default;
 int32_t CacheTarget::shift() const { return factorShift(factor()); }
 
 bool CacheTarget::boundsPass(CacheNode& node, const CacheDrawRecord& record, RenderTarget& parent) {
-    if (parentTarget == nullptr) parentTarget = &parent;
+    // The cache is judged and repainted in the target it is drawn into now; the one it was drawn
+    // into before (another cache, or the stage) only has its old area repainted.
+    RenderTarget* const oldParent = parentTarget != nullptr ? parentTarget : &parent;
+    parentTarget = &parent;
     if (factor() != parent.factor()) setFactor(parent.factor());
     if (!node.filters().empty()) {
         cacheReasons.reasons |= kCacheFilters;
@@ -82,8 +85,7 @@ bool CacheTarget::boundsPass(CacheNode& node, const CacheDrawRecord& record, Ren
         content = node.contentBounds(drawMatrix);
     }
     setCacheBounds(node, drawMatrix, content);
-    const bool redraw = calcCache(node, record, true);
-    parentTarget = &parent;
+    const bool redraw = calcCache(node, record, true, oldParent);
     // What is to be redrawn in the cache is to be repainted in the parent as well.
     if (active && !dirty().isEmpty()) invalidateParentFromDirty(node, parent);
     if ((state & kCacheStateRepaintInParent) != 0) {
@@ -145,9 +147,10 @@ void CacheTarget::invalidateInParents(bool drawnIntoParent, const SRECT& oldVisi
     if (drawnIntoParent && parentTarget) parentTarget->invalidateRect(visibleRect, true);
 }
 
-bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool drawnIntoParent) {
+bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool drawnIntoParent,
+                            RenderTarget* oldParent) {
     const int32_t f = factor(), s = shift();
-    RenderTarget* oldParent = parentTarget;
+    const bool wasActive = active;
     const SRECT oldParentRect = parentRect, oldCacheRect = cacheRect, oldVisible = visibleRect;
     const int32_t oldScrollX = scrollOffsetX, oldScrollY = scrollOffsetY;
     const MATRIX oldContent = lastContentMatrix_;
@@ -248,6 +251,9 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     if (window() && window()->clipOfUpdates && drawnInto == &window()->mainTarget()) {
         visibleRect = intersectionOf(cacheRect, *window()->clipOfUpdates);
     }
+    // While inactive the node was drawn without its cache (and its filters): the picture it shows
+    // again is repainted whole.
+    if (active && !wasActive && drawnIntoParent && parentTarget) parentTarget->invalidateRect(visibleRect, true);
 
     bool redraw = false;
     bool scrolled = false;
@@ -338,6 +344,7 @@ void CacheTarget::releaseSurfaces(bool deactivate) {
     releaseSurface();
     filterSurface_.reset();
     gpuTexture_.reset();
+    placedBitmap_.reset();
     state &= ~kCacheStateFilterOutputValid;
     if (!deactivate) return;
     cacheWidth = cacheHeight = allocatedWidth = allocatedHeight = -1;

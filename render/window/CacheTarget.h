@@ -16,6 +16,7 @@ namespace lumio {
 
 class BitmapFilter;
 class BitmapSurface;
+struct BitmapStore;
 struct BlendStack;
 class CacheSurfaceItem;
 class CacheTexture;
@@ -56,8 +57,10 @@ public:
     // Stores the matrix and derives deviceBounds, the scroll rectangle and the filtered bounds;
     // false when a filter refused the rectangle.
     bool setCacheBounds(const CacheNode& node, const MATRIX& matrix, const SRECT& rect);
-    // Sizes, origin, viability and change detection; true when the cache must be redrawn.
-    bool calcCache(CacheNode& node, const CacheDrawRecord& record, bool drawnIntoParent);
+    // Sizes, origin, viability and change detection in parentTarget; oldParent is the target the
+    // cache was drawn into at the last calc step, where its old area is repainted. True when the
+    // cache must be redrawn.
+    bool calcCache(CacheNode& node, const CacheDrawRecord& record, bool drawnIntoParent, RenderTarget* oldParent);
     // Releases both surfaces; with deactivate also forgets the sizes and becomes inactive.
     void releaseSurfaces(bool deactivate);
     [[nodiscard]] bool viableForCaching(const CacheNode& node) const;
@@ -190,6 +193,11 @@ private:
     // The picture as the GPU frames place it, and the pixels redrawn and filtered at its last upload.
     std::unique_ptr<CacheTexture> gpuTexture_;
     int64_t uploadedPixels_ = -1;
+    // The placed surface's pixels as a bitmap fill takes them, converted at the pixel counts drawn
+    // (redrawn plus refiltered) of placedPixels_; released with the surfaces.
+    std::shared_ptr<const BitmapStore> placedBitmap_;
+    const BitmapSurface* placedSource_ = nullptr;
+    int64_t placedPixels_ = -1;
     // The clip and background records of a frame drawn without a cache bitmap, alive until the
     // parent has painted them.
     std::vector<std::unique_ptr<RColor>> throughFills_;

@@ -423,13 +423,21 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
     // → parent (cacheToParent) → device pixels (÷ factor).
     const int32_t w = source.width(), h = source.height(), f = factor();
-    if (!source.lock()) return;
-    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes();
-        for (int32_t x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = cachePixelAt(row, x, source.format());
+    // Every redrawn or refiltered pixel is in the surface's counts: the pixels are converted again
+    // only when they moved.
+    const int64_t drawn = pixelsRedrawn + pixelsFiltered;
+    if (placedBitmap_ == nullptr || placedSource_ != &source || placedPixels_ != drawn) {
+        if (!source.lock()) return;
+        std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+        for (int32_t y = 0; y < h; ++y) {
+            const uint8_t* row = source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes();
+            for (int32_t x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = cachePixelAt(row, x, source.format());
+        }
+        source.unlock();
+        placedBitmap_ = BitmapStore::adoptArgb(w, h, std::move(argb), true);
+        placedSource_ = &source;
+        placedPixels_ = drawn;
     }
-    source.unlock();
     const SPOINT origin = placedOrigin(source);
     const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
     const double tx = (static_cast<double>(l.a) * origin.x + static_cast<double>(l.c) * origin.y + cacheToParent.tx) / f;
@@ -440,7 +448,7 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     bitmapToDevice.tx = static_cast<int32_t>(std::lround(tx));
     bitmapToDevice.ty = static_cast<int32_t>(std::lround(ty));
     RColor& fill = *throughFills_.emplace_back(std::make_unique<RColor>());
-    fill.setBitmap(&compositeColorTransform, BitmapStore::fromArgb(w, h, argb.data(), true), bitmapToDevice, true,
+    fill.setBitmap(&compositeColorTransform, placedBitmap_, bitmapToDevice, true,
                    source.format() == 2);
     // The inverse from the exact placement, below the pixel grid too.
     const double det = static_cast<double>(l.a) * l.d - static_cast<double>(l.b) * l.c;

@@ -1,5 +1,6 @@
 #include "player/movie/display/MovieNodeCaches.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "display/geom/RectOps.h"
@@ -14,6 +15,8 @@
 #include "render/window/BitmapFilter.h"
 #include "render/window/CacheNode.h"
 #include "render/window/CacheTarget.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 #include "render/window/DisplayList.h"
 
@@ -67,6 +70,30 @@ SRECT filteredDescendantsBounds(MovieNodeContent& content, SObject& node, const 
         bounds = rectUnion(bounds, filteredDescendantsBounds(content, *child, childMatrix, factor, viewScale));
     }
     return bounds;
+}
+
+// The context the render walk draws node's children with where it draws the node in place (no
+// cache composited): own moved by the scroll origin, its cache's (cacheOffset) when it has one.
+ClipContext walkedContent(const SObject& node, const ClipContext& own, const std::optional<SPOINT>& cacheOffset) {
+    ClipContext content = own;
+    const std::optional<SPOINT> offset = walkedScrollOffset(scrollRectClipOf(node, own.matrix, cacheOffset), cacheOffset);
+    moveByScrollOffset(content.matrix, offset.value_or(SPOINT{}));
+    return content;
+}
+
+// Whether the clip made of every shape of source's subtree (as the render walk builds it for a clip
+// layer's bracket) has any: without shapes the bracket's siblings draw unclipped.
+bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent) {
+    const ClipContext own = ClipContext::fromParent(sourceParent, source);
+    RColor clipFill;
+    clipFill.setFillKind(FillKind::Clip);
+    REdgeList edges;
+    content.buildClipShapes(source, own.matrix, &clipFill, edges);
+    if (edges.head() != nullptr) return true;
+    for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (clipHasShapes(content, *child, own)) return true;
+    }
+    return false;
 }
 
 // Calls visit for each 3D node below node that no other 3D node below it holds, in tree order, with
@@ -195,14 +222,14 @@ void MovieNodeCaches::clear() {
 }
 
 void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
-    std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> met;
+    MetCaches met;
     ProjectedCaches projectedMet;
     ClipContext stage;
     stage.matrix = stageMatrix;
     stageMatrix_ = stageMatrix;
     stageFrame_ = window.stageFrame();
     mainTarget_ = &window.mainTarget();
-    visit(window, root, stage, window.mainTarget(), false, met, projectedMet);
+    visit(window, root, stage, WalkPlace{&window.mainTarget()}, met, projectedMet);
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread; what those
     // drawn on the stage showed is repainted (their filters may reach beyond the nodes' own bounds).
     for (const auto& [node, cache] : caches_) {
@@ -217,33 +244,34 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     projected_ = std::move(projectedMet);
 }
 
-void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent, RenderTarget& drawnInto,
-                            bool offPath, std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met,
-                            ProjectedCaches& projectedMet) {
-    // A clip layer's bracket is walked: its nodes draw through their caches when the clip turns out
-    // to have no shapes. In a mask, below a masked node or a blend layer the render walk draws
-    // through no cache: only filters run there, on the node's own cache.
+void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContext& parent, const WalkPlace& place,
+                            MetCaches& met, ProjectedCaches& projectedMet) {
+    // In a mask, below a masked node or a blend layer the render walk composites no cache: only
+    // filters run there, on the node's own cache. Inside a clip with shapes it composites none
+    // either, but a cached node there keeps its cache for its scroll origin.
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
-    offPath = offPath || RenderWalk::bypassesCaches(node);
-    const ClipContext own = ClipContext::fromParent(parent, node);
+    WalkPlace at = place;
+    at.offPath = at.offPath || RenderWalk::bypassesCaches(node);
+    // The node's context as the walk makes it: in the rasteriser's walk a blend layer over children
+    // takes the colour transform (the GPU walk leaves it with the children).
+    ClipContext own = parent;
+    own.applyNode(node);
+    if (window.gpuRenderInterface() == nullptr) {
+        RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
+    }
     if (node.is3D()) {
         // A 3D node inside a cache is projected into it as the cache draws.
-        if (!offPath && &drawnInto == mainTarget_) {
+        if (!at.offPath && at.drawnInto == mainTarget_) {
             visitProjected(node, StageProjectionSpace{window.stageMatrix(), window.antialiasScale(), window.stageFrame()},
                            projectedMet);
         }
         return;
     }
     const uint8_t reasons = servedReasons(node);
-    if (reasons == 0 || (offPath && (reasons & kCacheReasonFilters) == 0)) {
+    const bool filtered = (reasons & kCacheReasonFilters) != 0;
+    if (reasons == 0 || (at.offPath && !filtered)) {
         // Without a cache a scroll rectangle moves the children as the render walk moves them.
-        ClipContext content = own;
-        if (const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt)) {
-            moveByScrollOffset(content.matrix, scroll->offset);
-        }
-        for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-            visit(window, *child, content, drawnInto, offPath, met, projectedMet);
-        }
+        visitChildren(window, node, walkedContent(node, own, std::nullopt), at, met, projectedMet);
         return;
     }
     auto found = caches_.find(&node);
@@ -257,20 +285,50 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     CacheDrawRecord record;
     record.matrix = own.matrix;
     record.colorTransform = own.colorTransform;
-    (void)target.boundsPass(*cache, record, drawnInto);
-    // The children draw where the node's content is drawn: into its cache's picture (a cache nested
-    // in it has its own target in that picture's pixels), or without one into the parent's, moved by
-    // the scroll origin.
+    (void)target.boundsPass(*cache, record, *at.drawnInto);
+    if (at.clipped && !filtered) {
+        // Inside a clip the walk draws the node in place, moved by its cache's scroll origin: the
+        // children draw where the node is drawn.
+        visitChildren(window, node, walkedContent(node, own, SPOINT{target.scrollOffsetX, target.scrollOffsetY}), at, met,
+                      projectedMet);
+        met[&node] = std::move(cache);
+        return;
+    }
+    // The children draw where the node's content is drawn: into its cache's picture by a walk of its
+    // own, outside every clip (a cache nested in it has its own target in that picture's pixels), or
+    // without one into the parent's, moved by the scroll origin.
     ClipContext content;
     content.matrix = target.contentDrawMatrix(record);
     content.colorTransform = target.contentColorTransform(*cache, record);
-    RenderTarget& childTarget = target.holdsPicture() ? static_cast<RenderTarget&>(target) : drawnInto;
-    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        visit(window, *child, content, childTarget, offPath, met, projectedMet);
+    WalkPlace inside = at;
+    if (target.holdsPicture()) inside = WalkPlace{&target, at.offPath, false};
+    const DirtyRectList pushed = target.dirty();
+    visitChildren(window, node, content, inside, met, projectedMet);
+    // What the nested caches repaint in this one is repainted where this one shows (what the bounds
+    // pass found to redraw was pushed already).
+    const DirtyRectList& dirty = target.dirty();
+    if (inside.drawnInto == &target &&
+        (dirty.count() != pushed.count() || !std::equal(dirty.rects(), dirty.rects() + dirty.count(), pushed.rects()))) {
+        target.invalidateParentFromDirty(*cache, *at.drawnInto);
     }
-    // What the nested caches repaint in this one is repainted where this one shows.
-    if (&childTarget == &target && !target.dirty().isEmpty()) target.invalidateParentFromDirty(*cache, drawnInto);
     met[&node] = std::move(cache);
+}
+
+void MovieNodeCaches::visitChildren(DisplayList& window, SObject& node, const ClipContext& content,
+                                    const WalkPlace& place, MetCaches& met, ProjectedCaches& projectedMet) {
+    // A clip layer draws only as its bracket's clip; the siblings up to the deepest clip depth of the
+    // open brackets with shapes lie inside a clip.
+    int32_t clippedTo = 0;
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->depth > clippedTo) clippedTo = 0;
+        if (const int32_t clipDepth = child->auxiliary().clipDepth; clipDepth != 0) {
+            if (clipDepth > clippedTo && clipHasShapes(content_, *child, content)) clippedTo = clipDepth;
+            continue;
+        }
+        WalkPlace at = place;
+        at.clipped = at.clipped || clippedTo != 0;
+        visit(window, *child, content, at, met, projectedMet);
+    }
 }
 
 CacheTarget* MovieNodeCaches::targetOf(const SObject& node) const {
@@ -389,6 +447,7 @@ bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                             GpuContentDrawer& content) {
     if (node.is3D() || stageLevelTargetOf(node) == nullptr) return false;
+    // Found: stageLevelTargetOf found the node's cache.
     auto found = caches_.find(&node);
     CacheDrawRecord record;
     record.matrix = own.matrix;

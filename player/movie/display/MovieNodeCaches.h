@@ -66,10 +66,22 @@ private:
     class CacheProjections;
     class NodeCache;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
-    // Brings the caches of node's subtree up to date; drawnInto is the target the node is drawn into
-    // (the stage's, or a cached ancestor's), offPath whether it lies below a mask or blend layer.
-    void visit(DisplayList& window, SObject& node, const ClipContext& parent, RenderTarget& drawnInto, bool offPath,
-               std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>& met, ProjectedCaches& projectedMet);
+    using MetCaches = std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>;
+    // Where the render walk meets a node: the target it draws the node into (the stage's, or a cached
+    // ancestor's picture), whether below a mask or blend layer, and whether inside a clip layer's
+    // bracket whose clip has shapes (where it composites no cache either).
+    struct WalkPlace {
+        RenderTarget* drawnInto = nullptr;
+        bool offPath = false;
+        bool clipped = false;
+    };
+    // Brings the caches of node's subtree up to date, the node met by the walk at place.
+    void visit(DisplayList& window, SObject& node, const ClipContext& parent, const WalkPlace& place, MetCaches& met,
+               ProjectedCaches& projectedMet);
+    // Visits node's children under its content context, each at the place the walk meets it: the
+    // siblings in the bracket of a clip layer with shapes inside that clip.
+    void visitChildren(DisplayList& window, SObject& node, const ClipContext& content, const WalkPlace& place,
+                       MetCaches& met, ProjectedCaches& projectedMet);
     // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), else null.
     [[nodiscard]] NodeCache* cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const;
     bool drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
@@ -83,7 +95,7 @@ private:
     void drawProjectedTree(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip);
 
     MovieNodeContent& content_;
-    std::unordered_map<const SObject*, std::unique_ptr<NodeCache>> caches_;
+    MetCaches caches_;
     ProjectedCaches projected_;
     // The stage's device matrix of the last bounds pass, under which the caches' offsets lie.
     MATRIX stageMatrix_;

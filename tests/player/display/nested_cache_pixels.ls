@@ -15,6 +15,17 @@
 //   masked: the filtered square in a holder masked to its left 50 px, against a cached holder whose
 //   scroll rectangle shows those 50 px; then in a masked holder scrolled 10 px (the square 10 px
 //   further right in it), against the same.
+//   clipped-bracket: a cached holder holding the filtered square in a sprite inside the bracket of a
+//   clip layer over the whole stage, against the plain holder of blend-layer.
+//   layer-alpha: the filtered square in a holder of blend mode "layer" and alpha 0.5, against a plain
+//   holder of alpha 0.5 (the shadow grey 128 in both).
+//   filter-alone: a cached holder holding only the filtered square (its bounds reach the shadow only
+//   through the square's filter), against the plain holder of blend-layer.
+//   moved-out: the holder of filter-alone made uncached while the square moves 40 px on, against the
+//   square placed there in a plain holder.
+// In the gpu mode clipped-bracket, filter-alone and moved-out still differ by one column of dark
+// pixels at the left edge of the shadow (the frames the GPU draws of them); the lines say so until
+// that is mended.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -27,6 +38,8 @@ package {
     private var frame:int = 0;
     private var holder:Sprite = null;
     private var square:Sprite = null;
+    // The timeline's clip layer over the whole stage, an empty sprite "slot" in its bracket.
+    public var bracket:MovieClip;
 
     public function nested_cache_pixels() {
       addEventListener(Event.ENTER_FRAME, step);
@@ -54,8 +67,15 @@ package {
       return s;
     }
 
+    private function slot():MovieClip {
+      return MovieClip(bracket.getChildByName("slot"));
+    }
+
     private function fresh(x:int, y:int):Sprite {
-      while (numChildren > 0) removeChildAt(0);
+      for (var i:int = numChildren - 1; i >= 0; --i) {
+        if (getChildAt(i) != bracket) removeChildAt(i);
+      }
+      while (slot().numChildren > 0) slot().removeChildAt(0);
       holder = new Sprite();
       holder.x = x;
       holder.y = y;
@@ -180,6 +200,41 @@ package {
           addChild(scrolledCut);
           holder.mask = scrolledCut;
           agree("masked-scrolled", 16, 15);
+          break;
+        case 17:
+          fresh(10, 10);
+          holder.addChild(shadowed(5, 5));
+          holder.cacheAsBitmap = true;
+          removeChild(holder);
+          slot().addChild(holder);
+          agree("clipped-bracket", 17, 13);
+          break;
+        case 18:
+        case 19:
+          fresh(10, 10);
+          holder.addChild(shadowed(5, 5));
+          holder.alpha = 0.5;
+          if (state == 18) {
+            holder.blendMode = "layer";
+            agree("layer-alpha", 18, 19);
+          }
+          break;
+        case 20:
+          fresh(10, 10);
+          square = shadowed(5, 5);
+          holder.addChild(square);
+          holder.cacheAsBitmap = true;
+          agree("filter-alone", 20, 13);
+          break;
+        case 21:
+          // The square's cache goes from the holder's pixels to the stage's as the square moves.
+          holder.cacheAsBitmap = false;
+          square.x += 40;
+          agree("moved-out", 21, 22);
+          break;
+        case 22:
+          fresh(10, 10);
+          holder.addChild(shadowed(45, 5));
           break;
       }
     }
