@@ -2,6 +2,7 @@
 // clipped (PAD), rotated and shrunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/software/BitmapFill.h"
@@ -133,6 +134,61 @@ TEST(BitmapFillTest, TranslucentPixelsCompositeOverTheTargetRead) {
                         << (clipped ? "clipped " : "repeating ") << offsets.size() << " at " << x << "," << y;
                 }
             }
+        }
+    }
+}
+
+// A target whose pixels start as belowAt, with a translucent bitmap of those pixels placed one to
+// one at (dx, dy) over the pixels it lands on, the target read below: the bitmap a view of the
+// target's own memory (a container holding a bitmap drawn into that bitmap) or a copy taken first.
+std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, int32_t dx, int32_t dy, bool fromCopy) {
+    auto surface = MemoryBitmapSurface::create(width, height, 2);
+    if (!surface || !surface->lock()) return {};
+    std::vector<uint32_t> original(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        for (int32_t x = 0; x < width; ++x) row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y);
+    }
+    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), true);
+    if (!fromCopy) {
+        bitmap->pixels = surface->lockedBits();
+        bitmap->rowBytes = surface->rowBytes();
+        bitmap->owner.reset();
+    }
+    surface->unlock();
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    rasterizer.setReadsTarget(true);
+    rasterizer.reset();
+    RColor fill;
+    const MATRIX placement = fixedPlacement(1, 1, 0, dx, dy);
+    fill.setBitmap(nullptr, bitmap, placement, true, false);
+    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    const int32_t left = std::max(0, dx), right = std::min(width, width + dx);
+    const int32_t top = std::max(0, dy), bottom = std::min(height, height + dy);
+    REdgeList edges;
+    edges.addLine({left, top}, {left, bottom}, &fill);
+    edges.addLine({right, top}, {right, bottom}, &fill);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItReadsPixelsNotYetWritten) {
+    // The bitmap's rows are the target's rows: shifted along a row (wider than a chunk of pixels)
+    // either way, each pixel is what a copy of the bitmap taken first paints, not a pixel already
+    // composited there. Shifted up a row, the rows read are below the one written.
+    for (const int32_t dx : {1, 3, -3}) {
+        for (const int32_t dy : {0, -1}) {
+            const std::vector<uint32_t> ours = paintTargetOverItself(300, 5, dx, dy, false);
+            const std::vector<uint32_t> copied = paintTargetOverItself(300, 5, dx, dy, true);
+            ASSERT_EQ(ours.size(), copied.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < ours.size(); ++i) wrong += ours[i] != copied[i];
+            EXPECT_EQ(wrong, 0u) << "shifted " << dx << "," << dy;
         }
     }
 }
