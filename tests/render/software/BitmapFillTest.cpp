@@ -7,6 +7,7 @@
 
 #include "render/software/BitmapFill.h"
 #include "render/software/ProjectedBitmapFill.h"
+#include "render/software/RBlendGroup.h"
 #include "render/software/REdgeList.h"
 #include "support/RasterTestSupport.h"
 
@@ -21,17 +22,17 @@ namespace {
 
 constexpr int32_t kBitmapSceneSize = 64;
 
-// A 16 x 12 picture with colour ramps, a translucent stripe and hard edges.
-std::shared_ptr<BitmapStore> picture(bool withHalfSize) {
-    std::vector<uint32_t> argb(16 * 12);
+// A width x 12 picture (16 unless asked) with colour ramps, a translucent stripe and hard edges.
+std::shared_ptr<BitmapStore> picture(bool withHalfSize, int32_t width = 16) {
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * 12);
     for (int32_t y = 0; y < 12; ++y) {
-        for (int32_t x = 0; x < 16; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             uint32_t alpha = y == 5 ? 0x80 : 0xff;
             uint32_t r = static_cast<uint32_t>(x * 16), g = static_cast<uint32_t>(y * 20), b = (x + y) % 3 == 0 ? 255u : 40u;
-            argb[static_cast<size_t>(y) * 16 + x] = (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
+            argb[static_cast<size_t>(y) * width + x] = (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
         }
     }
-    auto store = BitmapStore::fromArgb(16, 12, argb.data(), true);
+    auto store = BitmapStore::fromArgb(width, 12, argb.data(), true);
     // The pixel store builds real half-size levels; here any 8 x 6 level shows which level is sampled.
     if (withHalfSize) store->halfSize = BitmapStore::fromArgb(8, 6, argb.data(), true);
     return store;
@@ -82,10 +83,12 @@ uint32_t belowAt(int32_t x, int32_t y) {
 }
 
 // The picture placed at each whole-pixel offset in turn (the first lowest), translucent over a
-// target the rasteriser reads, filling the scene.
+// target of the format (transparent unless asked) the rasteriser reads, filling the scene. With
+// `opaqueReads` a shape in a blend group, out of the scene, has the target read with alpha 255.
 std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bitmap,
-                                          const std::vector<std::pair<int32_t, int32_t>>& offsets, bool clipped) {
-    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
+                                          const std::vector<std::pair<int32_t, int32_t>>& offsets, bool clipped,
+                                          uint32_t format = 2, bool opaqueReads = false) {
+    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, format);
     if (!surface || !surface->lock()) return {};
     for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
         auto* row =
@@ -97,6 +100,17 @@ std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bi
     rasterizer.setTarget(surface.get(), nullptr, 1);
     rasterizer.setReadsTarget(true);
     rasterizer.reset();
+    RColor grouped;
+    REdgeList groupedEdges;
+    if (opaqueReads) {
+        grouped.setSolid(nullptr, 255, 0, 0, 255);
+        grouped.order = static_cast<uint32_t>(offsets.size() + 1);
+        grouped.prepare(&rasterizer);
+        groupedEdges.addLine({kBitmapSceneSize + 8, 0}, {kBitmapSceneSize + 8, 4}, &grouped);
+        groupedEdges.addLine({kBitmapSceneSize + 16, 0}, {kBitmapSceneSize + 16, 4}, &grouped);
+        BlendStack stack;
+        rasterizer.addShapeEdges(groupedEdges.head(), &grouped, nullptr, &stack);
+    }
     std::vector<RColor> fills(offsets.size());
     std::vector<REdgeList> edges(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
@@ -132,6 +146,28 @@ TEST(BitmapFillTest, TranslucentPixelsCompositeOverTheTargetRead) {
                     for (const auto& [dx, dy] : offsets) expected = over(sourceAt(clipped, x - dx, y - dy), expected);
                     EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected))
                         << (clipped ? "clipped " : "repeating ") << offsets.size() << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(BitmapFillTest, RowsInsideAWideBitmapCompositeItsOwnPixelsOverTheTargetRead) {
+    // A bitmap wider than the scene, placed so the scene's rows it covers lie inside it: those rows
+    // are composited straight from the bitmap's pixels, the others sampled at its clamped edges.
+    // Over a transparent target, and over an opaque one read with alpha 255; one bitmap, and two.
+    const auto bitmap = picture(false, 80);
+    for (const bool opaque : {false, true}) {
+        for (const auto& offsets : {std::vector<std::pair<int32_t, int32_t>>{{-3, 2}},
+                                    std::vector<std::pair<int32_t, int32_t>>{{-3, 2}, {-10, 6}}}) {
+            const std::vector<uint32_t> ours = paintOverTargetRead(bitmap, offsets, true, opaque ? 1 : 2, opaque);
+            ASSERT_EQ(ours.size(), static_cast<size_t>(kBitmapSceneSize) * kBitmapSceneSize);
+            for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+                for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+                    RPixel expected = rpixelFromArgb(belowAt(x, y) | (opaque ? 0xff000000u : 0));
+                    for (const auto& [dx, dy] : offsets) expected = over(bitmap->clampedPixel(x - dx, y - dy), expected);
+                    EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected))
+                        << (opaque ? "opaque " : "transparent ") << offsets.size() << " at " << x << "," << y;
                 }
             }
         }
