@@ -65,10 +65,10 @@ __attribute__((no_sanitize("address"))) void DeferredFreeQueue::markReferenced(u
     for (auto* word = reinterpret_cast<const uintptr_t*>(from); word < reinterpret_cast<const uintptr_t*>(to); ++word) {
         const uintptr_t value = *word;
         if (value - lowest >= span) continue;
-        // The last record that starts at or below the word is the only one that can contain it.
+        // The last record that starts at or below the word is the only one that can contain it; the
+        // word is at least the first record's address, so there is one.
         Record* after = std::upper_bound(records_, records_ + count_, value,
                                          [](uintptr_t address, const Record& record) { return address < record.address; });
-        if (after == records_) continue;
         Record& candidate = after[-1];
         if (value < candidate.address + candidate.size) candidate.owner |= 1;
     }

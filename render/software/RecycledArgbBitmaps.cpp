@@ -1,55 +1,21 @@
 #include "render/software/RecycledArgbBitmaps.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <mutex>
 #include <vector>
+
+#include "render/software/ArgbBufferPool.h"
 
 namespace lumio {
 
 namespace {
 
-// The buffers given back, the largest kept first to go.
-class ArgbBufferPool {
-public:
-    // A buffer of `words` clear words, reused where one kept is large enough.
-    std::vector<uint32_t> take(std::size_t words) {
-        std::vector<uint32_t> buffer;
-        {
-            const std::lock_guard<std::mutex> hold(lock_);
-            const auto fits = std::find_if(kept_.begin(), kept_.end(),
-                                           [words](const std::vector<uint32_t>& b) { return b.capacity() >= words; });
-            if (fits != kept_.end()) {
-                buffer = std::move(*fits);
-                keptBytes_ -= buffer.capacity() * sizeof(uint32_t);
-                kept_.erase(fits);
-            }
-        }
-        buffer.assign(words, 0);
-        return buffer;
-    }
-
-    void giveBack(std::vector<uint32_t> buffer) {
-        const std::size_t bytes = buffer.capacity() * sizeof(uint32_t);
-        const std::lock_guard<std::mutex> hold(lock_);
-        if (bytes == 0 || bytes > kKeptBytes - keptBytes_ || kept_.size() >= kKeptBuffers) return;
-        keptBytes_ += bytes;
-        kept_.push_back(std::move(buffer));
-    }
-
-private:
-    // A few pages of text lines or fields.
-    static constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
-    static constexpr std::size_t kKeptBuffers = 256;
-
-    std::mutex lock_;
-    std::vector<std::vector<uint32_t>> kept_;
-    std::size_t keptBytes_ = 0;
-};
+// A few pages of text lines or fields.
+constexpr std::size_t kKeptBytes = std::size_t{8} << 20;
+constexpr std::size_t kKeptBuffers = 256;
 
 // Never destroyed: views released while the process ends still give their buffers back.
 ArgbBufferPool& bufferPool() {
-    static auto* pool = new ArgbBufferPool();
+    static auto* pool = new ArgbBufferPool(kKeptBytes, kKeptBuffers);
     return *pool;
 }
 

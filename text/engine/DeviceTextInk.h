@@ -13,8 +13,10 @@ namespace lumio::text {
 // neighbours), joined along each row of tiles and down runs of equal rows, cut at the surface's
 // edges. The rest of the surface is transparent: compositing only these parts paints the same
 // pixels as compositing the whole surface, for much less of it where glyphs leave gaps.
-// Only the pixels inside `drawn` (rectangles of the surface's pixel space, those the glyphs were
-// drawn over) are read: the rest of the surface must be transparent.
+// Only the pixel rows of the rectangles of `drawn` (rectangles of the surface's pixel space, those
+// the glyphs were drawn over) are read, each across the whole 8-pixel tiles the rectangle touches,
+// so pixels up to 7 columns either side of a rectangle are read too: the rest of the surface must
+// be transparent.
 [[nodiscard]] std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<const SurfaceRect> drawn);
 // The same over the whole surface.
 [[nodiscard]] std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface);

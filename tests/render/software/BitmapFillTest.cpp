@@ -2,10 +2,12 @@
 // clipped (PAD), rotated and shrunk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/software/BitmapFill.h"
 #include "render/software/ProjectedBitmapFill.h"
+#include "render/software/RBlendGroup.h"
 #include "render/software/REdgeList.h"
 #include "support/RasterTestSupport.h"
 
@@ -20,17 +22,17 @@ namespace {
 
 constexpr int32_t kBitmapSceneSize = 64;
 
-// A 16 x 12 picture with colour ramps, a translucent stripe and hard edges.
-std::shared_ptr<BitmapStore> picture(bool withHalfSize) {
-    std::vector<uint32_t> argb(16 * 12);
+// A width x 12 picture (16 unless asked) with colour ramps, a translucent stripe and hard edges.
+std::shared_ptr<BitmapStore> picture(bool withHalfSize, int32_t width = 16) {
+    std::vector<uint32_t> argb(static_cast<size_t>(width) * 12);
     for (int32_t y = 0; y < 12; ++y) {
-        for (int32_t x = 0; x < 16; ++x) {
+        for (int32_t x = 0; x < width; ++x) {
             uint32_t alpha = y == 5 ? 0x80 : 0xff;
             uint32_t r = static_cast<uint32_t>(x * 16), g = static_cast<uint32_t>(y * 20), b = (x + y) % 3 == 0 ? 255u : 40u;
-            argb[static_cast<size_t>(y) * 16 + x] = (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
+            argb[static_cast<size_t>(y) * width + x] = (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
         }
     }
-    auto store = BitmapStore::fromArgb(16, 12, argb.data(), true);
+    auto store = BitmapStore::fromArgb(width, 12, argb.data(), true);
     // The pixel store builds real half-size levels; here any 8 x 6 level shows which level is sampled.
     if (withHalfSize) store->halfSize = BitmapStore::fromArgb(8, 6, argb.data(), true);
     return store;
@@ -81,10 +83,12 @@ uint32_t belowAt(int32_t x, int32_t y) {
 }
 
 // The picture placed at each whole-pixel offset in turn (the first lowest), translucent over a
-// target the rasteriser reads, filling the scene.
+// target of the format (transparent unless asked) the rasteriser reads, filling the scene. With
+// `opaqueReads` a shape in a blend group, out of the scene, has the target read with alpha 255.
 std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bitmap,
-                                          const std::vector<std::pair<int32_t, int32_t>>& offsets, bool clipped) {
-    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
+                                          const std::vector<std::pair<int32_t, int32_t>>& offsets, bool clipped,
+                                          uint32_t format = 2, bool opaqueReads = false) {
+    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, format);
     if (!surface || !surface->lock()) return {};
     for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
         auto* row =
@@ -96,6 +100,17 @@ std::vector<uint32_t> paintOverTargetRead(const std::shared_ptr<BitmapStore>& bi
     rasterizer.setTarget(surface.get(), nullptr, 1);
     rasterizer.setReadsTarget(true);
     rasterizer.reset();
+    RColor grouped;
+    REdgeList groupedEdges;
+    if (opaqueReads) {
+        grouped.setSolid(nullptr, 255, 0, 0, 255);
+        grouped.order = static_cast<uint32_t>(offsets.size() + 1);
+        grouped.prepare(&rasterizer);
+        groupedEdges.addLine({kBitmapSceneSize + 8, 0}, {kBitmapSceneSize + 8, 4}, &grouped);
+        groupedEdges.addLine({kBitmapSceneSize + 16, 0}, {kBitmapSceneSize + 16, 4}, &grouped);
+        BlendStack stack;
+        rasterizer.addShapeEdges(groupedEdges.head(), &grouped, nullptr, &stack);
+    }
     std::vector<RColor> fills(offsets.size());
     std::vector<REdgeList> edges(offsets.size());
     for (size_t i = 0; i < offsets.size(); ++i) {
@@ -133,6 +148,83 @@ TEST(BitmapFillTest, TranslucentPixelsCompositeOverTheTargetRead) {
                         << (clipped ? "clipped " : "repeating ") << offsets.size() << " at " << x << "," << y;
                 }
             }
+        }
+    }
+}
+
+TEST(BitmapFillTest, RowsInsideAWideBitmapCompositeItsOwnPixelsOverTheTargetRead) {
+    // A bitmap wider than the scene, placed so the scene's rows it covers lie inside it: those rows
+    // are composited straight from the bitmap's pixels, the others sampled at its clamped edges.
+    // Over a transparent target, and over an opaque one read with alpha 255; one bitmap, and two.
+    const auto bitmap = picture(false, 80);
+    for (const bool opaque : {false, true}) {
+        for (const auto& offsets : {std::vector<std::pair<int32_t, int32_t>>{{-3, 2}},
+                                    std::vector<std::pair<int32_t, int32_t>>{{-3, 2}, {-10, 6}}}) {
+            const std::vector<uint32_t> ours = paintOverTargetRead(bitmap, offsets, true, opaque ? 1 : 2, opaque);
+            ASSERT_EQ(ours.size(), static_cast<size_t>(kBitmapSceneSize) * kBitmapSceneSize);
+            for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+                for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+                    RPixel expected = rpixelFromArgb(belowAt(x, y) | (opaque ? 0xff000000u : 0));
+                    for (const auto& [dx, dy] : offsets) expected = over(bitmap->clampedPixel(x - dx, y - dy), expected);
+                    EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected))
+                        << (opaque ? "opaque " : "transparent ") << offsets.size() << " at " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+// A target whose pixels start as belowAt, with a translucent bitmap of those pixels placed one to
+// one at (dx, dy) over the pixels it lands on, the target read below: the bitmap a view of the
+// target's own memory (a container holding a bitmap drawn into that bitmap) or a copy taken first.
+std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, int32_t dx, int32_t dy, bool fromCopy) {
+    auto surface = MemoryBitmapSurface::create(width, height, 2);
+    if (!surface || !surface->lock()) return {};
+    std::vector<uint32_t> original(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row =
+            reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        for (int32_t x = 0; x < width; ++x) row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y);
+    }
+    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), true);
+    if (!fromCopy) {
+        bitmap->pixels = surface->lockedBits();
+        bitmap->rowBytes = surface->rowBytes();
+        bitmap->owner.reset();
+    }
+    surface->unlock();
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    rasterizer.setReadsTarget(true);
+    rasterizer.reset();
+    RColor fill;
+    const MATRIX placement = fixedPlacement(1, 1, 0, dx, dy);
+    fill.setBitmap(nullptr, bitmap, placement, true, false);
+    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    const int32_t left = std::max(0, dx), right = std::min(width, width + dx);
+    const int32_t top = std::max(0, dy), bottom = std::min(height, height + dy);
+    REdgeList edges;
+    edges.addLine({left, top}, {left, bottom}, &fill);
+    edges.addLine({right, top}, {right, bottom}, &fill);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItReadsPixelsNotYetWritten) {
+    // The bitmap's rows are the target's rows: shifted along a row (wider than a chunk of pixels)
+    // either way, each pixel is what a copy of the bitmap taken first paints, not a pixel already
+    // composited there. Shifted up a row, the rows read are below the one written.
+    for (const int32_t dx : {1, 3, -3}) {
+        for (const int32_t dy : {0, -1}) {
+            const std::vector<uint32_t> ours = paintTargetOverItself(300, 5, dx, dy, false);
+            const std::vector<uint32_t> copied = paintTargetOverItself(300, 5, dx, dy, true);
+            ASSERT_EQ(ours.size(), copied.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < ours.size(); ++i) wrong += ours[i] != copied[i];
+            EXPECT_EQ(wrong, 0u) << "shifted " << dx << "," << dy;
         }
     }
 }

@@ -40,5 +40,16 @@ TEST(RecycledArgbBitmaps, ABitmapAfterOneDrawnAndDroppedIsClearAndItsOwnSize) {
     EXPECT_FALSE(recycledClearArgb(0, 5).store->hasPixels());
 }
 
+TEST(RecycledArgbBitmaps, TheBufferOfABitmapDroppedIsTheNextOnesOfItsSize) {
+    // A size no other bitmap here asks for, so only the buffer given back fits it.
+    WritableArgbBitmap first = recycledClearArgb(301, 97);
+    std::fill(first.pixels, first.pixels + 301 * 97, 0xFF102030u);
+    const uint32_t* words = first.pixels;
+    first = {};
+    const WritableArgbBitmap next = recycledClearArgb(301, 97);
+    EXPECT_EQ(next.pixels, words);
+    EXPECT_TRUE(allClear(next));
+}
+
 }  // namespace
 }  // namespace lumio
