@@ -1,30 +1,52 @@
 #include "player/vm/ChosenFiles.h"
 
+#include <cmath>
 #include <mutex>
-#include <set>
+#include <random>
+#include <unordered_map>
 
 namespace lumio {
 
 namespace {
 
-// Players of several threads (workers) may choose files.
-std::mutex chosenLock;
+// Handles fit the 53 bits of a script Number exactly.
+constexpr uint64_t kHandleMask = (uint64_t{1} << 53) - 1;
 
-std::set<std::string>& chosenPaths() {
-    static std::set<std::string> paths;
-    return paths;
+// Every player thread of the process (a worker's among them) reaches the table, though only the root
+// player's content opens the dialog.
+struct ChosenFileTable {
+    std::mutex lock;
+    std::mt19937_64 random{std::random_device{}()};
+    std::unordered_map<uint64_t, std::filesystem::path> paths;
+};
+
+ChosenFileTable& table() {
+    static ChosenFileTable chosen;
+    return chosen;
 }
 
 }  // namespace
 
-void noteChosenFile(const std::string& path) {
-    const std::lock_guard<std::mutex> hold(chosenLock);
-    chosenPaths().insert(path);
+uint64_t noteChosenFile(std::filesystem::path path) {
+    ChosenFileTable& chosen = table();
+    const std::lock_guard<std::mutex> hold(chosen.lock);
+    uint64_t handle = 0;
+    while (handle == 0 || chosen.paths.contains(handle)) handle = chosen.random() & kHandleMask;
+    chosen.paths.emplace(handle, std::move(path));
+    return handle;
 }
 
-bool wasChosenByUser(const std::string& path) {
-    const std::lock_guard<std::mutex> hold(chosenLock);
-    return chosenPaths().contains(path);
+uint64_t chosenFileHandle(double number) {
+    const bool isHandle = number >= 1 && number <= static_cast<double>(kHandleMask) && number == std::floor(number);
+    return isHandle ? static_cast<uint64_t>(number) : 0;
+}
+
+std::optional<std::filesystem::path> chosenFile(uint64_t handle) {
+    ChosenFileTable& chosen = table();
+    const std::lock_guard<std::mutex> hold(chosen.lock);
+    const auto found = chosen.paths.find(handle);
+    if (found == chosen.paths.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace lumio

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 
 namespace lumio {
 
-// The files the user chose in the host's open dialog during this run: the only files a FileReference
-// of any content reads (a path a script names itself is never one of them).
-void noteChosenFile(const std::string& path);
-[[nodiscard]] bool wasChosenByUser(const std::string& path);
+// The files the user chose in the host's open dialog. Script never sees their paths: each chosen file
+// is known by a handle that only the FileReference the dialog answered keeps, in a private field, and
+// that the natives reading the file take. Handles are drawn at random, so one cannot be guessed.
+[[nodiscard]] uint64_t noteChosenFile(std::filesystem::path path);
+// A handle as script passes it back (a Number); 0, which stands for no file, for any other value.
+[[nodiscard]] uint64_t chosenFileHandle(double number);
+// The path a handle stands for; none for a handle the dialog never gave.
+[[nodiscard]] std::optional<std::filesystem::path> chosenFile(uint64_t handle);
 
 }  // namespace lumio

@@ -1,9 +1,9 @@
 // The natives of lumio.net::FileReference and FileReferenceList that choose files and guard the file
 // operations: the host's open dialog, the chosen file's size, the administrator's settings and the
 // storage permission.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,33 +37,39 @@ bool isExemptFromAdministrator(const lumio::SecurityContext& context) {
 
 }  // namespace
 
-// The files the open dialog chose (native paths, in its order; at most one unless several): an empty
-// array when the user chose none. patterns: the filters' patterns, one a line.
+// The files the open dialog chose, as handles (in its order; at most one unless several): an empty
+// array when the user chose none. patterns: the filters' patterns, one a line (a line break separates
+// patterns as ";" does, so they are one filter); null offers every file, patterns of no text none.
 Atom FileReference_static__chooseFiles(MethodEnv* env, ClassClosure* /*cls*/, bool several, String* patterns) {
     std::vector<std::string> filters;
-    const std::string lines = patterns != nullptr ? StringUtf8Buffer(patterns).c_str() : "";
-    for (std::size_t start = 0; start < lines.size();) {
-        const std::size_t end = std::min(lines.find('\n', start), lines.size());
-        if (end > start) filters.push_back(lines.substr(start, end - start));
-        start = end + 1;
-    }
+    if (patterns != nullptr) filters.emplace_back(StringUtf8Buffer(patterns).c_str());
     Toplevel& toplevel = *env->toplevel();
     ScriptObject* array = toplevel.newArray(nullptr, 0);
     uint32_t index = 0;
-    for (const std::filesystem::path& path : host::openDialog().chooseOpenFiles(several, filters)) {
-        lumio::noteChosenFile(path.string());
-        array->setUintProperty(index++, stringAtom(toplevel.core()->newStringUTF8(path.string().c_str())));
+    for (std::filesystem::path& path : host::openDialog().chooseOpenFiles(several, filters)) {
+        const auto handle = static_cast<double>(lumio::noteChosenFile(std::move(path)));
+        array->setUintProperty(index++, toplevel.core()->doubleToAtom(handle));
     }
     return objectAtom(array);
 }
 
-// The size in bytes of a file the user chose, or -1 when it cannot be read or the user did not choose it.
-double FileReference_static__fileSize(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
-    const std::string chosen = StringUtf8Buffer(path).c_str();
-    if (!lumio::wasChosenByUser(chosen)) return -1;
+// The last component of a chosen file's path.
+String* FileReference_static__chosenName(MethodEnv* env, ClassClosure* /*cls*/, double handle) {
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::string name = path ? path->filename().string() : std::string();
+    return env->core()->newStringUTF8(name.c_str());
+}
+
+// The size in bytes of a chosen file; when it cannot be read, the platform's error number negated
+// (-2038 for a size a Number cannot hold exactly, or a handle the dialog never gave).
+double FileReference_static__fileSize(MethodEnv* /*env*/, ClassClosure* /*cls*/, double handle) {
+    constexpr double kFileIoError = -2038;
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    if (!path) return kFileIoError;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(chosen), error);
-    return error ? -1 : static_cast<double>(size);
+    const std::uintmax_t size = std::filesystem::file_size(*path, error);
+    if (error) return error.value() > 0 ? -static_cast<double>(error.value()) : kFileIoError;
+    return size < (std::uintmax_t{1} << 53) ? static_cast<double>(size) : kFileIoError;
 }
 
 // IllegalOperationError 2086 when the administrator's settings forbid the caller to read local files

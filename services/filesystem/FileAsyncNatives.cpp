@@ -6,6 +6,7 @@
 #include <memory>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -123,8 +124,8 @@ private:
 };
 
 // The operation's ticket, for a cancel. The caller has checked that it may reach the path.
-double queueCheckedFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
-                           String* destination, bool flag) {
+double queueCheckedFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation,
+                           std::string path, std::string destination, bool flag) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     // Without a player nothing could complete the operation.
     if (player == nullptr || !isObjectAtom(done)) {
@@ -134,14 +135,15 @@ double queueCheckedFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::F
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
     return static_cast<double>(lumio::AsyncOperationQueue::enqueue(
         *player, std::make_unique<FileAsyncJob>(core, *env->toplevel(), atomObject(done), kind, operation,
-                                                lumio::filePathText(path), lumio::filePathText(destination), flag)));
+                                                std::move(path), std::move(destination), flag)));
 }
 
 // File's operations are the application's content's alone.
 double queueFileJob(MethodEnv* env, Atom done, FileJobKind kind, lumio::FileOperation operation, String* path,
                     String* destination, bool flag) {
     lumio::native::checkApplicationContent(*env->toplevel());
-    return queueCheckedFileJob(env, done, kind, operation, path, destination, flag);
+    return queueCheckedFileJob(env, done, kind, operation, lumio::filePathText(path), lumio::filePathText(destination),
+                               flag);
 }
 
 }  // namespace
@@ -170,10 +172,18 @@ void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double tick
 }
 
 // FileReference's load of a file the user chose in the open dialog, for content of any sandbox: the
-// whole file as File's load reads it. A path the user did not choose queues nothing (0).
-double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, String* path, Atom done) {
-    if (!lumio::wasChosenByUser(lumio::filePathText(path))) return 0;
-    return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, path, nullptr, false);
+// whole file as File's load reads it. A handle the dialog never gave queues nothing (0).
+double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, double handle, Atom done) {
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    if (!path) return 0;
+    return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, path->string(), std::string(), false);
+}
+
+// The native path of a file the dialog chose for a File's browse: the application's content's alone.
+String* File_static__chosenFilePath(MethodEnv* env, ClassClosure* /*cls*/, double handle) {
+    lumio::native::checkApplicationContent(*env->toplevel());
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    return path ? env->core()->newStringUTF8(path->string().c_str()) : nullptr;
 }
 
 void FileReference_static__cancelLoad(MethodEnv* env, ClassClosure* cls, double ticket) {

@@ -10,6 +10,9 @@ namespace host {
 
 namespace {
 
+// Patterns are separated by ";" and by control characters (a line break among them).
+bool isPatternSeparator(char c) { return c == ';' || static_cast<unsigned char>(c) < 0x20; }
+
 bool sameLetter(char a, char b) {
     return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
 }
@@ -43,7 +46,9 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
 
 bool matchesFilePattern(std::string_view name, std::string_view patterns) {
     while (true) {
-        const std::size_t end = patterns.find(';');
+        const auto separator = std::find_if(patterns.begin(), patterns.end(), isPatternSeparator);
+        const auto end = separator == patterns.end() ? std::string_view::npos
+                                                     : static_cast<std::size_t>(separator - patterns.begin());
         std::string_view pattern = patterns.substr(0, end);
         while (!pattern.empty() && pattern.front() == ' ') pattern.remove_prefix(1);
         while (!pattern.empty() && pattern.back() == ' ') pattern.remove_suffix(1);
@@ -59,8 +64,14 @@ std::vector<std::filesystem::path> HeadlessOpenDialog::chooseOpenFiles(bool seve
     const char* folder = std::getenv("LUMIO_OPEN_DIALOG_FOLDER");
     std::error_code error;
     if (folder == nullptr || *folder == 0 || !std::filesystem::is_directory(folder, error)) return chosen;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file(error)) continue;
+    // The error forms throughout: a folder that changes while it is listed ends the listing, no more.
+    for (std::filesystem::directory_iterator entries(folder, error), last; !error && entries != last;
+         entries.increment(error)) {
+        const std::filesystem::directory_entry& entry = *entries;
+        if (!entry.is_regular_file(error)) {
+            error.clear();
+            continue;
+        }
         const std::string name = entry.path().filename().string();
         const bool offered = patterns.empty() ||
                              std::any_of(patterns.begin(), patterns.end(),

@@ -27,8 +27,8 @@ public:
                                                                      const std::vector<std::string>& patterns) override;
 };
 
-// Whether a file name matches one of a filter's patterns ("*.txt;*.png"; "*" matches any run of
-// characters, letters match either case).
+// Whether a file name matches one of a filter's patterns ("*.txt;*.png", a control character
+// separating them as ";" does; "*" matches any run of characters, letters match either case).
 [[nodiscard]] bool matchesFilePattern(std::string_view name, std::string_view patterns);
 
 // The headless host's dialog.

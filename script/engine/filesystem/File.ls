@@ -109,6 +109,8 @@ package lumio.filesystem {
     private static native function _listingAsync(path:String, done:Function):Number;
     // Reads the whole file on the worker: done(error) or done(0, bytes).
     private static native function _loadAsync(path:String, done:Function):Number;
+    // The native path of the file the open dialog chose for this File's browse.
+    private static native function _chosenFilePath(handle:Number):String;
     // Sends the file as a multipart form, or as the whole body typed contentType when unencoded;
     // report(type, status, data, bytesSent, bytesTotal, errorId) is called for each event. Answers the
     // upload's id.
@@ -633,11 +635,11 @@ package lumio.filesystem {
     }
 
     // The file the open dialog of browse chose becomes this File's.
-    override lumio_file_choice function takeChosenFile(path:String):void {
-      _setFileInfo(path, kFilePermissionProgrammatic, 0);
+    override lumio_file_choice function chosenFileTaken(handle:Number):void {
+      _setFileInfo(_chosenFilePath(handle), kFilePermissionProgrammatic, 0);
     }
 
-    // No file dialogs on this platform.
+    // File's own dialogs are not shown on this platform.
     private function refuseBrowse():void {
       dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(3230), 3230));
     }

@@ -7,7 +7,7 @@
 // that file ("open", "progress" once 12 bytes are written, then "complete", "ioError" 2038 or
 // "securityError" 2049).
 package lumio.net {
-  // What FileReferenceList and File call a reference's file choice through.
+  // What File hears a reference's file choice through.
   public namespace lumio_file_choice = "lumio:file-choice";
 
   import lumio.errors.IllegalOperationError;
@@ -27,8 +27,9 @@ package lumio.net {
     private var m_dialog:Timer;
     // The id of the download in flight, or 0.
     private var m_download:Number = 0;
-    // The native path of the file the open dialog chose, or null.
-    private var m_chosenPath:String;
+    // The handle of the file the open dialog chose (its path stays native), or 0; the file's name.
+    private var m_chosen:Number = 0;
+    private var m_chosenName:String;
     // The ticket of the chosen file's load in flight, or 0; the bytes of the last completed load.
     private var m_load:Number = 0;
     private var m_data:ByteArray;
@@ -39,9 +40,10 @@ package lumio.net {
       super();
     }
 
-    // The last component of the chosen file's path; File gives its own.
+    // The last component of the chosen file's path (2037 without one); File gives its own.
     public function get name():String {
-      return m_chosenPath != null ? m_chosenPath.substring(m_chosenPath.lastIndexOf("/") + 1) : null;
+      ensureChosen();
+      return m_chosenName;
     }
 
     // The name's extension with its dot, or null for a name without one.
@@ -58,27 +60,38 @@ package lumio.net {
       return dot >= 0 ? fileName.substring(dot + 1) : null;
     }
 
-    // The chosen file's size in bytes (IOError 2038 when it cannot be read), 0 without one; File gives
-    // its own.
+    // The chosen file's size in bytes (2037 without one; IOError with the platform's error number when
+    // it cannot be read); File gives its own.
     public function get size():Number {
-      if (m_chosenPath == null) return 0;
-      var bytes:Number = _fileSize(m_chosenPath);
-      if (bytes < 0) Error.throwError(IOError, 2038);
+      ensureChosen();
+      var bytes:Number = _fileSize(m_chosen);
+      if (bytes < 0) Error.throwError(IOError, -bytes);
       return bytes;
     }
 
-    // The loaded bytes once a load has completed, else null; File gives its own.
-    public function get data():ByteArray { return m_data; }
+    // IllegalOperationError 2037 unless the open dialog chose a file for this reference.
+    private function ensureChosen():void {
+      if (m_chosen == 0) Error.throwError(IllegalOperationError, 2037);
+    }
+
+    // The loaded bytes once a load has completed, else null (2014 for content before version 10); File
+    // gives its own.
+    public function get data():ByteArray {
+      if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
+      return m_data;
+    }
 
     // Reads the whole chosen file on a later frame: "open", "progress" (for a file that is not empty)
-    // and "complete" with data set, or "ioError" 2038 when it cannot be read. Without a chosen file
-    // there is nothing to load (2037); a load or download in flight refuses it (2174).
+    // and "complete" with data set, or "ioError" 2038 when it cannot be read. Content before version 10
+    // has no loads (2014); a load or download in flight refuses it (2174), then without a chosen file
+    // there is nothing to load (2037).
     public function load():void {
+      if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
       _ensureAdministratorAllows(false);
-      if (m_chosenPath == null) Error.throwError(IllegalOperationError, 2037);
       if (m_load != 0 || m_download != 0) Error.throwError(IllegalOperationError, 2174);
+      ensureChosen();
       m_data = null;
-      var ticket:Number = _loadChosen(m_chosenPath, function(error:int, bytes:ByteArray = null):void {
+      var ticket:Number = _loadChosen(m_chosen, function(error:int, bytes:ByteArray = null):void {
         if (m_load != ticket) return;
         m_load = 0;
         if (error != 0) {
@@ -118,14 +131,14 @@ package lumio.net {
       if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
       ensureNoTransfer();
       _ensureStoragePermission();
-      var timer:Timer = browseFiles(false, filterPatterns(typeFilter), function(paths:Array):void {
+      var timer:Timer = browseFiles(false, filterPatterns(typeFilter), function(chosen:Array):void {
         if (m_dialog != timer) return;
         m_dialog = null;
-        if (paths.length == 0) {
+        if (chosen.length == 0) {
           dispatchEvent(new Event(Event.CANCEL));
           return;
         }
-        lumio_file_choice::takeChosenFile(paths[0]);
+        takeChoiceOf(chosen[0]);
         dispatchEvent(new Event(Event.SELECT));
       });
       m_dialog = timer;
@@ -138,8 +151,15 @@ package lumio.net {
       if (!_isRootPlayer()) return false;
       _ensureAdministratorAllows(false);
       _ensureUserInitiated();
-      if (s_browsing != null) Error.throwError(IllegalOperationError, 2041);
+      if (isBrowsing()) Error.throwError(IllegalOperationError, 2041);
       return true;
+    }
+
+    // Whether a browsing session is open. A session ends with its dialog, and with the timer that
+    // runs it: stopped when its content is unloaded, it would never complete.
+    private static function isBrowsing():Boolean {
+      if (s_browsing != null && !s_browsing.running) s_browsing = null;
+      return s_browsing != null;
     }
 
     // The patterns of a filter list, one a line (null: every file). ArgumentError 2097 for an empty
@@ -162,22 +182,37 @@ package lumio.net {
       return patterns.join("\n");
     }
 
-    // Asks the open dialog for one file or several; done(paths) gets the chosen native paths (none when
-    // the user chose none) on the second frame, when the session ends.
+    // Opens the open dialog for one file or several; on the second frame, when the session ends with
+    // the user's answer, done(references) gets a FileReference per chosen file (none when the user chose
+    // none). A session stopped before then chooses nothing.
     internal static function browseFiles(several:Boolean, patterns:String, done:Function):Timer {
-      var paths:Array = _chooseFiles(several, patterns);
       var timer:Timer = new Timer(0, 2);
       s_browsing = timer;
       timer.addEventListener(TimerEvent.TIMER_COMPLETE, function(event:TimerEvent):void {
         if (s_browsing == timer) s_browsing = null;
-        done(paths);
+        var references:Array = [];
+        for each (var handle:Number in _chooseFiles(several, patterns)) {
+          var reference:FileReference = new FileReference();
+          reference.m_chosen = handle;
+          reference.m_chosenName = _chosenName(handle);
+          references.push(reference);
+        }
+        done(references);
       });
       timer.start();
       return timer;
     }
 
-    // The open dialog chose the file at path; File takes it as its own path.
-    lumio_file_choice function takeChosenFile(path:String):void { m_chosenPath = path; }
+    // This reference takes the file the dialog chose for another, new one.
+    private function takeChoiceOf(reference:FileReference):void {
+      m_chosen = reference.m_chosen;
+      m_chosenName = reference.m_chosenName;
+      lumio_file_choice::chosenFileTaken(m_chosen);
+    }
+
+    // The dialog chose a file for this reference, known by a handle that only the natives turn into the
+    // file: File makes the file its own. The reference's own choice is set before, and stays private.
+    lumio_file_choice function chosenFileTaken(handle:Number):void {}
 
     public function save(data:*, defaultFileName:String = null):void {
       _ensureIsRootPlayer();
@@ -202,7 +237,7 @@ package lumio.net {
       if (request == null) Error.throwError(TypeError, 2007, "request");
       _ensureUserInitiated();
       if (request.data is ByteArray) Error.throwError(ArgumentError, 2127);
-      if (m_dialog != null || s_browsing != null) Error.throwError(IllegalOperationError, 2041);
+      if (m_dialog != null || isBrowsing()) Error.throwError(IllegalOperationError, 2041);
       // Content before version 10 has no one-operation rule of its own: the busy download refuses it
       // as a pending dialog would.
       if (m_download != 0 || m_load != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
@@ -246,14 +281,16 @@ package lumio.net {
     private static native function _download(owner:FileReference, request:URLRequest, defaultFileName:String,
                                              report:Function):Number;
     private static native function _cancelDownload(id:Number):void;
-    // The native paths the host's open dialog chose, in its order (at most one unless several), for
-    // the patterns of the filters, one a line (null: every file).
+    // The handles of the files the host's open dialog chose, in its order (at most one unless several),
+    // for the patterns of the filters, one a line (null: every file).
     private static native function _chooseFiles(several:Boolean, patterns:String):Array;
-    // The size of a chosen file, or -1 when it cannot be read.
-    private static native function _fileSize(path:String):Number;
-    // Reads a chosen file; done(error, bytes) on a later frame. The ticket, or 0 for a path the user did
-    // not choose.
-    private static native function _loadChosen(path:String, done:Function):Number;
+    // The name of a chosen file.
+    private static native function _chosenName(handle:Number):String;
+    // The size of a chosen file, or the platform's error number negated when it cannot be read.
+    private static native function _fileSize(handle:Number):Number;
+    // Reads a chosen file; done(error, bytes) on a later frame. The ticket, or 0 for a handle the dialog
+    // never gave.
+    private static native function _loadChosen(handle:Number, done:Function):Number;
     private static native function _cancelLoad(ticket:Number):void;
     // IllegalOperationError 2086 when the administrator's settings forbid the caller to read local
     // files, or for writing, to read them or download.

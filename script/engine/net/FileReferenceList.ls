@@ -22,16 +22,12 @@ package lumio.net {
       var patterns:String = FileReference.filterPatterns(typeFilter);
       var list:Array = [];
       m_fileList = list;
-      FileReference.browseFiles(true, patterns, function(paths:Array):void {
-        if (paths.length == 0) {
+      FileReference.browseFiles(true, patterns, function(chosen:Array):void {
+        if (chosen.length == 0) {
           dispatchEvent(new Event(Event.CANCEL));
           return;
         }
-        for each (var path:String in paths) {
-          var reference:FileReference = new FileReference();
-          reference.lumio_file_choice::takeChosenFile(path);
-          list.push(reference);
-        }
+        for each (var reference:FileReference in chosen) list.push(reference);
         dispatchEvent(new Event(Event.SELECT));
       });
       return true;

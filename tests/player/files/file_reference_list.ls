@@ -3,18 +3,16 @@
 // "select" on the second frame with a FileReference per file, in the order of their names (name, type
 // and size read from each); a filter picks some of them; one that offers none ends with "cancel"; a
 // single browse chooses the first file it offers, whose bytes load then (a second load meanwhile is
-// refused, 2174); a path the dialog did not choose is not read; a File's browse makes the chosen file
+// refused, 2174); a reference the dialog did not answer has no file (2037); a File's browse makes the chosen file
 // the File's. One browsing session runs at a time, of any list or reference (2041), and filter lists
 // are checked (2097). Lines after the file load carry no frame number: the load completes on its own time.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
-  import lumio.events.IOErrorEvent;
   import lumio.filesystem.File;
   import lumio.net.FileFilter;
   import lumio.net.FileReference;
   import lumio.net.FileReferenceList;
-  import lumio.net.lumio_file_choice;
 
   public class file_reference_list extends Sprite {
     private var frame:int = 0;
@@ -59,9 +57,15 @@ package {
         function():void {
           trace("pictures", list.browse([new FileFilter("Pictures", "*.gif;*.png")]));
         },
+        // A line break separates patterns: a filter of one offers nothing, not every file.
+        function():void {
+          trace("line break", list.browse([new FileFilter("Nothing", "\n")]));
+        },
         function():void {
           var single:FileReference = new FileReference();
-          trace("single before", single.name, single.type, single.size);
+          attempt("single's name before", function():void { trace(single.name); });
+          attempt("single's type before", function():void { trace(single.type); });
+          attempt("single's size before", function():void { trace(single.size); });
           single.addEventListener(Event.SELECT, function(e:Event):void {
             trace("frame", frame, "single select:", single.name, single.type, single.size, single.extension);
             single.load();
@@ -75,15 +79,12 @@ package {
           });
           trace("single", single.browse([new FileFilter("Data", "*.bin;*.txt")]));
         },
-        // A path the dialog did not choose is never read, though a subclass names it.
+        // A reference the dialog did not answer has no file to read.
         function():void {
-          var named:NamingReference = new NamingReference("/etc/hostname");
-          named.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
-            trace("named load", e.type, e.errorID, named.data);
-          });
-          trace("named", named.name);
-          attempt("named size", function():void { var size:Number = named.size; });
-          named.load();
+          var unchosen:FileReference = new FileReference();
+          attempt("unchosen size", function():void { trace(unchosen.size); });
+          attempt("unchosen load", function():void { unchosen.load(); });
+          trace("unchosen data", unchosen.data);
           next();
         },
         // A File's browse makes the chosen file its own.
@@ -109,14 +110,6 @@ package {
       } catch (error:Error) {
         trace(label, error.errorID);
       }
-    }
-  }
-
-  // A reference that names its own file, as if the dialog had chosen it.
-  class NamingReference extends FileReference {
-    public function NamingReference(path:String) {
-      super();
-      lumio_file_choice::takeChosenFile(path);
     }
   }
 }

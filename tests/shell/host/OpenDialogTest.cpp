@@ -27,7 +27,8 @@ TEST(OpenDialogTest, PatternsMatchWholeNamesInEitherCase) {
         {"a.png", "*.txt;*.png", true}, {"a.png", "*.txt; *.png ", true}, {"a.jpg", "*.txt;*.png", false},
         {"notes", "*", true},           {"notes", "*.*", false},          {"report.tar.gz", "*.tar.*", true},
         {"a.txt", "", false},           {"a.txt", ";;", false},           {"abcabd", "*abd", true},
-        {"a.txt", "a.txt", true},       {"ab.txt", "a.txt", false},
+        {"a.txt", "a.txt", true},       {"ab.txt", "a.txt", false},       {"a.txt", "\n", false},
+        {"a.txt", "*.bin\n*.txt", true}, {"a.txt", "*.bin\t*.txt", true}, {"a.txt", "*.txt\x01", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(matchesFilePattern(c.name, c.patterns), c.matches) << c.name << " " << c.patterns;

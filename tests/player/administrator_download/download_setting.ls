@@ -1,0 +1,25 @@
+// Downloads alone forbidden (zqs.cfg beside this movie): the remote file_settings_child, loaded from
+// the loopback server, may read local files (its browse and the rest pass the setting), but not write
+// them (save: 2086).
+package {
+  import lumio.display.Loader;
+  import lumio.display.MovieClip;
+  import lumio.events.Event;
+  import lumio.net.URLLoader;
+  import lumio.net.URLRequest;
+
+  public class download_setting extends MovieClip {
+    private var held:Array = [];
+
+    public function download_setting() {
+      var portLoader:URLLoader = new URLLoader();
+      held.push(portLoader);
+      portLoader.addEventListener(Event.COMPLETE, function(event:Event):void {
+        var loader:Loader = new Loader();
+        held.push(loader);
+        loader.load(new URLRequest("http://127.0.0.1:" + portLoader.data + "/file_settings_child.lmv"));
+      });
+      portLoader.load(new URLRequest("download_setting.port"));
+    }
+  }
+}
