@@ -105,6 +105,9 @@ public:
     [[nodiscard]] virtual int32_t stage3DSlotCount() const { return 0; }
     [[nodiscard]] virtual vexcore::ScriptObject* stage3DInSlot(int32_t index) const { (void)index; return nullptr; }
     virtual void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) { (void)index, (void)stage3D; }
+    // How many stage-video planes the main stage's view offers, as its availability event tells scripts;
+    // a player without a view has none.
+    [[nodiscard]] virtual int32_t stageVideoPlaneCount() const { return 0; }
 };
 
 }  // namespace lumio

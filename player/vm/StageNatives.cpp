@@ -403,14 +403,23 @@ Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* self) {
 }
 
 // The stage's StageVideos, one for each stage-video plane its view offers, in a Vector made on the first
-// read and answered again. The views of this host offer no plane (they report stage video unavailable),
-// so the Vector stays empty, as a worker's stage always has it.
+// read and answered again. A stage without a window of its own (a worker's) lists none.
 Atom Stage_get_stageVideos(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
     if (self->stageVideos.get() == nullptr) {
         auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
+        lumio::CorePlayer* player = vm.owner().player();
+        const lumio::FrameStages* stages = playerStages(env);
+        int32_t count = stages != nullptr ? stages->stageVideoPlaneCount() : 0;
+        if (player != nullptr && !player->stageDisplayState().platformStage()) count = 0;
+        ClassClosure* stageVideoClass = vm.apiClasses().get(lumio::ApiClass::StageVideo);
         auto* vectors = static_cast<VectorClass*>(env->toplevel()->builtinClass(BuiltinClassId::Vector));
-        self->stageVideos = vectors->newVectorOf(vm.apiClasses().get(lumio::ApiClass::StageVideo), 0);
+        ScriptObject* list = vectors->newVectorOf(stageVideoClass, static_cast<uint32_t>(count));
+        for (int32_t index = 0; index < count; ++index) {
+            Atom receiver[] = {stageVideoClass->toAtom()};
+            list->setUintProperty(static_cast<uint32_t>(index), stageVideoClass->construct(0, receiver));
+        }
+        self->stageVideos = list;
     }
     return self->stageVideos.get()->toAtom();
 }

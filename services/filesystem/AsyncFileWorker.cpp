@@ -30,6 +30,10 @@ AsyncFileWorker::~AsyncFileWorker() {
 }
 
 void AsyncFileWorker::start() {
+    // On the caller's thread, before the worker runs: a flag the script sets after the open replaces
+    // the mark whenever the worker makes the file.
+    marksMadeFile_ = excludeMadeFile_ && !PlatformFileManager::exists(path_);
+    if (marksMadeFile_) PlatformFileManager::beginMarkedCreation(path_);
     {
         const std::lock_guard<std::mutex> guard(mutex_);
         openPending_ = true;
@@ -44,6 +48,7 @@ void AsyncFileWorker::start() {
             finished_.store(true, std::memory_order_release);
         });
     } catch (const std::system_error&) {
+        if (marksMadeFile_) PlatformFileManager::finishMarkedCreation(path_, false);
         const std::lock_guard<std::mutex> guard(mutex_);
         openPending_ = false;
         errorId_ = asyncFileErrorCode(PlayerError::InsufficientSystemResources);
@@ -239,12 +244,10 @@ AsyncFileEvents AsyncFileWorker::takeEvents() {
 
 void AsyncFileWorker::work() {
     PlatformFileManager manager;
-    const bool marksMadeFile = excludeMadeFile_ && !PlatformFileManager::exists(path_);
-    if (marksMadeFile) PlatformFileManager::beginMarkedCreation(path_);
     int32_t openError = 0;
     std::unique_ptr<PlatformFile> file = manager.openStreamFile(path_, flags_, openError);
-    // Before the open is reported, so that the script finds the new file marked.
-    if (marksMadeFile) PlatformFileManager::finishMarkedCreation(path_, file != nullptr);
+    // Before the open is reported, so that the script finds the new file with its mark.
+    if (marksMadeFile_) PlatformFileManager::finishMarkedCreation(path_, file != nullptr);
     std::unique_lock<std::mutex> lock(mutex_);
     openPending_ = false;
     if (!file) {

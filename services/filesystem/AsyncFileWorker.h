@@ -60,7 +60,9 @@ public:
     // Before start: a file the worker makes is marked as left out of backups (one already there keeps
     // its own mark).
     void excludeMadeFileFromBackup() { excludeMadeFile_ = true; }
-    // Starts the worker; a thread the system refuses is ioError 3005.
+    // Starts the worker; a thread the system refuses is ioError 3005. With the backup mark asked for
+    // and the file missing, the path reads as marked from here on, and a flag set for it before the
+    // worker makes the file is the mark the file gets.
     void start();
 
     [[nodiscard]] uint32_t available();
@@ -136,6 +138,8 @@ private:
     const Notify notify_;
     const Busy busy_;
     bool excludeMadeFile_ = false;
+    // Set by start: the file was missing, and the worker gives the file it makes the pending mark.
+    bool marksMadeFile_ = false;
     // Where the worker left the file (-1: unknown); the worker's own, never shared.
     int64_t fileOffset_ = 0;
     std::thread thread_;

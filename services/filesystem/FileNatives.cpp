@@ -31,15 +31,17 @@ const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
     return player != nullptr ? &player->masterPlayer().application() : nullptr;
 }
 
-// The player switch for percent-encoded file URLs, set for content of version 17 and later; older content
-// keeps the older URL forms, which leave ; : @ & = + $ and , as written.
+// The player switch for percent-encoded file URLs; code whose compatibility record lacks it keeps the
+// older URL forms, which leave ; : @ & = + $ and , as written.
 constexpr int32_t kPercentEncodedFileUrlsBit = 44;
 
-// Whether the calling content converts paths and file URLs the percent-encoded way: the switch of its
-// version's compatibility record.
+// Whether the calling code converts paths and file URLs the percent-encoded way: the switch of the
+// compatibility record its code context runs under (the one the player's API level chose), read as the
+// player's other behaviour switches read theirs.
 bool percentEncodedFileUrls(MethodEnv* env) {
-    const int32_t version = lumio::native::callerContentVersion(*env->toplevel());
-    return lumio::PlayerCompatibilityFlags::forVersion(version).hasPlayerBit(kPercentEncodedFileUrlsBit);
+    const lumio::PlayerCompatibilityFlags* flags =
+        lumio::PlayerCompatibilityFlags::of(env->core()->currentCompatibilityFlags());
+    return flags != nullptr && flags->hasPlayerBit(kPercentEncodedFileUrlsBit);
 }
 
 }  // namespace
@@ -159,9 +161,8 @@ String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String
 String* File_static__pathToURL(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
     const std::string text = lumio::filePathText(path);
     const std::string home = lumio::PlatformFileManager::homeDirectory();
-    return fileText(env, percentEncodedFileUrls(env)
-                             ? lumio::pathToFileUrl(text, home)
-                             : lumio::pathToFileUrlLegacy(text, home, lumio::PlatformFileManager::currentDirectory()));
+    return fileText(env, percentEncodedFileUrls(env) ? lumio::pathToFileUrl(text, home)
+                                                      : lumio::pathToFileUrlLegacy(text, home));
 }
 
 String* File_static__urlToPath(MethodEnv* env, ClassClosure* /*cls*/, String* url) {

@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
-#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -262,11 +262,17 @@ bool writeBackupAttribute(const std::string& path, bool excluded) {
     return ::removexattr(path.c_str(), kExcludedFromBackupAttribute) == 0 || errno == ENODATA;
 }
 
-// The paths an asynchronous open is making and will then mark, one entry per open, and the lock
-// under which marks are read and written.
+// The paths asynchronous opens are making, each with the number of opens making it and the mark the
+// made file takes (a flag set meanwhile replaces it), and the lock under which marks are read and
+// written.
+struct PendingBackupMark {
+    int32_t opens = 0;
+    bool excluded = true;
+};
+
 struct PendingBackupMarks {
     std::mutex lock;
-    std::multiset<std::string> paths;
+    std::map<std::string, PendingBackupMark, std::less<>> paths;
 };
 
 PendingBackupMarks& pendingBackupMarks() {
@@ -279,43 +285,53 @@ PendingBackupMarks& pendingBackupMarks() {
 bool PlatformFileManager::setExcludedFromBackup(const std::string& path, bool excluded) {
     PendingBackupMarks& pending = pendingBackupMarks();
     const std::lock_guard<std::mutex> guard(pending.lock);
-    // The flag set now is the item's: a mark still to come would overrule it.
-    pending.paths.erase(path);
-    return writeBackupAttribute(path, excluded);
+    const bool written = writeBackupAttribute(path, excluded);
+    const auto entry = pending.paths.find(path);
+    if (entry == pending.paths.end()) return written;
+    // The flag set now is the one the file being made takes.
+    entry->second.excluded = excluded;
+    return true;
 }
 
 bool PlatformFileManager::isExcludedFromBackup(const std::string& path) {
     PendingBackupMarks& pending = pendingBackupMarks();
     const std::lock_guard<std::mutex> guard(pending.lock);
-    if (pending.paths.contains(path)) return true;
+    if (const auto entry = pending.paths.find(path); entry != pending.paths.end()) return entry->second.excluded;
     return ::getxattr(path.c_str(), kExcludedFromBackupAttribute, nullptr, 0) >= 0;
 }
 
 void PlatformFileManager::beginMarkedCreation(const std::string& path) {
     PendingBackupMarks& pending = pendingBackupMarks();
     const std::lock_guard<std::mutex> guard(pending.lock);
-    pending.paths.insert(path);
+    PendingBackupMark& mark = pending.paths[path];
+    ++mark.opens;
+    mark.excluded = true;
 }
 
 void PlatformFileManager::finishMarkedCreation(const std::string& path, bool made) {
     PendingBackupMarks& pending = pendingBackupMarks();
     const std::lock_guard<std::mutex> guard(pending.lock);
     const auto entry = pending.paths.find(path);
-    // A flag set meanwhile took the mark's place.
     if (entry == pending.paths.end()) return;
-    pending.paths.erase(entry);
     // A file system without user attributes leaves the file unmarked, as a synchronous open does.
-    if (made) (void)writeBackupAttribute(path, true);
+    if (made) (void)writeBackupAttribute(path, entry->second.excluded);
+    if (--entry->second.opens == 0) pending.paths.erase(entry);
 }
 
 bool PlatformFileManager::linkInitialContentPath(const std::string& path, const std::string& initialContentSetting,
                                                  const std::string& executableName) {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code error;
-    if (folder.empty() || executableName.empty() || fs::exists(folder, error)) return false;
+    if (folder.empty() || executableName.empty() || fs::is_directory(folder, error)) return false;
     if (fs::path(initialContentSetting).filename() != folder.filename()) return false;
+    // A link left without its folder (deleted since) would keep the store from making the folder for
+    // good. Only the link goes, never what it named: it is linked again when the program's folder is
+    // back, else the store makes a plain folder in its place.
+    if (fs::is_symlink(fs::symlink_status(folder, error)) && ::unlink(folder.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
     const fs::path stored = folder.parent_path() / (executableName + ".lmv");
-    if (!fs::exists(stored, error)) return false;
+    if (!fs::is_directory(stored, error)) return false;
     return ::symlink(stored.c_str(), folder.c_str()) == 0;
 }
 

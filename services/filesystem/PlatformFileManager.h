@@ -97,19 +97,22 @@ public:
 
     // Whether backups leave the item out: a user extended attribute of the item. Setting fails (false) on
     // a missing item or a file system without user attributes; an item without the attribute is not
-    // excluded. Setting the flag replaces a mark still pending for the item.
+    // excluded. An item an open is still making reads as the mark it will get, and setting the flag
+    // replaces that mark (true, even before the item exists).
     [[nodiscard]] static bool setExcludedFromBackup(const std::string& path, bool excluded);
     [[nodiscard]] static bool isExcludedFromBackup(const std::string& path);
-    // An open on another thread that makes the file at path and then marks it: from begin to finish
-    // the path reads as excluded, so a script never sees the new file unmarked; finish places the mark
-    // when the file was made and no flag was set meanwhile.
+    // An open that makes the file at path on another thread and then marks it: begin, on the thread
+    // that asked for the open, before the other one starts; finish, on that one, once the open is done.
+    // From begin to finish the path reads as marked unless a flag was set meanwhile; finish gives a
+    // file that was made the mark that stands then. Opens of one path may overlap.
     static void beginMarkedCreation(const std::string& path);
     static void finishMarkedCreation(const std::string& path, bool made);
 
     // Keeps the objects stored before the application's content was renamed: when the folder a store
     // path lies in (D) is missing, its name is the last component of the initial-content setting, and
-    // D's parent holds an item named after the executable with ".lmv", D is made a symbolic link to that
-    // item. True when the link was made; nothing happens otherwise.
+    // D's parent holds a folder named after the executable with ".lmv", D is made a symbolic link to that
+    // folder. A link at D that names no folder (its folder deleted since) is removed first, so that D is
+    // linked again or made a plain folder by the store. True when the link was made.
     static bool linkInitialContentPath(const std::string& path, const std::string& initialContentSetting,
                                        const std::string& executableName);
 

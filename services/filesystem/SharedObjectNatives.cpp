@@ -24,6 +24,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
+#include "services/filesystem/InitialContentLink.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -113,16 +114,16 @@ Atom SharedObject_static__locate(MethodEnv* env, ClassClosure* /*cls*/, String* 
     const std::optional<lumio::SharedObjectSite> site = callerSite(toplevel);
     if (!site) return kNullObjectAtom;
     const std::optional<std::string> local = localPath != nullptr ? std::optional<std::string>(utf8(localPath)) : std::nullopt;
-    std::optional<lumio::SharedObjectPaths> paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
-    if (!paths) return kNullObjectAtom;
+    const std::string objectName = utf8(name);
+    const auto derive = [&] { return lumio::deriveSharedObjectPaths(*site, objectName, local, secure); };
     // Objects stored under the program's name before the content was renamed are found again.
-    if (const lumio::CorePlayer* player = lumio::filePlayer(toplevel); player != nullptr) {
-        const lumio::ApplicationRecord& application = player->masterPlayer().application();
-        if (lumio::PlatformFileManager::linkInitialContentPath(paths->storeFilePath, application.initialContentSetting,
-                                                               application.executableName)) {
-            paths = lumio::deriveSharedObjectPaths(*site, utf8(name), local, secure);
-        }
-    }
+    const lumio::CorePlayer* player = lumio::filePlayer(toplevel);
+    const std::optional<lumio::SharedObjectPaths> paths =
+        player != nullptr ? lumio::sharedObjectPathsThroughInitialContentLink(
+                                derive, player->masterPlayer().application().initialContentSetting,
+                                player->masterPlayer().application().executableName)
+                          : derive();
+    if (!paths) return kNullObjectAtom;
     Atom values[] = {text(env, paths->identityKey)->toAtom(), text(env, paths->storeFilePath)->toAtom(),
                      text(env, paths->currentFilePath)->toAtom(), text(env, paths->longName)->toAtom()};
     return toplevel.newArray(values, 4)->toAtom();

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         for (int step = 0; step < 2; ++step) {
             if (kept.size() > 1 && kept.back() == '/') kept.pop_back();
         }
-        const std::optional<std::string> legacy = lumio::fileUrlToPathLegacy(lumio::pathToFileUrlLegacy(text, "/home", "/"));
+        const std::optional<std::string> legacy = lumio::fileUrlToPathLegacy(lumio::pathToFileUrlLegacy(text, "/home"));
         if (!legacy || *legacy != kept) std::abort();
     }
     for (const auto& convert : {lumio::fileUrlToPath, lumio::fileUrlToPathLegacy}) {

@@ -98,16 +98,10 @@ std::optional<std::string> fileUrlToPath(std::string_view url) {
     return filePathPart(text);
 }
 
-std::string pathToFileUrlLegacy(std::string_view path, std::string_view homeDirectory,
-                                std::string_view currentDirectory) {
-    std::string absolute = expandHome(path, homeDirectory);
-    if (!absolute.starts_with('/')) {
-        std::string base(currentDirectory);
-        if (!base.ends_with('/')) base += '/';
-        absolute.insert(0, base);
-    }
-    dropFinalSlash(absolute);
-    return std::string(kFileUrlScheme) + percentEncodeLegacyPath(absolute);
+std::string pathToFileUrlLegacy(std::string_view path, std::string_view homeDirectory) {
+    std::string expanded = expandHome(path, homeDirectory);
+    dropFinalSlash(expanded);
+    return std::string(kFileUrlScheme) + percentEncodeLegacyPath(expanded);
 }
 
 std::optional<std::string> fileUrlToPathLegacy(std::string_view url) {

@@ -25,10 +25,9 @@ namespace lumio {
 // The older forms, which escape only what a URL's path cannot hold: space % < > \ ^ ` " { | } [ ] ? #
 // and every byte outside printable ASCII (; : @ & = + $ and , stay as written).
 [[nodiscard]] std::string percentEncodeLegacyPath(std::string_view path);
-// "file://" followed by the path so encoded: a leading "~" stands for the home directory, a relative path
-// is taken from the current directory, and a final '/' is dropped unless the path is the root.
-[[nodiscard]] std::string pathToFileUrlLegacy(std::string_view path, std::string_view homeDirectory,
-                                              std::string_view currentDirectory);
+// "file://" followed by the path so encoded: a leading "~" stands for the home directory and a final '/'
+// is dropped unless the path is the root.
+[[nodiscard]] std::string pathToFileUrlLegacy(std::string_view path, std::string_view homeDirectory);
 // The path of a file URL after decoding and encoding it the older way; a final '/' is dropped unless the
 // path is the root. Null for a text that is not a file URL.
 [[nodiscard]] std::optional<std::string> fileUrlToPathLegacy(std::string_view url);

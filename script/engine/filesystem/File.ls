@@ -403,13 +403,15 @@ package lumio.filesystem {
     public function get isSymbolicLink():Boolean { return _isSymbolicLink(requirePath()); }
     public function get spaceAvailable():Number { return _spaceAvailable(requirePath()); }
     // Whether backups leave the item out: the item's own mark once it exists, else the flag kept for it,
-    // which the item takes when createDirectory or a FileStream makes it.
+    // which the item takes when createDirectory or a FileStream makes it. The flag always reaches the
+    // native side: a file an asynchronous open is still making takes it in place of the mark the open
+    // asked for, whether or not the worker has made the file yet.
     public function get preventBackup():Boolean {
       return m_path != null && _exists(m_path) ? _excludedFromBackup(m_path) : m_preventBackup;
     }
     public function set preventBackup(value:Boolean):void {
       m_preventBackup = value;
-      if (m_path != null && _exists(m_path)) _setExcludedFromBackup(m_path, value);
+      if (m_path != null) _setExcludedFromBackup(m_path, value);
     }
     public function get downloaded():Boolean { requirePath(); return false; }
     public function set downloaded(value:Boolean):void { requirePath(); }

@@ -3,7 +3,7 @@
 // flag is its own mark, which a fresh File of the same path reads back and which opening or creating the
 // item again through a fresh File keeps. The shared-object flag reads and marks both store folders and
 // creates no folder to read them. An asynchronous open gives the kept flag to the file its worker makes
-// and leaves an existing file's own mark alone.
+// and leaves an existing file's own mark alone; a flag set after the open replaces that mark.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -81,12 +81,27 @@ package {
         var updater:FileStream = new FileStream();
         updater.addEventListener(Event.CLOSE, function(e:Event):void {
           trace("opened unmarked file asynchronously", fresh(existing));
+          clearedAfterAsyncOpen(folder);
         });
         updater.openAsync(existing, FileMode.UPDATE);
         updater.close();
       });
       writer.openAsync(made, FileMode.WRITE);
       writer.writeUTFBytes("x");
+      writer.close();
+    }
+
+    // The flag cleared right after the open, whether or not the worker has made the file yet, is the
+    // made file's mark.
+    private static function clearedAfterAsyncOpen(folder:File):void {
+      var cleared:File = folder.resolvePath("cleared.sav");
+      cleared.preventBackup = true;
+      var writer:FileStream = new FileStream();
+      writer.addEventListener(Event.CLOSE, function(e:Event):void {
+        trace("flag cleared after an asynchronous open", cleared.preventBackup, fresh(cleared));
+      });
+      writer.openAsync(cleared, FileMode.WRITE);
+      cleared.preventBackup = false;
       writer.close();
     }
 

@@ -57,6 +57,13 @@ protected:
         }
     }
 
+    // Whether the sandbox's file system takes user extended attributes, which backup marks are.
+    [[nodiscard]] bool takesBackupMarks() const {
+        const std::filesystem::path probe = sandbox_.root() / "probe";
+        std::ofstream(probe) << "probe";
+        return PlatformFileManager::setExcludedFromBackup(probe.string(), true);
+    }
+
     testing::TemporaryFileSandbox sandbox_;
     std::atomic<bool> due_{false};
     std::atomic<bool> busy_{false};
@@ -212,11 +219,7 @@ TEST_F(AsyncFileWorkerTest, EndsWithTheOwedEventsOnly) {
 
 // The mark is there when the open is reported, so the script never finds the new file unmarked.
 TEST_F(AsyncFileWorkerTest, AFileItMakesIsLeftOutOfBackupsAndAnExistingFileKeepsItsMark) {
-    const std::filesystem::path probe = sandbox_.root() / "probe";
-    std::ofstream(probe) << "probe";
-    if (!PlatformFileManager::setExcludedFromBackup(probe.string(), true)) {
-        GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
-    }
+    if (!takesBackupMarks()) GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
     struct Case {
         const char* name;
         bool existing;
@@ -243,6 +246,32 @@ TEST_F(AsyncFileWorkerTest, AFileItMakesIsLeftOutOfBackupsAndAnExistingFileKeeps
         open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead, c.excludeFromBackup);
         deliverUntil([](const AsyncFileEvents&) { return true; });
         EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path.string()), c.markedAfter);
+        worker_->close();
+        deliverUntil(asyncClosesStream);
+        EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path.string()), c.markedAfter);
+    }
+}
+
+// The script sets the flag again right after the open, while the worker may or may not have made the
+// file: the flag set last is the file's mark either way.
+TEST_F(AsyncFileWorkerTest, AFlagSetAfterTheOpenIsTheMarkOfTheFileItMakes) {
+    if (!takesBackupMarks()) GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
+    struct Case {
+        const char* name;
+        std::vector<bool> flagsAfterOpen;
+        bool markedAfter;
+    };
+    const Case cases[] = {
+        {"cleared", {false}, false},
+        {"cleared and set again", {false, true}, true},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = sandbox_.root() / "flags" / std::to_string(index++);
+        due_ = false;
+        open(path, kFileWrite | kFileCreate | kFileTruncate, AsyncFileWorker::kUnlimitedReadAhead, true);
+        for (const bool flag : c.flagsAfterOpen) (void)PlatformFileManager::setExcludedFromBackup(path.string(), flag);
         worker_->close();
         deliverUntil(asyncClosesStream);
         EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path.string()), c.markedAfter);

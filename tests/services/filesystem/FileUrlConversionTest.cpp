@@ -115,7 +115,7 @@ TEST(FileUrlConversionTest, LegacyEncodingAgreesWithTheOracleAndRootedPathsComeB
         if (!row.path.starts_with("/")) continue;
         std::string kept = row.path;
         if (kept.size() > 1 && kept.back() == '/') kept.pop_back();
-        const std::string url = pathToFileUrlLegacy(row.path, "/home/h", "/work");
+        const std::string url = pathToFileUrlLegacy(row.path, "/home/h");
         EXPECT_EQ(fileUrlToPathLegacy(url), kept);
     }
 }
@@ -130,12 +130,11 @@ TEST(FileUrlConversionTest, LegacyUrlFormsDifferFromTheCurrentOnes) {
         {"/a;b:c@d&e=f+g$h,i", "file:///a;b:c@d&e=f+g$h,i", "file:///a%3Bb%3Ac%40d%26e%3Df%2Bg%24h%2Ci"},
         {"/dir/", "file:///dir", "file:///dir/"},  // no final '/' but the root's
         {"/", "file:///", "file:///"},
-        {"rel/x y", "file:///work/rel/x%20y", "file://rel/x%20y"},  // a relative path from the current directory
         {"~/q?r#s", "file:///home/h/q%3Fr%23s", "file:///home/h/q%3Fr%23s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(pathToFileUrlLegacy(c.path, "/home/h", "/work"), c.legacyUrl);
+        EXPECT_EQ(pathToFileUrlLegacy(c.path, "/home/h"), c.legacyUrl);
         EXPECT_EQ(pathToFileUrl(c.path, "/home/h"), c.currentUrl);
     }
     const std::pair<const char*, std::optional<std::string>> urls[] = {

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace lumio {
 namespace {
@@ -286,28 +288,37 @@ TEST_F(PlatformFileManagerTest, TheBackupMarkIsAnAttributeOfTheItem) {
 
 // A store folder named after renamed content is linked to the folder named after the program, only
 // when it is missing, its name is the setting's last component and the program's folder exists; the
-// objects stored there are then read through the link (readlink and cat as the oracles).
+// objects stored there are then read through the link (readlink and cat as the oracles). A link left
+// from an earlier run whose folder was deleted is replaced when the program's folder is back and
+// removed otherwise, its target untouched, so that a plain folder can be made there.
 TEST_F(PlatformFileManagerTest, AMissingContentFolderIsLinkedToTheProgramsFolder) {
+    enum class Content { Missing, Folder, DanglingLink };
+    enum class Program { Missing, Folder, File };
     struct Case {
         const char* name;
         const char* setting;
-        bool contentFolderExists;
-        bool programFolderExists;
+        Content content;
+        Program program;
         bool linked;
     };
     const Case cases[] = {
-        {"linked", "Game/Main.lmv", false, true, true},
-        {"folder exists", "Game/Main.lmv", true, true, false},
-        {"other content", "Game/Other.lmv", false, true, false},
-        {"no setting", "", false, true, false},
-        {"no program folder", "Game/Main.lmv", false, false, false},
+        {"linked", "Game/Main.lmv", Content::Missing, Program::Folder, true},
+        {"folder exists", "Game/Main.lmv", Content::Folder, Program::Folder, false},
+        {"other content", "Game/Other.lmv", Content::Missing, Program::Folder, false},
+        {"no setting", "", Content::Missing, Program::Folder, false},
+        {"no program folder", "Game/Main.lmv", Content::Missing, Program::Missing, false},
+        {"program item is a file", "Game/Main.lmv", Content::Missing, Program::File, false},
+        {"dangling link, program folder back", "Game/Main.lmv", Content::DanglingLink, Program::Folder, true},
+        {"dangling link, no program folder", "Game/Main.lmv", Content::DanglingLink, Program::Missing, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string store = std::string("store-") + c.name;
-        if (c.programFolderExists) write(store + "/Game.lmv/save.sol", "kept");
-        if (c.contentFolderExists) write(store + "/Main.lmv/other.sol");
         fs::create_directories(at(store));
+        if (c.program == Program::Folder) write(store + "/Game.lmv/save.sol", "kept");
+        if (c.program == Program::File) write(store + "/Game.lmv", "a file");
+        if (c.content == Content::Folder) write(store + "/Main.lmv/other.sol");
+        if (c.content == Content::DanglingLink) fs::create_symlink(at(store + "/Gone.lmv"), at(store + "/Main.lmv"));
         const std::string path = at(store + "/Main.lmv/save.sol");
         EXPECT_EQ(PlatformFileManager::linkInitialContentPath(path, c.setting, "Game"), c.linked);
         const std::string target = firstLineOf("readlink '" + at(store + "/Main.lmv") + "'");
@@ -315,40 +326,73 @@ TEST_F(PlatformFileManagerTest, AMissingContentFolderIsLinkedToTheProgramsFolder
         if (c.linked) {
             EXPECT_EQ(firstLineOf("cat '" + path + "'"), "kept");
         }
+        // The store can make its folder now, and the program's item is left as it was.
+        std::error_code error;
+        fs::create_directories(at(store + "/Main.lmv"), error);
+        EXPECT_FALSE(error) << error.message();
+        EXPECT_FALSE(fs::exists(at(store + "/Gone.lmv")));
+        if (c.program == Program::File) {
+            EXPECT_EQ(firstLineOf("cat '" + at(store + "/Game.lmv") + "'"), "a file");
+        }
     }
     EXPECT_FALSE(PlatformFileManager::linkInitialContentPath(at("store-linked/Main.lmv/save.sol"), "Game/Main.lmv", ""));
 }
 
-// A file another thread makes and then marks reads as excluded from the start of the open; the mark is
-// placed when the file was made, not when the open failed, and a flag set meanwhile wins.
+// The open's two threads: this one begins the mark as the script's does, a thread of its own makes the
+// file and finishes the mark as the worker does, one step at a time. The path reads marked from the
+// begin on; the file gets the mark unless the open failed, and a flag set meanwhile, before or after
+// the file is there, is the mark it gets.
 TEST_F(PlatformFileManagerTest, AFileMadeForAMarkReadsMarkedUntilTheMarkIsPlaced) {
     write("pending/probe");
     if (::setxattr(at("pending/probe").c_str(), "user.probe", "1", 1, 0) != 0 && errno == ENOTSUP) {
         GTEST_SKIP() << "the temporary folder's file system takes no user extended attributes";
     }
+    enum class Flag { None, ClearedBeforeMade, ClearedAfterMade, SetAfterClearing };
     struct Case {
         const char* name;
         bool made;
-        bool flagSetMeanwhile;
+        Flag flag;
         bool markedAfter;
     };
     const Case cases[] = {
-        {"made", true, false, true},
-        {"open failed", false, false, false},
-        {"flag cleared meanwhile", true, true, false},
+        {"made", true, Flag::None, true},
+        {"open failed", false, Flag::None, false},
+        {"flag cleared before the file is made", true, Flag::ClearedBeforeMade, false},
+        {"flag cleared once the file is made", true, Flag::ClearedAfterMade, false},
+        {"flag cleared and set again before the file is made", true, Flag::SetAfterClearing, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = at(std::string("pending/") + c.name);
+        const std::string relative = std::string("pending/") + c.name;
+        const std::string path = at(relative);
+        std::promise<void> makeFile;
+        std::promise<void> fileMade;
+        std::promise<void> finish;
         PlatformFileManager::beginMarkedCreation(path);
+        std::thread opener([&] {
+            makeFile.get_future().wait();
+            if (c.made) write(relative);
+            fileMade.set_value();
+            finish.get_future().wait();
+            PlatformFileManager::finishMarkedCreation(path, c.made);
+        });
         EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(path)) << "before the file exists";
-        if (c.made) write(std::string("pending/") + c.name);
-        EXPECT_TRUE(PlatformFileManager::isExcludedFromBackup(path)) << "made, not marked yet";
-        if (c.flagSetMeanwhile) {
-            EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(path, false));
+        if (c.flag == Flag::ClearedBeforeMade || c.flag == Flag::SetAfterClearing) {
+            EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(path, false)) << "taken for the file to come";
             EXPECT_FALSE(PlatformFileManager::isExcludedFromBackup(path));
         }
-        PlatformFileManager::finishMarkedCreation(path, c.made);
+        if (c.flag == Flag::SetAfterClearing) {
+            EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(path, true));
+        }
+        makeFile.set_value();
+        fileMade.get_future().wait();
+        EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path), c.flag != Flag::ClearedBeforeMade)
+            << "made, the mark not placed yet";
+        if (c.flag == Flag::ClearedAfterMade) {
+            EXPECT_TRUE(PlatformFileManager::setExcludedFromBackup(path, false));
+        }
+        finish.set_value();
+        opener.join();
         EXPECT_EQ(PlatformFileManager::isExcludedFromBackup(path), c.markedAfter);
         EXPECT_EQ(::getxattr(path.c_str(), "user.lumio.excludedFromBackup", nullptr, 0) >= 0, c.markedAfter);
     }
