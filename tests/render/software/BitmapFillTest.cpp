@@ -174,57 +174,68 @@ TEST(BitmapFillTest, RowsInsideAWideBitmapCompositeItsOwnPixelsOverTheTargetRead
     }
 }
 
-// A target whose pixels start as belowAt, with a translucent bitmap of those pixels placed one to
-// one at (dx, dy) over the pixels it lands on, the target read below: the bitmap a view of the
-// target's own memory (a container holding a bitmap drawn into that bitmap) or a copy taken first.
-std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, int32_t dx, int32_t dy, bool fromCopy) {
+// A target whose pixels start as belowAt, with a bitmap of those pixels (translucent unless
+// `opaque`) placed by `placement` over the whole target, the target read below: the bitmap a view of
+// the target's own memory (a container holding a bitmap drawn into that bitmap), which stays locked
+// while the view shows it, or a copy taken first.
+std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, const MATRIX& placement, bool opaque,
+                                            bool fromCopy) {
     auto surface = MemoryBitmapSurface::create(width, height, 2);
     if (!surface || !surface->lock()) return {};
     std::vector<uint32_t> original(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y) {
         auto* row =
             reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
-        for (int32_t x = 0; x < width; ++x) row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y);
+        for (int32_t x = 0; x < width; ++x) {
+            row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y) | (opaque ? 0xff000000u : 0);
+        }
     }
-    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), true);
+    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), !opaque);
     if (!fromCopy) {
         bitmap->pixels = surface->lockedBits();
         bitmap->rowBytes = surface->rowBytes();
         bitmap->owner.reset();
     }
-    surface->unlock();
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, 1);
     rasterizer.setReadsTarget(true);
+    rasterizer.setBitmapFlags(kBitmapFlagSmoothingAllowed);
     rasterizer.reset();
     RColor fill;
-    const MATRIX placement = fixedPlacement(1, 1, 0, dx, dy);
-    fill.setBitmap(nullptr, bitmap, placement, true, false);
+    fill.setBitmap(nullptr, bitmap, placement, true, true);
     fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
     fill.order = 1;
     fill.prepare(&rasterizer);
-    const int32_t left = std::max(0, dx), right = std::min(width, width + dx);
-    const int32_t top = std::max(0, dy), bottom = std::min(height, height + dy);
     REdgeList edges;
-    edges.addLine({left, top}, {left, bottom}, &fill);
-    edges.addLine({right, top}, {right, bottom}, &fill);
+    edges.addLine({0, 0}, {0, height}, &fill);
+    edges.addLine({width, 0}, {width, height}, &fill);
     rasterizer.addShapeEdges(edges.head(), &fill);
     rasterizer.paintAll();
+    surface->unlock();
     return surfaceArgb(*surface);
 }
 
-TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItReadsPixelsNotYetWritten) {
-    // The bitmap's rows are the target's rows: shifted along a row (wider than a chunk of pixels)
-    // either way, each pixel is what a copy of the bitmap taken first paints, not a pixel already
-    // composited there. Shifted up a row, the rows read are below the one written.
-    for (const int32_t dx : {1, 3, -3}) {
-        for (const int32_t dy : {0, -1}) {
-            const std::vector<uint32_t> ours = paintTargetOverItself(300, 5, dx, dy, false);
-            const std::vector<uint32_t> copied = paintTargetOverItself(300, 5, dx, dy, true);
+TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItPaintsWhatACopyOfItPaints) {
+    // The bitmap's rows are the target's rows: moved along a row (wider than a chunk of pixels)
+    // either way, a row up or down, rotated or scaled (sampled through the matrix), opaque or
+    // translucent, each pixel is what a copy of the bitmap taken first paints, not a pixel already
+    // painted there.
+    std::vector<std::pair<std::string, MATRIX>> placements;
+    for (int32_t dy = -3; dy <= 3; ++dy) {
+        for (int32_t dx = -3; dx <= 3; ++dx) {
+            placements.emplace_back(std::to_string(dx) + "," + std::to_string(dy), fixedPlacement(1, 1, 0, dx, dy));
+        }
+    }
+    placements.emplace_back("rotated", fixedPlacement(1, 1, 20, 2, -1));
+    placements.emplace_back("scaled", fixedPlacement(1.5, 0.75, 0, 1, 1));
+    for (const bool opaque : {false, true}) {
+        for (const auto& [name, placement] : placements) {
+            const std::vector<uint32_t> ours = paintTargetOverItself(300, 7, placement, opaque, false);
+            const std::vector<uint32_t> copied = paintTargetOverItself(300, 7, placement, opaque, true);
             ASSERT_EQ(ours.size(), copied.size());
             size_t wrong = 0;
             for (size_t i = 0; i < ours.size(); ++i) wrong += ours[i] != copied[i];
-            EXPECT_EQ(wrong, 0u) << "shifted " << dx << "," << dy;
+            EXPECT_EQ(wrong, 0u) << (opaque ? "opaque " : "translucent ") << name;
         }
     }
 }
