@@ -161,26 +161,11 @@ void compositeBitmapOverTarget(const RColor& record, const RasterTarget& target,
     const auto n = static_cast<int32_t>(std::min<ptrdiff_t>(x1 - x0, end - row));
     const bool opaqueBelow = target.readsOpaque && target.format == 1;
     const int32_t y = target.pixelRow;
-    uint32_t argb[kChunkPixels];
     if (const uint32_t* span = bitmapArgbSpan(record, x0, x0 + n, y)) {
-        const auto first = reinterpret_cast<uintptr_t>(span), written = reinterpret_cast<uintptr_t>(row);
-        const auto bytes = static_cast<uintptr_t>(n) * sizeof(uint32_t);
-        if (first >= written + bytes || first + bytes <= written) {
-            compositeArgbOverRun(span, row, n, opaqueBelow);
-            return;
-        }
-        // The span is this row's own memory (a container holding a bitmap drawn into that bitmap):
-        // each chunk is copied out before it is written, the chunks taken from the end the span lies
-        // behind, so none reads a pixel an earlier one wrote.
-        const bool backwards = first < written;
-        for (int32_t done = 0; done < n; done += kChunkPixels) {
-            const int32_t count = std::min(n - done, kChunkPixels);
-            const int32_t x = backwards ? n - done - count : done;
-            std::copy(span + x, span + x + count, argb);
-            compositeArgbOverRun(argb, row + x, count, opaqueBelow);
-        }
+        compositeArgbOverRun(span, row, n, opaqueBelow);
         return;
     }
+    uint32_t argb[kChunkPixels];
     for (int32_t x = 0; x < n; x += kChunkPixels) {
         const int32_t count = std::min(n - x, kChunkPixels);
         sampleBitmapArgbRun(record, x0 + x, x0 + x + count, y, argb);
@@ -255,12 +240,18 @@ void RColor::setBitmap(const ColorTransform* transform, std::shared_ptr<const Bi
     mode = fill.bitmap->transparent || fades ? kModeSourceOver : kModeOpaque;
 }
 
+std::shared_ptr<const BitmapStore> bitmapApartFromTarget(std::shared_ptr<const BitmapStore> bitmap,
+                                                         const Rasterizer& rasterizer) {
+    if (bitmap && rasterizer.targetHolds(*bitmap)) return bitmap->copy();
+    return bitmap;
+}
+
 bool prepareBitmapFill(RColor& record, Rasterizer& rasterizer) {
     auto& fill = record.data<BitmapFill>();
     if (!fill.bitmap || !fill.bitmap->hasPixels()) return false;
     // Strongly shrunk bitmaps sample a half-size level.
     fill.level = 0;
-    fill.sampled = fill.bitmap;
+    fill.sampled = bitmapApartFromTarget(fill.bitmap, rasterizer);
     fill.sampledInverse = fill.inverse;
     BitmapInverse& m = fill.sampledInverse;
     const auto squared = [](int64_t p, int64_t q) { return static_cast<double>(p) * p + static_cast<double>(q) * q; };

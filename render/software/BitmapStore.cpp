@@ -34,6 +34,22 @@ std::shared_ptr<BitmapStore> BitmapStore::adoptArgb(int32_t width, int32_t heigh
     return store;
 }
 
+std::shared_ptr<const BitmapStore> BitmapStore::copy() const {
+    auto store = std::make_shared<BitmapStore>(*this);
+    if (!hasPixels()) return store;
+    const size_t rowLength = this->rowLength();
+    // Words, so 32-bit rows keep their alignment.
+    auto words = std::make_shared<std::vector<uint32_t>>((rowLength * height + 3) / 4);
+    auto* bytes = reinterpret_cast<uint8_t*>(words->data());
+    for (int32_t y = 0; y < height; ++y) {
+        std::memcpy(bytes + rowLength * y, pixels + static_cast<ptrdiff_t>(rowBytes) * y, rowLength);
+    }
+    store->pixels = bytes;
+    store->rowBytes = static_cast<int32_t>(rowLength);
+    store->owner = std::move(words);
+    return store;
+}
+
 RPixel BitmapStore::pixel(int32_t x, int32_t y) const {
     const uint8_t* row = pixels + static_cast<ptrdiff_t>(rowBytes) * y;
     switch (format) {

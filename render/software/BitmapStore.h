@@ -42,6 +42,14 @@ struct BitmapStore {
                                                                 std::shared_ptr<const std::vector<uint32_t>> argb,
                                                                 bool transparent);
 
+    // A copy of the pixels and palette in memory of its own, sharing the half-size level: what a
+    // fill samples when the pixels it views are about to be painted over.
+    [[nodiscard]] std::shared_ptr<const BitmapStore> copy() const;
+
+    // The bytes of one row's pixels (rowBytes may add padding).
+    [[nodiscard]] size_t rowLength() const {
+        return static_cast<size_t>(width) * (format == kBitmapIndexed8 ? 1 : format == kBitmap565 ? 2 : 4);
+    }
     [[nodiscard]] bool hasPixels() const { return width > 0 && height > 0 && pixels != nullptr; }
     [[nodiscard]] RPixel pixel(int32_t x, int32_t y) const;
     [[nodiscard]] RPixel clampedPixel(int32_t x, int32_t y) const;

@@ -1,9 +1,18 @@
 #pragma once
 
+#include <memory>
+
 namespace lumio {
 
 class RColor;
 class Rasterizer;
+struct BitmapStore;
+
+// The pixels a bitmap fill samples in this pass: the bitmap itself or, when its pixels are the
+// rasteriser's target (a bitmap drawn into itself), a copy taken before painting starts, so every
+// pixel painted is read from the bitmap as it was.
+[[nodiscard]] std::shared_ptr<const BitmapStore> bitmapApartFromTarget(std::shared_ptr<const BitmapStore> bitmap,
+                                                                       const Rasterizer& rasterizer);
 
 // Preparation of the kinds whose painters live in their own files. False when the record cannot
 // paint its kind for this pass (no ramp, no pixels).

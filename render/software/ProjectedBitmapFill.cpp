@@ -6,6 +6,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/FillCompositing.h"
+#include "render/software/FillKinds.h"
 #include "render/software/Rasterizer.h"
 
 namespace lumio {
@@ -60,7 +61,7 @@ RPixel projectedSample(const ProjectedBitmapFill& fill, int32_t x, int32_t y) {
     const float v = (m.va * px + m.vb * py + m.vc) / w;
     if (!std::isfinite(u) || !std::isfinite(v)) return {};
     const int32_t iu = saturatingRound(u), iv = saturatingRound(v);
-    const BitmapStore& b = *fill.bitmap;
+    const BitmapStore& b = *fill.sampled;
     const TexelAxis axisU = fill.clipped ? clippedAxis(iu, m.limitU, b.width, fill.sampleSmooth) : repeatingAxis(iu, b.width);
     const TexelAxis axisV = fill.clipped ? clippedAxis(iv, m.limitV, b.height, fill.sampleSmooth) : repeatingAxis(iv, b.height);
     if (!fill.sampleSmooth) return b.pixel(axisU.index, axisV.index);
@@ -126,6 +127,7 @@ void RColor::setProjectedBitmap(const ColorTransform* transform, std::shared_ptr
 bool prepareProjectedBitmapFill(RColor& record, Rasterizer& rasterizer) {
     auto& fill = record.data<ProjectedBitmapFill>();
     if (!fill.bitmap || !fill.bitmap->hasPixels()) return false;
+    fill.sampled = bitmapApartFromTarget(fill.bitmap, rasterizer);
     fill.sampleSmooth = fill.smooth && (rasterizer.bitmapFlags() & kBitmapFlagSmoothingAllowed) != 0;
     fill.colorTable = RColorTable::build(fill.colorTransform, record.mode != kModeOpaque, rasterizer.contentVersion());
     record.paintRun = projectedPaint;
@@ -136,7 +138,9 @@ bool prepareProjectedBitmapFill(RColor& record, Rasterizer& rasterizer) {
 
 void releaseProjectedBitmapFill(RColor& record) {
     if (!record.kindData) return;
-    record.data<ProjectedBitmapFill>().colorTable.reset();
+    auto& fill = record.data<ProjectedBitmapFill>();
+    fill.sampled.reset();
+    fill.colorTable.reset();
 }
 
 void installPlainProjectedPainters(RColor& record) {

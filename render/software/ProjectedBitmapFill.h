@@ -32,6 +32,7 @@ struct ProjectedBitmapFill final : FillKindData {
     ColorTransform colorTransform;
 
     // Prepared state.
+    std::shared_ptr<const BitmapStore> sampled;  // the bitmap, or a copy of it when it is the target
     bool sampleSmooth = false;
     std::unique_ptr<RColorTable> colorTable;
 };

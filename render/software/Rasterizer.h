@@ -91,6 +91,9 @@ public:
     [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
     [[nodiscard]] int32_t workerIndex() const { return workerIndex_; }
     [[nodiscard]] bool hasTarget() const { return surface_ != nullptr; }
+    // Whether any pixel of the bitmap lies in the target's memory (a bitmap's surface stays locked
+    // while a view shows it, so only a locked target is compared).
+    [[nodiscard]] bool targetHolds(const BitmapStore& bitmap) const;
     [[nodiscard]] bool readsTarget() const { return readsTarget_; }
     // Paints over the target's own pixels (drawing into a bitmap) instead of a base layer.
     void setReadsTarget(bool reads) { readsTarget_ = reads; }

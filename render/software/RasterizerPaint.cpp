@@ -6,6 +6,7 @@
 
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GpuTextureView.h"
+#include "render/software/BitmapStore.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterHost.h"
 #include "render/software/RasterTables.h"
@@ -371,6 +372,18 @@ void Rasterizer::paint() {
     }
     surface_->unlock();
     bits_ = nullptr;
+}
+
+bool Rasterizer::targetHolds(const BitmapStore& bitmap) const {
+    const uint8_t* bits = surface_ ? surface_->lockedBits() : nullptr;
+    if (!bits || !bitmap.hasPixels()) return false;
+    const uint8_t* bitsEnd =
+        surface_->pixelEnd() ? surface_->pixelEnd() : bits + static_cast<ptrdiff_t>(surface_->rowBytes()) * height_;
+    // Rows may run either way from the first.
+    const auto first = reinterpret_cast<uintptr_t>(bitmap.pixels);
+    const auto lastRow = first + static_cast<uintptr_t>(static_cast<ptrdiff_t>(bitmap.rowBytes) * (bitmap.height - 1));
+    const uintptr_t low = std::min(first, lastRow), high = std::max(first, lastRow) + bitmap.rowLength();
+    return low < reinterpret_cast<uintptr_t>(bitsEnd) && reinterpret_cast<uintptr_t>(bits) < high;
 }
 
 void Rasterizer::copySettingsTo(Rasterizer& worker) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "render/software/BitmapFill.h"
 #include "render/software/ProjectedBitmapFill.h"
@@ -174,57 +175,134 @@ TEST(BitmapFillTest, RowsInsideAWideBitmapCompositeItsOwnPixelsOverTheTargetRead
     }
 }
 
-// A target whose pixels start as belowAt, with a translucent bitmap of those pixels placed one to
-// one at (dx, dy) over the pixels it lands on, the target read below: the bitmap a view of the
-// target's own memory (a container holding a bitmap drawn into that bitmap) or a copy taken first.
-std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, int32_t dx, int32_t dy, bool fromCopy) {
+// A target whose pixels start as belowAt, with a bitmap of those pixels (translucent unless
+// `opaque`) placed by `placement`, or drawn through a projective `mapping` when there is one, over
+// the whole target, the target read below: the bitmap a view of
+// the target's own memory (a container holding a bitmap drawn into that bitmap), which stays locked
+// while the view shows it, or a copy taken first.
+std::vector<uint32_t> paintTargetOverItself(int32_t width, int32_t height, const MATRIX& placement,
+                                            const std::optional<ProjectedMapping>& mapping, bool opaque,
+                                            bool fromCopy) {
     auto surface = MemoryBitmapSurface::create(width, height, 2);
     if (!surface || !surface->lock()) return {};
     std::vector<uint32_t> original(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y) {
         auto* row =
             reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
-        for (int32_t x = 0; x < width; ++x) row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y);
+        for (int32_t x = 0; x < width; ++x) {
+            row[x] = original[static_cast<size_t>(y) * width + x] = belowAt(x, y) | (opaque ? 0xff000000u : 0);
+        }
     }
-    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), true);
+    std::shared_ptr<BitmapStore> bitmap = BitmapStore::fromArgb(width, height, original.data(), !opaque);
     if (!fromCopy) {
         bitmap->pixels = surface->lockedBits();
         bitmap->rowBytes = surface->rowBytes();
         bitmap->owner.reset();
     }
-    surface->unlock();
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, 1);
     rasterizer.setReadsTarget(true);
+    rasterizer.setBitmapFlags(kBitmapFlagSmoothingAllowed);
     rasterizer.reset();
     RColor fill;
-    const MATRIX placement = fixedPlacement(1, 1, 0, dx, dy);
-    fill.setBitmap(nullptr, bitmap, placement, true, false);
-    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+    if (mapping) {
+        fill.setProjectedBitmap(nullptr, bitmap, *mapping, false, true);
+    } else {
+        fill.setBitmap(nullptr, bitmap, placement, true, true);
+        fill.data<BitmapFill>().inverse = bitmapDeviceInverse(placement);
+    }
     fill.order = 1;
     fill.prepare(&rasterizer);
-    const int32_t left = std::max(0, dx), right = std::min(width, width + dx);
-    const int32_t top = std::max(0, dy), bottom = std::min(height, height + dy);
     REdgeList edges;
-    edges.addLine({left, top}, {left, bottom}, &fill);
-    edges.addLine({right, top}, {right, bottom}, &fill);
+    edges.addLine({0, 0}, {0, height}, &fill);
+    edges.addLine({width, 0}, {width, height}, &fill);
     rasterizer.addShapeEdges(edges.head(), &fill);
     rasterizer.paintAll();
+    surface->unlock();
     return surfaceArgb(*surface);
 }
 
-TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItReadsPixelsNotYetWritten) {
-    // The bitmap's rows are the target's rows: shifted along a row (wider than a chunk of pixels)
-    // either way, each pixel is what a copy of the bitmap taken first paints, not a pixel already
-    // composited there. Shifted up a row, the rows read are below the one written.
-    for (const int32_t dx : {1, 3, -3}) {
-        for (const int32_t dy : {0, -1}) {
-            const std::vector<uint32_t> ours = paintTargetOverItself(300, 5, dx, dy, false);
-            const std::vector<uint32_t> copied = paintTargetOverItself(300, 5, dx, dy, true);
+TEST(BitmapFillTest, ABitmapOfTheTargetDrawnIntoItPaintsWhatACopyOfItPaints) {
+    // The bitmap's rows are the target's rows: moved along a row (wider than a chunk of pixels)
+    // either way, a row up or down, rotated or scaled (sampled through the matrix), opaque or
+    // translucent, each pixel is what a copy of the bitmap taken first paints, not a pixel already
+    // painted there; so is a projected bitmap, moved or in perspective.
+    std::vector<std::pair<std::string, MATRIX>> placements;
+    for (int32_t dy = -3; dy <= 3; ++dy) {
+        for (int32_t dx = -3; dx <= 3; ++dx) {
+            placements.emplace_back(std::to_string(dx) + "," + std::to_string(dy), fixedPlacement(1, 1, 0, dx, dy));
+        }
+    }
+    placements.emplace_back("rotated", fixedPlacement(1, 1, 20, 2, -1));
+    placements.emplace_back("scaled", fixedPlacement(1.5, 0.75, 0, 1, 1));
+    // Repeating mappings that count whole bitmaps: one moved right 2 and down 1, one in perspective.
+    constexpr float kAcross = 65536.0f / 300, kDown = 65536.0f / 7;
+    const std::pair<std::string, ProjectedMapping> mappings[] = {
+        {"projected moved", {kAcross, 0, -2 * kAcross, 0, kDown, -kDown, 0, 0, 1, 0, 0}},
+        {"projected in perspective", {kAcross, 0, 0, 0, kDown, 0, 0.001f, 0.01f, 1, 0, 0}},
+    };
+    for (const bool opaque : {false, true}) {
+        const auto check = [opaque](const std::string& name, const MATRIX& placement,
+                                    const std::optional<ProjectedMapping>& mapping) {
+            const std::vector<uint32_t> ours = paintTargetOverItself(300, 7, placement, mapping, opaque, false);
+            const std::vector<uint32_t> copied = paintTargetOverItself(300, 7, placement, mapping, opaque, true);
             ASSERT_EQ(ours.size(), copied.size());
             size_t wrong = 0;
             for (size_t i = 0; i < ours.size(); ++i) wrong += ours[i] != copied[i];
-            EXPECT_EQ(wrong, 0u) << "shifted " << dx << "," << dy;
+            EXPECT_EQ(wrong, 0u) << (opaque ? "opaque " : "translucent ") << name;
+        };
+        for (const auto& [name, placement] : placements) check(name, placement, std::nullopt);
+        for (const auto& [name, mapping] : mappings) check(name, MATRIX{}, mapping);
+    }
+}
+
+TEST(BitmapFillTest, OnlyABitmapOfTheTargetsOwnPixelsIsCopiedBeforePainting) {
+    auto surface = MemoryBitmapSurface::create(4, 3, 2);
+    ASSERT_TRUE(surface && surface->lock());
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    const auto prepared = [&rasterizer](std::shared_ptr<const BitmapStore> bitmap) {
+        RColor fill;
+        fill.setBitmap(nullptr, std::move(bitmap), MATRIX{}, true, false);
+        fill.prepare(&rasterizer);
+        return fill.data<BitmapFill>().sampled;
+    };
+    const auto elsewhere = picture(false);
+    EXPECT_EQ(prepared(elsewhere), elsewhere);
+    // A view of the target's last row only still shares its memory.
+    auto lastRow = std::make_shared<BitmapStore>(*BitmapStore::fromArgb(4, 1, std::vector<uint32_t>(4, 0).data(), true));
+    auto* word = reinterpret_cast<uint32_t*>(surface->lockedBits() + 2 * surface->rowBytes());
+    lastRow->pixels = reinterpret_cast<const uint8_t*>(word);
+    word[1] = 0x80402010;
+    const auto copied = prepared(lastRow);
+    ASSERT_TRUE(copied && copied != lastRow);
+    EXPECT_NE(copied->pixels, lastRow->pixels);
+    word[1] = 0;
+    EXPECT_EQ(copied->pixel(1, 0), rpixelFromArgb(0x80402010));
+    surface->unlock();
+}
+
+TEST(BitmapFillTest, ACopiedBitmapKeepsItsPixelsInEveryFormat) {
+    // Rows padded in the original come packed in the copy; the palette and half-size level go along.
+    alignas(4) const uint8_t rows[2][8] = {{1, 2, 3, 0, 0, 0, 0, 0}, {3, 2, 1, 0, 0, 0, 0, 0}};
+    for (const uint32_t format : {kBitmapIndexed8, kBitmap565, kBitmapArgb32}) {
+        auto original = std::make_shared<BitmapStore>();
+        original->width = format == kBitmapArgb32 ? 2 : 3;
+        original->height = 2;
+        original->format = format;
+        original->rowBytes = 8;
+        original->pixels = &rows[0][0];
+        original->palette[1] = 0xff102030;
+        original->palette[2] = 0x80404040;
+        original->palette[3] = 0xff0000ff;
+        original->halfSize = picture(false);
+        const auto copy = original->copy();
+        EXPECT_NE(copy->pixels, original->pixels);
+        EXPECT_EQ(copy->halfSize, original->halfSize);
+        for (int32_t y = 0; y < original->height; ++y) {
+            for (int32_t x = 0; x < original->width; ++x) {
+                EXPECT_EQ(copy->pixel(x, y), original->pixel(x, y)) << "format " << format << " at " << x << "," << y;
+            }
         }
     }
 }
