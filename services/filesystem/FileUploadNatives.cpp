@@ -1,9 +1,11 @@
-// The upload natives of lumio.filesystem::File: the file goes to an http or https URL as a multipart
-// form on a thread of its own; the outcome events reach the script half's report function on the
-// player's thread, "progress" among them while the file goes out. While the transfer runs it counts as
-// its player's background work.
+// The upload natives of lumio.net::FileReference and lumio.filesystem::File: a chosen file, or a File's
+// own file, goes to an http or https URL as a multipart form on a thread of its own; the outcome events
+// reach the script half's report function on the player's thread, "progress" among them while the file
+// goes out. While the transfer runs it counts as its player's background work.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +26,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/UrlEncodedText.h"
+#include "player/vm/ChosenFiles.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
@@ -176,19 +179,12 @@ private:
     std::thread thread_;
 };
 
-}  // namespace
-
-// Answers the upload's id for a cancel. A URL that is not http or https ends with "ioError" 2038, one the
-// URL rules refuse with "securityError" 2049, both without a connection.
-double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
-                           String* method, String* headerText, String* variables, String* dataFieldName,
-                           bool unencoded, String* contentType, Atom report) {
-    lumio::native::checkApplicationContent(*env->toplevel());
-    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
-    if (player == nullptr || !isObjectAtom(report)) {
-        env->toplevel()->throwIllegalOperationError(
-            lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
-    }
+// Starts the upload of the file at path to url; answers the upload's id for a cancel. A URL that is not
+// http or https ends with "ioError" 2038, one the URL rules refuse with "securityError" 2049, both
+// without a connection.
+double startUpload(MethodEnv* env, lumio::CorePlayer& player, std::string localPath, String* fileName, String* url,
+                   String* method, String* headerText, String* variables, String* dataFieldName, bool unencoded,
+                   String* contentType, Atom report) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->toplevel()->core());
     const std::string target = lumio::filePathText(url);
     lumio::PlayerError refusal{};
@@ -207,7 +203,7 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     std::string_view rest(parsed.path.c_str());
     rest = rest.substr(0, rest.find('#'));
     request.path = rest.empty() || rest.front() != '/' ? "/" + std::string(rest) : std::string(rest);
-    request.localPath = lumio::filePathText(path);
+    request.localPath = std::move(localPath);
     request.fileName = lumio::filePathText(fileName);
     request.method = lumio::filePathText(method);
     request.headerText = lumio::filePathText(headerText);
@@ -215,15 +211,47 @@ double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, 
     request.rawUpload = unencoded;
     if (unencoded) request.contentType = lumio::filePathText(contentType);
     UploadVariables decoded;
-    lumio::decodeUrlVariables(lumio::filePathText(variables), {.contentVersion = player->contentVersion()}, decoded);
+    lumio::decodeUrlVariables(lumio::filePathText(variables), {.contentVersion = player.contentVersion()}, decoded);
     request.variables = std::move(decoded.fields);
-    auto* job = new FileUploadJob(*player, core, *env->toplevel(), atomObject(report), std::move(request),
+    auto* job = new FileUploadJob(player, core, *env->toplevel(), atomObject(report), std::move(request),
                                   refusal);
     return static_cast<double>(job->id());
 }
 
+// The player of an upload's caller; IllegalOperationError 2037 without one or without a report function.
+lumio::CorePlayer& uploadPlayer(MethodEnv* env, Atom report) {
+    lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
+    if (player == nullptr || !isObjectAtom(report)) {
+        env->toplevel()->throwIllegalOperationError(
+            lumio::playerError(lumio::PlayerError::FunctionsCalledIncorrectSequence));
+    }
+    return *player;
+}
+
+}  // namespace
+
+// The upload of a File's own file (application content only).
+double File_static__upload(MethodEnv* env, ClassClosure* /*cls*/, String* path, String* fileName, String* url,
+                           String* method, String* headerText, String* variables, String* dataFieldName,
+                           bool unencoded, String* contentType, Atom report) {
+    lumio::native::checkApplicationContent(*env->toplevel());
+    return startUpload(env, uploadPlayer(env, report), lumio::filePathText(path), fileName, url, method, headerText,
+                       variables, dataFieldName, unencoded, contentType, report);
+}
+
+// The upload of the file the open dialog chose; a handle the dialog never gave sends nothing and ends
+// with "ioError" 2038.
+double FileReference_static__upload(MethodEnv* env, ClassClosure* /*cls*/, double handle, String* fileName,
+                                    String* url, String* method, String* headerText, String* variables,
+                                    String* dataFieldName, bool unencoded, String* contentType, Atom report) {
+    lumio::CorePlayer& player = uploadPlayer(env, report);
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    return startUpload(env, player, path ? path->string() : std::string(), fileName, url, method, headerText,
+                       variables, dataFieldName, unencoded, contentType, report);
+}
+
 // Ends the upload without further events.
-void File_static__cancelUpload(MethodEnv* env, ClassClosure* /*cls*/, double id) {
+void FileReference_static__cancelUpload(MethodEnv* env, ClassClosure* /*cls*/, double id) {
     lumio::CorePlayer* player = lumio::filePlayer(*env->toplevel());
     if (player == nullptr) return;
     if (auto* job = dynamic_cast<FileUploadJob*>(player->globals().asyncManager().find(static_cast<int64_t>(id)))) {

@@ -11,17 +11,12 @@ package lumio.filesystem {
   import lumio.errors.IllegalOperationError;
   import lumio.errors.IOError;
   import lumio.events.Event;
-  import lumio.events.DataEvent;
   import lumio.events.FileListEvent;
-  import lumio.events.HTTPStatusEvent;
   import lumio.events.IOErrorEvent;
   import lumio.events.ProgressEvent;
-  import lumio.events.SecurityErrorEvent;
   import lumio.net.FileReference;
   import lumio.net.lumio_file_choice;
   import lumio.net.URLRequest;
-  import lumio.net.URLRequestHeader;
-  import lumio.net.URLVariables;
   import lumio.utils.ByteArray;
 
   [native(cls="FileClass", methods="auto")]
@@ -65,8 +60,6 @@ package lumio.filesystem {
     private var m_pending:Object;
     // The ticket of the pending operation on the operation worker, or 0.
     private var m_ticket:Number = 0;
-    // The id of the upload in flight, or 0.
-    private var m_upload:Number = 0;
     // The bytes of the last completed load.
     private var m_data:ByteArray;
 
@@ -117,7 +110,6 @@ package lumio.filesystem {
     private static native function _upload(path:String, fileName:String, url:String, method:String,
                                            headerText:String, variables:String, dataFieldName:String,
                                            unencoded:Boolean, contentType:String, report:Function):Number;
-    private static native function _cancelUpload(id:Number):void;
     private static native function _cancelAsync(ticket:Number):void;
     private static native function _canonicalPath(path:String):String;
     // null when the conversion fails.
@@ -565,75 +557,44 @@ package lumio.filesystem {
     // rules refuse gives "securityError" 2049, sending nothing.
     override public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata",
                                     testUpload:Boolean = false):void {
-      var path:String = requirePath();
+      requirePath();
       if (request == null) Error.throwError(TypeError, 2007, "request");
       if (uploadDataFieldName == null) Error.throwError(TypeError, 2007, "uploadDataFieldName");
-      startUpload(path, request, uploadDataFieldName, false);
+      startUpload(request, uploadDataFieldName, false);
     }
 
     // Sends the file bytes alone as the request's body, typed with the request's content type; the
     // events are those of upload.
     override public function uploadUnencoded(request:URLRequest):void {
-      var path:String = requirePath();
+      requirePath();
       if (request == null) Error.throwError(TypeError, 2007, "request");
-      startUpload(path, request, "Filedata", true);
+      startUpload(request, "Filedata", true);
     }
 
-    private function startUpload(path:String, request:URLRequest, uploadDataFieldName:String, unencoded:Boolean):void {
-      var headerText:String = "";
-      for each (var header:URLRequestHeader in request.requestHeaders) {
-        headerText += header.name + ": " + header.value + "\r\n";
-      }
+    private function startUpload(request:URLRequest, uploadDataFieldName:String, unencoded:Boolean):void {
       var token:Object = {};
       beginPending(token);
-      var failed:Boolean = false;
       // Uploads are posted unless the request names another method than the default "GET".
       var method:String = request.method == "GET" ? "POST" : request.method;
-      // The request's variables (URLVariables or "name=value&..." text) become form fields.
-      var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
-      m_upload = _upload(path, name, request.url, method, headerText, variables, uploadDataFieldName, unencoded,
-        request.contentType, function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
-          if (m_pending == token && (type == Event.COMPLETE || errorId != 0)) {
-            m_pending = null;
-            m_upload = 0;
-          }
-          switch (type) {
-            case Event.OPEN:
-              dispatchEvent(new Event(Event.OPEN));
-              break;
-            case ProgressEvent.PROGRESS:
-              dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, sent, total));
-              break;
-            case HTTPStatusEvent.HTTP_STATUS:
-              failed = true;
-            case HTTPStatusEvent.HTTP_RESPONSE_STATUS:
-              dispatchEvent(new HTTPStatusEvent(type, false, false, status));
-              break;
-            case Event.COMPLETE:
-              dispatchEvent(new Event(Event.COMPLETE));
-              break;
-            case DataEvent.UPLOAD_COMPLETE_DATA:
-              if (!failed || hasEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS)) {
-                dispatchEvent(new DataEvent(DataEvent.UPLOAD_COMPLETE_DATA, false, false, data));
-              }
-              break;
-            case SecurityErrorEvent.SECURITY_ERROR:
-              dispatchEvent(new SecurityErrorEvent(type, false, false, Error.getErrorMessage(errorId), errorId));
-              break;
-            default:
-              dispatchIOError(errorId);
-          }
-        });
+      lumio_file_choice::startUpload(request, uploadDataFieldName, unencoded, method, function():void {
+        if (m_pending == token) m_pending = null;
+      });
+    }
+
+    // This File's own file goes out.
+    override lumio_file_choice function sendFile(url:String, method:String, headerText:String, variables:String,
+                                                 dataFieldName:String, unencoded:Boolean, contentType:String,
+                                                 report:Function):Number {
+      return _upload(requirePath(), name, url, method, headerText, variables, dataFieldName, unencoded, contentType,
+                     report);
     }
 
     // Drops the pending operation: its result is never dispatched.
     override public function cancel():void {
       super.cancel();
       if (m_ticket != 0) _cancelAsync(m_ticket);
-      if (m_upload != 0) _cancelUpload(m_upload);
       m_pending = null;
       m_ticket = 0;
-      m_upload = 0;
     }
 
     // The file the open dialog of browse chose becomes this File's.

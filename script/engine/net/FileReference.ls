@@ -1,8 +1,8 @@
 // A reference to one file of the local file system: its name, extension, type and size, and the file's
 // bytes once loaded. lumio.filesystem::File builds on it and gives the file. browse asks the host's
 // open dialog for a file: on the second frame "select" follows with the chosen file, which may then be
-// loaded, or "cancel" without a choice; a reference without a chosen file cannot be loaded. Only a File
-// uploads. save ends with "cancel" on a later frame. A download asks the host's save dialog for the
+// loaded or uploaded, or "cancel" without a choice; a reference without a chosen file can do neither.
+// save ends with "cancel" on a later frame. A download asks the host's save dialog for the
 // file: without a choice it ends with "cancel" on the next frame; with one the URL's answer goes into
 // that file ("open", "progress" once 12 bytes are written, then "complete", "ioError" 2038 or
 // "securityError" 2049).
@@ -12,8 +12,10 @@ package lumio.net {
 
   import lumio.errors.IllegalOperationError;
   import lumio.errors.IOError;
+  import lumio.events.DataEvent;
   import lumio.events.Event;
   import lumio.events.EventDispatcher;
+  import lumio.events.HTTPStatusEvent;
   import lumio.events.IOErrorEvent;
   import lumio.events.ProgressEvent;
   import lumio.events.SecurityErrorEvent;
@@ -25,8 +27,9 @@ package lumio.net {
   public class FileReference extends EventDispatcher {
     // The timer of the dialog that never opens, or null: one at a time.
     private var m_dialog:Timer;
-    // The id of the download in flight, or 0.
+    // The id of the download in flight, or 0; of the upload in flight, or 0.
     private var m_download:Number = 0;
+    private var m_upload:Number = 0;
     // The handle of the file the open dialog chose (its path stays native), or 0; the file's name.
     private var m_chosen:Number = 0;
     private var m_chosenName:String;
@@ -88,7 +91,7 @@ package lumio.net {
     public function load():void {
       if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
       _ensureAdministratorAllows(false);
-      if (m_load != 0 || m_download != 0) Error.throwError(IllegalOperationError, 2174);
+      if (m_load != 0 || m_download != 0 || m_upload != 0) Error.throwError(IllegalOperationError, 2174);
       ensureChosen();
       m_data = null;
       var ticket:Number = _loadChosen(m_chosen, function(error:int, bytes:ByteArray = null):void {
@@ -112,17 +115,100 @@ package lumio.net {
       m_load = ticket;
     }
 
+    // Sends the chosen file to request's URL as a multipart form: a "Filename" field, a field per
+    // variable of the request's data, the file under uploadDataFieldName, then an "Upload" field. The
+    // request is posted (a GET becomes a POST; any other method is refused with 2004). Events: "open",
+    // "progress", "httpResponseStatus", "complete", then "uploadCompleteData" with the server's answer;
+    // an answer outside 200-299 gives "httpStatus" and "ioError" 2038, as does a failed transfer or a URL
+    // that is not http or https; a URL the URL rules refuse gives "securityError" 2049, sending nothing.
     public function upload(request:URLRequest, uploadDataFieldName:String = "Filedata",
                            testUpload:Boolean = false):void {
       _ensureAdministratorAllows(false);
       if (request == null) Error.throwError(TypeError, 2007, "request");
-      Error.throwError(IllegalOperationError, 2037);
+      if (uploadDataFieldName == null) Error.throwError(TypeError, 2007, "uploadDataFieldName");
+      if (uploadDataFieldName == "") Error.throwError(ArgumentError, 2085, "uploadDataFieldName");
+      var method:String = request.method.toUpperCase();
+      if (method != "POST" && method != "GET") Error.throwError(ArgumentError, 2004);
+      beginUpload(request);
+      request.method = "POST";
+      lumio_file_choice::startUpload(request, uploadDataFieldName, false, "POST", function():void {});
     }
 
+    // Sends the chosen file's bytes alone as the request's body, typed with its content type, by the
+    // request's method (GET is refused with 2004); the events are those of upload.
     public function uploadUnencoded(request:URLRequest):void {
       _ensureAdministratorAllows(false);
       if (request == null) Error.throwError(TypeError, 2007, "request");
-      Error.throwError(IllegalOperationError, 2037);
+      if (request.method.toUpperCase() == "GET") Error.throwError(ArgumentError, 2004);
+      beginUpload(request);
+      lumio_file_choice::startUpload(request, "Filedata", true, request.method, function():void {});
+    }
+
+    // The checks after the method's: ByteArray data (2127), a transfer in flight (2174), no chosen file
+    // (2037).
+    private function beginUpload(request:URLRequest):void {
+      if (request.data is ByteArray) Error.throwError(ArgumentError, 2127);
+      ensureNoTransfer();
+      ensureChosen();
+    }
+
+    // Starts the upload of this reference's file (File's own file for a File) to request's URL and
+    // dispatches its events; ended() is called when it completes or fails.
+    lumio_file_choice function startUpload(request:URLRequest, uploadDataFieldName:String, unencoded:Boolean,
+                                           method:String, ended:Function):void {
+      var headerText:String = "";
+      for each (var header:URLRequestHeader in request.requestHeaders) {
+        headerText += header.name + ": " + header.value + "\r\n";
+      }
+      // The request's variables (URLVariables or "name=value&..." text) become form fields.
+      var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
+      var failed:Boolean = false;
+      var id:Number = lumio_file_choice::sendFile(request.url, method, headerText, variables, uploadDataFieldName,
+        unencoded, request.contentType,
+        function(type:String, status:int, data:String, sent:Number, total:Number, errorId:int):void {
+          if (m_upload == id && (type == Event.COMPLETE || errorId != 0)) {
+            m_upload = 0;
+            ended();
+          }
+          switch (type) {
+            case Event.OPEN:
+              dispatchEvent(new Event(Event.OPEN));
+              break;
+            case ProgressEvent.PROGRESS:
+              dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, sent, total));
+              break;
+            case HTTPStatusEvent.HTTP_STATUS:
+              failed = true;
+            case HTTPStatusEvent.HTTP_RESPONSE_STATUS:
+              dispatchEvent(new HTTPStatusEvent(type, false, false, status));
+              break;
+            case Event.COMPLETE:
+              dispatchEvent(new Event(Event.COMPLETE));
+              break;
+            case DataEvent.UPLOAD_COMPLETE_DATA:
+              if (!failed || hasEventListener(HTTPStatusEvent.HTTP_RESPONSE_STATUS)) {
+                dispatchEvent(new DataEvent(DataEvent.UPLOAD_COMPLETE_DATA, false, false, data));
+              }
+              break;
+            case SecurityErrorEvent.SECURITY_ERROR:
+              dispatchEvent(new SecurityErrorEvent(type, false, false, Error.getErrorMessage(errorId), errorId));
+              break;
+            default:
+              dispatchEvent(new IOErrorEvent(IOErrorEvent.IO_ERROR, false, false, Error.getErrorMessage(errorId),
+                                             errorId));
+          }
+        });
+      m_upload = id;
+    }
+
+    // Sends the file as a multipart form, or as the whole body typed contentType when unencoded;
+    // report(type, status, data, bytesSent, bytesTotal, errorId) is called for each event. Answers the
+    // upload's id. File sends its own file.
+    lumio_file_choice function sendFile(url:String, method:String, headerText:String, variables:String,
+                                        dataFieldName:String, unencoded:Boolean, contentType:String,
+                                        report:Function):Number {
+      return _upload(m_chosen, m_chosenName, url, method, headerText, variables, dataFieldName, unencoded,
+                     contentType, report);
     }
 
     // false outside the root player; else "select" or "cancel" follows on the second frame.
@@ -228,7 +314,9 @@ package lumio.net {
     // Content of version 10 or later runs one transfer at a time on a reference: a download or load in
     // flight refuses another operation.
     private function ensureNoTransfer():void {
-      if (_callerVersion() >= 10 && (m_download != 0 || m_load != 0)) Error.throwError(IllegalOperationError, 2174);
+      if (_callerVersion() >= 10 && (m_download != 0 || m_load != 0 || m_upload != 0)) {
+        Error.throwError(IllegalOperationError, 2174);
+      }
     }
 
     public function download(request:URLRequest, defaultFileName:String = null):void {
@@ -240,7 +328,7 @@ package lumio.net {
       if (m_dialog != null || isBrowsing()) Error.throwError(IllegalOperationError, 2041);
       // Content before version 10 has no one-operation rule of its own: the busy download refuses it
       // as a pending dialog would.
-      if (m_download != 0 || m_load != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
+      if (m_download != 0 || m_load != 0 || m_upload != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
       _ensureStoragePermission();
       var id:Number = _download(this, request, defaultFileName, function(type:String, loaded:Number, total:Number,
                                                                          url:String):void {
@@ -281,6 +369,11 @@ package lumio.net {
     private static native function _download(owner:FileReference, request:URLRequest, defaultFileName:String,
                                              report:Function):Number;
     private static native function _cancelDownload(id:Number):void;
+    // Sends a chosen file as File's upload sends its own (lumio_file_choice::sendFile).
+    private static native function _upload(handle:Number, fileName:String, url:String, method:String,
+                                           headerText:String, variables:String, dataFieldName:String,
+                                           unencoded:Boolean, contentType:String, report:Function):Number;
+    private static native function _cancelUpload(id:Number):void;
     // The handles of the files the host's open dialog chose, in its order (at most one unless several),
     // for the patterns of the filters, one a line (null: every file).
     private static native function _chooseFiles(several:Boolean, patterns:String):Array;
@@ -330,6 +423,8 @@ package lumio.net {
       m_download = 0;
       if (m_load != 0) _cancelLoad(m_load);
       m_load = 0;
+      if (m_upload != 0) _cancelUpload(m_upload);
+      m_upload = 0;
     }
   }
 }

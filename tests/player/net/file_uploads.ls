@@ -72,7 +72,9 @@ package {
             trace("upload without file", error.errorID);
           }
           try {
-            new FileReference().uploadUnencoded(new URLRequest(server + "/echo"));
+            var posted:URLRequest = new URLRequest(server + "/echo");
+            posted.method = "POST";
+            new FileReference().uploadUnencoded(posted);
           } catch (error:Error) {
             trace("unencoded without file", error.errorID);
           }
