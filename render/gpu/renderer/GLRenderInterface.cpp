@@ -274,6 +274,9 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
         if (!rects[i].isEmpty()) dirtyRects_.push_back(toTargetPixels(rects[i]));
     }
     state.enabledClears |= GLTargetState::kColourBit;
+    // The target starts uncut: a scissor the target below left on (a frame's dirty rectangle, the
+    // target begun mid-frame) would keep its clears and draws off part of it.
+    applyScissorTop();
     const SRECT whole{0, target.width(), 0, target.height()};
     if (clear && dirtyRects_.size() == 1 && unionRect == whole && device_.platformContext() != nullptr &&
         capabilities().deviceClear) {

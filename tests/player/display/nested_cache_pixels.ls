@@ -23,9 +23,6 @@
 //   through the square's filter), against the plain holder of blend-layer.
 //   moved-out: the holder of filter-alone made uncached while the square moves 40 px on, against the
 //   square placed there in a plain holder.
-// In the gpu mode clipped-bracket, filter-alone and moved-out still differ by one column of dark
-// pixels at the left edge of the shadow (the frames the GPU draws of them); the lines say so until
-// that is mended.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;

@@ -15,6 +15,8 @@ namespace lumio::test {
 namespace {
 
 constexpr int32_t kCacheFilterStageSize = 64;
+// A colour matrix keeping only the alpha: the content turns black.
+constexpr NativeColorMatrixFilter::Matrix kAlphaOnly{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
 
 // A stage with a shape below and a cached pair of shapes, filtered by a chain.
 struct FilteredCacheStage {
@@ -111,7 +113,7 @@ TEST(WindowCacheFilters, AScissorLeftByTheFrameDoesNotCutThePasses) {
     ASSERT_TRUE(device.context->initialize());
     attachGLRenderInterface(*device.context);
     NativeColorMatrixFilter darken;
-    darken.setMatrix({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    darken.setMatrix(kAlphaOnly);
     FilteredCacheStage onCpu(nullptr, {&darken});
     FilteredCacheStage onGpu(device.context->renderInterface(), {&darken});
     const SRECT corner{0, 2, 0, 2};
@@ -119,6 +121,35 @@ TEST(WindowCacheFilters, AScissorLeftByTheFrameDoesNotCutThePasses) {
     gl().resetCounts();
     EXPECT_EQ(largestDifference(onGpu.frame(), onCpu.frame()), 0);
     EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u) << "the chain ran on the GPU";
+}
+
+// The chain's output target is kept between runs and cleared when begun again, inside the frame
+// whose clip left the scissor set: the whole target is cleared, or a translucent refiltered part
+// would be drawn over the opaque pixels of the run before.
+TEST(WindowCacheFilters, ARefilteredChainKeepsNothingOfTheRunBefore) {
+    // Two filters: a redraw refilters the whole chain on the GPU.
+    NativeColorMatrixFilter darken;
+    darken.setMatrix(kAlphaOnly);
+    NativeColorMatrixFilter identity;
+    identity.setMatrix({1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
+    const std::vector<const BitmapFilter*> chain{&darken, &identity};
+    GpuDevice device(kCacheFilterStageSize, kCacheFilterStageSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    attachGLRenderInterface(*device.context);
+    FilteredCacheStage onCpu(nullptr, chain);
+    FilteredCacheStage onGpu(device.context->renderInterface(), chain);
+    const SRECT corner{0, 2, 0, 2};
+    device.context->setScissor(&corner);
+    EXPECT_EQ(largestDifference(onGpu.frame(), onCpu.frame()), 0);
+    for (FilteredCacheStage* stage : {&onCpu, &onGpu}) {
+        stage->tree.node(1).shapes[0].color = 0x40c08040;
+        stage->tree.node(1).cache->invalidateRect({0, 4 * 18, 0, 4 * 6}, false);
+    }
+    device.context->setScissor(&corner);
+    gl().resetCounts();
+    EXPECT_EQ(largestDifference(onGpu.frame(), onCpu.frame()), 0);
+    EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u) << "the chain ran again on the GPU";
 }
 
 TEST(WindowCacheFilters, AFilterWithoutAGpuEffectRunsOnTheCpu) {
