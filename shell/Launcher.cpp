@@ -586,13 +586,14 @@ int launch(std::span<const std::string_view> arguments) {
         // bad movie.
         const ios::CTPlayer* player = view.existingPlayer();
         const auto failure = player != nullptr ? player->rootMovieFailure() : std::nullopt;
-        if (failure) {
+        // A script's System.exit names the status the run ends with, whatever was found of the root
+        // movie after it (the player closes as at any end).
+        if (const auto exitStatus = player != nullptr ? player->exitStatus() : std::nullopt) {
+            status = *exitStatus;
+        } else if (failure) {
             status = refuse(describeFailure(*failure));
         } else if (controller.rootLoadFailed()) {
             status = refuse(controller.startRefusal().value_or("the movie did not load"));
-        } else if (const auto exitStatus = player != nullptr ? player->exitStatus() : std::nullopt) {
-            // A script's System.exit names the status the run ends with; the player closes as at any end.
-            status = *exitStatus;
         } else {
             status = controller.exitCode();
             // A script error that went uncaught fails the run, although the player went on.

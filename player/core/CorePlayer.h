@@ -479,9 +479,10 @@ public:
     void requestShutdown() { setShutdownRequested(true); }
     void setShutdownRequested(bool requested);
     // Script asked the process to end with status (System.exit): the player quits at the next frame, and
-    // the host ends the run with the status once the player and its VM are closed.
+    // the host ends the run with the status once the player and its VM are closed. The first exit's
+    // status stands: a script the exit ends may still reach a second one.
     void requestExit(int32_t status) {
-        exitStatus_ = status;
+        if (!exitStatus_) exitStatus_ = status;
         requestShutdown();
     }
     [[nodiscard]] std::optional<int32_t> exitStatus() const { return exitStatus_; }

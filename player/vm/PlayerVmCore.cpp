@@ -224,8 +224,9 @@ vexcore::Toplevel* PlayerVmCore::createToplevel(vexcore::BlockEnv* blockEnv) { r
 // ---- Running script ---------------------------------------------------------------------------------
 
 vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void()>& region) {
-    // After System.exit no script runs while the player closes.
-    if (endedForExit_) return nullptr;
+    // After System.exit no script runs while the player closes: the entry ends as a terminated script
+    // does, so that its caller treats what the script would have made as not made.
+    if (endedForExit_) return exitTermination();
     // A script that recovered from an overflow and returned normally leaves the limit lowered; the
     // engine's next outermost entry starts afresh.
     if (entryDepth_ == 0) overflow_.reset();
@@ -294,6 +295,14 @@ void PlayerVmCore::terminateScript() {
     // script the caught termination returns to ends at its next check too.
     if (endedForExit_) requestInterrupt(kWorkerTermination);
     throwUncatchable(error);
+}
+
+vexcore::ScriptException* PlayerVmCore::exitTermination() {
+    // The message alone: making the error object would run script.
+    vexcore::ScriptException* ended = vexcore::ScriptException::create(
+        *this, vexcore::stringAtom(formatPlayerMessage(kScriptTerminatedId, {})), nullptr);
+    ended->setFlag(vexcore::ScriptException::kUncatchable);
+    return ended;
 }
 
 void PlayerVmCore::terminateScriptsForExit() {

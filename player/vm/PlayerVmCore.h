@@ -183,6 +183,9 @@ public:
     // one, every script the termination returns to ends at its next check, and no script starts on
     // this core after.
     [[noreturn]] void terminateScriptsForExit();
+    // What a script entry asked for after the exit ends with, without running: an uncatchable
+    // termination.
+    [[nodiscard]] vexcore::ScriptException* exitTermination();
     [[nodiscard]] const StackOverflowRecovery& stackRecovery() const { return overflow_; }
 
     // ---- Error messages ------------------------------------------------------------------------------

@@ -95,7 +95,8 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
             .throwError(lumio::playerError(lumio::PlayerError::SystemExitAvailableStandalone));
     }
     std::fflush(nullptr);
-    if (player == nullptr) std::exit(static_cast<int>(code));
+    // Only the master player's status reaches the host: without one the process ends here.
+    if (player == nullptr || !player->isMaster()) std::exit(static_cast<int>(code));
     player->requestExit(static_cast<int32_t>(code));
     static_cast<lumio::PlayerVmCore*>(env->core())->terminateScriptsForExit();
 }

@@ -30,12 +30,19 @@ void StackCheck::checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, 
 int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, bool now) {
     // Pending and deferred reasons change in one step, so a request arriving meanwhile is either taken
     // here or stays pending. Builtin code keeps a taken reason deferred (a poll keeps the one behind
-    // it); content code delivers it and clears the deferred one.
+    // it); content code delivers it and clears the deferred one. A termination is never deferred: it
+    // stays as it is, so that the content code the builtin returns to ends at its next check.
     const VmCore::InterruptState taken = core.updateInterrupts([now](VmCore::InterruptState state) {
         if (state.pending == VmCore::kNoInterrupt) return state;
         const int32_t kept = state.pending == VmCore::kSafepointPoll ? state.deferred : state.pending;
+        if (!now && kept == VmCore::kWorkerTermination) return state;
         return VmCore::InterruptState{VmCore::kNoInterrupt, now ? VmCore::kNoInterrupt : kept};
     });
+    if (!now) {
+        // The termination left as it was raises the limit the check restored again.
+        const int32_t kept = taken.pending == VmCore::kSafepointPoll ? taken.deferred : taken.pending;
+        if (kept == VmCore::kWorkerTermination) core.requestInterrupt(VmCore::kWorkerTermination);
+    }
     if (!now || taken.pending == VmCore::kNoInterrupt) return taken.pending;
     // A poll only carries a reason that was deferred behind it.
     const int32_t reason = taken.pending == VmCore::kSafepointPoll ? taken.deferred : taken.pending;

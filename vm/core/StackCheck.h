@@ -13,7 +13,8 @@ class InterpreterToplevel;
 // The native stack guard and the delivery of interrupts at safe points. Other threads request an
 // interrupt on the core (they record the reason and raise the stack limit, so the next stack check
 // fails); the owning thread takes it at that check or at an interrupt poll. A reason taken by builtin
-// code is deferred, and delivered when content code later takes a safepoint poll.
+// code is deferred, and delivered when content code later takes a safepoint poll; a termination stays
+// pending instead, for content code's next check.
 class StackCheck {
 public:
     // At the entry of methods and in recursive runtime operations: below the effective stack limit

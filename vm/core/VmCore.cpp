@@ -214,16 +214,18 @@ bool VmCore::restoreStackLimit() {
 }
 
 void VmCore::requestInterrupt(int32_t reason) {
-    (void)updateInterrupts([reason](InterruptState state) {
+    // A termination waiting is never replaced (by a time-out, say): it ends the script for good.
+    const auto replace = [](int32_t waiting, int32_t next) { return waiting == kWorkerTermination ? waiting : next; };
+    (void)updateInterrupts([reason, &replace](InterruptState state) {
         if (state.pending == kSafepointPoll) {
             // A poll in flight keeps its place; the reason waits behind it (another poll is the same poll).
-            if (reason != kSafepointPoll) state.deferred = reason;
+            if (reason != kSafepointPoll) state.deferred = replace(state.deferred, reason);
         } else if (reason == kSafepointPoll) {
             // The poll goes first; a reason pending now waits behind it.
-            if (state.pending != kNoInterrupt) state.deferred = state.pending;
+            if (state.pending != kNoInterrupt) state.deferred = replace(state.deferred, state.pending);
             state.pending = kSafepointPoll;
         } else {
-            state.pending = reason;
+            state.pending = replace(state.pending, reason);
         }
         return state;
     });

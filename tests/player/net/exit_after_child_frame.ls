@@ -1,8 +1,7 @@
-// System.exit from a frame script, a frame after a child movie has loaded and while the child's own
-// listener is in the display list (LUMIO_ENABLE_EXIT, see exit_after_child_frame.env): the process
-// ends with the status given, the player and its VM closed before the thread's collector state goes.
-// The frame script's work before the exit (byte arrays that grow and are copied) leaves freed blocks
-// queued on the thread.
+// System.exit from the first frame after a child movie has loaded, while the child's own listener is
+// in the display list (LUMIO_ENABLE_EXIT, see exit_after_child_frame.env): the process ends with the
+// status given, the player and its VM closed before the thread's collector state goes. The frame's
+// work before the exit (byte arrays that grow and are copied) leaves freed blocks queued on the thread.
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
@@ -19,8 +18,9 @@ package {
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(event:Event):void { loaded = true; });
       loader.load(new URLRequest("domain_twin.lmv"));
       addChild(loader);
-      addFrameScript(3, function():void {
-        trace("frame", currentFrame, "child loaded", loaded);
+      addEventListener(Event.ENTER_FRAME, function(event:Event):void {
+        if (!loaded) return;
+        trace("first frame after the load, child loaded", loader.content != null);
         var copies:Array = [];
         for (var i:int = 0; i < 200; i++) {
           var bytes:ByteArray = new ByteArray();

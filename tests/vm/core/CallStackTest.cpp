@@ -348,6 +348,7 @@ TEST_F(CallStackTest, TakingWithoutDeliveringLeavesTheLimitRaisedExactlyWhileARe
     constexpr int32_t kNone = VmCore::kNoInterrupt;
     constexpr int32_t kTimeout = VmCore::kScriptTimeout;
     constexpr int32_t kPoll = VmCore::kSafepointPoll;
+    constexpr int32_t kTermination = VmCore::kWorkerTermination;
     FakeEnv builtinEnv{fakeMethod(1), true};
     const auto pollInBuiltinCode = [&] {
         StackCheck::checkInterruptForMethod(core(), frameInfo_, builtinEnv.env());
@@ -368,6 +369,13 @@ TEST_F(CallStackTest, TakingWithoutDeliveringLeavesTheLimitRaisedExactlyWhileARe
         {"reason put behind a later poll", {kTimeout, kPoll}, [] {}, kPoll, kTimeout},
         {"second poll", {kPoll, kPoll}, [] {}, kPoll, kNone},
         {"new real limit", {kTimeout}, [&] { core().setStackLimit(0x10); }, kTimeout, kNone},
+        {"termination kept pending by builtin code", {kTermination}, pollInBuiltinCode, kTermination, kNone},
+        {"termination behind a poll taken by builtin code", {kPoll, kTermination}, pollInBuiltinCode, kPoll,
+         kTermination},
+        {"time-out after a termination", {kTermination, kTimeout}, [] {}, kTermination, kNone},
+        {"time-out after a termination behind a poll", {kPoll, kTermination, kTimeout}, [] {}, kPoll, kTermination},
+        {"termination put behind a poll, then a time-out", {kTermination, kPoll, kTimeout}, [] {}, kPoll,
+         kTermination},
     };
     for (const Row& row : rows) {
         core().setStackLimit(0);
