@@ -51,6 +51,7 @@ struct NodeRenderingState {
     bool dirty = false;
     // The filters scripts gave the node, or null without any.
     std::shared_ptr<const NodeFilterList> filters;
+    [[nodiscard]] bool hasFilters() const { return filters && !filters->filters().empty(); }
 
     std::optional<MATRIX> cacheAsBitmapMatrix;
     // Present while the node is 3D.

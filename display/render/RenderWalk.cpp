@@ -7,6 +7,7 @@
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderSpans.h"
@@ -122,7 +123,8 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
-    if (caches_ != nullptr && !node.is3D()) {
+    if (const NodeRenderingState* state = node.renderingState();
+        caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters()) {
         // Filters run on the node's own cache, placed under the clip and the layers it lies in.
         BlendStack layers = rasterBlendStack(own.layers);
         if (caches_->drawFilteredInside(node, raster_, clip, layers.count > 0 ? &layers : nullptr)) {

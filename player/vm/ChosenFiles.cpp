@@ -36,15 +36,13 @@ uint64_t noteChosenFile(std::filesystem::path path) {
     return handle;
 }
 
-uint64_t chosenFileHandle(double number) {
-    const bool isHandle = number >= 1 && number <= static_cast<double>(kHandleMask) && number == std::floor(number);
-    return isHandle ? static_cast<uint64_t>(number) : 0;
-}
-
-std::optional<std::filesystem::path> chosenFile(uint64_t handle) {
+std::optional<std::filesystem::path> chosenFile(double handle) {
+    // Handles are whole numbers from 1 to the mask; no other Number names a file.
+    const bool isHandle = handle >= 1 && handle <= static_cast<double>(kHandleMask) && handle == std::floor(handle);
+    if (!isHandle) return std::nullopt;
     ChosenFileTable& chosen = table();
     const std::lock_guard<std::mutex> hold(chosen.lock);
-    const auto found = chosen.paths.find(handle);
+    const auto found = chosen.paths.find(static_cast<uint64_t>(handle));
     if (found == chosen.paths.end()) return std::nullopt;
     return found->second;
 }

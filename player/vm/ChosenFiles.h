@@ -10,9 +10,8 @@ namespace lumio {
 // is known by a handle that only the FileReference the dialog answered keeps, in a private field, and
 // that the natives reading the file take. Handles are drawn at random, so one cannot be guessed.
 [[nodiscard]] uint64_t noteChosenFile(std::filesystem::path path);
-// A handle as script passes it back (a Number); 0, which stands for no file, for any other value.
-[[nodiscard]] uint64_t chosenFileHandle(double number);
-// The path a handle stands for; none for a handle the dialog never gave.
-[[nodiscard]] std::optional<std::filesystem::path> chosenFile(uint64_t handle);
+// The path a handle stands for, as script passes it back (a Number); none for a handle the dialog
+// never gave or a number that is no handle.
+[[nodiscard]] std::optional<std::filesystem::path> chosenFile(double handle);
 
 }  // namespace lumio

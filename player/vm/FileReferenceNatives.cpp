@@ -55,7 +55,7 @@ Atom FileReference_static__chooseFiles(MethodEnv* env, ClassClosure* /*cls*/, bo
 
 // The last component of a chosen file's path.
 String* FileReference_static__chosenName(MethodEnv* env, ClassClosure* /*cls*/, double handle) {
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     const std::string name = path ? path->filename().string() : std::string();
     return env->core()->newStringUTF8(name.c_str());
 }
@@ -64,7 +64,7 @@ String* FileReference_static__chosenName(MethodEnv* env, ClassClosure* /*cls*/, 
 // (-2038 for a size a Number cannot hold exactly, or a handle the dialog never gave).
 double FileReference_static__fileSize(MethodEnv* /*env*/, ClassClosure* /*cls*/, double handle) {
     constexpr double kFileIoError = -2038;
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     if (!path) return kFileIoError;
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(*path, error);

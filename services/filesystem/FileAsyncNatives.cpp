@@ -174,7 +174,7 @@ void File_static__cancelAsync(MethodEnv* env, ClassClosure* /*cls*/, double tick
 // FileReference's load of a file the user chose in the open dialog, for content of any sandbox: the
 // whole file as File's load reads it. A handle the dialog never gave queues nothing (0).
 double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, double handle, Atom done) {
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     if (!path) return 0;
     return queueCheckedFileJob(env, done, FileJobKind::kLoad, {}, path->string(), std::string(), false);
 }
@@ -182,7 +182,7 @@ double FileReference_static__loadChosen(MethodEnv* env, ClassClosure* /*cls*/, d
 // The native path of a file the dialog chose for a File's browse: the application's content's alone.
 String* File_static__chosenFilePath(MethodEnv* env, ClassClosure* /*cls*/, double handle) {
     lumio::native::checkApplicationContent(*env->toplevel());
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     return path ? env->core()->newStringUTF8(path->string().c_str()) : nullptr;
 }
 

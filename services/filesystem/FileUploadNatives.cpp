@@ -245,7 +245,7 @@ double FileReference_static__upload(MethodEnv* env, ClassClosure* /*cls*/, doubl
                                     String* url, String* method, String* headerText, String* variables,
                                     String* dataFieldName, bool unencoded, String* contentType, Atom report) {
     lumio::CorePlayer& player = uploadPlayer(env, report);
-    const std::optional<std::filesystem::path> path = lumio::chosenFile(lumio::chosenFileHandle(handle));
+    const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     return startUpload(env, player, path ? path->string() : std::string(), fileName, url, method, headerText,
                        variables, dataFieldName, unencoded, contentType, report);
 }

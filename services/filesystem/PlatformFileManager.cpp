@@ -322,8 +322,9 @@ bool PlatformFileManager::linkInitialContentPath(const std::string& path, const 
                                                  const std::string& executableName) {
     const fs::path folder = fs::path(path).parent_path();
     std::error_code error;
-    if (folder.empty() || executableName.empty() || fs::is_directory(folder, error)) return false;
+    if (folder.empty() || executableName.empty()) return false;
     if (fs::path(initialContentSetting).filename() != folder.filename()) return false;
+    if (fs::is_directory(folder, error)) return false;
     // A link left without its folder (deleted since) would keep the store from making the folder for
     // good. Only the link goes, never what it named: it is linked again when the program's folder is
     // back, else the store makes a plain folder in its place.

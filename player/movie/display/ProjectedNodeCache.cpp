@@ -106,7 +106,7 @@ void ProjectedNodeCache::drawFlat(MovieNodeContent& content, int32_t factor) {
         settings.factor = factor;
         (void)drawIntoSurface(node_, *surface, settings);
         const NodeRenderingState* state = node_.renderingState();
-        if (state != nullptr && state->filters && !state->filters->filters().empty()) {
+        if (state != nullptr && state->hasFilters()) {
             surface = filterFlat(std::move(surface), state->filters->filters(), localRect_);
         }
         if (surface->lock()) {

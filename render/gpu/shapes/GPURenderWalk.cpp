@@ -275,7 +275,7 @@ bool GPURenderWalk::canDraw(const SObject& root, GPUCharacterShapes& shapes, con
     // filters not placed from a cache bitmap are run by the rasteriser's walk.
     if (root.is3D() || (caches == nullptr && root.needsBitmapCache())) return false;
     if (const NodeRenderingState* state = root.renderingState();
-        caches != nullptr && state != nullptr && state->filters && !state->filters->filters().empty()) {
+        caches != nullptr && state != nullptr && state->hasFilters()) {
         return false;
     }
     // A scaling grid (the node's own, a script's or its character's) maps the node's content and the

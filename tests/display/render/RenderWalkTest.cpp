@@ -22,6 +22,7 @@
 #include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
+#include "render/window/BitmapFilter.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -277,6 +278,23 @@ TEST(RenderWalkTest, AMaskOutsideItsNodeLeavesNothingOfItAndBypassesCaches) {
     EXPECT_GE(c.psnr, 30.0);
 }
 
+// The filter list of a node whose filtered picture the caches below hold: they never run it.
+class HeldFilters final : public NodeFilterList {
+public:
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return list_; }
+
+private:
+    struct Unrun final : BitmapFilter {
+        bool filterRect(const SRECT& in, SRECT& out, int32_t, double) const override {
+            out = in;
+            return true;
+        }
+        void apply(BitmapSurface&, const SRECT&, BitmapSurface&, const SRECT&) const override {}
+        const char* name() const override { return "held"; }
+    } filter_;
+    std::vector<const BitmapFilter*> list_{&filter_};
+};
+
 // Caches holding one node's filtered picture: they note the clips and layers it is offered under and
 // draw nothing themselves.
 class FilteredCaches final : public CachedNodeDrawer {
@@ -300,6 +318,7 @@ TEST(RenderWalkTest, AFilteredNodeBelowAMaskIsPlacedByItsCacheUnderTheMasksClip)
     RenderScene scene;
     FilteredCaches caches;
     caches.filtered = scene.masked;
+    scene.masked->ensureRenderingState().filters = std::make_shared<HeldFilters>();
     auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
     scene.render(*surface, nullptr, &caches);
     ASSERT_EQ(caches.clips.size(), 1u);
