@@ -65,4 +65,17 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
     return true;
 }
 
+bool drawEditorTextOverlay(const ::host::HostTextEditor& editor, uint32_t* pixels, int32_t width, int32_t height,
+                           int32_t stride, int32_t left, int32_t top, double placeWidth, double placeHeight,
+                           double scale, const StageTextLook& look, int32_t contentVersion) {
+    text::DeviceTextSurface surface;
+    surface.pixels = pixels;
+    surface.width = width;
+    surface.height = height;
+    surface.stride = stride;
+    surface.left = left;
+    surface.top = top;
+    return drawEditorText(editor, surface, placeWidth, placeHeight, scale, look, contentVersion);
+}
+
 }  // namespace lumio

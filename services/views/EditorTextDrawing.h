@@ -30,6 +30,12 @@ struct StageTextLook {
 bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
                     double height, double scale, const StageTextLook& look, int32_t contentVersion);
 
+// The same over the pixels a stage overlay is given to draw into (StageOverlay::drawOverlay's
+// arguments), for a place of placeWidth x placeHeight device pixels.
+bool drawEditorTextOverlay(const ::host::HostTextEditor& editor, uint32_t* pixels, int32_t width, int32_t height,
+                           int32_t stride, int32_t left, int32_t top, double placeWidth, double placeHeight,
+                           double scale, const StageTextLook& look, int32_t contentVersion);
+
 // The margin of a host text control inside its place, in the look's pixels.
 inline constexpr double kEditorTextInset = 2;
 

@@ -75,14 +75,8 @@ bool StageTextHost::overlayPressed() {
 
 void StageTextHost::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
                                 int32_t top, double scale) const {
-    text::DeviceTextSurface surface;
-    surface.pixels = pixels;
-    surface.width = width;
-    surface.height = height;
-    surface.stride = stride;
-    surface.left = left;
-    surface.top = top;
-    (void)drawText(surface, shownWidth_ * scale, shownHeight_ * scale, scale, shownLook_);
+    (void)drawEditorTextOverlay(editor_, pixels, width, height, stride, left, top, shownWidth_ * scale,
+                                shownHeight_ * scale, scale, shownLook_, player_ != nullptr ? player_->contentVersion() : 0);
 }
 
 void StageTextHost::setText(std::u16string_view text) {

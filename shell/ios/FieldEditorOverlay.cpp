@@ -3,7 +3,6 @@
 #include "player/core/CorePlayer.h"
 #include "services/views/EditorTextDrawing.h"
 #include "shell/host/HostTextEditor.h"
-#include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace ios {
 
@@ -52,15 +51,8 @@ void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t he
     look.italic = style.italic;
     using Alignment = host::HostTextEditor::Alignment;
     look.align = style.alignment == Alignment::kRight ? 1 : style.alignment == Alignment::kCenter ? 2 : 0;
-    lumio::text::DeviceTextSurface surface;
-    surface.pixels = pixels;
-    surface.width = width;
-    surface.height = height;
-    surface.stride = stride;
-    surface.left = left;
-    surface.top = top;
-    (void)lumio::drawEditorText(*editor_, surface, width_ * scale, height_ * scale, scale, look,
-                                player_.contentVersion());
+    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, width_ * scale,
+                                       height_ * scale, scale, look, player_.contentVersion());
 }
 
 }  // namespace ios
