@@ -2,7 +2,6 @@
 #include "services/views/StageTextHost.h"
 
 #include <algorithm>
-#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -10,10 +9,8 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
-#include "player/vm/ProcessDeviceFonts.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "shell/host/InputScript.h"
-#include "text/classic/FieldDevice.h"
 #include "text/engine/DeviceFonts.h"
 #include "vm/bytearray/ScriptMethodCall.h"
 #include "vm/core/VmCore.h"
@@ -22,11 +19,6 @@
 namespace lumio {
 
 namespace {
-
-// The bullet a password field shows for each character.
-constexpr char16_t kStageTextBullet = u'\u2022';
-// The control's margin inside its viewport, in points.
-constexpr double kStageTextInset = 2;
 
 // The key code and character code of Enter, which a single line's Return sends down and up.
 constexpr uint32_t kStageTextEnterCode = 13;
@@ -83,14 +75,8 @@ bool StageTextHost::overlayPressed() {
 
 void StageTextHost::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
                                 int32_t top, double scale) const {
-    text::DeviceTextSurface surface;
-    surface.pixels = pixels;
-    surface.width = width;
-    surface.height = height;
-    surface.stride = stride;
-    surface.left = left;
-    surface.top = top;
-    (void)drawText(surface, shownWidth_ * scale, shownHeight_ * scale, scale, shownLook_);
+    (void)drawEditorTextOverlay(editor_, pixels, width, height, stride, left, top, shownWidth_ * scale,
+                                shownHeight_ * scale, scale, shownLook_, player_ != nullptr ? player_->contentVersion() : 0);
 }
 
 void StageTextHost::setText(std::u16string_view text) {
@@ -271,47 +257,7 @@ bool StageTextHost::draw(NativeBitmapData& bitmap, double scale, const StageText
 
 bool StageTextHost::drawText(text::DeviceTextSurface& surface, double width, double height, double scale,
                              const StageTextLook& look) const {
-    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    if (fonts == nullptr || fonts->drawing() == nullptr) return false;
-    classic::DeviceFontRequest request;
-    request.name = look.fontFamily.empty() ? "_sans" : look.fontFamily;
-    request.size = look.fontSize * scale;
-    request.style = (look.bold ? text::DeviceFontStyleBits::kBold : 0) | (look.italic ? text::DeviceFontStyleBits::kItalic : 0);
-    request.version = player_ != nullptr ? player_->contentVersion() : 0;
-
-    // The lines shown: the whole text on one line, or each paragraph of a multi-line control.
-    std::u16string shown = editor_.text();
-    if (editor_.secure()) shown.assign(shown.size(), kStageTextBullet);
-    std::vector<std::u16string_view> lines;
-    if (editor_.multiline()) {
-        std::u16string_view rest = shown;
-        for (;;) {
-            const size_t end = rest.find_first_of(u"\r\n");
-            lines.push_back(rest.substr(0, end));
-            if (end == std::u16string_view::npos) break;
-            rest.remove_prefix(end + 1);
-        }
-    } else {
-        lines.push_back(shown);
-    }
-
-    DeviceTextDrawing& drawing = *fonts->drawing();
-    std::lock_guard lock(fonts->drawingLock);
-    const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
-    const double lineHeight = metrics.ascent + metrics.descent;
-    const double inset = kStageTextInset * scale;
-    // A single line sits in the middle of the viewport, lines of a multi-line control from its top.
-    double baseline = editor_.multiline() ? inset + metrics.ascent : (height - lineHeight) / 2 + metrics.ascent;
-    for (std::u16string_view line : lines) {
-        text::DeviceTextRun run = drawing.fonts.runFor(request);
-        const int32_t lineWidth = run.layout(line.data(), static_cast<int32_t>(line.size()));
-        double x = inset;
-        if (look.align == 1 || look.align == 5) x = width - inset - lineWidth;
-        if (look.align == 2) x = (width - lineWidth) / 2.0;
-        drawing.rasterizer.drawRun(run, surface, x, baseline, look.color);
-        baseline += lineHeight;
-    }
-    return true;
+    return drawEditorText(editor_, surface, width, height, scale, look, player_ != nullptr ? player_->contentVersion() : 0);
 }
 
 }  // namespace lumio

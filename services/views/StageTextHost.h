@@ -10,6 +10,7 @@
 #include "player/core/NativeTextInput.h"
 #include "player/core/PlayerClient.h"
 #include "player/core/StageOverlay.h"
+#include "services/views/EditorTextDrawing.h"
 #include "shell/host/HostTextEditor.h"
 #include "text/classic/InputRestriction.h"
 
@@ -26,15 +27,6 @@ struct DeviceTextSurface;
 class CorePlayer;
 class NativeBitmapData;
 
-// How a StageText's host control shows its text.
-struct StageTextLook {
-    std::string fontFamily;  // UTF-8; empty for the default sans-serif face
-    double fontSize = 12;    // pixels
-    uint32_t color = 0xFF000000;
-    bool bold = false;
-    bool italic = false;
-    int32_t align = 4;  // left, right, center, justify, start, end
-};
 
 // The text control behind a StageText on this host, which has no platform text view to put over the
 // stage: it keeps the text, the selection and the limits a platform control would, takes the host's

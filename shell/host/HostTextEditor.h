@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
@@ -47,6 +48,19 @@ public:
         friend bool operator==(const Frame&, const Frame&) = default;
     };
 
+    // How the editor shows its text: the face (resolved by the device fonts with the bold and italic
+    // bits), its size in points, its colour and the alignment of its lines.
+    enum class Alignment : int32_t { kLeft = 0, kCenter = 1, kRight = 2 };
+    struct Style {
+        std::string fontName;
+        bool bold = false;
+        bool italic = false;
+        int32_t pointSize = 17;
+        uint32_t argb = 0xFF000000;
+        Alignment alignment = Alignment::kLeft;
+        friend bool operator==(const Style&, const Style&) = default;
+    };
+
     explicit HostTextEditor(bool multiline) : multiline_(multiline) {}
 
     void setDelegate(HostTextEditorDelegate* delegate) { delegate_ = delegate; }
@@ -59,6 +73,7 @@ public:
     void setSelection(size_t anchor, size_t caret);
     void setFrame(const Frame& frame) { frame_ = frame; }
     void setSecure(bool secure) { secure_ = secure; }
+    void setStyle(Style style) { style_ = std::move(style); }
 
     [[nodiscard]] const std::u16string& text() const { return text_; }
     [[nodiscard]] size_t selectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
@@ -66,6 +81,7 @@ public:
     [[nodiscard]] size_t caret() const { return caret_; }
     [[nodiscard]] const Frame& frame() const { return frame_; }
     [[nodiscard]] bool secure() const { return secure_; }
+    [[nodiscard]] const Style& style() const { return style_; }
 
     // ---- The session: shown and taking input between the two ------------------------------------------
     void beginEditing();
@@ -103,6 +119,7 @@ private:
     size_t caret_ = 0;
     Frame frame_;
     bool secure_ = false;
+    Style style_;
     bool editing_ = false;
 };
 

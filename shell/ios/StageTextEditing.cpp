@@ -8,10 +8,12 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/view/FocusHost.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/StageFocus.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/RootedWeakRef.h"
 #include "player/vm/StageObject.h"
 #include "player/vm/TextFieldObject.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -33,6 +35,7 @@ vexcore::TextFieldObject* textFieldOf(lumio::SObject* node) {
 StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage, host::RunLoop* loop)
     : player_(player),
       stage_(stage),
+      overlay_(player),
       controller_(*this),
       loop_(loop),
       panning_(loop, [this] { stage_.view().invalidate(true); }),
@@ -298,8 +301,37 @@ void StageTextEditing::fieldTextChanged() {
 }
 
 void StageTextEditing::invalidateField() {
+    overlay_.changed();
     if (fieldNode_ == nullptr) return;
     if (vexcore::TextFieldObject* field = textFieldOf(fieldNode_)) field->changed();
+}
+
+void StageTextEditing::showEditor(const host::HostTextEditor* editor) {
+    // The field, held weakly: one that went away meanwhile is not touched.
+    vexcore::TextFieldObject* shownField = shownField_ ? shownField_->get<vexcore::TextFieldObject>() : nullptr;
+    if (shownField != nullptr) {
+        shownField->engine().setFlag(lumio::classic::RichEdit::kNativelyEdited, false);
+        shownField->changed();
+    }
+    shownField_.reset();
+    overlay_.hide();
+    vexcore::TextFieldObject* field = editor != nullptr ? textFieldOf(fieldNode_) : nullptr;
+    if (field == nullptr) return;
+    field->engine().setFlag(lumio::classic::RichEdit::kNativelyEdited, true);
+    field->changed();
+    shownField_ = std::make_unique<lumio::RootedWeakRef>(*field->core()->gc(), field);
+    // Over the field's place on the stage (pixels), moved and sized as the editor's frame is from the
+    // field's in the view's points.
+    const lumio::SRECT twips = lumio::node_geometry::boundsInStage(*fieldNode_);
+    const EditorFrame& fieldPoints = controller_.fieldBounds();
+    if (twips.isEmpty() || !(fieldPoints.width > 0) || !(fieldPoints.height > 0)) return;
+    const double stageX = twips.xmin / 20.0;
+    const double stageY = twips.ymin / 20.0;
+    const double perPointX = (twips.xmax - twips.xmin) / 20.0 / fieldPoints.width;
+    const double perPointY = (twips.ymax - twips.ymin) / 20.0 / fieldPoints.height;
+    const EditorFrame& frame = editor->frame();
+    overlay_.show(*editor, stageX + (frame.x - fieldPoints.x) * perPointX, stageY + (frame.y - fieldPoints.y) * perPointY,
+                  frame.width * perPointX, frame.height * perPointY);
 }
 
 void StageTextEditing::returnPressed() { returnPending_ = true; }

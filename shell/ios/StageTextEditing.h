@@ -4,14 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "shell/host/RunLoop.h"
+#include "shell/ios/FieldEditorOverlay.h"
 #include "shell/ios/StagePanning.h"
 #include "shell/ios/TextEditController.h"
 
 namespace lumio {
 class CorePlayer;
+class RootedWeakRef;
 class PlayerStage;
 class SObject;
 }  // namespace lumio
@@ -69,6 +72,7 @@ private:
     FieldPlace placeOf(const lumio::classic::RichEdit& field) override;
     void fieldTextChanged() override;
     void invalidateField() override;
+    void showEditor(const host::HostTextEditor* editor) override;
     void returnPressed() override;
     [[nodiscard]] bool preventsChange() override { return false; }
 
@@ -107,9 +111,13 @@ private:
 
     lumio::CorePlayer& player_;
     lumio::PlayerStage& stage_;
+    // Declared before the controller, which hides it as a session ends on the way out.
+    FieldEditorOverlay overlay_;
     TextEditController controller_;
     // The node of the field being edited, compared with the focus before each use.
     lumio::SObject* fieldNode_ = nullptr;
+    // The field whose text the editor shows in its place, while it does.
+    std::unique_ptr<lumio::RootedWeakRef> shownField_;
     bool returnPending_ = false;
 
     host::RunLoop* loop_;

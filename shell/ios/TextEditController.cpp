@@ -1,13 +1,41 @@
 #include "shell/ios/TextEditController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "display/geom/SaturatingConversion.h"
+#include "text/classic/FieldDevice.h"
 #include "text/classic/RichEdit.h"
 
 namespace ios {
 
 using lumio::classic::RichEdit;
+
+namespace {
+
+// The editor shows the field's current format: its face with the bold and italic bits, its size made
+// points (kept whole, rounded half up, saturating) and its colour, with the field's alignment.
+host::HostTextEditor::Style editorStyle(RichEdit& field, const FieldFrameScale& scale) {
+    using Style = host::HostTextEditor::Style;
+    const lumio::classic::ECharFormat& format = field.charFormat();
+    const lumio::classic::DeviceFontRequest request = field.device().deviceRequest(format);
+    Style style;
+    style.fontName = request.name;
+    style.bold = (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0;
+    style.italic = (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0;
+    const double pixels = scale.fullScreenFactor ? request.size * std::trunc(*scale.fullScreenFactor)
+                                                 : request.size / scale.screenScale;
+    style.pointSize = lumio::saturatingTruncate(pixels * scale.scaleY + 0.5);
+    style.argb = format.color;
+    const int32_t align = field.paraFormat().align;
+    style.alignment = align == lumio::classic::EParaFormat::kCenter  ? host::HostTextEditor::Alignment::kCenter
+                      : align == lumio::classic::EParaFormat::kRight ? host::HostTextEditor::Alignment::kRight
+                                                                      : host::HostTextEditor::Alignment::kLeft;
+    return style;
+}
+
+}  // namespace
 
 TextEditController::TextEditController(TextEditPlayerSide& player) : player_(player) {
     singleLine_.setDelegate(this);
@@ -30,6 +58,7 @@ void TextEditController::beginSession(RichEdit& field) {
                         static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
+    editor.setStyle(editorStyle(field, place.scale));
     fieldBounds_ = fieldFrame(place.stageTwips, place.scale);
     editor.setFrame(placeEditor({fieldBounds_, editor.multiline(),
                                  field.paraFormat().leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
@@ -41,12 +70,12 @@ void TextEditController::endSession() {
     if (host::HostTextEditor* editor = activeEditor()) editor->endEditing();
 }
 
-void TextEditController::editorDidBegin(host::HostTextEditor&) {
-    if (field_ != nullptr) player_.invalidateField();
+void TextEditController::editorDidBegin(host::HostTextEditor& editor) {
+    if (field_ != nullptr) player_.showEditor(&editor);
 }
 
 void TextEditController::editorDidEnd(host::HostTextEditor&) {
-    if (field_ != nullptr) player_.invalidateField();
+    if (field_ != nullptr) player_.showEditor(nullptr);
     field_ = nullptr;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual void fieldTextChanged() = 0;
     // The field is to be drawn again (its text changed, or it is shown or hidden under the editor).
     virtual void invalidateField() = 0;
+    // The editor shows the field's text over it from now on, the field's own text hidden meanwhile
+    // (null: no longer; the field, when still there, draws its text again).
+    virtual void showEditor(const host::HostTextEditor* editor) = 0;
     // Return in a single-line field: key 13 down and up, the next deactivation user-triggered and the
     // keyboard focus cleared.
     virtual void returnPressed() = 0;
@@ -42,8 +45,9 @@ public:
     [[nodiscard]] virtual bool preventsChange() = 0;
 };
 
-// Edits the focused text field through the host's native editor: the field's text, selection and
-// limits go onto the editor (the single-line one, or the multi-line one for a multi-line field), each
+// Edits the focused text field through the host's native editor: the field's text, selection, limits,
+// font, size, colour and alignment go onto the editor (the single-line one, or the multi-line one for a
+// multi-line field), the field stops drawing its text while the editor shows it, each
 // accepted edit is written back into the field with one "change" per real change, selections follow
 // each other both ways, and Return in a single-line field becomes the Enter key.
 class TextEditController final : private host::HostTextEditorDelegate {

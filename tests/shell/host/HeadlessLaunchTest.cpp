@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -341,6 +343,56 @@ TEST(HeadlessLaunchTest, SoftKeyboardBehaviourNoneKeepsTheStageInPlace) {
     }
     EXPECT_GT(textRows[1], 150);
     EXPECT_EQ(textRows[0], textRows[1] - 107);
+}
+
+// The dark pixels' box {left, top, right, bottom} of a picture, all -1 without any.
+std::array<int32_t, 4> darkBox(const RgbaImage& image) {
+    std::array<int32_t, 4> box{-1, -1, -1, -1};
+    for (int32_t y = 0; y < image.height; ++y) {
+        for (int32_t x = 0; x < image.width; ++x) {
+            if (image.pixels[(static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)) * 4] >= 128) continue;
+            if (box[0] < 0) box = {x, y, x, y};
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    }
+    return box;
+}
+
+// While the host editor is open over the field, the field's own text is gone from the stage and the
+// editor's shows in its place (a native single line, centred in the field's height), growing as it is
+// typed into; once Return ends the session the field draws its text again where it did before.
+TEST(HeadlessLaunchTest, TheEditorShowsTheFieldsTextWhileItIsOpen) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "input.txt",
+          "2 mouse down 20 170\n2 mouse up 20 170\n3 mouse down 20 170\n3 mouse up 20 170\n5 text \"xyz\"\n"
+          "8 key down enter\n8 key up enter\n");
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --frames 20 --size 200x400 --png '" +
+            (dir / "png").string() + "' --input '" + (dir / "input.txt").string() + "' '" +
+            lumio::testing::buildPath("tests/player/text/native_edit.lmv").string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    const auto boxAt = [&](int frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+        const std::optional<RgbaImage> picture = readPngFile(dir / "png" / name);
+        return picture ? darkBox(*picture) : std::array<int32_t, 4>{-2, -2, -2, -2};
+    };
+    const std::array<int32_t, 4> field = boxAt(1);  // "ab", drawn by the field
+    const std::array<int32_t, 4> opened = boxAt(4);  // "ab", drawn by the editor
+    const std::array<int32_t, 4> typed = boxAt(6);   // "abxyz", drawn by the editor
+    const std::array<int32_t, 4> closed = boxAt(19);  // "abxyz", drawn by the field again, the stage in place
+    ASSERT_GE(field[0], 0);
+    ASSERT_GE(opened[0], 0) << "nothing shows the text while the editor is open";
+    EXPECT_GT(opened[1], field[1] + 3) << "the field's own text still shows under the editor";
+    EXPECT_NEAR(opened[2] - opened[0], field[2] - field[0], 2);
+    EXPECT_EQ(typed[1], opened[1]);
+    EXPECT_GT(typed[2] - typed[0], 2 * (opened[2] - opened[0]));
+    EXPECT_EQ(closed[1], field[1]);
+    EXPECT_EQ(closed[0], field[0]);
+    EXPECT_NEAR(closed[2] - closed[0], typed[2] - typed[0], 2);
 }
 
 }  // namespace

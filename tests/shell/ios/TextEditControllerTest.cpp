@@ -19,11 +19,13 @@ public:
     FieldPlace placeOf(const RichEdit&) override { return place; }
     void fieldTextChanged() override { ++changes; }
     void invalidateField() override { ++invalidations; }
+    void showEditor(const host::HostTextEditor* editor) override { shown.push_back(editor); }
     void returnPressed() override { ++returns; }
     bool preventsChange() override { return resigning; }
 
     int changes = 0;
     int invalidations = 0;
+    std::vector<const host::HostTextEditor*> shown;
     int returns = 0;
     bool resigning = false;
     FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
@@ -139,7 +141,8 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     first.field.paraFormat().leftMargin = 40;
     player.place.matrixScaleX = 2;  // an 80-twip margin: 4 points in
     controller.beginSession(first.field);
-    EXPECT_EQ(player.invalidations, 1);  // hidden under the editor
+    const host::HostTextEditor* lineEditor = controller.activeEditor();
+    EXPECT_EQ(player.shown, (std::vector<const host::HostTextEditor*>{lineEditor}));  // shown over the field
     EXPECT_EQ(controller.activeEditor()->frame(), (EditorFrame{16, 6, 94, 39}));
     EXPECT_FALSE(controller.activeEditor()->secure());
     second.field.setFlag(RichEdit::kPassword, true);
@@ -147,13 +150,48 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     EXPECT_TRUE(controller.activeEditor()->secure());
     EXPECT_EQ(controller.activeEditor()->text(), u"");  // the second field's text, not "ab"
     EXPECT_EQ(controller.activeEditor()->multiline(), true);
-    EXPECT_EQ(player.invalidations, 3);
+    EXPECT_EQ(player.shown,
+              (std::vector<const host::HostTextEditor*>{lineEditor, nullptr, controller.activeEditor()}));
     player.resigning = true;
     EXPECT_FALSE(controller.activeEditor()->insertText(u"x"));
     EXPECT_EQ(second.text(), "");
     controller.endSession();
     EXPECT_EQ(controller.activeEditor(), nullptr);
+    EXPECT_EQ(player.shown.back(), nullptr);
     EXPECT_EQ(player.changes, 0);
+}
+
+TEST(TextEditControllerTest, TheEditorTakesTheFieldsFaceSizeColourAndAlignment) {
+    using Style = host::HostTextEditor::Style;
+    using Alignment = host::HostTextEditor::Alignment;
+    struct Case {
+        uint32_t styleFlags;
+        int32_t align;
+        double screenScale;
+        Style expected;
+    };
+    const Case cases[] = {
+        {0, lumio::classic::EParaFormat::kLeft, 1, {"Courier", false, false, 12, 0xFF336699, Alignment::kLeft}},
+        {lumio::classic::ECharFormat::kBold | lumio::classic::ECharFormat::kItalic, lumio::classic::EParaFormat::kCenter, 1,
+         {"Courier", true, true, 12, 0xFF336699, Alignment::kCenter}},
+        // Points are the pixel size over the screen scale, kept whole and rounded half up.
+        {0, lumio::classic::EParaFormat::kRight, 2, {"Courier", false, false, 6, 0xFF336699, Alignment::kRight}},
+        {0, lumio::classic::EParaFormat::kJustify, 8, {"Courier", false, false, 2, 0xFF336699, Alignment::kLeft}},
+    };
+    for (const Case& c : cases) {
+        EditedField f(false);
+        lumio::classic::ECharFormat& format = f.field.charFormat();
+        format.setFace("Courier", 10);
+        format.size = -240;  // 12 pixels
+        format.color = 0xFF336699;
+        format.styleFlags = c.styleFlags;
+        f.field.paraFormat().align = c.align;
+        RecordingPlayerSide player;
+        player.place.scale.screenScale = c.screenScale;
+        TextEditController controller(player);
+        controller.beginSession(f.field);
+        EXPECT_EQ(controller.activeEditor()->style(), c.expected) << c.screenScale << " " << c.align;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+class HostTextEditor;
+}
+
+namespace lumio {
+
+namespace text {
+struct DeviceTextSurface;
+}
+
+// How a host text control shows its text.
+struct StageTextLook {
+    std::string fontFamily;  // UTF-8; empty for the default sans-serif face
+    double fontSize = 12;    // pixels
+    uint32_t color = 0xFF000000;
+    bool bold = false;
+    bool italic = false;
+    int32_t align = 4;  // left, right, center, justify, start, end
+};
+
+// Draws a host editor's text with the device fonts into a surface of width x height device pixels,
+// scale device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: a
+// single line in the middle of the height, each paragraph of a multi-line editor from the top; a
+// secure editor shows a bullet for each character. False without the device fonts.
+bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
+                    double height, double scale, const StageTextLook& look, int32_t contentVersion);
+
+// The same over the pixels a stage overlay is given to draw into (StageOverlay::drawOverlay's
+// arguments), for a place of placeWidth x placeHeight device pixels.
+bool drawEditorTextOverlay(const ::host::HostTextEditor& editor, uint32_t* pixels, int32_t width, int32_t height,
+                           int32_t stride, int32_t left, int32_t top, double placeWidth, double placeHeight,
+                           double scale, const StageTextLook& look, int32_t contentVersion);
+
+// The margin of a host text control inside its place, in the look's pixels.
+inline constexpr double kEditorTextInset = 2;
+
+}  // namespace lumio

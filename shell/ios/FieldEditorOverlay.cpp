@@ -1,0 +1,58 @@
+#include "shell/ios/FieldEditorOverlay.h"
+
+#include "player/core/CorePlayer.h"
+#include "services/views/EditorTextDrawing.h"
+#include "shell/host/HostTextEditor.h"
+
+namespace ios {
+
+FieldEditorOverlay::~FieldEditorOverlay() { hide(); }
+
+void FieldEditorOverlay::show(const host::HostTextEditor& editor, double x, double y, double width, double height) {
+    if (editor_ == nullptr) player_.addStageOverlay(this);
+    editor_ = &editor;
+    x_ = x;
+    y_ = y;
+    width_ = width;
+    height_ = height;
+    player_.noteStageOverlayChanged();
+}
+
+void FieldEditorOverlay::hide() {
+    if (editor_ == nullptr) return;
+    editor_ = nullptr;
+    player_.removeStageOverlay(this);
+    player_.noteStageOverlayChanged();
+}
+
+void FieldEditorOverlay::changed() {
+    if (editor_ != nullptr) player_.noteStageOverlayChanged();
+}
+
+bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, double& height) const {
+    if (editor_ == nullptr) return false;
+    x = x_;
+    y = y_;
+    width = width_;
+    height = height_;
+    return true;
+}
+
+void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
+                                     int32_t top, double scale) const {
+    if (editor_ == nullptr || !(scale > 0)) return;
+    const host::HostTextEditor::Style& style = editor_->style();
+    lumio::StageTextLook look;
+    look.fontFamily = style.fontName;
+    // The editor's points are the view's pixels here (a screen scale of 1).
+    look.fontSize = style.pointSize / scale;
+    look.color = style.argb;
+    look.bold = style.bold;
+    look.italic = style.italic;
+    using Alignment = host::HostTextEditor::Alignment;
+    look.align = style.alignment == Alignment::kRight ? 1 : style.alignment == Alignment::kCenter ? 2 : 0;
+    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, width_ * scale,
+                                       height_ * scale, scale, look, player_.contentVersion());
+}
+
+}  // namespace ios
