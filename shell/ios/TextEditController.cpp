@@ -14,14 +14,15 @@ using lumio::classic::RichEdit;
 
 namespace {
 
-// The editor shows the field's current format: its face with the bold and italic bits, its size made
-// points (kept whole, rounded half up, saturating) and its colour, with the field's alignment.
+// The editor shows the field's current format: the face named for the field's content version (the
+// older name below version 6) with the bold and italic bits, its size made points (kept whole, rounded
+// half up, saturating) and its colour, with the field's alignment.
 host::HostTextEditor::Style editorStyle(RichEdit& field, const FieldFrameScale& scale) {
     using Style = host::HostTextEditor::Style;
     const lumio::classic::ECharFormat& format = field.charFormat();
     const lumio::classic::DeviceFontRequest request = field.device().deviceRequest(format);
     Style style;
-    style.fontName = request.name;
+    style.fontName = format.font.nameFor(field.contentVersion());
     style.bold = (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0;
     style.italic = (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0;
     const double pixels = scale.fullScreenFactor ? request.size * std::trunc(*scale.fullScreenFactor)
