@@ -205,6 +205,23 @@ TEST_F(LegacyTextFieldBindingTest, ScriptReadsAndSetsTheVariableName) {
     EXPECT_FALSE(boundAt("_level0:level"));
 }
 
+// Deleting a bound clip variable empties its fields, and what was assigned before the delete is not
+// shown after it; the variable made again under its name reaches the fields as before.
+TEST_F(LegacyTextFieldBindingTest, ADeletedVariableEmptiesItsFieldsUntilMadeAgain) {
+    loadBoundFieldMovie(8, "score", "100");
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    setRootVariable("score", number(42));
+    ASSERT_TRUE(root().deleteVariable(runtime().internName("score")));
+    EXPECT_EQ(fieldText(*field), "");
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "") << "the value assigned before the delete stays unshown";
+
+    setRootVariable("score", number(7));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "7");
+}
+
 // A removed field leaves the table with its node's teardown: assignments afterwards touch nothing.
 TEST_F(LegacyTextFieldBindingTest, ARemovedFieldUnbinds) {
     loadMovie(8);
