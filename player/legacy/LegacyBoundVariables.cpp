@@ -5,10 +5,11 @@
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
-#include "player/core/EditTextTable.h"
 #include "player/core/CorePlayer.h"
-#include "player/legacy/LegacyValueConversions.h"
+#include "player/core/EditTextTable.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LegacyVariablePath.h"
 #include "player/legacy/ScriptBoundValue.h"
 #include "player/legacy/ScriptNameHashTable.h"
 #include "player/legacy/ScriptObject.h"
@@ -127,6 +128,46 @@ void updateAllBoundTextFields(LegacyRuntime& runtime) {
     }
     --variables.updating;
     runtime.refreshFocusedField();
+}
+
+std::string clipVariablePath(LegacyRuntime& runtime, ScriptThread& clip, ScriptAtom name) {
+    if (!name.isName()) return {};
+    char* targetPath = runtime.targetPathOf(clip);
+    char* nameText = name.toUTF8();
+    std::string path;
+    if (targetPath != nullptr && nameText != nullptr) {
+        // The clip's dot path and the name make the variable's canonical path.
+        LegacyVariablePath::Rules rules;
+        rules.caseSensitive = runtime.namesCaseSensitive();
+        path = LegacyVariablePath::normalize({}, std::string(targetPath) + "." + nameText, rules);
+    }
+    pelgc::systemFree(nameText);
+    pelgc::systemFree(targetPath);
+    return path;
+}
+
+void bindAssignedClipVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVariable& slot) {
+    ScriptThread* clip = object.getClip();
+    const EditTextTable& table = runtime.player().editTextTable();
+    // Without a bound field there is no path to build.
+    if (clip == nullptr || !slot.value.boundName().isUndefined() || table.entryCount() == 0) return;
+    const std::string path = clipVariablePath(runtime, *clip, slot.getNameAtom());
+    if (path.empty() || table.firstField(path.c_str()) == nullptr) return;
+    object.bindSlot(slot, runtime.internName(path.c_str()));
+}
+
+void boundVariableDeleted(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, ScriptAtom boundName) {
+    // A value assigned before the delete is not shown afterwards.
+    if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(boundName))) pelgc::RCObject::decrementRef(holder);
+    ScriptThread* clip = object.getClip();
+    const EditTextTable& table = runtime.player().editTextTable();
+    if (clip == nullptr || table.entryCount() == 0) return;
+    const std::string path = clipVariablePath(runtime, *clip, name);
+    // Emptying a field runs no script code, so the chain stays as it is.
+    for (VariableBoundField* field = path.empty() ? nullptr : table.firstField(path.c_str()); field != nullptr;
+         field = field->nextBoundField) {
+        if (runtime.boundFieldHasOwner(*field)) (void)runtime.setBoundFieldText(*field, "");
+    }
 }
 
 void unbindVariables(LegacyRuntime& runtime, SObject& node) {

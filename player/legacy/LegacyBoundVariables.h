@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gc/GCRoot.h"
 
@@ -15,6 +16,7 @@ class LegacyRuntime;
 class ScriptAtom;
 class ScriptBoundValue;
 class ScriptObject;
+class ScriptThread;
 class SObject;
 struct ScriptVariable;
 
@@ -50,6 +52,16 @@ void updateBoundTextFields(LegacyRuntime& runtime, ScriptBoundValue& holder);
 // Updates the fields of every changed variable and empties the set; then the focused field shows its
 // new text. A call from inside an update does nothing.
 void updateAllBoundTextFields(LegacyRuntime& runtime);
+// The canonical path under which fields bind the clip's variable ("_level0/clip:name"); empty when the
+// name is not an interned name or the clip has no target path.
+std::string clipVariablePath(LegacyRuntime& runtime, ScriptThread& clip, ScriptAtom name);
+// An assignment stored a clip variable that is not bound (made anew, or made again after a delete):
+// when a field is registered under its path, the slot is bound there, so the field shows this value
+// and later ones.
+void bindAssignedClipVariable(LegacyRuntime& runtime, ScriptObject& object, ScriptVariable& slot);
+// A variable was deleted (boundName is the binding its value had, undefined when none): the binding
+// leaves the changed set, and for a clip's variable the fields bound to its path show no text.
+void boundVariableDeleted(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, ScriptAtom boundName);
 // Every variable of the timelines of node and its subtree loses its field binding (a clip's instance
 // name changed, so its variable paths did).
 void unbindVariables(LegacyRuntime& runtime, SObject& node);

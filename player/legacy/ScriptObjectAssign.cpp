@@ -4,6 +4,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptAccessorRecord.h"
@@ -231,6 +232,7 @@ ScriptVariable* ScriptObject::setVariable(ScriptAtom name, ScriptAtom value, uin
     }
 
     if (isActivation()) slot->addFlags(gc(), kActivationVariable);
+    bindAssignedClipVariable(rt, *this, *slot);
     rt.variableChanged(*this, name, slot->value, slot->getFlags());
     return slot;
 }
@@ -306,6 +308,7 @@ bool ScriptObject::deleteVariable(ScriptAtom name) {
     ScriptVariable* slot = findSlot(name);
     if (slot == nullptr || (slot->getFlags() & kDontDelete) != 0) return false;
     const bool heldObject = assignHeldObject(slot->value);
+    const ScriptAtom boundName = slot->value.boundName();
     const bool caseSensitive = runtime_->namesCaseSensitive();
     if (ScriptSlotIndex* index = nameIndex_.get()) index->remove(*slots_.get(), slot->name(), caseSensitive);
     slot->clear(gc());
@@ -313,6 +316,7 @@ bool ScriptObject::deleteVariable(ScriptAtom name) {
     if (const uint32_t bit = assignEventMaskBit(*runtime_, name, caseSensitive)) clearEventMask(bit);
     if (heldObject && assignNameIs(name, "__resolve", true)) clearObjectFlags(kHasResolveObject);
     runtime_->variableDeleted(*this, name);
+    boundVariableDeleted(*runtime_, *this, name, boundName);
     removeAccessor(name);
     return true;
 }

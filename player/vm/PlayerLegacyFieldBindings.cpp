@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/legacy/LegacyVariablePath.h"
 #include "player/legacy/ScriptAtom.h"
@@ -46,19 +47,10 @@ bool PlayerLegacyRuntime::setBoundFieldText(VariableBoundField& field, const cha
 
 char* PlayerLegacyRuntime::boundFieldText(ScriptThread& clip, ScriptAtom name) {
     // Every read of a clip variable asks: without a bound field there is no path to build.
-    if (!name.isName() || player().editTextTable().entryCount() == 0) return nullptr;
-    char* targetPath = targetPathOf(clip);
-    char* nameText = name.toUTF8();
-    std::string path;
-    if (targetPath != nullptr && nameText != nullptr) {
-        // The clip's dot path and the name make the variable's canonical path.
-        LegacyVariablePath::Rules rules;
-        rules.caseSensitive = namesCaseSensitive();
-        path = LegacyVariablePath::normalize({}, std::string(targetPath) + "." + nameText, rules);
-    }
-    pelgc::systemFree(nameText);
-    pelgc::systemFree(targetPath);
-    LegacyTextFieldBinding* binding = path.empty() ? nullptr : bindingOf(player().editTextTable().firstField(path.c_str()));
+    if (player().editTextTable().entryCount() == 0) return nullptr;
+    const std::string path = clipVariablePath(*this, clip, name);
+    LegacyTextFieldBinding* binding =
+        path.empty() ? nullptr : bindingOf(player().editTextTable().firstField(path.c_str()));
     classic::RichEdit* engine = binding != nullptr ? textFieldEngine(binding->node()) : nullptr;
     return engine != nullptr ? systemCopy(engine->sourceText()) : nullptr;
 }

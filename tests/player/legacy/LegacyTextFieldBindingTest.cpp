@@ -1,7 +1,8 @@
 // Legacy text fields bound to clip variables on a real player: the field shows the variable's value,
 // its text becomes the variable's, a field made before its variable makes it, script reads and sets
 // the variable name, a removed field leaves the player's table, a renamed clip's fields bind again
-// under its new name, events show what was assigned, and typed text reaches the variable.
+// under its new name, events show what was assigned, typed text reaches the variable, and a deleted
+// variable empties its fields until one of its path is made again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -203,6 +204,37 @@ TEST_F(LegacyTextFieldBindingTest, ScriptReadsAndSetsTheVariableName) {
     (void)callNative(kSetVariable, object, {ScriptAtom::null()});
     EXPECT_EQ(shown(callNative(kGetVariable, object, {})), "null");
     EXPECT_FALSE(boundAt("_level0:level"));
+}
+
+// Deleting a bound clip variable empties its fields, and what was assigned before the delete is not
+// shown after it; the variable made again under its name reaches the fields as before.
+TEST_F(LegacyTextFieldBindingTest, ADeletedVariableEmptiesItsFieldsUntilMadeAgain) {
+    loadBoundFieldMovie(8, "score", "100");
+    SObject* field = child("field");
+    ASSERT_NE(field, nullptr);
+    setRootVariable("score", number(42));
+    ASSERT_TRUE(root().deleteVariable(runtime().internName("score")));
+    EXPECT_EQ(fieldText(*field), "");
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "") << "the value assigned before the delete stays unshown";
+
+    setRootVariable("score", number(7));
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "7");
+}
+
+// A field bound to a path no clip has yet shows the variable of the clip that takes that name later.
+TEST_F(LegacyTextFieldBindingTest, AFieldShowsTheVariableOfAClipNamedAfterItBound) {
+    loadMovie(8);
+    SObject* field = createField();
+    ASSERT_NE(field, nullptr);
+    (void)callNative(kSetVariable, fieldObject(*field), {text("renamed.score")});
+    ASSERT_TRUE(boundAt("_level0/renamed:score"));
+
+    rename(clipObject(), "renamed");
+    ASSERT_NE(clipObject().setVariable(runtime().internName("score"), number(5), 0), nullptr);
+    LegacyPlayerState::of(*player_).boundFieldsStep();
+    EXPECT_EQ(fieldText(*field), "5");
 }
 
 // A removed field leaves the table with its node's teardown: assignments afterwards touch nothing.

@@ -225,14 +225,15 @@ TEST_F(LegacyVariablesTest, AssignmentsMarkBoundVariablesAlsoWhileTheFieldsUpdat
     VariableBoundField scoreField;
     VariableBoundField livesField;
     stageRuntime().firstField = &scoreField;
-    runtime().player().bindTextFieldVariable("_level0:score", &scoreField);
-    runtime().player().bindTextFieldVariable("_level0:lives", &livesField);
+    // The variables are made before the fields register, so that only the assignments below mark them.
     ScriptObject* root = object("0");
     for (const char* variable : {"score", "lives"}) {
         ScriptVariable* slot = root->setVariable(name(variable), integer(0), 0);
         ASSERT_NE(slot, nullptr);
         root->bindSlot(*slot, name((std::string("_level0:") + variable).c_str()));
     }
+    runtime().player().bindTextFieldVariable("_level0:score", &scoreField);
+    runtime().player().bindTextFieldVariable("_level0:lives", &livesField);
     // Converting the score's value to text runs script code that assigns the other bound variable.
     stageRuntime().duringMethodCall = [&] {
         stageRuntime().duringMethodCall = nullptr;
