@@ -5,6 +5,7 @@
 // Atom context. Every conversion keeps the ECMA rules the interpreter applies (ToInt32, ToUint32,
 // ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -184,9 +185,16 @@ inline void shareOwnText(Atom value) {
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
 }
 
-// The same for a receiver the verifier proved an object: its own table's slot.
+// The same for a receiver the verifier proved an object: its own table's slot. The tag is known, so
+// the pointer is the atom less the tag, which folds into the load's displacement where a mask would
+// take an instruction of its own.
 [[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
-    return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
+#ifndef __OPTIMIZE__
+    assert(vexcore::isObjectAtom(receiver) && "the verifier proved the receiver an object");
+#endif
+    const uintptr_t pointer = static_cast<uintptr_t>(receiver - vexcore::kObjectTag);
+    const auto* object = reinterpret_cast<const vexcore::ScriptObject*>(pointer);
+    return object->vtable()->methodEnv(slot);
 }
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the
