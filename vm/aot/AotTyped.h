@@ -5,6 +5,7 @@
 // Atom context. Every conversion keeps the ECMA rules the interpreter applies (ToInt32, ToUint32,
 // ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -184,9 +185,19 @@ inline void shareOwnText(Atom value) {
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
 }
 
-// The same for a receiver the verifier proved an object: its own table's slot.
+// The dispatch table of a receiver the verifier proved an object. The tag is known, so the pointer
+// is the atom less the tag, which folds into the load's displacement where a mask would take an
+// instruction of its own.
+[[nodiscard]] inline const vexcore::DispatchTable* objectTable(Atom receiver) {
+#ifndef __OPTIMIZE__
+    assert(vexcore::isObjectAtom(receiver) && "the verifier proved the receiver an object");
+#endif
+    const uintptr_t pointer = static_cast<uintptr_t>(receiver - vexcore::kObjectTag);
+    return reinterpret_cast<const vexcore::ScriptObject*>(pointer)->vtable();
+}
+// The environment at a dispatch slot of such a receiver's own table.
 [[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
-    return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
+    return objectTable(receiver)->methodEnv(slot);
 }
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the
@@ -227,6 +238,17 @@ inline void memoryBackEdge(vexcore::VmCore& core, const vexcore::MethodEnv* env,
     const uintptr_t handler = callee->method()->nativeEntry().handler;
     if (handler == expected) [[likely]] return handler;
     return compiledCode(callee);
+}
+// The same at a call site that remembers, in a local of the caller, the last table (callee's, of the
+// receiver's class) whose slot held the expected function: a receiver of that table again takes the
+// expected path on one compare, without the loads through the environment and its method. A linked
+// table's slots never change, nor does a compiled method's code; the local keeps the table alive.
+[[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, uintptr_t expected,
+                                            const vexcore::DispatchTable* table, const vexcore::DispatchTable*& known) {
+    if (table == known) [[likely]] return expected;
+    const uintptr_t code = compiledCode(callee, expected);
+    if (code == expected) known = table;
+    return code;
 }
 
 }  // namespace vexcore::aot::typed

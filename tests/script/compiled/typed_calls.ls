@@ -43,6 +43,17 @@ function shapes():void {
   }
 }
 
+// One call site in one loop meets receivers of several classes, each proven an object (made by
+// `new`): the base, a subclass that overrides the method, one that inherits it, in turn.
+function mixedReceivers():void {
+  var areas:String = "";
+  for (var i:int = 0; i < 7; i++) {
+    var s:Shape = i % 3 == 0 ? new Shape() : i % 3 == 1 ? new Square(i) : new Triangle();
+    areas += s.area() + " ";
+  }
+  trace("mixed:", areas);
+}
+
 function counters():void {
   var c:Counter = new Counter();
   var total:int = 0;
@@ -84,6 +95,7 @@ function depth(n:int):int { return n == 0 ? 0 : 1 + depth(n - 1); }
 function fib(n:int):int { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
 
 shapes();
+mixedReceivers();
 counters();
 builtins();
 nullReceiver();

@@ -242,6 +242,9 @@ class MethodWriter {
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;
+  // The C++ function type of a direct call's callee: the receiver's word, the arguments in their
+  // native or pointer forms, the environment.
+  [[nodiscard]] static std::string directFunctionType(const BoundCall& call);
 
   const lsc::block::Block& block_;
   const lsc::block::MethodBody& body_;

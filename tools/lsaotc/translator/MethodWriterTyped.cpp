@@ -625,6 +625,16 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
   }
 }
 
+std::string MethodWriter::directFunctionType(const BoundCall& call) {
+  std::string types = "uint64_t";
+  for (std::size_t j = 0; j < call.argc; ++j) {
+    const TypedForm form = call.params[j];
+    types += ", " + std::string(isNative(form) ? cppTypeOf(form) : pointerArgumentType(call.pointerKinds[j]));
+  }
+  const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
+  return resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
+}
+
 std::optional<std::string> MethodWriter::namedCallee(const BoundCall& call, const std::string& functionType) const {
   if (call.calleeMethod < 0) return std::nullopt;
   const auto method = static_cast<std::size_t>(call.calleeMethod);
@@ -653,14 +663,23 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
-  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
-       std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
-       receiver + ");");
+  const std::optional<std::string> named =
+      call.direct ? namedCallee(call, directFunctionType(call)) : std::optional<std::string>();
+  // A call by name that a subclass may override remembers the last table that held the named
+  // function (vm/aot/AotTyped.h): in a loop over receivers of one class the test is one compare.
+  const bool remembersTable = provenObject && named && !call.exactCallee;
+  if (remembersTable) {
+    line("{ const vexcore::DispatchTable* const table = vexcore::aot::typed::objectTable(" + receiver + ");");
+    line("  vexcore::MethodEnv* callee = table->methodEnv(" + num(call.dispatchIndex) + ");");
+  } else {
+    line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
+         std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
+         receiver + ");");
+  }
   if (call.direct) {
     // The arguments in the callee's forms, converted in order, then its function called itself: by
     // name when the slot holds the function the declared class has there (the C++ compiler may then
     // inline it), else through its address.
-    std::string types = "uint64_t";
     std::string arguments = receiver;
     std::vector<std::string> conversions;
     for (int j = 0; j < argc; ++j) {
@@ -671,12 +690,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
                                                           value(b + 1 + j, TypedForm::Atom) + ")"
                                                     : value(b + 1 + j, form);
       conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
-      types += ", " + type;
       arguments += ", a" + num(j);
     }
-    const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
-    const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
-    const std::optional<std::string> named = namedCallee(call, functionType);
+    const std::string functionType = directFunctionType(call);
     if (named) namedCallees_.insert(static_cast<std::uint32_t>(call.calleeMethod));
     // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
     const auto writeResult = [&](const std::string& indent, const std::string& result) {
@@ -701,7 +717,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
-    line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + ")) [[likely]] {"
+    const std::string remembered = remembersTable ? ", table, " + vars_.knownTable(in.offset) : "";
+    line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + remembered +
+                     ")) [[likely]] {"
                : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee)) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";

@@ -112,6 +112,10 @@ std::string TypedVariables::textPart(std::uint32_t offset, const char* side, con
   return declared("t" + std::to_string(offset) + side, cppType);
 }
 
+std::string TypedVariables::knownTable(std::uint32_t offset) {
+  return declared("k" + std::to_string(offset), "const vexcore::DispatchTable*");
+}
+
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";
   return named('r', index, form);

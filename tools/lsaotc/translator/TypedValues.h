@@ -35,6 +35,9 @@ public:
   // A variable of the given C++ type that holds one operand of a joining add (at code offset) as it
   // was when the add ran.
   [[nodiscard]] std::string textPart(std::uint32_t offset, const char* side, const char* cppType);
+  // A variable that keeps the last dispatch table whose slot held the expected callee, for the call
+  // at code offset (vm/aot/AotTyped.h, compiledCode).
+  [[nodiscard]] std::string knownTable(std::uint32_t offset);
   // The declarations of every native variable named so far, and how many there are.
   [[nodiscard]] std::string declarations() const;
   [[nodiscard]] int count() const { return static_cast<int>(natives_.size()); }

@@ -323,6 +323,7 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
       "  public function set s(v:String):void { _s = v; }\n"
       "}\n"
       "function bump(p:P, any:*):int { p.n = p.n + 1; p.s = any; return p.n; }\n"
+      "function fresh():int { return new P().n; }\n"
       "bump(new P(), 2);\n").typed;
   const std::string& code = typed.source;
   // The function's name: the word before its parameter list, less the suffix of an unobserved body.
@@ -343,6 +344,13 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   EXPECT_NE(bump.find("int32_t const a0 = "), std::string::npos) << bump;
   EXPECT_NE(bump.find("? " + setter + "_from(s[0], a0, callee, vm) : "), std::string::npos) << bump;
   EXPECT_EQ(bump.find("untaggedArgument"), std::string::npos) << bump;
+  // On a receiver proven an object, a subclass may still override the getter: the call remembers the
+  // last table that held it, in a variable of its own.
+  const std::string fresh = definitionHolding(code, "objectTable(");
+  ASSERT_FALSE(fresh.empty()) << code;
+  EXPECT_NE(fresh.find("const vexcore::DispatchTable* k"), std::string::npos) << fresh;
+  EXPECT_NE(fresh.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "), table, k"), std::string::npos)
+      << fresh;
 }
 
 // Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
