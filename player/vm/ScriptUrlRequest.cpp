@@ -13,6 +13,8 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Namespace.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -52,6 +54,28 @@ std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) 
         digest[i] = static_cast<uint8_t>(high << 4 | low);
     }
     return digest;
+}
+
+// The load options of a URLRequest (its own members, read past their sandbox check): its agent,
+// refused with ArgumentError 2096 when it holds bytes a header value may not, and its redirect, cookie
+// and login switches.
+void readRequestOptions(vexcore::Toplevel& toplevel, Atom request, UrlRequestBody& network) {
+    vexcore::VmCore& core = *toplevel.core();
+    vexcore::Namespace* options = core.internNamespace(
+        core.newNamespaceFromString(core.internConstantStringLatin1("lumio:request-options"), vexcore::Namespace::kPublic));
+    auto option = [&](const char* name) {
+        const vexcore::Multiname member(options, core.internConstantStringLatin1(name));
+        return toplevel.getproperty(request, &member, toplevel.toVTable(request));
+    };
+    std::string agent = requestTextOf(core, option("sentUserAgent"));
+    if (!isHeaderValueText(agent)) {
+        toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),
+                                    core.newStringUTF8(agent.data(), static_cast<int32_t>(agent.size())));
+    }
+    network.userAgent = std::move(agent);
+    network.followRedirects = option("sentFollowRedirects") == vexcore::kTrueAtom;
+    network.manageCookies = option("sentManageCookies") == vexcore::kTrueAtom;
+    network.authenticate = option("sentAuthenticate") == vexcore::kTrueAtom;
 }
 
 }  // namespace
@@ -130,6 +154,7 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     // A request without a body has a content type only when a Content-Type header names one.
     if (!network.bytes.empty() || built.contentTypeSet) network.contentType = built.contentType;
     for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
+    readRequestOptions(toplevel, request, network);
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
         isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());

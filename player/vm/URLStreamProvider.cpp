@@ -23,6 +23,7 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/UserAgent.h"
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamThreads.h"
 #include "shell/host/AuthenticationPrompt.h"
@@ -142,12 +143,13 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const S
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
-    // The request's own fields; the player names itself first unless script named the agent (a request's
-    // User-Agent is its agent, sent once).
-    const std::string agent = requestHeadersName(request.headers, "User-Agent")
+    // The request's own fields after its agent: the one it names (none when empty), else the player's own,
+    // unless its fields name one (an agent is sent once).
+    const std::string named = request.userAgent ? *request.userAgent : playerUserAgent(kPlainUserAgentLanguage);
+    const std::string agent = named.empty() || requestHeadersName(request.headers, "User-Agent")
                                   ? std::string()
-                                  : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
-    const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
+                                  : "User-Agent: " + named + "\n";
+    const std::string sent = request.manageCookies ? cookies.cookieHeader(where.target(), cookieClock()) : std::string();
     const bool loggedIn = !login.field.empty() && login.server == serverOf(parsed);
     const std::string cookie = sent.empty() ? std::string() : "Cookie: " + sent + "\n";
     // Made at its full size and wiped once the stream has its copy, as it may hold the login.
@@ -395,7 +397,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // request then goes again with it, its answer unread. Each login the server refuses counts as a
     // failure of the next question; no login (the host cancelled) leaves the 401 as the answer. A
     // request that carries its own Authorization field has its answer as it is: a second field would
-    // make the request ambiguous.
+    // make the request ambiguous. A request that does not authenticate has its 401 as the answer.
     const bool ownAuthorization = requestHeadersName(request.headers, "Authorization");
     ServerLogin login;
     int32_t loginPrompts = 0;
@@ -404,11 +406,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         status = head.status;
         const CookieUrl answering(url);
         for (const auto& [name, value] : head.headers) {
-            if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
+            if (request.manageCookies && platform::asciiEqualsNoCase(name, "Set-Cookie")) {
                 provider.cookies_.store(answering.target(), value, cookieClock());
             }
         }
-        if (status == kHttpUnauthorized && !ownAuthorization && loginPrompts < kMaxLoginPrompts && !stopped()) {
+        if (status == kHttpUnauthorized && request.authenticate && !ownAuthorization && loginPrompts < kMaxLoginPrompts &&
+            !stopped()) {
             const std::string server = serverOf(answering.parsed);
             const int32_t failures = login.server == server ? login.sent : 0;
             if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
@@ -422,8 +425,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             }
         }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
-        // A redirect the method may not follow is the answer itself.
-        if (target != nullptr && followRedirect(request, status)) {
+        // A redirect the request or its method does not follow is the answer itself.
+        if (target != nullptr && request.followRedirects && followRedirect(request, status)) {
             location = *target;
             return false;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,14 @@ struct UrlRequestBody {
     // Whether the requester's sandbox is the application's or a trusted one: its redirects need no
     // re-check.
     bool trustedRequester = false;
+    // The request's User-Agent field: none when empty; the player's own agent when the request names
+    // none (loads not made from a script request).
+    std::optional<std::string> userAgent;
+    // Whether redirects are followed (else a redirect is the answer), cookies are sent and stored,
+    // and a server's login challenge is put to the host.
+    bool followRedirects = true;
+    bool manageCookies = true;
+    bool authenticate = true;
 };
 
 // The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become
