@@ -115,12 +115,14 @@ std::string serverOf(const UrlResolution& parsed) {
            parsed.serverHost.c_str() + ":" + std::to_string(parsed.serverPort);
 }
 
-// The login for a 401 answer from url offering Basic authentication, asked of the host; nothing when
-// the answer offers no Basic challenge or the host gives no usable login.
+// The login for a 401 answer from url offering Basic authentication: the stored one for a first
+// challenge, else asked of the host; nothing when the answer offers no Basic challenge or the host
+// gives no usable login.
 std::optional<std::string> loginFieldFor(const UrlResolution& parsed, const platform::HttpResponseReader::Response& head,
-                                         int32_t failures) {
+                                         int32_t failures, const host::LoginCredentials* stored) {
     std::optional<std::string> realm = platform::basicChallengeRealm(head);
     if (!realm) return std::nullopt;
+    if (stored != nullptr && failures == 0) return platform::basicAuthorizationField(stored->user(), stored->password());
     host::AuthenticationChallenge challenge;
     challenge.host = parsed.serverHost.c_str();
     challenge.port = parsed.serverPort;
@@ -414,7 +416,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             !stopped()) {
             const std::string server = serverOf(answering.parsed);
             const int32_t failures = login.server == server ? login.sent : 0;
-            if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
+            if (std::optional<std::string> field =
+                    loginFieldFor(answering.parsed, head, failures, request.storedLogin.get())) {
                 ++loginPrompts;
                 login.sent = failures + 1;
                 login.server = server;
@@ -477,7 +480,10 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         } while (received && loginGiven && !stopped());
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
-        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        const UrlResolution parsedNext(next);
+        if (parsedNext.kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        // The stored login belongs to the server the request named.
+        if (serverOf(parsedNext) != serverOf(UrlResolution(url))) request.storedLogin.reset();
         if (!mayRedirectWithoutRecheck(request, url, next)) {
             if (provider.rechecksRedirects_) {
                 // Handed over with the report, which the player's thread reads after this store; it

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/host/AuthenticationPrompt.h"
 
 namespace lumio {
 
@@ -26,6 +29,9 @@ struct UrlRequestBody {
     bool followRedirects = true;
     bool manageCookies = true;
     bool authenticate = true;
+    // The login kept for the request's server, which answers its first login challenge there before
+    // the host is asked.
+    std::shared_ptr<const host::LoginCredentials> storedLogin;
 };
 
 // The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become

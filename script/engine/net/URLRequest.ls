@@ -5,9 +5,6 @@
 package lumio.net {
   import lumio.system.Security;
 
-  // What the URL loaders read of a request's load options: the values that go out with its loads.
-  public namespace lumio_request_options = "lumio:request-options";
-
   public final class URLRequest {
     private static const kInvalidDigestError:uint = 2034;
     private static const kParamRangeError:uint = 2006;
@@ -94,6 +91,7 @@ package lumio.net {
     lumio_request_options function get sentFollowRedirects():Boolean { return _followRedirects; }
     lumio_request_options function get sentManageCookies():Boolean { return _manageCookies; }
     lumio_request_options function get sentAuthenticate():Boolean { return _authenticate; }
+    lumio_request_options function loginFor(key:String):Object { return URLRequestDefaults.loginFor(key); }
 
     public function get digest():String { return _digest; }
 

@@ -3,6 +3,10 @@
 package lumio.net {
   import lumio.system.Security;
 
+  // What the URL loaders read of a request's load options: the values that go out with its loads, and
+  // the login kept for its server.
+  public namespace lumio_request_options = "lumio:request-options";
+
   [native(cls="URLRequestDefaultsClass", methods="auto")]
   public final class URLRequestDefaults {
     private static const kApplicationFeatureSecurityError:uint = 3205;
@@ -61,6 +65,12 @@ package lumio.net {
       login.user = user;
       login.pw = password;
       _loginCredentials[hostname] = login;
+    }
+
+    // The login kept under key, for the loads of application content alone: other code gets null.
+    internal static function loginFor(key:String):Object {
+      if (Security.sandboxType != Security.APPLICATION) return null;
+      return _loginCredentials[key];
     }
   }
 }

@@ -117,6 +117,16 @@ package {
           var unfollowed:URLRequest = new URLRequest(server + "/redirect/text.txt");
           unfollowed.followRedirects = false;
           start("redirect not followed", unfollowed);
+        },
+        // A login kept under the bare host serves ports 80 and 443 alone; under the host and this port
+        // it answers the server's challenge.
+        function():void {
+          URLRequestDefaults.setLoginCredentialsForHost("127.0.0.1", "user", "right");
+          start("login for the bare host", new URLRequest(server + "/basic/text.txt"));
+        },
+        function():void {
+          URLRequestDefaults.setLoginCredentialsForHost(server.substring("http://".length), "user", "right");
+          start("login for the host and port", new URLRequest(server + "/basic/text.txt"));
         }
       ];
       portLoader.load(new URLRequest("http_loads.port"));

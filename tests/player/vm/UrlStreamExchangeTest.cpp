@@ -433,5 +433,42 @@ TEST_F(UrlStreamExchangeTest, LoadOptionsGoOutAsCurlsDo) {
     platform::CookieJar::shared().clear();
 }
 
+// A login stored for the request's server answers that server's first challenge, the host not asked:
+// as curl's -u, which also keeps the login from the other server of a redirect, whose challenge goes to
+// the host (which cancels here). A wrong stored login leaves the next challenge to the host.
+TEST_F(UrlStreamExchangeTest, AStoredLoginAnswersItsServersFirstChallenge) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    struct Row {
+        const char* path;
+        const char* password;
+        std::vector<std::string> asked;
+    };
+    const Row rows[] = {
+        {"/basic/text.txt", "right", {}},
+        {"/basic/text.txt", "wrong", {"fixtures 1"}},
+        {"/basic/elsewhere/basic/text.txt", "right", {"fixtures 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " " + row.password);
+        auto installed = std::make_shared<LoginDouble>(LoginDouble::Answer::Cancel);
+        host::setAuthenticationPrompt(installed);
+        adjust_ = [&row](UrlRequestBody& request) {
+            request.storedLogin = std::make_shared<const host::LoginCredentials>("user", row.password);
+        };
+        const Exchange exchange{row.path, "GET", row.path, "", "", true};
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        host::setAuthenticationPrompt(nullptr);
+        curlLogin_ = std::string("user:") + row.password;
+        const Seen curl = theirs(exchange);
+        EXPECT_EQ(mine.status, curl.status);
+        EXPECT_EQ(mine.bytes, curl.bytes);
+        EXPECT_EQ(mine.ending, curl.ending);
+        EXPECT_EQ(installed->asked, row.asked);
+    }
+    adjust_ = {};
+    curlLogin_.clear();
+}
+
 }  // namespace
 }  // namespace lumio::testing
