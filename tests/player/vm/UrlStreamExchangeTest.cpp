@@ -204,6 +204,14 @@ protected:
     std::string curlOptions_;
 };
 
+// The same status, header fields, bytes and ending on both sides.
+void expectSameAnswer(const Seen& mine, const Seen& curl) {
+    EXPECT_EQ(mine.status, curl.status);
+    EXPECT_EQ(mine.fields, curl.fields);
+    EXPECT_EQ(mine.bytes, curl.bytes);
+    EXPECT_EQ(mine.ending, curl.ending);
+}
+
 // "Content-Length: 0" is a length the stream does not report.
 std::optional<int64_t> reportedLength(const Seen& seen) {
     return seen.length && *seen.length > 0 ? seen.length : std::nullopt;
@@ -376,10 +384,7 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         host::setAuthenticationPrompt(nullptr);
         curlLogin_ = row.curlLogin;
         const Seen curl = theirs(exchange);
-        EXPECT_EQ(mine.status, curl.status);
-        EXPECT_EQ(mine.fields, curl.fields);
-        EXPECT_EQ(mine.bytes, curl.bytes);
-        EXPECT_EQ(mine.ending, curl.ending);
+        expectSameAnswer(mine, curl);
         EXPECT_EQ(login.asked, row.asked);
     }
     curlLogin_.clear();
@@ -419,10 +424,7 @@ TEST_F(UrlStreamExchangeTest, LoadOptionsGoOutAsCurlsDo) {
         const Seen mine = ours(exchange, order);
         curlOptions_ = row.curlOptions;
         const Seen curl = theirs(exchange);
-        EXPECT_EQ(mine.status, curl.status);
-        EXPECT_EQ(mine.fields, curl.fields);
-        EXPECT_EQ(mine.bytes, curl.bytes);
-        EXPECT_EQ(mine.ending, curl.ending);
+        expectSameAnswer(mine, curl);
     }
     host::setAuthenticationPrompt(nullptr);
     EXPECT_TRUE(installed->asked.empty());
@@ -461,9 +463,7 @@ TEST_F(UrlStreamExchangeTest, AStoredLoginAnswersItsServersFirstChallenge) {
         host::setAuthenticationPrompt(nullptr);
         curlLogin_ = std::string("user:") + row.password;
         const Seen curl = theirs(exchange);
-        EXPECT_EQ(mine.status, curl.status);
-        EXPECT_EQ(mine.bytes, curl.bytes);
-        EXPECT_EQ(mine.ending, curl.ending);
+        expectSameAnswer(mine, curl);
         EXPECT_EQ(installed->asked, row.asked);
     }
     adjust_ = {};
