@@ -62,7 +62,7 @@ std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) 
 
 // The load options of a URLRequest (its own members, read past their sandbox check): its agent,
 // refused with ArgumentError 2096 when it holds bytes a header value may not, and its redirect, cookie
-// and login switches.
+// and login switches, and its idle time.
 vexcore::Namespace* requestOptionsNamespace(vexcore::VmCore& core) {
     return core.internNamespace(
         core.newNamespaceFromString(core.internConstantStringLatin1("lumio:request-options"), vexcore::Namespace::kPublic));
@@ -84,6 +84,7 @@ void readRequestOptions(vexcore::Toplevel& toplevel, Atom request, UrlRequestBod
     network.followRedirects = option("sentFollowRedirects") == vexcore::kTrueAtom;
     network.manageCookies = option("sentManageCookies") == vexcore::kTrueAtom;
     network.authenticate = option("sentAuthenticate") == vexcore::kTrueAtom;
+    network.idleTimeoutMs = core.atomToNumber(option("sentIdleTimeout"));
 }
 
 // The login URLRequestDefaults keeps for the server of an http or https URL: under its host, ":" and

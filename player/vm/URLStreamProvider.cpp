@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -393,6 +394,9 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // Whether the answer's body reaches the client (an error answer's only when the client reads them).
     bool deliversBody = true;
     const std::string requested = url;
+    // A request's idle time (none when 0) ends an exchange whose server sends nothing for that long.
+    const auto idleLimit = std::chrono::duration<double, std::milli>(request.idleTimeoutMs);
+    auto lastHeard = std::chrono::steady_clock::now();
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     // A 401 answer offering Basic authentication is asked of the host, which may give a login: the
@@ -405,6 +409,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     int32_t loginPrompts = 0;
     bool loginGiven = false;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
+        lastHeard = std::chrono::steady_clock::now();
         status = head.status;
         const CookieUrl answering(url);
         for (const auto& [name, value] : head.headers) {
@@ -448,6 +453,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return true;
     };
     handler.body = [&](std::string_view bytes) {
+        lastHeard = std::chrono::steady_clock::now();
         if (!deliversBody) return !stopped();
         // Each byte is copied once, into a block made once at its full size; a full block goes out.
         while (!bytes.empty()) {
@@ -463,6 +469,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     handler.idle = [&] {
         flush();
+        if (request.idleTimeoutMs > 0 && std::chrono::steady_clock::now() - lastHeard >= idleLimit) return false;
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, and at most
@@ -476,6 +483,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             status = 0;
             location.reset();
             loginGiven = false;
+            lastHeard = std::chrono::steady_clock::now();
             received = exchangeOnce(url, request, login, provider.cookies_, handler);
         } while (received && loginGiven && !stopped());
         if (!received || !location) break;

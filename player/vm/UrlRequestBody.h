@@ -29,6 +29,9 @@ struct UrlRequestBody {
     bool followRedirects = true;
     bool manageCookies = true;
     bool authenticate = true;
+    // How long the server may send nothing before the load fails (milliseconds); 0 for no limit of
+    // its own.
+    double idleTimeoutMs = 0;
     // The login kept for the request's server, which answers its first login challenge there before
     // the host is asked.
     std::shared_ptr<const host::LoginCredentials> storedLogin;

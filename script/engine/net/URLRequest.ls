@@ -91,6 +91,7 @@ package lumio.net {
     lumio_request_options function get sentFollowRedirects():Boolean { return _followRedirects; }
     lumio_request_options function get sentManageCookies():Boolean { return _manageCookies; }
     lumio_request_options function get sentAuthenticate():Boolean { return _authenticate; }
+    lumio_request_options function get sentIdleTimeout():Number { return _idleTimeout; }
     lumio_request_options function loginFor(key:String):Object { return URLRequestDefaults.loginFor(key); }
 
     public function get digest():String { return _digest; }

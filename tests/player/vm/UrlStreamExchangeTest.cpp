@@ -470,5 +470,25 @@ TEST_F(UrlStreamExchangeTest, AStoredLoginAnswersItsServersFirstChallenge) {
     curlLogin_.clear();
 }
 
+// An idle time shorter than the server's half-second pause ends the load as an error after the bytes
+// that came; a longer one, or none, lets it complete.
+TEST_F(UrlStreamExchangeTest, AnIdleTimeEndsALoadWhoseServerFallsSilent) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    struct Row {
+        double idleTimeoutMs;
+        const char* bytes;
+        const char* ending;
+    };
+    for (const Row& row : {Row{200, "first", "error"}, Row{3000, "first-then", "complete"}, Row{0, "first-then", "complete"}}) {
+        SCOPED_TRACE(row.idleTimeoutMs);
+        adjust_ = [&row](UrlRequestBody& request) { request.idleTimeoutMs = row.idleTimeoutMs; };
+        std::vector<std::string> order;
+        const Seen mine = ours({"paced", "GET", "/paced/sized", "", "", true}, order);
+        EXPECT_EQ(mine.bytes, row.bytes);
+        EXPECT_EQ(mine.ending, row.ending);
+    }
+    adjust_ = {};
+}
+
 }  // namespace
 }  // namespace lumio::testing
