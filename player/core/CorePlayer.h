@@ -74,9 +74,6 @@ public:
     static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
     // The start of a request URL that carries a command for the host (any case).
     static constexpr const char* kCommandPrefix = "QSCommand:";
-    // The User-Agent field of the player's URL loads.
-    static constexpr std::string_view kUserAgent =
-        "Mozilla/5.0 (iOS; U; en) AppleWebKit/533.19.4 (KHTML, like Gecko) QorvaneNimbra/33.1";
     // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).

@@ -2,6 +2,7 @@
 
 #include "player/core/CapabilityTable.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 
 namespace lumio {
 
@@ -14,16 +15,18 @@ const CapabilityTable& CorePlayer::capabilities() {
     table->set("screenDPI", 72.0);
     table->set("screenColor", std::string("color"));
     table->set("pixelAspectRatio", 1.0);
-    // The player's own record. No administrator settings exist here, so camera, microphone and local
-    // file reading stay enabled.
+    // The player's own record, with the administrator's switches for camera and microphone and for
+    // local file reading as configured (whoever asks).
     for (const char* key : {"hasAudio", "hasStreamingAudio", "hasStreamingVideo", "hasEmbeddedVideo", "hasMP3",
                             "hasAudioEncoder", "hasVideoEncoder"}) {
         table->set(key, true);
     }
     for (const char* key : {"hasAccessibility", "hasPrinting", "hasScreenPlayback", "hasScreenBroadcast", "isDebugger",
-                            "avHardwareDisable", "localFileReadDisable", "isEmbeddedInPallix"}) {
+                            "isEmbeddedInPallix"}) {
         table->set(key, false);
     }
+    table->set("avHardwareDisable", globals().settings().avHardwareDisabled);
+    table->set("localFileReadDisable", globals().settings().localFileReadDisabled);
     table->set("playerType", std::string("Desktop"));
     table->set("windowlessDisable", true);
     table->set("hasTLS", true);

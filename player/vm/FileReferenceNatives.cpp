@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/ChosenFiles.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PermissionError.h"
@@ -26,16 +26,6 @@
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
-
-namespace {
-
-// The sandbox types the administrator's file settings do not bind: the application's, the runtime's
-// and trusted local content (and privileged code).
-bool isExemptFromAdministrator(const lumio::SecurityContext& context) {
-    return lumio::native::isApplicationContext(context) || context.sandboxType() == lumio::kSandboxLocalTrusted;
-}
-
-}  // namespace
 
 // The files the open dialog chose, as handles (in its order; at most one unless several): an empty
 // array when the user chose none. patterns: the filters' patterns, one a line (a line break separates
@@ -81,7 +71,7 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
     if (player == nullptr) return;
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
     const lumio::ProcessGlobals& globals = player->globals();
-    const bool exempt = isExemptFromAdministrator(caller);
+    const bool exempt = lumio::isExemptFromAdministrator(caller);
     bool forbidden = globals.isDisabled(&lumio::ProcessSettings::localFileReadDisabled, exempt);
     if (writing) {
         forbidden = forbidden || globals.isDisabled(&lumio::ProcessSettings::fileDownloadDisabled, exempt);

@@ -4,15 +4,27 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
+#include "net/url/UrlResolution.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {
 
 bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestType, const char* method) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    if (const lumio::CorePlayer* player = core.owner().player()) {
+        const std::string base = lumio::requestingMovieUrl(core);
+        const std::string resolved = base.empty() ? std::string(url) : lumio::joinURL(base.c_str(), url, true);
+        if (lumio::isLocalFileReadRefused(player->globals().settings(), &core.callerSecurityContext(), resolved)) {
+            return false;
+        }
+    }
     const int32_t result = lumio::checkURLPermission(url, &core.callerSecurityContext(), requestType, false);
     if (result == lumio::kUrlAllowed) return true;
     if (auto* toplevel = dynamic_cast<lumio::PlayerToplevel*>(env->toplevel())) {

@@ -8,6 +8,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/movie/ImportLibraries.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/ImportLibraryFeeds.h"
 #include "player/vm/ClipLoadWatch.h"
 #include "player/vm/ClipMovies.h"
@@ -218,8 +219,10 @@ bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
         observer = std::move(watched->observer);
         levelWatches_.erase(watched);
     }
-    return levels_->load(level, resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application()),
-                         std::move(observer));
+    LocalUrlTarget target = resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application());
+    // A local file the administrator keeps from the requester is not loaded.
+    if (isLocalFileReadRefused(player_.globals().settings(), request.securityContext, target.url)) return false;
+    return levels_->load(level, std::move(target), std::move(observer));
 }
 
 void PlayerMovieContent::watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer) {

@@ -1,5 +1,6 @@
 #include "player/vm/ScriptUrlRequest.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,11 +9,16 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/url/UrlResolution.h"
+#include "platform/os/SecretText.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/legacy/natives/RequestHeaders.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Namespace.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -52,6 +58,57 @@ std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) 
         digest[i] = static_cast<uint8_t>(high << 4 | low);
     }
     return digest;
+}
+
+// The load options of a URLRequest (its own members, read past their sandbox check): its agent,
+// refused with ArgumentError 2096 when it holds bytes a header value may not, and its redirect, cookie
+// and login switches, and its idle time.
+vexcore::Namespace* requestOptionsNamespace(vexcore::VmCore& core) {
+    return core.internNamespace(
+        core.newNamespaceFromString(core.internConstantStringLatin1("lumio:request-options"), vexcore::Namespace::kPublic));
+}
+
+void readRequestOptions(vexcore::Toplevel& toplevel, Atom request, UrlRequestBody& network) {
+    vexcore::VmCore& core = *toplevel.core();
+    vexcore::Namespace* options = requestOptionsNamespace(core);
+    auto option = [&](const char* name) {
+        const vexcore::Multiname member(options, core.internConstantStringLatin1(name));
+        return toplevel.getproperty(request, &member, toplevel.toVTable(request));
+    };
+    std::string agent = requestTextOf(core, option("sentUserAgent"));
+    if (!isHeaderValueText(agent)) {
+        toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),
+                                    core.newStringUTF8(agent.data(), static_cast<int32_t>(agent.size())));
+    }
+    network.userAgent = std::move(agent);
+    network.followRedirects = option("sentFollowRedirects") == vexcore::kTrueAtom;
+    network.manageCookies = option("sentManageCookies") == vexcore::kTrueAtom;
+    network.authenticate = option("sentAuthenticate") == vexcore::kTrueAtom;
+    network.idleTimeoutMs = core.atomToNumber(option("sentIdleTimeout"));
+}
+
+// The login URLRequestDefaults keeps for the server of an http or https URL: under its host, ":" and
+// port, or, for ports 80 and 443, under its host alone. A login without a user is none.
+std::shared_ptr<const host::LoginCredentials> storedLoginFor(vexcore::Toplevel& toplevel, Atom request,
+                                                             const std::string& url) {
+    const UrlResolution parsed(url);
+    if (parsed.kind != UrlKindHttp) return nullptr;
+    vexcore::VmCore& core = *toplevel.core();
+    const vexcore::Multiname loginFor(requestOptionsNamespace(core), core.internConstantStringLatin1("loginFor"));
+    auto loginUnder = [&](const std::string& key) {
+        Atom argv[2] = {request, vexcore::stringAtom(core.newStringUTF8(key.data(), static_cast<int32_t>(key.size())))};
+        return toplevel.callproperty(request, &loginFor, 1, argv, toplevel.toVTable(request));
+    };
+    const std::string host = parsed.serverHost.c_str();
+    Atom login = loginUnder(host + ":" + std::to_string(parsed.serverPort));
+    const bool bare = vexcore::isNullAtom(login) || vexcore::isUndefinedAtom(login);
+    if (bare && (parsed.serverPort == 80 || parsed.serverPort == 443)) login = loginUnder(host);
+    if (!vexcore::isObjectAtom(login)) return nullptr;
+    const std::string user = requestTextOf(core, toplevel.getPublicProperty(login, core.internConstantStringLatin1("user")));
+    std::string password = requestTextOf(core, toplevel.getPublicProperty(login, core.internConstantStringLatin1("pw")));
+    auto stored = user.empty() ? nullptr : std::make_shared<const host::LoginCredentials>(user, password);
+    platform::wipeSecretText(password);
+    return stored;
 }
 
 }  // namespace
@@ -130,6 +187,12 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     // A request without a body has a content type only when a Content-Type header names one.
     if (!network.bytes.empty() || built.contentTypeSet) network.contentType = built.contentType;
     for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
+    readRequestOptions(toplevel, request, network);
+    if (network.authenticate) {
+        const std::string base = requestingMovieUrl(static_cast<PlayerVmCore&>(core));
+        network.storedLogin =
+            storedLoginFor(toplevel, request, base.empty() ? read.url : joinURL(base.c_str(), read.url, true));
+    }
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     network.trustedRequester =
         isTrustedRequesterSandbox(static_cast<PlayerVmCore&>(core).callerSecurityContext().sandboxType());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/UserAgent.h"
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/URLStreamThreads.h"
 #include "shell/host/AuthenticationPrompt.h"
@@ -114,12 +116,14 @@ std::string serverOf(const UrlResolution& parsed) {
            parsed.serverHost.c_str() + ":" + std::to_string(parsed.serverPort);
 }
 
-// The login for a 401 answer from url offering Basic authentication, asked of the host; nothing when
-// the answer offers no Basic challenge or the host gives no usable login.
+// The login for a 401 answer from url offering Basic authentication: the stored one for a first
+// challenge, else asked of the host; nothing when the answer offers no Basic challenge or the host
+// gives no usable login.
 std::optional<std::string> loginFieldFor(const UrlResolution& parsed, const platform::HttpResponseReader::Response& head,
-                                         int32_t failures) {
+                                         int32_t failures, const host::LoginCredentials* stored) {
     std::optional<std::string> realm = platform::basicChallengeRealm(head);
     if (!realm) return std::nullopt;
+    if (stored != nullptr && failures == 0) return platform::basicAuthorizationField(stored->user(), stored->password());
     host::AuthenticationChallenge challenge;
     challenge.host = parsed.serverHost.c_str();
     challenge.port = parsed.serverPort;
@@ -142,12 +146,13 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const S
     settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
-    // The request's own fields; the player names itself first unless script named the agent (a request's
-    // User-Agent is its agent, sent once).
-    const std::string agent = requestHeadersName(request.headers, "User-Agent")
+    // The request's own fields after its agent: the one it names (none when empty), else the player's own,
+    // unless its fields name one (an agent is sent once).
+    const std::string named = request.userAgent ? *request.userAgent : playerUserAgent(kPlainUserAgentLanguage);
+    const std::string agent = named.empty() || requestHeadersName(request.headers, "User-Agent")
                                   ? std::string()
-                                  : "User-Agent: " + std::string(CorePlayer::kUserAgent) + "\n";
-    const std::string sent = cookies.cookieHeader(where.target(), cookieClock());
+                                  : "User-Agent: " + named + "\n";
+    const std::string sent = request.manageCookies ? cookies.cookieHeader(where.target(), cookieClock()) : std::string();
     const bool loggedIn = !login.field.empty() && login.server == serverOf(parsed);
     const std::string cookie = sent.empty() ? std::string() : "Cookie: " + sent + "\n";
     // Made at its full size and wiped once the stream has its copy, as it may hold the login.
@@ -389,29 +394,35 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     // Whether the answer's body reaches the client (an error answer's only when the client reads them).
     bool deliversBody = true;
     const std::string requested = url;
+    // A request's idle time (none when 0) ends an exchange whose server sends nothing for that long.
+    const auto idleLimit = std::chrono::duration<double, std::milli>(request.idleTimeoutMs);
+    auto lastHeard = std::chrono::steady_clock::now();
     platform::HttpStream::ResponseHandler handler;
     handler.maxBodyBytes = kMaxNetworkBodyBytes;
     // A 401 answer offering Basic authentication is asked of the host, which may give a login: the
     // request then goes again with it, its answer unread. Each login the server refuses counts as a
     // failure of the next question; no login (the host cancelled) leaves the 401 as the answer. A
     // request that carries its own Authorization field has its answer as it is: a second field would
-    // make the request ambiguous.
+    // make the request ambiguous. A request that does not authenticate has its 401 as the answer.
     const bool ownAuthorization = requestHeadersName(request.headers, "Authorization");
     ServerLogin login;
     int32_t loginPrompts = 0;
     bool loginGiven = false;
     handler.head = [&](const platform::HttpResponseReader::Response& head) {
+        lastHeard = std::chrono::steady_clock::now();
         status = head.status;
         const CookieUrl answering(url);
         for (const auto& [name, value] : head.headers) {
-            if (platform::asciiEqualsNoCase(name, "Set-Cookie")) {
+            if (request.manageCookies && platform::asciiEqualsNoCase(name, "Set-Cookie")) {
                 provider.cookies_.store(answering.target(), value, cookieClock());
             }
         }
-        if (status == kHttpUnauthorized && !ownAuthorization && loginPrompts < kMaxLoginPrompts && !stopped()) {
+        if (status == kHttpUnauthorized && request.authenticate && !ownAuthorization && loginPrompts < kMaxLoginPrompts &&
+            !stopped()) {
             const std::string server = serverOf(answering.parsed);
             const int32_t failures = login.server == server ? login.sent : 0;
-            if (std::optional<std::string> field = loginFieldFor(answering.parsed, head, failures)) {
+            if (std::optional<std::string> field =
+                    loginFieldFor(answering.parsed, head, failures, request.storedLogin.get())) {
                 ++loginPrompts;
                 login.sent = failures + 1;
                 login.server = server;
@@ -422,8 +433,8 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             }
         }
         const std::string* target = isRedirectStatus(status) ? head.header("Location") : nullptr;
-        // A redirect the method may not follow is the answer itself.
-        if (target != nullptr && followRedirect(request, status)) {
+        // A redirect the request or its method does not follow is the answer itself.
+        if (target != nullptr && request.followRedirects && followRedirect(request, status)) {
             location = *target;
             return false;
         }
@@ -442,6 +453,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return true;
     };
     handler.body = [&](std::string_view bytes) {
+        lastHeard = std::chrono::steady_clock::now();
         if (!deliversBody) return !stopped();
         // Each byte is copied once, into a block made once at its full size; a full block goes out.
         while (!bytes.empty()) {
@@ -457,6 +469,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
     };
     handler.idle = [&] {
         flush();
+        if (request.idleTimeoutMs > 0 && std::chrono::steady_clock::now() - lastHeard >= idleLimit) return false;
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, and at most
@@ -470,11 +483,15 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
             status = 0;
             location.reset();
             loginGiven = false;
+            lastHeard = std::chrono::steady_clock::now();
             received = exchangeOnce(url, request, login, provider.cookies_, handler);
         } while (received && loginGiven && !stopped());
         if (!received || !location) break;
         std::string next = joinURL(url.c_str(), *location, true);
-        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        const UrlResolution parsedNext(next);
+        if (parsedNext.kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        // The stored login belongs to the server the request named.
+        if (serverOf(parsedNext) != serverOf(UrlResolution(url))) request.storedLogin.reset();
         if (!mayRedirectWithoutRecheck(request, url, next)) {
             if (provider.rechecksRedirects_) {
                 // Handed over with the report, which the player's thread reads after this store; it

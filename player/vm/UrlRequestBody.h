@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/host/AuthenticationPrompt.h"
 
 namespace lumio {
 
@@ -17,6 +21,20 @@ struct UrlRequestBody {
     // Whether the requester's sandbox is the application's or a trusted one: its redirects need no
     // re-check.
     bool trustedRequester = false;
+    // The request's User-Agent field: none when empty; the player's own agent when the request names
+    // none (loads not made from a script request).
+    std::optional<std::string> userAgent;
+    // Whether redirects are followed (else a redirect is the answer), cookies are sent and stored,
+    // and a server's login challenge is put to the host.
+    bool followRedirects = true;
+    bool manageCookies = true;
+    bool authenticate = true;
+    // How long the server may send nothing before the load fails (milliseconds); 0 for no limit of
+    // its own.
+    double idleTimeoutMs = 0;
+    // The login kept for the request's server, which answers its first login challenge there before
+    // the host is asked.
+    std::shared_ptr<const host::LoginCredentials> storedLogin;
 };
 
 // The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become

@@ -11,6 +11,7 @@
 #include "shell/ios/CTPlayerVmOwner.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/view/PlayerStage.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "shell/ios/CTStageViewClient.h"
@@ -481,7 +482,9 @@ bool CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
     if (loop == nullptr) return false;
     std::string url = lumio::resolveLocalUrl(request.url, content().rootUrl(), application()).url;
     // The running movie goes only for one that can be played: the player reads root movies from local
-    // files, so a network URL, a missing file or a damaged one leaves the running movie playing.
+    // files, so a network URL, a missing file or a damaged one leaves the running movie playing, as
+    // does a file the administrator keeps from the requester.
+    if (lumio::isLocalFileReadRefused(globals().settings(), request.securityContext, url)) return false;
     const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
     if (!file || probeMovieFile(*file).failure) return false;
     // Requests of one frame make one replacement, by the last of them: only the first posts the job.

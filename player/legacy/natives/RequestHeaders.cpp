@@ -21,15 +21,6 @@ constexpr std::array<std::string_view, 49> kRefusedRequestHeaders = {
 
 constexpr std::string_view kDefaultRequestContentType = "application/x-www-form-urlencoded";
 
-// Printable ASCII, the space included.
-bool isHeaderValueText(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 32 || byte > 126) return false;
-    }
-    return true;
-}
-
 // The name with each '_' as '-', or nothing when it holds a space, a control or non-ASCII byte, or ':'.
 std::optional<std::string> normalizedHeaderName(std::string_view name) {
     std::string normalized(name);
@@ -42,6 +33,14 @@ std::optional<std::string> normalizedHeaderName(std::string_view name) {
 }
 
 }  // namespace
+
+bool isHeaderValueText(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte > 126) return false;
+    }
+    return true;
+}
 
 bool isRefusedRequestHeader(std::string_view name) {
     if (platform::asciiStartsWithNoCase(name, "Sec-")) return true;

@@ -46,6 +46,9 @@ struct RequestHeaderText {
                                                     std::span<const std::optional<std::string>> elements, bool strict,
                                                     const RequestHeaderRefusal* refusal);
 
+// Whether a header value may go out: printable ASCII, the space included.
+[[nodiscard]] bool isHeaderValueText(std::string_view text);
+
 // Whether script may not set the header of this (normalised) name: the protocol-owned names and every
 // name that begins with "Sec-", without regard to case.
 [[nodiscard]] bool isRefusedRequestHeader(std::string_view name);

@@ -1,11 +1,13 @@
 // What a load asks for: the URL and, for posts, the data with its type and headers; for a signed
-// library, the digest the loaded bytes must have (a load that names one asks the library cache first).
-// Plain fields until the URL loading classes grow their native half.
+// library, the digest the loaded bytes must have (a load that names one asks the library cache first);
+// and the load options, copied from URLRequestDefaults when the request is made, which only
+// application content reads or changes.
 package lumio.net {
   import lumio.system.Security;
 
   public final class URLRequest {
     private static const kInvalidDigestError:uint = 2034;
+    private static const kParamRangeError:uint = 2006;
     private static const kApplicationFeatureSecurityError:uint = 3205;
     private static const kDigestLength:int = 64;
 
@@ -16,28 +18,81 @@ package lumio.net {
     private var _requestHeaders:Array = [];
     // Null, or the 32 digest bytes as 64 upper-case hexadecimal digits.
     private var _digest:String = null;
+    // Whether the code that made the request may use every HTTP feature: the load options' accessors.
+    private var _httpAll:Boolean;
+    private var _followRedirects:Boolean;
+    private var _manageCookies:Boolean;
+    private var _authenticate:Boolean;
+    private var _useCache:Boolean;
+    private var _cacheResponse:Boolean;
+    private var _idleTimeout:Number;
+    private var _userAgent:String;
 
     public function URLRequest(url:String = null) {
+      _httpAll = Security.sandboxType == Security.APPLICATION;
+      _followRedirects = URLRequestDefaults._followRedirects;
+      _manageCookies = URLRequestDefaults._manageCookies;
+      _authenticate = URLRequestDefaults._authenticate;
+      _useCache = URLRequestDefaults._useCache;
+      _cacheResponse = URLRequestDefaults._cacheResponse;
+      _idleTimeout = URLRequestDefaults._idleTimeout;
+      // An empty default agent is copied as it is: such a request names no agent.
+      _userAgent = URLRequestDefaults._userAgent != null ? URLRequestDefaults._userAgent
+                                                         : URLRequestDefaults._defaultUserAgent;
       this.url = url;
     }
 
     public function get requestHeaders():Array { return _requestHeaders; }
 
-    // Stores a copy of the headers. A User-Agent header (any case) raises SecurityError 3205 unless the
-    // caller is application content; application content keeps it among the headers, since a request
-    // here has no user-agent field of its own to take it.
+    // Stores a copy of the headers without the User-Agent ones (any case): each sets the request's
+    // agent instead, which raises SecurityError 3205 for a request not made by application content.
     public function set requestHeaders(value:Array):void {
-      _requestHeaders = value == null ? null : value.filter(refuseForeignUserAgent);
+      _requestHeaders = value == null ? null : value.filter(takeUserAgent);
     }
 
-    private function refuseForeignUserAgent(item:*, index:int, array:Array):Boolean {
+    private function takeUserAgent(item:*, index:int, array:Array):Boolean {
       var header:URLRequestHeader = item as URLRequestHeader;
-      if (header != null && header.name != null && header.name.toLowerCase() == "user-agent" &&
-          Security.sandboxType != Security.APPLICATION) {
-        Error.throwError(SecurityError, kApplicationFeatureSecurityError);
-      }
-      return true;
+      if (header == null || header.name == null || header.name.toLowerCase() != "user-agent") return true;
+      userAgent = header.value;
+      return false;
     }
+
+    private function requireHttpAll():void {
+      if (!_httpAll) Error.throwError(SecurityError, kApplicationFeatureSecurityError);
+    }
+
+    public function get followRedirects():Boolean { requireHttpAll(); return _followRedirects; }
+    public function set followRedirects(value:Boolean):void { requireHttpAll(); _followRedirects = value; }
+    public function get manageCookies():Boolean { requireHttpAll(); return _manageCookies; }
+    public function set manageCookies(value:Boolean):void { requireHttpAll(); _manageCookies = value; }
+    public function get authenticate():Boolean { requireHttpAll(); return _authenticate; }
+    public function set authenticate(value:Boolean):void { requireHttpAll(); _authenticate = value; }
+    public function get useCache():Boolean { requireHttpAll(); return _useCache; }
+    public function set useCache(value:Boolean):void { requireHttpAll(); _useCache = value; }
+    public function get cacheResponse():Boolean { requireHttpAll(); return _cacheResponse; }
+    public function set cacheResponse(value:Boolean):void { requireHttpAll(); _cacheResponse = value; }
+    public function get idleTimeout():Number { requireHttpAll(); return _idleTimeout; }
+
+    public function set idleTimeout(value:Number):void {
+      if (value < 0) Error.throwError(RangeError, kParamRangeError);
+      requireHttpAll();
+      _idleTimeout = value;
+    }
+
+    public function get userAgent():String { requireHttpAll(); return _userAgent; }
+
+    // Null stands for the player's own agent.
+    public function set userAgent(value:String):void {
+      requireHttpAll();
+      _userAgent = value != null ? value : URLRequestDefaults._defaultUserAgent;
+    }
+
+    lumio_request_options function get sentUserAgent():String { return _userAgent; }
+    lumio_request_options function get sentFollowRedirects():Boolean { return _followRedirects; }
+    lumio_request_options function get sentManageCookies():Boolean { return _manageCookies; }
+    lumio_request_options function get sentAuthenticate():Boolean { return _authenticate; }
+    lumio_request_options function get sentIdleTimeout():Number { return _idleTimeout; }
+    lumio_request_options function loginFor(key:String):Object { return URLRequestDefaults.loginFor(key); }
 
     public function get digest():String { return _digest; }
 

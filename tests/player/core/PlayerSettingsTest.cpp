@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "player/core/SummaryLine.h"
+#include "player/core/CapabilityTable.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/PlayerInstanceList.h"
 #include "tests/support/player/TestPlayer.h"
@@ -290,6 +291,25 @@ TEST_F(PlayerSettingsTest, LegacyNameTables) {
     EXPECT_EQ(kClipEventNames.size(), 26u);
     EXPECT_EQ(kClipEventNames[17], "");
     EXPECT_EQ(kClipEventNames[25], "onLoadInit");
+}
+
+// The administrator's switches for camera and microphone and for local file reading reach the
+// capabilities as configured, and the server string with them.
+TEST_F(PlayerSettingsTest, CapabilitiesCarryTheAdministratorsSwitches) {
+    struct Case {
+        bool avHardware, localFileRead;
+        const char* serverPart;
+    };
+    for (const Case& test : {Case{true, false, "&AVD=t&LFD=f&"}, Case{false, true, "&AVD=f&LFD=t&"}}) {
+        globals_.settings().avHardwareDisabled = test.avHardware;
+        globals_.settings().localFileReadDisabled = test.localFileRead;
+        const CapabilityTable& table = makePlayer().capabilities();
+        EXPECT_EQ(table.boolean("avHardwareDisable"), test.avHardware);
+        EXPECT_EQ(table.boolean("localFileReadDisable"), test.localFileRead);
+        const std::string* server = table.text("serverString");
+        ASSERT_NE(server, nullptr);
+        EXPECT_NE(server->find(test.serverPart), std::string::npos) << *server;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 // conditional fields reach the server as given (nothing is cached): a part (206), a not-modified
 // answer without a body (304); a header field with an empty value is sent with two double quotes,
 // and a Content-Type field gives a request without a body its content type.
-// Every request names the player in its User-Agent field.
+// Every request names the player in its User-Agent field, unless the request or the defaults it
+// copied name another agent or none.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -23,6 +24,7 @@ package {
   import lumio.net.URLLoader;
   import lumio.net.URLLoaderDataFormat;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestDefaults;
   import lumio.net.URLRequestHeader;
   import lumio.net.sendToURL;
   import lumio.utils.ByteArray;
@@ -31,6 +33,7 @@ package {
     private var steps:Array;
     private var held:Array = [];
     private var server:String;
+    private var madeBefore:URLRequest;
 
     public function http_loads() {
       var portLoader:URLLoader = new URLLoader();
@@ -79,7 +82,52 @@ package {
         },
         function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); },
         // A request that names its agent sends that one alone.
-        function():void { sendWith("script agent", "/agent", [new URLRequestHeader("user-agent", "Script/1")]); }
+        function():void { sendWith("script agent", "/agent", [new URLRequestHeader("user-agent", "Script/1")]); },
+        // A request's own agent; null, which stands for the player's; one copied from the defaults; an
+        // empty default, which reads as the player's but names no agent; a request made before the
+        // defaults changed keeps the agent it copied.
+        function():void { start("own agent", agentRequest("Own/2")); },
+        function():void { start("null agent", agentRequest(null)); },
+        function():void {
+          madeBefore = agentRequest(undefined);
+          URLRequestDefaults.userAgent = "Defaults/3";
+          start("default agent", agentRequest(undefined));
+        },
+        function():void {
+          URLRequestDefaults.userAgent = "";
+          trace("empty default reads", URLRequestDefaults.userAgent);
+          var empty:URLRequest = agentRequest(undefined);
+          URLRequestDefaults.userAgent = null;
+          start("empty agent", empty);
+        },
+        function():void { start("agent made before", madeBefore); },
+        // An agent that is no header value is refused when the load starts; a negative idle time when
+        // it is set. A request that does not follow redirects has the redirect as its answer.
+        function():void {
+          try {
+            new URLLoader().load(agentRequest("Two\nLines"));
+          } catch (error:Error) {
+            trace("agent with a line break", error);
+          }
+          try {
+            new URLRequest().idleTimeout = -1;
+          } catch (error:Error) {
+            trace("negative idle time", error);
+          }
+          var unfollowed:URLRequest = new URLRequest(server + "/redirect/text.txt");
+          unfollowed.followRedirects = false;
+          start("redirect not followed", unfollowed);
+        },
+        // A login kept under the bare host serves ports 80 and 443 alone; under the host and this port
+        // it answers the server's challenge.
+        function():void {
+          URLRequestDefaults.setLoginCredentialsForHost("127.0.0.1", "user", "right");
+          start("login for the bare host", new URLRequest(server + "/basic/text.txt"));
+        },
+        function():void {
+          URLRequestDefaults.setLoginCredentialsForHost(server.substring("http://".length), "user", "right");
+          start("login for the host and port", new URLRequest(server + "/basic/text.txt"));
+        }
       ];
       portLoader.load(new URLRequest("http_loads.port"));
       // The well-known ports of other services are refused before anything opens.
@@ -151,6 +199,13 @@ package {
       var request:URLRequest = new URLRequest(server + path);
       request.requestHeaders = headers;
       start(label, request);
+    }
+
+    // A request to the server's agent echo; undefined leaves its agent as the defaults gave it.
+    private function agentRequest(agent:*):URLRequest {
+      var request:URLRequest = new URLRequest(server + "/agent");
+      if (agent !== undefined) request.userAgent = agent;
+      return request;
     }
 
     private function start(label:String, request:URLRequest):void {

@@ -4,7 +4,8 @@
 // 2049); Security.loadPolicyFile asks for the policy files of two areas, one granting reads and one
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
-// policy grants it; assigning a User-Agent header is refused (3205), and so is a download, browse or
+// policy grants it; assigning a User-Agent header is refused (3205), as are the load options of its
+// requests and their defaults (reading and setting), and so is a download, browse or
 // save outside a user's input (2176); local files (2148) and the application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
 // may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
@@ -33,6 +34,7 @@ package {
   import lumio.net.FileReference;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestDefaults;
   import lumio.net.URLRequestHeader;
   import lumio.net.URLStream;
   import lumio.system.ApplicationDomain;
@@ -83,6 +85,21 @@ package {
           attempt("user agent header", function():void {
             request.requestHeaders = [new URLRequestHeader("X-Test", "yes"), new URLRequestHeader("uSeR-aGeNt", "Script/1")];
           });
+          // Nor read or set its requests' load options, nor the defaults they copy: each raises 3205.
+          var refused:Array = [];
+          for each (var option:String in ["followRedirects", "manageCookies", "authenticate", "useCache",
+                                          "cacheResponse", "idleTimeout", "userAgent"]) {
+            for each (var owner:Object in [request, URLRequestDefaults]) {
+              try {
+                owner[option];
+              } catch (error:SecurityError) {
+                refused.push(error.errorID);
+              }
+            }
+          }
+          attempt("request agent", function():void { request.userAgent = "Script/1"; });
+          attempt("default agent", function():void { URLRequestDefaults.userAgent = "Script/1"; });
+          trace("load options refused", refused.length, refused[0]);
           var loader:URLLoader = new URLLoader();
           watch("user agent header", loader, function():void {
             trace("user agent header", "complete", JSON.stringify(loader.data));

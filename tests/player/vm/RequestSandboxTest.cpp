@@ -1,4 +1,5 @@
 #include "player/vm/RequestSandbox.h"
+#include "player/vm/AdministratorFileSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,41 @@ TEST_F(RequestSandboxTest, AnAbandonedRequestHearsNothing) {
     response.body = "<cross-domain-policy><allow-access-from domain='*'/></cross-domain-policy>";
     manager.urlPolicyLoaded(kMaster, response);
     EXPECT_EQ(answers, 0);
+}
+
+// LocalFileReadDisable refuses file, app: and app-storage: URLs to remote and local untrusted content;
+// the application's and trusted local content, and network URLs, are left alone, as is everything while
+// the switch is off. Without a requester the switch alone decides.
+TEST_F(RequestSandboxTest, LocalFileReadDisableRefusesLocalFilesToContentNotExempt) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    auto context = [&](const char* url, int32_t networkUse) {
+        return table.contextForURL(UrlResolution(url), 9, true, networkUse);
+    };
+    const SecurityContext* remote = context("http://site.lan/m.lmv", 1);
+    const SecurityContext* localWithFile = context("file:///d/m.lmv", 1);
+    const SecurityContext* localWithNetwork = context("file:///d/n.lmv", 2);
+    const SecurityContext* trusted = context("file:///trusted/m.lmv", 1);
+    const SecurityContext* application = &table.applicationContext();
+    struct Case {
+        const SecurityContext* requester;
+        const char* url;
+        bool refused;
+    };
+    const Case cases[] = {
+        {remote, "file:///d/a.txt", true},          {localWithFile, "file:///d/a.txt", true},
+        {localWithNetwork, "app:/a.txt", true},     {localWithFile, "app-storage:/a.txt", true},
+        {localWithFile, "http://site.lan/a.txt", false}, {trusted, "file:///d/a.txt", false},
+        {application, "app:/a.txt", false},         {nullptr, "file:///d/a.txt", true},
+    };
+    ProcessSettings settings;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.url);
+        settings.localFileReadDisabled = true;
+        EXPECT_EQ(isLocalFileReadRefused(settings, test.requester, test.url), test.refused);
+        settings.localFileReadDisabled = false;
+        EXPECT_FALSE(isLocalFileReadRefused(settings, test.requester, test.url));
+    }
 }
 
 }  // namespace

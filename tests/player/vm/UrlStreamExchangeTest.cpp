@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/os/CookieJar.h"
+#include "player/core/UserAgent.h"
 #include "shell/host/AuthenticationPrompt.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"
@@ -138,6 +140,7 @@ protected:
         request.bytes.assign(exchange.body, exchange.body + std::char_traits<char>::length(exchange.body));
         if (!request.bytes.empty()) request.contentType = "application/x-www-form-urlencoded";
         if (*exchange.header != 0) request.headers = std::string(exchange.header) + "\n";
+        if (adjust_) adjust_(request);
         URLStreamProvider::start(player, LocalUrlTarget{url_ + exchange.path, std::nullopt, false}, client,
                                  std::move(request));
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -167,6 +170,7 @@ protected:
         if (exchange.follows) command << " -L --max-redirs 20";
         if (!anchors_.empty()) command << " --cacert '" << anchors_ << "'";
         if (!curlLogin_.empty()) command << " -u '" << curlLogin_ << "'";
+        if (!curlOptions_.empty()) command << " " << curlOptions_;
         if (!curlCookies_.empty()) command << " -b '" << curlCookies_ << "' -c '" << curlCookies_ << "'";
         if (*exchange.body != 0) command << " --data-binary '@" << (folder / "sent.bin").string() << "'";
         if (*exchange.header != 0) command << " -H '" << exchange.header << "'";
@@ -195,7 +199,18 @@ protected:
     std::string curlCookies_;
     // The login curl sends ("user:password"), when it sends one.
     std::string curlLogin_;
+    // What our request sets beyond the exchange, and the curl options that ask curl for the same.
+    std::function<void(UrlRequestBody&)> adjust_;
+    std::string curlOptions_;
 };
+
+// The same status, header fields, bytes and ending on both sides.
+void expectSameAnswer(const Seen& mine, const Seen& curl) {
+    EXPECT_EQ(mine.status, curl.status);
+    EXPECT_EQ(mine.fields, curl.fields);
+    EXPECT_EQ(mine.bytes, curl.bytes);
+    EXPECT_EQ(mine.ending, curl.ending);
+}
 
 // "Content-Length: 0" is a length the stream does not report.
 std::optional<int64_t> reportedLength(const Seen& seen) {
@@ -369,13 +384,110 @@ TEST_P(UrlStreamExchangeSchemes, BasicChallengesEndAsCurlsLoginsDo) {
         host::setAuthenticationPrompt(nullptr);
         curlLogin_ = row.curlLogin;
         const Seen curl = theirs(exchange);
-        EXPECT_EQ(mine.status, curl.status);
-        EXPECT_EQ(mine.fields, curl.fields);
-        EXPECT_EQ(mine.bytes, curl.bytes);
-        EXPECT_EQ(mine.ending, curl.ending);
+        expectSameAnswer(mine, curl);
         EXPECT_EQ(login.asked, row.asked);
     }
     curlLogin_.clear();
+}
+
+// A request's load options beside curl asked for the same: the request's own agent (-A), the player's,
+// none (an empty -A drops the field), a redirect not followed (no -L), cookies neither sent nor kept
+// (no cookie engine: the jar's cookie stays as it was) and a login challenge left as the answer (the
+// host, which would give the right login, not asked).
+TEST_F(UrlStreamExchangeTest, LoadOptionsGoOutAsCurlsDo) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    platform::CookieJar::shared().clear();
+    std::vector<std::string> order;
+    const Exchange kept{"kept cookie", "GET", "/cookies/set?a%3D1", "", "", true};
+    (void)ours(kept, order);
+    auto installed = std::make_shared<LoginDouble>(LoginDouble::Answer::Right);
+    host::setAuthenticationPrompt(installed);
+    struct Row {
+        const char* path;
+        std::function<void(UrlRequestBody&)> adjust;
+        std::string curlOptions;
+        bool follows;
+    };
+    const Row rows[] = {
+        {"/agent", [](UrlRequestBody& request) { request.userAgent = "Own/2"; }, "-A 'Own/2'", true},
+        {"/agent", {}, "-A '" + playerUserAgent(kPlainUserAgentLanguage) + "'", true},
+        {"/agent", [](UrlRequestBody& request) { request.userAgent = ""; }, "-A ''", true},
+        {"/redirect/text.txt", [](UrlRequestBody& request) { request.followRedirects = false; }, "", false},
+        {"/cookies/show", [](UrlRequestBody& request) { request.manageCookies = false; }, "", true},
+        {"/cookies/set?a%3D2", [](UrlRequestBody& request) { request.manageCookies = false; }, "", true},
+        {"/basic/text.txt", [](UrlRequestBody& request) { request.authenticate = false; }, "", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        const Exchange exchange{row.path, "GET", row.path, "", "", row.follows};
+        adjust_ = row.adjust;
+        const Seen mine = ours(exchange, order);
+        curlOptions_ = row.curlOptions;
+        const Seen curl = theirs(exchange);
+        expectSameAnswer(mine, curl);
+    }
+    host::setAuthenticationPrompt(nullptr);
+    EXPECT_TRUE(installed->asked.empty());
+    adjust_ = {};
+    curlOptions_.clear();
+    const Exchange shown{"jar", "GET", "/cookies/show", "", "", true};
+    EXPECT_EQ(ours(shown, order).bytes, "a=1");
+    platform::CookieJar::shared().clear();
+}
+
+// A login stored for the request's server answers that server's first challenge, the host not asked:
+// as curl's -u, which also keeps the login from the other server of a redirect, whose challenge goes to
+// the host (which cancels here). A wrong stored login leaves the next challenge to the host.
+TEST_F(UrlStreamExchangeTest, AStoredLoginAnswersItsServersFirstChallenge) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    struct Row {
+        const char* path;
+        const char* password;
+        std::vector<std::string> asked;
+    };
+    const Row rows[] = {
+        {"/basic/text.txt", "right", {}},
+        {"/basic/text.txt", "wrong", {"fixtures 1"}},
+        {"/basic/elsewhere/basic/text.txt", "right", {"fixtures 0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + " " + row.password);
+        auto installed = std::make_shared<LoginDouble>(LoginDouble::Answer::Cancel);
+        host::setAuthenticationPrompt(installed);
+        adjust_ = [&row](UrlRequestBody& request) {
+            request.storedLogin = std::make_shared<const host::LoginCredentials>("user", row.password);
+        };
+        const Exchange exchange{row.path, "GET", row.path, "", "", true};
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        host::setAuthenticationPrompt(nullptr);
+        curlLogin_ = std::string("user:") + row.password;
+        const Seen curl = theirs(exchange);
+        expectSameAnswer(mine, curl);
+        EXPECT_EQ(installed->asked, row.asked);
+    }
+    adjust_ = {};
+    curlLogin_.clear();
+}
+
+// An idle time shorter than the server's half-second pause ends the load as an error after the bytes
+// that came; a longer one, or none, lets it complete.
+TEST_F(UrlStreamExchangeTest, AnIdleTimeEndsALoadWhoseServerFallsSilent) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    struct Row {
+        double idleTimeoutMs;
+        const char* bytes;
+        const char* ending;
+    };
+    for (const Row& row : {Row{200, "first", "error"}, Row{3000, "first-then", "complete"}, Row{0, "first-then", "complete"}}) {
+        SCOPED_TRACE(row.idleTimeoutMs);
+        adjust_ = [&row](UrlRequestBody& request) { request.idleTimeoutMs = row.idleTimeoutMs; };
+        std::vector<std::string> order;
+        const Seen mine = ours({"paced", "GET", "/paced/sized", "", "", true}, order);
+        EXPECT_EQ(mine.bytes, row.bytes);
+        EXPECT_EQ(mine.ending, row.ending);
+    }
+    adjust_ = {};
 }
 
 }  // namespace
