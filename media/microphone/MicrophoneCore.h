@@ -87,6 +87,8 @@ public:
     // The stream format of the packets (header byte and samples a block).
     [[nodiscard]] SoundDefinition format() const;
     [[nodiscard]] bool silent() const { return silent_; }
+    // The timestamp of the last block the capture stamped (0 before the first).
+    [[nodiscard]] int32_t lastTimestamp() const { return lastTimestamp_.load(std::memory_order_acquire); }
 
     // ---- The capture run ------------------------------------------------------------------------------
     // Whether the sound output plays (echo suppression halves the input then).
@@ -162,7 +164,8 @@ private:
     MicrophoneDevice* device_ = nullptr;
     std::unique_ptr<MicrophoneDevice> ownDevice_;
     std::vector<int16_t> captureBuffer_;
-    int32_t lastTimestamp_ = 0;
+    // Written by the capture run only; read by the player thread for the end of audio.
+    std::atomic<int32_t> lastTimestamp_{0};
     int32_t timeBase_ = 0;
     int32_t samplesSinceBase_ = 0;
 
