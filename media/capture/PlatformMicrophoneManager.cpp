@@ -27,7 +27,7 @@ MicrophoneCore& PlatformMicrophoneManager::findOrCreateCore(int32_t index, int32
     }
     auto devices = [this] { return std::make_unique<HostMicrophone>(synthetic_, profile_.microphone); };
     cores_.insert(cores_.begin(), std::make_unique<MicrophoneCore>(index, deviceName(index).value_or(std::string()),
-                                                                    gain, echoSuppression, devices, &enhanced_));
+                                                                   gain, echoSuppression, devices, &enhanced_));
     cores_.front()->setOutputPlaying([this] { return outputPlaying(); });
     return *cores_.front();
 }
@@ -62,16 +62,17 @@ void PlatformMicrophoneManager::setEnhancedMode(bool enabled) {
     if (!enhanced_.setEnabled(enabled)) return;
     std::lock_guard hold(lock_);
     for (MicrophoneInstanceManager* player : players_) player->detachAll();
-    // The speakers drop what they queued in the old mode.
+    // The speakers drop what they queued in the old mode and reopen their outputs in the new one.
     speakerManager().stopAll();
-    speakerManager().restartAll();
+    speakerManager().restartAll(enabled);
     // Running captures reopen in the new mode now, on this thread, so that a listener added right after
     // the switch finds the capture running on the new device.
     for (const auto& core : cores_) core->restartCapture();
 }
 
 PlatformMicrophoneManager& platformMicrophoneManager() {
-    static PlatformMicrophoneManager manager(host::deviceProfileFromEnvironment().profile.value_or(host::DeviceProfile{}));
+    static PlatformMicrophoneManager manager(
+        host::deviceProfileFromEnvironment().profile.value_or(host::DeviceProfile{}));
     return manager;
 }
 

@@ -46,7 +46,7 @@ public:
     void removePlayer(MicrophoneInstanceManager& player);
     // Switches the enhanced mode; a change detaches every instance of every player (they report
     // themselves unavailable and new requests make new ones) and stops and restarts every speaker
-    // (dropping what it queued).
+    // (dropping what it queued) on the output of the new mode.
     // Running captures reopen in the new mode.
     void setEnhancedMode(bool enabled);
     [[nodiscard]] EnhancedMicrophoneManager& enhanced() { return enhanced_; }

@@ -90,9 +90,15 @@ TEST(SyntheticMicrophone, ToneSettings) {
         std::optional<double> frequency;
         int32_t amplitude;
     };
-    const Case cases[] = {{"tone:440", 440, 8192},    {"tone:1000.5:100", 1000.5, 100}, {"tone:0:32767", 0, 32767},
-                          {"tone:440:40000", {}, 0}, {"tone:-5", {}, 0},               {"tone:", {}, 0},
-                          {"tone:440:", {}, 0},      {"voice.wav", {}, 0},             {"", {}, 0}};
+    const Case cases[] = {{"tone:440", 440, 8192},
+                          {"tone:1000.5:100", 1000.5, 100},
+                          {"tone:0:32767", 0, 32767},
+                          {"tone:440:40000", {}, 0},
+                          {"tone:-5", {}, 0},
+                          {"tone:", {}, 0},
+                          {"tone:440:", {}, 0},
+                          {"voice.wav", {}, 0},
+                          {"", {}, 0}};
     for (const Case& c : cases) {
         const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(c.setting);
         ASSERT_EQ(tone.has_value(), c.frequency.has_value()) << c.setting;
@@ -371,12 +377,13 @@ TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     taker.removeClient(second);
 }
 
-// The payload sizes each timeline was fed, and the timelines released.
+// The payload sizes each timeline was fed (and the timestamps), and the timelines released.
 class RecordingLoopBack final : public MicrophoneLoopBack {
 public:
     void playBack(const void* timeline, const MicrophoneInstance& /*instance*/, const StreamMessage& message) override {
         std::lock_guard hold(lock);
         fed[timeline].push_back(message.payload.size());
+        stamps[timeline].push_back(message.timestampMs);
         if (!message.payload.empty()) headers.push_back(message.payload[0]);
     }
     void releaseTimeline(const void* timeline) override {
@@ -385,6 +392,7 @@ public:
     }
     std::mutex lock;
     std::map<const void*, std::vector<size_t>> fed;
+    std::map<const void*, std::vector<int32_t>> stamps;
     std::vector<uint8_t> headers;
     std::vector<const void*> released;
 };
@@ -421,6 +429,11 @@ TEST(MicrophoneLoopBack, AttachedTimelinesGetEveryBlockUntilDetached) {
     // B heard the two blocks after A went, then the empty message that ends the audio, and nothing
     // once its instance was detached.
     EXPECT_EQ(loopBack.fed[&timelineB], (std::vector<size_t>{65, 65, 65, 65, 65, 0}));
+    // The end of audio carries the time of the last block captured (the clock's), not 0.
+    const std::vector<int32_t>& stamps = loopBack.stamps[&timelineB];
+    ASSERT_EQ(stamps.size(), 6u);
+    EXPECT_GT(stamps[4], 0);
+    EXPECT_EQ(stamps[5], stamps[4]);
     EXPECT_EQ(loopBack.headers, std::vector<uint8_t>(8, 0x52));
     EXPECT_EQ(loopBack.released, (std::vector<const void*>{&timelineA}));
 }
@@ -431,7 +444,7 @@ public:
     ~FakeSpeaker() { speakerManager().removeSpeaker(*this); }
     [[nodiscard]] bool idle() const override { return idle_; }
     void stopOutput() override { calls += "stop "; }
-    void restartOutput() override { calls += "restart "; }
+    void restartOutput(bool voiceProcessing) override { calls += voiceProcessing ? "restart-vp " : "restart "; }
     bool idle_;
     std::string calls;
 };
@@ -461,8 +474,8 @@ TEST(SpeakerRegistry, IdleSpeakersTheModeSwitchAndTheEchoQuestion) {
             microphones.setEnhancedMode(true);
             microphones.setEnhancedMode(true);
             microphones.setEnhancedMode(false);
-            EXPECT_EQ(quiet.calls, "stop restart stop restart ");
-            EXPECT_EQ(playing.calls, "stop restart stop restart ");
+            EXPECT_EQ(quiet.calls, "stop restart-vp stop restart ");
+            EXPECT_EQ(playing.calls, "stop restart-vp stop restart ");
         }
         EXPECT_TRUE(speakerManager().allIdle());
     }
