@@ -69,6 +69,11 @@ void MicrophoneCore::addClient(MicrophoneClient& client) {
     clients_.insert(clients_.begin(), &client);
 }
 
+bool MicrophoneCore::hasClients() const {
+    std::lock_guard hold(clientsLock_);
+    return !clients_.empty();
+}
+
 void MicrophoneCore::removeClient(MicrophoneClient& client) {
     std::lock_guard hold(clientsLock_);
     std::erase(clients_, &client);

@@ -69,7 +69,9 @@ public:
     void setSilenceLevel(double level, int32_t timeoutMs);
     void setUseEchoSuppression(bool on);
 
-    [[nodiscard]] int32_t index() const { return index_; }
+    // The device's index in the host's list; -1 once a new enumeration no longer lists the device.
+    [[nodiscard]] int32_t index() const { return index_.load(std::memory_order_acquire); }
+    void setIndex(int32_t index) { index_.store(index, std::memory_order_release); }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int32_t rateKHz() const { return rateKHz_; }
     [[nodiscard]] const std::string& codec() const { return codec_; }
@@ -101,6 +103,7 @@ public:
     // The newest instance comes first.
     void addClient(MicrophoneClient& client);
     void removeClient(MicrophoneClient& client);
+    [[nodiscard]] bool hasClients() const;
     // Starts or stops the capture thread by the instances' weights; a caller about to leave (leaving)
     // still counts itself, so the thread is then wanted only from a weight of 2. Keeps the samples for
     // listeners while some instance listens. Player thread.
@@ -131,7 +134,7 @@ private:
     // The thread's body: the packets of the run go to every registered instance.
     void captureThreadRun();
 
-    const int32_t index_;
+    std::atomic<int32_t> index_;
     const std::string name_;
     DeviceFactory devices_;
     EnhancedMicrophoneManager* const enhanced_;

@@ -7,7 +7,8 @@
 // its speaker is released), and a detached instance ends the audio of its timelines with an empty
 // message and takes nothing more; the speaker registry's idle answer, the capture mode switch stopping
 // and restarting every speaker (once per change), and the echo suppression's question whether any
-// output plays.
+// output plays. The host lists SDL's capture devices (its disk driver) or the one configured device,
+// and names asked for enumerate again.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "media/microphone/MicrophoneCore.h"
 #include "media/microphone/SpeakerManager.h"
 #include "platform/os/ClockSource.h"
+#include "shell/host/MicrophoneDevices.h"
 #include "shell/host/SdlMicrophone.h"
 #include "shell/host/SyntheticMicrophone.h"
 #include "tests/media/MediaFixtures.h"
@@ -206,6 +208,84 @@ TEST(HostMicrophone, SdlSettingsCaptureThroughSdl) {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILEIN");
     unsetenv("SDL_DISKAUDIODELAY");
+}
+
+TEST(HostMicrophone, TheHostListsSdlsCaptureDevicesOrTheConfiguredOne) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -n -r 8000 -c 1 -e signed -b 16 -t raw tone.raw synth 1 sine 440 2>/dev/null"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", (folder.path() / "tone.raw").c_str(), 1);
+    // SDL's disk driver has one capture device, under SDL's name for it.
+    const std::string sdlName = "System audio capture device";
+    const std::vector<host::MicrophoneDeviceEntry> sdlDevices{{sdlName, "sdl:" + sdlName}};
+    struct Case {
+        std::string setting;
+        bool sdlByDefault;
+        std::vector<host::MicrophoneDeviceEntry> devices;
+    };
+    const Case cases[] = {{"sdl", false, sdlDevices},
+                          {"sdl:" + sdlName, false, sdlDevices},
+                          {"sdl:no such microphone", false, sdlDevices},
+                          {"", true, sdlDevices},
+                          {"", false, {{"iOSMicrophone", ""}}},
+                          {"tone:440:8192", true, {{"iOSMicrophone", "tone:440:8192"}}}};
+    host::SyntheticMicrophone synthetic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        host::setSdlMicrophoneByDefault(c.sdlByDefault);
+        const host::MicrophoneDeviceList listed = host::listMicrophones(c.setting, "iOSMicrophone");
+        EXPECT_EQ(listed.devices, c.devices);
+        EXPECT_EQ(listed.defaultIndex, 0);
+        // Each listed device opens by its setting.
+        HostMicrophone device(synthetic, listed.devices.at(0).setting);
+        EXPECT_TRUE(device.open(512, 8000));
+    }
+    host::setSdlMicrophoneByDefault(false);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILEIN");
+}
+
+// Names asked again enumerate again: a core whose device is listed again takes its new index, one whose
+// device went stays with its instances at index -1, and the default follows the list.
+TEST(MicrophoneInstances, NamesEnumerateTheDevicesAgain) {
+    std::vector<std::string> present{"Headset", "Webcam"};
+    PlatformMicrophoneManager microphones(micProfile("tone:440:8192"), [&](const std::string& setting) {
+        host::MicrophoneDeviceList list;
+        for (const std::string& name : present) list.devices.push_back({name, setting});
+        list.defaultIndex = static_cast<int32_t>(present.size()) - 1;
+        return list;
+    });
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"Headset", "Webcam"}));
+    MicrophoneInstance* headset = manager.getMicrophone(0);
+    MicrophoneInstance* webcam = manager.getMicrophone(1);
+    ASSERT_NE(headset, nullptr);
+    ASSERT_NE(webcam, nullptr);
+    EXPECT_EQ(webcam->core().name(), "Webcam");
+
+    present = {"Webcam", "Speakerphone"};
+    // Until the names are asked for, the old list holds.
+    EXPECT_EQ(manager.deviceName(0), "Headset");
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"Webcam", "Speakerphone"}));
+    EXPECT_EQ(webcam->core().index(), 0);
+    EXPECT_EQ(manager.getMicrophone(0), webcam);
+    EXPECT_EQ(headset->core().index(), -1);
+    EXPECT_TRUE(manager.owns(headset));
+    MicrophoneInstance* speakerphone = manager.getMicrophone(-1);
+    ASSERT_NE(speakerphone, nullptr);
+    EXPECT_EQ(speakerphone->core().name(), "Speakerphone");
+    EXPECT_EQ(manager.getMicrophone(2), nullptr);
+
+    // The headset comes back: a core of its own, at its new index, while the old one still serves the
+    // instance that holds it.
+    present = {"Webcam", "Speakerphone", "Headset"};
+    (void)manager.names();
+    MicrophoneInstance* again = manager.getMicrophone(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(&again->core(), &headset->core());
+    EXPECT_EQ(headset->core().index(), -1);
+    EXPECT_EQ(again->core().name(), "Headset");
 }
 
 TEST(MicrophoneInstances, LookupByIndexAndDefault) {
