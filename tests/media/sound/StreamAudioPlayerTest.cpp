@@ -1,7 +1,9 @@
 // The stream audio player: the samples-per-frame and rate tables, the buffer estimator's weights and
 // bounds, and whole streams (PCM, Nellymoser, G.711, Speex) delivered with jittered arrival times to
 // the player on the clocked WAV output, whose file must hold the source decoded, aligned, within a
-// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up.
+// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up. The
+// plain and the voice-processing output each play a stream and report what they played; timeline
+// speakers open the output of the speaker registry's mode.
 #include <gtest/gtest.h>
 
 #include <speex/speex.h>
@@ -18,10 +20,12 @@
 #include "media/codecs/G711.h"
 #include "media/codecs/NellyCodec.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/microphone/SpeakerManager.h"
 #include "media/microphone/VoiceProcessingOutput.h"
 #include "media/sound/BufferEstimator.h"
 #include "media/sound/SoundDecompressors.h"
 #include "media/sound/StreamAudioPlayer.h"
+#include "media/sound/TimelineSpeaker.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/ClockedAudioOutput.h"
 #include "platform/os/WavFileWriter.h"
@@ -614,6 +618,33 @@ TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPl
         ASSERT_GT(sound.size(), size_t(deviceRate) * 3 / 4);
         EXPECT_EQ(toneHz(sound, deviceRate), 400);
     }
+}
+
+TEST_F(StreamAudioPlayerTest, TimelineSpeakersOpenTheOutputOfTheRegistrysMode) {
+    // A restart in the enhanced mode reopens a speaker's output as the voice-processing one, a restart
+    // out of it as the plain one; a speaker made afterwards starts in the registry's mode.
+    SpeakerManager registry;
+    const std::vector<int16_t> tone = toneSamples(1024, 22050, 440);
+    const auto feed = [&](TimelineSpeaker& speaker) {
+        speaker.feed(makeMessage(0x0A, 0, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+        speaker.feed(makeMessage(0x0A, 46, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+        speaker.feed(makeMessage(0x0A, 92, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+    };
+    TimelineSpeaker first(*host_, session_, registry);
+    feed(first);
+    EXPECT_FALSE(first.player().playsThroughVoiceProcessing());
+    registry.stopAll();
+    registry.restartAll(true);
+    EXPECT_FALSE(first.player().isPlaying()) << "the stop dropped what was queued";
+    feed(first);
+    EXPECT_TRUE(first.player().playsThroughVoiceProcessing());
+    TimelineSpeaker second(*host_, session_, registry);
+    feed(second);
+    EXPECT_TRUE(second.player().playsThroughVoiceProcessing());
+    registry.stopAll();
+    registry.restartAll(false);
+    feed(first);
+    EXPECT_FALSE(first.player().playsThroughVoiceProcessing());
 }
 
 TEST_F(StreamAudioPlayerTest, NellymoserDecodesBlockByBlock) {
