@@ -385,6 +385,8 @@ void StreamAudioPlayer::noteHandedOver(AudioPacket& packet, int32_t frames, int3
 }
 
 void StreamAudioPlayer::bufferPlayed(AudioPacket& packet) {
+    // A packet given back unfilled (a pull that found nothing) played nothing.
+    if (packet.size() <= 0) return;
     const int32_t frames = packet.size() / std::max(bytesPerFrame(), 1);
     const bool speech = isSpeechCode(format_.formatCode());
     const auto now = static_cast<int32_t>(platform::getTimerMillis());
