@@ -15,7 +15,10 @@ MicrophoneDeviceList listMicrophones(const std::string& setting, std::string_vie
         const std::vector<std::string> names = sdlCaptureDeviceNames();
         if (sdlDevice || !names.empty()) {
             for (const std::string& name : names) list.devices.push_back({name, "sdl:" + name});
-            const auto named = std::find(names.begin(), names.end(), sdlDevice.value_or(std::string()));
+            // The device the setting names, else the system's default, else the first.
+            const std::string wanted =
+                sdlDevice && !sdlDevice->empty() ? *sdlDevice : sdlDefaultCaptureDeviceName().value_or(std::string());
+            const auto named = std::find(names.begin(), names.end(), wanted);
             list.defaultIndex = named == names.end() ? 0 : static_cast<int32_t>(named - names.begin());
             return list;
         }

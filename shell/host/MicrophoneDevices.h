@@ -23,7 +23,8 @@ struct MicrophoneDeviceList {
 
 // The host's microphones for the device profile's setting, as they are now. When the setting picks
 // SDL's capture ("sdl", "sdl:NAME", or none in a window someone sees), SDL's capture devices, each
-// opened by its name, the default the one the setting names (else the first); a window whose SDL lists
+// opened by its name, the default the one the setting names (else the system's default when SDL can
+// tell it, else the first); a window whose SDL lists
 // none, and every other setting, has the one configured device under configuredName.
 [[nodiscard]] MicrophoneDeviceList listMicrophones(const std::string& setting, std::string_view configuredName);
 

@@ -36,6 +36,17 @@ std::vector<std::string> sdlCaptureDeviceNames() {
     return names;
 }
 
+std::optional<std::string> sdlDefaultCaptureDeviceName() {
+    if (!holdAudioSubsystem()) return std::nullopt;
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    std::optional<std::string> found;
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0 && name != nullptr) found = std::string(name);
+    SDL_free(name);
+    releaseAudioSubsystem();
+    return found;
+}
+
 void setSdlMicrophoneByDefault(bool sdl) { sdlByDefault.store(sdl, std::memory_order_release); }
 
 bool sdlMicrophoneByDefault() { return sdlByDefault.load(std::memory_order_acquire); }

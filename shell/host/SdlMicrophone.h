@@ -55,6 +55,8 @@ private:
 // The names of SDL's capture devices, as SDL lists them now (it looks for devices again when asked);
 // none when SDL's audio does not start.
 [[nodiscard]] std::vector<std::string> sdlCaptureDeviceNames();
+// The name of the system's default capture device, when SDL's driver can tell it.
+[[nodiscard]] std::optional<std::string> sdlDefaultCaptureDeviceName();
 // Whether a microphone without a setting captures through SDL (a window someone sees), else it hears
 // silence. Set by the launch before any capture.
 void setSdlMicrophoneByDefault(bool sdl);
