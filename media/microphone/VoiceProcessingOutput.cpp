@@ -83,7 +83,15 @@ bool VoiceProcessingOutput::open() {
             return false;
         }
         buffer->userIndex = static_cast<uint32_t>(i);
-        refill(*buffer);
+        // The queue starts on silence: its depth is the device's latency, and what the speaker has
+        // buffered stays with the speaker to cover the gaps between its messages (each buffer played
+        // is then refilled from it as the device's clock goes).
+        std::memset(buffer->data, 0, buffer->capacity);
+        buffer->byteSize = buffer->capacity / deviceFormat().bytesPerFrame() * deviceFormat().bytesPerFrame();
+        if (!queue_->enqueueBuffer(*buffer)) {
+            close();
+            return false;
+        }
     }
     if (!queue_->start()) {
         close();

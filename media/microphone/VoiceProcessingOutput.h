@@ -23,7 +23,8 @@ namespace lumio::media {
 // Speex), and any format of a speaker in pull mode, are pulled from the speaker as the queue plays;
 // other formats play the buffers the speaker enqueues, each handed back to its pool once played. A
 // paused output plays silence and leaves the queue alone; with nothing to play the output plays
-// silence too (it is then stalled).
+// silence too (it is then stalled). The host queue starts on kBufferCount buffers of silence, the
+// device's latency.
 //
 // Threads: enqueue, stop and close run on the player's thread, the render on the host's audio thread;
 // the queue of buffers is guarded by queueLock_.

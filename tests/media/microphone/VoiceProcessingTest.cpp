@@ -40,6 +40,16 @@ std::vector<int16_t> playedSamples(const PlayedBuffers& played) {
     return samples;
 }
 
+// The samples played after the silence the device's queue starts on.
+std::vector<int16_t> afterLatency(std::vector<int16_t> samples, uint32_t deviceRate, int channels) {
+    const size_t latency = size_t(VoiceProcessingOutput::kBufferCount) * deviceRate *
+                           VoiceProcessingOutput::kBufferMillis / 1000 * size_t(channels);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + ptrdiff_t(std::min(latency, samples.size())),
+                            [](int16_t s) { return s == 0; }));
+    samples.erase(samples.begin(), samples.begin() + ptrdiff_t(std::min(latency, samples.size())));
+    return samples;
+}
+
 // Queues the bytes on the output as packets of the channel's pool, 2048 bytes each.
 void enqueueBytes(VoiceProcessingOutput& output, FakeChannel& channel, const std::vector<uint8_t>& bytes) {
     for (size_t at = 0; at < bytes.size(); at += 2048) {
@@ -112,7 +122,7 @@ TEST_F(VoiceProcessingOutputTest, SpeechPlaysAtTheDeviceRateAsSoxConvertsIt) {
         const auto millis = static_cast<uint32_t>(source.size() / frameBytes * 1000 / c.rate) + 200;
         for (uint32_t t = 0; t < millis; t += 10) host.advanceMillis(10);
 
-        std::vector<int16_t> samples = playedSamples(played);
+        std::vector<int16_t> samples = afterLatency(playedSamples(played), 48000, c.channels);
         ASSERT_GE(samples.size(), reference.size());
         // The converter keeps its last few samples, so the comparison leaves out the end.
         std::vector<int16_t> compared(reference.begin(), reference.end() - 2000 * c.channels);
@@ -154,7 +164,7 @@ TEST_F(VoiceProcessingOutputTest, InAWindowItPlaysThroughSdlAtTheDeviceRate) {
         std::vector<uint8_t> source = folder.bytes("source.raw");
         enqueueBytes(output, speaker, source);
         ASSERT_TRUE(output.open());
-        const size_t wanted = source.size() * 48000 / 22050 + 9600;
+        const size_t wanted = source.size() * 48000 / 22050 + 19200;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             {
@@ -170,6 +180,7 @@ TEST_F(VoiceProcessingOutputTest, InAWindowItPlaysThroughSdlAtTheDeviceRate) {
     unsetenv("SDL_DISKAUDIOFILE");
     std::vector<int16_t> played(tapped.size() / 2);
     std::memcpy(played.data(), tapped.data(), played.size() * 2);
+    played = afterLatency(std::move(played), 48000, 1);
     const std::vector<int16_t> reference = folder.samples("reference.raw");
     ASSERT_GE(played.size(), reference.size());
     std::vector<int16_t> compared(reference.begin(), reference.end() - 2000);

@@ -125,20 +125,20 @@ protected:
     }
     std::filesystem::path wav(const std::string& name) const { return folder_.path() / name; }
 
-    // Delivers the messages at their arrival times (in that order) while the output plays, 10 ms a
+    // Delivers the messages at their arrival times (in that order) while the output plays, stepMs a
     // step, and goes on playing for tailMs after the last.
-    void play(std::vector<Arrival> arrivals, int32_t tailMs) {
+    void play(std::vector<Arrival> arrivals, int32_t tailMs, int32_t stepMs = 10) {
         std::stable_sort(arrivals.begin(), arrivals.end(),
                          [](const Arrival& a, const Arrival& b) { return a.atMs < b.atMs; });
         size_t next = 0;
         const int32_t end = (arrivals.empty() ? 0 : arrivals.back().atMs) + tailMs;
-        for (int32_t now = 0; now <= end; now += 10) {
+        for (int32_t now = 0; now <= end; now += stepMs) {
             while (next < arrivals.size() && arrivals[next].atMs <= now) {
                 (void)player_->playMessage(std::move(arrivals[next].message));
                 ++next;
             }
-            clock_.nanos += 10'000'000;
-            host_->advanceMillis(10);
+            clock_.nanos += uint64_t(stepMs) * 1'000'000;
+            host_->advanceMillis(uint32_t(stepMs));
         }
     }
     // Ends the run (the files close with their queues) and answers the samples of one file.
@@ -568,17 +568,19 @@ uint32_t wavRate(const std::vector<uint8_t>& bytes) {
 }
 
 TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPlayed) {
-    // A 400 Hz tone as 22.05 kHz PCM (queued) and as G.711 A-law at 8 kHz (pulled), played through the
-    // plain output at the stream's rate or through the voice-processing output at the device's. Played
-    // out, the queued stream has run dry (position 0); speech never does and stands at its last packet.
+    // A 400 Hz tone as 22.05 kHz PCM and 11.025 kHz PCM in 32 ms messages (queued) and as G.711 A-law at
+    // 8 kHz (pulled), played through the plain output at the stream's rate or through the
+    // voice-processing output at the device's. Played out, the queued stream has run dry (position 0);
+    // speech never does and stands at its last packet. The voice-processing output starts on silence,
+    // or short messages fed a frame at a time leave it dry between refills (dropouts).
     struct Case {
         uint8_t header;
         int32_t rate;
         int32_t frames;
         bool voiceProcessing;
     };
-    for (const Case c : {Case{0x0A, 22050, 1024, false}, Case{0x0A, 22050, 1024, true}, Case{0x72, 8000, 160, false},
-                         Case{0x72, 8000, 160, true}}) {
+    for (const Case c : {Case{0x0A, 22050, 1024, false}, Case{0x0A, 22050, 1024, true}, Case{0x06, 11025, 352, true},
+                         Case{0x72, 8000, 160, false}, Case{0x72, 8000, 160, true}}) {
         SCOPED_TRACE(std::to_string(c.header) + (c.voiceProcessing ? " voice processing" : " plain"));
         TearDown();
         SetUp();
@@ -601,7 +603,8 @@ TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPl
             arrivals.push_back({timestamp, makeMessage(c.header, timestamp, payload.data(), payload.size())});
         }
         const int32_t lastTimestamp = arrivals.back().message.timestampMs;
-        play(std::move(arrivals), 600);
+        // In steps of a frame at 24 frames a second, as the headless host plays.
+        play(std::move(arrivals), 600, 42);
         EXPECT_EQ(player_->playsThroughVoiceProcessing(), c.voiceProcessing);
         EXPECT_EQ(player_->queuedSamples(), 0);
         EXPECT_GT(player_->playedAt(), 0);
@@ -613,7 +616,15 @@ TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPl
             EXPECT_EQ(player_->playPosition(), 0);
         }
         const uint32_t deviceRate = c.voiceProcessing ? VoiceProcessingOutput::kDefaultDeviceRate : uint32_t(c.rate);
-        const std::vector<int16_t> sound = withoutSilence(finish());
+        const std::vector<int16_t> output = finish();
+        const std::vector<int16_t> sound = withoutSilence(output);
+        // Once the queued stream sounds, it sounds to the end: no dropout. (Speech waits for its next
+        // packet after the first: the jitter buffer is empty until then.)
+        const auto first = std::find_if(output.begin(), output.end(), [](int16_t v) { return v != 0; });
+        const auto last = std::find_if(output.rbegin(), output.rend(), [](int16_t v) { return v != 0; }).base();
+        if (c.header != 0x72) {
+            EXPECT_EQ(withoutSilence(std::vector<int16_t>(first, last)).size(), size_t(last - first));
+        }
         EXPECT_EQ(wavRate(folder_.bytes("out.wav")), deviceRate);
         ASSERT_GT(sound.size(), size_t(deviceRate) * 3 / 4);
         EXPECT_EQ(toneHz(sound, deviceRate), 400);
