@@ -53,7 +53,9 @@ void MicrophoneInstance::detach() {
     std::lock_guard hold(lock_);
     if (detached_.exchange(true, std::memory_order_acq_rel)) return;
     if (loopBack_ == nullptr) return;
-    const StreamMessage endOfAudio;
+    // The end of audio carries the time of the capture's last block.
+    StreamMessage endOfAudio;
+    endOfAudio.timestampMs = core_.lastTimestamp();
     for (const void* timeline : clips_) loopBack_->playBack(timeline, *this, endOfAudio);
 }
 

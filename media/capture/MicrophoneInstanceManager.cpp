@@ -50,6 +50,7 @@ std::optional<std::string> MicrophoneInstanceManager::deviceName(int32_t index) 
 }
 
 std::vector<std::optional<std::string>> MicrophoneInstanceManager::names() {
+    microphones_.refreshCores();
     std::vector<std::optional<std::string>> listed;
     for (int32_t index = 0; index < microphones_.deviceCount(); ++index) listed.push_back(microphones_.deviceName(index));
     return listed;

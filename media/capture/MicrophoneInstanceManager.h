@@ -41,6 +41,7 @@ public:
     [[nodiscard]] int32_t defaultIndex();
     // Index -1 is the default microphone's; none outside the list.
     [[nodiscard]] std::optional<std::string> deviceName(int32_t index);
+    // The devices' names, enumerated again (see PlatformMicrophoneManager::refreshCores).
     [[nodiscard]] std::vector<std::optional<std::string>> names();
     // Whether the instance is one of this player's (and so still alive).
     [[nodiscard]] bool owns(const MicrophoneInstance* instance) const;

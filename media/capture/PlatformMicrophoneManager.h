@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "media/microphone/EnhancedMicrophoneManager.h"
 #include "shell/host/DeviceProfile.h"
+#include "shell/host/MicrophoneDevices.h"
 #include "shell/host/SyntheticMicrophone.h"
 
 namespace lumio::media {
@@ -18,24 +20,34 @@ namespace lumio::media {
 class MicrophoneCore;
 class MicrophoneInstanceManager;
 
-// The process's microphones: the host has the one microphone of the device profile, whose capture
-// engine (one core per device index) is made on the first request and shared by every player; and the
-// enhanced mode's switch, which every player's instances hear of.
+// The process's microphones: the host's devices for the device profile's microphone setting (SDL's
+// capture devices, or the one configured device), enumerated when the manager is made and again on
+// refreshCores; the capture engine of each device (one core per device index), made on the first
+// request and shared by every player; and the enhanced mode's switch, which every player's instances
+// hear of.
 class PlatformMicrophoneManager {
 public:
+    // The name of the one configured device.
     static constexpr std::string_view kDeviceName = "iOSMicrophone";
+    // The host's devices for a setting, as they are now.
+    using DeviceLister = std::function<host::MicrophoneDeviceList(const std::string& setting)>;
 
-    explicit PlatformMicrophoneManager(host::DeviceProfile profile);
+    // Without a lister, the host's (host::listMicrophones).
+    explicit PlatformMicrophoneManager(host::DeviceProfile profile, DeviceLister lister = {});
     ~PlatformMicrophoneManager();
     PlatformMicrophoneManager(const PlatformMicrophoneManager&) = delete;
     PlatformMicrophoneManager& operator=(const PlatformMicrophoneManager&) = delete;
 
-    [[nodiscard]] int32_t deviceCount() const { return 1; }
-    [[nodiscard]] int32_t defaultIndex() const { return 0; }
+    [[nodiscard]] int32_t deviceCount() const;
+    [[nodiscard]] int32_t defaultIndex() const;
     // None outside the device list.
     [[nodiscard]] std::optional<std::string> deviceName(int32_t index) const;
     // The core of a device index; a new one takes the settings' gain and echo suppression.
     [[nodiscard]] MicrophoneCore& findOrCreateCore(int32_t index, int32_t gain, bool echoSuppression);
+    // Enumerates the devices again. A core whose device is listed again (by the same name) takes the
+    // device's new index; one whose device is gone keeps capturing for the instances that still hold
+    // it, at index -1, and goes once none does (at a later refresh when some still do now).
+    void refreshCores();
     // "granted", "denied" or "unknown".
     [[nodiscard]] const std::string& permissionStatus() const { return profile_.microphonePermission; }
     // Waits until the capture has handled the samples the engine's clock has reached.
@@ -46,7 +58,7 @@ public:
     void removePlayer(MicrophoneInstanceManager& player);
     // Switches the enhanced mode; a change detaches every instance of every player (they report
     // themselves unavailable and new requests make new ones) and stops and restarts every speaker
-    // (dropping what it queued).
+    // (dropping what it queued) on the output of the new mode.
     // Running captures reopen in the new mode.
     void setEnhancedMode(bool enabled);
     [[nodiscard]] EnhancedMicrophoneManager& enhanced() { return enhanced_; }
@@ -57,7 +69,13 @@ public:
     [[nodiscard]] bool outputPlaying() const;
 
 private:
+    [[nodiscard]] std::optional<host::MicrophoneDeviceEntry> device(int32_t index) const;
+
     const host::DeviceProfile profile_;
+    const DeviceLister lister_;
+    // Guards the device list (apart from lock_: the cores' lookups read it under lock_).
+    mutable std::mutex devicesLock_;
+    host::MicrophoneDeviceList devices_;
     host::SyntheticMicrophone synthetic_;
     EnhancedMicrophoneManager enhanced_;
     std::atomic<bool (*)()> mixerOpen_{nullptr};

@@ -69,6 +69,11 @@ void MicrophoneCore::addClient(MicrophoneClient& client) {
     clients_.insert(clients_.begin(), &client);
 }
 
+bool MicrophoneCore::hasClients() const {
+    std::lock_guard hold(clientsLock_);
+    return !clients_.empty();
+}
+
 void MicrophoneCore::removeClient(MicrophoneClient& client) {
     std::lock_guard hold(clientsLock_);
     std::erase(clients_, &client);
@@ -333,17 +338,18 @@ void MicrophoneCore::captureRun(MicrophoneCaptureSink& sink) {
 
         // Timestamps never go back, and audible blocks follow each other by their length.
         const int32_t now = platform::getTimerMillis();
-        lastTimestamp_ = std::max(lastTimestamp_, now);
+        int32_t stamp = std::max(lastTimestamp_.load(std::memory_order_relaxed), now);
         const int32_t expected = timeBase_ == 0
                                      ? 0
                                      : timeBase_ + static_cast<int32_t>(static_cast<uint32_t>(samplesSinceBase_) *
                                                                         1000u / static_cast<uint32_t>(deviceRate()));
-        if (timeBase_ != 0 && expected > lastTimestamp_) {
-            lastTimestamp_ = expected;
+        if (timeBase_ != 0 && expected > stamp) {
+            stamp = expected;
         } else {
-            timeBase_ = lastTimestamp_;
+            timeBase_ = stamp;
             samplesSinceBase_ = 0;
         }
+        lastTimestamp_.store(stamp, std::memory_order_release);
         samplesSinceBase_ += count;
 
         // Silence: audible at the threshold and above; silent after a whole timeout of quiet blocks.
@@ -360,14 +366,14 @@ void MicrophoneCore::captureRun(MicrophoneCaptureSink& sink) {
             } else if (static_cast<uint32_t>(now) - quietSince >= static_cast<uint32_t>(silenceTimeoutMs_)) {
                 silent_ = true;
                 sink.activityChanged();
-                sink.silenceBegan(lastTimestamp_);
+                sink.silenceBegan(stamp);
             }
         }
         appendRaw(captureBuffer_.data(), count * 2, silent_);
         if (silent_) {
             timeBase_ = 0;
         } else {
-            sink.audibleBlock(captureBuffer_.data(), count, lastTimestamp_);
+            sink.audibleBlock(captureBuffer_.data(), count, stamp);
         }
     }
     closeDevice();

@@ -69,7 +69,9 @@ public:
     void setSilenceLevel(double level, int32_t timeoutMs);
     void setUseEchoSuppression(bool on);
 
-    [[nodiscard]] int32_t index() const { return index_; }
+    // The device's index in the host's list; -1 once a new enumeration no longer lists the device.
+    [[nodiscard]] int32_t index() const { return index_.load(std::memory_order_acquire); }
+    void setIndex(int32_t index) { index_.store(index, std::memory_order_release); }
     [[nodiscard]] const std::string& name() const { return name_; }
     [[nodiscard]] int32_t rateKHz() const { return rateKHz_; }
     [[nodiscard]] const std::string& codec() const { return codec_; }
@@ -87,6 +89,8 @@ public:
     // The stream format of the packets (header byte and samples a block).
     [[nodiscard]] SoundDefinition format() const;
     [[nodiscard]] bool silent() const { return silent_; }
+    // The timestamp of the last block the capture stamped (0 before the first).
+    [[nodiscard]] int32_t lastTimestamp() const { return lastTimestamp_.load(std::memory_order_acquire); }
 
     // ---- The capture run ------------------------------------------------------------------------------
     // Whether the sound output plays (echo suppression halves the input then).
@@ -99,6 +103,7 @@ public:
     // The newest instance comes first.
     void addClient(MicrophoneClient& client);
     void removeClient(MicrophoneClient& client);
+    [[nodiscard]] bool hasClients() const;
     // Starts or stops the capture thread by the instances' weights; a caller about to leave (leaving)
     // still counts itself, so the thread is then wanted only from a weight of 2. Keeps the samples for
     // listeners while some instance listens. Player thread.
@@ -129,7 +134,7 @@ private:
     // The thread's body: the packets of the run go to every registered instance.
     void captureThreadRun();
 
-    const int32_t index_;
+    std::atomic<int32_t> index_;
     const std::string name_;
     DeviceFactory devices_;
     EnhancedMicrophoneManager* const enhanced_;
@@ -162,7 +167,8 @@ private:
     MicrophoneDevice* device_ = nullptr;
     std::unique_ptr<MicrophoneDevice> ownDevice_;
     std::vector<int16_t> captureBuffer_;
-    int32_t lastTimestamp_ = 0;
+    // Written by the capture run only; read by the player thread for the end of audio.
+    std::atomic<int32_t> lastTimestamp_{0};
     int32_t timeBase_ = 0;
     int32_t samplesSinceBase_ = 0;
 

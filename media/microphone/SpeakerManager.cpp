@@ -25,9 +25,15 @@ void SpeakerManager::stopAll() {
     for (RegisteredSpeaker* speaker : speakers_) speaker->stopOutput();
 }
 
-void SpeakerManager::restartAll() {
+void SpeakerManager::restartAll(bool voiceProcessing) {
     std::lock_guard hold(lock_);
-    for (RegisteredSpeaker* speaker : speakers_) speaker->restartOutput();
+    voiceProcessing_ = voiceProcessing;
+    for (RegisteredSpeaker* speaker : speakers_) speaker->restartOutput(voiceProcessing);
+}
+
+bool SpeakerManager::voiceProcessing() const {
+    std::lock_guard hold(lock_);
+    return voiceProcessing_;
 }
 
 SpeakerManager& speakerManager() {

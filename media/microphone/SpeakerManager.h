@@ -14,8 +14,9 @@ public:
     [[nodiscard]] virtual bool idle() const = 0;
     // Stops playing, drops what is queued and lets go of the output; it then takes no messages.
     virtual void stopOutput() = 0;
-    // Takes messages again; the next one opens the output again (the same plain output in either mode).
-    virtual void restartOutput() = 0;
+    // Takes messages again; the next one opens an output of the mode: the voice-processing output
+    // while the enhanced microphone is in use, else the plain output.
+    virtual void restartOutput(bool voiceProcessing) = 0;
 
 protected:
     ~RegisteredSpeaker() = default;
@@ -23,8 +24,9 @@ protected:
 
 // The process's speakers, newest first: the microphone asks whether any of them still plays (echo
 // suppression), and a switch of the capture mode stops and restarts them all, which drops what they
-// queued (they play through the plain output in either mode). The list's lock is taken before any
-// speaker's own.
+// queued, so that they reopen their outputs in the new mode (the voice-processing output in the
+// enhanced mode); speakers made later open theirs in the mode of the last restart. The list's lock is
+// taken before any speaker's own.
 class SpeakerManager {
 public:
     void addSpeaker(RegisteredSpeaker& speaker);
@@ -33,11 +35,14 @@ public:
     [[nodiscard]] bool allIdle() const;
     // Player thread.
     void stopAll();
-    void restartAll();
+    void restartAll(bool voiceProcessing);
+    // The mode of the last restart: whether speakers play through the voice-processing output.
+    [[nodiscard]] bool voiceProcessing() const;
 
 private:
     mutable std::mutex lock_;
     std::vector<RegisteredSpeaker*> speakers_;
+    bool voiceProcessing_ = false;
 };
 
 // The process's speaker registry.

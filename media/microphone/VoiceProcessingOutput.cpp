@@ -38,9 +38,10 @@ bool VoiceProcessingOutput::open() {
         platform::AudioQueueOutput::streamFormatFor(formatWord, speaker_.sampleRate());
     channels_ = source.channels;
     source16Bit_ = source.bitsPerChannel == 16;
-    pull_ = pullsFrom(formatWord);
+    pull_ = pullsFrom(formatWord) || speaker_.isPullMode();
     source_.clear();
     sourceOffset_ = 0;
+    sourceBytesLeft_ = 0;
 
     // The converter from the speaker's rate to the device's, its start-up delay skipped.
     const uint32_t rate = speaker_.sampleRate();
@@ -82,7 +83,15 @@ bool VoiceProcessingOutput::open() {
             return false;
         }
         buffer->userIndex = static_cast<uint32_t>(i);
-        refill(*buffer);
+        // The queue starts on silence: its depth is the device's latency, and what the speaker has
+        // buffered stays with the speaker to cover the gaps between its messages (each buffer played
+        // is then refilled from it as the device's clock goes).
+        std::memset(buffer->data, 0, buffer->capacity);
+        buffer->byteSize = buffer->capacity / deviceFormat().bytesPerFrame() * deviceFormat().bytesPerFrame();
+        if (!queue_->enqueueBuffer(*buffer)) {
+            close();
+            return false;
+        }
     }
     if (!queue_->start()) {
         close();
@@ -113,6 +122,7 @@ void VoiceProcessingOutput::close() {
     source_.clear();
     source_.shrink_to_fit();
     sourceOffset_ = 0;
+    sourceBytesLeft_ = 0;
     platform::CriticalSectionLock guard(queueLock_);
     releaseQueued();
     if (pullBuffer_ != nullptr) {
@@ -124,6 +134,7 @@ void VoiceProcessingOutput::close() {
 void VoiceProcessingOutput::enqueue(platform::AudioPacket* packet) {
     packet->playNext = nullptr;
     platform::CriticalSectionLock guard(queueLock_);
+    queuedBytes_ += packet->size();
     if (queueTail_ != nullptr) {
         queueTail_->playNext = packet;
     } else {
@@ -139,6 +150,11 @@ void VoiceProcessingOutput::releaseQueued() {
         packet->release();
     }
     queueTail_ = nullptr;
+    queuedBytes_ = 0;
+}
+
+int64_t VoiceProcessingOutput::heldBytes() const {
+    return queuedBytes_.load(std::memory_order_acquire) + sourceBytesLeft_.load(std::memory_order_acquire);
 }
 
 void VoiceProcessingOutput::refill(platform::AudioQueueBuffer& buffer) {
@@ -161,8 +177,10 @@ void VoiceProcessingOutput::render(int16_t* out, uint32_t frames) {
     const uint32_t total = frames * channels_;
     if (paused_) {
         std::fill_n(out, total, int16_t{0});
+        stalled_ = true;
         return;
     }
+    const int64_t sourceFrameBytes = int64_t{channels_} * (source16Bit_ ? 2 : 1);
     uint32_t produced = 0;
     while (produced < frames) {
         if (sourceOffset_ >= source_.size() && !nextSource()) break;
@@ -171,10 +189,12 @@ void VoiceProcessingOutput::render(int16_t* out, uint32_t frames) {
         speex_resampler_process_interleaved_int(converter_, source_.data() + sourceOffset_, &inFrames,
                                                 out + size_t{produced} * channels_, &outFrames);
         sourceOffset_ += size_t{inFrames} * channels_;
+        sourceBytesLeft_ -= int64_t{inFrames} * sourceFrameBytes;
         produced += outFrames;
         if (inFrames == 0 && outFrames == 0) break;
     }
     std::fill(out + size_t{produced} * channels_, out + total, int16_t{0});
+    stalled_ = produced == 0;
 }
 
 bool VoiceProcessingOutput::nextSource() {
@@ -189,6 +209,7 @@ bool VoiceProcessingOutput::nextSource() {
         queueLock_.enter();
         packet = queueHead_;
         if (packet != nullptr) {
+            queuedBytes_ -= packet->size();
             queueHead_ = packet->playNext;
             if (queueHead_ == nullptr) queueTail_ = nullptr;
             packet->playNext = nullptr;
@@ -209,7 +230,14 @@ bool VoiceProcessingOutput::nextSource() {
     }
     source_.resize(source_.size() / channels_ * channels_);
     sourceOffset_ = 0;
-    if (packet != pullBuffer_) packet->release();
+    sourceBytesLeft_ = static_cast<int64_t>(source_.size() / channels_) * channels_ * (source16Bit_ ? 2 : 1);
+    if (packet == pullBuffer_) {
+        pullBuffer_->setSize(bytes);
+        speaker_.bufferPlayed(*pullBuffer_);
+        pullBuffer_->setSize(0);
+    } else {
+        packet->release();
+    }
     return true;
 }
 

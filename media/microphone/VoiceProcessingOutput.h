@@ -2,6 +2,7 @@
 
 #include "platform/os/HostAudioQueue.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/SpeakerOutput.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,13 +20,15 @@ namespace lumio::media {
 
 // The sound output of a speaker while the enhanced microphone is in use: the speaker's PCM converted
 // to 16-bit samples at the device rate and played through a host audio queue. Speech codecs (G.711 and
-// Speex) are pulled from the speaker as the queue plays; other formats play the buffers the speaker
-// enqueues, each handed back to its pool once played. A paused output plays silence and leaves the
-// queue alone; with nothing to play the output plays silence too.
+// Speex), and any format of a speaker in pull mode, are pulled from the speaker as the queue plays;
+// other formats play the buffers the speaker enqueues, each handed back to its pool once played. A
+// paused output plays silence and leaves the queue alone; with nothing to play the output plays
+// silence too (it is then stalled). The host queue starts on kBufferCount buffers of silence, the
+// device's latency.
 //
 // Threads: enqueue, stop and close run on the player's thread, the render on the host's audio thread;
 // the queue of buffers is guarded by queueLock_.
-class VoiceProcessingOutput {
+class VoiceProcessingOutput final : public platform::SpeakerOutput {
 public:
     static constexpr uint32_t kDefaultDeviceRate = 48000;
     // The frames of one pull from the speaker.
@@ -36,7 +39,7 @@ public:
 
     VoiceProcessingOutput(platform::QueueOutputChannel& speaker, platform::HostAudioOutput& host,
                           uint32_t deviceRate = kDefaultDeviceRate);
-    ~VoiceProcessingOutput();
+    ~VoiceProcessingOutput() override;
     VoiceProcessingOutput(const VoiceProcessingOutput&) = delete;
     VoiceProcessingOutput& operator=(const VoiceProcessingOutput&) = delete;
 
@@ -53,6 +56,15 @@ public:
     [[nodiscard]] bool isOpen() const { return queue_ != nullptr; }
     // Appends a buffer of the speaker's PCM to the play queue.
     void enqueue(platform::AudioPacket* packet);
+
+    // ---- SpeakerOutput ----------------------------------------------------------------------------
+    bool start() override { return open(); }
+    [[nodiscard]] bool isRunning() const override { return isOpen(); }
+    void enqueuePacket(platform::AudioPacket* packet) override { enqueue(packet); }
+    // The queued bytes and those of the buffer being converted not yet converted; what the host queue
+    // holds of them already converted is not counted.
+    [[nodiscard]] int64_t heldBytes() const override;
+    [[nodiscard]] bool stalled() const override { return stalled_.load(std::memory_order_acquire); }
 
     [[nodiscard]] uint32_t deviceRate() const { return deviceRate_; }
     // The format the host queue plays: the speaker's channels, 16-bit, at the device rate.
@@ -73,6 +85,8 @@ private:
     const uint32_t deviceRate_;
     // Read by the render on the audio thread.
     std::atomic<bool> paused_ = false;
+    // The last render found nothing to play.
+    std::atomic<bool> stalled_ = false;
     uint16_t channels_ = 1;
     bool source16Bit_ = true;
     bool pull_ = false;
@@ -80,6 +94,9 @@ private:
     platform::PlatformCriticalSection queueLock_;
     platform::AudioPacket* queueHead_ = nullptr;
     platform::AudioPacket* queueTail_ = nullptr;
+    // The bytes of the queued buffers, and of the speaker's bytes in source_ not yet converted.
+    std::atomic<int64_t> queuedBytes_ = 0;
+    std::atomic<int64_t> sourceBytesLeft_ = 0;
     platform::AudioPacket* pullBuffer_ = nullptr;
 
     SpeexResamplerState_* converter_ = nullptr;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "media/microphone/VoiceProcessingOutput.h"
 #include "media/sound/SoundDecompressors.h"
 #include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
@@ -365,6 +366,59 @@ void StreamAudioPlayer::dropOutput() {
     CriticalSectionLock guard(formatLock_);
     heldBlocks_.clear();
     heldBlockBytes_ = 0;
+    queuedSamples_ = 0;
+}
+
+std::unique_ptr<platform::SpeakerOutput> StreamAudioPlayer::makeOutput() {
+    outputIsVoiceProcessing_ = voiceProcessingOutput_;
+    if (outputIsVoiceProcessing_) return std::make_unique<VoiceProcessingOutput>(*this, host_);
+    return platform::createQueueOutput(*this, host_, session_);
+}
+
+bool StreamAudioPlayer::playsThroughVoiceProcessing() const { return output_ && outputIsVoiceProcessing_; }
+
+void StreamAudioPlayer::noteHandedOver(AudioPacket& packet, int32_t frames, int32_t timestampMs) {
+    packet.timestampMs = timestampMs;
+    CriticalSectionLock guard(formatLock_);
+    queuedSamples_ += frames;
+    starved_ = false;
+}
+
+void StreamAudioPlayer::bufferPlayed(AudioPacket& packet) {
+    // A packet given back unfilled (a pull that found nothing) played nothing.
+    if (packet.size() <= 0) return;
+    const int32_t frames = packet.size() / std::max(bytesPerFrame(), 1);
+    const bool speech = isSpeechCode(format_.formatCode());
+    const auto now = static_cast<int32_t>(platform::getTimerMillis());
+    CriticalSectionLock guard(formatLock_);
+    queuedSamples_ -= frames;
+    playPositionMs_ = packet.timestampMs;
+    playedAtMs_ = now;
+    // Run dry; speech never is, its jitter buffer conceals the gaps.
+    if (queuedSamples_ <= 0 && !speech) {
+        starved_ = true;
+        playPositionMs_ = 0;
+    }
+}
+
+int32_t StreamAudioPlayer::queuedSamples() const {
+    CriticalSectionLock guard(formatLock_);
+    return queuedSamples_;
+}
+
+int32_t StreamAudioPlayer::playPosition() const {
+    CriticalSectionLock guard(formatLock_);
+    return playPositionMs_;
+}
+
+int32_t StreamAudioPlayer::playedAt() const {
+    CriticalSectionLock guard(formatLock_);
+    return playedAtMs_;
+}
+
+bool StreamAudioPlayer::starved() const {
+    CriticalSectionLock guard(formatLock_);
+    return starved_;
 }
 
 void StreamAudioPlayer::startOutput() {
@@ -372,7 +426,7 @@ void StreamAudioPlayer::startOutput() {
     // held goes with it.
     if (output_ && outputStarted_ && !output_->isRunning()) dropOutput();
     if (!output_) {
-        output_ = platform::createQueueOutput(*this, host_, session_);
+        output_ = makeOutput();
         outputStarted_ = false;
     }
     {
@@ -432,9 +486,10 @@ int32_t StreamAudioPlayer::decodeBlock() {
     std::memcpy(block->data(), bytes, static_cast<size_t>(size));
     block->setSize(size);
     if (!output_) {
-        output_ = platform::createQueueOutput(*this, host_, session_);
+        output_ = makeOutput();
         outputStarted_ = false;
     }
+    noteHandedOver(*block, keptFrames, static_cast<int32_t>(nextBlockMs_));
     {
         CriticalSectionLock guard(formatLock_);
         heldBlocks_.push_back(HeldBlock{nextBlockMs_, pendingSourceMs_, size});
@@ -469,10 +524,13 @@ void StreamAudioPlayer::putVoice(const StreamMessage& message) {
 
 int32_t StreamAudioPlayer::fillPacket(AudioPacket& packet) {
     if (!isVoice()) return 0;
-    return decodeVoice(packet);
+    int32_t timestampMs = 0;
+    const int32_t bytes = decodeVoice(packet, timestampMs);
+    if (bytes > 0) noteHandedOver(packet, bytes / std::max(bytesPerFrame(), 1), timestampMs);
+    return bytes;
 }
 
-int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
+int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet, int32_t& timestampMs) {
     CriticalSectionLock guard(jitterLock_);
     if (jitterBuffer_ == nullptr || !decoder_) return 0;
     const int32_t frameBytes = bytesPerFrame();
@@ -483,12 +541,21 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet) {
     int32_t written = 0;
     while (spanFrames > 0 && written + spanFrames <= room) {
         // Frames are whole samples of the output's layout, so the 16-bit ones stay aligned.
+        // Nothing buffered: the pull answers what it has. Concealing here would move the jitter
+        // buffer's clock ahead of the packets on their way (the output asks for several buffers at
+        // once as it starts), so that they would come too late and be dropped.
+        spx_int32_t available = 0;
+        jitter_buffer_ctl(jitterBuffer_, JITTER_BUFFER_GET_AVAILABLE_COUNT, &available);
+        if (available == 0) break;
         auto* out = reinterpret_cast<int16_t*>(packet.data() + ptrdiff_t{written} * frameBytes);
         JitterBufferPacket got{};
         got.data = reinterpret_cast<char*>(voiceData_.data());
         got.len = static_cast<spx_uint32_t>(voiceData_.size());
         spx_int32_t offset = 0;
         const int status = jitter_buffer_get(jitterBuffer_, &got, jitterSpanMs_, &offset);
+        if (status == JITTER_BUFFER_OK) voiceClockMs_ = static_cast<int32_t>(got.timestamp);
+        if (written == 0) timestampMs = voiceClockMs_;
+        voiceClockMs_ += jitterSpanMs_;
         int32_t frames = 0;
         if (status == JITTER_BUFFER_OK) {
             voicePacket_.format = format_.format;
@@ -549,6 +616,7 @@ AudioPacket* StreamAudioPlayer::takeBlock(int32_t capacity) {
 }
 
 void StreamAudioPlayer::returnPacket(AudioPacket* packet) {
+    bufferPlayed(*packet);
     CriticalSectionLock guard(formatLock_);
     packet->setSize(0);
     packet->poolNext = freeBlocks_;

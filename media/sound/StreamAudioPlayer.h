@@ -16,6 +16,7 @@
 #include "platform/system/AudioQueueOutput.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/QueueOutputChannel.h"
+#include "platform/system/SpeakerOutput.h"
 
 struct JitterBuffer_;
 
@@ -34,7 +35,11 @@ namespace lumio::media {
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
 // decoder, formatLock_ (innermost) the counters, the flags and the free blocks. The output's own lock
 // comes after blockLock_ and before the other two (its pulls hold it), so its counts are read with
-// neither of those held. stop, isPlaying, bufferedMs and currentTime run on the message thread too:
+// neither of those held. The output is the plain queue output, or the voice-processing output while
+// the enhanced microphone is in use; each packet it is done with comes back through bufferPlayed, which
+// keeps the speaker's count of queued samples, its play position and whether it has run dry (speech
+// never does: the jitter buffer covers its gaps).
+// stop, isPlaying, bufferedMs and currentTime run on the message thread too:
 // stop and the start of an output replace the output there, and the three read it unguarded.
 class StreamAudioPlayer final : public platform::QueueOutputChannel, public platform::AudioPacketPool {
 public:
@@ -78,6 +83,18 @@ public:
     [[nodiscard]] bool isVoice() const;
     // The stream asks for voice handling of every format.
     void setVoiceMode(bool voiceMode);
+    // Whether the next output made is the voice-processing one (the enhanced microphone is in use) or
+    // the plain queue output; the output in use stays until it is dropped (stop drops it).
+    void setVoiceProcessingOutput(bool voiceProcessing) { voiceProcessingOutput_ = voiceProcessing; }
+    // The output in use is the voice-processing one.
+    [[nodiscard]] bool playsThroughVoiceProcessing() const;
+
+    // What the output is done with: the samples handed to it and not yet played, the stream time of
+    // the last packet played (0 once it ran dry), the clock's time then, and whether it has run dry.
+    [[nodiscard]] int32_t queuedSamples() const;
+    [[nodiscard]] int32_t playPosition() const;
+    [[nodiscard]] int32_t playedAt() const;
+    [[nodiscard]] bool starved() const;
 
     // The decoded audio the output still holds: queued, and copied to the host but not yet heard.
     [[nodiscard]] int32_t bufferedMs() const;
@@ -103,6 +120,8 @@ public:
     [[nodiscard]] platform::AudioPacket* takePacket(int32_t capacity) override;
     [[nodiscard]] int32_t fillPacket(platform::AudioPacket& packet) override;
     void returnPacket(platform::AudioPacket* packet) override;
+    [[nodiscard]] bool isPullMode() const override { return isVoice(); }
+    void bufferPlayed(platform::AudioPacket& packet) override;
 
     // The samples a message holds: header byte and payload bytes after it (the rule of
     // SoundDefinition::streamBlockSamples with two speech frames a packet at 16 kHz).
@@ -129,12 +148,18 @@ private:
     void dropOutput();
     // Starts the output, a new one in place of one that stopped on its own.
     void startOutput();
+    // A new output of the current kind.
+    [[nodiscard]] std::unique_ptr<platform::SpeakerOutput> makeOutput();
+    // Samples handed to the output: queued or pulled.
+    void noteHandedOver(platform::AudioPacket& packet, int32_t frames, int32_t timestampMs);
     // Decodes the attached message a block at a time onto the output; answers the frames queued.
     int32_t decodeMessage();
     [[nodiscard]] int32_t decodeBlock();
     void putVoice(const StreamMessage& message);
-    // The output wants speech: frames from the jitter buffer decoded, or concealed.
-    [[nodiscard]] int32_t decodeVoice(platform::AudioPacket& packet);
+    // The output wants speech: frames from the jitter buffer decoded, or concealed; nothing while the
+    // jitter buffer holds no packet.
+    // timestampMs: the stream time of the first frame.
+    [[nodiscard]] int32_t decodeVoice(platform::AudioPacket& packet, int32_t& timestampMs);
     [[nodiscard]] int32_t concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes);
     [[nodiscard]] platform::AudioPacket* takeBlock(int32_t capacity);
     void releaseFreeBlocks();
@@ -167,6 +192,11 @@ private:
     };
     std::deque<HeldBlock> heldBlocks_;
     int64_t heldBlockBytes_ = 0;
+    // The output's side of the speaker.
+    int32_t queuedSamples_ = 0;
+    bool starved_ = false;
+    int32_t playPositionMs_ = 0;
+    int32_t playedAtMs_ = 0;
 
     bool active_ = true;
     // Read by the output's pulls too.
@@ -181,7 +211,9 @@ private:
     double nextBlockMs_ = 0;
     double pendingSourceMs_ = 0;
     std::unique_ptr<SoundDecompressor> decoder_;
-    std::unique_ptr<platform::AudioQueueOutput> output_;
+    std::atomic<bool> voiceProcessingOutput_ = false;
+    std::unique_ptr<platform::SpeakerOutput> output_;
+    bool outputIsVoiceProcessing_ = false;
     // output_ was started (so one that is not running stopped on its own).
     bool outputStarted_ = false;
     StreamStretcher catchUp_;
@@ -198,6 +230,8 @@ private:
     int32_t jitterBuffersMade_ = 0;
     int32_t jitterSpanMs_ = kInitialJitterSpanMs;
     int32_t concealedInRow_ = 0;
+    // The stream time of the next speech frame pulled.
+    int32_t voiceClockMs_ = 0;
     // The transform of the latest speech message, applied as the output takes its frames.
     SoundXform voiceTransform_;
     SoundDefinition voicePacket_;

@@ -14,6 +14,7 @@ std::unique_ptr<TimelineSpeaker> TimelineSpeaker::create(SpeakerManager& registr
 TimelineSpeaker::TimelineSpeaker(platform::HostAudioOutput& host, platform::AudioSession& session,
                                  SpeakerManager& registry)
     : registry_(registry), player_(host, session) {
+    player_.setVoiceProcessingOutput(registry_.voiceProcessing());
     registry_.addSpeaker(*this);
 }
 
@@ -38,8 +39,9 @@ void TimelineSpeaker::stopOutput() {
     player_.stop(true);
 }
 
-void TimelineSpeaker::restartOutput() {
+void TimelineSpeaker::restartOutput(bool voiceProcessing) {
     std::lock_guard hold(lock_);
+    player_.setVoiceProcessingOutput(voiceProcessing);
     running_ = true;
 }
 

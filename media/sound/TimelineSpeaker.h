@@ -13,7 +13,8 @@ namespace lumio::media {
 // The speaker of a movie timeline: plays the audio messages fed to it (a microphone played back
 // locally) through the process's sound output, each shaped by the transform it comes with. Registered
 // with the speaker registry while it lives; a mode switch stops it (dropping what is queued, and what
-// it is fed meanwhile) and restarts it, through the same plain output in either mode.
+// it is fed meanwhile) and restarts it on the output of the new mode (the voice-processing output while
+// the enhanced microphone is in use); it starts in the registry's mode.
 class TimelineSpeaker final : public RegisteredSpeaker {
 public:
     // A speaker over the installed sound output; null when none is installed.
@@ -29,7 +30,9 @@ public:
     // ---- RegisteredSpeaker ------------------------------------------------------------------------
     [[nodiscard]] bool idle() const override;
     void stopOutput() override;
-    void restartOutput() override;
+    void restartOutput(bool voiceProcessing) override;
+    // The stream player behind it, for its output's state.
+    [[nodiscard]] const StreamAudioPlayer& player() const { return player_; }
 
 private:
     SpeakerManager& registry_;

@@ -44,6 +44,8 @@ public:
     AudioPacket* poolNext = nullptr;
     // The link of an output's play list.
     AudioPacket* playNext = nullptr;
+    // The stream time of its first sample, in milliseconds (0 when the channel does not tell).
+    int32_t timestampMs = 0;
 
 private:
     AudioPacket(int32_t capacity, AudioPacketPool* pool);

@@ -3,6 +3,7 @@
 #include "platform/os/AudioSession.h"
 #include "platform/os/HostAudioQueue.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/SpeakerOutput.h"
 
 #include <array>
 #include <cstdint>
@@ -17,7 +18,7 @@ class QueueOutputChannel;
 // speech codecs) that the queue hands back when played; each is refilled from the packets the channel
 // has enqueued, and the channel is asked for more while few are waiting. A buffer that finds no packet
 // while others play waits aside until packets come; the last one playing plays silence.
-class AudioQueueOutput {
+class AudioQueueOutput final : public SpeakerOutput {
 public:
     static constexpr int kBufferCount = 8;
     // The refill asks the channel for packets while at most this many wait, twice at most...
@@ -26,13 +27,13 @@ public:
     static constexpr int32_t kMaxWaitingPackets = 5;
 
     // Shuts down and gives every waiting packet back to its pool.
-    ~AudioQueueOutput();
+    ~AudioQueueOutput() override;
     AudioQueueOutput(const AudioQueueOutput&) = delete;
     AudioQueueOutput& operator=(const AudioQueueOutput&) = delete;
 
     // Registers for interruptions (once), prepares the session and, unless muted, opens and starts the
     // queue. Always true: a queue that could not start leaves the output not running.
-    bool start();
+    bool start() override;
     // Stops the queue, frees its buffers and gives the waiting packets back. The output then plays
     // nothing any more, even when started again.
     void stop();
@@ -42,9 +43,9 @@ public:
     void mute();
     void unmute();
     // Appends the packet to the play list; a muted output gives it straight back to its pool.
-    void enqueuePacket(AudioPacket* packet);
+    void enqueuePacket(AudioPacket* packet) override;
 
-    [[nodiscard]] bool isRunning() const { return running_; }
+    [[nodiscard]] bool isRunning() const override { return running_; }
     [[nodiscard]] bool isMuted() const { return muted_; }
     [[nodiscard]] bool isPlaying() const { return playing_; }
     [[nodiscard]] int32_t bufferSize() const { return bufferSize_; }
@@ -52,10 +53,10 @@ public:
     // The bytes of the channel's packets not yet heard: those waiting, and those copied into the queue's
     // buffers less what the queue has played of them by now (from each buffer's start time; a buffer
     // whose start the queue cannot tell counts whole until it comes back).
-    [[nodiscard]] int64_t heldBytes() const;
+    [[nodiscard]] int64_t heldBytes() const override;
     // The buffer heard now holds none of the channel's packets: the output has run dry and plays its
     // silence. False when the queue cannot tell when its buffers are heard.
-    [[nodiscard]] bool stalled() const;
+    [[nodiscard]] bool stalled() const override;
 
     // Whether a format word names one of the speech codecs 7, 8 and 11, whose buffers hold 40 ms.
     [[nodiscard]] static bool isSpeechCodec(uint32_t formatWord);

@@ -25,6 +25,28 @@ std::optional<std::string> parseSdlMicrophone(std::string_view setting) {
     return std::string(setting.substr(1));
 }
 
+std::vector<std::string> sdlCaptureDeviceNames() {
+    std::vector<std::string> names;
+    if (!holdAudioSubsystem()) return names;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int index = 0; index < count; ++index) {
+        if (const char* name = SDL_GetAudioDeviceName(index, 1)) names.emplace_back(name);
+    }
+    releaseAudioSubsystem();
+    return names;
+}
+
+std::optional<std::string> sdlDefaultCaptureDeviceName() {
+    if (!holdAudioSubsystem()) return std::nullopt;
+    char* name = nullptr;
+    SDL_AudioSpec spec{};
+    std::optional<std::string> found;
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0 && name != nullptr) found = std::string(name);
+    SDL_free(name);
+    releaseAudioSubsystem();
+    return found;
+}
+
 void setSdlMicrophoneByDefault(bool sdl) { sdlByDefault.store(sdl, std::memory_order_release); }
 
 bool sdlMicrophoneByDefault() { return sdlByDefault.load(std::memory_order_acquire); }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -51,6 +52,11 @@ private:
 // The setting that picks SDL's capture for the host's microphone: "sdl" (SDL's default capture device)
 // or "sdl:NAME"; the device's name (empty for the default), or none for another setting.
 [[nodiscard]] std::optional<std::string> parseSdlMicrophone(std::string_view setting);
+// The names of SDL's capture devices, as SDL lists them now (it looks for devices again when asked);
+// none when SDL's audio does not start.
+[[nodiscard]] std::vector<std::string> sdlCaptureDeviceNames();
+// The name of the system's default capture device, when SDL's driver can tell it.
+[[nodiscard]] std::optional<std::string> sdlDefaultCaptureDeviceName();
 // Whether a microphone without a setting captures through SDL (a window someone sees), else it hears
 // silence. Set by the launch before any capture.
 void setSdlMicrophoneByDefault(bool sdl);

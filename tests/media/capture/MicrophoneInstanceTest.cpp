@@ -7,7 +7,8 @@
 // its speaker is released), and a detached instance ends the audio of its timelines with an empty
 // message and takes nothing more; the speaker registry's idle answer, the capture mode switch stopping
 // and restarting every speaker (once per change), and the echo suppression's question whether any
-// output plays.
+// output plays. The host lists SDL's capture devices (its disk driver) or the one configured device,
+// and names asked for enumerate again.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +29,7 @@
 #include "media/microphone/MicrophoneCore.h"
 #include "media/microphone/SpeakerManager.h"
 #include "platform/os/ClockSource.h"
+#include "shell/host/MicrophoneDevices.h"
 #include "shell/host/SdlMicrophone.h"
 #include "shell/host/SyntheticMicrophone.h"
 #include "tests/media/MediaFixtures.h"
@@ -90,9 +92,15 @@ TEST(SyntheticMicrophone, ToneSettings) {
         std::optional<double> frequency;
         int32_t amplitude;
     };
-    const Case cases[] = {{"tone:440", 440, 8192},    {"tone:1000.5:100", 1000.5, 100}, {"tone:0:32767", 0, 32767},
-                          {"tone:440:40000", {}, 0}, {"tone:-5", {}, 0},               {"tone:", {}, 0},
-                          {"tone:440:", {}, 0},      {"voice.wav", {}, 0},             {"", {}, 0}};
+    const Case cases[] = {{"tone:440", 440, 8192},
+                          {"tone:1000.5:100", 1000.5, 100},
+                          {"tone:0:32767", 0, 32767},
+                          {"tone:440:40000", {}, 0},
+                          {"tone:-5", {}, 0},
+                          {"tone:", {}, 0},
+                          {"tone:440:", {}, 0},
+                          {"voice.wav", {}, 0},
+                          {"", {}, 0}};
     for (const Case& c : cases) {
         const std::optional<host::SyntheticTone> tone = host::parseSyntheticTone(c.setting);
         ASSERT_EQ(tone.has_value(), c.frequency.has_value()) << c.setting;
@@ -200,6 +208,84 @@ TEST(HostMicrophone, SdlSettingsCaptureThroughSdl) {
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILEIN");
     unsetenv("SDL_DISKAUDIODELAY");
+}
+
+TEST(HostMicrophone, TheHostListsSdlsCaptureDevicesOrTheConfiguredOne) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -n -r 8000 -c 1 -e signed -b 16 -t raw tone.raw synth 1 sine 440 2>/dev/null"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILEIN", (folder.path() / "tone.raw").c_str(), 1);
+    // SDL's disk driver has one capture device, under SDL's name for it.
+    const std::string sdlName = "System audio capture device";
+    const std::vector<host::MicrophoneDeviceEntry> sdlDevices{{sdlName, "sdl:" + sdlName}};
+    struct Case {
+        std::string setting;
+        bool sdlByDefault;
+        std::vector<host::MicrophoneDeviceEntry> devices;
+    };
+    const Case cases[] = {{"sdl", false, sdlDevices},
+                          {"sdl:" + sdlName, false, sdlDevices},
+                          {"sdl:no such microphone", false, sdlDevices},
+                          {"", true, sdlDevices},
+                          {"", false, {{"iOSMicrophone", ""}}},
+                          {"tone:440:8192", true, {{"iOSMicrophone", "tone:440:8192"}}}};
+    host::SyntheticMicrophone synthetic;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        host::setSdlMicrophoneByDefault(c.sdlByDefault);
+        const host::MicrophoneDeviceList listed = host::listMicrophones(c.setting, "iOSMicrophone");
+        EXPECT_EQ(listed.devices, c.devices);
+        EXPECT_EQ(listed.defaultIndex, 0);
+        // Each listed device opens by its setting.
+        HostMicrophone device(synthetic, listed.devices.at(0).setting);
+        EXPECT_TRUE(device.open(512, 8000));
+    }
+    host::setSdlMicrophoneByDefault(false);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILEIN");
+}
+
+// Names asked again enumerate again: a core whose device is listed again takes its new index, one whose
+// device went stays with its instances at index -1, and the default follows the list.
+TEST(MicrophoneInstances, NamesEnumerateTheDevicesAgain) {
+    std::vector<std::string> present{"Headset", "Webcam"};
+    PlatformMicrophoneManager microphones(micProfile("tone:440:8192"), [&](const std::string& setting) {
+        host::MicrophoneDeviceList list;
+        for (const std::string& name : present) list.devices.push_back({name, setting});
+        list.defaultIndex = static_cast<int32_t>(present.size()) - 1;
+        return list;
+    });
+    MicSettings settings;
+    MicrophoneInstanceManager manager(microphones, settings);
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"Headset", "Webcam"}));
+    MicrophoneInstance* headset = manager.getMicrophone(0);
+    MicrophoneInstance* webcam = manager.getMicrophone(1);
+    ASSERT_NE(headset, nullptr);
+    ASSERT_NE(webcam, nullptr);
+    EXPECT_EQ(webcam->core().name(), "Webcam");
+
+    present = {"Webcam", "Speakerphone"};
+    // Until the names are asked for, the old list holds.
+    EXPECT_EQ(manager.deviceName(0), "Headset");
+    EXPECT_EQ(manager.names(), (std::vector<std::optional<std::string>>{"Webcam", "Speakerphone"}));
+    EXPECT_EQ(webcam->core().index(), 0);
+    EXPECT_EQ(manager.getMicrophone(0), webcam);
+    EXPECT_EQ(headset->core().index(), -1);
+    EXPECT_TRUE(manager.owns(headset));
+    MicrophoneInstance* speakerphone = manager.getMicrophone(-1);
+    ASSERT_NE(speakerphone, nullptr);
+    EXPECT_EQ(speakerphone->core().name(), "Speakerphone");
+    EXPECT_EQ(manager.getMicrophone(2), nullptr);
+
+    // The headset comes back: a core of its own, at its new index, while the old one still serves the
+    // instance that holds it.
+    present = {"Webcam", "Speakerphone", "Headset"};
+    (void)manager.names();
+    MicrophoneInstance* again = manager.getMicrophone(2);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(&again->core(), &headset->core());
+    EXPECT_EQ(headset->core().index(), -1);
+    EXPECT_EQ(again->core().name(), "Headset");
 }
 
 TEST(MicrophoneInstances, LookupByIndexAndDefault) {
@@ -371,12 +457,13 @@ TEST(EnhancedMicrophone, OneCoreAtATimeCapturesThroughTheSharedDevice) {
     taker.removeClient(second);
 }
 
-// The payload sizes each timeline was fed, and the timelines released.
+// The payload sizes each timeline was fed (and the timestamps), and the timelines released.
 class RecordingLoopBack final : public MicrophoneLoopBack {
 public:
     void playBack(const void* timeline, const MicrophoneInstance& /*instance*/, const StreamMessage& message) override {
         std::lock_guard hold(lock);
         fed[timeline].push_back(message.payload.size());
+        stamps[timeline].push_back(message.timestampMs);
         if (!message.payload.empty()) headers.push_back(message.payload[0]);
     }
     void releaseTimeline(const void* timeline) override {
@@ -385,6 +472,7 @@ public:
     }
     std::mutex lock;
     std::map<const void*, std::vector<size_t>> fed;
+    std::map<const void*, std::vector<int32_t>> stamps;
     std::vector<uint8_t> headers;
     std::vector<const void*> released;
 };
@@ -421,6 +509,11 @@ TEST(MicrophoneLoopBack, AttachedTimelinesGetEveryBlockUntilDetached) {
     // B heard the two blocks after A went, then the empty message that ends the audio, and nothing
     // once its instance was detached.
     EXPECT_EQ(loopBack.fed[&timelineB], (std::vector<size_t>{65, 65, 65, 65, 65, 0}));
+    // The end of audio carries the time of the last block captured (the clock's), not 0.
+    const std::vector<int32_t>& stamps = loopBack.stamps[&timelineB];
+    ASSERT_EQ(stamps.size(), 6u);
+    EXPECT_GT(stamps[4], 0);
+    EXPECT_EQ(stamps[5], stamps[4]);
     EXPECT_EQ(loopBack.headers, std::vector<uint8_t>(8, 0x52));
     EXPECT_EQ(loopBack.released, (std::vector<const void*>{&timelineA}));
 }
@@ -431,7 +524,7 @@ public:
     ~FakeSpeaker() { speakerManager().removeSpeaker(*this); }
     [[nodiscard]] bool idle() const override { return idle_; }
     void stopOutput() override { calls += "stop "; }
-    void restartOutput() override { calls += "restart "; }
+    void restartOutput(bool voiceProcessing) override { calls += voiceProcessing ? "restart-vp " : "restart "; }
     bool idle_;
     std::string calls;
 };
@@ -461,8 +554,8 @@ TEST(SpeakerRegistry, IdleSpeakersTheModeSwitchAndTheEchoQuestion) {
             microphones.setEnhancedMode(true);
             microphones.setEnhancedMode(true);
             microphones.setEnhancedMode(false);
-            EXPECT_EQ(quiet.calls, "stop restart stop restart ");
-            EXPECT_EQ(playing.calls, "stop restart stop restart ");
+            EXPECT_EQ(quiet.calls, "stop restart-vp stop restart ");
+            EXPECT_EQ(playing.calls, "stop restart-vp stop restart ");
         }
         EXPECT_TRUE(speakerManager().allIdle());
     }

@@ -3,14 +3,19 @@
 #include "media/microphone/VoiceProcessingOutput.h"
 
 #include "platform/os/ClockedAudioOutput.h"
+#include "shell/host/SdlAudioOutput.h"
 #include "tests/media/MediaFixtures.h"
 #include "tests/platform/system/AudioQueueTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <mutex>
+#include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumio::media {
@@ -32,6 +37,16 @@ std::vector<int16_t> playedSamples(const PlayedBuffers& played) {
         samples.resize(at + buffer.size() / 2);
         std::memcpy(samples.data() + at, buffer.data(), buffer.size() / 2 * 2);
     }
+    return samples;
+}
+
+// The samples played after the silence the device's queue starts on.
+std::vector<int16_t> afterLatency(std::vector<int16_t> samples, uint32_t deviceRate, int channels) {
+    const size_t latency = size_t(VoiceProcessingOutput::kBufferCount) * deviceRate *
+                           VoiceProcessingOutput::kBufferMillis / 1000 * size_t(channels);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + ptrdiff_t(std::min(latency, samples.size())),
+                            [](int16_t s) { return s == 0; }));
+    samples.erase(samples.begin(), samples.begin() + ptrdiff_t(std::min(latency, samples.size())));
     return samples;
 }
 
@@ -107,7 +122,7 @@ TEST_F(VoiceProcessingOutputTest, SpeechPlaysAtTheDeviceRateAsSoxConvertsIt) {
         const auto millis = static_cast<uint32_t>(source.size() / frameBytes * 1000 / c.rate) + 200;
         for (uint32_t t = 0; t < millis; t += 10) host.advanceMillis(10);
 
-        std::vector<int16_t> samples = playedSamples(played);
+        std::vector<int16_t> samples = afterLatency(playedSamples(played), 48000, c.channels);
         ASSERT_GE(samples.size(), reference.size());
         // The converter keeps its last few samples, so the comparison leaves out the end.
         std::vector<int16_t> compared(reference.begin(), reference.end() - 2000 * c.channels);
@@ -115,6 +130,67 @@ TEST_F(VoiceProcessingOutputTest, SpeechPlaysAtTheDeviceRateAsSoxConvertsIt) {
         EXPECT_GT(testing::signalToError(samples, compared), 40.0);
         EXPECT_EQ(speaker.packetsOut, 0) << "every played buffer goes back to the speaker";
     }
+}
+
+// What SDL's devices play, kept by the output's tap; the audio thread adds to it.
+class LockedTap final : public platform::AudioSink {
+public:
+    explicit LockedTap(std::mutex& lock, std::vector<uint8_t>& bytes) : lock_(lock), bytes_(bytes) {}
+    void play(std::span<const uint8_t> bytes) override {
+        std::lock_guard hold(lock_);
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
+
+private:
+    std::mutex& lock_;
+    std::vector<uint8_t>& bytes_;
+};
+
+TEST_F(VoiceProcessingOutputTest, InAWindowItPlaysThroughSdlAtTheDeviceRate) {
+    // SDL's disk driver writes what its device is given: the tone converted as sox converts it.
+    ScratchFolder folder;
+    ASSERT_TRUE(
+        folder.run("sox -n -r 22050 -c 1 -e signed -b 16 -t raw source.raw synth 0.4 sine 300 gain -6 && "
+                   "sox -D -r 22050 -c 1 -e signed -b 16 -t raw source.raw -r 48000 -t raw reference.raw rate -v"));
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (folder.path() / "device.raw").c_str(), 1);
+    std::mutex lock;
+    std::vector<uint8_t> tapped;
+    {
+        host::SdlAudioOutput host(
+            [&](const platform::AudioStreamFormat&, int) { return std::make_unique<LockedTap>(lock, tapped); });
+        FakeChannel speaker(kPcm16Mono22k, 22050);
+        VoiceProcessingOutput output(speaker, host);
+        std::vector<uint8_t> source = folder.bytes("source.raw");
+        enqueueBytes(output, speaker, source);
+        ASSERT_TRUE(output.open());
+        const size_t wanted = source.size() * 48000 / 22050 + 19200;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            {
+                std::lock_guard hold(lock);
+                if (tapped.size() >= wanted) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        output.close();
+        EXPECT_EQ(speaker.packetsOut, 0);
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::vector<int16_t> played(tapped.size() / 2);
+    std::memcpy(played.data(), tapped.data(), played.size() * 2);
+    played = afterLatency(std::move(played), 48000, 1);
+    const std::vector<int16_t> reference = folder.samples("reference.raw");
+    ASSERT_GE(played.size(), reference.size());
+    std::vector<int16_t> compared(reference.begin(), reference.end() - 2000);
+    played.resize(compared.size());
+    EXPECT_GT(testing::signalToError(played, compared), 40.0);
+    // The device got what the output played.
+    const std::vector<uint8_t> device = folder.bytes("device.raw");
+    EXPECT_NE(
+        std::search(device.begin(), device.end(), tapped.begin(), tapped.begin() + ptrdiff_t(compared.size() * 2)),
+        device.end());
 }
 
 struct SilentCase {
@@ -194,6 +270,15 @@ TEST_F(VoiceProcessingOutputTest, StopHandsTheQueueBackAndUnpauses) {
     output.pause();
     enqueueSamples(output, speaker, std::vector<int16_t>(3000, 7));
     EXPECT_EQ(speaker.packetsOut, 3);
+    EXPECT_EQ(output.heldBytes(), 6000);
+    host.advanceMillis(20);
+    EXPECT_TRUE(output.stalled()) << "paused, it plays silence";
+    EXPECT_EQ(output.heldBytes(), 6000);
+    output.resume();
+    host.advanceMillis(20);
+    EXPECT_FALSE(output.stalled());
+    EXPECT_LT(output.heldBytes(), 6000);
+    output.pause();
     output.stop();
     EXPECT_EQ(speaker.packetsOut, 0);
     EXPECT_FALSE(output.isPaused());
@@ -213,8 +298,8 @@ TEST(VoiceProcessingInputTest, RecordsAWavFileAtTheMicrophoneRateAsSoxConvertsIt
     for (const RecordingCase c : {RecordingCase{16000, 640}, RecordingCase{8000, 320}, RecordingCase{11025, 512}}) {
         SCOPED_TRACE(c.rate);
         const std::string reference = "reference" + std::to_string(c.rate) + ".raw";
-        ASSERT_TRUE(folder.run("sox -D voice.wav -r " + std::to_string(c.rate) + " -t raw -e signed -b 16 " + reference +
-                               " rate -v"));
+        ASSERT_TRUE(folder.run("sox -D voice.wav -r " + std::to_string(c.rate) + " -t raw -e signed -b 16 " +
+                               reference + " rate -v"));
         const std::vector<int16_t> expected = folder.samples(reference);
         VoiceProcessingInput input(folder.path() / "voice.wav", false);
         ASSERT_TRUE(input.open(c.blockBytes, c.rate));

@@ -1,7 +1,9 @@
 // The stream audio player: the samples-per-frame and rate tables, the buffer estimator's weights and
 // bounds, and whole streams (PCM, Nellymoser, G.711, Speex) delivered with jittered arrival times to
 // the player on the clocked WAV output, whose file must hold the source decoded, aligned, within a
-// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up.
+// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up. The
+// plain and the voice-processing output each play a stream and report what they played; timeline
+// speakers open the output of the speaker registry's mode.
 #include <gtest/gtest.h>
 
 #include <speex/speex.h>
@@ -18,9 +20,12 @@
 #include "media/codecs/G711.h"
 #include "media/codecs/NellyCodec.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/microphone/SpeakerManager.h"
+#include "media/microphone/VoiceProcessingOutput.h"
 #include "media/sound/BufferEstimator.h"
 #include "media/sound/SoundDecompressors.h"
 #include "media/sound/StreamAudioPlayer.h"
+#include "media/sound/TimelineSpeaker.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/ClockedAudioOutput.h"
 #include "platform/os/WavFileWriter.h"
@@ -120,20 +125,20 @@ protected:
     }
     std::filesystem::path wav(const std::string& name) const { return folder_.path() / name; }
 
-    // Delivers the messages at their arrival times (in that order) while the output plays, 10 ms a
+    // Delivers the messages at their arrival times (in that order) while the output plays, stepMs a
     // step, and goes on playing for tailMs after the last.
-    void play(std::vector<Arrival> arrivals, int32_t tailMs) {
+    void play(std::vector<Arrival> arrivals, int32_t tailMs, int32_t stepMs = 10) {
         std::stable_sort(arrivals.begin(), arrivals.end(),
                          [](const Arrival& a, const Arrival& b) { return a.atMs < b.atMs; });
         size_t next = 0;
         const int32_t end = (arrivals.empty() ? 0 : arrivals.back().atMs) + tailMs;
-        for (int32_t now = 0; now <= end; now += 10) {
+        for (int32_t now = 0; now <= end; now += stepMs) {
             while (next < arrivals.size() && arrivals[next].atMs <= now) {
                 (void)player_->playMessage(std::move(arrivals[next].message));
                 ++next;
             }
-            clock_.nanos += 10'000'000;
-            host_->advanceMillis(10);
+            clock_.nanos += uint64_t(stepMs) * 1'000'000;
+            host_->advanceMillis(uint32_t(stepMs));
         }
     }
     // Ends the run (the files close with their queues) and answers the samples of one file.
@@ -189,11 +194,10 @@ std::vector<int16_t> withoutSilence(const std::vector<int16_t>& output) {
     return sound;
 }
 
-// The best signal-to-error of the reference against the output at any delay up to the output's
-// length; the reference's first and last fifth are left out (start-up and concealed tails).
-double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference) {
-    const size_t from = reference.size() / 5;
-    const size_t to = reference.size() - reference.size() / 5;
+// The best signal-to-error of the reference's samples [from, to) against the output at any delay up
+// to the output's length.
+double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference, size_t from,
+                            size_t to) {
     double best = -1e9;
     for (size_t delay = 0; delay + to <= output.size(); ++delay) {
         double signal = 0;
@@ -206,6 +210,11 @@ double alignedSignalToError(const std::vector<int16_t>& output, const std::vecto
         best = std::max(best, error == 0 ? 1e9 : 10 * std::log10(signal / error));
     }
     return best;
+}
+
+// The same with the reference's first and last fifth left out (start-up and concealed tails).
+double alignedSignalToError(const std::vector<int16_t>& output, const std::vector<int16_t>& reference) {
+    return alignedSignalToError(output, reference, reference.size() / 5, reference.size() - reference.size() / 5);
 }
 
 TEST_F(StreamAudioPlayerTest, PcmPrimesToTheEstimateAndPlaysTheSourceExactly) {
@@ -344,9 +353,10 @@ TEST_F(StreamAudioPlayerTest, TransformsShapeTheDecodedBlocks) {
     for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<int16_t>(i % 2 == 0 ? 4000 + i : -3001);
     const SoundXform crossed{50, 100, 0, 100, 0};
     std::vector<uint8_t> trailer;
-    for (const int32_t word : {crossed.volume, crossed.leftToLeft, crossed.rightToLeft, crossed.leftToRight,
-                               crossed.rightToRight})
-        for (int32_t shift = 0; shift < 32; shift += 8) trailer.push_back(static_cast<uint8_t>(uint32_t(word) >> shift));
+    for (const int32_t word :
+         {crossed.volume, crossed.leftToLeft, crossed.rightToLeft, crossed.leftToRight, crossed.rightToRight})
+        for (int32_t shift = 0; shift < 32; shift += 8)
+            trailer.push_back(static_cast<uint8_t>(uint32_t(word) >> shift));
     for (const bool carried : {false, true}) {
         SCOPED_TRACE(carried ? "carried by the messages" : "given by the timeline");
         TearDown();
@@ -452,12 +462,13 @@ TEST_F(StreamAudioPlayerTest, AnOutputStoppedByAnInterruptionIsReplaced) {
 
 TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
     // G.711 A-law, 20 ms (160 samples) a message, and Speex wideband, two frames (40 ms) a message,
-    // arriving out of order by up to 30 ms. The output's first fill takes eight spans at once, before
-    // the stream's next packets are there: those are concealed and lost, the jitter buffer then
-    // grows its delay, and from there on every packet plays once, in order. G.711 keeps no state
-    // from packet to packet, so the rest is the reference decoding exactly; Speex's decoder carries
-    // the concealed start along (a steady tone's pitch predictor hardly forgets), so it is held to
-    // a margin that a missing, repeated or misdecoded packet would break.
+    // arriving out of order by up to 30 ms. The output's first fill asks for eight buffers at once,
+    // before the stream's next packets are there: the pull answers what the jitter buffer holds and
+    // nothing more (concealing there would move the jitter buffer's clock past the packets on their
+    // way, and they would be dropped: some 360 ms of the Speex stream were). Every packet plays once,
+    // in order. G.711 keeps no state from packet to packet, so the middle is the reference decoding
+    // exactly; Speex's decoder carries what it concealed along (a steady tone's pitch predictor hardly
+    // forgets), so it is held to a margin that a missing, repeated or misdecoded packet would break.
     struct Case {
         const char* name;
         uint8_t header;
@@ -524,8 +535,127 @@ TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
         EXPECT_TRUE(player_->isVoice());
         EXPECT_EQ(player_->frameSamples(), c.frameSamples);
         const std::vector<int16_t> output = finish();
+        // The middle, then the start.
         EXPECT_GE(alignedSignalToError(output, reference), c.minimumDb);
+        // Nothing is lost at the start either: the sound heard (silence taken out) is the whole stream
+        // but for the converter's tail, less than a message.
+        EXPECT_GT(withoutSilence(output).size(), reference.size() - size_t(c.frameSamples));
     }
+}
+
+// The frequency between 350 and 450 Hz, in steps of 5 Hz, where the sound has the most power.
+double toneHz(const std::vector<int16_t>& sound, uint32_t rate) {
+    double best = 0;
+    double bestHz = 0;
+    for (double hz = 350; hz <= 450; hz += 5) {
+        double re = 0;
+        double im = 0;
+        for (size_t i = 0; i < sound.size(); ++i) {
+            const double phase = 2 * std::numbers::pi * hz * double(i) / rate;
+            re += sound[i] * std::cos(phase);
+            im += sound[i] * std::sin(phase);
+        }
+        if (re * re + im * im > best) {
+            best = re * re + im * im;
+            bestHz = hz;
+        }
+    }
+    return bestHz;
+}
+
+uint32_t wavRate(const std::vector<uint8_t>& bytes) {
+    return bytes.size() < 28 ? 0 : uint32_t(bytes[24]) | uint32_t(bytes[25]) << 8 | uint32_t(bytes[26]) << 16;
+}
+
+TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPlayed) {
+    // A 400 Hz tone as 22.05 kHz PCM and 11.025 kHz PCM in 32 ms messages (queued) and as G.711 A-law at
+    // 8 kHz (pulled), played through the plain output at the stream's rate or through the
+    // voice-processing output at the device's. Played out, the queued stream has run dry (position 0);
+    // speech never does and stands at its last packet. The voice-processing output starts on silence,
+    // or short messages fed a frame at a time leave it dry between refills (dropouts).
+    struct Case {
+        uint8_t header;
+        int32_t rate;
+        int32_t frames;
+        bool voiceProcessing;
+    };
+    for (const Case c : {Case{0x0A, 22050, 1024, false}, Case{0x0A, 22050, 1024, true}, Case{0x06, 11025, 352, true},
+                         Case{0x72, 8000, 160, false}, Case{0x72, 8000, 160, true}}) {
+        SCOPED_TRACE(std::to_string(c.header) + (c.voiceProcessing ? " voice processing" : " plain"));
+        TearDown();
+        SetUp();
+        player_->setVoiceProcessingOutput(c.voiceProcessing);
+        const int32_t messages = c.rate / c.frames;
+        std::vector<Arrival> arrivals;
+        for (int32_t i = 0; i < messages; ++i) {
+            std::vector<int16_t> tone(static_cast<size_t>(c.frames));
+            for (int32_t k = 0; k < c.frames; ++k) {
+                tone[size_t(k)] = static_cast<int16_t>(
+                    12000 * std::sin(2 * std::numbers::pi * 400 * double(i * c.frames + k) / c.rate));
+            }
+            std::vector<uint8_t> payload(tone.size() * 2);
+            std::memcpy(payload.data(), tone.data(), payload.size());
+            if (c.header == 0x72) {
+                payload.resize(tone.size());
+                for (size_t k = 0; k < tone.size(); ++k) payload[k] = linearToAlaw(tone[k]);
+            }
+            const int32_t timestamp = i * c.frames * 1000 / c.rate;
+            arrivals.push_back({timestamp, makeMessage(c.header, timestamp, payload.data(), payload.size())});
+        }
+        const int32_t lastTimestamp = arrivals.back().message.timestampMs;
+        // In steps of a frame at 24 frames a second, as the headless host plays.
+        play(std::move(arrivals), 600, 42);
+        EXPECT_EQ(player_->playsThroughVoiceProcessing(), c.voiceProcessing);
+        EXPECT_EQ(player_->queuedSamples(), 0);
+        EXPECT_GT(player_->playedAt(), 0);
+        if (c.header == 0x72) {
+            EXPECT_FALSE(player_->starved());
+            EXPECT_GE(player_->playPosition(), lastTimestamp);
+        } else {
+            EXPECT_TRUE(player_->starved());
+            EXPECT_EQ(player_->playPosition(), 0);
+        }
+        const uint32_t deviceRate = c.voiceProcessing ? VoiceProcessingOutput::kDefaultDeviceRate : uint32_t(c.rate);
+        const std::vector<int16_t> output = finish();
+        const std::vector<int16_t> sound = withoutSilence(output);
+        // Once the queued stream sounds, it sounds to the end: no dropout. (Speech waits for its next
+        // packet after the first: the jitter buffer is empty until then.)
+        const auto first = std::find_if(output.begin(), output.end(), [](int16_t v) { return v != 0; });
+        const auto last = std::find_if(output.rbegin(), output.rend(), [](int16_t v) { return v != 0; }).base();
+        if (c.header != 0x72) {
+            EXPECT_EQ(withoutSilence(std::vector<int16_t>(first, last)).size(), size_t(last - first));
+        }
+        EXPECT_EQ(wavRate(folder_.bytes("out.wav")), deviceRate);
+        ASSERT_GT(sound.size(), size_t(deviceRate) * 3 / 4);
+        EXPECT_EQ(toneHz(sound, deviceRate), 400);
+    }
+}
+
+TEST_F(StreamAudioPlayerTest, TimelineSpeakersOpenTheOutputOfTheRegistrysMode) {
+    // A restart in the enhanced mode reopens a speaker's output as the voice-processing one, a restart
+    // out of it as the plain one; a speaker made afterwards starts in the registry's mode.
+    SpeakerManager registry;
+    const std::vector<int16_t> tone = toneSamples(1024, 22050, 440);
+    const auto feed = [&](TimelineSpeaker& speaker) {
+        speaker.feed(makeMessage(0x0A, 0, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+        speaker.feed(makeMessage(0x0A, 46, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+        speaker.feed(makeMessage(0x0A, 92, reinterpret_cast<const uint8_t*>(tone.data()), 2048), SoundXform{});
+    };
+    TimelineSpeaker first(*host_, session_, registry);
+    feed(first);
+    EXPECT_FALSE(first.player().playsThroughVoiceProcessing());
+    registry.stopAll();
+    registry.restartAll(true);
+    EXPECT_FALSE(first.player().isPlaying()) << "the stop dropped what was queued";
+    feed(first);
+    EXPECT_TRUE(first.player().playsThroughVoiceProcessing());
+    TimelineSpeaker second(*host_, session_, registry);
+    feed(second);
+    EXPECT_TRUE(second.player().playsThroughVoiceProcessing());
+    registry.stopAll();
+    registry.restartAll(false);
+    feed(first);
+    EXPECT_FALSE(first.player().playsThroughVoiceProcessing());
 }
 
 TEST_F(StreamAudioPlayerTest, NellymoserDecodesBlockByBlock) {
