@@ -253,6 +253,20 @@ void (*const kWalkBitmapFilledPath)(GraphicsCommandList&) = [](GraphicsCommandLi
     EXPECT_EQ(graphicsDrawRect(list, 4, 4, 50, 40).errorId, 0);
 };
 
+// A curve stroked 8 pixels wide with the tile's pixels, repeated.
+void (*const kWalkBitmapStroke)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    LineStyleCallArgs line;
+    line.thickness = 8;
+    EXPECT_EQ(graphicsLineStyle(list, line).errorId, 0);
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, walkTileBitmap(false)},
+                                 ScriptMatrixValues{3, 0, 0, 3, 0, 0}, true, false, true)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsMoveTo(list, 8, 12).errorId, 0);
+    EXPECT_EQ(graphicsCurveTo(list, 60, 8, 40, 54).errorId, 0);
+    EXPECT_EQ(graphicsLineTo(list, 10, 50).errorId, 0);
+};
+
 // A square filled with a 16-bit bitmap, which has no texture on the GPU.
 void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     static const std::vector<uint16_t> kTexels(4, 0x7c00);  // red
@@ -439,12 +453,15 @@ const WalkScene kWalkScenes[] = {
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
     {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
     {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
+    {"a curve stroked with a bitmap", {{.id = 0, .depth = 1, .drawing = kWalkBitmapStroke}}},
     {"textured triangles in perspective", {{.id = 0, .depth = 1, .drawing = kWalkPerspectiveTrapezoid}}},
     {"textured triangles culled positive", {{.id = 0, .depth = 1, .drawing = kWalkCulledPositive}}},
     {"textured triangles culled negative", {{.id = 0, .depth = 1, .drawing = kWalkCulledNegative}}},
     // Mirrored, the triangles keep the culling of their own winding.
     {"mirrored textured triangles culled positive",
      {{.id = 0, .depth = 1, .x = 1280, .scaleX = -1.0f, .drawing = kWalkCulledPositive}}},
+    {"textured triangles culled negative in a multiply layer over a shape",
+     {{1, 1}, {.id = 0, .depth = 2, .blend = 3, .drawing = kWalkCulledNegative}}},
     {"textured triangles without texture values", {{.id = 0, .depth = 1, .drawing = kWalkTrianglesUnmapped}}},
     {"translucent textured triangles over a shape, tinted",
      {{1, 1}, {.id = 0, .depth = 2, .tinted = true, .drawing = kWalkTranslucentSquare}}},
@@ -799,6 +816,10 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRa
 // Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
 // window of the gpu kind draws them.
 const WalkScene kWindowWalkScenes[] = {
+    {"culled textured triangles in a cached sprite under a script bitmap fill",
+     {{.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkCulledPositive},
+      {.id = 0, .depth = 2, .tinted = true, .drawing = kWalkBitmapFilledPath}}},
     {"a cached sprite of two shapes beside an uncached one",
      {{.id = 0, .depth = 1, .x = 100, .y = 60, .cache = kCacheReasonCacheAsBitmap},
       {.id = 1, .depth = 1, .parent = 0},
