@@ -34,7 +34,32 @@ std::unique_ptr<GPURenderParams> solidParams(uint32_t rgb, uint16_t storedAlpha)
     return params;
 }
 
-std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, const GraphicsRecord& r) {
+// A drawTriangles mesh filled with the bitmap the factory holds.
+class GpuMeshFactory final : public TriangleMeshFactory {
+public:
+    explicit GpuMeshFactory(const GPUBitmapParams& fill) : fill_(fill) {}
+    GPUTriangleMesh* createMesh(std::span<const float> vertices, std::span<const int32_t> indices,
+                                std::span<const float> uvt, int32_t uvtStride, TriangleCulling culling) override {
+        TriangleMeshInput input{vertices.data(),
+                                static_cast<int32_t>(vertices.size() / 2),
+                                uvtStride >= 2 ? uvt.data() : nullptr,
+                                uvtStride == 3,
+                                indices.empty() ? nullptr : indices.data(),
+                                static_cast<int32_t>(indices.size()),
+                                static_cast<int32_t>(culling),
+                                &fill_};
+        mesh = GPUTriangleMesh::build(input);
+        return mesh.get();
+    }
+
+    std::unique_ptr<GPUTriangleMesh> mesh;
+
+private:
+    const GPUBitmapParams& fill_;
+};
+
+std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, const GraphicsRecord& r,
+                                            GPUPathBuilder& builder) {
     switch (r.kind) {
         case GraphicsRecordKind::SolidFill:
             return solidParams(static_cast<uint32_t>(r.i32(gf::kFillColor)), r.u16(gf::kFillAlpha));
@@ -51,13 +76,12 @@ std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, con
             params->spread = (flags & gradient_flags::kReflect) != 0 ? 2 : (flags & gradient_flags::kRepeat) != 0 ? 1 : 0;
             params->focalRatio = static_cast<float>(focal) / 256.0f;
             params->interpolation = (flags & gradient_flags::kLinearRgb) != 0 ? 1 : 0;
-            params->matrix = floatMatrixOf(g.matrix);
+            params->setGradientMatrix(g.matrix);
             return params;
         }
         case GraphicsRecordKind::BitmapFill: {
             const GraphicsBitmap& b = list.bitmap(r);
-            auto params = std::make_unique<GPUBitmapParams>();
-            params->bitmap = b.store.get();
+            std::unique_ptr<GPUBitmapParams> params = builder.bitmapFill(b.store);
             params->repeat = r.u8(gf::kClipped) != 0 ? 0 : 1;
             params->smooth = r.u8(gf::kSmooth);
             params->matrix = floatMatrixOf(b.matrix);
@@ -128,7 +152,7 @@ private:
     }
     void reapplyFill() {
         if (!fill_) return;
-        fills_.push_back(fillParams(list_, *fill_));
+        fills_.push_back(fillParams(list_, *fill_, builder_));
         builder_.setFill0(static_cast<int32_t>(fills_.size()), evenOdd_ ? 1 : 0);
     }
     void reapplyLine() {
@@ -142,7 +166,7 @@ private:
         params->startCap = (flags & 0x40) != 0 ? GPULineCap::None : (flags & 0x80) != 0 ? GPULineCap::Square : GPULineCap::Round;
         params->endCap = (flags & 0x100) != 0 ? GPULineCap::None : (flags & 0x200) != 0 ? GPULineCap::Square : GPULineCap::Round;
         params->scaleMode = flags & 6;
-        params->setFill(strokeFill_ ? fillParams(list_, *strokeFill_)
+        params->setFill(strokeFill_ ? fillParams(list_, *strokeFill_, builder_)
                                     : solidParams(static_cast<uint32_t>(r.i32(gf::kLineColor)), r.u16(gf::kLineAlpha)));
         lines_.push_back(std::move(params));
         builder_.setLine(static_cast<int32_t>(lines_.size()));
@@ -248,7 +272,7 @@ private:
             fillEnded_ = true;
         } else {
             fill_ = r;
-            fills_.push_back(fillParams(list_, r));
+            fills_.push_back(fillParams(list_, r, builder_));
             builder_.setFill0(static_cast<int32_t>(fills_.size()), evenOdd_ ? 1 : 0);
         }
         reapplyLine();
@@ -281,13 +305,18 @@ private:
         newGroup();
         if (line_) reapplyLine();
         if (fill_) {
-            fills_.push_back(fillParams(list_, *fill_));
+            fills_.push_back(fillParams(list_, *fill_, builder_));
             builder_.setFill0(static_cast<int32_t>(fills_.size()), evenOdd_ ? 1 : 0);
         }
         if (fill_ && fill_->kind == GraphicsRecordKind::BitmapFill && !line_) {
             auto textured = std::make_unique<GPUTexturedTriangles>();
             textured->range = range;
-            textured->bitmap.reset(static_cast<GPUBitmapParams*>(fillParams(list_, *fill_).release()));
+            textured->bitmap.reset(static_cast<GPUBitmapParams*>(fillParams(list_, *fill_, builder_).release()));
+            if (store != nullptr) {
+                GpuMeshFactory factory(*textured->bitmap);
+                (void)buildTriangleMesh(*store, range, factory);
+                textured->mesh = std::move(factory.mesh);
+            }
             result_->add(std::move(textured));
         } else if (store != nullptr) {
             replayTriangles(*store, builder_, range, fill_.has_value(), line_.has_value(), nullptr, *this, evenOdd_);
@@ -319,6 +348,12 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<GPUBitmapParams> GPUPathBuilder::bitmapFill(const std::shared_ptr<const BitmapStore>& store) {
+    auto params = std::make_unique<GPUBitmapParams>();
+    params->bitmap = store.get();
+    return params;
+}
 
 std::unique_ptr<GPUPathList> buildGpuPaths(const GraphicsCommandList& list, GPUPathBuilder& builder) {
     return GpuPathWalk(list, builder).run();

@@ -8,8 +8,11 @@
 #include "display/paths/PathRanges.h"
 #include "display/paths/ShapeBuilder.h"
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/tess/GPUTriangleMesh.h"
 
 namespace lumio {
+
+struct BitmapStore;
 
 // One tessellation unit the GPU renderer's path builder makes: the paths given between
 // beginGroup and finishGroup, and the fill and line styles their indices (from 1) name.
@@ -27,12 +30,17 @@ class GPUPathBuilder : public ShapeBuilder {
 public:
     virtual void beginGroup(int32_t fillRule, int32_t lineRule) = 0;
     [[nodiscard]] virtual std::unique_ptr<GPUPathGroup> finishGroup() = 0;
+    // The record of a bitmap fill over a script bitmap's pixels: a renderer's builder gives it the
+    // texture it samples; this one leaves it without.
+    [[nodiscard]] virtual std::unique_ptr<GPUBitmapParams> bitmapFill(const std::shared_ptr<const BitmapStore>& store);
 };
 
-// A drawTriangles range filled with a bitmap and not stroked: drawn as one textured mesh.
+// A drawTriangles range filled with a bitmap and not stroked: drawn as one textured mesh (none when
+// the range has no vertices), which samples the bitmap record's texture.
 struct GPUTexturedTriangles {
     TriangleRange range;
     std::unique_ptr<GPUBitmapParams> bitmap;
+    std::unique_ptr<GPUTriangleMesh> mesh;
 };
 
 // The GPU path cache of a command list: its groups and textured triangle ranges, in drawing order.

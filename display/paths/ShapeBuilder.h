@@ -39,7 +39,8 @@ public:
     virtual int32_t appendTriangleFill(const BitmapFillStyle& style, const TriangleTextureMatrix& matrix) = 0;
 };
 
-// The GPU renderer's textured triangle mesh, and the construction that makes one.
+// The GPU renderer's textured triangle mesh, and the construction that makes one (with the bitmap
+// fill the factory was given).
 class GPUTriangleMesh;
 class TriangleMeshFactory {
 public:
@@ -47,8 +48,7 @@ public:
     // vertices: x, y pairs in twips; uvt: per-vertex texture values of the given stride (2 or 3,
     // or 0 with no values).
     virtual GPUTriangleMesh* createMesh(std::span<const float> vertices, std::span<const int32_t> indices,
-                                        std::span<const float> uvt, int32_t uvtStride, TriangleCulling culling,
-                                        const BitmapFillStyle& style) = 0;
+                                        std::span<const float> uvt, int32_t uvtStride, TriangleCulling culling) = 0;
 };
 
 }  // namespace lumio

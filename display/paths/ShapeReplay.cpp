@@ -153,13 +153,12 @@ void replayTriangles(const PathData& store, ShapeBuilder& builder, const Triangl
     });
 }
 
-GPUTriangleMesh* buildTriangleMesh(const PathData& store, const TriangleRange& range, const BitmapFillStyle& style,
-                                   TriangleMeshFactory& factory) {
+GPUTriangleMesh* buildTriangleMesh(const PathData& store, const TriangleRange& range, TriangleMeshFactory& factory) {
     const TriangleSpans spans(store, range);
     const TriangleTexture texture = spans.texture(true, true);
     const int32_t stride = texture == TriangleTexture::Stride2 ? 2 : (texture == TriangleTexture::Stride3 ? 3 : 0);
     return factory.createMesh(spans.vertices().first(2 * spans.vertexCount()), spans.indices(),
-                              stride == 0 ? std::span<const float>{} : spans.uvt(), stride, range.culling, style);
+                              stride == 0 ? std::span<const float>{} : spans.uvt(), stride, range.culling);
 }
 
 }  // namespace lumio

@@ -22,6 +22,6 @@ void replayTriangles(const PathData& store, ShapeBuilder& builder, const Triangl
 
 // Hands a textured, unstroked triangle range to the mesh construction whole.
 [[nodiscard]] GPUTriangleMesh* buildTriangleMesh(const PathData& store, const TriangleRange& range,
-                                                 const BitmapFillStyle& style, TriangleMeshFactory& factory);
+                                                 TriangleMeshFactory& factory);
 
 }  // namespace lumio

@@ -8,6 +8,7 @@
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -65,10 +66,14 @@ void GLRenderTextureSurface::destroy() {
 
 bool GLRenderTextureSurface::describePixels(SurfacePixelView& view) {
     if (view.pixels == nullptr) return GLTextureSurface::describePixels(view);
+    // Only 32-bit rows as long as the surface's can be taken: shorter ones would be read past.
+    const size_t rowBytes = static_cast<size_t>(width()) * 4;
+    if (view.formatCode != 5 || static_cast<size_t>(std::abs(static_cast<int64_t>(view.rowBytes))) < rowBytes) {
+        return false;
+    }
     if (!pendingUpload_) return true;
     // The bitmap's rows go up as kept rows of the whole surface, which the swap program draws.
     const SRECT whole{0, width(), 0, height()};
-    const size_t rowBytes = static_cast<size_t>(width()) * 4;
     keptRows_.reset(new (std::nothrow) uint8_t[rowBytes * static_cast<size_t>(height())]);
     if (keptRows_ == nullptr) return false;
     for (int32_t y = 0; y < height(); ++y) {

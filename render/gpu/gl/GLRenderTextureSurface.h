@@ -47,7 +47,8 @@ public:
     // With a bitmap's pixels in the view (its top row and stride, the surface's size), the first
     // call after create draws them into the texture and later calls leave the texture alone: the
     // surface's own drawing keeps it from then on. With none, the surface describes its own locked
-    // pixels as every surface does.
+    // pixels as every surface does. A view of other than 32-bit rows at least as long as the
+    // surface's is refused.
     [[nodiscard]] bool describePixels(SurfacePixelView& view) override;
 
     // Starts drawing into the surface (the viewport is the rectangle, or the whole surface).

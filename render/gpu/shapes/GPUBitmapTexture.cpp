@@ -4,13 +4,6 @@
 
 namespace lumio {
 
-namespace {
-
-// The bitmap's own pixels: premultiplied 32-bit words, blue in the lowest byte.
-constexpr int32_t kBitmapTextureFormat = 12;
-
-}  // namespace
-
 GPUBitmapTexture::GPUBitmapTexture(std::shared_ptr<const BitmapRef> shown)
     : shown_(std::move(shown)), bitmap_(shown_->bitmap()) {
     bitmap_.addListener(this);

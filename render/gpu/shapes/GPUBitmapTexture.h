@@ -9,6 +9,9 @@ namespace lumio {
 
 class BitmapRef;
 
+// The upload format of a bitmap's pixels: premultiplied 32-bit words, blue in the lowest byte.
+inline constexpr int32_t kBitmapTextureFormat = 12;
+
 // A shown bitmap's pixels as a texture of the renderer that samples it: made and uploaded on the
 // first bind, made again when that renderer lost its storage or another renderer binds it, and
 // uploaded again on the bind after the pixels changed. It keeps the bitmap it shows alive.

@@ -1,5 +1,7 @@
 #include "render/gpu/shapes/GPUPathShapes.h"
 
+#include "render/gpu/shapes/GPUStoreTexture.h"
+
 namespace lumio {
 
 void GPUShapePathGroup::setFillStyle(int32_t index, std::unique_ptr<GPURenderParams> style) {
@@ -12,6 +14,10 @@ void GPUShapePathGroup::setLineStyle(int32_t index, std::unique_ptr<GPULineParam
 
 std::unique_ptr<GPUPathGroup> GPUShapePathBuilder::finishGroup() {
     return std::make_unique<GPUShapePathGroup>(builder_.finish());
+}
+
+std::unique_ptr<GPUBitmapParams> GPUShapePathBuilder::bitmapFill(const std::shared_ptr<const BitmapStore>& store) {
+    return std::make_unique<GPUStoreBitmapParams>(store);
 }
 
 }  // namespace lumio

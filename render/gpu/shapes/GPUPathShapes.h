@@ -32,6 +32,8 @@ public:
     GPUShapePathBuilder() { builder_.setWideCoords(true); }
     void beginGroup(int32_t fillCount, int32_t lineCount) override { builder_.begin(fillCount, lineCount); }
     [[nodiscard]] std::unique_ptr<GPUPathGroup> finishGroup() override;
+    // The fill samples the bitmap's pixels through a texture of its own.
+    [[nodiscard]] std::unique_ptr<GPUBitmapParams> bitmapFill(const std::shared_ptr<const BitmapStore>& store) override;
     void setFill0(int32_t fillStyle, int32_t evenOdd) override { builder_.setFill0(fillStyle, evenOdd != 0); }
     void setLine(int32_t lineStyle) override { builder_.setLine(lineStyle); }
     void moveTo(int32_t x, int32_t y) override { builder_.moveTo(x, y); }

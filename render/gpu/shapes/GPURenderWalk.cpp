@@ -38,7 +38,8 @@ namespace lumio {
 
 namespace {
 
-// A fill the walk cannot sample: a script bitmap fill, whose pixels have no texture here.
+// A fill the walk cannot sample: a bitmap fill whose pixels have no texture (a script bitmap that
+// is not 32-bit).
 bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
     return fill != nullptr && fill->kind == GPUFillKind::Bitmap &&
            static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;
@@ -50,11 +51,14 @@ bool gpuWalkUnstroked(const GPUShape& shape) {
                        [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
 }
 
-// Whether every group of a script drawing can be drawn: no triangles, no untextured bitmap fill, and
-// under a scaling grid (mapped) no stroke.
+// Whether every group of a script drawing can be drawn: no untextured bitmap fill, and under a
+// scaling grid (mapped) no stroke and no textured triangles.
 bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
     for (const GPUPathList::Entry& entry : paths.entries()) {
-        if (entry.triangles != nullptr) return false;
+        if (entry.triangles != nullptr) {
+            if (mapped || gpuWalkUntexturedFill(entry.triangles->bitmap.get())) return false;
+            continue;
+        }
         const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
         if (shape == nullptr) continue;
         if (mapped && !gpuWalkUnstroked(*shape)) return false;
@@ -495,6 +499,10 @@ bool GPURenderWalk::drawOwnShapes(SObject& node, const ClipContext& own) {
     if (NodeDrawing* drawing = node.graphics()) {
         if (const GPUPathList* paths = shapes_.scriptPathsOf(*drawing)) {
             for (const GPUPathList::Entry& entry : paths->entries()) {
+                if (entry.triangles != nullptr && entry.triangles->mesh != nullptr) {
+                    drawn = entry.triangles->mesh->draw(renderer_, draw, scale9) || drawn;
+                    continue;
+                }
                 GPUShape* shape = entry.group != nullptr ? static_cast<GPUShapePathGroup&>(*entry.group).shape() : nullptr;
                 if (shape != nullptr) drawn = shape->draw(renderer_, draw, scale9) || drawn;
             }

@@ -99,10 +99,11 @@ public:
     // Renders node (the stage root, or any node) under the parent's context.
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
-    // shapes, bitmap characters and script drawings without bitmap fills or triangles, static
-    // texts, text fields and text lines, in containers, without 3D or blend modes that need the
-    // layer below; under a scaling grid (the node's own, or for a shape its parent's) only fills of
-    // shapes and script drawings, and text (which takes no grid). A node drawn from its cache bitmap
+    // shapes, bitmap characters and script drawings (their bitmap fills and textured triangles of
+    // 32-bit bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
+    // modes that need the layer below; under a scaling grid (the node's own, or for a shape its
+    // parent's) only fills of shapes and script drawings without textured triangles, and text
+    // (which takes no grid). A node drawn from its cache bitmap
     // counts as drawn whatever lies below it; without caches, a node with cache reasons is refused,
     // and so is a text whose glyph outlines, as a clip, once passed what a mesh holds. enclosed:
     // root lies inside a clip bracket or is (or lies in) a clip layer, which draw nothing through a

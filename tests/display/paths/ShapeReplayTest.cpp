@@ -152,7 +152,7 @@ TEST(BuildTriangleMesh, UvtStrideFromItsLength) {
         int32_t stride = -1;
         size_t vertexFloats = 0, uvtFloats = 0;
         GPUTriangleMesh* createMesh(std::span<const float> vertices, std::span<const int32_t>, std::span<const float> uvt,
-                                    int32_t uvtStride, TriangleCulling, const BitmapFillStyle&) override {
+                                    int32_t uvtStride, TriangleCulling) override {
             stride = uvtStride;
             vertexFloats = vertices.size();
             uvtFloats = uvt.size();
@@ -169,7 +169,7 @@ TEST(BuildTriangleMesh, UvtStrideFromItsLength) {
         PathData store(nullptr);
         const TriangleRange range = store.appendTriangles(vertices, {}, c.uvt, TriangleCulling::Negative);
         Factory factory;
-        (void)buildTriangleMesh(store, range, someBitmapStyle(), factory);
+        (void)buildTriangleMesh(store, range, factory);
         EXPECT_EQ(factory.stride, c.stride) << c.uvt.size();
         EXPECT_EQ(factory.vertexFloats, 6u);
         EXPECT_EQ(factory.uvtFloats, c.stride == 0 ? 0u : c.uvt.size());

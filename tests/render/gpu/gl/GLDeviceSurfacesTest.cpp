@@ -170,6 +170,15 @@ TEST(GLTextureSurfaces, ABitmapsPixelsReachARenderTextureOnce) {
         return pixels[static_cast<size_t>(y) * 12 + static_cast<size_t>(x)];
     };
     gl().resetCounts();
+    // Rows of 16-bit pixels, or shorter than the surface's, would be read past their ends.
+    for (const SurfacePixelView& refused : {SurfacePixelView{4, bitmap->lockedBits(), bitmap->rowBytes()},
+                                            SurfacePixelView{5, bitmap->lockedBits(), 11 * 4},
+                                            SurfacePixelView{5, bitmap->lockedBits(), -11 * 4}}) {
+        SurfacePixelView view = refused;
+        EXPECT_FALSE(surface.describePixels(view)) << view.formatCode << " " << view.rowBytes;
+    }
+    EXPECT_TRUE(surface.pendingUpload());
+    EXPECT_EQ(gl().calls(GLCall::TexImage2D), 0u);
     EXPECT_TRUE(describeBitmap());
     EXPECT_EQ(gl().calls(GLCall::TexImage2D), 1u) << "the bitmap goes up in one upload";
     EXPECT_FALSE(surface.pendingUpload());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/GraphicsCalls.h"
 #include "display/drawing/GraphicsCommandList.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeDrawing.h"
@@ -65,7 +66,7 @@ struct WalkPlacement {
     uint8_t blend = 1;
     uint16_t ratio = 0;  // of a morph shape
     bool scripted = false;  // a script drawing under the character: a curved translucent fill, outlined
-    bool bitmapFilled = false;  // a script drawing with a bitmap fill (which the walk leaves to the rasteriser)
+    bool bitmapFilled = false;  // a script drawing with a bitmap fill
     int32_t parent = -1;    // the index of the placement holding this one (the root without)
     uint8_t cache = 0;      // cache reasons of the node's own cache
     SRECT scroll{};         // its scroll rectangle (twips: x, width, y, height as xmin, xmax, ymin, ymax)
@@ -81,6 +82,7 @@ struct WalkPlacement {
     test::FieldLook look{};       // a device-font field, or one underlined in a translucent colour
     float turn = 0.0f;            // degrees the node is turned by, at the scale
     float scale = 1.0f;
+    void (*drawing)(GraphicsCommandList&) = nullptr;  // a script drawing of its own
 };
 
 
@@ -149,6 +151,137 @@ void drawWalkBitmapFill(NodeDrawing& drawing) {
     EXPECT_TRUE(list.endFill());
 }
 
+// Script drawings of triangles, in stage pixels. The bitmap: 4 x 4 opaque texels, red growing by
+// column and blue by row (translucent: alpha by row too).
+std::shared_ptr<BitmapStore> walkTileBitmap(bool translucent) {
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 4; ++x) {
+            const uint32_t alpha = translucent ? 0x40 + 0x30 * y : 0xff;
+            const uint32_t red = (0x30 + 0x40 * x) * alpha / 255, blue = (0x30 + 0x40 * y) * alpha / 255;
+            texels.push_back(alpha << 24 | red << 16 | 0x20u * alpha / 255 << 8 | blue);
+        }
+    }
+    return BitmapStore::adoptArgb(4, 4, std::move(texels), translucent);
+}
+
+void walkTileFill(GraphicsCommandList& list, bool translucent = false,
+                  std::optional<ScriptMatrixValues> matrix = std::nullopt) {
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, walkTileBitmap(translucent)}, matrix, true, false, false)
+                  .errorId,
+              0);
+}
+
+// Empty indices or texture values are left out, as a script leaves them null.
+void walkTriangles(GraphicsCommandList& list, const std::vector<double>& vertices, const std::vector<int32_t>& indices,
+                   const std::vector<double>& uvt, const char* culling = "none") {
+    const auto given = [](const auto& values) {
+        using Span = std::span<const typename std::decay_t<decltype(values)>::value_type>;
+        return values.empty() ? std::nullopt : std::optional<Span>(values);
+    };
+    EXPECT_EQ(graphicsDrawTriangles(list, vertices, given(indices), given(uvt), culling).errorId, 0);
+}
+
+// A square of two triangles and the tile's corners on its corners.
+const std::vector<double> kWalkSquare{8, 8, 56, 8, 8, 56, 56, 56};
+const std::vector<int32_t> kWalkSquareIndices{0, 1, 2, 1, 3, 2};
+const std::vector<double> kWalkSquareUv{0, 0, 1, 0, 0, 1, 1, 1};
+
+// Two triangles wound opposite ways (the first clockwise on the stage), culled as named.
+void drawWalkCulledPair(GraphicsCommandList& list, const char* culling) {
+    walkTileFill(list);
+    walkTriangles(list, {8, 8, 56, 8, 8, 56, 56, 12, 12, 60, 60, 60}, {}, {0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1},
+                  culling);
+}
+
+void (*const kWalkTexturedSquare)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkTileFill(list);
+    walkTriangles(list, kWalkSquare, kWalkSquareIndices, kWalkSquareUv);
+};
+void (*const kWalkPerspectiveTrapezoid)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkTileFill(list);
+    walkTriangles(list, {20, 8, 44, 8, 4, 56, 60, 56}, kWalkSquareIndices, {0, 0, 0.4, 1, 0, 0.4, 0, 1, 1, 1, 1, 1});
+};
+void (*const kWalkCulledPositive)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    drawWalkCulledPair(list, "positive");
+};
+void (*const kWalkCulledNegative)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    drawWalkCulledPair(list, "negative");
+};
+// Without texture values the bitmap fill's own matrix maps the tile, repeated, onto the triangles.
+void (*const kWalkTrianglesUnmapped)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkTileFill(list, false, ScriptMatrixValues{6, 0, 0, 6, 4, 4});
+    walkTriangles(list, {4, 4, 60, 10, 10, 60}, {}, {});
+};
+void (*const kWalkTranslucentSquare)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkTileFill(list, true);
+    walkTriangles(list, kWalkSquare, kWalkSquareIndices, kWalkSquareUv);
+};
+void (*const kWalkSolidTriangles)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    EXPECT_EQ(graphicsBeginFill(list, 0xc02060, 0.7).errorId, 0);
+    walkTriangles(list, {4, 4, 60, 8, 8, 40, 30, 30, 60, 60, 20, 58}, {}, {});
+};
+// A gradient over the stage's middle, two stops of the type and spread given.
+void walkGradientFill(GraphicsCommandList& list, const char* type, const char* spread) {
+    const std::vector<uint32_t> colours{0xc02020, 0x2020c0};
+    const std::vector<double> alphas{1.0, 0.6};
+    const std::vector<double> ratios{0, 255};
+    GradientCallArgs gradient;
+    gradient.type = type;
+    gradient.colors = std::span<const uint32_t>(colours);
+    gradient.alphas = std::span<const double>(alphas);
+    gradient.ratios = std::span<const double>(ratios);
+    gradient.matrix = ScriptMatrixValues{0.02, 0.005, -0.005, 0.02, 32, 32};
+    gradient.spreadMethod = spread;
+    EXPECT_EQ(graphicsGradientFill(list, gradient, false).errorId, 0);
+}
+
+void (*const kWalkGradientTriangles)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkGradientFill(list, "linear", "pad");
+    walkTriangles(list, kWalkSquare, kWalkSquareIndices, {}, "negative");
+};
+void (*const kWalkRadialReflectedRect)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkGradientFill(list, "radial", "reflect");
+    EXPECT_EQ(graphicsDrawRect(list, 4, 4, 56, 56).errorId, 0);
+};
+// A bitmap fill over a plain path, clipped (the tile's edge pixels beyond it).
+void (*const kWalkBitmapFilledPath)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, walkTileBitmap(false)},
+                                 ScriptMatrixValues{5, 0, 0, 5, 12, 12}, false, false, false)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsDrawRect(list, 4, 4, 50, 40).errorId, 0);
+};
+
+// A curve stroked 8 pixels wide with the tile's pixels, repeated.
+void (*const kWalkBitmapStroke)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    LineStyleCallArgs line;
+    line.thickness = 8;
+    EXPECT_EQ(graphicsLineStyle(list, line).errorId, 0);
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, walkTileBitmap(false)},
+                                 ScriptMatrixValues{3, 0, 0, 3, 0, 0}, true, false, true)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsMoveTo(list, 8, 12).errorId, 0);
+    EXPECT_EQ(graphicsCurveTo(list, 60, 8, 40, 54).errorId, 0);
+    EXPECT_EQ(graphicsLineTo(list, 10, 50).errorId, 0);
+};
+
+// A square filled with a 16-bit bitmap, which has no texture on the GPU.
+void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    static const std::vector<uint16_t> kTexels(4, 0x7c00);  // red
+    auto store = std::make_shared<BitmapStore>();
+    store->width = store->height = 2;
+    store->format = kBitmap565;
+    store->rowBytes = 4;
+    store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, store}, ScriptMatrixValues{10, 0, 0, 10, 0, 0}, true, false,
+                                 false)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsDrawRect(list, 10, 10, 40, 40).errorId, 0);
+};
+
 struct WalkScene {
     const char* name;
     std::vector<WalkPlacement> nodes;
@@ -178,6 +311,7 @@ struct WalkStage {
             }
             if (p.scripted) drawWalkScript(n->ensureGraphics());
             if (p.bitmapFilled) drawWalkBitmapFill(n->ensureGraphics());
+            if (p.drawing != nullptr) p.drawing(n->ensureGraphics().commands());
             n->set(SObjectFlag::Visible);
             n->depth = p.depth;
             n->matrix.tx = p.x;
@@ -317,6 +451,26 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+    {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
+    {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
+    {"a curve stroked with a bitmap", {{.id = 0, .depth = 1, .drawing = kWalkBitmapStroke}}},
+    {"textured triangles in perspective", {{.id = 0, .depth = 1, .drawing = kWalkPerspectiveTrapezoid}}},
+    {"textured triangles culled positive", {{.id = 0, .depth = 1, .drawing = kWalkCulledPositive}}},
+    {"textured triangles culled negative", {{.id = 0, .depth = 1, .drawing = kWalkCulledNegative}}},
+    // Mirrored, the triangles keep the culling of their own winding.
+    {"mirrored textured triangles culled positive",
+     {{.id = 0, .depth = 1, .x = 1280, .scaleX = -1.0f, .drawing = kWalkCulledPositive}}},
+    {"textured triangles culled negative in a multiply layer over a shape",
+     {{1, 1}, {.id = 0, .depth = 2, .blend = 3, .drawing = kWalkCulledNegative}}},
+    {"textured triangles without texture values", {{.id = 0, .depth = 1, .drawing = kWalkTrianglesUnmapped}}},
+    {"translucent textured triangles over a shape, tinted",
+     {{1, 1}, {.id = 0, .depth = 2, .tinted = true, .drawing = kWalkTranslucentSquare}}},
+    {"solid triangles over a shape", {{1, 1}, {.id = 0, .depth = 2, .drawing = kWalkSolidTriangles}}},
+    // Both triangles are wound clockwise on the stage: negative culling keeps them.
+    {"gradient triangles culled negative", {{.id = 0, .depth = 1, .drawing = kWalkGradientTriangles}}},
+    {"a script radial gradient, reflected", {{.id = 0, .depth = 1, .drawing = kWalkRadialReflectedRect}}},
+    {"textured triangles as a mask of a gradient",
+     {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 3, .depth = 2, .maskedBy = 0}}},
     {"a static text, opaque and translucent glyphs", {{21, 1}}},
     {"a static text under a tint, over a shape", {{1, 1}, {.id = 21, .depth = 2, .tinted = true}}},
     // Its glyph fields are wider than 32 bits: the rasteriser's drawing stops the movie, and draws
@@ -415,6 +569,36 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
         EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
     }
+}
+
+// A script bitmap's texture goes up on the first frame that draws it, not on the frames after, and
+// again on a frame after its pixels changed (the fill views the live pixels, as the rasteriser's does).
+TEST(GPURenderWalk, AScriptBitmapGoesUpOnceAndAgainAfterItsPixelsChange) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    std::vector<uint32_t> texels(16, 0xff2020c0u);
+    uint32_t* live = texels.data();
+    static std::shared_ptr<BitmapStore> bitmap;
+    bitmap = BitmapStore::adoptArgb(4, 4, std::move(texels), false);
+    WalkStage stage(WalkScene{"a textured square", {{.id = 0, .depth = 1, .drawing = [](GraphicsCommandList& list) {
+                                                         EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, bitmap},
+                                                                                      std::nullopt, true, false, false)
+                                                                       .errorId,
+                                                                   0);
+                                                         walkTriangles(list, kWalkSquare, kWalkSquareIndices,
+                                                                       kWalkSquareUv);
+                                                     }}}});
+    bitmap.reset();
+    GPUCharacterShapes shapes;
+    const uint64_t before = textureUploads();
+    EXPECT_EQ(stage.gpuFrame(device, shapes)[32 * kWalkStageSize + 32], 0xff2020c0u);
+    const uint64_t first = textureUploads() - before;
+    EXPECT_GE(first, 1u);
+    (void)stage.gpuFrame(device, shapes);
+    EXPECT_EQ(textureUploads() - before, first) << "the frame after draws the texture it has";
+    std::fill_n(live, 16, 0xffc02020u);
+    EXPECT_EQ(stage.gpuFrame(device, shapes)[32 * kWalkStageSize + 32], 0xffc02020u);
+    EXPECT_GT(textureUploads() - before, first) << "changed pixels go up again";
 }
 
 // Fields in the device face "Sans" resolves to, with an installed face's outlines: upright, the GPU
@@ -632,6 +816,10 @@ TEST(GPURenderWalk, ClipOutlinesTooDenseForOneMeshAreFilledByRowsThenLeftToTheRa
 // Sprites (no character) holding shapes, drawn through caches of their own or a scaling grid, as a
 // window of the gpu kind draws them.
 const WalkScene kWindowWalkScenes[] = {
+    {"culled textured triangles in a cached sprite under a script bitmap fill",
+     {{.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap},
+      {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkCulledPositive},
+      {.id = 0, .depth = 2, .tinted = true, .drawing = kWalkBitmapFilledPath}}},
     {"a cached sprite of two shapes beside an uncached one",
      {{.id = 0, .depth = 1, .x = 100, .y = 60, .cache = kCacheReasonCacheAsBitmap},
       {.id = 1, .depth = 1, .parent = 0},
@@ -1097,7 +1285,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding a script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
+    // A sprite holding a 16-bit script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
     // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
     // its surface cannot be read into a texture (nor drawn into by the rasteriser).
     struct Case {
@@ -1108,7 +1296,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         SCOPED_TRACE(c.name);
         WalkStage stage(WalkScene{"a bitmap fill in a sprite",
                                   {{.id = 0, .depth = 1, .x = 100, .y = 100},
-                                   {.id = 0, .depth = 1, .bitmapFilled = true, .parent = 0}}});
+                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalk16BitBitmapFill}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1161,7 +1349,15 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a static text", {{21, 1}}, true},
         {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, true},
         {"a field as a mask", {{.id = 0, .depth = 1, .field = "AV"}, {.id = 1, .depth = 2, .maskedBy = 0}}, true},
-        {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, false},
+        {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, true},
+        {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, false},
+        {"textured and solid triangles",
+         {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 0, .depth = 2, .drawing = kWalkSolidTriangles}},
+         true},
+        {"textured triangles in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f},
+          {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedSquare}},
+         false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f}, {.id = 1, .depth = 1, .parent = 0},
