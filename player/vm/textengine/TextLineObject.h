@@ -59,6 +59,10 @@ public:
         bool wordBoundaryOnRight;
         // The inline graphic the atom shows (an index into inlineGraphics), or -1.
         int32_t graphic = -1;
+        // The centre's height above the baseline (y up): not 0 only for an atom of a nested group,
+        // whose turns from the line's are rotation.
+        int32_t centerRise = 0;
+        int32_t rotation = 0;
     };
 
     // A graphic shown in the line: its element, its origin along the unturned line (composer units,
@@ -177,16 +181,23 @@ public:
 };
 
 // An atom's box and centre in its line's frame (composer units, y down): its box along the unturned
-// line turned by the line's rotation code.
+// line turned by the line's rotation code. The centre is a position along the atom's run: across
+// the frame for a run turned an even number of quarters, down it for an odd one.
 struct TurnedAtomBox {
     int64_t left, top, right, bottom, center;
 };
 [[nodiscard]] inline TurnedAtomBox turnedAtomBox(const TextLineObject& line, const TextLineObject::LineAtom& atom) {
-    const int64_t left = atom.left, right = atom.right, top = atom.top, bottom = atom.bottom, center = atom.center;
-    switch (line.rotation & 3) {
-        case 1: return {top, -right, bottom, -left, -center};    // rotate270: the line runs up
-        case 2: return {-right, -bottom, -left, -top, -center};  // rotate180
-        case 3: return {-bottom, left, -top, right, center};     // rotate90: the line runs down
+    const int64_t left = atom.left, right = atom.right, top = atom.top, bottom = atom.bottom;
+    // The centre point (y up) turned with the line.
+    const int64_t cx = atom.center, cy = atom.centerRise;
+    const int64_t turnedX[4] = {cx, -cy, -cx, cy};
+    const int64_t turnedY[4] = {cy, cx, -cy, -cx};
+    const int lineTurns = line.rotation & 3;
+    const int64_t center = ((lineTurns + atom.rotation) & 1) == 0 ? turnedX[lineTurns] : -turnedY[lineTurns];
+    switch (lineTurns) {
+        case 1: return {top, -right, bottom, -left, center};    // rotate270: the line runs up
+        case 2: return {-right, -bottom, -left, -top, center};  // rotate180
+        case 3: return {-bottom, left, -top, right, center};    // rotate90: the line runs down
         default: return {left, top, right, bottom, center};
     }
 }
