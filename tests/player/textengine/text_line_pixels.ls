@@ -4,7 +4,8 @@
 // upright and turned both ways, and a vertical device line drawn twice as wide as high; the coloured
 // ones and a turned device line also on the stage. Each bitmap is printed as rows of RGB hex for the
 // wrapper, which compares it with the same text drawn by hb-view from the same font file (slanted as
-// the device slants it).
+// the device slants it). Groups set in a rotation of their own (a nested run) are drawn alone in
+// their lines, the oracle placing the text at the group's first glyph.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -41,6 +42,22 @@ package {
         ["device-rotated-stretched", device, 24, 0x000000, 1, TextRotation.ROTATE_90, 90, "W", 2]
       ];
       for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c), stretchOf(c));
+      // name, font, size, the line's rotation, the group's, the text's clockwise degrees on the stage
+      var nested:Array = [
+        ["embedded-nested-upright", cff, 20, TextRotation.ROTATE_90, TextRotation.ROTATE_270, 0],
+        ["embedded-nested-turned", cff, 20, TextRotation.ROTATE_0, TextRotation.ROTATE_90, 90],
+        ["device-nested-upright", device, 24, TextRotation.ROTATE_270, TextRotation.ROTATE_90, 0],
+        ["device-nested-upside-down", device, 24, TextRotation.ROTATE_0, TextRotation.ROTATE_180, 180]
+      ];
+      for each (var n:Array in nested) {
+        var turnedGroup:GroupElement = new GroupElement(
+            new <ContentElement>[new TextElement(kText, new ElementFormat(n[1], n[2]))], null, null, n[4]);
+        var groupBlock:TextBlock = new TextBlock(turnedGroup);
+        groupBlock.lineRotation = n[3];
+        var groupLine:TextLine = groupBlock.createTextLine(null, 1000);
+        var pen:Array = groupLine.dump().match(/<glyph [^>]* x='([-0-9.]+)' y='([-0-9.]+)'/).slice(1);
+        show(n[0], [n[2], "000000", 1, n[5], kText].join(" "), groupLine, 1, Number(pen[0]), Number(pen[1]));
+      }
       // Each element of a group draws in its own colour: the strongest pixel of each half.
       for each (var font:FontDescription in [cff, device]) {
         var elements:Vector.<ContentElement> = new <ContentElement>[
@@ -109,14 +126,17 @@ package {
               textOf(c)].join(" ");
     }
 
-    // The line on white, stretched along x, with its box's top left two pixels in from the bitmap's,
-    // after a line naming it, the bitmap's size, the line's origin in it and how the oracle draws it.
-    private static function show(name:String, drawing:String, line:TextLine, stretch:Number):void {
+    // The line on white, stretched along x, with its box's top left about two pixels in from the
+    // bitmap's, moved so that its text starts on a whole pixel (the line's origin moved by (penX, penY)),
+    // after a line naming it, the bitmap's size, where the text starts in it and how the oracle draws it.
+    private static function show(name:String, drawing:String, line:TextLine, stretch:Number,
+                                 penX:Number = 0, penY:Number = 0):void {
       var box:Object = line.getBounds(line);
       var data:BitmapData = new BitmapData(Math.ceil(box.width * stretch) + 4, Math.ceil(box.height) + 4, false,
                                            0xFFFFFF);
-      data.draw(line, new Matrix(stretch, 0, 0, 1, 2 - box.x * stretch, 2 - box.y));
-      trace(["image", name, data.width, data.height, 2 - box.x * stretch, 2 - box.y, drawing].join(" "));
+      var startX:Number = Math.round(2 + (penX - box.x) * stretch), startY:Number = Math.round(2 + penY - box.y);
+      data.draw(line, new Matrix(stretch, 0, 0, 1, startX - penX * stretch, startY - penY));
+      trace(["image", name, data.width, data.height, startX, startY, drawing].join(" "));
       for (var y:int = 0; y < data.height; ++y) {
         var row:String = "";
         for (var x:int = 0; x < data.width; ++x) row += (0x1000000 | data.getPixel(x, y)).toString(16).substr(1);
