@@ -676,6 +676,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     ++line.composition;
     line.atoms.clear();
     line.glyphs.clear();
+    line.nestedRuns.clear();
     line.inlineGraphics.clear();
     line.inlineTop = line.inlineBottom = 0;
     line.embeddedFonts = block.paragraphFonts;
@@ -756,9 +757,12 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         into->groupRotation = rotation;
         into->groupAscent = ascent;
         into->groupDescent = descent;
+        std::vector<TextLineObject::DrawnGlyph>& glyphs = into->line->glyphs;
+        into->line->nestedRuns.push_back({x, y, rotation, ascent, descent, glyphs.size(), glyphs.size()});
     };
     visitor.groupEnd = [](void* context) {
         auto* into = static_cast<Collect*>(context);
+        into->line->nestedRuns.back().glyphsEnd = into->line->glyphs.size();
         into->group = nullptr;
         into->skipAtom = true;
     };
@@ -778,20 +782,11 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
                                       std::max(first, last), static_cast<int32_t>(packed & 0xFF),
                                       ((packed >> 16) & 0xFF) != 0, ((packed >> 8) & 0xFF) != 0};
         if (into->group != nullptr) {
-            // The atom's box in the group's frame (y up), turned into the line's, and its centre.
-            const int turns = into->groupRotation;
-            const lumio::text::RotatedPoint a =
-                lumio::text::rotateOffset(into->originX, into->originY, turns, left, into->groupAscent);
-            const lumio::text::RotatedPoint b =
-                lumio::text::rotateOffset(into->originX, into->originY, turns, right, into->groupDescent);
-            const lumio::text::RotatedPoint middle = lumio::text::rotateOffset(into->originX, into->originY, turns, center, 0);
-            atom.left = std::min(a.x, b.x);
-            atom.right = std::max(a.x, b.x);
-            atom.top = -std::max(a.y, b.y);
-            atom.bottom = -std::min(a.y, b.y);
-            atom.center = middle.x;
-            atom.centerRise = middle.y;
-            atom.rotation = turns;
+            atom.top = lumio::fonts::saturate(-int64_t{into->groupAscent});
+            atom.bottom = lumio::fonts::saturate(-int64_t{into->groupDescent});
+            atom.originX = into->originX;
+            atom.originY = into->originY;
+            atom.rotation = into->groupRotation;
         }
         // A graphic's atom reaches over its box too (atom boxes are y down).
         if (into->pendingGraphic >= 0) {
