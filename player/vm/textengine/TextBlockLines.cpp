@@ -220,6 +220,41 @@ struct ComposedContent {
 ComposedContent composeContent(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
                                FlatContent& flat, int rotation, uint8_t wideRotation);
 
+// The top and bottom of a graphic's box on its line (composer units, y up): its element's size
+// turned by its own turns about its origin, then raised by rise so that the baseline its format
+// aligns it by lies on the line's baseline for that position.
+struct GraphicPlace {
+    int32_t top, bottom;
+    int32_t rise;
+};
+GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
+    const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
+    const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
+    // The box's corners are the origin and its far corner turned.
+    const lumio::text::RotatedPoint corner = lumio::text::rotateOffset(0, 0, graphic.textRotation & 3, width, -height);
+    GraphicPlace place{std::max(0, corner.y), std::min(0, corner.y), 0};
+    const ElementFormatObject* format = graphic.elementFormat.get();
+    const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
+    int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
+    constexpr int32_t kUseDominantBaseline = 6;
+    if (alignment == kUseDominantBaseline) alignment = dominant;
+    int64_t rise = 0;
+    switch (dominant) {
+        case lumio::fonts::kRoman:
+        case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
+        case lumio::fonts::kIdeographicCenter: rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11); break;
+        case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
+        default: break;
+    }
+    if (format != nullptr) rise -= composerFixed(format->baselineShift);
+    if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
+    place.rise = lumio::fonts::saturate(rise);
+    place.top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
+    place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
+    return place;
+}
+
+
 // Composes an element set in a rotation of its own by itself and gives its unit the width of its box
 // along the line: across the line, its extents; along it, its text's width. Its origin lies before
 // its box by the part of it before the run's start, and it is centred on the line's ideographic
@@ -235,8 +270,15 @@ void composeNestedGroup(Toplevel& toplevel, TextBlockObject& block, lumio::text:
     lumio::fonts::FontStatus status = 0;
     const int32_t width = run.paragraph->composeGroup(&status, run.group);
     if (lumio::fonts::failed(&status)) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
-    int32_t box[TextLineObject::kBaselineInfoSize];
+    int32_t* box = run.baselines;
     computeBaselineInfo(toplevel, block, provider, inner.face, inner.size, false, box);
+    // The run's extents reach over its graphics as they are placed in it.
+    run.graphics = std::move(nested.content->graphics);
+    for (const ParagraphGraphic& graphic : run.graphics) {
+        const GraphicPlace place = placeGraphic(*graphic.element, box);
+        box[TextLineObject::kAscentSlot] = std::max(box[TextLineObject::kAscentSlot], place.top);
+        box[TextLineObject::kDescentSlot] = std::min(box[TextLineObject::kDescentSlot], place.bottom);
+    }
     lumio::text::LineGroup& group = run.group;
     group.ascent = box[TextLineObject::kAscentSlot];
     group.descent = box[TextLineObject::kDescentSlot];
@@ -628,40 +670,6 @@ std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
     return lumio::fontFallbackMarking(player->globals().settings());
 }
 
-// The top and bottom of a graphic's box on its line (composer units, y up): its element's size
-// turned by its own turns about its origin, then raised by rise so that the baseline its format
-// aligns it by lies on the line's baseline for that position.
-struct GraphicPlace {
-    int32_t top, bottom;
-    int32_t rise;
-};
-GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
-    const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
-    const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
-    // The box's corners are the origin and its far corner turned.
-    const lumio::text::RotatedPoint corner = lumio::text::rotateOffset(0, 0, graphic.textRotation & 3, width, -height);
-    GraphicPlace place{std::max(0, corner.y), std::min(0, corner.y), 0};
-    const ElementFormatObject* format = graphic.elementFormat.get();
-    const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
-    int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
-    constexpr int32_t kUseDominantBaseline = 6;
-    if (alignment == kUseDominantBaseline) alignment = dominant;
-    int64_t rise = 0;
-    switch (dominant) {
-        case lumio::fonts::kRoman:
-        case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
-        case lumio::fonts::kIdeographicCenter: rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11); break;
-        case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
-        default: break;
-    }
-    if (format != nullptr) rise -= composerFixed(format->baselineShift);
-    if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
-    place.rise = lumio::fonts::saturate(rise);
-    place.top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
-    place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
-    return place;
-}
-
 // A fitted line and, when it is justified, the widths of its content atoms and its width.
 struct BrokenLine {
     lumio::text::FittedLine fitted;
@@ -724,24 +732,34 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     };
     visitor.graphic = [](void* context, int32_t textIndex, int32_t x) {
         auto* into = static_cast<Collect*>(context);
-        const std::vector<ParagraphGraphic>& graphics = into->block->paragraphGraphics;
+        const std::vector<ParagraphGraphic>& graphics =
+            into->group != nullptr ? into->group->graphics : into->block->paragraphGraphics;
         // The graphics are in text order.
         const auto found = std::lower_bound(
             graphics.begin(), graphics.end(), textIndex,
             [](const ParagraphGraphic& g, int32_t index) { return g.textIndex < index; });
         if (found == graphics.end() || found->textIndex != textIndex || found->element.get() == nullptr) return;
         TextLineObject& line = *into->line;
-        const GraphicPlace place = placeGraphic(*found->element, line.baselineInfo);
-        line.inlineTop = std::max(line.inlineTop, place.top);
-        line.inlineBottom = std::min(line.inlineBottom, place.bottom);
+        // A nested run's graphics sit by its own baselines, in its frame; its box already reaches
+        // over them.
+        const GraphicPlace place =
+            placeGraphic(*found->element, into->group != nullptr ? into->group->baselines : line.baselineInfo);
+        lumio::text::RotatedPoint at{x, place.rise};
+        if (into->group != nullptr) {
+            at = lumio::text::rotateOffset(into->originX, into->originY, into->groupRotation, x, place.rise);
+        } else {
+            line.inlineTop = std::max(line.inlineTop, place.top);
+            line.inlineBottom = std::min(line.inlineBottom, place.bottom);
+        }
         const ElementFormatObject* format = found->element->elementFormat.get();
         const double alpha = format != nullptr ? std::clamp(format->alpha, 0.0, 1.0) : 1.0;
         line.inlineGraphics.emplace_back();
         TextLineObject::InlineGraphic& shown = line.inlineGraphics.back();
         shown.element = found->element.get();
-        shown.x = x;
-        shown.y = place.rise;
-        shown.rotation = found->element->textRotation & 3;
+        shown.x = at.x;
+        shown.y = at.y;
+        shown.rotation = lumio::text::combineRotation(found->element->textRotation,
+                                                      into->group != nullptr ? into->groupRotation : 0);
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
         shown.glyphsBefore = line.glyphs.size();
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);

@@ -46,6 +46,10 @@ struct NestedGroupRun {
     std::vector<int32_t> contentIndex;
     // Where the run's origin lies above the line's ideographic centre (composer units).
     int32_t centreRise = 0;
+    // The run's baselines and extents, which its graphics are placed by (widened to them).
+    int32_t baselines[TextLineObject::kBaselineInfoSize] = {};
+    // The graphics shown in the run, in the order of its text.
+    std::vector<ParagraphGraphic> graphics;
 };
 
 // The native record of lumio.text.engine::TextBlock: one paragraph of content and the settings
