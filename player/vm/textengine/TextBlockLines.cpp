@@ -121,16 +121,30 @@ void appendUnits(FlatContent& flat, const ElementFormatObject& format, int32_t b
 
 void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat, bool turnable = true);
 
+// The format of the largest text (the first of equal ones; graphics give no line metrics), or the
+// first format when none sets text.
+std::size_t largestTextFormat(const FlatContent& flat) {
+    std::size_t largest = 0;
+    for (std::size_t f = 0; f < flat.formats.size(); ++f) {
+        if (flat.formatSetsText[f] &&
+            (!flat.formatSetsText[largest] || flat.formats[f]->fontSize > flat.formats[largest]->fontSize)) {
+            largest = f;
+        }
+    }
+    return largest;
+}
+
 // A text or group element in a rotation of its own is one unit of the text, set in the format of its
-// first text; its content is composed by itself. Answers whether the element was taken so.
+// largest text (so the line's metrics reach into it); its content is composed by itself. Answers
+// whether the element was taken so.
 bool flattenTurned(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
     if ((element->textRotation & 3) == 0 || dynamic_cast<GraphicElementObject*>(element) != nullptr) return false;
     auto inner = std::make_unique<FlatContent>();
     flattenElement(toplevel, element, *inner, false);
     if (inner->text.empty()) return true;
     const int32_t textIndex = static_cast<int32_t>(flat.text.size());
-    appendUnits(flat, *inner->formats.front(), element->textBlockBeginIndex(), &ContentElementObject::kGraphicCharacter,
-                1, true);
+    appendUnits(flat, *inner->formats[largestTextFormat(*inner)], element->textBlockBeginIndex(),
+                &ContentElementObject::kGraphicCharacter, 1, true);
     flat.end = inner->end;
     flat.nested.push_back({textIndex, element->textRotation & 3, std::move(inner)});
     return true;
@@ -308,14 +322,9 @@ ComposedContent composeContent(Toplevel& toplevel, TextBlockObject& block, lumio
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
     std::vector<lumio::text::UnitFont> formatFonts;
     std::vector<const FontDescriptionObject*> resolved;
-    // The largest of the formats that set text (graphics give no line metrics).
-    std::size_t largest = 0;
+    const std::size_t largest = largestTextFormat(flat);
     for (std::size_t f = 0; f < flat.formats.size(); ++f) {
         const ElementFormatObject& format = *flat.formats[f];
-        if (flat.formatSetsText[f] &&
-            (!flat.formatSetsText[largest] || format.fontSize > flat.formats[largest]->fontSize)) {
-            largest = f;
-        }
         const FontDescriptionObject* description = format.fontDescription.get();
         const auto known = std::find_if(resolved.begin(), resolved.end(), [description](const FontDescriptionObject* d) {
             return sameFace(d, description);
