@@ -50,13 +50,9 @@ package {
         ["device-nested-upside-down", device, 24, TextRotation.ROTATE_0, TextRotation.ROTATE_180, 180]
       ];
       for each (var n:Array in nested) {
-        var turnedGroup:GroupElement = new GroupElement(
-            new <ContentElement>[new TextElement(kText, new ElementFormat(n[1], n[2]))], null, null, n[4]);
-        var groupBlock:TextBlock = new TextBlock(turnedGroup);
-        groupBlock.lineRotation = n[3];
-        var groupLine:TextLine = groupBlock.createTextLine(null, 1000);
-        var pen:Array = groupLine.dump().match(/<glyph [^>]* x='([-0-9.]+)' y='([-0-9.]+)'/).slice(1);
-        show(n[0], [n[2], "000000", 1, n[5], kText].join(" "), groupLine, 1, Number(pen[0]), Number(pen[1]));
+        var groupLine:TextLine = nestedLineOf(n);
+        var pen:Array = firstPen(groupLine);
+        show(n[0], nestedOracleOf(n), groupLine, 1, pen[0], pen[1]);
       }
       // Each element of a group draws in its own colour: the strongest pixel of each half.
       for each (var font:FontDescription in [cff, device]) {
@@ -83,6 +79,16 @@ package {
         trace(["stage", s[0][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
                shown.y - box.y + 2, oracleOf(s[0])].join(" "));
       }
+      // The upright device group of a vertical line at the bottom left, its first glyph on a whole pixel.
+      var stageGroup:TextLine = nestedLineOf(nested[2]);
+      var groupPen:Array = firstPen(stageGroup);
+      stageGroup.x = 30 - groupPen[0];
+      stageGroup.y = 160 - groupPen[1];
+      addChild(stageGroup);
+      var groupBox:Object = stageGroup.getBounds(this);
+      trace(["stage", nested[2][0], Math.floor(groupBox.x) - 2, Math.floor(groupBox.y) - 2, Math.ceil(groupBox.width) + 5,
+             Math.ceil(groupBox.height) + 5, 32 - Math.floor(groupBox.x), 162 - Math.floor(groupBox.y),
+             nestedOracleOf(nested[2])].join(" "));
     }
 
     // The colour (the strongest channel, or grey) of the most inked pixel of each half of a line.
@@ -105,6 +111,21 @@ package {
       }
       return names;
     }
+
+    // A line holding only a group of a nested case, in its rotation; the pen of its first glyph (the
+    // group's start) from the dump, which writes pens in the line's frame.
+    private static function nestedLineOf(n:Array):TextLine {
+      var turnedGroup:GroupElement = new GroupElement(
+          new <ContentElement>[new TextElement(kText, new ElementFormat(n[1], n[2]))], null, null, n[4]);
+      var groupBlock:TextBlock = new TextBlock(turnedGroup);
+      groupBlock.lineRotation = n[3];
+      return groupBlock.createTextLine(null, 1000);
+    }
+    private static function firstPen(line:TextLine):Array {
+      var pen:Array = line.dump().match(/<glyph [^>]* x='([-0-9.]+)' y='([-0-9.]+)'/).slice(1);
+      return [Number(pen[0]), Number(pen[1])];
+    }
+    private static function nestedOracleOf(n:Array):String { return [n[2], "000000", 1, n[5], kText].join(" "); }
 
     // A case's text, and how much wider than high it is drawn.
     private static function textOf(c:Array):String { return c.length > 7 ? c[7] : kText; }
