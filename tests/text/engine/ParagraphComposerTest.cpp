@@ -896,6 +896,20 @@ TEST(LineGlyphStream, NestedGroupsBracketTheirOwnGlyphsAndAtoms) {
         freeLineGlyphStream(stream);
         EXPECT_EQ(allocator.live(), 0);
     }
+    // Memory running out inside the group fails the whole stream.
+    LineGlyph line[] = {glyph(1, 0), grouped, glyph(2, 2)};
+    for (int64_t n = 0;; ++n) {
+        TestAllocator memory;
+        memory.failFrom(n);
+        FontStatus status = 0;
+        LineGlyphStream* stream = buildLineGlyphStream(memory, &status, line, 3, 3, 0);
+        const bool done = stream != nullptr;
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(memory.live(), 0) << n;
+        if (done) break;
+        EXPECT_EQ(composerErrorId(static_cast<uint32_t>(status)), kComposerOutOfMemoryError) << n;
+        ASSERT_LT(n, 20);
+    }
 }
 
 // A unit standing for a nested group takes its width in the line and gives the group's glyphs, which
