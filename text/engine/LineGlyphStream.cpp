@@ -173,8 +173,8 @@ bool writeGlyphs(StreamWriter& writer, fonts::FontAllocator& allocator, const Li
         if ((g.flags & kLineGlyphGroup) && g.group != nullptr) {
             const LineGroup& group = *g.group;
             writer.groupStart(group, fonts::saturate(int64_t{pen} + group.originX));
-            written = writeGlyphs(writer, allocator, group.glyphs, group.count, group.contentEnd,
-                                  group.paragraphLevel, false);
+            written = writeGlyphs(writer, allocator, group.glyphs, group.count, group.contentEnd, group.paragraphLevel,
+                                  false);
             writer.op(kGroupEnd);
         } else if (g.flags & kLineGlyphInlineObject) {
             writer.graphic(g, pen);

@@ -68,7 +68,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     // alone; the face and group pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + sizeof(const LineGroup*) * n + 4 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
+    size_t keptBytes = (sizeof(fonts::FontFace*) + sizeof(const LineGroup*)) * n +
+                       4 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
     size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 5 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);

@@ -285,7 +285,8 @@ Atom ContentElement_get_groupElement(MethodEnv* /*env*/, ContentElementObject* s
 String* ContentElement_get_rawText(MethodEnv* env, ContentElementObject* self) { return self->rawText(*env->core()); }
 String* ContentElement_get_text(MethodEnv* env, ContentElementObject* self) { return self->displayText(*env->core()); }
 String* ContentElement_get_textRotation(MethodEnv* env, ContentElementObject* self) {
-    return lumio::textengine::constantForCode(*env->toplevel(), lumio::textengine::kQuarterTurnNames, self->textRotation);
+    return lumio::textengine::constantForCode(*env->toplevel(), lumio::textengine::kQuarterTurnNames,
+                                              self->textRotation);
 }
 void ContentElement_set_textRotation(MethodEnv* env, ContentElementObject* self, String* value) {
     lumio::native::checkNull(*env->toplevel(), value, "textRotation");
@@ -294,8 +295,8 @@ void ContentElement_set_textRotation(MethodEnv* env, ContentElementObject* self,
     if (auto* group = dynamic_cast<GroupElementObject*>(self); group != nullptr && holdsRotatedText(*group)) {
         invalidElements(env);
     }
-    self->textRotation =
-        lumio::native::checkConstantEnumValue(*env->toplevel(), lumio::textengine::kQuarterTurnNames, "textRotation", value);
+    self->textRotation = lumio::native::checkConstantEnumValue(*env->toplevel(), lumio::textengine::kQuarterTurnNames,
+                                                               "textRotation", value);
     layoutChanged(env, self);
 }
 

@@ -256,7 +256,9 @@ GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t inf
     switch (dominant) {
         case lumio::fonts::kRoman:
         case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
-        case lumio::fonts::kIdeographicCenter: rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11); break;
+        case lumio::fonts::kIdeographicCenter:
+            rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11);
+            break;
         case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
         default: break;
     }
@@ -267,7 +269,6 @@ GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t inf
     place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
     return place;
 }
-
 
 // Composes an element set in a rotation of its own by itself and gives its unit the width of its box
 // along the line: across the line, its extents; along it, its text's width. Its origin lies before
@@ -701,7 +702,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     if (fitted.lineEnd == line.startSlot) return;
     // Nested groups sit on the line's ideographic centre.
     for (const std::unique_ptr<NestedGroupRun>& run : block.nestedGroups) {
-        run->group.y = lumio::fonts::saturate(int64_t{run->centreRise} + line.baselineInfo[lumio::fonts::kIdeographicCenter]);
+        run->group.y =
+            lumio::fonts::saturate(int64_t{run->centreRise} + line.baselineInfo[lumio::fonts::kIdeographicCenter]);
     }
     lumio::fonts::FontStatus status = 0;
     lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(
@@ -800,7 +802,8 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
             into->skipAtom = false;
             return;
         }
-        const std::vector<int32_t>& index = into->group != nullptr ? into->group->contentIndex : into->block->contentIndex;
+        const std::vector<int32_t>& index =
+            into->group != nullptr ? into->group->contentIndex : into->block->contentIndex;
         const int32_t first = index[static_cast<std::size_t>(begin)];
         const int32_t last = index[static_cast<std::size_t>(end)];
         const int32_t* info = into->line->baselineInfo;

@@ -163,7 +163,8 @@ private:
         start("<graphic");
         integer("child", static_cast<int32_t>(child));
         writePosition(graphic.x, graphic.y);
-        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(lineRotation_, graphic.rotation)));
+        integer("rotation",
+                lumio::text::rotationDegrees(lumio::text::combineRotation(lineRotation_, graphic.rotation)));
         out_ += "/>\n";
     }
 

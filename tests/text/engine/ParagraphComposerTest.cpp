@@ -826,7 +826,9 @@ TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsLeaveIt) {
 
 // What a replay meets in order, written out: "g<id>@<x>,<y>/<turns>" glyphs, "a<begin>-<end>@<left>..<right>"
 // atoms, "[<value>@<x>,<y>/<turns> <ascent>:<descent>" group starts and "]" group ends.
-void add(void* events, std::string event) { static_cast<std::vector<std::string>*>(events)->push_back(std::move(event)); }
+void add(void* events, std::string event) {
+    static_cast<std::vector<std::string>*>(events)->push_back(std::move(event));
+}
 
 std::vector<std::string> replayEvents(const LineGlyphStream& stream) {
     std::vector<std::string> events;
@@ -871,13 +873,13 @@ TEST(LineGlyphStream, NestedGroupsBracketTheirOwnGlyphsAndAtoms) {
     } cases[] = {
         {"left to right",
          0,
-         {"g1@0,0/0", "a0-1@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0", "a1-2@100..200",
-          "]", "a1-2@100..1300", "g2@1300,0/0", "a2-3@1300..1400"}},
+         {"g1@0,0/0", "a0-1@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0",
+          "a1-2@100..200", "]", "a1-2@100..1300", "g2@1300,0/0", "a2-3@1300..1400"}},
         // The line runs right to left; the group's own text still runs left to right from its origin.
         {"right to left",
          1,
-         {"g2@0,0/0", "a2-3@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0", "a1-2@100..200",
-          "]", "a1-2@100..1300", "g1@1300,0/0", "a0-1@1300..1400"}},
+         {"g2@0,0/0", "a2-3@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0",
+          "a1-2@100..200", "]", "a1-2@100..1300", "g1@1300,0/0", "a0-1@1300..1400"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
