@@ -773,6 +773,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
                                                       into->group != nullptr ? into->groupRotation : 0);
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
         shown.glyphsBefore = line.glyphs.size();
+        shown.nested = into->group != nullptr;
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
         into->pendingTop = place.top;
         into->pendingBottom = place.bottom;

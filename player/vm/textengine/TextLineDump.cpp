@@ -83,16 +83,24 @@ public:
         open();
         start("<elements");
         open();
-        // Graphics and nested runs among the glyphs in visual order.
+        // Graphics and nested runs among the glyphs in visual order, a run's graphics inside it.
         auto graphic = line.inlineGraphics.begin();
-        auto run = line.nestedRuns.begin();
-        for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
-            if (insideRun_ && std::prev(run)->glyphsEnd == g) leaveRun();
-            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g; ++graphic) {
+        auto graphicsAt = [&](std::size_t g, bool nested) {
+            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g && graphic->nested == nested;
+                 ++graphic) {
                 writeGraphic(line, *graphic);
             }
+        };
+        auto run = line.nestedRuns.begin();
+        for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
+            if (insideRun_) {
+                graphicsAt(g, true);
+                if (std::prev(run)->glyphsEnd == g) leaveRun();
+            }
+            graphicsAt(g, false);
             for (; run != line.nestedRuns.end() && run->glyphsBegin == g; ++run) {
                 enterRun(*run);
+                graphicsAt(g, true);
                 if (run->glyphsEnd == g) leaveRun();
             }
             if (g < line.glyphs.size()) writeGlyph(line, line.glyphs[g]);

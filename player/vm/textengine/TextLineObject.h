@@ -76,6 +76,8 @@ public:
         uint32_t alpha = 255;
         // The line's glyphs (in glyphs) before it in visual order.
         std::size_t glyphsBefore = 0;
+        // It is shown in a nested run (x, y and rotation are already the run's turned into the line's).
+        bool nested = false;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned

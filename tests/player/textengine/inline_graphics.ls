@@ -197,6 +197,8 @@ package {
                                      turnedHolder.rotation, rounded(turnedHolder.x), rounded(turnedHolder.y),
                                      rounded(crossing.textWidth), [rounded(graphicAtom.x), rounded(graphicAtom.y),
                                      graphicAtom.width, graphicAtom.height].join(",")]);
+      // The dump writes the graphic inside the run, after its glyph.
+      trace("dumped in a turned group: " + crossing.dump().match(/<(embeddedRun|\/embeddedRun|glyph|graphic)/g).join(""));
       var inside:Rectangle = turnedHolder.getBounds(crossing);
       trace("drawn in a turned group: " + colours(crossing, [[inside.x + inside.width / 2, inside.y + inside.height / 2],
                                                              [inside.x - 3, inside.y + inside.height / 2]]).join(" "));
