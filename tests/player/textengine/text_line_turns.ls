@@ -79,6 +79,20 @@ package {
       var groupTurns:Array = [[TextRotation.ROTATE_90, TextRotation.ROTATE_270], [TextRotation.ROTATE_90, TextRotation.ROTATE_90],
                               [TextRotation.ROTATE_0, TextRotation.ROTATE_90], [TextRotation.ROTATE_0, TextRotation.ROTATE_180]];
       for each (var g:Array in groupTurns) traceNested(cff, g[0], g[1]);
+      // A turned root element is the whole line's one group; a turned group without text takes no
+      // room and leaves the text around it as it was.
+      var turnedRoot:TextElement = new TextElement("AB", new ElementFormat(cff, 20));
+      turnedRoot.textRotation = TextRotation.ROTATE_90;
+      var rootLine:TextLine = new TextBlock(turnedRoot).createTextLine(null, 1000);
+      var emptyGroup:GroupElement = new GroupElement(new <ContentElement>[new TextElement("", new ElementFormat(cff, 20))],
+                                                     null, null, TextRotation.ROTATE_90);
+      var aroundEmpty:TextLine = new TextBlock(new GroupElement(new <ContentElement>[
+          new TextElement("A", new ElementFormat(cff, 20)), emptyGroup, new TextElement("B", new ElementFormat(cff, 20))]))
+          .createTextLine(null, 1000);
+      trace("turned root: " + [rootLine.atomCount, rootLine.getAtomTextRotation(0), rootLine.getAtomTextRotation(1),
+                               rootLine.textWidth, rootLine.rawTextLength].join(" ") +
+            "; empty turned group: " + [aroundEmpty.atomCount, aroundEmpty.getAtomTextRotation(1), aroundEmpty.textWidth,
+                                        aroundEmpty.rawTextLength].join(" "));
     }
 
     // A line of "A", a group "BC" turned by groupTurn and "D": its atoms' turns, text indices, boxes
