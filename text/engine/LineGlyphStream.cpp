@@ -29,6 +29,8 @@ enum Opcode : uint8_t {
     kAtomEnd = 10,
     kPacked = 11,
     kGraphic = 12,
+    kGroupStart = 13,
+    kGroupEnd = 14,
     kAtom = 15,
     kAtomMark = 16,
     kComponentMark = 17,
@@ -97,6 +99,15 @@ public:
         operand(static_cast<uint64_t>(static_cast<uint32_t>(g.textBegin)));
     }
 
+    // A nested group's start at x (its origin), in its origin's y and its turns.
+    void groupStart(const LineGroup& group, int32_t x) {
+        changed(kY, y_, group.y);
+        changed(kRotation, rotation_, group.rotation & static_cast<int32_t>(kLineGlyphRotationMask));
+        op(kGroupStart);
+        for (int32_t word : {x, group.ascent, group.descent, group.value})
+            operand(static_cast<uint64_t>(static_cast<uint32_t>(word)));
+    }
+
     void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed, uint8_t mark) {
         changed(kLeft, left_, left);
         changed(kRight, right_, right);
@@ -120,24 +131,18 @@ private:
     bool fontWritten_ = false, styleWritten_ = false;
 };
 
-}  // namespace
-
-LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatus* status, const LineGlyph* glyphs,
-                                      int32_t count, int32_t contentEnd, int paragraphLevel, bool wordAfterLine) {
-    if (fonts::failed(status)) return nullptr;
-    auto* stream = static_cast<LineGlyphStream*>(allocator.allocate(sizeof(LineGlyphStream)));
+// Writes glyphs [0, count) in visual order from pen 0, of which [contentEnd, count) trail the
+// content; a nested group's glyphs are written the same way between its start and end. False when
+// memory is short.
+bool writeGlyphs(StreamWriter& writer, fonts::FontAllocator& allocator, const LineGlyph* glyphs, int32_t count,
+                 int32_t contentEnd, int paragraphLevel, bool wordAfterLine) {
     auto* order = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * static_cast<size_t>(count + 1)));
     auto* levels = static_cast<uint8_t*>(allocator.allocate(static_cast<size_t>(count + 1)));
-    if (!stream || !order || !levels) {
-        fonts::setFontStatus(status, kGlyphStreamAllocation);
-        allocator.release(stream);
+    if (!order || !levels) {
         allocator.release(order);
         allocator.release(levels);
-        return nullptr;
+        return false;
     }
-    stream->allocator = &allocator;
-    fonts::initArray(stream->opcodes, allocator, status, 1);
-    fonts::initArray(stream->operands, allocator, status, 8);
     // Trailing glyphs take the paragraph level: they hang at the line's end in its direction.
     for (int32_t i = 0; i < count; ++i)
         levels[i] = i < contentEnd ? glyphs[i].level : static_cast<uint8_t>(paragraphLevel);
@@ -146,13 +151,13 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     if (paragraphLevel & 1) {
         for (int32_t i = contentEnd; i < count; ++i) pen = fonts::saturate(int64_t{pen} - glyphs[i].advance);
     }
-    StreamWriter writer(*stream);
+    bool written = true;
     // Atoms are written when the next one begins; zero-width atoms wait for the next atom's left edge.
     bool open = false;
     int32_t openLeft = 0, openBegin = 0, openEnd = 0;
     uint32_t openPacked = 0;
     uint8_t openMark = kAtomMark;
-    for (int32_t v = 0; v < count; ++v) {
+    for (int32_t v = 0; v < count && written; ++v) {
         const LineGlyph& g = glyphs[order[v]];
         // An atom runs over the glyphs of one text range, in whichever direction the run goes.
         if (!open || g.textBegin != openBegin) {
@@ -165,17 +170,43 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
             openMark = g.componentBoundary ? kComponentMark : kAtomMark;
         }
-        if (g.flags & kLineGlyphInlineObject)
+        if ((g.flags & kLineGlyphGroup) && g.group != nullptr) {
+            const LineGroup& group = *g.group;
+            writer.groupStart(group, fonts::saturate(int64_t{pen} + group.originX));
+            written = writeGlyphs(writer, allocator, group.glyphs, group.count, group.contentEnd, group.paragraphLevel,
+                                  false);
+            writer.op(kGroupEnd);
+        } else if (g.flags & kLineGlyphInlineObject) {
             writer.graphic(g, pen);
-        else if (!g.ligatureRoom)
+        } else if (!g.ligatureRoom) {
             writer.glyph(g, fonts::saturate(int64_t{pen} + g.xOffset));
+        }
         pen = fonts::saturate(int64_t{pen} + g.advance);
     }
     const bool boundaryAtEnd = wordAfterLine && (paragraphLevel & 1) == 0;
     if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (boundaryAtEnd ? 1u << 8 : 0u), openMark);
-    writer.op(kEnd);
     allocator.release(order);
     allocator.release(levels);
+    return written;
+}
+
+}  // namespace
+
+LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatus* status, const LineGlyph* glyphs,
+                                      int32_t count, int32_t contentEnd, int paragraphLevel, bool wordAfterLine) {
+    if (fonts::failed(status)) return nullptr;
+    auto* stream = static_cast<LineGlyphStream*>(allocator.allocate(sizeof(LineGlyphStream)));
+    if (!stream) {
+        fonts::setFontStatus(status, kGlyphStreamAllocation);
+        return nullptr;
+    }
+    stream->allocator = &allocator;
+    fonts::initArray(stream->opcodes, allocator, status, 1);
+    fonts::initArray(stream->operands, allocator, status, 8);
+    StreamWriter writer(*stream);
+    if (!writeGlyphs(writer, allocator, glyphs, count, contentEnd, paragraphLevel, wordAfterLine))
+        fonts::setFontStatus(status, kGlyphStreamAllocation);
+    writer.op(kEnd);
     if (fonts::failed(status)) {
         freeLineGlyphStream(stream);
         return nullptr;
@@ -230,6 +261,18 @@ void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor
                 if (visitor.graphic) visitor.graphic(visitor.context, textIndex, x);
                 break;
             }
+            case kGroupStart: {
+                const int32_t x = next();
+                const int32_t ascent = next();
+                const int32_t descent = next();
+                const int32_t value = next();
+                if (visitor.groupStart)
+                    visitor.groupStart(visitor.context, value, x, y, static_cast<int32_t>(rotation), ascent, descent);
+                break;
+            }
+            case kGroupEnd:
+                if (visitor.groupEnd) visitor.groupEnd(visitor.context);
+                break;
             case kAtomMark:
             case kComponentMark:
                 if (visitor.boundary) visitor.boundary(visitor.context, code);

@@ -65,10 +65,11 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     }
     auto* composer = new (record) ParagraphComposer(allocator);
     // One block for the per-character arrays kept, and a scratch block for those of the analysis
-    // alone; the face pointers come first, the other arrays start on four-byte boundaries.
+    // alone; the face and group pointers come first, the other arrays start on four-byte boundaries.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = sizeof(fonts::FontFace*) * n + 4 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
+    size_t keptBytes = (sizeof(fonts::FontFace*) + sizeof(const LineGroup*)) * n +
+                       4 * padded(sizeof(int32_t) * (n + 1)) + padded(n + 1);
     // The locale pointers come first in the scratch block.
     size_t scratchBytes = sizeof(const fonts::LocaleRow*) * n + 5 * padded(sizeof(int32_t) * n) +
                           padded(sizeof(GlyphFeatures) * n) + 3 * padded(n) + 3 * padded(n + 1);
@@ -87,6 +88,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         return start;
     };
     composer->faces_ = reinterpret_cast<fonts::FontFace**>(take(kept, sizeof(fonts::FontFace*) * n));
+    composer->groups_ = reinterpret_cast<const LineGroup**>(take(kept, sizeof(const LineGroup*) * n));
     composer->sizes_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->colours_ = reinterpret_cast<uint32_t*>(take(kept, sizeof(uint32_t) * n));
@@ -121,6 +123,7 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         features[i] = unitFonts != nullptr ? unitFonts[unit].features : GlyphFeatures{};
         locales[i] = unitFonts != nullptr ? unitFonts[unit].locale : nullptr;
         inlineWidths[i] = unitFonts != nullptr ? unitFonts[unit].inlineWidth : -1;
+        composer->groups_[i] = unitFonts != nullptr && inlineWidths[i] >= 0 ? unitFonts[unit].group : nullptr;
         rises[i] = unitFonts != nullptr ? unitFonts[unit].rise : 0;
         risen = risen || rises[i] != 0;
         if (inlineWidths[i] >= 0) codePoints[i] = kObjectReplacement;
@@ -495,7 +498,11 @@ int32_t ParagraphComposer::atomEntries(int32_t atom, int32_t change, LineGlyph* 
                     colours_[glyph.character],
                     room,
                     false,
-                    lineGlyphFlagsOf(charFlags_[glyph.character])};
+                    lineGlyphFlagsOf(charFlags_[glyph.character]),
+                    groups_[glyph.character]};
+        // A nested group stands in the line's stream in place of an inline object.
+        if (out[n - 1].group != nullptr)
+            out[n - 1].flags = static_cast<uint8_t>((out[n - 1].flags & ~kLineGlyphInlineObject) | kLineGlyphGroup);
     };
     if (!inOrder) {
         // Glyphs reordered across characters stay one atom.
@@ -653,8 +660,8 @@ int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, Line
     return 1;
 }
 
-LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
-                                                const int32_t* widths) {
+LineGlyph* ParagraphComposer::lineEntries(FontStatus* status, int32_t start, const FittedLine& line,
+                                          const int32_t* widths, int32_t& count, int32_t& contentEnd) const {
     // Room for every glyph, one entry more for each character at most (ligature components) and the
     // hyphen of a hyphenated line.
     const int32_t glyphs = atomFirst_[line.lineEnd] - atomFirst_[start];
@@ -670,7 +677,8 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
         fonts::setFontStatus(status, kComposerAllocation);
         return nullptr;
     }
-    int32_t count = 0, contentEnd = 0;
+    count = 0;
+    contentEnd = 0;
     for (int32_t atom = start; atom < line.lineEnd; ++atom) {
         if (atom == line.contentEnd) contentEnd = count;
         const bool justified = widths != nullptr && atom < line.contentEnd;
@@ -679,12 +687,34 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
     }
     if (line.contentEnd >= line.lineEnd) contentEnd = count;
     allocator_.release(scratch);
+    return entries;
+}
+
+LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t start, const FittedLine& line,
+                                                const int32_t* widths) {
+    int32_t count = 0, contentEnd = 0;
+    LineGlyph* entries = lineEntries(status, start, line, widths, count, contentEnd);
+    if (entries == nullptr) return nullptr;
     // The paragraph's end starts a word.
     const bool wordAfterLine = (charFlags_[atomChar_[line.lineEnd]] & kCharWordStart) != 0;
     LineGlyphStream* stream =
         buildLineGlyphStream(allocator_, status, entries, count, contentEnd, paragraphLevel_, wordAfterLine);
     allocator_.release(entries);
     return stream;
+}
+
+int32_t ParagraphComposer::composeGroup(FontStatus* status, LineGroup& group) {
+    if (fonts::failed(status)) return 0;
+    const FittedLine line = composeLine(0, kUnlimitedWidth, true);
+    group.glyphs = lineEntries(status, 0, line, nullptr, group.count, group.contentEnd);
+    group.paragraphLevel = paragraphLevel_;
+    return group.glyphs != nullptr ? line.naturalWidth : 0;
+}
+
+void ParagraphComposer::releaseGroup(LineGroup& group) {
+    allocator_.release(const_cast<LineGlyph*>(group.glyphs));
+    group.glyphs = nullptr;
+    group.count = group.contentEnd = 0;
 }
 
 }  // namespace lumio::text

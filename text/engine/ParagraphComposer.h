@@ -38,6 +38,9 @@ struct UnitFont {
     // atom of its own that shows no glyph, a break may come before and after it, and its line's
     // stream gives its place (LineGlyphVisitor::graphic).
     int32_t inlineWidth = -1;
+    // With an inline width: the unit stands for a nested group set by itself, whose glyphs the
+    // line's stream gives in its place (LineGlyphVisitor::groupStart); it must outlive the paragraph.
+    const LineGroup* group = nullptr;
     // How far the unit's glyphs sit above the baseline (composer units; negative: below).
     int32_t rise = 0;
 };
@@ -87,8 +90,17 @@ public:
     // (from justify); free it with freeLineGlyphStream.
     [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line,
                                                const int32_t* widths = nullptr);
+    // The whole paragraph as the glyphs of a nested group: one line with no width limit whose first
+    // atom always fits, unjustified, its entries from the allocator (releaseGroup frees them).
+    // Answers the line's natural width (0 with a status when memory is short).
+    [[nodiscard]] int32_t composeGroup(fonts::FontStatus* status, LineGroup& group);
+    void releaseGroup(LineGroup& group);
 
 private:
+    // The stream entries of a line's atoms (from the allocator), their count and where its trailing
+    // atoms' begin; none with a status when memory is short.
+    [[nodiscard]] LineGlyph* lineEntries(fonts::FontStatus* status, int32_t start, const FittedLine& line,
+                                         const int32_t* widths, int32_t& count, int32_t& contentEnd) const;
     // What the character flags say of a code point.
     static constexpr uint8_t kCharAtomStart = 1;  // an atom of the characters starts here
     static constexpr uint8_t kCharWordStart = 2;
@@ -157,6 +169,7 @@ private:
     int32_t atomCount_ = 0;
     void* block_ = nullptr;
     fonts::FontFace** faces_ = nullptr;  // per code point
+    const LineGroup** groups_ = nullptr;  // per code point: the nested group it stands for, or none
     int32_t* sizes_ = nullptr;           // per code point, composer units
     int32_t* textIndex_ = nullptr;       // per code point, and the length at the end
     uint32_t* colours_ = nullptr;        // per code point (ARGB)

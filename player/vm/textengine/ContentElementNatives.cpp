@@ -24,18 +24,6 @@ namespace vexcore {
 
 namespace {
 
-using lumio::ConstantString;
-using lumio::native::ConstantEnumEntry;
-
-constexpr int32_t elementConstant(ConstantString id) { return static_cast<int32_t>(id); }
-
-// Element rotations in quarter turns; "auto" is not one of them.
-constexpr ConstantEnumEntry kElementRotations[] = {{elementConstant(ConstantString::Rotate0), 0},
-                                                   {elementConstant(ConstantString::Rotate90), 3},
-                                                   {elementConstant(ConstantString::Rotate180), 2},
-                                                   {elementConstant(ConstantString::Rotate270), 1},
-                                                   {0, 0}};
-
 [[noreturn]] void outOfBounds(MethodEnv* env) {
     env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId::IndexOutOfBounds);
 }
@@ -297,7 +285,8 @@ Atom ContentElement_get_groupElement(MethodEnv* /*env*/, ContentElementObject* s
 String* ContentElement_get_rawText(MethodEnv* env, ContentElementObject* self) { return self->rawText(*env->core()); }
 String* ContentElement_get_text(MethodEnv* env, ContentElementObject* self) { return self->displayText(*env->core()); }
 String* ContentElement_get_textRotation(MethodEnv* env, ContentElementObject* self) {
-    return lumio::textengine::constantForCode(*env->toplevel(), kElementRotations, self->textRotation);
+    return lumio::textengine::constantForCode(*env->toplevel(), lumio::textengine::kQuarterTurnNames,
+                                              self->textRotation);
 }
 void ContentElement_set_textRotation(MethodEnv* env, ContentElementObject* self, String* value) {
     lumio::native::checkNull(*env->toplevel(), value, "textRotation");
@@ -306,8 +295,8 @@ void ContentElement_set_textRotation(MethodEnv* env, ContentElementObject* self,
     if (auto* group = dynamic_cast<GroupElementObject*>(self); group != nullptr && holdsRotatedText(*group)) {
         invalidElements(env);
     }
-    self->textRotation =
-        lumio::native::checkConstantEnumValue(*env->toplevel(), kElementRotations, "textRotation", value);
+    self->textRotation = lumio::native::checkConstantEnumValue(*env->toplevel(), lumio::textengine::kQuarterTurnNames,
+                                                               "textRotation", value);
     layoutChanged(env, self);
 }
 

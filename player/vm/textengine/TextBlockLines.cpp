@@ -67,17 +67,25 @@ void raiseLayoutError(Toplevel& toplevel) {
 }
 
 // The text of a block's content as the composer takes it, with the content index of each of its
-// code units (and of its end), the colour of each unit (its format's colour and alpha, ARGB), the
-// format it is set in (an index into formats) and the graphics among them; whether a format sets
-// any text.
+// code units and of its end, the colour of each unit (its format's colour and alpha, ARGB), the
+// format it is set in (an index into formats), the graphics among them and the elements set in a
+// rotation of their own (each one unit of the text); whether a format sets any text.
 struct FlatContent {
+    // An element in a rotation of its own: the unit it stands at and its own content.
+    struct Nested {
+        int32_t textIndex;
+        int32_t rotation;
+        std::unique_ptr<FlatContent> content;
+    };
     std::u16string text;
     std::vector<int32_t> contentIndex;
+    int32_t end = 0;
     std::vector<uint32_t> colours;
     std::vector<uint32_t> unitFormats;
     std::vector<const ElementFormatObject*> formats;
     std::vector<bool> formatSetsText;
     std::vector<ParagraphGraphic> graphics;
+    std::vector<Nested> nested;
 };
 
 // The format of an element that takes a place in the paragraph: IllegalOperationError 2175 when
@@ -108,12 +116,45 @@ void appendUnits(FlatContent& flat, const ElementFormatObject& format, int32_t b
         flat.colours.push_back(colour);
         flat.unitFormats.push_back(formatIndex);
     }
+    flat.end = begin + count;
 }
 
-void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
+void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat, bool turnable = true);
+
+// The format of the largest text (the first of equal ones; graphics give no line metrics), or the
+// first format when none sets text.
+std::size_t largestTextFormat(const FlatContent& flat) {
+    std::size_t largest = 0;
+    for (std::size_t f = 0; f < flat.formats.size(); ++f) {
+        if (flat.formatSetsText[f] &&
+            (!flat.formatSetsText[largest] || flat.formats[f]->fontSize > flat.formats[largest]->fontSize)) {
+            largest = f;
+        }
+    }
+    return largest;
+}
+
+// A text or group element in a rotation of its own is one unit of the text, set in the format of its
+// largest text (so the line's metrics reach into it); its content is composed by itself. Answers
+// whether the element was taken so.
+bool flattenTurned(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
+    if ((element->textRotation & 3) == 0 || dynamic_cast<GraphicElementObject*>(element) != nullptr) return false;
+    auto inner = std::make_unique<FlatContent>();
+    flattenElement(toplevel, element, *inner, false);
+    if (inner->text.empty()) return true;
+    const int32_t textIndex = static_cast<int32_t>(flat.text.size());
+    appendUnits(flat, *inner->formats[largestTextFormat(*inner)], element->textBlockBeginIndex(),
+                &ContentElementObject::kGraphicCharacter, 1, true);
+    flat.end = inner->end;
+    flat.nested.push_back({textIndex, element->textRotation & 3, std::move(inner)});
+    return true;
+}
+
+void flattenElement(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat, bool turnable) {
+    if (turnable && flattenTurned(toplevel, element, flat)) return;
     if (auto* group = dynamic_cast<GroupElementObject*>(element)) {
         for (uint32_t i = 0; i < group->count(); ++i) {
-            if (ContentElementObject* child = group->at(i)) flattenElement(toplevel, child, flat);
+            if (ContentElementObject* child = group->at(i)) flattenElement(toplevel, child, flat, turnable);
         }
         return;
     }
@@ -178,29 +219,113 @@ lumio::text::UnitFont formatFont(lumio::fonts::FontFace* face, const ElementForm
     return font;
 }
 
-// Builds the block's paragraph from its content (none for content without text): each element in
-// its own face and size; the face and size of the element with the largest font size (the first of
-// equal ones) give the line metrics.
-void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider) {
-    block.releaseCreationData();
-    if (block.content.get() == nullptr) lumio::display_errors::invalidParameter(toplevel);
-    FlatContent flat;
-    flattenElement(toplevel, block.content.get(), flat);
-    flat.contentIndex.push_back(flat.contentIndex.empty() ? 0 : flat.contentIndex.back() + 1);
-    if (flat.text.empty()) return;
+void computeBaselineInfo(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                         const lumio::fonts::FontFace* face, int32_t size, bool vertical,
+                         int32_t info[TextLineObject::kBaselineInfoSize]);
+
+// A paragraph composed from flat content, with the face and size (composer units) of its largest
+// text.
+struct ComposedContent {
+    lumio::text::ParagraphComposer* paragraph = nullptr;
+    lumio::fonts::FontFace* face = nullptr;
+    int32_t size = 0;
+};
+
+ComposedContent composeContent(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                               FlatContent& flat, int rotation, uint8_t wideRotation);
+
+// The top and bottom of a graphic's box on its line (composer units, y up): its element's size
+// turned by its own turns about its origin, then raised by rise so that the baseline its format
+// aligns it by lies on the line's baseline for that position.
+struct GraphicPlace {
+    int32_t top, bottom;
+    int32_t rise;
+};
+GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
+    const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
+    const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
+    // The box's corners are the origin and its far corner turned.
+    const lumio::text::RotatedPoint corner = lumio::text::rotateOffset(0, 0, graphic.textRotation & 3, width, -height);
+    GraphicPlace place{std::max(0, corner.y), std::min(0, corner.y), 0};
+    const ElementFormatObject* format = graphic.elementFormat.get();
+    const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
+    int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
+    constexpr int32_t kUseDominantBaseline = 6;
+    if (alignment == kUseDominantBaseline) alignment = dominant;
+    int64_t rise = 0;
+    switch (dominant) {
+        case lumio::fonts::kRoman:
+        case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
+        case lumio::fonts::kIdeographicCenter:
+            rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11);
+            break;
+        case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
+        default: break;
+    }
+    if (format != nullptr) rise -= composerFixed(format->baselineShift);
+    if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
+    place.rise = lumio::fonts::saturate(rise);
+    place.top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
+    place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
+    return place;
+}
+
+// Composes an element set in a rotation of its own by itself and gives its unit the width of its box
+// along the line: across the line, its extents; along it, its text's width. Its origin lies before
+// its box by the part of it before the run's start, and it is centred on the line's ideographic
+// centre.
+void composeNestedGroup(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                        FlatContent::Nested& nested, lumio::text::UnitFont& unit) {
+    block.nestedGroups.push_back(std::make_unique<NestedGroupRun>());
+    NestedGroupRun& run = *block.nestedGroups.back();
+    const int rotation = lumio::text::combineRotation(block.lineRotation, nested.rotation);
+    // "auto" leaves a nested group's characters along its run.
+    const ComposedContent inner = composeContent(toplevel, block, provider, *nested.content, rotation, 0);
+    run.paragraph = inner.paragraph;
+    lumio::fonts::FontStatus status = 0;
+    const int32_t width = run.paragraph->composeGroup(&status, run.group);
+    if (lumio::fonts::failed(&status)) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
+    int32_t* box = run.baselines;
+    computeBaselineInfo(toplevel, block, provider, inner.face, inner.size, false, box);
+    // The run's extents reach over its graphics as they are placed in it.
+    run.graphics = std::move(nested.content->graphics);
+    for (const ParagraphGraphic& graphic : run.graphics) {
+        const GraphicPlace place = placeGraphic(*graphic.element, box);
+        box[TextLineObject::kAscentSlot] = std::max(box[TextLineObject::kAscentSlot], place.top);
+        box[TextLineObject::kDescentSlot] = std::min(box[TextLineObject::kDescentSlot], place.bottom);
+    }
+    lumio::text::LineGroup& group = run.group;
+    group.ascent = box[TextLineObject::kAscentSlot];
+    group.descent = box[TextLineObject::kDescentSlot];
+    group.rotation = nested.rotation;
+    group.value = nested.textIndex;
+    int32_t before = 0, after = 0;
+    switch (nested.rotation) {
+        case 1: before = group.ascent, after = -group.descent, run.centreRise = -(width / 2); break;
+        case 3: before = -group.descent, after = group.ascent, run.centreRise = width / 2; break;
+        case 2: before = width, run.centreRise = box[lumio::fonts::kIdeographicCenter]; break;
+        default: after = width, run.centreRise = -box[lumio::fonts::kIdeographicCenter]; break;
+    }
+    group.originX = before;
+    unit.inlineWidth = std::max(0, lumio::fonts::saturate(int64_t{before} + after));
+    unit.group = &group;
+    run.contentIndex = std::move(nested.content->contentIndex);
+    run.contentIndex.push_back(nested.content->end);
+}
+
+// Composes flat content: each element in its own face and size, the nested groups by themselves.
+// rotation is the turns the content is read in on the block's lines; wideRotation the turns "auto"
+// gives East Asian wide characters.
+ComposedContent composeContent(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
+                               FlatContent& flat, int rotation, uint8_t wideRotation) {
     // The paragraph and its fonts live in the memory under the provider's allocator: a block may be
     // collected after the provider is gone. Each face is resolved once.
     lumio::fonts::FontAllocator& memory = provider.allocator().memory();
     std::vector<lumio::text::UnitFont> formatFonts;
     std::vector<const FontDescriptionObject*> resolved;
-    // The largest of the formats that set text (graphics give no line metrics).
-    std::size_t largest = 0;
+    const std::size_t largest = largestTextFormat(flat);
     for (std::size_t f = 0; f < flat.formats.size(); ++f) {
         const ElementFormatObject& format = *flat.formats[f];
-        if (flat.formatSetsText[f] &&
-            (!flat.formatSetsText[largest] || format.fontSize > flat.formats[largest]->fontSize)) {
-            largest = f;
-        }
         const FontDescriptionObject* description = format.fontDescription.get();
         const auto known = std::find_if(resolved.begin(), resolved.end(), [description](const FontDescriptionObject* d) {
             return sameFace(d, description);
@@ -219,7 +344,7 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
                                                    static_cast<int32_t>(lumio::fonts::FailureKind::Allocation));
         }
         resolved.push_back(description);
-        formatFonts.push_back(formatFont(face, format, block.lineRotation == 3 ? 1 : 0));
+        formatFonts.push_back(formatFont(face, format, wideRotation));
     }
     std::vector<lumio::text::UnitFont> unitFonts(flat.text.size());
     for (std::size_t i = 0; i < unitFonts.size(); ++i) unitFonts[i] = formatFonts[flat.unitFormats[i]];
@@ -227,18 +352,36 @@ void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::D
         unitFonts[static_cast<std::size_t>(graphic.textIndex)].inlineWidth =
             std::max(0, composerFixed(graphic.element->elementWidth));
     }
+    for (FlatContent::Nested& nested : flat.nested)
+        composeNestedGroup(toplevel, block, provider, nested, unitFonts[static_cast<std::size_t>(nested.textIndex)]);
     lumio::fonts::FontStatus status = 0;
     const int level = block.bidiLevel % 2;
     const lumio::text::JustifierRules* rules =
         block.textJustifier.get() != nullptr ? block.textJustifier->engineJustifier(toplevel) : nullptr;
-    const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
-    block.paragraph = lumio::text::ParagraphComposer::create(
-        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *formatFonts[largest].face,
-        std::max(1, formatFonts[largest].size / kComposerUnitsPerPixel), level, flat.colours.data(), unitFonts.data(),
-        rules, vertical, &provider);
-    if (block.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
-    block.paragraphFace = formatFonts[largest].face;
-    block.paragraphSize = formatFonts[largest].size;
+    ComposedContent composed{nullptr, formatFonts[largest].face, formatFonts[largest].size};
+    composed.paragraph = lumio::text::ParagraphComposer::create(
+        memory, &status, flat.text.data(), static_cast<int32_t>(flat.text.size()), *composed.face,
+        std::max(1, composed.size / kComposerUnitsPerPixel), level, flat.colours.data(), unitFonts.data(), rules,
+        lumio::text::isQuarterTurnOdd(rotation), &provider);
+    if (composed.paragraph == nullptr) lumio::textengine::throwComposerStatus(toplevel, static_cast<int32_t>(status));
+    return composed;
+}
+
+// Builds the block's paragraph from its content (none for content without text); the face and size
+// of the element with the largest font size (the first of equal ones) give the line metrics.
+void prepareParagraph(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider) {
+    block.releaseCreationData();
+    if (block.content.get() == nullptr) lumio::display_errors::invalidParameter(toplevel);
+    FlatContent flat;
+    flattenElement(toplevel, block.content.get(), flat);
+    flat.contentIndex.push_back(flat.end);
+    if (flat.text.empty()) return;
+    // Lines turned by "rotate90" stand wide characters upright.
+    const ComposedContent composed =
+        composeContent(toplevel, block, provider, flat, block.lineRotation & 3, block.lineRotation == 3 ? 1 : 0);
+    block.paragraph = composed.paragraph;
+    block.paragraphFace = composed.face;
+    block.paragraphSize = composed.size;
     block.contentIndex = std::move(flat.contentIndex);
     block.paragraphGraphics = std::move(flat.graphics);
 }
@@ -250,19 +393,19 @@ int32_t contentIndexOfAtom(const TextBlockObject& block, int32_t atom) {
 
 // The six baseline positions relative to the block's baseline zero, then ascent and descent (y up,
 // composer units): of the block's baseline font at its baseline size when it has one, else of the
-// paragraph's face. Without either they are all 0.
+// face at size. Without either they are all 0.
 void computeBaselineInfo(Toplevel& toplevel, TextBlockObject& block, lumio::text::DeviceFontProvider& provider,
-                         bool vertical, int32_t info[TextLineObject::kBaselineInfoSize]) {
+                         const lumio::fonts::FontFace* face, int32_t size, bool vertical,
+                         int32_t info[TextLineObject::kBaselineInfoSize]) {
     std::fill(info, info + TextLineObject::kBaselineInfoSize, 0);
     std::unique_ptr<lumio::EmbeddedFontOutlines> baselineFont;
-    const lumio::fonts::FontFace* face = block.paragraphFace;
-    double size = block.paragraphSize;
+    double scaledSize = size;
     if (const FontDescriptionObject* description = block.baselineFontDescription.get()) {
         face = lumio::textengine::resolveFace(toplevel, description, baselineFont, provider.allocator());
-        size = composerFixed(block.baselineFontSize);
+        scaledSize = composerFixed(block.baselineFontSize);
     }
     if (face == nullptr) return;
-    const double scale = size / static_cast<double>(lumio::fonts::unitsPerEm(face));
+    const double scale = scaledSize / static_cast<double>(lumio::fonts::unitsPerEm(face));
     const int32_t* row = face->baselines[vertical ? 1 : 0];
     for (int i = 0; i < lumio::fonts::kBaselineCount; ++i) {
         info[i] = static_cast<int32_t>(std::lround((row[i] - row[block.baselineZero]) * scale));
@@ -537,40 +680,6 @@ std::optional<uint32_t> fallbackMarking(Toplevel& toplevel) {
     return lumio::fontFallbackMarking(player->globals().settings());
 }
 
-// The top and bottom of a graphic's box on its line (composer units, y up): its element's size
-// turned by its own turns about its origin, then raised by rise so that the baseline its format
-// aligns it by lies on the line's baseline for that position.
-struct GraphicPlace {
-    int32_t top, bottom;
-    int32_t rise;
-};
-GraphicPlace placeGraphic(const GraphicElementObject& graphic, const int32_t info[TextLineObject::kBaselineInfoSize]) {
-    const int32_t width = std::max(0, composerFixed(graphic.elementWidth));
-    const int32_t height = std::max(0, composerFixed(graphic.elementHeight));
-    // The box's corners are the origin and its far corner turned.
-    const lumio::text::RotatedPoint corner = lumio::text::rotateOffset(0, 0, graphic.textRotation & 3, width, -height);
-    GraphicPlace place{std::max(0, corner.y), std::min(0, corner.y), 0};
-    const ElementFormatObject* format = graphic.elementFormat.get();
-    const int32_t dominant = format != nullptr ? format->dominantBaseline : lumio::fonts::kRoman;
-    int32_t alignment = format != nullptr ? format->alignmentBaseline : dominant;
-    constexpr int32_t kUseDominantBaseline = 6;
-    if (alignment == kUseDominantBaseline) alignment = dominant;
-    int64_t rise = 0;
-    switch (dominant) {
-        case lumio::fonts::kRoman:
-        case lumio::fonts::kIdeographicBottom: rise = -int64_t{place.bottom}; break;
-        case lumio::fonts::kIdeographicCenter: rise = -(((int64_t{place.top} + place.bottom) * 1024 + 1024) >> 11); break;
-        case lumio::fonts::kIdeographicTop: rise = -int64_t{place.top}; break;
-        default: break;
-    }
-    if (format != nullptr) rise -= composerFixed(format->baselineShift);
-    if (alignment >= 0 && alignment < lumio::fonts::kBaselineCount) rise += info[alignment];
-    place.rise = lumio::fonts::saturate(rise);
-    place.top = lumio::fonts::saturate(int64_t{place.top} + place.rise);
-    place.bottom = lumio::fonts::saturate(int64_t{place.bottom} + place.rise);
-    return place;
-}
-
 // A fitted line and, when it is justified, the widths of its content atoms and its width.
 struct BrokenLine {
     lumio::text::FittedLine fitted;
@@ -585,11 +694,17 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     ++line.composition;
     line.atoms.clear();
     line.glyphs.clear();
+    line.nestedRuns.clear();
     line.inlineGraphics.clear();
     line.inlineTop = line.inlineBottom = 0;
     line.embeddedFonts = block.paragraphFonts;
     line.inkBounds.setEmpty();
     if (fitted.lineEnd == line.startSlot) return;
+    // Nested groups sit on the line's ideographic centre.
+    for (const std::unique_ptr<NestedGroupRun>& run : block.nestedGroups) {
+        run->group.y =
+            lumio::fonts::saturate(int64_t{run->centreRise} + line.baselineInfo[lumio::fonts::kIdeographicCenter]);
+    }
     lumio::fonts::FontStatus status = 0;
     lumio::text::LineGlyphStream* stream = block.paragraph->buildStream(
         &status, line.startSlot, fitted, broken.justifiedWidths.empty() ? nullptr : broken.justifiedWidths.data());
@@ -603,47 +718,93 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
         // The graphic of the atom the stream gives next (its place in inlineGraphics), with its box.
         int32_t pendingGraphic = -1;
         int32_t pendingTop = 0, pendingBottom = 0;
+        // The nested group being replayed, its origin and turns in the line's frame; the line's
+        // atom for the whole group, which follows it, is not one of the line's atoms.
+        const NestedGroupRun* group = nullptr;
+        int32_t originX = 0, originY = 0, groupRotation = 0, groupAscent = 0, groupDescent = 0;
+        bool skipAtom = false;
     } collect{&block, &line, LineInkBox{line.rotation}, fallbackMarking(toplevel)};
     lumio::text::LineGlyphVisitor visitor;
     visitor.context = &collect;
     visitor.glyph = [](void* context, const lumio::fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x,
                        int32_t y, uint32_t colour, uint32_t flags) {
         auto* into = static_cast<Collect*>(context);
-        const auto rotation = static_cast<int32_t>(flags & lumio::text::kLineGlyphRotationMask);
+        auto rotation = static_cast<int32_t>(flags & lumio::text::kLineGlyphRotationMask);
         if ((flags & lumio::text::kLineGlyphFallback) && into->fallbackColour) colour = *into->fallbackColour;
+        if (into->group != nullptr) {
+            const lumio::text::RotatedPoint at =
+                lumio::text::rotateOffset(into->originX, into->originY, into->groupRotation, x, y);
+            x = at.x;
+            y = at.y;
+            rotation = lumio::text::combineRotation(rotation, into->groupRotation);
+        }
         into->ink.addGlyph(face, size, rotation, x, y);
         into->line->glyphs.push_back({face, glyph, size, x, y, colour, rotation});
     };
     visitor.graphic = [](void* context, int32_t textIndex, int32_t x) {
         auto* into = static_cast<Collect*>(context);
-        const std::vector<ParagraphGraphic>& graphics = into->block->paragraphGraphics;
+        const std::vector<ParagraphGraphic>& graphics =
+            into->group != nullptr ? into->group->graphics : into->block->paragraphGraphics;
         // The graphics are in text order.
         const auto found = std::lower_bound(
             graphics.begin(), graphics.end(), textIndex,
             [](const ParagraphGraphic& g, int32_t index) { return g.textIndex < index; });
         if (found == graphics.end() || found->textIndex != textIndex || found->element.get() == nullptr) return;
         TextLineObject& line = *into->line;
-        const GraphicPlace place = placeGraphic(*found->element, line.baselineInfo);
-        line.inlineTop = std::max(line.inlineTop, place.top);
-        line.inlineBottom = std::min(line.inlineBottom, place.bottom);
+        // A nested run's graphics sit by its own baselines, in its frame; its box already reaches
+        // over them.
+        const GraphicPlace place =
+            placeGraphic(*found->element, into->group != nullptr ? into->group->baselines : line.baselineInfo);
+        lumio::text::RotatedPoint at{x, place.rise};
+        if (into->group != nullptr) {
+            at = lumio::text::rotateOffset(into->originX, into->originY, into->groupRotation, x, place.rise);
+        } else {
+            line.inlineTop = std::max(line.inlineTop, place.top);
+            line.inlineBottom = std::min(line.inlineBottom, place.bottom);
+        }
         const ElementFormatObject* format = found->element->elementFormat.get();
         const double alpha = format != nullptr ? std::clamp(format->alpha, 0.0, 1.0) : 1.0;
         line.inlineGraphics.emplace_back();
         TextLineObject::InlineGraphic& shown = line.inlineGraphics.back();
         shown.element = found->element.get();
-        shown.x = x;
-        shown.y = place.rise;
-        shown.rotation = found->element->textRotation & 3;
+        shown.x = at.x;
+        shown.y = at.y;
+        shown.rotation = lumio::text::combineRotation(found->element->textRotation,
+                                                      into->group != nullptr ? into->groupRotation : 0);
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
         shown.glyphsBefore = line.glyphs.size();
+        shown.nested = into->group != nullptr;
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
         into->pendingTop = place.top;
         into->pendingBottom = place.bottom;
     };
+    visitor.groupStart = [](void* context, int32_t value, int32_t x, int32_t y, int32_t rotation, int32_t ascent,
+                            int32_t descent) {
+        auto* into = static_cast<Collect*>(context);
+        into->group = into->block->nestedGroupAt(value);
+        into->originX = x;
+        into->originY = y;
+        into->groupRotation = rotation;
+        into->groupAscent = ascent;
+        into->groupDescent = descent;
+        std::vector<TextLineObject::DrawnGlyph>& glyphs = into->line->glyphs;
+        into->line->nestedRuns.push_back({x, y, rotation, ascent, descent, glyphs.size(), glyphs.size()});
+    };
+    visitor.groupEnd = [](void* context) {
+        auto* into = static_cast<Collect*>(context);
+        into->line->nestedRuns.back().glyphsEnd = into->line->glyphs.size();
+        into->group = nullptr;
+        into->skipAtom = true;
+    };
     visitor.atom = [](void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
                       uint32_t packed) {
         auto* into = static_cast<Collect*>(context);
-        const std::vector<int32_t>& index = into->block->contentIndex;
+        if (into->skipAtom) {
+            into->skipAtom = false;
+            return;
+        }
+        const std::vector<int32_t>& index =
+            into->group != nullptr ? into->group->contentIndex : into->block->contentIndex;
         const int32_t first = index[static_cast<std::size_t>(begin)];
         const int32_t last = index[static_cast<std::size_t>(end)];
         const int32_t* info = into->line->baselineInfo;
@@ -651,6 +812,13 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
                                       -info[TextLineObject::kDescentSlot], center, std::min(first, last),
                                       std::max(first, last), static_cast<int32_t>(packed & 0xFF),
                                       ((packed >> 16) & 0xFF) != 0, ((packed >> 8) & 0xFF) != 0};
+        if (into->group != nullptr) {
+            atom.top = lumio::fonts::saturate(-int64_t{into->groupAscent});
+            atom.bottom = lumio::fonts::saturate(-int64_t{into->groupDescent});
+            atom.originX = into->originX;
+            atom.originY = into->originY;
+            atom.rotation = into->groupRotation;
+        }
         // A graphic's atom reaches over its box too (atom boxes are y down).
         if (into->pendingGraphic >= 0) {
             atom.graphic = into->pendingGraphic;
@@ -754,7 +922,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
     const bool vertical = block.lineRotation == 1 || block.lineRotation == 3;
     int32_t info[TextLineObject::kBaselineInfoSize];
     if (reuse != nullptr && width == 0 && !forceFit) {
-        computeBaselineInfo(toplevel, block, provider, vertical, info);
+        computeBaselineInfo(toplevel, block, provider, block.paragraphFace, block.paragraphSize, vertical, info);
         initLine(toplevel, block, *reuse, nullptr, nullptr, 0, 0, 0, 0, info, BrokenLine{{0, 0, 0, false}, {}, 0}, false,
                  true);
         reuse->setValidity(TextLineObject::kInvalid, false);
@@ -773,7 +941,7 @@ TextLineObject* createLine(lumio::PlayerVmCore& core, Toplevel& toplevel, TextBl
         block.textLineCreationResult = TextBlockObject::kInsufficientWidth;
         return nullptr;
     }
-    computeBaselineInfo(toplevel, block, provider, vertical, info);
+    computeBaselineInfo(toplevel, block, provider, block.paragraphFace, block.paragraphSize, vertical, info);
     const int32_t begin = contentIndexOfAtom(block, start);
     const int32_t end = contentIndexOfAtom(block, fitted.lineEnd);
     TextLineObject* following = lineAtCharIndex(toplevel, block, end, true);
@@ -864,6 +1032,19 @@ void TextBlockObject::releaseCreationData() {
     paragraphSize = 0;
     contentIndex.clear();
     paragraphGraphics.clear();
+    for (const std::unique_ptr<NestedGroupRun>& run : nestedGroups) {
+        if (run->paragraph == nullptr) continue;
+        run->paragraph->releaseGroup(run->group);
+        run->paragraph->destroy();
+    }
+    nestedGroups.clear();
+}
+
+const NestedGroupRun* TextBlockObject::nestedGroupAt(int32_t textIndex) const {
+    for (const std::unique_ptr<NestedGroupRun>& run : nestedGroups) {
+        if (run->group.value == textIndex) return run.get();
+    }
+    return nullptr;
 }
 
 TextLineObject* TextBlockObject::lastCreatedLine() const {

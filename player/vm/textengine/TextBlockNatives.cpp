@@ -59,6 +59,9 @@ bool TextBlockObject::trace(pelgc::GC* gc, std::size_t cursor) {
         lastLine.trace(gc);
         firstInvalidLine.trace(gc);
         for (ParagraphGraphic& graphic : paragraphGraphics) graphic.element.trace(gc);
+        for (const std::unique_ptr<NestedGroupRun>& run : nestedGroups) {
+            for (ParagraphGraphic& graphic : run->graphics) graphic.element.trace(gc);
+        }
         if (lastCreated != nullptr) gc->traceObject(lastCreated);
     }
     return ScriptObject::trace(gc, cursor);

@@ -11,6 +11,7 @@
 #include "player/vm/textengine/GraphicElementObject.h"
 #include "player/vm/textengine/TextJustifierObject.h"
 #include "player/vm/textengine/TextLineObject.h"
+#include "text/engine/LineGlyphStream.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 
@@ -34,6 +35,21 @@ namespace vexcore {
 struct ParagraphGraphic {
     int32_t textIndex = 0;
     pelgc::GCMember<GraphicElementObject> element;
+};
+
+// An element set in a rotation of its own: its content composed by itself as one line, standing in
+// the block's paragraph as one unit (at textIndex) as wide as its box along the line.
+struct NestedGroupRun {
+    lumio::text::ParagraphComposer* paragraph = nullptr;
+    lumio::text::LineGroup group;
+    // The content index of each code unit of the run's text, and of its end.
+    std::vector<int32_t> contentIndex;
+    // Where the run's origin lies above the line's ideographic centre (composer units).
+    int32_t centreRise = 0;
+    // The run's baselines and extents, which its graphics are placed by (widened to them).
+    int32_t baselines[TextLineObject::kBaselineInfoSize] = {};
+    // The graphics shown in the run, in the order of its text.
+    std::vector<ParagraphGraphic> graphics;
 };
 
 // The native record of lumio.text.engine::TextBlock: one paragraph of content and the settings
@@ -91,6 +107,10 @@ public:
     std::vector<int32_t> contentIndex;
     // The graphics shown in the paragraph, in text order.
     std::vector<ParagraphGraphic> paragraphGraphics;
+    // The paragraph's nested groups, in text order (their places stay put: the paragraph points at them).
+    std::vector<std::unique_ptr<NestedGroupRun>> nestedGroups;
+    // The nested group standing at a code unit of the paragraph's text, or none.
+    [[nodiscard]] const NestedGroupRun* nestedGroupAt(int32_t textIndex) const;
 };
 
 }  // namespace vexcore

@@ -28,6 +28,13 @@ using native::ConstantEnumEntry;
 // What the text engine's natives share: the lock errors of formats and descriptions, enumeration
 // codes to the player's constant strings, and the composer's failures as script errors.
 
+// The names of the quarter-turn codes of elements and atoms.
+inline constexpr ConstantEnumEntry kQuarterTurnNames[] = {{static_cast<int32_t>(ConstantString::Rotate0), 0},
+                                                          {static_cast<int32_t>(ConstantString::Rotate90), 3},
+                                                          {static_cast<int32_t>(ConstantString::Rotate180), 2},
+                                                          {static_cast<int32_t>(ConstantString::Rotate270), 1},
+                                                          {0, 0}};
+
 // IllegalOperationError of the player's table (2184, 2185) when the object is locked.
 void checkUnlocked(vexcore::Toplevel& toplevel, bool locked, int32_t errorId);
 // The string of the first row with the code, or null when none has it.

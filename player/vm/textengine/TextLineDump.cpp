@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "display/list/ChildIndex.h"
@@ -74,19 +75,33 @@ public:
     explicit LineDumpWriter(std::string& out) : out_(out) {}
 
     void write(const TextLineObject& line) {
-        rotation_ = line.rotation & 3;
+        lineRotation_ = line.rotation & 3;
         start("<line");
         fixed("ascent", line.baselineInfo[TextLineObject::kAscentSlot]);
         fixed("descent", -line.baselineInfo[TextLineObject::kDescentSlot]);
-        integer("rotation", lumio::text::rotationDegrees(rotation_));
+        integer("rotation", lumio::text::rotationDegrees(lineRotation_));
         open();
         start("<elements");
         open();
-        // Graphics among the glyphs in visual order.
+        // Graphics and nested runs among the glyphs in visual order, a run's graphics inside it.
         auto graphic = line.inlineGraphics.begin();
-        for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
-            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g; ++graphic) {
+        auto graphicsAt = [&](std::size_t g, bool nested) {
+            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g && graphic->nested == nested;
+                 ++graphic) {
                 writeGraphic(line, *graphic);
+            }
+        };
+        auto run = line.nestedRuns.begin();
+        for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
+            if (insideRun_) {
+                graphicsAt(g, true);
+                if (std::prev(run)->glyphsEnd == g) leaveRun();
+            }
+            graphicsAt(g, false);
+            for (; run != line.nestedRuns.end() && run->glyphsBegin == g; ++run) {
+                enterRun(*run);
+                graphicsAt(g, true);
+                if (run->glyphsEnd == g) leaveRun();
             }
             if (g < line.glyphs.size()) writeGlyph(line, line.glyphs[g]);
         }
@@ -105,6 +120,26 @@ public:
     void end(const char* element) { close(element); }
 
 private:
+    // A nested run's origin, then its own line in its turns, holding its glyphs.
+    void enterRun(const TextLineObject::NestedRun& run) {
+        start("<embeddedRun");
+        writePosition(run.x, run.y);
+        open();
+        insideRun_ = true;
+        start("<line");
+        fixed("ascent", run.ascent);
+        fixed("descent", -run.descent);
+        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(lineRotation_, run.rotation)));
+        open();
+        begin("<elements");
+    }
+    void leaveRun() {
+        close("</elements>\n");
+        close("</line>\n");
+        close("</embeddedRun>\n");
+        insideRun_ = false;
+    }
+
     void writeGlyph(const TextLineObject& line, const TextLineObject::DrawnGlyph& glyph) {
         const DumpFontName& font = fontOf(glyph.face, line);
         start("<glyph");
@@ -115,7 +150,8 @@ private:
         integer("gid", static_cast<int32_t>(glyph.glyph));
         fixed("pointSize", glyph.size);
         writePosition(glyph.x, glyph.y);
-        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(rotation_, glyph.rotation)));
+        // The glyph's turns are counted from the unturned line's.
+        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(lineRotation_, glyph.rotation)));
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%08" PRIX32, glyph.colour);
         out_ += " color='";
@@ -135,13 +171,14 @@ private:
         start("<graphic");
         integer("child", static_cast<int32_t>(child));
         writePosition(graphic.x, graphic.y);
-        integer("rotation", lumio::text::rotationDegrees(lumio::text::combineRotation(rotation_, graphic.rotation)));
+        integer("rotation",
+                lumio::text::rotationDegrees(lumio::text::combineRotation(lineRotation_, graphic.rotation)));
         out_ += "/>\n";
     }
 
     // A pen turned into the line's frame; y is written down the page.
     void writePosition(int32_t penX, int32_t penY) {
-        const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, rotation_, penX, penY);
+        const lumio::text::RotatedPoint at = lumio::text::rotateOffset(0, 0, lineRotation_, penX, penY);
         fixed("x", at.x);
         fixed("y", -at.y);
     }
@@ -208,7 +245,9 @@ private:
 
     std::string& out_;
     int32_t indent_ = 0;
-    int32_t rotation_ = 0;
+    int32_t lineRotation_ = 0;
+    // A nested run's elements are being written.
+    bool insideRun_ = false;
     const lumio::fonts::FontFace* lastFace_ = nullptr;
     const TextLineObject* lastFaceLine_ = nullptr;
     DumpFontName lastFont_;

@@ -246,6 +246,11 @@ Atom TextLine_getAtomBounds(MethodEnv* env, TextLineObject* self, int32_t index)
 int32_t TextLine_getAtomBidiLevel(MethodEnv* env, TextLineObject* self, int32_t index) {
     return atomAt(env, self, index).bidiLevel;
 }
+// The line's turns and those of the atom's nested group, if any.
+String* TextLine_getAtomTextRotation(MethodEnv* env, TextLineObject* self, int32_t index) {
+    const int32_t turns = lumio::text::combineRotation(self->rotation, atomAt(env, self, index).rotation);
+    return lumio::textengine::constantForCode(*env->toplevel(), lumio::textengine::kQuarterTurnNames, turns);
+}
 int32_t TextLine_getAtomTextBlockBeginIndex(MethodEnv* env, TextLineObject* self, int32_t index) {
     return atomAt(env, self, index).beginIndex;
 }

@@ -11,6 +11,7 @@
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/textengine/GraphicElementObject.h"
+#include "text/engine/TextRotation.h"
 #include "vm/core/AtomMember.h"
 
 namespace lumio {
@@ -59,6 +60,10 @@ public:
         bool wordBoundaryOnRight;
         // The inline graphic the atom shows (an index into inlineGraphics), or -1.
         int32_t graphic = -1;
+        // An atom of a nested run: the edges, centre and box above are in the run's frame, whose origin
+        // lies at (originX, originY) on the unturned line (y up), turned from it by rotation.
+        int32_t originX = 0, originY = 0;
+        int32_t rotation = 0;
     };
 
     // A graphic shown in the line: its element, its origin along the unturned line (composer units,
@@ -71,6 +76,8 @@ public:
         uint32_t alpha = 255;
         // The line's glyphs (in glyphs) before it in visual order.
         std::size_t glyphsBefore = 0;
+        // It is shown in a nested run (x, y and rotation are already the run's turned into the line's).
+        bool nested = false;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned
@@ -83,6 +90,15 @@ public:
         int32_t x, y;
         uint32_t colour;
         int32_t rotation = 0;
+    };
+
+    // A nested group shown in the line: its origin along the unturned line (composer units, y up),
+    // its turns from the line's, its extents above and below its baseline and its glyphs (in glyphs).
+    struct NestedRun {
+        int32_t x = 0, y = 0;
+        int32_t rotation = 0;
+        int32_t ascent = 0, descent = 0;
+        std::size_t glyphsBegin = 0, glyphsEnd = 0;
     };
 
     TextLineObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
@@ -166,6 +182,7 @@ public:
     lumio::SRECT inkBounds;
     std::vector<LineAtom> atoms;
     std::vector<DrawnGlyph> glyphs;
+    std::vector<NestedRun> nestedRuns;
     // The embedded fonts the glyphs may be drawn with (shared with the block that composed them);
     // glyphs of any other face are in device faces.
     std::vector<ParagraphEmbeddedFont> embeddedFonts;
@@ -176,18 +193,23 @@ public:
     AtomMember userData{kUndefinedAtom};
 };
 
-// An atom's box and centre in its line's frame (composer units, y down): its box along the unturned
-// line turned by the line's rotation code.
+// An atom's box and centre in its line's frame (composer units, y down): its box along its run turned
+// by the run's and the line's rotation codes from the run's origin. The centre is a position along
+// the run: across the frame for a run turned an even number of quarters, down it for an odd one.
 struct TurnedAtomBox {
     int64_t left, top, right, bottom, center;
 };
 [[nodiscard]] inline TurnedAtomBox turnedAtomBox(const TextLineObject& line, const TextLineObject::LineAtom& atom) {
-    const int64_t left = atom.left, right = atom.right, top = atom.top, bottom = atom.bottom, center = atom.center;
-    switch (line.rotation & 3) {
-        case 1: return {top, -right, bottom, -left, -center};    // rotate270: the line runs up
-        case 2: return {-right, -bottom, -left, -top, -center};  // rotate180
-        case 3: return {-bottom, left, -top, right, center};     // rotate90: the line runs down
-        default: return {left, top, right, bottom, center};
+    const lumio::text::RotatedPoint origin = lumio::text::rotateOffset(0, 0, line.rotation, atom.originX, atom.originY);
+    const int64_t ox = origin.x, oy = origin.y;
+    const int64_t left = atom.left, right = atom.right, center = atom.center;
+    // The box's top and bottom, y up.
+    const int64_t top = -int64_t{atom.top}, bottom = -int64_t{atom.bottom};
+    switch (lumio::text::combineRotation(line.rotation, atom.rotation)) {
+        case 1: return {ox - top, -right - oy, ox - bottom, -left - oy, -center - oy};  // the run goes up
+        case 2: return {ox - right, bottom - oy, ox - left, top - oy, ox - center};
+        case 3: return {bottom + ox, left - oy, top + ox, right - oy, center - oy};  // the run goes down
+        default: return {left + ox, -top - oy, right + ox, -bottom - oy, center + ox};
     }
 }
 

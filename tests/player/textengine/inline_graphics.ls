@@ -182,6 +182,26 @@ package {
       host.addChild(hosting);
       hosting.validity = "static";
       trace("holder holding the line: " + [hostHolder.parent == elsewhere, hosting.parent == host]);
+
+      // A 30 x 40 graphic after "b" in a group turned a quarter (reading down) after "a": the group
+      // is as long along the line as the graphic stands above its baseline and the text below it,
+      // the holder turns with the group, and the graphic is drawn there.
+      var turnedBox:Shape = box(0xFF0000, 30, 40);
+      var turnedGroup:GroupElement = new GroupElement(new <ContentElement>[new TextElement("b", format),
+        new GraphicElement(turnedBox, 30, 40, format)], null, null, TextRotation.ROTATE_90);
+      var crossing:TextLine = lineOf([new TextElement("a", format), turnedGroup], 1000);
+      var turnedHolder:DisplayObject = turnedBox.parent;
+      var graphicAtom:Rectangle = crossing.getAtomBounds(2);
+      trace("in a turned group: " + [crossing.atomCount, crossing.getAtomGraphic(2) == turnedBox,
+                                     crossing.getAtomTextRotation(2), turnedHolder.parent == crossing,
+                                     turnedHolder.rotation, rounded(turnedHolder.x), rounded(turnedHolder.y),
+                                     rounded(crossing.textWidth), [rounded(graphicAtom.x), rounded(graphicAtom.y),
+                                     graphicAtom.width, graphicAtom.height].join(",")]);
+      // The dump writes the graphic inside the run, after its glyph.
+      trace("dumped in a turned group: " + crossing.dump().match(/<(embeddedRun|\/embeddedRun|glyph|graphic)/g).join(""));
+      var inside:Rectangle = turnedHolder.getBounds(crossing);
+      trace("drawn in a turned group: " + colours(crossing, [[inside.x + inside.width / 2, inside.y + inside.height / 2],
+                                                             [inside.x - 3, inside.y + inside.height / 2]]).join(" "));
     }
 
     private static function rounded20(value:Number):Number { return Math.round(value * 20) / 20; }

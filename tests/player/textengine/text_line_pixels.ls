@@ -4,7 +4,8 @@
 // upright and turned both ways, and a vertical device line drawn twice as wide as high; the coloured
 // ones and a turned device line also on the stage. Each bitmap is printed as rows of RGB hex for the
 // wrapper, which compares it with the same text drawn by hb-view from the same font file (slanted as
-// the device slants it).
+// the device slants it). Groups set in a rotation of their own (a nested run) are drawn alone in
+// their lines, the oracle placing the text at the group's first glyph.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -41,6 +42,18 @@ package {
         ["device-rotated-stretched", device, 24, 0x000000, 1, TextRotation.ROTATE_90, 90, "W", 2]
       ];
       for each (var c:Array in cases) show(c[0], oracleOf(c), lineOf(c), stretchOf(c));
+      // name, font, size, the line's rotation, the group's, the text's clockwise degrees on the stage
+      var nested:Array = [
+        ["embedded-nested-upright", cff, 20, TextRotation.ROTATE_90, TextRotation.ROTATE_270, 0],
+        ["embedded-nested-turned", cff, 20, TextRotation.ROTATE_0, TextRotation.ROTATE_90, 90],
+        ["device-nested-upright", device, 24, TextRotation.ROTATE_270, TextRotation.ROTATE_90, 0],
+        ["device-nested-upside-down", device, 24, TextRotation.ROTATE_0, TextRotation.ROTATE_180, 180]
+      ];
+      for each (var n:Array in nested) {
+        var groupLine:TextLine = nestedLineOf(n);
+        var pen:Array = firstPen(groupLine);
+        show(n[0], nestedOracleOf(n), groupLine, 1, pen[0], pen[1]);
+      }
       // Each element of a group draws in its own colour: the strongest pixel of each half.
       for each (var font:FontDescription in [cff, device]) {
         var elements:Vector.<ContentElement> = new <ContentElement>[
@@ -66,6 +79,16 @@ package {
         trace(["stage", s[0][0], box.x - 2, box.y - 2, box.width + 4, box.height + 4, shown.x - box.x + 2,
                shown.y - box.y + 2, oracleOf(s[0])].join(" "));
       }
+      // The upright device group of a vertical line at the bottom left, its first glyph on a whole pixel.
+      var stageGroup:TextLine = nestedLineOf(nested[2]);
+      var groupPen:Array = firstPen(stageGroup);
+      stageGroup.x = 30 - groupPen[0];
+      stageGroup.y = 160 - groupPen[1];
+      addChild(stageGroup);
+      var groupBox:Object = stageGroup.getBounds(this);
+      trace(["stage", nested[2][0], Math.floor(groupBox.x) - 2, Math.floor(groupBox.y) - 2, Math.ceil(groupBox.width) + 5,
+             Math.ceil(groupBox.height) + 5, 32 - Math.floor(groupBox.x), 162 - Math.floor(groupBox.y),
+             nestedOracleOf(nested[2])].join(" "));
     }
 
     // The colour (the strongest channel, or grey) of the most inked pixel of each half of a line.
@@ -89,6 +112,21 @@ package {
       return names;
     }
 
+    // A line holding only a group of a nested case, in its rotation; the pen of its first glyph (the
+    // group's start) from the dump, which writes pens in the line's frame.
+    private static function nestedLineOf(n:Array):TextLine {
+      var turnedGroup:GroupElement = new GroupElement(
+          new <ContentElement>[new TextElement(kText, new ElementFormat(n[1], n[2]))], null, null, n[4]);
+      var groupBlock:TextBlock = new TextBlock(turnedGroup);
+      groupBlock.lineRotation = n[3];
+      return groupBlock.createTextLine(null, 1000);
+    }
+    private static function firstPen(line:TextLine):Array {
+      var pen:Array = line.dump().match(/<glyph [^>]* x='([-0-9.]+)' y='([-0-9.]+)'/).slice(1);
+      return [Number(pen[0]), Number(pen[1])];
+    }
+    private static function nestedOracleOf(n:Array):String { return [n[2], "000000", 1, n[5], kText].join(" "); }
+
     // A case's text, and how much wider than high it is drawn.
     private static function textOf(c:Array):String { return c.length > 7 ? c[7] : kText; }
     private static function stretchOf(c:Array):Number { return c.length > 8 ? c[8] : 1; }
@@ -109,14 +147,17 @@ package {
               textOf(c)].join(" ");
     }
 
-    // The line on white, stretched along x, with its box's top left two pixels in from the bitmap's,
-    // after a line naming it, the bitmap's size, the line's origin in it and how the oracle draws it.
-    private static function show(name:String, drawing:String, line:TextLine, stretch:Number):void {
+    // The line on white, stretched along x, with its box's top left about two pixels in from the
+    // bitmap's, moved so that its text starts on a whole pixel (the line's origin moved by (penX, penY)),
+    // after a line naming it, the bitmap's size, where the text starts in it and how the oracle draws it.
+    private static function show(name:String, drawing:String, line:TextLine, stretch:Number,
+                                 penX:Number = 0, penY:Number = 0):void {
       var box:Object = line.getBounds(line);
       var data:BitmapData = new BitmapData(Math.ceil(box.width * stretch) + 4, Math.ceil(box.height) + 4, false,
                                            0xFFFFFF);
-      data.draw(line, new Matrix(stretch, 0, 0, 1, 2 - box.x * stretch, 2 - box.y));
-      trace(["image", name, data.width, data.height, 2 - box.x * stretch, 2 - box.y, drawing].join(" "));
+      var startX:Number = Math.round(2 + (penX - box.x) * stretch), startY:Number = Math.round(2 + penY - box.y);
+      data.draw(line, new Matrix(stretch, 0, 0, 1, startX - penX * stretch, startY - penY));
+      trace(["image", name, data.width, data.height, startX, startY, drawing].join(" "));
       for (var y:int = 0; y < data.height; ++y) {
         var row:String = "";
         for (var x:int = 0; x < data.width; ++x) row += (0x1000000 | data.getPixel(x, y)).toString(16).substr(1);

@@ -11,9 +11,11 @@ package {
   import lumio.display.MovieClip;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
+  import lumio.text.engine.ContentElement;
   import lumio.text.engine.EastAsianJustifier;
   import lumio.text.engine.ElementFormat;
   import lumio.text.engine.FontDescription;
+  import lumio.text.engine.GroupElement;
   import lumio.text.engine.TextBlock;
   import lumio.text.engine.TextElement;
   import lumio.text.engine.TextLine;
@@ -71,6 +73,52 @@ package {
       }
       trace("auto in a vertical line, atoms along it: " + cells.join(" "));
       trace("auto in a vertical line, glyph turns: " + column.dump().match(/rotation='[0-9]+'/g).join(" "));
+      // A group in a rotation of its own is set by itself: its atoms are the line's, turned with it,
+      // and it takes its height along a line it crosses, its width along one it runs with.
+      // line rotation, group rotation
+      var groupTurns:Array = [[TextRotation.ROTATE_90, TextRotation.ROTATE_270], [TextRotation.ROTATE_90, TextRotation.ROTATE_90],
+                              [TextRotation.ROTATE_0, TextRotation.ROTATE_90], [TextRotation.ROTATE_0, TextRotation.ROTATE_180]];
+      for each (var g:Array in groupTurns) traceNested(cff, g[0], g[1]);
+      // A turned root element is the whole line's one group; a turned group without text takes no
+      // room and leaves the text around it as it was.
+      var turnedRoot:TextElement = new TextElement("AB", new ElementFormat(cff, 20));
+      turnedRoot.textRotation = TextRotation.ROTATE_90;
+      var rootLine:TextLine = new TextBlock(turnedRoot).createTextLine(null, 1000);
+      var emptyGroup:GroupElement = new GroupElement(new <ContentElement>[new TextElement("", new ElementFormat(cff, 20))],
+                                                     null, null, TextRotation.ROTATE_90);
+      var aroundEmpty:TextLine = new TextBlock(new GroupElement(new <ContentElement>[
+          new TextElement("A", new ElementFormat(cff, 20)), emptyGroup, new TextElement("B", new ElementFormat(cff, 20))]))
+          .createTextLine(null, 1000);
+      trace("turned root: " + [rootLine.atomCount, rootLine.getAtomTextRotation(0), rootLine.getAtomTextRotation(1),
+                               rootLine.textWidth, rootLine.rawTextLength].join(" ") +
+            "; empty turned group: " + [aroundEmpty.atomCount, aroundEmpty.getAtomTextRotation(1), aroundEmpty.textWidth,
+                                        aroundEmpty.rawTextLength].join(" "));
+    }
+
+    // A line of "A", a group "BC" turned by groupTurn and "D": its atoms' turns, text indices, boxes
+    // and centres, the atom under each one's middle, and the length of the group along the line
+    // against the height and width of its text set alone.
+    private static function traceNested(font:FontDescription, lineTurn:String, groupTurn:String):void {
+      var format:ElementFormat = new ElementFormat(font, 20);
+      var turned:GroupElement = new GroupElement(new <ContentElement>[new TextElement("BC", format)], null, null, groupTurn);
+      var block:TextBlock = new TextBlock(new GroupElement(new <ContentElement>[
+          new TextElement("A", format), turned, new TextElement("D", format)]));
+      block.lineRotation = lineTurn;
+      var line:TextLine = block.createTextLine(null, 1000);
+      var atoms:Array = [];
+      for (var i:int = 0; i < line.atomCount; ++i) {
+        var box:Rectangle = line.getAtomBounds(i);
+        var hit:int = line.getAtomIndexAtPoint(line.x + box.x + box.width / 2, line.y + box.y + box.height / 2);
+        atoms.push([line.getAtomTextRotation(i), line.getAtomTextBlockBeginIndex(i), line.getAtomTextBlockEndIndex(i),
+                    box.x, box.y, box.width, box.height, line.getAtomCenter(i), hit].join(","));
+      }
+      var alone:TextLine = new TextBlock(new TextElement("BC", format)).createTextLine(null, 1000);
+      var first:Rectangle = line.getAtomBounds(0), last:Rectangle = line.getAtomBounds(line.atomCount - 1);
+      var vertical:Boolean = lineTurn != TextRotation.ROTATE_0;
+      var along:Number = vertical ? last.y - (first.y + first.height) : last.x - (first.x + first.width);
+      trace(["group " + groupTurn + " in line " + lineTurn + ": atoms " + line.atomCount, "raw " + line.rawTextLength,
+             "along the line " + along, "text alone " + alone.textWidth + " by " + alone.textHeight].join(", "));
+      trace("  " + atoms.join(" "));
     }
 
     private static function lineOf(font:FontDescription, text:String, glyphTurn:String, lineTurn:String):TextLine {

@@ -499,6 +499,14 @@ package {
           }
           return rows.join("");
         }],
+        // "T" then "y" in a group of its own turned a quarter (reading down), centred on the line's
+        // ideographic centre: the run's origin, then its own line with its glyph.
+        ["a nested run", function():* {
+          var f:ElementFormat = new ElementFormat(freeSans(), 20);
+          var turned:GroupElement = new GroupElement(new <ContentElement>[new TextElement("y", f)], null, null, "rotate90");
+          return new TextBlock(new GroupElement(new <ContentElement>[new TextElement("T", f), turned]))
+              .createTextLine(null, 500).dump();
+        }],
         ["the block stops at the first line not valid", function():* {
           var b:TextBlock = block("ab cd");
           var first:TextLine = b.createTextLine(null, 30);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -821,6 +822,150 @@ TEST(LineGlyphStream, StateIsWrittenWhenItChangesAndGraphicsLeaveIt) {
         freeLineGlyphStream(stream);
         EXPECT_EQ(allocator.live(), 0);
     }
+}
+
+// What a replay meets in order, written out: "g<id>@<x>,<y>/<turns>" glyphs, "a<begin>-<end>@<left>..<right>"
+// atoms, "[<value>@<x>,<y>/<turns> <ascent>:<descent>" group starts and "]" group ends.
+void add(void* events, std::string event) {
+    static_cast<std::vector<std::string>*>(events)->push_back(std::move(event));
+}
+
+std::vector<std::string> replayEvents(const LineGlyphStream& stream) {
+    std::vector<std::string> events;
+    LineGlyphVisitor visitor;
+    visitor.context = &events;
+    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t y, uint32_t,
+                       uint32_t flags) {
+        add(c, "g" + std::to_string(id) + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
+                   std::to_string(flags & kLineGlyphRotationMask));
+    };
+    visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t) {
+        add(c, "a" + std::to_string(begin) + "-" + std::to_string(end) + "@" + std::to_string(left) + ".." +
+                   std::to_string(right));
+    };
+    visitor.groupStart = [](void* c, int32_t value, int32_t x, int32_t y, int32_t turns, int32_t ascent,
+                            int32_t descent) {
+        add(c, "[" + std::to_string(value) + "@" + std::to_string(x) + "," + std::to_string(y) + "/" +
+                   std::to_string(turns) + " " + std::to_string(ascent) + ":" + std::to_string(descent));
+    };
+    visitor.groupEnd = [](void* c) { add(c, "]"); };
+    replayLineGlyphStream(stream, visitor);
+    return events;
+}
+
+// A nested group is opcode 13 (its origin, extents and value, in its own y and turns), its own
+// glyphs and atoms from pen 0 in its own direction, then 14; the line's atom for the whole group
+// follows, and the glyphs after it take their own state again.
+TEST(LineGlyphStream, NestedGroupsBracketTheirOwnGlyphsAndAtoms) {
+    const auto glyph = [](uint32_t id, int32_t index, int32_t y = 0, uint8_t level = 0) {
+        return LineGlyph{nullptr, id, 2048, 0, y, 100, index, index + 1, level, false, kDefaultGlyphColour};
+    };
+    const LineGlyph inner[] = {glyph(7, 0, 10), glyph(8, 1, 10)};
+    LineGroup group{inner, 2, 2, 0, 900, -300, 900, 500, 1, 1};
+    LineGlyph grouped = glyph(0, 1);
+    grouped.advance = 1200;
+    grouped.flags = kLineGlyphGroup;
+    grouped.group = &group;
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"left to right",
+         0,
+         {"g1@0,0/0", "a0-1@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0",
+          "a1-2@100..200", "]", "a1-2@100..1300", "g2@1300,0/0", "a2-3@1300..1400"}},
+        // The line runs right to left; the group's own text still runs left to right from its origin.
+        {"right to left",
+         1,
+         {"g2@0,0/0", "a2-3@0..100", "[1@1000,500/1 900:-300", "g7@0,10/0", "a0-1@0..100", "g8@100,10/0",
+          "a1-2@100..200", "]", "a1-2@100..1300", "g1@1300,0/0", "a0-1@1300..1400"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto level = static_cast<uint8_t>(c.level);
+        LineGlyph line[] = {glyph(1, 0, 0, level), grouped, glyph(2, 2, 0, level)};
+        line[1].level = level;
+        TestAllocator allocator;
+        FontStatus status = 0;
+        LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, line, 3, 3, c.level);
+        ASSERT_NE(stream, nullptr);
+        const std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 13), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 14), 1);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 12), 0);
+        EXPECT_EQ(replayEvents(*stream), c.events);
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(allocator.live(), 0);
+    }
+    // Memory running out inside the group fails the whole stream.
+    LineGlyph line[] = {glyph(1, 0), grouped, glyph(2, 2)};
+    for (int64_t n = 0;; ++n) {
+        TestAllocator memory;
+        memory.failFrom(n);
+        FontStatus status = 0;
+        LineGlyphStream* stream = buildLineGlyphStream(memory, &status, line, 3, 3, 0);
+        const bool done = stream != nullptr;
+        freeLineGlyphStream(stream);
+        EXPECT_EQ(memory.live(), 0) << n;
+        if (done) break;
+        EXPECT_EQ(composerErrorId(static_cast<uint32_t>(status)), kComposerOutOfMemoryError) << n;
+        ASSERT_LT(n, 20);
+    }
+}
+
+// A unit standing for a nested group takes its width in the line and gives the group's glyphs, which
+// the nested paragraph lays out as one unlimited line.
+TEST_F(ParagraphComposerTest, NestedGroupsStandInTheirLineAsOneAtom) {
+    constexpr int32_t k16 = 16 * kComposerUnitsPerPixel, kAcross = 20 * kComposerUnitsPerPixel;
+    fonts::FontFace& font = face(u"Verdana");
+    const std::u16string nestedText = u"xy z";
+    ParagraphComposer* nested = ParagraphComposer::create(allocator_, &status_, nestedText.data(), 4, font, 16, 0);
+    ASSERT_NE(nested, nullptr);
+    LineGroup group;
+    const int32_t width = nested->composeGroup(&status_, group);
+    ASSERT_EQ(status_, 0u);
+    ASSERT_EQ(group.count, 4);
+    group.rotation = 3;
+    group.originX = 4 * kComposerUnitsPerPixel;
+    group.value = 2;
+    const std::u16string text = u"ab\uFDEFcd";
+    std::vector<UnitFont> units(text.size(), UnitFont{&font, k16});
+    units[2].inlineWidth = kAcross;
+    units[2].group = &group;
+    ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(), 5, font, 16, 0, nullptr,
+                                                            units.data(), nullptr, false, provider_);
+    ASSERT_NE(composer, nullptr);
+    const FittedLine whole = composer->composeLine(0, kUnlimitedWidth, false);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, whole);
+    ASSERT_NE(stream, nullptr);
+    const std::vector<std::string> events = replayEvents(*stream);
+    freeLineGlyphStream(stream);
+    const auto open = std::find_if(events.begin(), events.end(), [](const std::string& e) { return e[0] == '['; });
+    const auto close = std::find(events.begin(), events.end(), "]");
+    ASSERT_NE(open, events.end());
+    ASSERT_NE(close, events.end());
+    // Three glyphs and four atoms inside (the space shows its glyph); the line's atom of the group after.
+    EXPECT_EQ(std::count_if(open, close, [](const std::string& e) { return e[0] == 'g'; }), 4);
+    EXPECT_EQ(std::count_if(open, close, [](const std::string& e) { return e[0] == 'a'; }), 4);
+    ASSERT_NE(close + 1, events.end());
+    EXPECT_EQ(close[1].substr(0, 5), "a2-3@");
+    // The group's atom is as wide as its unit, its origin past the atom's start by originX.
+    const Replayed r = [&] {
+        LineGlyphStream* again = composer->buildStream(&status_, 0, whole);
+        Replayed out = replay(*again);
+        freeLineGlyphStream(again);
+        return out;
+    }();
+    ASSERT_EQ(r.atoms.size(), 5u + 4u);
+    const Replayed::Atom& groupAtom = r.atoms[2 + 4];
+    EXPECT_EQ(groupAtom.right - groupAtom.left, kAcross);
+    EXPECT_EQ(*open, "[2@" + std::to_string(groupAtom.left + group.originX) + ",0/3 0:0");
+    // The group's width is its nested line's, from pen 0.
+    EXPECT_EQ(width, r.atoms[2 + 3].right - r.atoms[2].left);
+    composer->destroy();
+    nested->releaseGroup(group);
+    nested->destroy();
 }
 
 TEST_F(ParagraphComposerTest, AnUnpairedSurrogateIsTheComposersError) {

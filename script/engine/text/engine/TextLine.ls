@@ -48,6 +48,7 @@ package lumio.text.engine {
     public native function getAtomIndexAtCharIndex(charIndex:int):int;
     public native function getAtomBounds(atomIndex:int):Rectangle;
     public native function getAtomBidiLevel(atomIndex:int):int;
+    public native function getAtomTextRotation(atomIndex:int):String;
     public native function getAtomTextBlockBeginIndex(atomIndex:int):int;
     public native function getAtomTextBlockEndIndex(atomIndex:int):int;
     public native function getAtomCenter(atomIndex:int):Number;
