@@ -111,6 +111,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
+    // A filtered node's cache is placed under the node's own context, before the scroll moves it.
+    const NodeRenderingState* state = node.renderingState();
+    const bool filtered = caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters();
+    const std::optional<ClipContext> unmoved = filtered ? std::optional<ClipContext>(own) : std::nullopt;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
@@ -123,11 +127,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
-    if (const NodeRenderingState* state = node.renderingState();
-        caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters()) {
+    if (filtered) {
         // Filters run on the node's own cache, placed under the clip and the layers it lies in.
         BlendStack layers = rasterBlendStack(own.layers);
-        if (caches_->drawFilteredInside(node, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
+        if (caches_->drawFilteredInside(node, *unmoved, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
             node.set(SObjectFlag::Drawn);
             if (mask != nullptr) registerClip(maskClip, enclosingClip);
             return;

@@ -27,8 +27,9 @@ public:
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
     // Draws a node whose filters run on its own cache where the walk composites no cache (inside a
     // clip, a mask or blend layers): its filtered picture placed gated by clip (null for none) inside
-    // layers (null for none); false when it has none.
-    virtual bool drawFilteredInside(SObject& /*node*/, Rasterizer& /*raster*/, RColor* /*clip*/, BlendStack* /*layers*/) {
+    // layers (null for none), the node under its own context; false when it has none.
+    virtual bool drawFilteredInside(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/,
+                                    RColor* /*clip*/, BlendStack* /*layers*/) {
         return false;
     }
     // Draws a 3D node, under its own context and inside clip (null for none), through its projected

@@ -48,6 +48,14 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
     return out;
 }
 
+// A node's cache drawn under the node's own context.
+CacheDrawRecord drawRecordOf(const ClipContext& own) {
+    CacheDrawRecord record;
+    record.matrix = own.matrix;
+    record.colorTransform = own.colorTransform;
+    return record;
+}
+
 const std::vector<const BitmapFilter*>& filtersOf(const SObject& node) {
     static const std::vector<const BitmapFilter*> none;
     const NodeRenderingState* state = node.renderingState();
@@ -125,7 +133,7 @@ public:
     CacheProjections(MovieNodeContent& content, MovieNodeCaches& caches) : content_(content), caches_(caches) {}
 
     // The drawing goes into drawnInto: the cache's picture, or without one the target below it.
-    void beginDrawing(const StageProjectionSpace& space, const RenderTarget* drawnInto) {
+    void beginDrawing(const StageProjectionSpace& space, RenderTarget* drawnInto) {
         space_ = space;
         drawnInto_ = drawnInto;
         met_.clear();
@@ -134,8 +142,9 @@ public:
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override {
         return caches_.drawThroughCacheInto(drawnInto_, node, own, raster);
     }
-    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override {
-        return caches_.drawFilteredInsideInto(drawnInto_, node, raster, clip, layers);
+    bool drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                            BlendStack* layers) override {
+        return caches_.drawFilteredInsideInto(drawnInto_, node, own, raster, clip, layers);
     }
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
         std::unique_ptr<ProjectedNodeCache>& cache = met_.emplace_back(std::make_unique<ProjectedNodeCache>(node));
@@ -151,7 +160,7 @@ private:
     MovieNodeContent& content_;
     MovieNodeCaches& caches_;
     StageProjectionSpace space_;
-    const RenderTarget* drawnInto_ = nullptr;
+    RenderTarget* drawnInto_ = nullptr;
     std::vector<std::unique_ptr<ProjectedNodeCache>> met_;
 };
 
@@ -282,9 +291,7 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     }
     CacheTarget& target = *cache->cacheTarget();
     target.cacheReasons = cacheReasonsOf(*node.renderingState(), reasons);
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
+    const CacheDrawRecord record = drawRecordOf(own);
     (void)target.boundsPass(*cache, record, *at.drawnInto);
     if (at.clipped && !filtered) {
         // Inside a clip the walk draws the node in place, moved by its cache's scroll origin: the
@@ -406,30 +413,39 @@ bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Ra
     return drawThroughCacheInto(mainTarget_, node, own, raster);
 }
 
-bool MovieNodeCaches::drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) {
-    return drawFilteredInsideInto(mainTarget_, node, raster, clip, layers);
+bool MovieNodeCaches::drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                                         BlendStack* layers) {
+    return drawFilteredInsideInto(mainTarget_, node, own, raster, clip, layers);
 }
 
-MovieNodeCaches::NodeCache* MovieNodeCaches::cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const {
+MovieNodeCaches::NodeCache* MovieNodeCaches::cacheDrawnInto(RenderTarget* drawnInto, const SObject& node,
+                                                            const ClipContext& own) const {
     const auto found = caches_.find(&node);
-    if (found == caches_.end() || found->second->cacheTarget()->parentTarget != drawnInto) return nullptr;
-    return found->second.get();
+    if (found == caches_.end()) return nullptr;
+    NodeCache& cache = *found->second;
+    CacheTarget& target = *cache.cacheTarget();
+    if (target.parentTarget == drawnInto) return &cache;
+    // The bounds pass put the cache in the picture of an ancestor's cache, which could not be made
+    // in this frame: that cache's content is drawn straight into drawnInto instead. The nested cache
+    // is judged again there, under the context the walk draws the node with, so that the node keeps
+    // its filters (and its background and scroll rectangle) in this frame too.
+    const auto* parent = dynamic_cast<const CacheTarget*>(target.parentTarget);
+    if (parent == nullptr || parent->holdsPicture() || parent->parentTarget != drawnInto) return nullptr;
+    (void)target.boundsPass(cache, drawRecordOf(own), *drawnInto);
+    return &cache;
 }
 
-bool MovieNodeCaches::drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own,
+bool MovieNodeCaches::drawThroughCacheInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own,
                                            Rasterizer& raster) {
-    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+    NodeCache* cache = cacheDrawnInto(drawnInto, node, own);
     if (cache == nullptr) return false;
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
-    cache->cacheTarget()->drawCached(*cache, raster, record);
+    cache->cacheTarget()->drawCached(*cache, raster, drawRecordOf(own));
     return true;
 }
 
-bool MovieNodeCaches::drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster,
-                                             RColor* clip, BlendStack* layers) {
-    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+bool MovieNodeCaches::drawFilteredInsideInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own,
+                                             Rasterizer& raster, RColor* clip, BlendStack* layers) {
+    NodeCache* cache = cacheDrawnInto(drawnInto, node, own);
     if (cache == nullptr || cache->filters().empty()) return false;
     return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
 }
@@ -446,13 +462,10 @@ bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
 
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                             GpuContentDrawer& content) {
-    if (node.is3D() || stageLevelTargetOf(node) == nullptr) return false;
-    // Found: stageLevelTargetOf found the node's cache.
-    auto found = caches_.find(&node);
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
-    found->second->cacheTarget()->drawCachedOnGpu(*found->second, renderer, record, [&](const MATRIX& matrix) {
+    if (node.is3D() || servedReasons(node) == 0) return false;
+    NodeCache* cache = cacheDrawnInto(mainTarget_, node, own);
+    if (cache == nullptr) return false;
+    cache->cacheTarget()->drawCachedOnGpu(*cache, renderer, drawRecordOf(own), [&](const MATRIX& matrix) {
         // The content's own context, as the rasteriser's cache walk starts it: no layers.
         ClipContext context;
         context.matrix = matrix;

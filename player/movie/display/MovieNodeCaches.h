@@ -45,7 +45,8 @@ public:
     void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
-    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override;
+    bool drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                            BlendStack* layers) override;
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override;
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
@@ -82,11 +83,12 @@ private:
     // siblings in the bracket of a clip layer with shapes inside that clip.
     void visitChildren(DisplayList& window, SObject& node, const ClipContext& content, const WalkPlace& place,
                        MetCaches& met, ProjectedCaches& projectedMet);
-    // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), else null.
-    [[nodiscard]] NodeCache* cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const;
-    bool drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
-    bool drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster, RColor* clip,
-                                BlendStack* layers);
+    // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), under its
+    // own context, else null.
+    [[nodiscard]] NodeCache* cacheDrawnInto(RenderTarget* drawnInto, const SObject& node, const ClipContext& own) const;
+    bool drawThroughCacheInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
+    bool drawFilteredInsideInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster,
+                                RColor* clip, BlendStack* layers);
     // The node's target when it is drawn into the stage's own target (not nested in another cache).
     [[nodiscard]] CacheTarget* stageLevelTargetOf(const SObject& node) const;
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
@@ -102,7 +104,7 @@ private:
     // The stage's frame in twips, where 3D nodes inside caches are projected from.
     SRECT stageFrame_;
     // The stage's own target at the last bounds pass.
-    const RenderTarget* mainTarget_ = nullptr;
+    RenderTarget* mainTarget_ = nullptr;
     RenderSpans* spans_ = nullptr;
 };
 

@@ -723,16 +723,19 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     }
 }
 
+// A sprite (cached for outerCache) holding a shape at shapeX twips and a blurred cached sprite.
+WalkScene nestedBlurScene(uint8_t outerCache, int32_t shapeX) {
+    return WalkScene{"nested", {{.id = 0, .depth = 1, .x = 100, .y = 100, .cache = outerCache},
+                                {.id = 1, .depth = 1, .x = shapeX, .parent = 0},
+                                {.id = 0, .depth = 2, .x = 200, .y = 300, .parent = 0,
+                                 .cache = kCacheReasonFilters, .blurred = true},
+                                {.id = 5, .depth = 1, .parent = 2}}};
+}
+
 TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsContentChanges) {
-    // A cached sprite holding a shape and a blurred cached sprite, against the same tree with the
-    // outer sprite uncached (the blurred one then cached on the stage).
-    const auto scene = [](uint8_t outerCache, int32_t shapeX) {
-        return WalkScene{"nested", {{.id = 0, .depth = 1, .x = 100, .y = 100, .cache = outerCache},
-                                    {.id = 1, .depth = 1, .x = shapeX, .parent = 0},
-                                    {.id = 0, .depth = 2, .x = 200, .y = 300, .parent = 0,
-                                     .cache = kCacheReasonFilters, .blurred = true},
-                                    {.id = 5, .depth = 1, .parent = 2}}};
-    };
+    // The cached sprite against the same tree with the outer sprite uncached (the blurred one then
+    // cached on the stage).
+    const auto scene = nestedBlurScene;
     WalkStage stage(scene(kCacheReasonCacheAsBitmap, 0));
     SObject* outer = stage.root->firstChild();
     SObject* shape = outer->firstChild();
@@ -771,6 +774,40 @@ TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsCo
     EXPECT_GT(blurTarget->pixelsRedrawn, blurRedrawn);
     EXPECT_GT(blurTarget->pixelsFiltered, blurFiltered);
     sameAsFlat(160);
+}
+
+TEST(GPURenderWalk, FiltersNestedInACacheWhosePictureCannotBeMadeStillRun) {
+    // The outer sprite is cached only now, and no surface can be made for its picture as the frame
+    // draws it, after the bounds pass put the blurred sprite's cache in that picture: its content is
+    // drawn straight onto the stage, the blurred sprite blurred all the same. Each renderer's frame is
+    // compared with its frame of the tree with the outer sprite uncached.
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    const bool gpuUsable = device.host.usable() && device.context->initialize();
+    if (gpuUsable) attachGLRenderInterface(*device.context);
+    for (const bool onGpu : {false, true}) {
+        SCOPED_TRACE(onGpu ? "gpu" : "cpu");
+        if (onGpu && !gpuUsable) continue;
+        GPUMovieTreeRenderer renderer;
+        const auto frameOf = [&](WalkStage& stage) {
+            if (onGpu) return stage.gpuWindowFrame(device, renderer);
+            stage.window.requestCalc();
+            stage.window.render();
+            return test::surfaceArgb(stage.context.surface());
+        };
+        WalkStage flat(nestedBlurScene(0, 0));
+        const std::vector<uint32_t> expected = frameOf(flat);
+        WalkStage stage(nestedBlurScene(0, 0));
+        SObject* outer = stage.root->firstChild();
+        applyWalkCache(*outer, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
+        outer->invalidate(bits(SObjectFlag::Dirty));
+        stage.view.refusedSurfaces = 1;
+        const std::vector<uint32_t> frame = frameOf(stage);
+        EXPECT_EQ(stage.view.refusedSurfaces, 0) << "the outer picture was asked for";
+        const CacheTarget* outerTarget = stage.stageTree.caches().targetOf(*outer);
+        ASSERT_NE(outerTarget, nullptr);
+        EXPECT_FALSE(outerTarget->holdsPicture());
+        EXPECT_EQ(frame, expected);
+    }
 }
 
 TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
