@@ -62,22 +62,43 @@ const std::vector<const BitmapFilter*>& filtersOf(const SObject& node) {
     return state != nullptr && state->filters ? state->filters->filters() : none;
 }
 
-// The bounds under matrix (applied to node's content) of the descendants whose filters run on caches
-// of their own, each grown by what its filters reach (supersampled pixels at the factor).
-SRECT filteredDescendantsBounds(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
-                                double viewScale) {
+// What one walk of a subtree under a matrix (applied to its top node's content) finds: the subtree's
+// bounds as boundsUnder measures them, and how far the pictures of the descendants whose filters run
+// on caches of their own reach (supersampled pixels at the factor). A filtered node's picture holds
+// the filtered pictures inside it, grown once more by its own filters.
+struct SubtreeReach {
     SRECT bounds;
+    SRECT filtered;
+};
+
+SubtreeReach reachUnder(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
+                        double viewScale) {
+    SubtreeReach reach;
+    // A scrolled node measures as what its rectangle shows; its children still carry filters.
+    const std::optional<SRECT> shown = scrollRectShownArea(node);
+    reach.bounds = shown ? matrix.transformRect(*shown) : content.transformedBounds(node, matrix);
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!child->has(SObjectFlag::Visible) || child->has(SObjectFlag::IsMask) || child->is3D()) continue;
+        if (!child->has(SObjectFlag::Visible) || child->has(SObjectFlag::IsMask) || child->is3D()) {
+            if (!shown) reach.bounds = rectUnion(reach.bounds, node_geometry::childBoundsUnder(content, *child, matrix));
+            continue;
+        }
         MATRIX local = child->matrix, outer = matrix, childMatrix;
         MATRIX::concat(local, outer, childMatrix);
-        if (const auto& filters = filtersOf(*child); !filters.empty()) {
-            SRECT grown = node_geometry::boundsUnder(content, *child, childMatrix);
-            if (!grown.isEmpty() && growByFilters(filters, grown, factor, viewScale)) bounds = rectUnion(bounds, grown);
+        const SubtreeReach inner = reachUnder(content, *child, childMatrix, factor, viewScale);
+        if (!shown) {
+            // A scrolled child measures by its rectangle at once, its origin moved back.
+            reach.bounds = rectUnion(reach.bounds, scrollRectShownArea(*child)
+                                                       ? node_geometry::childBoundsUnder(content, *child, matrix)
+                                                       : inner.bounds);
         }
-        bounds = rectUnion(bounds, filteredDescendantsBounds(content, *child, childMatrix, factor, viewScale));
+        SRECT picture = inner.filtered;
+        if (const auto& filters = filtersOf(*child); !filters.empty()) {
+            picture = rectUnion(inner.bounds, inner.filtered);
+            if (picture.isEmpty() || !growByFilters(filters, picture, factor, viewScale)) picture = SRECT{};
+        }
+        reach.filtered = rectUnion(reach.filtered, picture);
     }
-    return bounds;
+    return reach;
 }
 
 // The context the render walk draws node's children with where it draws the node in place (no
@@ -176,12 +197,12 @@ public:
     // 3D nodes inside measure by their 3D matrices, as they are projected into the cache; filtered
     // nodes inside reach as far as their filters.
     [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override {
-        const SRECT own = node_geometry::boundsUnder(content_, node_, matrix);
         DisplayList* window = target_ != nullptr ? target_->window() : nullptr;
-        if (window == nullptr) return own;
+        if (window == nullptr) return node_geometry::boundsUnder(content_, node_, matrix);
         double viewX = 1.0, viewY = 1.0;
         window->viewScaleOf(viewX, viewY);
-        return rectUnion(own, filteredDescendantsBounds(content_, node_, matrix, target_->factor(), viewX));
+        const SubtreeReach reach = reachUnder(content_, node_, matrix, target_->factor(), viewX);
+        return rectUnion(reach.bounds, reach.filtered);
     }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
