@@ -111,16 +111,16 @@ ClipContext walkedContent(const SObject& node, const ClipContext& own, const std
 }
 
 // Whether the clip made of every shape of source's subtree (as the render walk builds it for a clip
-// layer's bracket) has any: without shapes the bracket's siblings draw unclipped.
-bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent) {
+// layer's bracket) has any: without shapes the bracket's siblings draw unclipped. Each node's
+// shapes are built into edges (emptied first) with clipFill.
+bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent, RColor& clipFill,
+                   REdgeList& edges) {
     const ClipContext own = ClipContext::fromParent(sourceParent, source);
-    RColor clipFill;
-    clipFill.setFillKind(FillKind::Clip);
-    REdgeList edges;
+    edges.clear();
     content.buildClipShapes(source, own.matrix, &clipFill, edges);
     if (edges.head() != nullptr) return true;
     for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (clipHasShapes(content, *child, own)) return true;
+        if (clipHasShapes(content, *child, own, clipFill, edges)) return true;
     }
     return false;
 }
@@ -142,6 +142,14 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 }
 
 }  // namespace
+
+// The fill and edge list the bounds pass builds clip shapes into to see whether a clip has any, kept
+// across clip layers and passes so that their storage is allocated once.
+struct MovieNodeCaches::ClipProbe {
+    ClipProbe() { fill.setFillKind(FillKind::Clip); }
+    RColor fill;
+    REdgeList edges;
+};
 
 // The 3D nodes inside a cached node, each projected into the cache's pixels: the projection is set
 // up under the stage matrix that puts the cached node's content where the cache draws it, so a 3D node
@@ -242,7 +250,8 @@ private:
     uint32_t nextFillOrder_ = 1;
 };
 
-MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content) : content_(content) {}
+MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content)
+    : content_(content), clipProbe_(std::make_unique<ClipProbe>()) {}
 
 MovieNodeCaches::~MovieNodeCaches() = default;
 
@@ -350,7 +359,7 @@ void MovieNodeCaches::visitChildren(DisplayList& window, SObject& node, const Cl
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->depth > clippedTo) clippedTo = 0;
         if (const int32_t clipDepth = child->auxiliary().clipDepth; clipDepth != 0) {
-            if (clipDepth > clippedTo && clipHasShapes(content_, *child, content)) clippedTo = clipDepth;
+            if (clipDepth > clippedTo && clipHasShapes(content_, *child, content, clipProbe_->fill, clipProbe_->edges)) clippedTo = clipDepth;
             continue;
         }
         WalkPlace at = place;

@@ -66,6 +66,7 @@ public:
 private:
     class CacheProjections;
     class NodeCache;
+    struct ClipProbe;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
     using MetCaches = std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>;
     // Where the render walk meets a node: the target it draws the node into (the stage's, or a cached
@@ -106,6 +107,7 @@ private:
     // The stage's own target at the last bounds pass.
     RenderTarget* mainTarget_ = nullptr;
     RenderSpans* spans_ = nullptr;
+    std::unique_ptr<ClipProbe> clipProbe_;
 };
 
 }  // namespace lumio
