@@ -163,12 +163,15 @@ void RenderWalk::openLayerIn(uint8_t mode, bool hasChildren, ClipContext& own, R
     if (raster != nullptr) raster->pushLayerId(ids);
     const int level = own.layers.count;
     (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
-    // A group with children takes the colour transform, applied once as the group composites.
-    refreshColorTransformFlags(own.colorTransform);
-    if (mode > 1 && own.colorTransform.flags != 0 && hasChildren) {
+    if (groupTakesColorTransform(mode, hasChildren, own.colorTransform)) {
         own.layers.setLevelColorTransform(level, own.colorTransform);
         own.colorTransform = ColorTransform{};
     }
+}
+
+bool RenderWalk::groupTakesColorTransform(uint8_t mode, bool hasChildren, ColorTransform& transform) {
+    refreshColorTransformFlags(transform);
+    return mode > SObjectAuxiliaryData::kNormalBlendMode && transform.flags != 0 && hasChildren;
 }
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {

@@ -291,13 +291,11 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     WalkPlace at = place;
     at.offPath = at.offPath || RenderWalk::bypassesCaches(node);
-    // The node's context as the walk makes it: in the rasteriser's walk a blend layer over children
-    // takes the colour transform (the GPU walk leaves it with the children).
+    // The node's context as either walk makes it: a blend layer over children takes the colour
+    // transform.
     ClipContext own = parent;
     own.applyNode(node);
-    if (window.gpuRenderInterface() == nullptr) {
-        RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
-    }
+    RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
     if (node.is3D()) {
         // A 3D node inside a cache is projected into it as the cache draws.
         if (!at.offPath && at.drawnInto == mainTarget_) {

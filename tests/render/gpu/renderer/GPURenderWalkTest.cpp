@@ -309,6 +309,11 @@ const WalkScene kWalkScenes[] = {
     {"a nested clip bracket", {{5, 1, 0, 0, 4}, {1, 2, 0, 0, 4}, {3, 3}, {8, 5}}},
     {"a masked gradient", {{3, 1, 0, 0, 0, 1}, {1, 2}}},
     {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
+    // The group's tint is applied once to the composited layer: where its shapes overlap, the lower
+    // one does not show through.
+    {"a tinted layer group of overlapping shapes over a gradient",
+     {{3, 1}, {.id = 0, .depth = 2, .tinted = true, .blend = 2}, {.id = 1, .depth = 1, .parent = 1},
+      {.id = 5, .depth = 2, .parent = 1}}},
     {"a morph shape at its start, a third and its end",
      {{10, 1}, {10, 2, 200, 0, 0, -1, false, 1, 21845}, {10, 3, -100, 100, 0, -1, false, 1, 65535}}},
     {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
@@ -1229,6 +1234,30 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         stage.stageTree.setGpuRenderer(&renderer);
         EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels), c.onGpu);
     }
+}
+
+TEST(GPURenderWalk, AGpuFrameLeftToTheRasteriserTintsABlendGroupOnce) {
+    // A tinted layer group holding a blurred cache, beside an erase blend the GPU walk cannot draw:
+    // the GPU window's frame is rasterised (into the window's surface, cleared first), the group's
+    // tint applied once as the group composites, not baked into the blurred cache as well.
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    WalkStage stage(WalkScene{"tinted group", {{3, 1},
+                                               {.id = 0, .depth = 2, .tinted = true, .blend = 2},
+                                               {.id = 5, .depth = 1, .parent = 1, .cache = kCacheReasonFilters,
+                                                .blurred = true},
+                                               {.id = 1, .depth = 3, .x = 600, .y = 600, .blend = 12}}});
+    BitmapSurface& surface = stage.context.surface();
+    const std::vector<uint32_t> cpu = test::surfaceArgb(surface);
+    const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+    ASSERT_TRUE(surface.lock(&whole));
+    surface.clearRect(&whole);
+    surface.unlock();
+    GPUMovieTreeRenderer renderer;
+    (void)stage.gpuWindowFrame(device, renderer);
+    EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
+    EXPECT_EQ(test::surfaceArgb(surface), cpu);
 }
 
 // Clips nested levels deep, each level a mask, a clip bracket or a turned scroll rectangle around
