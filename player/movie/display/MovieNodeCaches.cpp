@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/geom/RectOps.h"
+#include "display/geom/SaturatingSum.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderSpans.h"
@@ -62,6 +63,18 @@ const std::vector<const BitmapFilter*>& filtersOf(const SObject& node) {
     return state != nullptr && state->filters ? state->filters->filters() : none;
 }
 
+// Whether two matrices have the same linear part, bit for bit.
+bool sameLinearPart(const MATRIX& a, const MATRIX& b) {
+    const MATRIX::FloatLinear p = a.linearAsFloat(), q = b.linearAsFloat();
+    return a.form == b.form && p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d;
+}
+
+SRECT movedRect(const SRECT& r, int32_t dx, int32_t dy) {
+    if (r.isEmpty()) return r;
+    return SRECT{saturatingAdd(r.xmin, dx), saturatingAdd(r.xmax, dx), saturatingAdd(r.ymin, dy),
+                 saturatingAdd(r.ymax, dy)};
+}
+
 // What one walk of a subtree under a matrix (applied to its top node's content) finds: the subtree's
 // bounds as boundsUnder measures them, and how far the pictures of the descendants whose filters run
 // on caches of their own reach (supersampled pixels at the factor). A filtered node's picture holds
@@ -72,7 +85,7 @@ struct SubtreeReach {
 };
 
 SubtreeReach reachUnder(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
-                        double viewScale) {
+                        double viewScale, std::unordered_map<const SObject*, MetContentBounds>& carried) {
     SubtreeReach reach;
     // A scrolled node measures as what its rectangle shows; its children still carry filters.
     const std::optional<SRECT> shown = scrollRectShownArea(node);
@@ -84,7 +97,9 @@ SubtreeReach reachUnder(MovieNodeContent& content, SObject& node, const MATRIX& 
         }
         MATRIX local = child->matrix, outer = matrix, childMatrix;
         MATRIX::concat(local, outer, childMatrix);
-        const SubtreeReach inner = reachUnder(content, *child, childMatrix, factor, viewScale);
+        const SubtreeReach inner = reachUnder(content, *child, childMatrix, factor, viewScale, carried);
+        // A cached child measures its content as found here when the pass reaches its own cache.
+        if (servedReasons(*child) != 0) carried[child] = {childMatrix, rectUnion(inner.bounds, inner.filtered)};
         if (!shown) {
             // A scrolled child measures by its rectangle at once, its origin moved back.
             reach.bounds = rectUnion(reach.bounds, scrollRectShownArea(*child)
@@ -209,7 +224,9 @@ public:
         if (window == nullptr) return node_geometry::boundsUnder(content_, node_, matrix);
         double viewX = 1.0, viewY = 1.0;
         window->viewScaleOf(viewX, viewY);
-        const SubtreeReach reach = reachUnder(content_, node_, matrix, target_->factor(), viewX);
+        const int32_t factor = target_->factor();
+        if (const std::optional<SRECT> met = caches_.carriedBounds(node_, matrix, factor)) return *met;
+        const SubtreeReach reach = reachUnder(content_, node_, matrix, factor, viewX, caches_.carried_);
         return rectUnion(reach.bounds, reach.filtered);
     }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
@@ -260,7 +277,18 @@ void MovieNodeCaches::clear() {
     projected_.clear();
 }
 
+std::optional<SRECT> MovieNodeCaches::carriedBounds(const SObject& node, const MATRIX& matrix, int32_t factor) const {
+    const auto found = carried_.find(&node);
+    if (found == carried_.end() || !sameLinearPart(found->second.matrix, matrix)) return std::nullopt;
+    // Moved by whole pixels of the factor grid the filters grow on, the bounds move alike.
+    const int64_t dx = static_cast<int64_t>(matrix.tx) - found->second.matrix.tx;
+    const int64_t dy = static_cast<int64_t>(matrix.ty) - found->second.matrix.ty;
+    if (dx % factor != 0 || dy % factor != 0) return std::nullopt;
+    return movedRect(found->second.bounds, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+}
+
 void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
+    carried_.clear();
     MetCaches met;
     ProjectedCaches projectedMet;
     ClipContext stage;

@@ -20,6 +20,15 @@ class RenderSpans;
 class RenderTarget;
 class SObject;
 
+// The content bounds of a cached node (its subtree's, and the filtered pictures' below it) as the
+// walk for an ancestor cache's bounds met them, under the matrix it met the node with: the node's own
+// cache takes them moved to its matrix rather than walking its subtree again, so that nested caches
+// are measured in one walk a pass.
+struct MetContentBounds {
+    MATRIX matrix;
+    SRECT bounds;
+};
+
 // The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
 // opaque background, a scroll rectangle or filters draws through a cache target, which keeps its
 // pixels between frames, fills its background, clips it to its scroll rectangle and runs its
@@ -67,6 +76,7 @@ private:
     class CacheProjections;
     class NodeCache;
     struct ClipProbe;
+    using CarriedBounds = std::unordered_map<const SObject*, MetContentBounds>;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
     using MetCaches = std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>;
     // Where the render walk meets a node: the target it draws the node into (the stage's, or a cached
@@ -84,6 +94,9 @@ private:
     // siblings in the bracket of a clip layer with shapes inside that clip.
     void visitChildren(DisplayList& window, SObject& node, const ClipContext& content, const WalkPlace& place,
                        MetCaches& met, ProjectedCaches& projectedMet);
+    // The node's content bounds under matrix as this pass's walk for an ancestor cache measured
+    // them, when they can be moved there (same linear part, moved on the factor grid).
+    [[nodiscard]] std::optional<SRECT> carriedBounds(const SObject& node, const MATRIX& matrix, int32_t factor) const;
     // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), under its
     // own context, else null.
     [[nodiscard]] NodeCache* cacheDrawnInto(RenderTarget* drawnInto, const SObject& node, const ClipContext& own) const;
@@ -108,6 +121,7 @@ private:
     RenderTarget* mainTarget_ = nullptr;
     RenderSpans* spans_ = nullptr;
     std::unique_ptr<ClipProbe> clipProbe_;
+    CarriedBounds carried_;
 };
 
 }  // namespace lumio
