@@ -111,6 +111,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
+    // A filtered node's cache is placed under the node's own context, before the scroll moves it.
+    const NodeRenderingState* state = node.renderingState();
+    const bool filtered = caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters();
+    const std::optional<ClipContext> unmoved = filtered ? std::optional<ClipContext>(own) : std::nullopt;
     std::optional<Scale9Mapping> scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
@@ -123,11 +127,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
-    if (const NodeRenderingState* state = node.renderingState();
-        caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters()) {
+    if (filtered) {
         // Filters run on the node's own cache, placed under the clip and the layers it lies in.
         BlendStack layers = rasterBlendStack(own.layers);
-        if (caches_->drawFilteredInside(node, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
+        if (caches_->drawFilteredInside(node, *unmoved, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
             node.set(SObjectFlag::Drawn);
             if (mask != nullptr) registerClip(maskClip, enclosingClip);
             return;
@@ -160,12 +163,15 @@ void RenderWalk::openLayerIn(uint8_t mode, bool hasChildren, ClipContext& own, R
     if (raster != nullptr) raster->pushLayerId(ids);
     const int level = own.layers.count;
     (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
-    // A group with children takes the colour transform, applied once as the group composites.
-    refreshColorTransformFlags(own.colorTransform);
-    if (mode > 1 && own.colorTransform.flags != 0 && hasChildren) {
+    if (groupTakesColorTransform(mode, hasChildren, own.colorTransform)) {
         own.layers.setLevelColorTransform(level, own.colorTransform);
         own.colorTransform = ColorTransform{};
     }
+}
+
+bool RenderWalk::groupTakesColorTransform(uint8_t mode, bool hasChildren, ColorTransform& transform) {
+    refreshColorTransformFlags(transform);
+    return mode > SObjectAuxiliaryData::kNormalBlendMode && transform.flags != 0 && hasChildren;
 }
 
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {

@@ -27,8 +27,9 @@ public:
     virtual bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) = 0;
     // Draws a node whose filters run on its own cache where the walk composites no cache (inside a
     // clip, a mask or blend layers): its filtered picture placed gated by clip (null for none) inside
-    // layers (null for none); false when it has none.
-    virtual bool drawFilteredInside(SObject& /*node*/, Rasterizer& /*raster*/, RColor* /*clip*/, BlendStack* /*layers*/) {
+    // layers (null for none), the node under its own context; false when it has none.
+    virtual bool drawFilteredInside(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/,
+                                    RColor* /*clip*/, BlendStack* /*layers*/) {
         return false;
     }
     // Draws a 3D node, under its own context and inside clip (null for none), through its projected
@@ -69,6 +70,11 @@ public:
     // Opens a blend layer of the mode in the context: a level for a mode above normal, and for every
     // node inside a blend group; a group with children takes the colour transform.
     void openLayer(uint8_t mode, bool hasChildren, ClipContext& own);
+    // Whether a layer of the mode over a node (with or without children) takes the node's colour
+    // transform, applied once as the group composites, rather than leaving it to each shape inside:
+    // a group above normal with children and a transform that changes colours. The GPU walk's
+    // layers follow the same rule.
+    [[nodiscard]] static bool groupTakesColorTransform(uint8_t mode, bool hasChildren, ColorTransform& transform);
     // The same for a pass that follows the walk's contexts without drawing (raster null: the level
     // takes id 0), so that it meets every node under the colour transform the walk draws it with.
     static void openLayerIn(uint8_t mode, bool hasChildren, ClipContext& own, Rasterizer* raster);

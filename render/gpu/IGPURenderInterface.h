@@ -140,7 +140,8 @@ public:
     virtual void setRenderScale(int32_t scale) = 0;
     [[nodiscard]] virtual int32_t renderScale() const = 0;
     virtual bool beginLayer(const SRECT* clip) = 0;
-    virtual void endLayer(uint8_t blend) = 0;
+    // Composites the layer by the blend mode, through transform (a group's colour transform).
+    virtual void endLayer(uint8_t blend, const ColorTransform& transform) = 0;
     virtual void pushClipRect(const SRECT& rect) = 0;
     virtual void popClip() = 0;
     // The end of a rendered frame for what the interface keeps across frames (its glyph atlas).

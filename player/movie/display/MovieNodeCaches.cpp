@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/geom/RectOps.h"
+#include "display/geom/SaturatingSum.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderSpans.h"
@@ -48,28 +49,71 @@ CacheReasons cacheReasonsOf(const NodeRenderingState& state, uint8_t reasons) {
     return out;
 }
 
+// A node's cache drawn under the node's own context.
+CacheDrawRecord drawRecordOf(const ClipContext& own) {
+    CacheDrawRecord record;
+    record.matrix = own.matrix;
+    record.colorTransform = own.colorTransform;
+    return record;
+}
+
 const std::vector<const BitmapFilter*>& filtersOf(const SObject& node) {
     static const std::vector<const BitmapFilter*> none;
     const NodeRenderingState* state = node.renderingState();
     return state != nullptr && state->filters ? state->filters->filters() : none;
 }
 
-// The bounds under matrix (applied to node's content) of the descendants whose filters run on caches
-// of their own, each grown by what its filters reach (supersampled pixels at the factor).
-SRECT filteredDescendantsBounds(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
-                                double viewScale) {
+// Whether two matrices have the same linear part, bit for bit.
+bool sameLinearPart(const MATRIX& a, const MATRIX& b) {
+    const MATRIX::FloatLinear p = a.linearAsFloat(), q = b.linearAsFloat();
+    return a.form == b.form && p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d;
+}
+
+SRECT movedRect(const SRECT& r, int32_t dx, int32_t dy) {
+    if (r.isEmpty()) return r;
+    return SRECT{saturatingAdd(r.xmin, dx), saturatingAdd(r.xmax, dx), saturatingAdd(r.ymin, dy),
+                 saturatingAdd(r.ymax, dy)};
+}
+
+// What one walk of a subtree under a matrix (applied to its top node's content) finds: the subtree's
+// bounds as boundsUnder measures them, and how far the pictures of the descendants whose filters run
+// on caches of their own reach (supersampled pixels at the factor). A filtered node's picture holds
+// the filtered pictures inside it, grown once more by its own filters.
+struct SubtreeReach {
     SRECT bounds;
+    SRECT filtered;
+};
+
+SubtreeReach reachUnder(MovieNodeContent& content, SObject& node, const MATRIX& matrix, int32_t factor,
+                        double viewScale, std::unordered_map<const SObject*, MetContentBounds>& carried) {
+    SubtreeReach reach;
+    // A scrolled node measures as what its rectangle shows; its children still carry filters.
+    const std::optional<SRECT> shown = scrollRectShownArea(node);
+    reach.bounds = shown ? matrix.transformRect(*shown) : content.transformedBounds(node, matrix);
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!child->has(SObjectFlag::Visible) || child->has(SObjectFlag::IsMask) || child->is3D()) continue;
+        if (!child->has(SObjectFlag::Visible) || child->has(SObjectFlag::IsMask) || child->is3D()) {
+            if (!shown) reach.bounds = rectUnion(reach.bounds, node_geometry::childBoundsUnder(content, *child, matrix));
+            continue;
+        }
         MATRIX local = child->matrix, outer = matrix, childMatrix;
         MATRIX::concat(local, outer, childMatrix);
-        if (const auto& filters = filtersOf(*child); !filters.empty()) {
-            SRECT grown = node_geometry::boundsUnder(content, *child, childMatrix);
-            if (!grown.isEmpty() && growByFilters(filters, grown, factor, viewScale)) bounds = rectUnion(bounds, grown);
+        const SubtreeReach inner = reachUnder(content, *child, childMatrix, factor, viewScale, carried);
+        // A cached child measures its content as found here when the pass reaches its own cache.
+        if (servedReasons(*child) != 0) carried[child] = {childMatrix, rectUnion(inner.bounds, inner.filtered)};
+        if (!shown) {
+            // A scrolled child measures by its rectangle at once, its origin moved back.
+            reach.bounds = rectUnion(reach.bounds, scrollRectShownArea(*child)
+                                                       ? node_geometry::childBoundsUnder(content, *child, matrix)
+                                                       : inner.bounds);
         }
-        bounds = rectUnion(bounds, filteredDescendantsBounds(content, *child, childMatrix, factor, viewScale));
+        SRECT picture = inner.filtered;
+        if (const auto& filters = filtersOf(*child); !filters.empty()) {
+            picture = rectUnion(inner.bounds, inner.filtered);
+            if (picture.isEmpty() || !growByFilters(filters, picture, factor, viewScale)) picture = SRECT{};
+        }
+        reach.filtered = rectUnion(reach.filtered, picture);
     }
-    return bounds;
+    return reach;
 }
 
 // The context the render walk draws node's children with where it draws the node in place (no
@@ -82,16 +126,16 @@ ClipContext walkedContent(const SObject& node, const ClipContext& own, const std
 }
 
 // Whether the clip made of every shape of source's subtree (as the render walk builds it for a clip
-// layer's bracket) has any: without shapes the bracket's siblings draw unclipped.
-bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent) {
+// layer's bracket) has any: without shapes the bracket's siblings draw unclipped. Each node's
+// shapes are built into edges (emptied first) with clipFill.
+bool clipHasShapes(MovieNodeContent& content, SObject& source, const ClipContext& sourceParent, RColor& clipFill,
+                   REdgeList& edges) {
     const ClipContext own = ClipContext::fromParent(sourceParent, source);
-    RColor clipFill;
-    clipFill.setFillKind(FillKind::Clip);
-    REdgeList edges;
+    edges.clear();
     content.buildClipShapes(source, own.matrix, &clipFill, edges);
     if (edges.head() != nullptr) return true;
     for (SObject* child = source.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (clipHasShapes(content, *child, own)) return true;
+        if (clipHasShapes(content, *child, own, clipFill, edges)) return true;
     }
     return false;
 }
@@ -114,6 +158,14 @@ void forEach3DBelow(SObject& node, const ClipContext& own, Visit visit) {
 
 }  // namespace
 
+// The fill and edge list the bounds pass builds clip shapes into to see whether a clip has any, kept
+// across clip layers and passes so that their storage is allocated once.
+struct MovieNodeCaches::ClipProbe {
+    ClipProbe() { fill.setFillKind(FillKind::Clip); }
+    RColor fill;
+    REdgeList edges;
+};
+
 // The 3D nodes inside a cached node, each projected into the cache's pixels: the projection is set
 // up under the stage matrix that puts the cached node's content where the cache draws it, so a 3D node
 // lands in the cache where it would on the stage (moved by the scroll origins above it). The cache's
@@ -125,7 +177,7 @@ public:
     CacheProjections(MovieNodeContent& content, MovieNodeCaches& caches) : content_(content), caches_(caches) {}
 
     // The drawing goes into drawnInto: the cache's picture, or without one the target below it.
-    void beginDrawing(const StageProjectionSpace& space, const RenderTarget* drawnInto) {
+    void beginDrawing(const StageProjectionSpace& space, RenderTarget* drawnInto) {
         space_ = space;
         drawnInto_ = drawnInto;
         met_.clear();
@@ -134,8 +186,9 @@ public:
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override {
         return caches_.drawThroughCacheInto(drawnInto_, node, own, raster);
     }
-    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override {
-        return caches_.drawFilteredInsideInto(drawnInto_, node, raster, clip, layers);
+    bool drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                            BlendStack* layers) override {
+        return caches_.drawFilteredInsideInto(drawnInto_, node, own, raster, clip, layers);
     }
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override {
         std::unique_ptr<ProjectedNodeCache>& cache = met_.emplace_back(std::make_unique<ProjectedNodeCache>(node));
@@ -151,7 +204,7 @@ private:
     MovieNodeContent& content_;
     MovieNodeCaches& caches_;
     StageProjectionSpace space_;
-    const RenderTarget* drawnInto_ = nullptr;
+    RenderTarget* drawnInto_ = nullptr;
     std::vector<std::unique_ptr<ProjectedNodeCache>> met_;
 };
 
@@ -167,12 +220,14 @@ public:
     // 3D nodes inside measure by their 3D matrices, as they are projected into the cache; filtered
     // nodes inside reach as far as their filters.
     [[nodiscard]] SRECT contentBounds(const MATRIX& matrix) override {
-        const SRECT own = node_geometry::boundsUnder(content_, node_, matrix);
         DisplayList* window = target_ != nullptr ? target_->window() : nullptr;
-        if (window == nullptr) return own;
+        if (window == nullptr) return node_geometry::boundsUnder(content_, node_, matrix);
         double viewX = 1.0, viewY = 1.0;
         window->viewScaleOf(viewX, viewY);
-        return rectUnion(own, filteredDescendantsBounds(content_, node_, matrix, target_->factor(), viewX));
+        const int32_t factor = target_->factor();
+        if (const std::optional<SRECT> met = caches_.carriedBounds(node_, matrix, factor)) return *met;
+        const SubtreeReach reach = reachUnder(content_, node_, matrix, factor, viewX, caches_.carried_);
+        return rectUnion(reach.bounds, reach.filtered);
     }
     void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
                      RColor* clip) override {
@@ -212,7 +267,8 @@ private:
     uint32_t nextFillOrder_ = 1;
 };
 
-MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content) : content_(content) {}
+MovieNodeCaches::MovieNodeCaches(MovieNodeContent& content)
+    : content_(content), clipProbe_(std::make_unique<ClipProbe>()) {}
 
 MovieNodeCaches::~MovieNodeCaches() = default;
 
@@ -221,7 +277,18 @@ void MovieNodeCaches::clear() {
     projected_.clear();
 }
 
+std::optional<SRECT> MovieNodeCaches::carriedBounds(const SObject& node, const MATRIX& matrix, int32_t factor) const {
+    const auto found = carried_.find(&node);
+    if (found == carried_.end() || !sameLinearPart(found->second.matrix, matrix)) return std::nullopt;
+    // Moved by whole pixels of the factor grid the filters grow on, the bounds move alike.
+    const int64_t dx = static_cast<int64_t>(matrix.tx) - found->second.matrix.tx;
+    const int64_t dy = static_cast<int64_t>(matrix.ty) - found->second.matrix.ty;
+    if (dx % factor != 0 || dy % factor != 0) return std::nullopt;
+    return movedRect(found->second.bounds, static_cast<int32_t>(dx), static_cast<int32_t>(dy));
+}
+
 void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRIX& stageMatrix) {
+    carried_.clear();
     MetCaches met;
     ProjectedCaches projectedMet;
     ClipContext stage;
@@ -252,13 +319,11 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     WalkPlace at = place;
     at.offPath = at.offPath || RenderWalk::bypassesCaches(node);
-    // The node's context as the walk makes it: in the rasteriser's walk a blend layer over children
-    // takes the colour transform (the GPU walk leaves it with the children).
+    // The node's context as either walk makes it: a blend layer over children takes the colour
+    // transform.
     ClipContext own = parent;
     own.applyNode(node);
-    if (window.gpuRenderInterface() == nullptr) {
-        RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
-    }
+    RenderWalk::openLayerIn(node.auxiliary().blendMode, node.firstChild() != nullptr, own, nullptr);
     if (node.is3D()) {
         // A 3D node inside a cache is projected into it as the cache draws.
         if (!at.offPath && at.drawnInto == mainTarget_) {
@@ -282,9 +347,7 @@ void MovieNodeCaches::visit(DisplayList& window, SObject& node, const ClipContex
     }
     CacheTarget& target = *cache->cacheTarget();
     target.cacheReasons = cacheReasonsOf(*node.renderingState(), reasons);
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
+    const CacheDrawRecord record = drawRecordOf(own);
     (void)target.boundsPass(*cache, record, *at.drawnInto);
     if (at.clipped && !filtered) {
         // Inside a clip the walk draws the node in place, moved by its cache's scroll origin: the
@@ -322,7 +385,7 @@ void MovieNodeCaches::visitChildren(DisplayList& window, SObject& node, const Cl
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
         if (child->depth > clippedTo) clippedTo = 0;
         if (const int32_t clipDepth = child->auxiliary().clipDepth; clipDepth != 0) {
-            if (clipDepth > clippedTo && clipHasShapes(content_, *child, content)) clippedTo = clipDepth;
+            if (clipDepth > clippedTo && clipHasShapes(content_, *child, content, clipProbe_->fill, clipProbe_->edges)) clippedTo = clipDepth;
             continue;
         }
         WalkPlace at = place;
@@ -406,30 +469,39 @@ bool MovieNodeCaches::drawThroughCache(SObject& node, const ClipContext& own, Ra
     return drawThroughCacheInto(mainTarget_, node, own, raster);
 }
 
-bool MovieNodeCaches::drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) {
-    return drawFilteredInsideInto(mainTarget_, node, raster, clip, layers);
+bool MovieNodeCaches::drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                                         BlendStack* layers) {
+    return drawFilteredInsideInto(mainTarget_, node, own, raster, clip, layers);
 }
 
-MovieNodeCaches::NodeCache* MovieNodeCaches::cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const {
+MovieNodeCaches::NodeCache* MovieNodeCaches::cacheDrawnInto(RenderTarget* drawnInto, const SObject& node,
+                                                            const ClipContext& own) const {
     const auto found = caches_.find(&node);
-    if (found == caches_.end() || found->second->cacheTarget()->parentTarget != drawnInto) return nullptr;
-    return found->second.get();
+    if (found == caches_.end()) return nullptr;
+    NodeCache& cache = *found->second;
+    CacheTarget& target = *cache.cacheTarget();
+    if (target.parentTarget == drawnInto) return &cache;
+    // The bounds pass put the cache in the picture of an ancestor's cache, which could not be made
+    // in this frame: that cache's content is drawn straight into drawnInto instead. The nested cache
+    // is judged again there, under the context the walk draws the node with, so that the node keeps
+    // its filters (and its background and scroll rectangle) in this frame too.
+    const auto* parent = dynamic_cast<const CacheTarget*>(target.parentTarget);
+    if (parent == nullptr || parent->holdsPicture() || parent->parentTarget != drawnInto) return nullptr;
+    (void)target.boundsPass(cache, drawRecordOf(own), *drawnInto);
+    return &cache;
 }
 
-bool MovieNodeCaches::drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own,
+bool MovieNodeCaches::drawThroughCacheInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own,
                                            Rasterizer& raster) {
-    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+    NodeCache* cache = cacheDrawnInto(drawnInto, node, own);
     if (cache == nullptr) return false;
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
-    cache->cacheTarget()->drawCached(*cache, raster, record);
+    cache->cacheTarget()->drawCached(*cache, raster, drawRecordOf(own));
     return true;
 }
 
-bool MovieNodeCaches::drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster,
-                                             RColor* clip, BlendStack* layers) {
-    NodeCache* cache = cacheDrawnInto(drawnInto, node);
+bool MovieNodeCaches::drawFilteredInsideInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own,
+                                             Rasterizer& raster, RColor* clip, BlendStack* layers) {
+    NodeCache* cache = cacheDrawnInto(drawnInto, node, own);
     if (cache == nullptr || cache->filters().empty()) return false;
     return cache->cacheTarget()->drawCachedInside(*cache, raster, clip, layers);
 }
@@ -446,13 +518,10 @@ bool MovieNodeCaches::drawsFromBitmap(const SObject& node) const {
 
 bool MovieNodeCaches::drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
                                             GpuContentDrawer& content) {
-    if (node.is3D() || stageLevelTargetOf(node) == nullptr) return false;
-    // Found: stageLevelTargetOf found the node's cache.
-    auto found = caches_.find(&node);
-    CacheDrawRecord record;
-    record.matrix = own.matrix;
-    record.colorTransform = own.colorTransform;
-    found->second->cacheTarget()->drawCachedOnGpu(*found->second, renderer, record, [&](const MATRIX& matrix) {
+    if (node.is3D() || servedReasons(node) == 0) return false;
+    NodeCache* cache = cacheDrawnInto(mainTarget_, node, own);
+    if (cache == nullptr) return false;
+    cache->cacheTarget()->drawCachedOnGpu(*cache, renderer, drawRecordOf(own), [&](const MATRIX& matrix) {
         // The content's own context, as the rasteriser's cache walk starts it: no layers.
         ClipContext context;
         context.matrix = matrix;

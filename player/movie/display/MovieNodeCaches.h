@@ -20,6 +20,15 @@ class RenderSpans;
 class RenderTarget;
 class SObject;
 
+// The content bounds of a cached node (its subtree's, and the filtered pictures' below it) as the
+// walk for an ancestor cache's bounds met them, under the matrix it met the node with: the node's own
+// cache takes them moved to its matrix rather than walking its subtree again, so that nested caches
+// are measured in one walk a pass.
+struct MetContentBounds {
+    MATRIX matrix;
+    SRECT bounds;
+};
+
 // The bitmap caches of a movie's display tree in its stage window: a node with a cacheAsBitmap, an
 // opaque background, a scroll rectangle or filters draws through a cache target, which keeps its
 // pixels between frames, fills its background, clips it to its scroll rectangle and runs its
@@ -45,7 +54,8 @@ public:
     void setRenderSpans(RenderSpans* spans) { spans_ = spans; }
     // Composites the node's cache, when the last bounds pass gave it one.
     bool drawThroughCache(SObject& node, const ClipContext& own, Rasterizer& raster) override;
-    bool drawFilteredInside(SObject& node, Rasterizer& raster, RColor* clip, BlendStack* layers) override;
+    bool drawFilteredInside(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip,
+                            BlendStack* layers) override;
     bool drawProjected(SObject& node, const ClipContext& own, Rasterizer& raster, RColor* clip) override;
     [[nodiscard]] bool drawsFromBitmap(const SObject& node) const override;
     bool drawThroughCacheOnGpu(SObject& node, const ClipContext& own, IGPURenderInterface& renderer,
@@ -65,6 +75,8 @@ public:
 private:
     class CacheProjections;
     class NodeCache;
+    struct ClipProbe;
+    using CarriedBounds = std::unordered_map<const SObject*, MetContentBounds>;
     using ProjectedCaches = std::unordered_map<const SObject*, std::unique_ptr<ProjectedNodeCache>>;
     using MetCaches = std::unordered_map<const SObject*, std::unique_ptr<NodeCache>>;
     // Where the render walk meets a node: the target it draws the node into (the stage's, or a cached
@@ -82,11 +94,15 @@ private:
     // siblings in the bracket of a clip layer with shapes inside that clip.
     void visitChildren(DisplayList& window, SObject& node, const ClipContext& content, const WalkPlace& place,
                        MetCaches& met, ProjectedCaches& projectedMet);
-    // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), else null.
-    [[nodiscard]] NodeCache* cacheDrawnInto(const RenderTarget* drawnInto, const SObject& node) const;
-    bool drawThroughCacheInto(const RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
-    bool drawFilteredInsideInto(const RenderTarget* drawnInto, SObject& node, Rasterizer& raster, RColor* clip,
-                                BlendStack* layers);
+    // The node's content bounds under matrix as this pass's walk for an ancestor cache measured
+    // them, when they can be moved there (same linear part, moved on the factor grid).
+    [[nodiscard]] std::optional<SRECT> carriedBounds(const SObject& node, const MATRIX& matrix, int32_t factor) const;
+    // The node's cache when it is drawn into drawnInto (the stage's target, or a cache's), under its
+    // own context, else null.
+    [[nodiscard]] NodeCache* cacheDrawnInto(RenderTarget* drawnInto, const SObject& node, const ClipContext& own) const;
+    bool drawThroughCacheInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster);
+    bool drawFilteredInsideInto(RenderTarget* drawnInto, SObject& node, const ClipContext& own, Rasterizer& raster,
+                                RColor* clip, BlendStack* layers);
     // The node's target when it is drawn into the stage's own target (not nested in another cache).
     [[nodiscard]] CacheTarget* stageLevelTargetOf(const SObject& node) const;
     [[nodiscard]] const ProjectedNodeCache* projectedOf(const SObject& node) const;
@@ -102,8 +118,10 @@ private:
     // The stage's frame in twips, where 3D nodes inside caches are projected from.
     SRECT stageFrame_;
     // The stage's own target at the last bounds pass.
-    const RenderTarget* mainTarget_ = nullptr;
+    RenderTarget* mainTarget_ = nullptr;
     RenderSpans* spans_ = nullptr;
+    std::unique_ptr<ClipProbe> clipProbe_;
+    CarriedBounds carried_;
 };
 
 }  // namespace lumio

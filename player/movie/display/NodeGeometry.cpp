@@ -157,15 +157,19 @@ std::optional<SRECT> projectedIntoParent(const SObject& node, const SRECT& local
     return mappedCornersBox(stage, [&](SPOINT p) { return stageToParent.transformPoint(p); });
 }
 
+SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start);
+
+// A 3D child measures in its parent as its projection shows its own bounds there: through the
+// stage's perspective for an outermost one, flat on the plane of the 3D node holding it else; none
+// for a 2D child.
+std::optional<SRECT> projectedChildBounds(MovieNodeContent& content, SObject& child) {
+    if (!child.is3D()) return std::nullopt;
+    const SRECT local = boundsWith(content, child, MATRIX{});
+    return projectedIntoParent(child, local).value_or(intoParent(child, local));
+}
+
 SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) {
-    // A 3D child measures in its parent as its projection shows its own bounds there: through the
-    // stage's perspective for an outermost one, flat on the plane of the 3D node holding it else.
-    const ChildBoundsInParent projected = [&content](SObject& child) -> std::optional<SRECT> {
-        if (!child.is3D()) return std::nullopt;
-        const SRECT local = boundsWith(content, child, MATRIX{});
-        return projectedIntoParent(child, local).value_or(intoParent(child, local));
-    };
-    return boundsUnder(content, node, start, projected);
+    return boundsUnder(content, node, start, [&content](SObject& child) { return projectedChildBounds(content, child); });
 }
 
 // The drawing data as the shape walk reads it, a 3D node's content lying where its projection shows
@@ -207,6 +211,13 @@ SRECT boundsUnder(SObject& node, const MATRIX& start) {
 
 SRECT boundsUnder(MovieNodeContent& content, SObject& node, const MATRIX& start) {
     return boundsWith(content, node, start);
+}
+
+SRECT childBoundsUnder(MovieNodeContent& content, SObject& child, const MATRIX& parentStart) {
+    if (const std::optional<SRECT> projected = projectedChildBounds(content, child)) {
+        return parentStart.transformRect(*projected);
+    }
+    return boundsWith(content, child, childContentMatrix(child, parentStart));
 }
 
 SRECT localBounds(SObject& node) { return boundsUnder(node, MATRIX{}); }

@@ -26,6 +26,9 @@ namespace node_geometry {
 // the characters' records, or from content's drawings where given.
 [[nodiscard]] SRECT boundsUnder(SObject& node, const MATRIX& start);
 [[nodiscard]] SRECT boundsUnder(MovieNodeContent& content, SObject& node, const MATRIX& start);
+// A child's part of its parent's bounds under parentStart (applied to the parent's own content), as
+// boundsUnder measures the parent.
+[[nodiscard]] SRECT childBoundsUnder(MovieNodeContent& content, SObject& child, const MATRIX& parentStart);
 // In the node's own space, in its parent's, and in the stage's (the root of its tree).
 [[nodiscard]] SRECT localBounds(SObject& node);
 [[nodiscard]] SRECT boundsInParent(SObject& node);

@@ -385,7 +385,7 @@ bool GLRenderInterface::beginLayer(const SRECT* clip) {
     return true;
 }
 
-void GLRenderInterface::endLayer(uint8_t blend) {
+void GLRenderInterface::endLayer(uint8_t blend, const ColorTransform& transform) {
     if (activeLayers_.empty() || targets_.size() < 2) return;
     std::unique_ptr<GLTextureTarget> layer = std::move(activeLayers_.back());
     activeLayers_.pop_back();
@@ -399,7 +399,9 @@ void GLRenderInterface::endLayer(uint8_t blend) {
             // Clip rectangles are stored mirrored; the texture copy takes unmirrored rectangles.
             const int32_t h = targets_.back().target->height();
             const SRECT unmirrored{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
-            if (drawTexture(*layer, unmirrored, unmirrored, nullptr, blend)) drawUnitQuad();
+            GPURenderRecord record;
+            record.colorTransform = transform;
+            if (drawTexture(*layer, unmirrored, unmirrored, &record, blend)) drawUnitQuad();
         }
     }
     layerPool_.push_back(std::move(layer));

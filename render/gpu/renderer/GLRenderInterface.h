@@ -88,7 +88,7 @@ public:
     void setRenderScale(int32_t scale) override;
     [[nodiscard]] int32_t renderScale() const override { return renderScale_; }
     bool beginLayer(const SRECT* clip) override;
-    void endLayer(uint8_t blend) override;
+    void endLayer(uint8_t blend, const ColorTransform& transform) override;
     void pushClipRect(const SRECT& rect) override;
     void popClip() override;
 

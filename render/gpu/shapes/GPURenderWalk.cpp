@@ -380,7 +380,15 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);
     const uint8_t blend = node.auxiliary().blendMode;
     const bool layered = blend > SObjectAuxiliaryData::kNormalBlendMode && renderer_.beginLayer(nullptr);
-    if (layered) ++layerNesting_;
+    // A group with children takes the colour transform as the rasteriser's walk does.
+    ColorTransform layerTransform;
+    if (layered) {
+        ++layerNesting_;
+        if (RenderWalk::groupTakesColorTransform(blend, node.firstChild() != nullptr, own.colorTransform)) {
+            layerTransform = own.colorTransform;
+            own.colorTransform = ColorTransform{};
+        }
+    }
     SObject* mask = node.maskPartner();
     if (mask != nullptr) {
         renderer_.beginMask(area_);
@@ -426,7 +434,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
     }
     if (mask != nullptr) renderer_.popMask();
     if (layered) {
-        renderer_.endLayer(blend);
+        renderer_.endLayer(blend, layerTransform);
         --layerNesting_;
     }
 }

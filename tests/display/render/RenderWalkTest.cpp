@@ -302,7 +302,8 @@ public:
     bool drawThroughCache(SObject& /*node*/, const ClipContext& /*own*/, Rasterizer& /*raster*/) override {
         return false;
     }
-    bool drawFilteredInside(SObject& node, Rasterizer& /*raster*/, RColor* clip, BlendStack* /*layers*/) override {
+    bool drawFilteredInside(SObject& node, const ClipContext& /*own*/, Rasterizer& /*raster*/, RColor* clip,
+                            BlendStack* /*layers*/) override {
         if (&node != filtered) return false;
         clips.push_back(clip);
         return true;

@@ -23,6 +23,9 @@
 //   through the square's filter), against the plain holder of blend-layer.
 //   moved-out: the holder of filter-alone made uncached while the square moves 40 px on, against the
 //   square placed there in a plain holder.
+//   filter-in-filter: a cached holder holding a shadowed sprite that holds the filtered square: the
+//   sprite's shadow of the square's shadow falls 60 px right of the square, against the holder
+//   uncached.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -232,6 +235,16 @@ package {
         case 22:
           fresh(10, 10);
           holder.addChild(shadowed(45, 5));
+          break;
+        case 23:
+        case 24:
+          fresh(10, 10);
+          var outer:Sprite = new Sprite();
+          outer.filters = [new DropShadowFilter(30, 0, 0x000000, 1, 0, 0, 1, 1)];
+          outer.addChild(shadowed(5, 5));
+          holder.addChild(outer);
+          holder.cacheAsBitmap = state == 23;
+          if (state == 23) agree("filter-in-filter", 23, 24);
           break;
       }
     }

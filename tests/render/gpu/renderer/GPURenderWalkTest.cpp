@@ -443,6 +443,11 @@ const WalkScene kWalkScenes[] = {
     {"a nested clip bracket", {{5, 1, 0, 0, 4}, {1, 2, 0, 0, 4}, {3, 3}, {8, 5}}},
     {"a masked gradient", {{3, 1, 0, 0, 0, 1}, {1, 2}}},
     {"a multiply layer over a gradient", {{3, 1}, {5, 2, 0, 0, 0, -1, false, 3}}},
+    // The group's tint is applied once to the composited layer: where its shapes overlap, the lower
+    // one does not show through.
+    {"a tinted layer group of overlapping shapes over a gradient",
+     {{3, 1}, {.id = 0, .depth = 2, .tinted = true, .blend = 2}, {.id = 1, .depth = 1, .parent = 1},
+      {.id = 5, .depth = 2, .parent = 1}}},
     {"a morph shape at its start, a third and its end",
      {{10, 1}, {10, 2, 200, 0, 0, -1, false, 1, 21845}, {10, 3, -100, 100, 0, -1, false, 1, 65535}}},
     {"bitmaps at 1:1, tinted, and a repeated bitmap fill at twice their size",
@@ -911,16 +916,19 @@ TEST(GPURenderWalk, CachedAndGriddedNodesDrawAsTheRasteriserDrawsThem) {
     }
 }
 
+// A sprite (cached for outerCache) holding a shape at shapeX twips and a blurred cached sprite.
+WalkScene nestedBlurScene(uint8_t outerCache, int32_t shapeX) {
+    return WalkScene{"nested", {{.id = 0, .depth = 1, .x = 100, .y = 100, .cache = outerCache},
+                                {.id = 1, .depth = 1, .x = shapeX, .parent = 0},
+                                {.id = 0, .depth = 2, .x = 200, .y = 300, .parent = 0,
+                                 .cache = kCacheReasonFilters, .blurred = true},
+                                {.id = 5, .depth = 1, .parent = 2}}};
+}
+
 TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsContentChanges) {
-    // A cached sprite holding a shape and a blurred cached sprite, against the same tree with the
-    // outer sprite uncached (the blurred one then cached on the stage).
-    const auto scene = [](uint8_t outerCache, int32_t shapeX) {
-        return WalkScene{"nested", {{.id = 0, .depth = 1, .x = 100, .y = 100, .cache = outerCache},
-                                    {.id = 1, .depth = 1, .x = shapeX, .parent = 0},
-                                    {.id = 0, .depth = 2, .x = 200, .y = 300, .parent = 0,
-                                     .cache = kCacheReasonFilters, .blurred = true},
-                                    {.id = 5, .depth = 1, .parent = 2}}};
-    };
+    // The cached sprite against the same tree with the outer sprite uncached (the blurred one then
+    // cached on the stage).
+    const auto scene = nestedBlurScene;
     WalkStage stage(scene(kCacheReasonCacheAsBitmap, 0));
     SObject* outer = stage.root->firstChild();
     SObject* shape = outer->firstChild();
@@ -959,6 +967,40 @@ TEST(GPURenderWalk, ACacheNestedInACacheHasItsOwnTargetThereRedrawnOnlyWhenItsCo
     EXPECT_GT(blurTarget->pixelsRedrawn, blurRedrawn);
     EXPECT_GT(blurTarget->pixelsFiltered, blurFiltered);
     sameAsFlat(160);
+}
+
+TEST(GPURenderWalk, FiltersNestedInACacheWhosePictureCannotBeMadeStillRun) {
+    // The outer sprite is cached only now, and no surface can be made for its picture as the frame
+    // draws it, after the bounds pass put the blurred sprite's cache in that picture: its content is
+    // drawn straight onto the stage, the blurred sprite blurred all the same. Each renderer's frame is
+    // compared with its frame of the tree with the outer sprite uncached.
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    const bool gpuUsable = device.host.usable() && device.context->initialize();
+    if (gpuUsable) attachGLRenderInterface(*device.context);
+    for (const bool onGpu : {false, true}) {
+        SCOPED_TRACE(onGpu ? "gpu" : "cpu");
+        if (onGpu && !gpuUsable) continue;
+        GPUMovieTreeRenderer renderer;
+        const auto frameOf = [&](WalkStage& stage) {
+            if (onGpu) return stage.gpuWindowFrame(device, renderer);
+            stage.window.requestCalc();
+            stage.window.render();
+            return test::surfaceArgb(stage.context.surface());
+        };
+        WalkStage flat(nestedBlurScene(0, 0));
+        const std::vector<uint32_t> expected = frameOf(flat);
+        WalkStage stage(nestedBlurScene(0, 0));
+        SObject* outer = stage.root->firstChild();
+        applyWalkCache(*outer, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
+        outer->invalidate(bits(SObjectFlag::Dirty));
+        stage.view.refusedSurfaces = 1;
+        const std::vector<uint32_t> frame = frameOf(stage);
+        EXPECT_EQ(stage.view.refusedSurfaces, 0) << "the outer picture was asked for";
+        const CacheTarget* outerTarget = stage.stageTree.caches().targetOf(*outer);
+        ASSERT_NE(outerTarget, nullptr);
+        EXPECT_FALSE(outerTarget->holdsPicture());
+        EXPECT_EQ(frame, expected);
+    }
 }
 
 TEST(GPURenderWalk, ACacheThatChangesIsUploadedAgainAndItsTextureGoesWithIt) {
@@ -1388,6 +1430,30 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         stage.stageTree.setGpuRenderer(&renderer);
         EXPECT_EQ(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels), c.onGpu);
     }
+}
+
+TEST(GPURenderWalk, AGpuFrameLeftToTheRasteriserTintsABlendGroupOnce) {
+    // A tinted layer group holding a blurred cache, beside an erase blend the GPU walk cannot draw:
+    // the GPU window's frame is rasterised (into the window's surface, cleared first), the group's
+    // tint applied once as the group composites, not baked into the blurred cache as well.
+    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+    attachGLRenderInterface(*device.context);
+    WalkStage stage(WalkScene{"tinted group", {{3, 1},
+                                               {.id = 0, .depth = 2, .tinted = true, .blend = 2},
+                                               {.id = 5, .depth = 1, .parent = 1, .cache = kCacheReasonFilters,
+                                                .blurred = true},
+                                               {.id = 1, .depth = 3, .x = 600, .y = 600, .blend = 12}}});
+    BitmapSurface& surface = stage.context.surface();
+    const std::vector<uint32_t> cpu = test::surfaceArgb(surface);
+    const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
+    ASSERT_TRUE(surface.lock(&whole));
+    surface.clearRect(&whole);
+    surface.unlock();
+    GPUMovieTreeRenderer renderer;
+    (void)stage.gpuWindowFrame(device, renderer);
+    EXPECT_FALSE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels));
+    EXPECT_EQ(test::surfaceArgb(surface), cpu);
 }
 
 // Clips nested levels deep, each level a mask, a clip bracket or a turned scroll rectangle around

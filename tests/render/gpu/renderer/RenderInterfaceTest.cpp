@@ -176,10 +176,10 @@ TEST(RenderInterfaceState, MasksClipsAndLayers) {
     r.popClip();
     // A layer never drawn into is not composited; one drawn into composites source-over.
     ASSERT_TRUE(r.beginLayer(nullptr));
-    r.endLayer(1);
+    r.endLayer(1, ColorTransform{});
     ASSERT_TRUE(r.beginLayer(nullptr));
     EXPECT_TRUE(r.fillRect(SRECT{0, 4, 28, 32}, 0x800000ff));
-    r.endLayer(1);
+    r.endLayer(1, ColorTransform{});
     EXPECT_EQ(r.pooledLayerTargets(), 1u) << "the layer target goes back to the pool";
     r.endTarget();
     const auto px = d.readBack();

@@ -67,6 +67,10 @@ public:
                                                                int32_t /*flags*/) override {
         ++surfacesCreated;
         if (refuseSurfaces) return nullptr;
+        if (refusedSurfaces > 0) {
+            --refusedSurfaces;
+            return nullptr;
+        }
         if (unlockableSurfaces) return std::make_unique<UnlockableSurface>(width, height, format);
         return MemoryBitmapSurface::create(width, height, format);
     }
@@ -79,6 +83,7 @@ public:
 
     bool fullScreen = false;
     bool refuseSurfaces = false;
+    int32_t refusedSurfaces = 0;  // the next this many surfaces asked for are refused
     bool unlockableSurfaces = false;
     SRECT clientSurface;
     std::vector<StageVideoPlane> planes;
