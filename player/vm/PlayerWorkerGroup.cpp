@@ -1,14 +1,12 @@
 #include "player/vm/PlayerWorkerGroup.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
-#include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
@@ -73,17 +71,10 @@ public:
                         const EngineBlocks& blocks, bool interpretMovieBlocks)
         : WorkerContext(id, parentId, group), master_(master),
           masterCache_(master != nullptr ? master->sharedLibraryCache() : nullptr), blocks_(blocks),
-          interpretMovieBlocks_(interpretMovieBlocks) {
-        if (master_ != nullptr) boot_.emplace(master_->globals().asyncManager(), *master_);
-    }
+          interpretMovieBlocks_(interpretMovieBlocks) {}
 
     void onStateChanged(WorkerState state) override {
         if (master_ == nullptr) return;
-        // From its start to the end of its first frame the worker is background work of its master's
-        // player: a host on a virtual clock, whose frames take no time, lets it boot and run its document
-        // class before its next frame, as a device's frames would.
-        if (state == WorkerState::kStarted) boot_->open();
-        if (vexcore::isFinalWorkerState(state)) boot_->close();
         if (state != WorkerState::kRunning && state != WorkerState::kTerminated && state != WorkerState::kFailedWithError) {
             return;
         }
@@ -140,7 +131,6 @@ private:
                 content.advanceTimelines();
                 core.executeQueuedActions();
             }
-            boot_->close();
             const bool failed = owner.failed || content.rootMovie().status() != LoadStatus::Ok;
             if (failed) group().setState(*this, WorkerState::kFailedWithError);
             // The run loop runs until the worker is stopped (at once when that happened already). Once
@@ -171,8 +161,6 @@ private:
     }
 
     CorePlayer* master_;
-    // Held open from the worker's start to the end of its first frame (or its end, when sooner).
-    std::optional<BackgroundJobHold> boot_;
     // The master's cache, taken on the master's thread when the worker is made: the worker's player
     // shares it.
     const std::shared_ptr<PlayerLibraryCache> masterCache_;

@@ -1,7 +1,6 @@
 // A background worker made from embedded movie bytes (the same code, which takes the worker's part when
 // it is not the primordial worker) and the events that cross between the two: "workerState" for the
-// worker's start and end, "channelMessage" and "channelState" for its channels; then a worker started
-// from a frame handler, heard at the next frame. The worker traces
+// worker's start and end, "channelMessage" and "channelState" for its channels. The worker traces
 // nothing (its output would interleave); it answers over a channel, and the main worker waits for each
 // answer, so that every event is posted before the first frame delivers them, in a fixed order.
 package {
@@ -61,30 +60,6 @@ package {
       trace("after terminate", worker.state);
       checkDirectionsAndCapture();
       trace("constructed");
-      addEventListener(Event.ENTER_FRAME, startLate);
-    }
-
-    // A worker started after the first frame has booted and run its document class by the next frame
-    // (the headless host lets a starting worker's boot end before it draws again).
-    private var frames:int = 0;
-    private var late:Worker;
-    private var toLate:MessageChannel;
-    private var fromLate:MessageChannel;
-
-    private function startLate(event:Event):void {
-      frames++;
-      if (frames == 1) {
-        late = WorkerDomain.current.createWorker(new WorkerBytes());
-        fromLate = late.createMessageChannel(Worker.current);
-        toLate = Worker.current.createMessageChannel(late);
-        late.setSharedProperty("inbox", toLate);
-        late.setSharedProperty("outbox", fromLate);
-        late.start();
-      } else if (frames == 2) {
-        trace("late worker", fromLate.messageAvailable, fromLate.receive());
-        late.terminate();
-        removeEventListener(Event.ENTER_FRAME, startLate);
-      }
     }
 
     private function listenOnLoopback():void {
