@@ -159,10 +159,18 @@ void bindAssignedClipVariable(LegacyRuntime& runtime, ScriptObject& object, Scri
 void boundVariableDeleted(LegacyRuntime& runtime, ScriptObject& object, ScriptAtom name, ScriptAtom boundName) {
     // A value assigned before the delete is not shown afterwards.
     if (ScriptBoundValue* holder = takeChanged(runtime, pathKey(boundName))) pelgc::RCObject::decrementRef(holder);
-    ScriptThread* clip = object.getClip();
     const EditTextTable& table = runtime.player().editTextTable();
-    if (clip == nullptr || table.entryCount() == 0) return;
-    const std::string path = clipVariablePath(runtime, *clip, name);
+    if (table.entryCount() == 0) return;
+    // The fields shown the variable: those of the path it was bound under (a clip's or a plain
+    // object's member), else those a clip's variable of that name would bind.
+    std::string path;
+    if (const ScriptAtom bound = boundName.unwrapped(); bound.isName()) {
+        char* text = bound.toUTF8();
+        if (text != nullptr) path = text;
+        pelgc::systemFree(text);
+    } else if (ScriptThread* clip = object.getClip()) {
+        path = clipVariablePath(runtime, *clip, name);
+    }
     // Emptying a field runs no script code, so the chain stays as it is.
     for (VariableBoundField* field = path.empty() ? nullptr : table.firstField(path.c_str()); field != nullptr;
          field = field->nextBoundField) {

@@ -189,9 +189,7 @@ inline void shareOwnText(Atom value) {
 // is the atom less the tag, which folds into the load's displacement where a mask would take an
 // instruction of its own.
 [[nodiscard]] inline const vexcore::DispatchTable* objectTable(Atom receiver) {
-#ifndef __OPTIMIZE__
     assert(vexcore::isObjectAtom(receiver) && "the verifier proved the receiver an object");
-#endif
     const uintptr_t pointer = static_cast<uintptr_t>(receiver - vexcore::kObjectTag);
     return reinterpret_cast<const vexcore::ScriptObject*>(pointer)->vtable();
 }

@@ -431,6 +431,10 @@ TEST_F(LegacyTextFieldBindingTest, AFieldBindsToAPlainObjectsMember) {
     ScriptVariable* def = abc->findVariable("def");
     ASSERT_NE(def, nullptr);
     EXPECT_EQ(shown(def->value.unwrapped()), "'17'");
+
+    // Deleting the member empties the field, as for a clip's variable.
+    ASSERT_TRUE(abc->deleteVariable(runtime().internName("def")));
+    EXPECT_EQ(fieldText(*field), "");
 }
 
 // Typed text is written in the field's movie, whatever security context runs when it arrives or

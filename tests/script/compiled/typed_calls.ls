@@ -52,6 +52,15 @@ function mixedReceivers():void {
     areas += s.area() + " ";
   }
   trace("mixed:", areas);
+  // Each class twice in a row: the second call of a pair meets the class the first one remembered,
+  // and the first of the next pair another class.
+  areas = "";
+  for (var j:int = 0; j < 12; j++) {
+    var k:int = (j >> 1) % 3;
+    var p:Shape = k == 0 ? new Shape() : k == 1 ? new Triangle() : new Square(j);
+    areas += p.area() + " ";
+  }
+  trace("pairs:", areas);
 }
 
 function counters():void {
