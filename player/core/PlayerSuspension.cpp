@@ -70,8 +70,6 @@ void CorePlayer::resetContent(bool clearSecurity) {
     const bool outerResetting = resetting_;
     resetting_ = true;
     throttled_ = false;
-    framesToAdvance_ = 0;
-    framesThisTick_ = 0;
     if (stages_ != nullptr) stages_->clearStageVideos();
     // A suspended player is let go: its modal operation is cancelled.
     if (isSuspended()) setSuspended(false);
@@ -79,7 +77,7 @@ void CorePlayer::resetContent(bool clearSecurity) {
     externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
     intervals_.clear();
     releaseMediaStates();
-    flushSharedObjectsSafely();
+    // The legacy shared objects write what changed and are let go.
     if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
     // The local settings last until the player is reset.
     if (settingsManager_ != nullptr) settingsManager_->releaseStore();
