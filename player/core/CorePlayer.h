@@ -411,7 +411,8 @@ public:
     // Starts the platform frame timer (false before the root movie started); stopFrameTimer stops it.
     bool startFrameTimer();
     void stopFrameTimer();
-    // The exit check: true while an exit is requested (sending the quit command once, outside script).
+    // The exit check: true while an exit is requested (sending the quit command once, outside script,
+    // then resetting the content).
     bool checkQuit();
 
     void setRootMovieStarted(bool started) { rootMovieStarted_ = started; }
@@ -488,6 +489,9 @@ public:
     // The closing sequence, run once by close: leaves the player list, shuts the message receivers
     // down, releases the VM and the action manager, and recomputes the timer mode.
     void shutdown();
+    // Writes what changed of the player's local shared objects (the legacy runtime's; the VM's write
+    // theirs through its shutdown actions).
+    void flushSharedObjectsSafely();
     // Releases the VM and everything bound to it: the sound, camera, game-input and microphone states,
     // the player's message receivers (closingQueue also closes its message queue), the telemetry's
     // hold on the VM, then the content, then the VM. The closing sequence and the root movie's
@@ -577,7 +581,10 @@ public:
     // Whether the debugger session keeps the calls deferred while it held the player.
     bool debuggerKeepsDeferredCalls = false;
     // Empties the player of its content, so that it can take a new root movie or quit: throttling,
-    // suspension, the stages' per-content state and playback end; the root movie must start again.
+    // suspension, the content's timers, container callbacks, devices, sounds, shared objects, queued
+    // requests and messages, the stages' per-content state, the VM's listener lists and the levels
+    // above the root end; the root movie must start again. A player that goes on showing content gets
+    // its root back unrotated at full scale and its main stage laid out again.
     void resetContent(bool clearSecurity);
     [[nodiscard]] bool isResetting() const { return resetting_; }
     // Level 0 resets the content; another level's movie leaves the stage.
@@ -686,6 +693,12 @@ private:
     void computeNextFrameTime();
     [[nodiscard]] int32_t messageBudget() const;
     void wakeForMessages();
+    // Deletes the queued messages but those of other players' receivers still at work (closing: the
+    // queue takes no more messages).
+    void dropQueuedMessages(bool closing);
+    // The sound, camera, game-input and microphone states go: their sounds and captures stop, and the
+    // APIs make them again on their next use.
+    void releaseMediaStates();
 
     ProcessGlobals& globals_;
     pelgc::GC& gc_;

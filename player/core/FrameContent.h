@@ -53,6 +53,8 @@ public:
     virtual bool loadLevel(int32_t level, const URLRequest& request) { return (void)level, (void)request, false; }
     // Takes the level's movie off the stage; nothing for a level not shown.
     virtual void unloadLevel(int32_t level) { (void)level; }
+    // Takes every level above the root movie off the stage (the content is reset).
+    virtual void unloadLevels() {}
 };
 
 // The content of a player without a movie.

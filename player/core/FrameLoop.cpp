@@ -72,6 +72,8 @@ bool CorePlayer::checkQuit() {
     if (exitRequested_ && !quitSent_) {
         quitSent_ = true;
         handleCommand(kQuitCommand, {});
+        // The content ends with the quit: its timers, devices, requests and listeners go now.
+        resetContent(true);
     }
     return exitRequested_;
 }

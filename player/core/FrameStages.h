@@ -24,9 +24,12 @@ public:
     virtual void applyRenderMode(uint32_t mode) = 0;
     // The application was deactivated: the stage holding the focus saves its tab focus and clears it.
     virtual void saveAndClearFocus() {}
-    // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
-    // without resize events.
-    virtual void resetForNewContent() {}
+    // The content is reset, in three steps: each stage drops its stage videos; later each drops its
+    // Stage3D, its focus and pointer state and the focus highlight; at last, for a player that goes on
+    // showing content, the main stage is laid out again without resize events.
+    virtual void clearStageVideos() {}
+    virtual void dropContentState() {}
+    virtual void layOutAfterReset() {}
     // Script hides a node: when it is, or holds, the main stage's keyboard or tab focus, the focus is
     // taken away first.
     virtual void releaseFocusWithin(SObject& hidden) { (void)hidden; }

@@ -90,11 +90,13 @@ void CorePlayer::processMessages(int32_t budgetMs) {
     }
 }
 
-void CorePlayer::closeMessageQueue() {
+void CorePlayer::closeMessageQueue() { dropQueuedMessages(true); }
+
+void CorePlayer::dropQueuedMessages(bool closing) {
     ASyncManager& manager = globals_.asyncManager();
     platform::CriticalSectionLock registryLock(manager.lock());
     platform::CriticalSectionLock queueLock(messageQueueLock_);
-    messages_.setDraining(true);
+    if (closing) messages_.setDraining(true);
     messages_.filter([&](const NetworkASyncMessageImpl& message) {
         const NetworkASync* receiver = manager.find(message.receiverId());
         return receiver != nullptr && receiver->player() != this && !receiver->canDelete();

@@ -73,13 +73,10 @@ void CorePlayer::releaseVm(bool closingQueue) {
         deferredCalls_.clear();
         // The player's media and input states keep the VM and its script objects; the VM releases what
         // script held.
-        sounds_.reset();
-        cameras_.reset();
-        gameInput_.reset();
-        microphones_.reset();
+        releaseMediaStates();
         // Both script generations' shared objects are written here, while their scripts' objects live:
         // the legacy ones now, the newer ones by the VM's shutdown actions.
-        if (legacyRuntime_ != nullptr) legacyRuntime_->flushSharedObjects();
+        flushSharedObjectsSafely();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
     // Stop the player's receivers (and close its message queue when the player is closing).
@@ -99,6 +96,17 @@ void CorePlayer::releaseVm(bool closingQueue) {
         // The legacy runtime outlives the content and the VM, whose objects may hold legacy values.
         legacyRuntime_.reset();
     }
+}
+
+void CorePlayer::releaseMediaStates() {
+    sounds_.reset();
+    cameras_.reset();
+    gameInput_.reset();
+    microphones_.reset();
+}
+
+void CorePlayer::flushSharedObjectsSafely() {
+    if (legacyRuntime_ != nullptr) legacyRuntime_->flushSharedObjects();
 }
 
 }  // namespace lumio

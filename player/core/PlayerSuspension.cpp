@@ -63,30 +63,43 @@ void CorePlayer::stopPlaying() {
 }
 
 void CorePlayer::resetContent(bool clearSecurity) {
-    (void)clearSecurity;  // the security context table belongs to the URL loading layer
+    // The security contexts belong to the VM's table and live as long as it does, since the VM's code
+    // keeps them: they go with the VM, which the host releases with the content it replaces.
+    (void)clearSecurity;
     // A reset inside another keeps the outer one's flag.
     const bool outerResetting = resetting_;
     resetting_ = true;
     throttled_ = false;
+    if (stages_ != nullptr) stages_->clearStageVideos();
+    // A suspended player is let go: its modal operation is cancelled.
+    if (isSuspended()) setSuspended(false);
+    // What the content offered its container, its timers, devices and shared objects go with it.
+    externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
+    intervals_.clear();
+    releaseMediaStates();
+    // The legacy shared objects write what changed and are let go.
+    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
+    // The local settings last until the player is reset.
+    if (settingsManager_ != nullptr) settingsManager_->releaseStore();
+    stopPlaying();
+    // The content's queued requests and the messages for its receivers are dropped undispatched.
+    processURLRequests(true);
+    dropQueuedMessages(false);
     // A player that goes on showing content gets its root back unrotated at full scale.
-    if (!closing_ && !quitSent_ && stages_ != nullptr) {
+    const bool goesOn = !closing_ && !quitSent_;
+    if (goesOn && stages_ != nullptr) {
         SObject* root = stages_->rootNode();
         setDisplayProperty(root, kDisplayPropertyRotation, 0.0);
         setDisplayProperty(root, kDisplayPropertyXScale, 100.0);
         setDisplayProperty(root, kDisplayPropertyYScale, 100.0);
     }
-    if (stages_ != nullptr) stages_->resetForNewContent();
-    // A suspended player is let go: its modal operation is cancelled.
-    if (isSuspended()) setSuspended(false);
-    // The content's timers go with it.
-    intervals_.clear();
-    // The content's legacy shared objects write what changed and go with it.
-    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
-    stopPlaying();
+    if (stages_ != nullptr) stages_->dropContentState();
+    // No listener of the old content hears the player's events any more.
+    if (vm_ != nullptr) vm_->dropContentListeners();
     deferredCalls_.clear();
-    // The local settings last until the player is reset.
-    if (settingsManager_ != nullptr) settingsManager_->releaseStore();
     rootMovieStarted_ = false;
+    if (goesOn && stages_ != nullptr) stages_->layOutAfterReset();
+    content_->unloadLevels();
     resetting_ = outerResetting;
 }
 

@@ -44,6 +44,9 @@ public:
     virtual void prepareForShutdown() = 0;
     // "activate" or "deactivate" to every listener of the player.
     virtual void dispatchActivation(bool activated) { (void)activated; }
+    // The content is reset: the player's and every stage's listener lists and render registries are
+    // emptied, so that no listener of the old content hears the player's events.
+    virtual void dropContentListeners() {}
     // Stops the script-timeout clock while a modal operation holds the player, and restarts it with the
     // held time left out.
     virtual void setScriptTimeoutPaused(bool paused) { (void)paused; }

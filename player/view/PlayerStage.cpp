@@ -141,14 +141,12 @@ void PlayerStage::applyRenderMode(uint32_t mode) {
     view_.releaseDisplayContext();
 }
 
-void PlayerStage::resetForNewContent() {
-    view_.clearStageVideos();
+void PlayerStage::dropContentState() {
     view_.setStage3D(0, nullptr);
     view_.resetPointerState();
     if (StageFocus* focus = view_.stageFocus()) focus->forgetAll();
     window_.focusRect = SRECT{};
     tree_.setFocusNode(nullptr);
-    layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
 
 void PlayerStage::releaseFocusWithin(SObject& hidden) {

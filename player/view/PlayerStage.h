@@ -63,7 +63,9 @@ public:
     void renderStages() override;
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
-    void resetForNewContent() override;
+    void clearStageVideos() override { view_.clearStageVideos(); }
+    void dropContentState() override;
+    void layOutAfterReset() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void releaseFocusWithin(SObject& hidden) override;
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }

@@ -67,6 +67,12 @@ public:
     // The display lists that have receivers, in the order they were first seen (null first when the
     // player's own lists exist).
     [[nodiscard]] std::vector<DisplayList*> displayLists() const { return displayLists_; }
+    // Every display list's receivers and the player's own go (the content is reset); lists are made
+    // again by the next registration.
+    void dropReceivers() {
+        receivers_.clear();
+        displayLists_.clear();
+    }
     [[nodiscard]] BroadcastReceivers::DispatcherList& allCompleteListeners() { return allComplete_->list; }
 
     // ---- Reports ---------------------------------------------------------------------------------------

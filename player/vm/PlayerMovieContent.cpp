@@ -233,6 +233,10 @@ void PlayerMovieContent::unloadLevel(int32_t level) {
     levels_->unload(level);
 }
 
+void PlayerMovieContent::unloadLevels() {
+    for (const int32_t level : levels_->listOrder()) levels_->unload(level);
+}
+
 pelgc::GC& PlayerMovieContent::gc() { return player_.heap(); }
 
 bool PlayerMovieContent::isOnStage(const SObject& node) {

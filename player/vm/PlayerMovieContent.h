@@ -97,6 +97,7 @@ public:
     // for a level are served in the order they were made, as the player takes the requests.
     void watchLevelLoad(int32_t level, std::string url, std::unique_ptr<ClipLoadObserver> observer);
     void unloadLevel(int32_t level) override;
+    void unloadLevels() override;
 
     // ---- NodeHost --------------------------------------------------------------------------------------
     [[nodiscard]] pelgc::GC& gc() override;

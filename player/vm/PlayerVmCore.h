@@ -246,6 +246,7 @@ public:
     // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
     void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
     void dispatchActivation(bool activated) override;
+    void dropContentListeners() override { eventHost_.dropReceivers(); }
     void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
     // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
     void dispatchThrottle(vexcore::String* state, double targetFrameRate);

@@ -197,6 +197,28 @@ TEST_F(MessageBridgeTest, LateMessagesToClosedReceiversAreDropped) {
     EXPECT_EQ(calls.closes, 1);
 }
 
+// A content reset deletes the messages of the player's own receivers, keeps those of another player's
+// receivers still at work, and leaves the queue open for the next content.
+TEST_F(MessageBridgeTest, AContentResetDropsOnlyThePlayersOwnMessages) {
+    TestPlayer& player = makePlayer();
+    TestPlayer& other = makePlayer();
+    TestReceiver& own = receiverOf(player);
+    TestReceiver& others = receiverOf(other);
+    others.setDone(false);
+    post(own);
+    others.postMessage(std::make_unique<CountedMessage>(ledger_), &player);
+    player.resetContent(false);
+    EXPECT_EQ(ledger_.deleted, 1);
+    player.processMessages(100);
+    EXPECT_EQ(ledger_.delivered, 1);
+    post(own);
+    player.processMessages(100);
+    EXPECT_EQ(ledger_.delivered, 2);
+    others.setDone(true);
+    own.destroy();
+    others.destroy();
+}
+
 TEST_F(MessageBridgeTest, ADrainInsideADeliveryReturnsAtOnce) {
     TestPlayer& player = makePlayer();
     TestReceiver& receiver = receiverOf(player);

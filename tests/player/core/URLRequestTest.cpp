@@ -88,7 +88,7 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     player.processURLRequests(false);
     EXPECT_EQ(content.levelCalls, (std::vector<std::string>{"load 1 second.lmv", "load 12 third.lmv", "unload 1",
                                                              "load 2130706428 a.lmv", "load 3 e.lmv",
-                                                             "load 6 " + longest}));
+                                                             "unload levels", "load 6 " + longest}));
     // Names that are no level navigate as windows.
     EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_level1x c.lmv", "_level d.lmv"}));
     // A movie into level 0 replaces the root movie, the content reset first.

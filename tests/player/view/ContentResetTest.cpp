@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "net/security/SecurityContextTable.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerVm.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
@@ -35,7 +38,9 @@ public:
     explicit ResetRecordingStages(ResetLog& log) : log_(log) {}
     void renderStages() override {}
     void applyRenderMode(uint32_t) override {}
-    void resetForNewContent() override { log_.push_back("stages reset"); }
+    void clearStageVideos() override { log_.push_back("stage videos cleared"); }
+    void dropContentState() override { log_.push_back("stage content dropped"); }
+    void layOutAfterReset() override { log_.push_back("stage laid out"); }
 
 private:
     ResetLog& log_;
@@ -46,6 +51,7 @@ class ClockVm final : public QuietVm {
 public:
     explicit ClockVm(ResetLog& log) : log_(log) {}
     void setScriptTimeoutPaused(bool paused) override { log_.push_back(paused ? "clock stopped" : "clock restarted"); }
+    void dropContentListeners() override { log_.push_back("listeners dropped"); }
 
 private:
     ResetLog& log_;
@@ -57,6 +63,44 @@ public:
     NotedTimer(CorePlayer& player, ResetLog& log) : IntervalTimer(player, true, nullptr, nullptr, 10.0), log_(log) {}
     ~NotedTimer() override { log_.push_back("timer dropped"); }
     void fire() override { log_.push_back("timer fired"); }
+
+private:
+    ResetLog& log_;
+};
+
+// A media or input state that notes its release.
+template <class State>
+class NotedState : public State {
+public:
+    NotedState(ResetLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+    ~NotedState() override { log_.push_back(name_ + " released"); }
+    void frameStep() override {}
+
+private:
+    ResetLog& log_;
+    std::string name_;
+};
+
+class NotedSounds final : public NotedState<PlayerSounds> {
+public:
+    using NotedState::NotedState;
+    void setPaused(bool) override {}
+};
+
+class NotedMicrophones final : public NotedState<PlayerMicrophones> {
+public:
+    using NotedState::NotedState;
+    void movieContentGone(const ScriptPlayer&) override {}
+};
+
+// A function the content offered its container, which notes when it goes.
+class NotedCallback final : public ExternalCallbacks::Record {
+public:
+    NotedCallback(pelgc::GC* gc, const SecurityContext& owner, ResetLog& log) : Record(gc, "ping", &owner), log_(log) {}
+    ~NotedCallback() override { log_.push_back("callback dropped"); }
+
+protected:
+    std::optional<std::string> invoke(const std::string&) override { return std::nullopt; }
 
 private:
     ResetLog& log_;
@@ -121,7 +165,8 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     log.clear();
     const size_t timerStopsBefore = player.record.timerStops;
     player.resetContent(false);
-    EXPECT_EQ(log, (ResetLog{"stages reset", "clock restarted", "timer dropped", "pending dropped"}));
+    EXPECT_EQ(log, (ResetLog{"stage videos cleared", "clock restarted", "timer dropped", "stage content dropped",
+                             "listeners dropped", "pending dropped", "stage laid out"}));
     EXPECT_EQ(player.intervals().activeCount(), 0u);
     EXPECT_FALSE(player.isSuspended());
     EXPECT_FALSE(player.isThrottled());
@@ -137,9 +182,52 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     player.setRootMovieStarted(true);
     player.unloadLevel(3);
     EXPECT_TRUE(player.rootMovieStarted());
-    EXPECT_EQ(content->levelCalls, (std::vector<std::string>{"unload 3"}));
+    EXPECT_EQ(content->levelCalls, (std::vector<std::string>{"unload levels", "unload 3"}));
     player.unloadLevel(0);
     EXPECT_FALSE(player.rootMovieStarted());
+    EXPECT_EQ(content->levelCalls.back(), "unload levels");
+    player.setStages(nullptr);
+}
+
+// What the content held goes in the reset's order: its container callbacks, timers, media and input
+// states, queued requests, stage state and listeners; the quit handshake resets once, without laying
+// the stage out again.
+TEST_F(ContentResetTest, AResetReleasesWhatTheContentHeldAndTheQuitResetsOnce) {
+    TestPlayer& player = startedPlayer(30);
+    player.setVm(std::make_unique<ClockVm>(log));
+    ResetRecordingStages stages(log);
+    player.setStages(&stages);
+    SecurityTestHost host;
+    SecurityContextTable contexts(host);
+    const auto mayScript = [](const SecurityContext&, const SecurityContext*) { return true; };
+    ASSERT_EQ(player.externalCallbacks().add(contexts.applicationContext(),
+                                             std::make_unique<NotedCallback>(&player.heap(), contexts.applicationContext(), log),
+                                             mayScript),
+              nullptr);
+    (void)player.intervals().addTimer(std::make_unique<NotedTimer>(player, log));
+    player.setSounds(std::make_unique<NotedSounds>(log, "sounds"));
+    player.setCameras(std::make_unique<NotedState<PlayerCameras>>(log, "cameras"));
+    player.setGameInput(std::make_unique<NotedState<PlayerGameInput>>(log, "game input"));
+    player.setMicrophones(std::make_unique<NotedMicrophones>(log, "microphones"));
+    auto request = std::make_unique<URLRequest>();
+    request->url = "http://site.lan/page.html";
+    request->window = "_blank";
+    ASSERT_TRUE(player.queueURLRequest(std::move(request)));
+    player.requestShutdown();
+    ASSERT_TRUE(player.checkQuit());
+    EXPECT_EQ(log, (ResetLog{"stage videos cleared", "callback dropped", "timer dropped", "sounds released",
+                             "cameras released", "game input released", "microphones released",
+                             "stage content dropped", "listeners dropped"}));
+    EXPECT_EQ(player.record.commands, (std::vector<std::string>{CorePlayer::kQuitCommand}));
+    EXPECT_TRUE(player.externalCallbacks().records().empty());
+    EXPECT_EQ(player.sounds(), nullptr);
+    EXPECT_EQ(player.microphones(), nullptr);
+    EXPECT_EQ(player.pendingURLRequestCount(), 0u);
+    EXPECT_TRUE(player.record.navigations.empty());
+    EXPECT_FALSE(player.rootMovieStarted());
+    log.clear();
+    EXPECT_TRUE(player.checkQuit());
+    EXPECT_TRUE(log.empty());
     player.setStages(nullptr);
 }
 

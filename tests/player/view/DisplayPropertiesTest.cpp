@@ -44,7 +44,9 @@ public:
     PropertyStages(PropertyLog& log, SObject* root) : log_(log), root_(root) {}
     void renderStages() override {}
     void applyRenderMode(uint32_t) override {}
-    void resetForNewContent() override { log_.push_back("stages reset"); }
+    void clearStageVideos() override { log_.push_back("stage videos cleared"); }
+    void dropContentState() override { log_.push_back("stage content dropped"); }
+    void layOutAfterReset() override { log_.push_back("stage laid out"); }
     SObject* rootNode() override { return root_; }
     void qualityChanged() override { log_.push_back("layout"); }
     void setShowsFocusRects(bool shown) override { log_.push_back(shown ? "focus rects on" : "focus rects off"); }
@@ -163,13 +165,13 @@ TEST_F(DisplayPropertiesTest, AResetPutsTheRootBackUnlessThePlayerQuits) {
     withStages.push_back(&player);
     root->matrix.tx = 40;
     player.resetContent(false);
-    EXPECT_EQ(log, (PropertyLog{"root 10=0", "root 2=100", "root 3=100", "stages reset"}));
-    // A player that sent its quit leaves its root as it is.
+    EXPECT_EQ(log, (PropertyLog{"stage videos cleared", "root 10=0", "root 2=100", "root 3=100",
+                                "stage content dropped", "stage laid out"}));
+    // The quit's reset leaves the root as it is and does not lay the stage out again.
     log.clear();
     player.requestShutdown();
     ASSERT_TRUE(player.checkQuit());
-    player.resetContent(true);
-    EXPECT_EQ(log, (PropertyLog{"stages reset"}));
+    EXPECT_EQ(log, (PropertyLog{"stage videos cleared", "stage content dropped"}));
 }
 
 TEST_F(DisplayPropertiesTest, FrameMovesRedrawTheMainView) {

@@ -396,6 +396,27 @@ TEST_F(PlayerEventsTest, RenderReachesListenersOnlyForAnInvalidatedStage) {
     EXPECT_THAT(lines(), ElementsAre("-", "painter render", "-"));
 }
 
+// A content reset empties the player's lists and every stage's lists and render registry: no listener
+// of the old content hears a frame, activation or render; a new registration is heard again.
+TEST_F(PlayerEventsTest, AContentResetEmptiesEveryListenerListAndRenderRegistry) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        vexcore::ScriptObject* stage = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object);
+        addRenderReceiver(core, display);
+        core.dropContentListeners();
+        EXPECT_TRUE(core.eventHost().displayLists().empty());
+        core.dispatchEnterFrame();
+        core.dispatchExitFrame(nullptr);
+        core.dispatchActivation(true);
+        core.eventHost().receivers(display.list()).invalidate(*stage);
+        core.dispatchRenderEvent(display.list());
+        owner.lines.push_back("-");
+        addRenderReceiver(core, display);
+        core.eventHost().receivers(display.list()).invalidate(*stage);
+        core.dispatchRenderEvent(display.list());
+    });
+    EXPECT_THAT(lines(), ElementsAre("-", "painter render"));
+}
+
 // A dispatcher that registers twice for "render" under one context: from content version 10 on the
 // registrations are counted and the record stays until the second removal; before, one removal drops it.
 TEST_F(PlayerEventsTest, RenderRegistrationsAreCountedFromContentVersion10On) {

@@ -131,6 +131,7 @@ public:
         return true;
     }
     void unloadLevel(int32_t level) override { levelCalls.push_back("unload " + std::to_string(level)); }
+    void unloadLevels() override { levelCalls.push_back("unload levels"); }
     void gotoRootFrame(int32_t frame) override { frameMoves.push_back(frame); }
 
     int32_t version = 33;
@@ -139,7 +140,7 @@ public:
     int32_t advances = 0;
     int32_t renders = 0;
     int32_t purges = 0;
-    // "load LEVEL URL" and "unload LEVEL", in order.
+    // "load LEVEL URL", "unload LEVEL" and "unload levels" (all above the root), in order.
     std::vector<std::string> levelCalls;
     // The frames the root timeline was moved to, in order.
     std::vector<int32_t> frameMoves;
