@@ -174,6 +174,7 @@ void CTPlayer::endUploadContext() {
 host::RunLoop* CTPlayer::runLoop() const { return runLoop_ != nullptr ? runLoop_ : host::RunLoop::main(); }
 
 void CTPlayer::playFromDisplayLink() {
+    if (textEditing_ != nullptr) textEditing_->frameStarting();
     if (rootMovieStarted() && !isClosing()) timerGlue_->doPlay();
 }
 

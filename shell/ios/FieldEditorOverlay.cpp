@@ -1,5 +1,7 @@
 #include "shell/ios/FieldEditorOverlay.h"
 
+#include <utility>
+
 #include "player/core/CorePlayer.h"
 #include "services/views/EditorTextDrawing.h"
 #include "shell/host/HostTextEditor.h"
@@ -8,9 +10,11 @@ namespace ios {
 
 FieldEditorOverlay::~FieldEditorOverlay() { hide(); }
 
-void FieldEditorOverlay::show(const host::HostTextEditor& editor, double x, double y, double width, double height) {
+void FieldEditorOverlay::show(const host::HostTextEditor& editor, double x, double y, double width, double height,
+                              std::function<bool()> stillShown) {
     if (editor_ == nullptr) player_.addStageOverlay(this);
     editor_ = &editor;
+    stillShown_ = std::move(stillShown);
     x_ = x;
     y_ = y;
     width_ = width;
@@ -21,6 +25,7 @@ void FieldEditorOverlay::show(const host::HostTextEditor& editor, double x, doub
 void FieldEditorOverlay::hide() {
     if (editor_ == nullptr) return;
     editor_ = nullptr;
+    stillShown_ = nullptr;
     player_.removeStageOverlay(this);
     player_.noteStageOverlayChanged();
 }
@@ -30,7 +35,7 @@ void FieldEditorOverlay::changed() {
 }
 
 bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, double& height) const {
-    if (editor_ == nullptr) return false;
+    if (editor_ == nullptr || (stillShown_ && !stillShown_())) return false;
     x = x_;
     y = y_;
     width = width_;
@@ -40,7 +45,7 @@ bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, doubl
 
 void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
                                      int32_t top, double scale) const {
-    if (editor_ == nullptr || !(scale > 0)) return;
+    if (editor_ == nullptr || !(scale > 0) || (stillShown_ && !stillShown_())) return;
     const host::HostTextEditor::Style& style = editor_->style();
     lumio::StageTextLook look;
     look.fontFamily = style.fontName;

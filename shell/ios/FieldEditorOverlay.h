@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "player/core/StageOverlay.h"
 
@@ -25,8 +26,10 @@ public:
     FieldEditorOverlay(const FieldEditorOverlay&) = delete;
     FieldEditorOverlay& operator=(const FieldEditorOverlay&) = delete;
 
-    // Shows the editor over a rectangle of the stage (pixels); the editor must outlive the showing.
-    void show(const host::HostTextEditor& editor, double x, double y, double width, double height);
+    // Shows the editor over a rectangle of the stage (pixels) while stillShown answers true; the
+    // editor must outlive the showing.
+    void show(const host::HostTextEditor& editor, double x, double y, double width, double height,
+              std::function<bool()> stillShown);
     void hide();
     // The editor's text or look changed: the overlay is drawn again.
     void changed();
@@ -41,6 +44,7 @@ public:
 private:
     lumio::CorePlayer& player_;
     const host::HostTextEditor* editor_ = nullptr;
+    std::function<bool()> stillShown_;
     double x_ = 0;
     double y_ = 0;
     double width_ = 0;

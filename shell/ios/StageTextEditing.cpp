@@ -317,11 +317,8 @@ void StageTextEditing::showEditor(const host::HostTextEditor* editor) {
     overlay_.hide();
     vexcore::TextFieldObject* field = editor != nullptr ? textFieldOf(fieldNode_) : nullptr;
     if (field == nullptr) return;
-    field->engine().setFlag(lumio::classic::RichEdit::kNativelyEdited, true);
-    field->changed();
-    shownField_ = std::make_unique<lumio::RootedWeakRef>(*field->core()->gc(), field);
     // Over the field's place on the stage (pixels), moved and sized as the editor's frame is from the
-    // field's in the view's points.
+    // field's in the view's points. A field with no place keeps showing its own text.
     const lumio::SRECT twips = lumio::node_geometry::boundsInStage(*fieldNode_);
     const EditorFrame& fieldPoints = controller_.fieldBounds();
     if (twips.isEmpty() || !(fieldPoints.width > 0) || !(fieldPoints.height > 0)) return;
@@ -330,9 +327,21 @@ void StageTextEditing::showEditor(const host::HostTextEditor* editor) {
     const double perPointX = (twips.xmax - twips.xmin) / 20.0 / fieldPoints.width;
     const double perPointY = (twips.ymax - twips.ymin) / 20.0 / fieldPoints.height;
     const EditorFrame& frame = editor->frame();
+    // Shown only while the field holds the focus: a field a script took the focus from, or took off
+    // the stage, is not drawn over even before its session ends.
     overlay_.show(*editor, stageX + (frame.x - fieldPoints.x) * perPointX, stageY + (frame.y - fieldPoints.y) * perPointY,
-                  frame.width * perPointX, frame.height * perPointY);
+                  frame.width * perPointX, frame.height * perPointY, [this] { return holdsFocus(); });
+    field->engine().setFlag(lumio::classic::RichEdit::kNativelyEdited, true);
+    field->changed();
+    shownField_ = std::make_unique<lumio::RootedWeakRef>(*field->core()->gc(), field);
 }
+
+bool StageTextEditing::holdsFocus() const {
+    lumio::StageFocus* focus = fieldNode_ != nullptr ? stage_.view().stageFocus() : nullptr;
+    return focus != nullptr && focus->keyboardFocus() == fieldNode_;
+}
+
+void StageTextEditing::frameStarting() { (void)editing(); }
 
 void StageTextEditing::returnPressed() { returnPending_ = true; }
 

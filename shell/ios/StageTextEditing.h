@@ -49,6 +49,9 @@ public:
     // Whether a session runs over a field that still holds the focus; one whose field gave the focus up
     // ends here.
     [[nodiscard]] bool editing();
+    // Before each frame: a session whose field gave the focus up (to a script, or by leaving the
+    // stage) ends, and the field shows its own text again.
+    void frameStarting();
 
     // The host's input while a session runs; each answers false when no session runs (the input then
     // goes to the player as before).
@@ -78,6 +81,8 @@ private:
 
     // The focus's node when it is an editable text field, else null.
     [[nodiscard]] lumio::SObject* focusedEditableField() const;
+    // Whether the field of the session still holds the focus (nothing is ended or told).
+    [[nodiscard]] bool holdsFocus() const;
     // The edited field's dispatcher; null when the field no longer holds the focus (the session ends
     // then, before anything touches the field).
     [[nodiscard]] vexcore::EventDispatcherObject* editedField();
@@ -111,7 +116,8 @@ private:
 
     lumio::CorePlayer& player_;
     lumio::PlayerStage& stage_;
-    // Declared before the controller, which hides it as a session ends on the way out.
+    // The editor's text over the field while a session shows it; it leaves the player's overlays when
+    // it goes.
     FieldEditorOverlay overlay_;
     TextEditController controller_;
     // The node of the field being edited, compared with the focus before each use.

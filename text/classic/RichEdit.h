@@ -117,8 +117,8 @@ public:
     static constexpr uint32_t kScrollHSet = 0x80000;
     static constexpr uint32_t kRichClipboard = 0x100000;
     static constexpr uint32_t kBackground = 0x200000;
-    // Set while the host's native editor shows the field's text over it: the field then draws its
-    // background and border but not its text, its selection or its caret.
+    // Set while the host's native editor shows the field's text over it: the field, while focused,
+    // then draws its background and border but not its text, its selection or its caret.
     static constexpr uint32_t kNativelyEdited = 0x400000;
 
     enum AutoSize : int32_t { kAutoSizeNone = 0, kAutoSizeLeft = 1, kAutoSizeCenter = 2, kAutoSizeRight = 3 };

@@ -384,8 +384,9 @@ public:
             under.push_back({{f.xmin, f.xmin + kBorderTwips, f.ymin, f.ymax}, border});
             under.push_back({{f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, border});
         }
-        // The native editor over a field shows its text instead of the field.
-        if (field.hasFlag(classic::RichEdit::kNativelyEdited)) return;
+        // The native editor over a focused field shows its text instead of the field (a field that
+        // lost the focus shows its own again at once, as the editor goes).
+        if (field.hasFlag(classic::RichEdit::kNativelyEdited) && field.focused()) return;
         // A focused field's selection is drawn black under its glyphs, which take inverted colours;
         // its caret takes the colour of the text typed next.
         const std::vector<SRECT> highlight = fillsOnly ? std::vector<SRECT>{} : field.highlightBoxes();
