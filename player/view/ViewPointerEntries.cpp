@@ -172,11 +172,13 @@ bool View::recheckPointer() {
     if (!pointerInput_) return false;
     ViewPointerInput& input = *pointerInput_;
     const SPOINT at = input.pointerPosition;
-    if (input.trackingPressed) {
-        if (SObject* field = pressedTextField(input)) input.stage().autoScrollTextField(*field);
-    }
     const bool tracked = trackButtonPoint(at.x, at.y, player_.pointerState == 1, 0);
     return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), at.x, at.y, 0) || tracked;
+}
+
+void View::autoScrollPressedTextField() {
+    if (!pointerInput_ || !pointerInput_->trackingPressed) return;
+    if (SObject* field = pressedTextField(*pointerInput_)) pointerInput_->stage().autoScrollTextField(*field);
 }
 
 bool View::handleTouch(TouchRecord& record) {
