@@ -5,8 +5,11 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/security/UrlPermission.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/URLRequest.h"
 #include "player/core/text/CText.h"
 
 namespace lumio {
@@ -72,5 +75,16 @@ bool mayRunHostCommand(std::string_view command, const SecurityContext* context)
 }
 
 const char* allowScriptAccessName() { return ""; }
+
+bool mayNavigate(const URLRequest& request, bool multipart) {
+    const SecurityContext* context = request.securityContext;
+    if (checkURLPermission(request.url, context, kRequestNavigation, multipart) != kUrlAllowed) return false;
+    if (isHostCommandURL(request.url)) {
+        return mayRunHostCommand(std::string_view(request.url).substr(std::string_view(CorePlayer::kCommandPrefix).size()),
+                                 context);
+    }
+    if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
+    return isNavigationAllowed(request.url, context, request.fromUserAction);
+}
 
 }  // namespace lumio

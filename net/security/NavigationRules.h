@@ -5,6 +5,7 @@
 namespace lumio {
 
 class SecurityContext;
+struct URLRequest;
 
 // The rules that keep content from navigating where its sandbox may not, or from running script in
 // the page that hosts it. This player's host knows no hosting page, and its allowScriptAccess is
@@ -24,6 +25,10 @@ class SecurityContext;
 // commands "allowscale", "exec", "quit", "fullscreen" and "trapAllKeys", spelt exactly so, are free;
 // any other needs the page-scripting permission (mayScriptPage, not by a same-window navigation).
 [[nodiscard]] bool mayRunHostCommand(std::string_view command, const SecurityContext* context);
+// Whether the request's sender may have it go to a browser window (or, for a host command URL, to
+// the host): the URL rules of a navigation first, then the host command rules, the page-scripting
+// rules of a scripting URL and the navigation rules of the sender's sandbox.
+[[nodiscard]] bool mayNavigate(const URLRequest& request, bool multipart);
 // The name of the player's allowScriptAccess mode (the empty text: unset).
 [[nodiscard]] const char* allowScriptAccessName();
 

@@ -89,6 +89,8 @@ public:
     }
     virtual void dragTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     virtual void releaseTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
+    // Once a frame while the press is held: a drag selection whose pointer left the field scrolls it.
+    virtual void autoScrollTextField(SObject& field) { (void)field; }
     // The pointer at a view point over an edit-text field (over false: it left the field): the link
     // under it takes its hover style, or its active style while pressed.
     virtual void styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {

@@ -1,12 +1,17 @@
 #include "player/view/ScriptPointerStage.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
+#include "net/security/NavigationRules.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerVm.h"
+#include "player/core/URLRequest.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
 #include "player/movie/CharacterRecord.h"
@@ -93,15 +98,47 @@ void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int3
     object->changed();
 }
 
+// The movie whose content placed or made the node: its own character's, else its nearest
+// ancestor's.
+ScriptPlayer* movieOfNode(const SObject& node) {
+    for (const SObject* at = &node; at != nullptr; at = at->parent()) {
+        if (at->character() != nullptr && at->character()->movie != nullptr) return at->character()->movie;
+    }
+    return nullptr;
+}
+
+// Any other link opens its URL in its target window ("_self" without one) as the field's movie
+// would navigate there: under that movie's security context and by its navigation rules, queued
+// for the next frame, when the host's URL opener takes it.
+void navigateTextFieldLink(CorePlayer& player, const SObject& field, const classic::FieldLink& link) {
+    ScriptPlayer* movie = movieOfNode(field);
+    const SecurityContext* context =
+        movie != nullptr && player.vm() != nullptr ? player.vm()->movieSecurityContext(*movie) : nullptr;
+    if (context == nullptr) return;
+    auto request = std::make_unique<URLRequest>();
+    request->url = link.url;
+    request->window = link.target.empty() ? "_self" : link.target;
+    request->level = windowLevel(player, request->window);
+    request->flags = URLRequest::kMethodGet;
+    request->securityContext = context;
+    request->fromUserAction = player.userInitiated;
+    request->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
+    if (request->level == CorePlayer::kFirstRefusedLevel || !mayNavigate(*request, false)) return;
+    (void)player.queueURLRequest(std::move(request));
+}
+
 // A clicked link: an "event:" URL (in any case, after leading blanks) dispatches "link" on the
 // field with the text after it.
-void activateTextFieldLink(SObject& field, const classic::FieldLink& link) {
-    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(field.scriptObject());
-    if (dispatcher == nullptr) return;
+void activateTextFieldLink(CorePlayer* player, SObject& field, const classic::FieldLink& link) {
     constexpr std::string_view kEventScheme = "event:";
     std::string_view url = link.url;
     url.remove_prefix(std::min(url.find_first_not_of(' '), url.size()));
-    if (!platform::asciiStartsWithNoCase(url, kEventScheme)) return;
+    if (!platform::asciiStartsWithNoCase(url, kEventScheme)) {
+        if (player != nullptr) navigateTextFieldLink(*player, field, link);
+        return;
+    }
+    auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(field.scriptObject());
+    if (dispatcher == nullptr) return;
     url.remove_prefix(kEventScheme.size());
     vexcore::VmCore& core = *dispatcher->core();
     (void)dispatcher->dispatchTextEvent(core.internConstantStringLatin1("link"), true, false,
@@ -127,7 +164,12 @@ void ScriptPointerStage::releaseTextField(SObject& field, int32_t x, int32_t y) 
     pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
         link = engine.releasePointer(localX, localY);
     });
-    if (link) activateTextFieldLink(field, *link);
+    if (link) activateTextFieldLink(player_, field, *link);
+}
+
+void ScriptPointerStage::autoScrollTextField(SObject& field) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    if (object != nullptr && object->engine().autoScrollStep(nowMs())) object->changed();
 }
 
 void ScriptPointerStage::styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) {

@@ -68,6 +68,7 @@ public:
     void pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) override;
     void dragTextField(SObject& field, int32_t x, int32_t y) override;
     void releaseTextField(SObject& field, int32_t x, int32_t y) override;
+    void autoScrollTextField(SObject& field) override;
     void styleTextFieldLink(SObject& field, bool over, int32_t x, int32_t y, bool pressed) override;
 
     DispatchOutcome dispatchMouse(SObject& target, const MouseEventRequest& request) override;

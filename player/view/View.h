@@ -229,6 +229,9 @@ public:
     bool handleGesture(const GestureRecord& record);
     // The frame loop's per-frame pass: button tracking and roll processing at the resting pointer.
     bool recheckPointer();
+    // The frame loop's per-frame step of the text field a held press drags a selection in: it scrolls
+    // while the pointer is outside it.
+    void autoScrollPressedTextField();
     // Keeps the buttons, the text-field cursor and the stored pointer state in line with a pointer
     // point; true when something changed that needs handling.
     bool trackButtonPoint(int32_t x, int32_t y, bool pressed, int32_t clickCount);

@@ -176,6 +176,11 @@ bool View::recheckPointer() {
     return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), at.x, at.y, 0) || tracked;
 }
 
+void View::autoScrollPressedTextField() {
+    if (!pointerInput_ || !pointerInput_->trackingPressed) return;
+    if (SObject* field = pressedTextField(*pointerInput_)) pointerInput_->stage().autoScrollTextField(*field);
+}
+
 bool View::handleTouch(TouchRecord& record) {
     if (!pointerInput_) return false;
     ViewPointerInput& input = *pointerInput_;

@@ -182,6 +182,7 @@ bool EditTextEngine::buildTextEdges(const TextContentRequest& request, DrawingDa
 
 void EditTextEngine::changed() {
     if (SObject* n = shownNode()) n->textContentChanged();
+    notifyScroll();
 }
 
 }  // namespace lumio

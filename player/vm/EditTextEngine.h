@@ -48,7 +48,7 @@ public:
     [[nodiscard]] classic::TextRenderSettings& renderSettings();
     // The switch and version of the movie that defines the node's character, which resolve them.
     [[nodiscard]] classic::AdvancedTextQuery renderQuery(int32_t factor);
-    // Marks the node for a redraw.
+    // Marks the node for a redraw, then lets the owner tell of a changed scroll position.
     void changed();
     // The variable the node's edit-text definition binds the field to (empty for none).
     [[nodiscard]] const std::string& definitionVariable() const { return definitionVariable_; }
@@ -70,6 +70,8 @@ protected:
     [[nodiscard]] virtual std::optional<MATRIX> stageToViewPixels(SObject& node) = 0;
     // The player showing the field (null without one).
     [[nodiscard]] virtual CorePlayer* fieldPlayer() = 0;
+    // After each change: the owner's notification of a scroll position that moved (none by default).
+    virtual void notifyScroll() {}
 
 private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.

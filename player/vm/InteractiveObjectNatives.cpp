@@ -97,11 +97,13 @@ void InteractiveObject_set_doubleClickEnabled(MethodEnv* /*env*/, ScriptObject* 
 }
 
 // A sprite answers by its own rule (button mode while nothing was written); other objects read the
-// written value, while there is none true for a button and false for the rest.
+// written value, while there is none true for a button and an input text field and false for the rest.
 bool InteractiveObject_get_tabEnabled(MethodEnv* /*env*/, ScriptObject* self) {
     if (const SpriteObject* sprite = SpriteObject::fromObject(self)) return sprite->defaultTabEnabled();
     const lumio::SObject* node = interactiveOf(self).node();
-    const bool fallback = dynamic_cast<SimpleButtonObject*>(self) != nullptr;
+    auto* field = dynamic_cast<TextFieldObject*>(self);
+    const bool fallback = dynamic_cast<SimpleButtonObject*>(self) != nullptr ||
+                          (field != nullptr && !field->engine().hasFlag(lumio::classic::RichEdit::kReadOnly));
     return node != nullptr && lumio::legacyBooleanOr(*node, lumio::LegacyBooleanProperty::TabEnabled, fallback);
 }
 

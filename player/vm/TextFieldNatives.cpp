@@ -16,6 +16,8 @@
 #include "player/movie/display/NodeGeometry.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
+#include "player/movie/fonts/MovieFontLookup.h"
+#include "player/movie/TagCatalogue.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
@@ -243,6 +245,12 @@ void TextFieldObject::attachToNode() {
 std::optional<lumio::MATRIX> TextFieldObject::stageToViewPixels(lumio::SObject& shown) {
     lumio::ScriptPointerHost* stage = static_cast<lumio::PlayerVmCore&>(*core()).scriptPointerHost();
     return stage != nullptr ? stage->stageToViewPixels(shown) : std::optional<lumio::MATRIX>{};
+}
+
+void TextFieldObject::notifyScroll() {
+    String* type = core()->internConstantStringLatin1("scroll");
+    if (!hasListener(type, false) || !engine().takeScrollChange()) return;
+    (void)dispatchSimpleEvent(type, false, false);
 }
 
 lumio::CorePlayer* TextFieldObject::fieldPlayer() { return static_cast<lumio::PlayerVmCore&>(*core()).owner().player(); }
@@ -543,6 +551,48 @@ int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t 
 
 int32_t TextField_getCharIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
     return static_cast<int32_t>(self->refreshedEngine().charIndexAtPoint(x, y));
+}
+
+int32_t TextField_getCharIndexNearestPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
+    return static_cast<int32_t>(self->refreshedEngine().charIndexNearestPoint(x, y));
+}
+
+int32_t TextField_get_interactionMode(MethodEnv*, TextFieldObject* self) {
+    return self->engine().textInteractionMode();
+}
+
+// The bounds of the format runs, begin and end of each in turn.
+Atom TextField_formatRunBounds(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end) {
+    auto* array = static_cast<ArrayObject*>(env->toplevel()->newArray(nullptr, 0));
+    uint32_t i = 0;
+    for (const auto& [first, last] : self->engine().formatRuns(begin, end)) {
+        array->setUintProperty(i++, VmCore::intToAtom(static_cast<int32_t>(first)));
+        array->setUintProperty(i++, VmCore::intToAtom(static_cast<int32_t>(last)));
+    }
+    return array->toAtom();
+}
+
+Atom TextField_childNamed(MethodEnv*, TextFieldObject* self, String* name) {
+    const lumio::SObject* node = self->node();
+    if (node == nullptr) return kNullObjectAtom;
+    const std::string wanted = utf8Of(name);
+    for (const lumio::SObject* child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->name != wanted) continue;
+        DisplayObjectObject* object = DisplayObjectObject::ofNode(child);
+        return object != nullptr ? object->toAtom() : kNullObjectAtom;
+    }
+    return kNullObjectAtom;
+}
+
+// A classic font (with layout tables, not CFF data) of the calling movie under the name and style.
+bool TextField_static_hasClassicFont(MethodEnv* env, ClassClosure*, String* name, int32_t style) {
+    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    lumio::ScriptPlayer* movie = toplevel.movie() != nullptr ? toplevel.movie() : lumio::native::scriptPlayer(toplevel);
+    if (movie == nullptr) return false;
+    const auto& registered = static_cast<lumio::PlayerVmCore&>(*env->core()).registeredFonts();
+    const lumio::CharacterRecord* font = lumio::findMovieFont(*movie, utf8Of(name), static_cast<uint32_t>(style),
+                                                              false, false, &registered);
+    return font != nullptr && font->tagCode != static_cast<uint16_t>(lumio::TagCode::DefineFont4);
 }
 
 int32_t TextField_getLineIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {

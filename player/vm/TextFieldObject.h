@@ -37,6 +37,9 @@ private:
     [[nodiscard]] lumio::SObject* shownNode() const override { return node(); }
     [[nodiscard]] std::optional<lumio::MATRIX> stageToViewPixels(lumio::SObject& shown) override;
     [[nodiscard]] lumio::CorePlayer* fieldPlayer() override;
+    // "scroll" (not bubbling) when scrollV, scrollH or their maxima moved since the last one; asked
+    // only while the field has a "scroll" listener.
+    void notifyScroll() override;
 
     class FieldStyleSheet;
 

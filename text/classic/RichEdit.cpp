@@ -526,6 +526,17 @@ void RichEdit::scrollCaretIntoView() {
     }
 }
 
+bool RichEdit::takeScrollChange() {
+    const std::array<int32_t, 4> now{scrollV_, maxScrollV(), scrollH_, maxScrollH()};
+    if (now == lastScroll_) return false;
+    lastScroll_ = now;
+    return true;
+}
+
+int32_t RichEdit::horizontalScrollStep() const {
+    return std::max(16, (textRect_.xmax - textRect_.xmin) / 4);
+}
+
 // ---- Text extraction --------------------------------------------------------------------------------
 
 std::u16string RichEdit::textUtf16(int64_t begin, int64_t end) const {

@@ -270,6 +270,24 @@ public:
     // The release answers the link to activate: the one under it in an HTML field when the pointer
     // went up within 4 pixels of the press.
     std::optional<FieldLink> releasePointer(int32_t xTwips, int32_t yTwips);
+    // One step of scrolling while a drag selection is held with the pointer outside the text
+    // rectangle, called once a frame with the player's clock (ms): at most one step each 100 ms, a line
+    // toward the pointer above or below the text and, without word wrap, a horizontal step toward it
+    // left or right. True when the field is to be drawn again.
+    bool autoScrollStep(int32_t nowMs);
+    // Touch-style scrolling of a held press that the platform's text editor leaves to the field: the
+    // pointer moved more than the first line's height from where it last scrolled scrolls one line
+    // (down pulls the text back toward its start), the caret of a selectable field following by as many
+    // lines; without a vertical change, a move of more than 5 units sideways on a field that may scroll
+    // horizontally scrolls 16 units the other way. True when the field scrolled.
+    bool dragScroll(int32_t xTwips, int32_t yTwips);
+
+    // How the field takes the pointer: in "normal" mode a press places the caret, in "selection" mode
+    // (a touch platform's selection gestures) it selects. Gaining or losing the focus goes back to
+    // normal.
+    static constexpr int32_t kInteractionNormal = 0;
+    static constexpr int32_t kInteractionSelection = 1;
+    [[nodiscard]] int32_t textInteractionMode() const { return textInteractionMode_; }
 
     // ---- Character and line queries (positions in pixels relative to the field) --------------------
     struct LineMetricsPixels {
@@ -279,6 +297,12 @@ public:
     // (x, y, width, height) in pixels of the character's box, none when it has no visible box.
     [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
     [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
+    // The character nearest a point in pixels, the point never rejected: 0 without lines; below the
+    // line found, the index after its last character.
+    [[nodiscard]] int64_t charIndexNearestPoint(double x, double y);
+    // The runs [begin, end) of characters with the same character and paragraph formats within
+    // [begin, end), in text order.
+    [[nodiscard]] std::vector<std::pair<int64_t, int64_t>> formatRuns(int64_t begin, int64_t end) const;
     // The link target of the character under a point in pixels; empty when it has none.
     [[nodiscard]] std::string linkAtPoint(double x, double y);
     // The format of the character under a point in pixels when it has a link, with the character's
@@ -308,9 +332,16 @@ public:
     void setScrollH(int32_t value);
     [[nodiscard]] int32_t maxScrollH();
     void scrollCaretIntoView();
+    // True when scrollV, maxScrollV, scrollH or maxScrollH differ from what the previous call saw
+    // (a new field starts at all 0); the values are kept for the next call. A field's "scroll"
+    // notification asks this after each change.
+    bool takeScrollChange();
     // Whether the field has the keyboard focus: a focused field shows its caret (editable fields) or
     // its selection.
-    void setFocused(bool focused) { focused_ = focused; }
+    void setFocused(bool focused) {
+        focused_ = focused;
+        textInteractionMode_ = kInteractionNormal;
+    }
     [[nodiscard]] bool focused() const { return focused_; }
     // What a focused field highlights, in field twips: the selection's box on each visible line it
     // covers, or, for a collapsed selection of an editable field, the caret's one-pixel box over its
@@ -394,6 +425,12 @@ private:
     // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none
     // outside the text rectangle.
     [[nodiscard]] std::optional<std::pair<double, double>> pointInText(double x, double y) const;
+    // The same point in layout units, not rejected.
+    [[nodiscard]] std::pair<double, double> textPoint(double x, double y) const;
+    // The number of character gaps of a line at or left of x (layout units, alignment applied).
+    [[nodiscard]] int32_t gapsLeftOf(int32_t line, double x);
+    // The horizontal scroll step: a quarter of the text rectangle's width, at least 16 units.
+    [[nodiscard]] int32_t horizontalScrollStep() const;
     [[nodiscard]] int64_t snapLeft(int64_t index) const;
     [[nodiscard]] int64_t snapRight(int64_t index) const;
     // Selects from a to b by characters (mode 0), whole words (1) or whole paragraphs (2).
@@ -434,7 +471,15 @@ private:
         int64_t anchor = 0;
         int32_t pressX = 0;
         int32_t pressY = 0;
+        // The pointer's last position and where drag scrolling last scrolled, in layout units.
+        int32_t pointerX = 0;
+        int32_t pointerY = 0;
+        int32_t scrollX = 0;
+        int32_t scrollY = 0;
+        std::optional<int32_t> lastAutoScrollMs;
     } pointerDrag_;
+    std::array<int32_t, 4> lastScroll_{0, 0, 0, 0};
+    int32_t textInteractionMode_ = kInteractionNormal;
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;

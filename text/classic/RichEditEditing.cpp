@@ -274,14 +274,24 @@ std::pair<int32_t, double> RichEdit::lineAtY(double y) {
     return {std::min(line, lineCount() - 1), top};
 }
 
-std::optional<std::pair<double, double>> RichEdit::pointInText(double x, double y) const {
-    if (textRect_.isEmpty()) return std::nullopt;
+std::pair<double, double> RichEdit::textPoint(double x, double y) const {
     const double px = toLayoutUnits(static_cast<int32_t>(std::lround((x - 1) * 20)));
     const double py = toLayoutUnits(static_cast<int32_t>(std::lround((y - 2) * 20)));
-    const double X = textRect_.xmin + px;
-    const double Y = textRect_.ymin + py;
-    if (X < textRect_.xmin || X > textRect_.xmax || py < 0 || Y > textRect_.ymax) return std::nullopt;
+    return {textRect_.xmin + px, textRect_.ymin + py};
+}
+
+std::optional<std::pair<double, double>> RichEdit::pointInText(double x, double y) const {
+    if (textRect_.isEmpty()) return std::nullopt;
+    const auto [X, Y] = textPoint(x, y);
+    if (X < textRect_.xmin || X > textRect_.xmax || Y < textRect_.ymin || Y > textRect_.ymax) return std::nullopt;
     return std::pair<double, double>{X, Y};
+}
+
+int32_t RichEdit::gapsLeftOf(int32_t line, double x) {
+    int32_t t = 0;
+    const auto count = static_cast<int32_t>(lines_[static_cast<std::size_t>(line)]->chars.size());
+    while (t <= count && xOfOffset(line, t, false) <= x) ++t;
+    return t;
 }
 
 int64_t RichEdit::charIndexAtPoint(double x, double y) {
@@ -293,10 +303,40 @@ int64_t RichEdit::charIndexAtPoint(double x, double y) {
     double end = 0;
     const double start = xOfOffset(line, 0, false, &end);
     if (X < start || X > end) return -1;
-    int32_t t = 0;
-    const auto count = static_cast<int32_t>(lines_[static_cast<std::size_t>(line)]->chars.size());
-    while (t <= count && xOfOffset(line, t, false) <= X) ++t;
+    const int32_t t = gapsLeftOf(line, X);
     return lineOffset(line) + (t == 0 ? 0 : t - 1);
+}
+
+int64_t RichEdit::charIndexNearestPoint(double x, double y) {
+    if (lineCount() == 0 || textRect_.isEmpty()) return 0;
+    const auto [X, Y] = textPoint(x, y);
+    const auto [line, top] = lineAtY(Y);
+    const auto count = static_cast<int64_t>(lines_[static_cast<std::size_t>(line)]->chars.size());
+    if (Y >= top + lineMetrics(line).height) return lineOffset(line) + count;
+    // Right of the line's end the nearest character is its last one.
+    const int64_t u = gapsLeftOf(line, X);
+    return lineOffset(line) + std::min(u == 0 ? 0 : u - 1, std::max<int64_t>(0, count - 1));
+}
+
+std::vector<std::pair<int64_t, int64_t>> RichEdit::formatRuns(int64_t begin, int64_t end) const {
+    std::vector<std::pair<int64_t, int64_t>> runs;
+    const EChar* previous = nullptr;
+    int64_t index = 0;
+    for (const auto& line : lines_) {
+        for (const EChar& c : line->chars) {
+            if (index >= begin && index < end) {
+                if (previous != nullptr && previous->charFormat == c.charFormat &&
+                    previous->paraFormat == c.paraFormat) {
+                    runs.back().second = index + 1;
+                } else {
+                    runs.emplace_back(index, index + 1);
+                }
+                previous = &c;
+            }
+            ++index;
+        }
+    }
+    return runs;
 }
 
 const ECharFormat* RichEdit::linkFormatAtPoint(double x, double y, int64_t& index) {

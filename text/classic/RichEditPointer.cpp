@@ -27,6 +27,8 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
     drag.pressInSelection = false;
     drag.pressX = xTwips;
     drag.pressY = yTwips;
+    drag.pointerX = drag.scrollX = toLayoutUnits(xTwips);
+    drag.pointerY = drag.scrollY = toLayoutUnits(yTwips);
     if (!selectable()) return;
     const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
     const int64_t low = std::min(selectionBegin_, selectionEnd_);
@@ -61,7 +63,10 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
 
 void RichEdit::movePointer(int32_t xTwips, int32_t yTwips) {
     PointerDrag& drag = pointerDrag_;
-    if (!selectable() || !drag.down) return;
+    if (!drag.down) return;
+    drag.pointerX = toLayoutUnits(xTwips);
+    drag.pointerY = toLayoutUnits(yTwips);
+    if (!selectable()) return;
     drag.selecting = true;
     const int64_t i = snapRight(caretIndexNearPoint(xTwips, yTwips));
     selectByMode(drag.mode, std::min(drag.anchor, i), std::max(drag.anchor, i));
@@ -87,6 +92,87 @@ std::optional<FieldLink> RichEdit::releasePointer(int32_t xTwips, int32_t yTwips
     }
     drag = PointerDrag{};
     return std::nullopt;
+}
+
+bool RichEdit::autoScrollStep(int32_t nowMs) {
+    PointerDrag& drag = pointerDrag_;
+    if (!selectable() || !drag.down || !drag.selecting) return false;
+    const int32_t x = drag.pointerX;
+    const int32_t y = drag.pointerY;
+    if (x >= textRect_.xmin && x <= textRect_.xmax && y >= textRect_.ymin && y <= textRect_.ymax) return false;
+    constexpr int32_t kStepMs = 100;
+    if (drag.lastAutoScrollMs && nowMs - *drag.lastAutoScrollMs < kStepMs) return false;
+    drag.lastAutoScrollMs = nowMs;
+    bool redraw = false;
+    if (y < textRect_.ymin && selectionEnd_ > 0 && scrollV_ > 0) {
+        --scrollV_;
+        redraw = true;
+    } else if (y > textRect_.ymax && selectionEnd_ < textLength_ && scrollV_ < maxScrollV()) {
+        ++scrollV_;
+        redraw = true;
+    }
+    if (hasFlag(kWordWrap) || lineCount() == 0) return redraw;
+    const auto [line, offset] = lineAndOffset(selectionEnd_);
+    const auto count = static_cast<int32_t>(lines_[static_cast<std::size_t>(line)]->chars.size());
+    double end = 0;
+    const double start = xOfOffset(line, 0, false, &end);
+    const int32_t step = horizontalScrollStep();
+    if (x > textRect_.xmax && offset < count) {
+        scrollH_ = std::min(scrollH_ + step, std::max(0, static_cast<int32_t>(end - start) - step));
+        redraw = true;
+    } else if (x < textRect_.xmin && offset > 0) {
+        scrollH_ = std::max(0, scrollH_ - step);
+        redraw = true;
+    }
+    return redraw;
+}
+
+bool RichEdit::dragScroll(int32_t xTwips, int32_t yTwips) {
+    PointerDrag& drag = pointerDrag_;
+    if (!drag.down) return false;
+    const int32_t x = toLayoutUnits(xTwips);
+    const int32_t y = toLayoutUnits(yTwips);
+    const int32_t h = lineCount() > 0 ? lineMetrics(0).height : 0;
+    int32_t direction = 0;
+    if (y > drag.scrollY + h) {
+        drag.scrollY = y;
+        direction = -1;
+    } else if (y < drag.scrollY - h) {
+        drag.scrollY = y;
+        direction = 1;
+    }
+    const int32_t target = std::max(0, std::min(scrollV_ + direction, maxScrollV()));
+    if (target != scrollV_) {
+        const int32_t lines = target - scrollV_;
+        scrollV_ = target;
+        if (selectable()) {
+            // The caret keeps its offset on the line as many lines away, cut to that line's length.
+            const auto [line, offset] = lineAndOffset(selectionEnd_);
+            const int32_t to = line + lines;
+            int64_t caret = 0;
+            if (to >= lineCount()) {
+                caret = textLength_;
+            } else if (to >= 0) {
+                const auto count = static_cast<int32_t>(lines_[static_cast<std::size_t>(to)]->chars.size());
+                caret = lineOffset(to) + std::min(offset, count);
+            }
+            setSelection(caret, caret);
+        }
+        return true;
+    }
+    if (hasFlag(kWordWrap) && !hasFlag(kScrollHSet)) return false;
+    constexpr int32_t kSideSlop = 5;
+    constexpr int32_t kSideStep = 16;
+    const int32_t before = scrollH_;
+    if (x < drag.scrollX - kSideSlop) {
+        drag.scrollX = x;
+        scrollH_ += kSideStep;
+    } else if (x > drag.scrollX + kSideSlop) {
+        drag.scrollX = x;
+        scrollH_ -= kSideStep;
+    }
+    scrollH_ = std::clamp(scrollH_, 0, std::max(0, maxScrollH()));
+    return scrollH_ != before;
 }
 
 }  // namespace lumio::classic

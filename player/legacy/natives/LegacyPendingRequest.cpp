@@ -18,19 +18,6 @@ namespace lumio {
 
 namespace {
 
-// Whether the request's sender may have it go to a browser window (or, for a host command URL, to the
-// host): the rules navigateToURL follows, the URL rules of a navigation first.
-bool mayNavigate(const URLRequest& request, bool multipart) {
-    const SecurityContext* context = request.securityContext;
-    if (checkURLPermission(request.url, context, kRequestNavigation, multipart) != kUrlAllowed) return false;
-    if (isHostCommandURL(request.url)) {
-        return mayRunHostCommand(std::string_view(request.url).substr(std::string_view(CorePlayer::kCommandPrefix).size()),
-                                 context);
-    }
-    if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
-    return isNavigationAllowed(request.url, context, request.fromUserAction);
-}
-
 // Whether a movie may load into a level from the URL (the empty URL unloads the level): the URL rules
 // of a movie load.
 bool mayLoadIntoLevel(const URLRequest& request, bool multipart) {

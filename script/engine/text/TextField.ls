@@ -1,6 +1,7 @@
 // A classic text field: its text engine lives in the native object (TextFieldObject). The flag,
 // enumeration and format members are written here over a few natives.
 package lumio.text {
+  import lumio.display.DisplayObject;
   import lumio.display.InteractiveObject;
   import lumio.errors.IllegalOperationError;
   import lumio.geom.Rectangle;
@@ -76,6 +77,7 @@ package lumio.text {
     public native function getLineIndexOfChar(charIndex:int):int;
     public native function getRawText():String;
     public native function getCharIndexAtPoint(x:Number, y:Number):int;
+    public native function getCharIndexNearestPoint(x:Number, y:Number):int;
     public native function getLineIndexAtPoint(x:Number, y:Number):int;
     public native function getFirstCharInParagraph(charIndex:int):int;
     public native function getParagraphLength(charIndex:int):int;
@@ -132,7 +134,11 @@ package lumio.text {
     public function set alwaysShowSelection(value:Boolean):void { setSetting(ALWAYS_SHOW_SELECTION, value); }
     public function get mouseWheelEnabled():Boolean { return false; }
     public function set mouseWheelEnabled(value:Boolean):void {}
-    public function get textInteractionMode():String { return "normal"; }
+    private native function get interactionMode():int;
+    public function get textInteractionMode():String {
+      var mode:int = interactionMode;
+      return mode == 0 ? "normal" : mode == 1 ? "selection" : null;
+    }
     // A field with a style sheet keeps the markup it is given and shows it through the sheet's
     // styles (read through the sheet's packedStyle); setting the sheet restyles the text.
     public function get styleSheet():StyleSheet { return getSetting(STYLE_SHEET) as StyleSheet; }
@@ -210,6 +216,36 @@ package lumio.text {
       var m:Array = lineMetricValues(lineIndex);
       return new TextLineMetrics(m[0], m[1], m[2], m[3], m[4], m[5]);
     }
+    // The runs of characters within [beginIndex, endIndex) that share their character and paragraph
+    // formats, each with a format read over it.
+    public function getTextRuns(beginIndex:int = 0, endIndex:int = 2147483647):Array {
+      var end:int = Math.min(endIndex, length);
+      var begin:int = Math.max(beginIndex, 0);
+      if (begin > end) Error.throwError(ArgumentError, 2005, "0", "TextField");
+      var bounds:Array = formatRunBounds(begin, end);
+      var runs:Array = [];
+      for (var i:int = 0; i < bounds.length; i += 2) {
+        var format:TextFormat = new TextFormat();
+        format.unpack(rangeFormatValues(bounds[i], bounds[i + 1]));
+        runs.push(new TextRun(bounds[i], bounds[i + 1], format));
+      }
+      return runs;
+    }
+    private native function formatRunBounds(beginIndex:int, endIndex:int):Array;
+    // The field's first child display object named id (an inline image), or null.
+    public function getImageReference(id:String):DisplayObject {
+      if (id == null) Error.throwError(TypeError, 2007, "name");
+      return childNamed(id);
+    }
+    private native function childNamed(name:String):DisplayObject;
+    // Whether a field can show the embedded font of that name and style: a classic font of the
+    // calling movie (not one only the newer text engine draws).
+    public static function isFontCompatible(fontName:String, fontStyle:String):Boolean {
+      if (fontName == null || fontName == "") return false;
+      var style:int = fontStyle == "bold" ? 1 : fontStyle == "italic" ? 2 : fontStyle == "boldItalic" ? 3 : 0;
+      return hasClassicFont(fontName, style);
+    }
+    private static native function hasClassicFont(fontName:String, style:int):Boolean;
     public function appendText(newText:String):void {
       replaceText(length, length, newText);
     }

@@ -1,11 +1,12 @@
 // Keys reach the object that has the keyboard focus as keyDown and keyUp and bubble to its parents;
-// Tab moves the focus through the tab order (here two buttons, top first): the object losing it hears
+// Tab moves the focus through the tab order (here two buttons and an input field, top first): the object losing it hears
 // keyFocusChange first, then focusOut, and the new one focusIn. A prevented keyFocusChange keeps the
 // focus where it is. Before anything has the focus, keys go to the stage, which has no listener here. A
 // character typed while the tab focus is highlighted belongs to keyboard navigation: no textInput. A
 // press on a button gives it the focus without the highlight, and a key typed then comes as keyDown,
 // textInput and keyUp. Hiding the object that has the focus takes the focus away (focusOut), and the
-// next key goes to the stage. (No independent oracle exists for these sequences: the expected lines follow
+// next key goes to the stage. An input text field takes part in the tab order, a dynamic one does not
+// (their tabEnabled while none was written). (No independent oracle exists for these sequences: the expected lines follow
 // the rules of key dispatch and tab order.)
 package {
   import lumio.display.DisplayObject;
@@ -13,6 +14,7 @@ package {
   import lumio.events.FocusEvent;
   import lumio.events.KeyboardEvent;
   import lumio.events.TextEvent;
+  import lumio.text.TextField;
 
   public class keys_and_tab extends MovieClip {
     private var keyFocusChanges:int = 0;
@@ -24,7 +26,7 @@ package {
     private function nameOf(object:Object):String {
       if (object == null) return "null";
       for (var i:int = 0; i < numChildren; i++) {
-        if (object == getChildAt(i)) return "button" + (i + 1);
+        if (object == getChildAt(i)) return (object is TextField ? "field" : "button") + (i + 1);
       }
       return object == this ? "root" : "other";
     }

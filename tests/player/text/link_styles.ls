@@ -1,6 +1,7 @@
 // A link shown through a style sheet takes the sheet's "a:hover" style while the pointer is over
 // it and "a:active" while the button is down; its three formats come back when the pointer leaves.
 // A click on it dispatches "link" with the text after "event:"; a release far from the press does not.
+// A click on a link to a web page has the host open it in the field's own window at the next frame.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -20,7 +21,7 @@ package {
       field.y = 10;
       field.width = 200;
       field.styleSheet = sheet;
-      field.htmlText = "aa <a href='event:go'>l<b>in</b><font color='#0000ff'>k</font></a> bb";
+      field.htmlText = "aa <a href='event:go'>l<b>in</b><font color='#0000ff'>k</font></a> bb <a href='http://example.com/page'>web</a>";
       addChild(field);
       field.addEventListener(TextEvent.LINK, function(e:TextEvent):void {
         trace("link", JSON.stringify(e.text), e.bubbles, e.cancelable, e.target == field);
@@ -28,6 +29,8 @@ package {
       var first:Object = field.getCharBoundaries(3);
       var last:Object = field.getCharBoundaries(6);
       trace("link from", first.x + field.x, "to", last.x + last.width + field.x, "at", first.y + field.y);
+      var web:Object = field.getCharBoundaries(12);
+      trace("web link at", web.x + field.x, web.y + field.y);
       addEventListener(Event.ENTER_FRAME, step);
     }
 

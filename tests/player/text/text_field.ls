@@ -4,8 +4,10 @@
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
+  import lumio.events.Event;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
+  import lumio.text.TextRun;
 
   public class text_field extends MovieClip {
     public function text_field() {
@@ -14,6 +16,7 @@ package {
       checkLayout();
       checkErrors();
       checkShrinkToFit();
+      checkRunsAndQueries();
     }
 
     private function errorOf(f:Function):String {
@@ -134,6 +137,44 @@ package {
       trace("null format", errorOf(function():void { field.setTextFormat(null); }));
       trace("align", errorOf(function():void { new TextFormat().align = "middle"; }));
       trace("display", errorOf(function():void { new TextFormat().display = null; }));
+    }
+
+    // Format runs, the nearest character, image references, font compatibility, the default
+    // tabEnabled of input and dynamic fields, and "scroll" once per change of the scroll position.
+    private function checkRunsAndQueries():void {
+      var field:TextField = new TextField();
+      field.defaultTextFormat = new TextFormat("Verdana", 12);
+      field.htmlText = "ab<b>cd</b>e";
+      var runs:Array = field.getTextRuns();
+      trace("runs", runs.map(function(r:TextRun, ...rest):String {
+        return r.beginIndex + "-" + r.endIndex + (r.textFormat.bold ? " bold" : "");
+      }).join(", "));
+      trace("runs clamped", field.getTextRuns(-10, 1000000).length, field.getTextRuns(3, 3).length,
+            errorOf(function():void { field.getTextRuns(5, 3); }));
+      var box:Object = field.getCharBoundaries(1);
+      trace("nearest", field.getCharIndexNearestPoint(box.x + 1, box.y + 2), field.getCharIndexNearestPoint(90, box.y + 2),
+            field.getCharIndexAtPoint(90, box.y + 2), field.getCharIndexNearestPoint(-5, -5));
+      trace("image", field.getImageReference("none"), errorOf(function():void { field.getImageReference(null); }));
+      trace("font", TextField.isFontCompatible("Verdana", "regular"), TextField.isFontCompatible("", null),
+            TextField.isFontCompatible(null, "bold"));
+      trace("tabEnabled", field.type, field.tabEnabled, field.textInteractionMode);
+      field.type = "dynamic";
+      trace("dynamic tabEnabled", field.tabEnabled);
+      field.tabEnabled = false;
+      trace("written tabEnabled", field.tabEnabled);
+      var lines:TextField = new TextField();
+      lines.multiline = true;
+      lines.height = 30;
+      lines.text = "1\n2\n3\n4\n5\n6";
+      var scrolls:int = 0;
+      lines.addEventListener(Event.SCROLL, function(e:Event):void {
+        scrolls++;
+        trace("scroll event", lines.scrollV, e.bubbles, e.cancelable);
+      });
+      lines.scrollV = 3;
+      lines.scrollV = 3;
+      lines.scrollV = 1;
+      trace("scrolls", scrolls);
     }
 
     // The framework's loop: a field per text in "Verdana", markup, the size lowered until the text

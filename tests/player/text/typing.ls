@@ -1,5 +1,5 @@
 // A placed input field with the focus takes typed keys; a cancelled "textInput" types nothing, every
-// change of the text raises "change".
+// change of the text raises "change", every move of the scroll position or its limits "scroll".
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -18,8 +18,13 @@ package {
     private function step(event:Event):void {
       frames++;
       if (frames == 1) {
+        // Narrow enough that the typed text scrolls it sideways.
+        entry.width = 20;
         stage.focus = entry;
         entry.addEventListener(Event.CHANGE, function(e:Event):void { changes++; });
+        entry.addEventListener(Event.SCROLL, function(e:Event):void {
+          trace("scroll", entry.text, entry.scrollH, entry.maxScrollH);
+        });
         entry.addEventListener(TextEvent.TEXT_INPUT, function(e:TextEvent):void {
           if (e.text == "y") e.preventDefault();
         });

@@ -701,6 +701,125 @@ TEST(RichEditPointer, ClicksSelectCharactersWordsAndParagraphs) {
     EXPECT_EQ(f.field.selectionEnd(), 1);
 }
 
+TEST(RichEditQueries, NearestCharacterAndFormatRuns) {
+    // Points in pixels, moved by (-1, -2): glyphs 130 twips wide from x 40, lines 1000 twips high.
+    TableField f;
+    EXPECT_EQ(f.field.charIndexNearestPoint(50, 50), 0);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setFlag(RichEdit::kHtml, true);
+    (void)f.field.setText("<a href=\"u\">ab</a><b>\rcd</b>", true);
+    struct Case {
+        double x, y;
+        int64_t index;
+    };
+    const Case cases[] = {
+        {6, 10, 0},      // over "a"
+        {10, 10, 1},     // over "b"
+        {200, 10, 2},    // right of the first line: its last character (the CR)
+        {6, 60, 3},      // the second line
+        {6, 5000, 5},    // below the last line: after it
+        {-50, -50, 0},   // left of and above the text
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.field.charIndexNearestPoint(c.x, c.y), c.index) << c.x << "," << c.y;
+
+    using Runs = std::vector<std::pair<int64_t, int64_t>>;
+    EXPECT_EQ(f.field.formatRuns(0, 5), (Runs{{0, 2}, {2, 5}}));
+    EXPECT_EQ(f.field.formatRuns(1, 3), (Runs{{1, 2}, {2, 3}}));
+    EXPECT_TRUE(f.field.formatRuns(4, 4).empty());
+}
+
+TEST(RichEditScrolling, ScrollChangesAreTakenOnce) {
+    TableField f(4000, 1500);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    EXPECT_FALSE(f.field.takeScrollChange());
+    f.field.setText("a\rb\rc\rd", false);
+    EXPECT_TRUE(f.field.takeScrollChange());  // maxScrollV grew
+    EXPECT_FALSE(f.field.takeScrollChange());
+    f.field.setScrollV(2);
+    EXPECT_TRUE(f.field.takeScrollChange());
+    f.field.setScrollV(2);
+    EXPECT_FALSE(f.field.takeScrollChange());
+}
+
+TEST(RichEditPointer, DragSelectionOutsideTheFieldScrollsAStepPer100Ms) {
+    // One line of four shows; the drag goes below the field, then above it.
+    TableField f(4000, 1500);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("a\rb\rc\rd", false);
+    f.field.pressPointer(100, 500, 1);
+    EXPECT_FALSE(f.field.autoScrollStep(0));  // no drag yet
+    f.field.movePointer(100, 5000);
+    const int32_t maxScroll = f.field.maxScrollV();
+    ASSERT_GE(maxScroll, 2);
+    struct Step {
+        int32_t ms;
+        bool redraw;
+        int32_t scrollV;
+    };
+    const Step down[] = {{1000, true, 1}, {1050, false, 1}, {1100, true, 2}};
+    for (const Step& s : down) {
+        EXPECT_EQ(f.field.autoScrollStep(s.ms), s.redraw) << s.ms;
+        EXPECT_EQ(f.field.scrollV(), s.scrollV) << s.ms;
+    }
+    f.field.movePointer(100, -3000);
+    EXPECT_TRUE(f.field.autoScrollStep(1200));
+    EXPECT_EQ(f.field.scrollV(), 1);
+    // Back inside the field, and after the release, nothing scrolls.
+    f.field.movePointer(100, 500);
+    EXPECT_FALSE(f.field.autoScrollStep(1300));
+    f.field.movePointer(100, 5000);
+    (void)f.field.releasePointer(100, 5000);
+    EXPECT_FALSE(f.field.autoScrollStep(1400));
+    EXPECT_EQ(f.field.scrollV(), 1);
+
+    // Without word wrap a drag right of a long line scrolls it by steps.
+    TableField wide(1000, 1500);
+    wide.field.setText("abcdefghijklmnopqrst", false);
+    wide.field.pressPointer(100, 500, 1);
+    wide.field.movePointer(5000, 500);
+    wide.field.setSelection(2, 2);
+    EXPECT_TRUE(wide.field.autoScrollStep(0));
+    EXPECT_EQ(wide.field.scrollH(), 230);  // a quarter of the 920-twip text rectangle
+}
+
+TEST(RichEditPointer, TouchDragScrollsALinePerLineHeightMoved) {
+    TableField f(4000, 1500);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("ab\rcd\ref\rgh", false);
+    EXPECT_FALSE(f.field.dragScroll(100, 3000));  // no press
+    f.field.setScrollV(2);
+    f.field.pressPointer(200, 500, 1);
+    ASSERT_EQ(f.field.selectionEnd(), 7);  // line 2, offset 1
+    struct Move {
+        int32_t y;
+        bool scrolled;
+        int32_t scrollV;
+        int64_t caret;
+    };
+    const Move moves[] = {
+        {1600, true, 1, 4},    // down by more than a line: the text comes back a line, the caret too
+        {2000, false, 1, 4},   // less than a line further
+        {4000, true, 0, 1},
+        {5200, false, 0, 1},   // already at the top
+        {3000, true, 1, 4},    // up by more than a line
+    };
+    for (const Move& m : moves) {
+        EXPECT_EQ(f.field.dragScroll(200, m.y), m.scrolled) << m.y;
+        EXPECT_EQ(f.field.scrollV(), m.scrollV) << m.y;
+        EXPECT_EQ(f.field.selectionEnd(), m.caret) << m.y;
+    }
+
+    // Sideways on a field without word wrap: 16 units the other way.
+    TableField wide(1000, 1500);
+    wide.field.setText("abcdefghijklmnopqrst", false);
+    wide.field.pressPointer(500, 500, 1);
+    EXPECT_FALSE(wide.field.dragScroll(503, 500));
+    EXPECT_TRUE(wide.field.dragScroll(400, 500));
+    EXPECT_EQ(wide.field.scrollH(), 16);
+    EXPECT_TRUE(wide.field.dragScroll(500, 500));
+    EXPECT_EQ(wide.field.scrollH(), 0);
+}
+
 TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
     // Glyphs 130 twips wide from x 40; lines 1000 twips high from y 40.
     TableField f(4000, 4000);
