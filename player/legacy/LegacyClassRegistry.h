@@ -12,7 +12,6 @@ namespace lumio {
 
 class ScriptObject;
 class SecurityContext;
-struct HeldScriptObject;
 
 // The classes movies registered for their exported symbols, one table per security context: an
 // export name to the class function a placed clip of that symbol is constructed by. Names compare
