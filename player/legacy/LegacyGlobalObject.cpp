@@ -12,6 +12,7 @@
 #include "platform/os/VirtualMemory.h"
 #include "player/core/CapabilityTable.h"
 #include "player/core/CorePlayer.h"
+#include "player/legacy/LegacyClassRegistry.h"
 #include "player/legacy/LegacyDate.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -80,18 +81,11 @@ void sharedObjectConstructor(NativeCallRecord*) {}
 
 }  // namespace
 
-LegacyGlobalObjects::HeldGlobal::HeldGlobal(pelgc::GC& gc, SecurityContext* owner, ScriptObject& object)
-    : context(owner), global(&object), root(&gc, &global, sizeof global) {
-    object.incrementRef();
-}
-
-LegacyGlobalObjects::HeldGlobal::~HeldGlobal() { pelgc::RCObject::decrementRef(global); }
-
 LegacyGlobalObjects::~LegacyGlobalObjects() = default;
 
 ScriptObject* LegacyGlobalObjects::find(const SecurityContext* context) const {
     for (const auto& entry : held_) {
-        if (entry->context == context) return entry->global;
+        if (entry->context == context) return entry->global.object;
     }
     return nullptr;
 }
@@ -103,7 +97,7 @@ void LegacyGlobalObjects::add(SecurityContext* context, ScriptObject& global) {
 std::vector<LegacyGlobalObjects::Entry> LegacyGlobalObjects::all() const {
     std::vector<Entry> entries;
     entries.reserve(held_.size());
-    for (const auto& entry : held_) entries.push_back({entry->context, entry->global});
+    for (const auto& entry : held_) entries.push_back({entry->context, entry->global.object});
     return entries;
 }
 
@@ -195,7 +189,10 @@ ScriptObject* LegacyRuntime::buildLegacyGlobals() {
     return global;
 }
 
-void LegacyRuntime::releaseGlobalObjects() { globalObjects_.reset(); }
+void LegacyRuntime::releaseGlobalObjects() {
+    globalObjects_.reset();
+    classRegistry_.reset();
+}
 
 ScriptObject* LegacyRuntime::newLegacyClass(uint32_t classId, uint32_t methodIndex, ScriptObject** prototypeOut) {
     ScriptAtom constructor;

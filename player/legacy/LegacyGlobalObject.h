@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gc/GCRoot.h"
+#include "player/legacy/HeldScriptObject.h"
 
 namespace pelgc {
 class GC;
@@ -38,15 +38,10 @@ public:
 
 private:
     struct HeldGlobal {
-        HeldGlobal(pelgc::GC& gc, SecurityContext* owner, ScriptObject& object);
-        ~HeldGlobal();
-        HeldGlobal(const HeldGlobal&) = delete;
-        HeldGlobal& operator=(const HeldGlobal&) = delete;
+        HeldGlobal(pelgc::GC& gc, SecurityContext* owner, ScriptObject& object) : context(owner), global(gc, object) {}
 
         SecurityContext* context;
-        // Counted, and kept reachable by the root.
-        ScriptObject* global;
-        pelgc::GCRoot root;
+        HeldScriptObject global;
     };
 
     pelgc::GC& gc_;

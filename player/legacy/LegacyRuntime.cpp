@@ -14,6 +14,7 @@
 #include "player/legacy/LegacyActivation.h"
 #include "player/legacy/LegacyGlobalObject.h"
 #include "player/legacy/LegacyBoundVariables.h"
+#include "player/legacy/LegacyClassRegistry.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/LegacyVersionVariable.h"

@@ -34,6 +34,7 @@ struct TextRenderSettings;
 
 class AuxiliaryData;
 class LegacyActivation;
+class LegacyClassRegistry;
 class LegacyGlobalObjects;
 class LegacyImeHost;
 class LegacyLoad;
@@ -252,9 +253,10 @@ public:
 
     // A member as a script reads it; the default looks in the object's slots, then up its prototypes.
     [[nodiscard]] virtual ScriptAtom readMember(ScriptObject& object, ScriptAtom name);
-    // The name a function object was registered under as a class; undefined when none (the default).
+    // The name a function object is registered under as a class in the current security context;
+    // undefined when none.
     [[nodiscard]] virtual ScriptAtom registeredClassName(ScriptObject& function);
-    // The class registered under the name in the current security context; null when none (the default).
+    // The class registered under the name in the current security context; null when none.
     [[nodiscard]] virtual ScriptObject* findRegisteredClass(const char* name);
     // Runs the class as a constructor on an existing object (no arguments, the root movie as target);
     // the default only links the object to the class's "prototype".
@@ -532,7 +534,7 @@ public:
 
     // The global object of the current security context, built on first use (see getGlobalObject).
     [[nodiscard]] ScriptObject* buildLegacyGlobals();
-    // The player lets go of every global object (its content goes).
+    // The player lets go of every global object and registered class (its content goes).
     void releaseGlobalObjects();
     // A class from a native constructor: constructor and prototype linked both ways, the prototype an
     // Object, the constructor a Function with the native entry and flags. Answers the constructor.
@@ -612,10 +614,18 @@ public:
 
     // ---- Object natives and global functions (natives/LegacyObjectNatives.cpp, LegacyGlobalNatives.cpp)
 
-    // The current security context's class registry: the name's previous entry is removed, then a
-    // class function (when given) is registered under it. False when the context keeps no registry,
-    // as the default player keeps none.
+    // The current security context's class registry: the name's previous entry (by the current
+    // movie's case rule) is removed, then a class function (when given) is registered under it. False
+    // without a current security context, which keeps no registry. (LegacyClassBinding.cpp)
     virtual bool registerClass(const char* name, ScriptObject* classFunction);
+    // The classes registered by every security context, made on first use.
+    [[nodiscard]] LegacyClassRegistry& classRegistry();
+    // A display object was placed and its legacy object exists: buttons, text fields and videos are
+    // constructed by the global "Button", "TextField" and "Video" when those hold objects; a movie
+    // clip by the class registered for its symbol's export name, else it becomes a plain "MovieClip"
+    // instance. A clip still in place that no constructor ran for runs its construct event actions
+    // and gets its init object's properties.
+    void bindPlacedObjectClass(ScriptThread& clip);
     // The next value of the player's legacy random generator: 31 random bits.
     [[nodiscard]] virtual uint32_t nextLegacyRandom();
 
@@ -784,6 +794,8 @@ private:
     pelgc::GCRoot fieldFocusParentRoot_;
     // The global objects, one per security context.
     std::unique_ptr<LegacyGlobalObjects> globalObjects_;
+    // The classes registered for exported symbols, per security context.
+    std::unique_ptr<LegacyClassRegistry> classRegistry_;
     // The interned names.
     std::unique_ptr<LegacyNameTable> nameTable_;
     std::unique_ptr<LegacyExternalCallbacks> externalCallbacks_;

@@ -136,19 +136,18 @@ bool TargetPathWalk::memberStep(const std::string& segment, uint32_t flags) {
     return true;
 }
 
-// The timeline a frame reference or split path starts from: the clip given, else the root movie's.
-ScriptThread* startingClip(LegacyRuntime& runtime, ScriptThread* clip) {
-    if (clip != nullptr) return clip;
-    SObject* root = levelMovieNode(runtime, 0);
-    return root != nullptr ? nodeTimeline(*root) : nullptr;
-}
-
 bool clipAccessible(LegacyRuntime& runtime, ScriptThread& clip, bool report) {
     ScriptObject* object = runtime.legacyObjectOf(clip);
     return object != nullptr && canAccessScriptObject(runtime, *object, report);
 }
 
 }  // namespace
+
+ScriptThread* startingClip(LegacyRuntime& runtime, ScriptThread* clip) {
+    if (clip != nullptr) return clip;
+    SObject* root = levelMovieNode(runtime, 0);
+    return root != nullptr ? nodeTimeline(*root) : nullptr;
+}
 
 ScriptObject* resolveTargetPath(LegacyRuntime& runtime, ScriptObject& start, const char* path, uint32_t flags,
                                 SecurityContext* context, SObject** nodeOut) {

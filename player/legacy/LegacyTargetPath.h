@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "player/legacy/ScriptAtom.h"
+
 namespace lumio {
 
 class LegacyRuntime;
@@ -39,11 +41,23 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
 // The dot-syntax path of a clip's node ("_level0.a.b"); empty when it is under no level.
 [[nodiscard]] std::string dotTargetPath(LegacyRuntime& runtime, SObject& node);
 
+// The timeline paths spoken from clip start at: the clip itself, else the root movie's (null when
+// no movie plays at level 0).
+[[nodiscard]] ScriptThread* startingClip(LegacyRuntime& runtime, ScriptThread* clip);
 // A text with a variable separator: the clip the part before it names from clip (null: the root
 // movie), found with the access check, and the text after it in rest. Without a separator, clip
 // itself and the whole text. Null when the part before names no accessible clip.
 [[nodiscard]] ScriptThread* splitTargetPath(LegacyRuntime& runtime, const char* text, ScriptThread* clip,
                                             const char** rest);
+// The canonical variable path ("_level0/clip:var", see LegacyVariablePath) of a name held in a string
+// or name value, spoken from clip (null: the root movie): a clip the name's path part finds and its
+// variable part make the path; otherwise the name is normalised as text from that clip. Empty when
+// the value holds no text.
+[[nodiscard]] std::string variablePathOfAtom(LegacyRuntime& runtime, ScriptThread* clip, ScriptAtom name);
+// A target value made a clip value: a clip value stays; a number names the level "_levelN"; a string
+// or name is a target path, searched from context (null: the root movie). The clip found replaces the
+// value, null when none is found or the value names no target.
+void targetValueToClip(LegacyRuntime& runtime, ScriptThread* context, ScriptAtom* value);
 // A frame reference: a number is a frame (from 1) of clip (null: the root movie); else "path:frame"
 // where frame is a number or a frame label. The clip, with the frame from 0 in frame; null when the
 // clip is not found or the frame is before the first.

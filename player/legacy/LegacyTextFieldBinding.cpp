@@ -1,7 +1,6 @@
 #include "player/legacy/LegacyTextFieldBinding.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -31,28 +30,6 @@
 namespace lumio {
 
 namespace {
-
-// The level and clip names of a dot target path ("_level0.a.b").
-LegacyVariablePath::Base baseOfTargetPath(const std::string& dotPath) {
-    LegacyVariablePath::Base base;
-    size_t start = 0;
-    bool first = true;
-    while (start <= dotPath.size()) {
-        size_t end = dotPath.find('.', start);
-        if (end == std::string::npos) end = dotPath.size();
-        const std::string segment = dotPath.substr(start, end - start);
-        if (first) {
-            constexpr size_t kLevelPrefix = 6;  // "_level"
-            if (segment.size() > kLevelPrefix)
-                (void)std::from_chars(segment.data() + kLevelPrefix, segment.data() + segment.size(), base.level);
-            first = false;
-        } else if (!segment.empty()) {
-            base.components.push_back(segment);
-        }
-        start = end + 1;
-    }
-    return base;
-}
 
 // The timeline of the clip a field node sits in, or null. Null too in a button's hit-test state: it
 // borrows the button's timeline off the display list and is never shown, so its copy of a field
@@ -108,7 +85,7 @@ void LegacyTextFieldBinding::bind() {
     if (targetPath == nullptr) return;
     LegacyVariablePath::Rules rules;
     rules.caseSensitive = runtime_.namesCaseSensitive();
-    const std::string path = LegacyVariablePath::normalize(baseOfTargetPath(targetPath), variableName_, rules);
+    const std::string path = LegacyVariablePath::normalize(LegacyVariablePath::baseOfTargetPath(targetPath), variableName_, rules);
     pelgc::systemFree(targetPath);
 
     // The variable's holder: the clip or plain object the path names ("abc.def" is def of the object

@@ -99,8 +99,9 @@ double primitiveNumber(LegacyRuntime& runtime, ScriptAtom value, bool strict, bo
                 if (rep != nullptr) text.makeName(rep);
                 return rep != nullptr ? primitiveNumber(runtime, text, strict, false) : kConversionNaN;
             }
-            // Its primitive value; a second object is no number.
-            return primitiveNumber(runtime, runtime.callMethodByName(object, "valueOf").unwrapped(), strict, false);
+            ScriptAtom primitive;
+            if (!toPrimitive(runtime, value, &primitive, PrimitiveHint::kNumber)) return kConversionNaN;
+            return primitiveNumber(runtime, primitive, strict, false);
         }
     }
     return kConversionNaN;
@@ -143,6 +144,19 @@ double numberObjectValue(const ScriptObject& object) {
 }
 
 StringRep16* stringObjectValue(const ScriptObject& object) { return static_cast<StringRep16*>(object.getNativeData()); }
+
+bool toPrimitive(LegacyRuntime& runtime, ScriptAtom value, ScriptAtom* primitive, PrimitiveHint hint) {
+    value = value.unwrapped();
+    if (value.kind() != ScriptAtom::Kind::kObject || !value.hasPayload()) {
+        *primitive = value;
+        return value.kind() != ScriptAtom::Kind::kObject;
+    }
+    ScriptObject& object = *value.objectValue();
+    const bool asText = hint == PrimitiveHint::kString ||
+                        (hint == PrimitiveHint::kDefault && object.kind() == ScriptObjectKind::kDate);
+    *primitive = runtime.callMethodByName(object, asText ? "toString" : "valueOf").unwrapped();
+    return primitive->kind() != ScriptAtom::Kind::kObject;
+}
 
 char* atomToString(LegacyRuntime& runtime, ScriptAtom value) {
     value = value.unwrapped();

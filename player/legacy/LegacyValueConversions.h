@@ -52,6 +52,16 @@ class ScriptObject;
 // Replaces an object value by its name and answers false; any other value stays and answers true.
 [[nodiscard]] bool coerceObjectArgToName(LegacyRuntime& runtime, ScriptAtom* value);
 
+// The primitive of a value: a value that is no object stays; an object answers its "valueOf" (hint 0
+// asks a Date for "toString" instead, hint 2 asks every object for "toString"). False when the
+// primitive is itself an object.
+enum class PrimitiveHint : uint8_t { kDefault = 0, kNumber = 1, kString = 2 };
+[[nodiscard]] bool toPrimitive(LegacyRuntime& runtime, ScriptAtom value, ScriptAtom* primitive, PrimitiveHint hint);
+// The legacy == operator: numbers compare as numbers (NaN equals nothing), texts by their units, clips
+// by timeline or by target path, objects by identity; undefined equals null; a number and a text
+// compare as numbers, a boolean as its number; an object against any other kind by its primitive.
+[[nodiscard]] bool legacyEquals(LegacyRuntime& runtime, ScriptAtom a, ScriptAtom b);
+
 // The object of a value: an object itself, a clip's timeline object, a primitive wrapped by its global
 // class ("Number", "String", "Boolean"); null for undefined and null or when none can be made.
 [[nodiscard]] ScriptObject* toScriptObject(LegacyRuntime& runtime, ScriptAtom value);

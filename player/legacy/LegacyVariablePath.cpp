@@ -73,4 +73,25 @@ std::string LegacyVariablePath::normalize(const Base& base, std::string_view tex
     return path;
 }
 
+LegacyVariablePath::Base LegacyVariablePath::baseOfTargetPath(const std::string& dotPath) {
+    LegacyVariablePath::Base base;
+    size_t start = 0;
+    bool first = true;
+    while (start <= dotPath.size()) {
+        size_t end = dotPath.find('.', start);
+        if (end == std::string::npos) end = dotPath.size();
+        const std::string segment = dotPath.substr(start, end - start);
+        if (first) {
+            constexpr size_t kLevelPrefix = 6;  // "_level"
+            if (segment.size() > kLevelPrefix)
+                (void)std::from_chars(segment.data() + kLevelPrefix, segment.data() + segment.size(), base.level);
+            first = false;
+        } else if (!segment.empty()) {
+            base.components.push_back(segment);
+        }
+        start = end + 1;
+    }
+    return base;
+}
+
 }  // namespace lumio

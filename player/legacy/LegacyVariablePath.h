@@ -29,6 +29,8 @@ struct LegacyVariablePath {
         bool caseSensitive = false;
     };
 
+    // The level and clip names of a clip's dot target path ("_level0.a.b").
+    [[nodiscard]] static Base baseOfTargetPath(const std::string& dotPath);
     [[nodiscard]] static std::string normalize(const Base& base, std::string_view text, const Rules& rules);
 };
 

@@ -25,10 +25,6 @@ ScriptAtom LegacyRuntime::readMember(ScriptObject& object, ScriptAtom name) {
     return ScriptAtom::undefined();
 }
 
-ScriptAtom LegacyRuntime::registeredClassName(ScriptObject&) { return ScriptAtom::undefined(); }
-
-ScriptObject* LegacyRuntime::findRegisteredClass(const char*) { return nullptr; }
-
 void LegacyRuntime::constructInstanceOf(ScriptObject& classFunction, ScriptObject& object) {
     const ScriptAtom prototype = readMember(classFunction, playerName(LegacyPlayerName::kPrototype));
     if (prototype.kind() == ScriptAtom::Kind::kObject && prototype.hasPayload()) {

@@ -332,8 +332,6 @@ void legacyNativeInstallerNative(NativeCallRecord* call) {
     });
 }
 
-bool LegacyRuntime::registerClass(const char*, ScriptObject*) { return false; }
-
 uint32_t LegacyRuntime::nextLegacyRandom() {
     static thread_local std::minstd_rand generator(std::random_device{}());
     return static_cast<uint32_t>(generator()) & 0x7fffffffu;

@@ -18,7 +18,7 @@ namespace lumio {
 
 namespace {
 
-using Method = LegacyObjectMethod;
+using ObjectMethod = LegacyObjectMethod;
 
 // Any value that is not an object, undefined or null is replaced by the object it stands for.
 void coerceArgToObject(LegacyRuntime& runtime, ScriptAtom* value) {
@@ -36,34 +36,34 @@ bool isFunctionValue(ScriptAtom value) {
 }
 
 // The conversions of class 101's arguments, made before this is resolved.
-void coerceObjectArgs(NativeCallRecord& call, Method method) {
+void coerceObjectArgs(NativeCallRecord& call, ObjectMethod method) {
     LegacyRuntime& runtime = *call.runtime;
     ScriptAtom* args = call.args;
     switch (method) {
-        case Method::kWatch:
+        case ObjectMethod::kWatch:
             if (call.argc < 2) return;
             (void)coerceObjectArgToName(runtime, &args[0]);
             coerceArgToObject(runtime, &args[1]);
             return;
-        case Method::kUnwatch:
-        case Method::kBroadcastMessage:
+        case ObjectMethod::kUnwatch:
+        case ObjectMethod::kBroadcastMessage:
             if (call.argc >= 1) coerceArgToName(runtime, &args[0]);
             return;
-        case Method::kAddProperty:
+        case ObjectMethod::kAddProperty:
             if (call.argc < 3) return;
             coerceArgToName(runtime, &args[0]);
             coerceArgToObject(runtime, &args[1]);
             coerceArgToObject(runtime, &args[2]);
             return;
-        case Method::kHasOwnProperty:
-        case Method::kIsPropertyEnumerable:
+        case ObjectMethod::kHasOwnProperty:
+        case ObjectMethod::kIsPropertyEnumerable:
             if (call.argc >= 1) coerceObjectArgToString(runtime, &args[0]);
             return;
-        case Method::kIsPrototypeOf:
-        case Method::kConstructor:
+        case ObjectMethod::kIsPrototypeOf:
+        case ObjectMethod::kConstructor:
             if (call.argc >= 1) coerceArgToObject(runtime, &args[0]);
             return;
-        case Method::kRegisterClass: {
+        case ObjectMethod::kRegisterClass: {
             if (call.argc < 2) return;
             const ScriptAtom classValue = args[1].unwrapped();
             if (classValue.isUndefined() || classValue.isNull() || isFunctionValue(classValue)) {
@@ -72,11 +72,11 @@ void coerceObjectArgs(NativeCallRecord& call, Method method) {
             }
             return;
         }
-        case Method::kCall:
-        case Method::kApply:
+        case ObjectMethod::kCall:
+        case ObjectMethod::kApply:
             if (call.argc < 1 || !isFunctionValue(call.thisValue)) return;
             coerceArgToObject(runtime, &args[0]);
-            if (method == Method::kApply && call.argc >= 2) coerceArgToObject(runtime, &args[1]);
+            if (method == ObjectMethod::kApply && call.argc >= 2) coerceArgToObject(runtime, &args[1]);
             return;
         default: return;
     }
@@ -223,26 +223,26 @@ void broadcast(NativeCallRecord& call, ScriptObject& self) {
 }  // namespace
 
 void objectNativeDispatch(NativeCallRecord* call) {
-    const auto method = static_cast<Method>(call->methodIndex);
-    if (call->methodIndex < 0 || call->methodIndex > static_cast<int64_t>(Method::kBroadcastMessage)) return;
+    const auto method = static_cast<ObjectMethod>(call->methodIndex);
+    if (call->methodIndex < 0 || call->methodIndex > static_cast<int64_t>(ObjectMethod::kBroadcastMessage)) return;
     coerceObjectArgs(*call, method);
     LegacyRuntime& runtime = *call->runtime;
-    if (method == Method::kValueOf) {
+    if (method == ObjectMethod::kValueOf) {
         call->result = call->thisValue;
         return;
     }
-    if (method == Method::kRegisterClass) {
+    if (method == ObjectMethod::kRegisterClass) {
         call->result = ScriptAtom::boolean(registerClass(*call));
         return;
     }
-    if (method == Method::kConstructor) {
+    if (method == ObjectMethod::kConstructor) {
         constructObject(*call);
         return;
     }
     ScriptObject* self = toScriptObject(runtime, call->thisValue);
     if (self == nullptr) return;
     switch (method) {
-        case Method::kWatch: {
+        case ObjectMethod::kWatch: {
             bool watched = false;
             if (call->argc >= 2) {
                 watched = self->watch(toNameAtom(runtime, call->args[0]), call->args[1], call->arg(2),
@@ -251,30 +251,30 @@ void objectNativeDispatch(NativeCallRecord* call) {
             call->result = ScriptAtom::boolean(watched);
             return;
         }
-        case Method::kUnwatch:
+        case ObjectMethod::kUnwatch:
             call->result = ScriptAtom::boolean(call->argc >= 1 && self->unwatch(call->args[0]));
             return;
-        case Method::kAddProperty:
+        case ObjectMethod::kAddProperty:
             call->result = ScriptAtom::boolean(call->argc >= 3 && call->args[0].isName() &&
                                                self->addProperty(call->args[0], call->args[1], call->args[2], 0));
             return;
-        case Method::kToString:
+        case ObjectMethod::kToString:
             call->result.makeString(runtime, self->isFunction() ? "[type Function]" : "[object Object]",
                                     runtime.contentVersion());
             return;
-        case Method::kHasOwnProperty:
-        case Method::kIsPropertyEnumerable: {
+        case ObjectMethod::kHasOwnProperty:
+        case ObjectMethod::kIsPropertyEnumerable: {
             const ScriptVariable* slot = ownSlotOfArg(*call, *self);
-            const uint16_t excluded = method == Method::kHasOwnProperty ? kSystemSet : kDontEnum;
+            const uint16_t excluded = method == ObjectMethod::kHasOwnProperty ? kSystemSet : kDontEnum;
             call->result = ScriptAtom::boolean(slot != nullptr && (slot->getFlags() & excluded) == 0);
             return;
         }
-        case Method::kIsPrototypeOf: call->result = ScriptAtom::boolean(isPrototypeOf(*call, *self)); return;
-        case Method::kCall:
-        case Method::kApply:
-            if (self->isFunction()) callFunctionOf(*call, *self, method == Method::kApply);
+        case ObjectMethod::kIsPrototypeOf: call->result = ScriptAtom::boolean(isPrototypeOf(*call, *self)); return;
+        case ObjectMethod::kCall:
+        case ObjectMethod::kApply:
+            if (self->isFunction()) callFunctionOf(*call, *self, method == ObjectMethod::kApply);
             return;
-        case Method::kBroadcastMessage: broadcast(*call, *self); return;
+        case ObjectMethod::kBroadcastMessage: broadcast(*call, *self); return;
         default: return;
     }
 }

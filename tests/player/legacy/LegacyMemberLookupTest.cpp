@@ -1,8 +1,11 @@
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
@@ -251,6 +254,44 @@ TEST_F(LegacyMemberLookupTest, ClipsAnswerTheirBuiltInNames) {
     RCScriptAtom value;
     EXPECT_FALSE(getMember(runtime(), *object("0.a"), name("_parent"), value, 0, nullptr));
     EXPECT_FALSE(getMember(runtime(), *object("0.a"), name("b"), value, 0, nullptr));
+}
+
+// The objects the native class constructor below ran on, in order.
+std::vector<ScriptObject*> constructedObjects;
+void recordConstruction(NativeCallRecord* call) {
+    if (call->constructing) constructedObjects.push_back(toScriptObject(*call->runtime, call->thisValue));
+}
+
+TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByItsClass) {
+    constexpr uint16_t kExportAssets = 56;
+    constexpr uint16_t kPlainSprite = 4;
+    // Clip "w" shows the sprite exported as "Widget", clip "p" a sprite without an export name.
+    testing::MovieBuilder movie(8, false);
+    movie.defineSprite(kEmptySprite).defineSprite(kPlainSprite);
+    movie.tag(kExportAssets, {1, 0, testing::MovieBuilder::lo(kEmptySprite), testing::MovieBuilder::hi(kEmptySprite), 'W', 'i', 'd',
+                              'g', 'e', 't', 0});
+    movie.place(kEmptySprite, 1, "w").place(kPlainSprite, 2, "p").showFrame();
+    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    (void)loadLevel(0, movie.bytes());
+    std::vector<std::unique_ptr<LumioScriptStack>> stacks;
+    for (int i = 0; i < 3; ++i) stacks.push_back(std::make_unique<LumioScriptStack>(&gc()));
+    runtime().attachCallStacks(stacks[0].get(), stacks[1].get(), stacks[2].get());
+
+    ScriptObject* widget = newObject();
+    widget->setNativeDispatcher(&recordConstruction);
+    ScriptObject* prototype = newObject();
+    ASSERT_TRUE(widget->setVariable(name("prototype"), objectValue(prototype), 0));
+    ASSERT_TRUE(runtime().registerClass("Widget", widget));
+    constructedObjects.clear();
+    runtime().bindPlacedObjectClass(*clip("0.w"));
+    runtime().bindPlacedObjectClass(*clip("0.p"));
+    // The registered class constructed "w", its prototype now the class's; "p" became a MovieClip.
+    EXPECT_EQ(constructedObjects, std::vector<ScriptObject*>{object("0.w")});
+    EXPECT_EQ(object("0.w")->getPrototype(), prototype);
+    EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"MovieClip clip"});
+    EXPECT_EQ(stacks[0]->top(), 0u);
+    runtime().attachCallStacks(nullptr, nullptr, nullptr);
+    runtime().releaseGlobalObjects();
 }
 
 }  // namespace

@@ -172,31 +172,52 @@ TEST_F(LegacyObjectNativesTest, WatchedNamesCompareWithTheirCaseFromVersion7) {
     }
 }
 
-TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndARegistry) {
-    ScriptObject* classFunction = native([](NativeCallRecord&) {});
-    // The default player keeps no registry.
-    EXPECT_EQ(
-        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-        ScriptAtom::boolean(false));
-    runtime().hasClassRegistry = true;
-    EXPECT_EQ(
-        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-        ScriptAtom::boolean(true));
-    EXPECT_EQ(runtime().registeredClasses.at("Point"), classFunction);
-    EXPECT_STREQ(classFunction->auxiliaryData().debugName, "Point");
+TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndASecurityContext) {
+    ScriptObject* first = native([](NativeCallRecord&) {});
+    ScriptObject* second = native([](NativeCallRecord&) {});
+    const auto registerAs = [this](const char* className, ScriptAtom classValue) {
+        return object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text(className), classValue});
+    };
+    EXPECT_EQ(registerAs("Point", objectValue(first)), ScriptAtom::boolean(true));
+    EXPECT_EQ(runtime().findRegisteredClass("Point"), first);
+    EXPECT_EQ(runtime().registeredClassName(*first), name("Point"));
+    EXPECT_STREQ(first->auxiliaryData().debugName, "Point");
     // A plain object is no class: nothing registered, the earlier entry kept.
-    EXPECT_EQ(object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(newObject())}),
-              ScriptAtom::boolean(false));
-    EXPECT_EQ(runtime().registeredClasses.count("Point"), 1u);
+    EXPECT_EQ(registerAs("Point", objectValue(newObject())), ScriptAtom::boolean(false));
+    EXPECT_EQ(runtime().findRegisteredClass("Point"), first);
+    // A second class replaces the first, which is registered under no name any more.
+    EXPECT_EQ(registerAs("Point", objectValue(second)), ScriptAtom::boolean(true));
+    EXPECT_EQ(runtime().findRegisteredClass("Point"), second);
+    EXPECT_TRUE(runtime().registeredClassName(*first).isUndefined());
+    // Another security context keeps its own registry.
+    auto* other = reinterpret_cast<SecurityContext*>(uintptr_t{0x2000});
+    SecurityContext* own = runtime().currentSecurityContext();
+    runtime().setCurrentSecurityContext(other);
+    EXPECT_EQ(runtime().findRegisteredClass("Point"), nullptr);
+    runtime().setCurrentSecurityContext(own);
     // Null removes the entry.
-    EXPECT_EQ(object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), ScriptAtom::null()}),
-              ScriptAtom::boolean(true));
-    EXPECT_EQ(runtime().registeredClasses.count("Point"), 0u);
+    EXPECT_EQ(registerAs("Point", ScriptAtom::null()), ScriptAtom::boolean(true));
+    EXPECT_EQ(runtime().findRegisteredClass("Point"), nullptr);
     // Without a current security context nothing is registered.
     runtime().setCurrentSecurityContext(nullptr);
-    EXPECT_EQ(
-        object(ObjectMethod::kRegisterClass, ScriptAtom::undefined(), {text("Point"), objectValue(classFunction)}),
-        ScriptAtom::boolean(false));
+    EXPECT_EQ(registerAs("Point", objectValue(first)), ScriptAtom::boolean(false));
+}
+
+TEST_F(LegacyObjectNativesTest, RegisteredNamesIgnoreCaseBeforeVersion7) {
+    ScriptObject* classFunction = native([](NativeCallRecord&) {});
+    struct Case {
+        bool caseSensitive;
+        bool foundByOtherCase;
+    };
+    for (const Case& each : {Case{false, true}, Case{true, false}}) {
+        runtime().caseSensitive = each.caseSensitive;
+        EXPECT_TRUE(runtime().registerClass("Point", classFunction));
+        EXPECT_EQ(runtime().findRegisteredClass("POINT") == classFunction, each.foundByOtherCase);
+        // Registering null under the other case removes the entry only when names ignore case.
+        EXPECT_TRUE(runtime().registerClass("point", nullptr));
+        EXPECT_EQ(runtime().findRegisteredClass("Point") == nullptr, each.foundByOtherCase);
+        EXPECT_TRUE(runtime().registerClass("Point", nullptr));
+    }
 }
 
 TEST_F(LegacyObjectNativesTest, ObjectConstructorConvertsOrMakesAPlainObject) {

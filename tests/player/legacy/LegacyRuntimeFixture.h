@@ -84,12 +84,6 @@ public:
     int32_t clipCharacterType(ScriptThread&) override { return clipType; }
     ScriptObject* getGlobalObject(bool) override { return global; }
     void nativeInstanceCreated(ScriptObject&) override { ++nativeInstancesCreated; }
-    bool registerClass(const char* className, ScriptObject* classFunction) override {
-        if (!hasClassRegistry) return false;
-        registeredClasses.erase(className);
-        if (classFunction != nullptr) registeredClasses[className] = classFunction;
-        return true;
-    }
     void markSharedObjectHoldersChanged(ScriptObject& object) override { sharedObjectChanges.push_back({&object, "holders"}); }
     void markSharedObjectMemberChanged(ScriptObject& object, ScriptAtom member) override {
         char* text = member.toUTF8();
@@ -122,9 +116,6 @@ public:
     ScriptObject* global = nullptr;
     // How many native instances were made.
     int nativeInstancesCreated = 0;
-    // The class registry registerClass keeps, when the test gives the runtime one.
-    bool hasClassRegistry = false;
-    std::map<std::string, ScriptObject*> registeredClasses;
     // What shared-object data learnt of: (object, "holders") for its holders, (object, name) for a member.
     std::vector<std::pair<const ScriptObject*, std::string>> sharedObjectChanges;
     // Target path -> (timeline, its current legacy object).

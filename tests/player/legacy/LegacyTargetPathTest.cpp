@@ -231,5 +231,51 @@ TEST_F(LegacyTargetPathTest, ObjectsOfRemovedClipsLetGoOfTheirTimelines) {
     }
 }
 
+TEST_F(LegacyTargetPathTest, VariableNamesInValuesGetTheirCanonicalPath) {
+    struct Case {
+        const char* from;  // null: the root movie
+        const char* name;
+        const char* expected;
+    };
+    runtime().caseSensitive = false;
+    for (const Case& c : {
+             Case{nullptr, "/a/b:c", "_level0/a/b:c"},
+             Case{nullptr, "_root.a.b.c", "_level0/a/b:c"},
+             Case{"0.a", "v", "_level0/a:v"},
+             Case{"0.a", "_parent.x", "_level0:x"},
+             Case{"0.a.b", "_level1.c.v", "_level1/c:v"},
+             Case{"0.a", "_ROOT.c:v", "_level0/c:v"},
+             // A path to no clip is normalised as text from the clip that spoke.
+             Case{"0.a", "gone.v", "_level0/a/gone:v"},
+         }) {
+        ScriptThread* speaker = c.from != nullptr ? clip(c.from) : nullptr;
+        ScriptAtom value;
+        value.makeString(runtime(), c.name, 8);
+        EXPECT_EQ(variablePathOfAtom(runtime(), speaker, value), c.expected) << c.name;
+    }
+    EXPECT_EQ(variablePathOfAtom(runtime(), nullptr, ScriptAtom::undefined()), "");
+}
+
+TEST_F(LegacyTargetPathTest, TargetValuesBecomeClipValuesOrNull) {
+    const auto target = [this](ScriptThread* context, ScriptAtom value) {
+        targetValueToClip(runtime(), context, &value);
+        return value.kind() == ScriptAtom::Kind::kMovieClip ? pathOf(value.handleValue()->resolve(0))
+                                                            : value.isNull() ? "null" : "other";
+    };
+    ScriptAtom path;
+    path.makeString(runtime(), "a.b", 8);
+    ScriptAtom missing;
+    missing.makeString(runtime(), "nowhere", 8);
+    ScriptAtom clipC;
+    clipC.makeMovieClip(runtime(), clip("0.c"));
+    EXPECT_EQ(target(nullptr, path), "_level0.a.b");
+    EXPECT_EQ(target(clip("1"), path), "_level1.a.b");
+    EXPECT_EQ(target(clip("0.a"), ScriptAtom(uint64_t{1} << 3)), "_level1");
+    EXPECT_EQ(target(nullptr, ScriptAtom(uint64_t{5} << 3)), "null");
+    EXPECT_EQ(target(nullptr, missing), "null");
+    EXPECT_EQ(target(nullptr, ScriptAtom::boolean(true)), "null");
+    EXPECT_EQ(target(clip("1"), clipC), "_level0.c");
+}
+
 }  // namespace
 }  // namespace lumio

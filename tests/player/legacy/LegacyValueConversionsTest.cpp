@@ -307,5 +307,85 @@ TEST_F(LegacyValueConversionsTest, ObjectArgumentsKeepTheUnitsOfTheirText) {
     EXPECT_EQ(text(argument), "[type Object]");
 }
 
+TEST_F(LegacyValueConversionsTest, EqualityByVersion) {
+    ScriptObject* plain = newObject();
+    ScriptObject* other = newObject();
+    const struct {
+        int32_t version;
+        ScriptAtom a;
+        ScriptAtom b;
+        bool equal;
+    } cases[] = {
+        {10, ScriptAtom::null(), ScriptAtom::undefined(), true},
+        {10, ScriptAtom::null(), ScriptAtom(0), false},
+        {10, ScriptAtom::undefined(), ScriptAtom::undefined(), true},
+        {10, number(kNaN), number(kNaN), false},
+        {10, number(2.5), number(2.5), true},
+        {10, ScriptAtom(uint64_t{3} << 3), number(3.0), true},
+        {10, string("abc"), name("abc"), true},
+        {10, string("abc"), string("abd"), false},
+        {10, string("5"), ScriptAtom(uint64_t{5} << 3), true},
+        // Hex and octal texts read as numbers from LMV 6; LMV 5 reads them as decimals.
+        {6, string("0x1A"), ScriptAtom(uint64_t{26} << 3), true},
+        {6, string("010"), ScriptAtom(uint64_t{8} << 3), true},
+        {6, string("0x1G"), number(kNaN), false},
+        {5, string("0x1A"), ScriptAtom(uint64_t{26} << 3), false},
+        {5, string("010"), ScriptAtom(uint64_t{10} << 3), true},
+        // A boolean compares as its number.
+        {10, ScriptAtom::boolean(true), ScriptAtom(uint64_t{1} << 3), true},
+        {10, ScriptAtom::boolean(true), string("1"), true},
+        {10, ScriptAtom::boolean(false), ScriptAtom::boolean(false), true},
+        {10, ScriptAtom::boolean(false), ScriptAtom::null(), false},
+        // Objects are equal only to themselves; no primitive is asked for.
+        {10, object(plain), object(plain), true},
+        {10, object(plain), object(other), false},
+    };
+    for (const auto& c : cases) {
+        runAs(c.version);
+        EXPECT_EQ(legacyEquals(runtime(), c.a, c.b), c.equal) << c.version << ' ' << text(c.a) << " == " << text(c.b);
+        EXPECT_EQ(legacyEquals(runtime(), c.b, c.a), c.equal) << c.version << ' ' << text(c.b) << " == " << text(c.a);
+    }
+    EXPECT_EQ(runtime().calledMethods, "");
+
+    // An object whose valueOf answers 5 equals 5 and "5"; one answering an object equals nothing else.
+    runAs(10);
+    runtime().methodResult = ScriptAtom(uint64_t{5} << 3);
+    EXPECT_TRUE(legacyEquals(runtime(), object(plain), ScriptAtom(uint64_t{5} << 3)));
+    EXPECT_TRUE(legacyEquals(runtime(), string("5"), object(plain)));
+    EXPECT_FALSE(legacyEquals(runtime(), object(plain), ScriptAtom::undefined()));
+    EXPECT_EQ(runtime().calledMethods, "valueOf;valueOf;valueOf;");
+    runtime().methodResult = object(other);
+    EXPECT_FALSE(legacyEquals(runtime(), object(plain), ScriptAtom(uint64_t{1} << 3)));
+}
+
+TEST_F(LegacyValueConversionsTest, PrimitivesOfObjectsByHint) {
+    runAs(10);
+    ScriptObject* plain = newObject();
+    ScriptObject* date = newObject();
+    date->setKind(static_cast<uint8_t>(ScriptObjectKind::kDate));
+    const struct {
+        ScriptObject* target;
+        PrimitiveHint hint;
+        const char* method;
+    } cases[] = {
+        {plain, PrimitiveHint::kDefault, "valueOf;"}, {date, PrimitiveHint::kDefault, "toString;"},
+        {date, PrimitiveHint::kNumber, "valueOf;"},   {plain, PrimitiveHint::kString, "toString;"},
+    };
+    runtime().methodResult = string("made");
+    for (const auto& c : cases) {
+        runtime().calledMethods.clear();
+        ScriptAtom primitive;
+        EXPECT_TRUE(toPrimitive(runtime(), object(c.target), &primitive, c.hint));
+        EXPECT_EQ(runtime().calledMethods, c.method);
+        EXPECT_EQ(text(primitive), "made");
+    }
+    // A value that is no object is its own primitive; an object answering an object has none.
+    ScriptAtom primitive;
+    EXPECT_TRUE(toPrimitive(runtime(), ScriptAtom::null(), &primitive, PrimitiveHint::kNumber));
+    EXPECT_EQ(primitive, ScriptAtom::null());
+    runtime().methodResult = object(date);
+    EXPECT_FALSE(toPrimitive(runtime(), object(plain), &primitive, PrimitiveHint::kNumber));
+}
+
 }  // namespace
 }  // namespace lumio
