@@ -277,6 +277,11 @@ TEST_F(VoiceProcessingOutputTest, StopHandsTheQueueBackAndUnpauses) {
     output.resume();
     host.advanceMillis(20);
     EXPECT_FALSE(output.stalled());
+    // A buffer's worth is converted, but waits behind the queue's three buffers of silence: held until
+    // heard, though it no longer covers a late packet.
+    EXPECT_EQ(output.heldBytes(), 6000);
+    EXPECT_LT(output.coverBytes(), 6000);
+    host.advanceMillis(80);
     EXPECT_LT(output.heldBytes(), 6000);
     output.pause();
     output.stop();
