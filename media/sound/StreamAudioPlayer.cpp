@@ -381,8 +381,9 @@ void StreamAudioPlayer::dropOutput() {
 }
 
 std::unique_ptr<platform::SpeakerOutput> StreamAudioPlayer::makeOutput() {
-    outputIsVoiceProcessing_ = voiceProcessingOutput_;
-    if (outputIsVoiceProcessing_) return std::make_unique<VoiceProcessingOutput>(*this, host_);
+    const bool voiceProcessing = voiceProcessingOutput_;
+    outputIsVoiceProcessing_ = voiceProcessing;
+    if (voiceProcessing) return std::make_unique<VoiceProcessingOutput>(*this, host_);
     return platform::createQueueOutput(*this, host_, session_);
 }
 

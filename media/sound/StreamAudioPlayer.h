@@ -219,7 +219,8 @@ private:
     std::unique_ptr<SoundDecompressor> decoder_;
     std::atomic<bool> voiceProcessingOutput_ = false;
     std::unique_ptr<platform::SpeakerOutput> output_;
-    bool outputIsVoiceProcessing_ = false;
+    // Read on other threads too (playsThroughVoiceProcessing).
+    std::atomic<bool> outputIsVoiceProcessing_ = false;
     // output_ was started (so one that is not running stopped on its own).
     bool outputStarted_ = false;
     StreamStretcher catchUp_;
