@@ -1,6 +1,7 @@
 #include "media/capture/MicrophoneInstanceManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "media/capture/MicrophoneInstance.h"
 #include "media/capture/PlatformMicrophoneManager.h"
@@ -28,9 +29,8 @@ MicrophoneInstance* MicrophoneInstanceManager::getMicrophone(int32_t index) {
         }
     }
     if (index < 0 || index >= microphones_.deviceCount()) return nullptr;
-    MicrophoneCore& core =
-        microphones_.findOrCreateCore(index, settings_.microphoneGain(), settings_.microphoneEchoSuppression());
-    instances_.insert(instances_.begin(), std::make_unique<MicrophoneInstance>(core, byDefault));
+    instances_.insert(instances_.begin(), microphones_.makeInstance(index, settings_.microphoneGain(),
+                                                                    settings_.microphoneEchoSuppression(), byDefault));
     return instances_.front().get();
 }
 
@@ -74,11 +74,19 @@ void MicrophoneInstanceManager::frameStep() {
     for (MicrophoneInstance* instance : stepped) {
         if (owns(instance)) instance->frameStep();
     }
-    std::erase_if(instances_, [&](const auto& instance) {
-        return instance->detached() && std::find(stepped.begin(), stepped.end(), instance.get()) != stepped.end();
+    const auto dropped = std::stable_partition(instances_.begin(), instances_.end(), [&](const auto& instance) {
+        return !instance->detached() || std::find(stepped.begin(), stepped.end(), instance.get()) == stepped.end();
     });
+    std::vector<std::unique_ptr<MicrophoneInstance>> gone(std::make_move_iterator(dropped),
+                                                          std::make_move_iterator(instances_.end()));
+    instances_.erase(dropped, instances_.end());
+    microphones_.dropInstances(std::move(gone));
 }
 
-void MicrophoneInstanceManager::clear() { instances_.clear(); }
+void MicrophoneInstanceManager::clear() {
+    std::vector<std::unique_ptr<MicrophoneInstance>> gone;
+    gone.swap(instances_);
+    microphones_.dropInstances(std::move(gone));
+}
 
 }  // namespace lumio::media

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "media/capture/HostMicrophone.h"
+#include "media/capture/MicrophoneInstance.h"
 #include "media/capture/MicrophoneInstanceManager.h"
 #include "media/microphone/MicrophoneCore.h"
 #include "media/microphone/SpeakerManager.h"
@@ -41,8 +42,18 @@ std::optional<std::string> PlatformMicrophoneManager::deviceName(int32_t index) 
     return entry->name;
 }
 
-MicrophoneCore& PlatformMicrophoneManager::findOrCreateCore(int32_t index, int32_t gain, bool echoSuppression) {
+std::unique_ptr<MicrophoneInstance> PlatformMicrophoneManager::makeInstance(int32_t index, int32_t gain,
+                                                                           bool echoSuppression, bool defaultRequested) {
     std::lock_guard hold(lock_);
+    return std::make_unique<MicrophoneInstance>(findOrCreateCore(index, gain, echoSuppression), defaultRequested);
+}
+
+void PlatformMicrophoneManager::dropInstances(std::vector<std::unique_ptr<MicrophoneInstance>> instances) {
+    std::lock_guard hold(lock_);
+    instances.clear();
+}
+
+MicrophoneCore& PlatformMicrophoneManager::findOrCreateCore(int32_t index, int32_t gain, bool echoSuppression) {
     for (const auto& core : cores_) {
         if (core->index() == index) return *core;
     }

@@ -18,6 +18,7 @@
 namespace lumio::media {
 
 class MicrophoneCore;
+class MicrophoneInstance;
 class MicrophoneInstanceManager;
 
 // The process's microphones: the host's devices for the device profile's microphone setting (SDL's
@@ -42,8 +43,13 @@ public:
     [[nodiscard]] int32_t defaultIndex() const;
     // None outside the device list.
     [[nodiscard]] std::optional<std::string> deviceName(int32_t index) const;
-    // The core of a device index; a new one takes the settings' gain and echo suppression.
-    [[nodiscard]] MicrophoneCore& findOrCreateCore(int32_t index, int32_t gain, bool echoSuppression);
+    // A new instance on the core of a device index (a new core takes the settings' gain and echo
+    // suppression), registered with the core under the lock that refreshCores takes, so that a refresh
+    // never retires the core before its instance holds it.
+    [[nodiscard]] std::unique_ptr<MicrophoneInstance> makeInstance(int32_t index, int32_t gain, bool echoSuppression,
+                                                                   bool defaultRequested);
+    // Destroys the instances under that lock too: a core stays until its last instance has let go.
+    void dropInstances(std::vector<std::unique_ptr<MicrophoneInstance>> instances);
     // Enumerates the devices again. A core whose device is listed again (by the same name) takes the
     // device's new index; one whose device is gone keeps capturing for the instances that still hold
     // it, at index -1, and goes once none does (at a later refresh when some still do now).
@@ -70,6 +76,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<host::MicrophoneDeviceEntry> device(int32_t index) const;
+    // The core of a device index, made when there is none; lock_ held.
+    [[nodiscard]] MicrophoneCore& findOrCreateCore(int32_t index, int32_t gain, bool echoSuppression);
 
     const host::DeviceProfile profile_;
     const DeviceLister lister_;

@@ -7,6 +7,7 @@ namespace lumio::media {
 void SpeakerManager::addSpeaker(RegisteredSpeaker& speaker) {
     std::lock_guard hold(lock_);
     speakers_.insert(speakers_.begin(), &speaker);
+    speaker.restartOutput(voiceProcessing_);
 }
 
 void SpeakerManager::removeSpeaker(RegisteredSpeaker& speaker) {
@@ -29,11 +30,6 @@ void SpeakerManager::restartAll(bool voiceProcessing) {
     std::lock_guard hold(lock_);
     voiceProcessing_ = voiceProcessing;
     for (RegisteredSpeaker* speaker : speakers_) speaker->restartOutput(voiceProcessing);
-}
-
-bool SpeakerManager::voiceProcessing() const {
-    std::lock_guard hold(lock_);
-    return voiceProcessing_;
 }
 
 SpeakerManager& speakerManager() {

@@ -29,6 +29,8 @@ protected:
 // taken before any speaker's own.
 class SpeakerManager {
 public:
+    // Registers the speaker and restarts it in the mode of the last restart, both under the list's
+    // lock, so that no switch of the mode comes between the two.
     void addSpeaker(RegisteredSpeaker& speaker);
     void removeSpeaker(RegisteredSpeaker& speaker);
     // True when every speaker is idle, and for no speaker at all. Capture threads.
@@ -36,8 +38,6 @@ public:
     // Player thread.
     void stopAll();
     void restartAll(bool voiceProcessing);
-    // The mode of the last restart: whether speakers play through the voice-processing output.
-    [[nodiscard]] bool voiceProcessing() const;
 
 private:
     mutable std::mutex lock_;

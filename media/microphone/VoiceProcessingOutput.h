@@ -4,6 +4,7 @@
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/SpeakerOutput.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -24,10 +25,11 @@ namespace lumio::media {
 // other formats play the buffers the speaker enqueues, each handed back to its pool once played. A
 // paused output plays silence and leaves the queue alone; with nothing to play the output plays
 // silence too (it is then stalled). The host queue starts on kBufferCount buffers of silence, the
-// device's latency.
+// device's latency. Once the speaker's PCM runs out, the converter's tail is flushed with silence, so
+// that all of it is heard, and the converter starts afresh with the next PCM.
 //
 // Threads: enqueue, stop and close run on the player's thread, the render on the host's audio thread;
-// the queue of buffers is guarded by queueLock_.
+// the queue of buffers and the counts of what is held are guarded by queueLock_.
 class VoiceProcessingOutput final : public platform::SpeakerOutput {
 public:
     static constexpr uint32_t kDefaultDeviceRate = 48000;
@@ -59,11 +61,14 @@ public:
 
     // ---- SpeakerOutput ----------------------------------------------------------------------------
     bool start() override { return open(); }
-    [[nodiscard]] bool isRunning() const override { return isOpen(); }
+    // Open, and its host queue plays (a queue that refused a buffer has stopped).
+    [[nodiscard]] bool isRunning() const override;
     void enqueuePacket(platform::AudioPacket* packet) override { enqueue(packet); }
-    // The queued bytes and those of the buffer being converted not yet converted; what the host queue
-    // holds of them already converted is not counted.
+    // The speaker's bytes queued, being converted (and in the converter), and converted into the host
+    // queue's buffers but not yet heard (from each buffer's start time), in the speaker's format.
     [[nodiscard]] int64_t heldBytes() const override;
+    // The host queue plays on at its depth: the speaker's bytes not yet converted into its buffers.
+    [[nodiscard]] int64_t coverBytes() const override;
     [[nodiscard]] bool stalled() const override { return stalled_.load(std::memory_order_acquire); }
 
     [[nodiscard]] uint32_t deviceRate() const { return deviceRate_; }
@@ -75,9 +80,16 @@ public:
 private:
     // The host queue's callback: fills a played buffer and enqueues it again.
     void refill(platform::AudioQueueBuffer& buffer);
-    void render(int16_t* out, uint32_t frames);
+    // Fills out with frames device frames; answers those converted from the speaker's PCM (the rest is
+    // silence).
+    uint32_t render(int16_t* out, uint32_t frames);
     // The next stretch of the speaker's PCM, as 16-bit samples in source_; false when there is none.
     bool nextSource();
+    // Silence enough to push the converter's tail out, as source_; false when the converter holds none.
+    bool flushConverter();
+    // The converter's input not yet given out, in the speaker's frames.
+    [[nodiscard]] int64_t converterHeldFrames() const;
+    void resetConverter();
     void releaseQueued();
 
     platform::QueueOutputChannel& speaker_;
@@ -90,20 +102,31 @@ private:
     uint16_t channels_ = 1;
     bool source16Bit_ = true;
     bool pull_ = false;
+    uint32_t sourceRate_ = 0;
+    int32_t sourceFrameBytes_ = 2;
 
-    platform::PlatformCriticalSection queueLock_;
+    mutable platform::PlatformCriticalSection queueLock_;
     platform::AudioPacket* queueHead_ = nullptr;
     platform::AudioPacket* queueTail_ = nullptr;
-    // The bytes of the queued buffers, and of the speaker's bytes in source_ not yet converted.
-    std::atomic<int64_t> queuedBytes_ = 0;
-    std::atomic<int64_t> sourceBytesLeft_ = 0;
+    // The bytes of the queued buffers, and of the speaker's PCM taken from the queue (or pulled) and
+    // not yet out of the converter: in source_ or in the converter.
+    int64_t queuedBytes_ = 0;
+    int64_t convertingBytes_ = 0;
+    // The host queue's buffers, by index, and the device frames of converted PCM each was last filled
+    // with (0 for silence).
+    std::array<platform::AudioQueueBuffer*, kBufferCount> buffers_{};
+    std::array<uint32_t, kBufferCount> bufferFrames_{};
     platform::AudioPacket* pullBuffer_ = nullptr;
 
     SpeexResamplerState_* converter_ = nullptr;
     std::unique_ptr<platform::HostAudioQueue> queue_;
-    // The speaker's samples not yet converted (the audio thread's own), from sourceOffset_ on.
+    // The audio thread's own: the speaker's samples not yet converted, from sourceOffset_ on (silence
+    // while flushing_), and the frames the converter took and gave since it last started afresh.
     std::vector<int16_t> source_;
     size_t sourceOffset_ = 0;
+    bool flushing_ = false;
+    int64_t converterInFrames_ = 0;
+    int64_t converterOutFrames_ = 0;
 };
 
 }  // namespace lumio::media

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "media/microphone/VoiceProcessingOutput.h"
@@ -110,6 +111,8 @@ int32_t StreamAudioPlayer::bufferedMsOf(int64_t heldBytes) const {
 
 int32_t StreamAudioPlayer::bufferedMs() const { return bufferedMsOf(output_ ? output_->heldBytes() : 0); }
 
+int32_t StreamAudioPlayer::coverMs() const { return bufferedMsOf(output_ ? output_->coverBytes() : 0); }
+
 int32_t StreamAudioPlayer::skipMs() const {
     CriticalSectionLock guard(formatLock_);
     return skipMs_;
@@ -214,10 +217,18 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
     const auto duration = static_cast<int32_t>(int64_t{frames} * 1000 / std::max<uint32_t>(outputRateFor(header), 1));
     if (!active_) return duration;
 
-    // An empty message: the stream paused. What is queued plays out; the next audio primes again.
+    // An empty message: the stream paused. What is queued plays out (speech: what the jitter buffer
+    // holds too); the next audio primes again, and the next speech starts a talk spurt.
     if (message.payload.empty()) {
         estimator_.closeSegment();
-        if (heldFrames() > 0) {
+        const bool held = heldFrames() > 0;
+        bool voiceWaiting = false;
+        {
+            CriticalSectionLock guard(jitterLock_);
+            spurtEnded_ = true;
+            voiceWaiting = voicePacketsWaiting() > 0;
+        }
+        if (held || voiceWaiting) {
             startOutput();
         } else {
             // The output stops, or its silence would play each new block at once and priming would
@@ -370,8 +381,9 @@ void StreamAudioPlayer::dropOutput() {
 }
 
 std::unique_ptr<platform::SpeakerOutput> StreamAudioPlayer::makeOutput() {
-    outputIsVoiceProcessing_ = voiceProcessingOutput_;
-    if (outputIsVoiceProcessing_) return std::make_unique<VoiceProcessingOutput>(*this, host_);
+    const bool voiceProcessing = voiceProcessingOutput_;
+    outputIsVoiceProcessing_ = voiceProcessing;
+    if (voiceProcessing) return std::make_unique<VoiceProcessingOutput>(*this, host_);
     return platform::createQueueOutput(*this, host_, session_);
 }
 
@@ -471,7 +483,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(decoded_.data());
     int32_t keptFrames = got;
     const bool sixteenBit = frameBytes == 2 * channels;
-    const bool longQueue = bufferedMs() > kCatchUpQueueRatio * estimator_.estimate();
+    const bool longQueue = coverMs() > kCatchUpQueueRatio * estimator_.estimate();
     if (sixteenBit && (longQueue || catchUpMade_)) {
         keptFrames = catchUp_.process(decoded_.data(), got, channels, static_cast<int32_t>(outputRate()),
                                       longQueue ? kCatchUpFactor : 0, stretched_);
@@ -498,7 +510,7 @@ int32_t StreamAudioPlayer::decodeBlock() {
         pendingSourceMs_ = 0;
     }
     output_->enqueuePacket(block);
-    if (priming() && bufferedMs() >= static_cast<int32_t>(estimator_.estimate())) startOutput();
+    if (priming() && coverMs() >= static_cast<int32_t>(estimator_.estimate())) startOutput();
     return got;
 }
 
@@ -506,6 +518,14 @@ void StreamAudioPlayer::putVoice(const StreamMessage& message) {
     {
         CriticalSectionLock guard(jitterLock_);
         jitterSpanMs_ = std::max(1, durationMs(format_.samplesPerBlock));
+        // A new talk spurt starts the jitter buffer afresh, as at the first packet: its clock would
+        // otherwise stand at the end of the last spurt, and the gap would be played as missing packets
+        // until it gave up and reset, dropping the new spurt's first packets.
+        if (startsTalkSpurt(message.timestampMs)) {
+            jitter_buffer_reset(jitterBuffer_);
+            concealedInRow_ = 0;
+        }
+        spurtEnded_ = false;
         JitterBufferPacket packet{};
         packet.data = const_cast<char*>(reinterpret_cast<const char*>(message.payload.data() + 1));
         packet.len = static_cast<spx_uint32_t>(std::min(message.payload.size() - 1, kJitterPacketBytes));
@@ -520,6 +540,21 @@ void StreamAudioPlayer::putVoice(const StreamMessage& message) {
         CriticalSectionLock guard(formatLock_);
         priming_ = false;
     }
+}
+
+int32_t StreamAudioPlayer::voicePacketsWaiting() const {
+    spx_int32_t available = 0;
+    if (jitterBuffer_ != nullptr) jitter_buffer_ctl(jitterBuffer_, JITTER_BUFFER_GET_AVAILABLE_COUNT, &available);
+    return available;
+}
+
+bool StreamAudioPlayer::startsTalkSpurt(int32_t timestampMs) const {
+    // Packets still waiting belong to the spurt being played. Once they ran out, a pause message ended
+    // the spurt, or a packet too far from the time the jitter buffer is at (beyond what concealment
+    // makes up) starts a new one; a packet a little out of order does not.
+    if (voicePacketsWaiting() > 0) return false;
+    const int64_t distance = std::abs(int64_t{timestampMs} - voiceClockMs_);
+    return spurtEnded_ || distance > int64_t{kMaxConcealed} * jitterSpanMs_;
 }
 
 int32_t StreamAudioPlayer::fillPacket(AudioPacket& packet) {
@@ -544,9 +579,7 @@ int32_t StreamAudioPlayer::decodeVoice(AudioPacket& packet, int32_t& timestampMs
         // Nothing buffered: the pull answers what it has. Concealing here would move the jitter
         // buffer's clock ahead of the packets on their way (the output asks for several buffers at
         // once as it starts), so that they would come too late and be dropped.
-        spx_int32_t available = 0;
-        jitter_buffer_ctl(jitterBuffer_, JITTER_BUFFER_GET_AVAILABLE_COUNT, &available);
-        if (available == 0) break;
+        if (voicePacketsWaiting() == 0) break;
         auto* out = reinterpret_cast<int16_t*>(packet.data() + ptrdiff_t{written} * frameBytes);
         JitterBufferPacket got{};
         got.data = reinterpret_cast<char*>(voiceData_.data());

@@ -136,6 +136,8 @@ private:
     [[nodiscard]] int32_t durationMs(int32_t frames) const;
     [[nodiscard]] int64_t heldFrames() const;
     [[nodiscard]] int32_t bufferedMsOf(int64_t heldBytes) const;
+    // The decoded audio that covers the network's jitter (the estimate primes and bounds it).
+    [[nodiscard]] int32_t coverMs() const;
     // Drops the held blocks the output has played whole, given the bytes it still holds; formatLock_ held.
     void forgetHeardBlocks(int64_t heldBytes);
     // The output waits for audio again (and the next start notes its stream time).
@@ -161,6 +163,10 @@ private:
     // timestampMs: the stream time of the first frame.
     [[nodiscard]] int32_t decodeVoice(platform::AudioPacket& packet, int32_t& timestampMs);
     [[nodiscard]] int32_t concealVoice(int16_t* destination, int32_t frames, int32_t frameBytes);
+    // The speech packets the jitter buffer holds for now or later; jitterLock_ held.
+    [[nodiscard]] int32_t voicePacketsWaiting() const;
+    // Whether a speech packet of that time starts a new talk spurt; jitterLock_ held.
+    [[nodiscard]] bool startsTalkSpurt(int32_t timestampMs) const;
     [[nodiscard]] platform::AudioPacket* takeBlock(int32_t capacity);
     void releaseFreeBlocks();
 
@@ -213,7 +219,8 @@ private:
     std::unique_ptr<SoundDecompressor> decoder_;
     std::atomic<bool> voiceProcessingOutput_ = false;
     std::unique_ptr<platform::SpeakerOutput> output_;
-    bool outputIsVoiceProcessing_ = false;
+    // Read on other threads too (playsThroughVoiceProcessing).
+    std::atomic<bool> outputIsVoiceProcessing_ = false;
     // output_ was started (so one that is not running stopped on its own).
     bool outputStarted_ = false;
     StreamStretcher catchUp_;
@@ -230,6 +237,8 @@ private:
     int32_t jitterBuffersMade_ = 0;
     int32_t jitterSpanMs_ = kInitialJitterSpanMs;
     int32_t concealedInRow_ = 0;
+    // A pause message ended the talk spurt.
+    bool spurtEnded_ = false;
     // The stream time of the next speech frame pulled.
     int32_t voiceClockMs_ = 0;
     // The transform of the latest speech message, applied as the output takes its frames.

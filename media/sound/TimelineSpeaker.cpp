@@ -14,7 +14,7 @@ std::unique_ptr<TimelineSpeaker> TimelineSpeaker::create(SpeakerManager& registr
 TimelineSpeaker::TimelineSpeaker(platform::HostAudioOutput& host, platform::AudioSession& session,
                                  SpeakerManager& registry)
     : registry_(registry), player_(host, session) {
-    player_.setVoiceProcessingOutput(registry_.voiceProcessing());
+    // Registered in the registry's mode.
     registry_.addSpeaker(*this);
 }
 

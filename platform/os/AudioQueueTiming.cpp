@@ -1,5 +1,6 @@
 #include "platform/os/AudioQueueTiming.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +12,13 @@ uint64_t queuedStartMicros(const AudioStreamFormat& format, uint64_t bytesAhead)
     const uint64_t bytesPerSecond = uint64_t{format.sampleRate} * format.bytesPerFrame();
     const uint64_t now = mediaMicros();
     return bytesPerSecond == 0 ? now : now + bytesAhead * 1'000'000 / bytesPerSecond;
+}
+
+uint64_t unheardBytes(const AudioQueueBuffer& buffer, uint64_t filledBytes, uint64_t bytesPerSecond,
+                      uint64_t nowMicros) {
+    const uint64_t start = buffer.startMicros;
+    const uint64_t played = start != 0 && nowMicros > start ? (nowMicros - start) * bytesPerSecond / 1'000'000 : 0;
+    return filledBytes - std::min(played, filledBytes);
 }
 
 void applyQueueGain(AudioQueueBuffer& buffer, const AudioStreamFormat& format, float gain) {

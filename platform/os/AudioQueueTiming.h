@@ -13,6 +13,11 @@ namespace platform {
 // starts to be heard.
 [[nodiscard]] uint64_t queuedStartMicros(const AudioStreamFormat& format, uint64_t bytesAhead);
 
+// Of the first filledBytes of an enqueued buffer, those not yet heard at nowMicros, counted from the
+// buffer's start time at bytesPerSecond; all of them when the queue cannot tell its start.
+[[nodiscard]] uint64_t unheardBytes(const AudioQueueBuffer& buffer, uint64_t filledBytes, uint64_t bytesPerSecond,
+                                    uint64_t nowMicros);
+
 // Scales the buffer's samples (signed, 8 or 16 bits) by gain, 0 to 1; a gain of 1 leaves them.
 void applyQueueGain(AudioQueueBuffer& buffer, const AudioStreamFormat& format, float gain);
 

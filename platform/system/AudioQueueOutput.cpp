@@ -1,6 +1,7 @@
 #include "platform/system/AudioQueueOutput.h"
 
 #include "platform/gc/EnterFrame.h"
+#include "platform/os/AudioQueueTiming.h"
 #include "platform/os/Clocks.h"
 #include "platform/system/AudioPacket.h"
 #include "platform/system/CriticalSectionLock.h"
@@ -114,9 +115,7 @@ int64_t AudioQueueOutput::heldBytes() const {
     const uint64_t now = mediaMicros();
     for (size_t i = 0; i < buffers_.size(); ++i) {
         if (!enqueued_[i] || bufferPacketBytes_[i] == 0) continue;
-        const uint64_t start = buffers_[i]->startMicros;
-        const uint64_t played = start != 0 && now > start ? (now - start) * bytesPerSecond_ / 1'000'000 : 0;
-        held += bufferPacketBytes_[i] - std::min<uint64_t>(played, bufferPacketBytes_[i]);
+        held += static_cast<int64_t>(unheardBytes(*buffers_[i], bufferPacketBytes_[i], bytesPerSecond_, now));
     }
     return held;
 }

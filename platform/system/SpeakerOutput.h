@@ -19,6 +19,10 @@ public:
     virtual void enqueuePacket(AudioPacket* packet) = 0;
     // The bytes of the channel's PCM taken and not yet heard.
     [[nodiscard]] virtual int64_t heldBytes() const = 0;
+    // Of those, the bytes that cover a late packet of the channel's. All of them where the output plays
+    // silence only once it has run dry; an output whose device plays on at a fixed depth plays silence
+    // as soon as it has nothing left to hand over, so what it has handed over covers nothing.
+    [[nodiscard]] virtual int64_t coverBytes() const { return heldBytes(); }
     // The output has run dry and plays silence.
     [[nodiscard]] virtual bool stalled() const = 0;
 };

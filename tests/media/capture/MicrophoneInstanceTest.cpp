@@ -550,12 +550,17 @@ TEST(SpeakerRegistry, IdleSpeakersTheModeSwitchAndTheEchoQuestion) {
             EXPECT_FALSE(speakerManager().allIdle());
             EXPECT_TRUE(microphones.outputPlaying());
 
-            // A change of mode stops then restarts every speaker; asking again for the same mode does nothing.
+            // A change of mode stops then restarts every speaker; asking again for the same mode does
+            // nothing. A speaker registered takes the mode of the last restart at once.
             microphones.setEnhancedMode(true);
+            {
+                const FakeSpeaker late(true);
+                EXPECT_EQ(late.calls, "restart-vp ");
+            }
             microphones.setEnhancedMode(true);
             microphones.setEnhancedMode(false);
-            EXPECT_EQ(quiet.calls, "stop restart-vp stop restart ");
-            EXPECT_EQ(playing.calls, "stop restart-vp stop restart ");
+            EXPECT_EQ(quiet.calls, "restart stop restart-vp stop restart ");
+            EXPECT_EQ(playing.calls, "restart stop restart-vp stop restart ");
         }
         EXPECT_TRUE(speakerManager().allIdle());
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <mutex>
@@ -67,21 +68,46 @@ void enqueueSamples(VoiceProcessingOutput& output, FakeChannel& channel, const s
     enqueueBytes(output, channel, bytes);
 }
 
-// A host whose first queues are refused; later ones come from the headless output.
+// A queue of the headless output that takes its first buffers and refuses every one after them.
+class RefusingQueue final : public platform::HostAudioQueue {
+public:
+    RefusingQueue(std::unique_ptr<platform::HostAudioQueue> queue, int accepted)
+        : queue_(std::move(queue)), accepted_(accepted) {}
+    platform::AudioQueueBuffer* allocateBuffer(uint32_t capacity) override { return queue_->allocateBuffer(capacity); }
+    bool enqueueBuffer(platform::AudioQueueBuffer& buffer) override {
+        return accepted_-- > 0 && queue_->enqueueBuffer(buffer);
+    }
+    bool start() override { return queue_->start(); }
+    void stop() override { queue_->stop(); }
+    bool isRunning() const override { return queue_->isRunning(); }
+    float volume() const override { return queue_->volume(); }
+    void setVolume(float volume) override { queue_->setVolume(volume); }
+
+private:
+    std::unique_ptr<platform::HostAudioQueue> queue_;
+    std::atomic<int> accepted_;
+};
+
+// A host whose first queues are refused; later ones come from the headless output, taking the given
+// number of buffers each when that is not negative.
 class RefusingHost final : public platform::HostAudioOutput {
 public:
-    RefusingHost(platform::ClockedAudioOutput& host, int refusals) : host_(host), refusals_(refusals) {}
+    RefusingHost(platform::ClockedAudioOutput& host, int refusals, int acceptedBuffers = -1)
+        : host_(host), refusals_(refusals), acceptedBuffers_(acceptedBuffers) {}
     std::unique_ptr<platform::HostAudioQueue> createQueue(const platform::AudioStreamFormat& format,
                                                           platform::HostAudioQueue::RefillCallback refill) override {
         ++asked;
         if (refusals_-- > 0) return nullptr;
-        return host_.createQueue(format, std::move(refill));
+        std::unique_ptr<platform::HostAudioQueue> queue = host_.createQueue(format, std::move(refill));
+        if (acceptedBuffers_ < 0 || !queue) return queue;
+        return std::make_unique<RefusingQueue>(std::move(queue), acceptedBuffers_);
     }
     int asked = 0;
 
 private:
     platform::ClockedAudioOutput& host_;
     int refusals_;
+    const int acceptedBuffers_;
 };
 
 class VoiceProcessingOutputTest : public platform::testing::AudioHeapTest {};
@@ -262,6 +288,22 @@ TEST_F(VoiceProcessingOutputTest, AFailedOpenReleasesEverythingAndTheNextOpenCon
     EXPECT_EQ(speaker.packetsOut, 0);
 }
 
+TEST_F(VoiceProcessingOutputTest, AQueueThatRefusesABufferStopsTheOutput) {
+    // The queue takes its four buffers of silence and two refills, then refuses: it has stopped, and
+    // so has the output, open as it still is (its speaker replaces it).
+    platform::ClockedAudioOutput clocked;
+    RefusingHost host(clocked, 0, VoiceProcessingOutput::kBufferCount + 2);
+    FakeChannel speaker(kPcm16Mono22k, 22050);
+    VoiceProcessingOutput output(speaker, host);
+    ASSERT_TRUE(output.open());
+    EXPECT_TRUE(output.isRunning());
+    clocked.advanceMillis(40);
+    EXPECT_TRUE(output.isRunning());
+    clocked.advanceMillis(20);
+    EXPECT_FALSE(output.isRunning());
+    EXPECT_TRUE(output.isOpen());
+}
+
 TEST_F(VoiceProcessingOutputTest, StopHandsTheQueueBackAndUnpauses) {
     platform::ClockedAudioOutput host;
     FakeChannel speaker(kPcm16Mono22k, 22050);
@@ -277,6 +319,11 @@ TEST_F(VoiceProcessingOutputTest, StopHandsTheQueueBackAndUnpauses) {
     output.resume();
     host.advanceMillis(20);
     EXPECT_FALSE(output.stalled());
+    // A buffer's worth is converted, but waits behind the queue's three buffers of silence: held until
+    // heard, though it no longer covers a late packet.
+    EXPECT_EQ(output.heldBytes(), 6000);
+    EXPECT_LT(output.coverBytes(), 6000);
+    host.advanceMillis(80);
     EXPECT_LT(output.heldBytes(), 6000);
     output.pause();
     output.stop();

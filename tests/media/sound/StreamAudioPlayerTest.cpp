@@ -567,6 +567,28 @@ uint32_t wavRate(const std::vector<uint8_t>& bytes) {
     return bytes.size() < 28 ? 0 : uint32_t(bytes[24]) | uint32_t(bytes[25]) << 8 | uint32_t(bytes[26]) << 16;
 }
 
+// A 400 Hz tone in count messages of frames samples each, as 16-bit PCM or G.711 A-law (header
+// 0x72), each arriving at its stream time, the first at startMs.
+std::vector<Arrival> toneMessages(uint8_t header, int32_t rate, int32_t frames, int32_t count, int32_t startMs) {
+    std::vector<Arrival> arrivals;
+    for (int32_t i = 0; i < count; ++i) {
+        std::vector<int16_t> tone(static_cast<size_t>(frames));
+        for (int32_t k = 0; k < frames; ++k) {
+            tone[size_t(k)] =
+                static_cast<int16_t>(12000 * std::sin(2 * std::numbers::pi * 400 * double(i * frames + k) / rate));
+        }
+        std::vector<uint8_t> payload(tone.size() * 2);
+        std::memcpy(payload.data(), tone.data(), payload.size());
+        if (header == 0x72) {
+            payload.resize(tone.size());
+            for (size_t k = 0; k < tone.size(); ++k) payload[k] = linearToAlaw(tone[k]);
+        }
+        const int32_t timestamp = startMs + i * frames * 1000 / rate;
+        arrivals.push_back({timestamp, makeMessage(header, timestamp, payload.data(), payload.size())});
+    }
+    return arrivals;
+}
+
 TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPlayed) {
     // A 400 Hz tone as 22.05 kHz PCM and 11.025 kHz PCM in 32 ms messages (queued) and as G.711 A-law at
     // 8 kHz (pulled), played through the plain output at the stream's rate or through the
@@ -585,23 +607,7 @@ TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPl
         TearDown();
         SetUp();
         player_->setVoiceProcessingOutput(c.voiceProcessing);
-        const int32_t messages = c.rate / c.frames;
-        std::vector<Arrival> arrivals;
-        for (int32_t i = 0; i < messages; ++i) {
-            std::vector<int16_t> tone(static_cast<size_t>(c.frames));
-            for (int32_t k = 0; k < c.frames; ++k) {
-                tone[size_t(k)] = static_cast<int16_t>(
-                    12000 * std::sin(2 * std::numbers::pi * 400 * double(i * c.frames + k) / c.rate));
-            }
-            std::vector<uint8_t> payload(tone.size() * 2);
-            std::memcpy(payload.data(), tone.data(), payload.size());
-            if (c.header == 0x72) {
-                payload.resize(tone.size());
-                for (size_t k = 0; k < tone.size(); ++k) payload[k] = linearToAlaw(tone[k]);
-            }
-            const int32_t timestamp = i * c.frames * 1000 / c.rate;
-            arrivals.push_back({timestamp, makeMessage(c.header, timestamp, payload.data(), payload.size())});
-        }
+        std::vector<Arrival> arrivals = toneMessages(c.header, c.rate, c.frames, c.rate / c.frames, 0);
         const int32_t lastTimestamp = arrivals.back().message.timestampMs;
         // In steps of a frame at 24 frames a second, as the headless host plays.
         play(std::move(arrivals), 600, 42);
@@ -628,6 +634,87 @@ TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPl
         EXPECT_EQ(wavRate(folder_.bytes("out.wav")), deviceRate);
         ASSERT_GT(sound.size(), size_t(deviceRate) * 3 / 4);
         EXPECT_EQ(toneHz(sound, deviceRate), 400);
+    }
+}
+
+struct OutputCase {
+    uint8_t header;
+    int32_t rate;
+    int32_t frames;
+    bool voiceProcessing;
+};
+
+constexpr OutputCase kOutputCases[] = {{0x0A, 22050, 1024, false},
+                                       {0x0A, 22050, 1024, true},
+                                       {0x72, 8000, 160, false},
+                                       {0x72, 8000, 160, true}};
+
+std::string describe(const OutputCase& c) {
+    return std::to_string(c.header) + (c.voiceProcessing ? " voice processing" : " plain");
+}
+
+TEST_F(StreamAudioPlayerTest, APauseLetsTheOutputPlayOutWhatItHolds) {
+    // Half a second of a tone, then the pause, as the last message is due or a little later: what the
+    // output took (the host's buffers, the converter's tail) is heard whole (but for 10 ms: speech's
+    // start loses a few samples), and the player no longer plays once it is.
+    for (const OutputCase& c : kOutputCases) {
+        for (const int32_t pauseAfterMs : {0, 30, 60}) {
+            SCOPED_TRACE(describe(c) + ", pause after " + std::to_string(pauseAfterMs));
+            TearDown();
+            SetUp();
+            player_->setVoiceProcessingOutput(c.voiceProcessing);
+            const int32_t count = c.rate / c.frames / 2;
+            std::vector<Arrival> arrivals = toneMessages(c.header, c.rate, c.frames, count, 0);
+            StreamMessage pause;
+            pause.timestampMs = count * c.frames * 1000 / c.rate;
+            arrivals.push_back({pause.timestampMs + pauseAfterMs, std::move(pause)});
+            play(std::move(arrivals), 400);
+            EXPECT_FALSE(player_->isPlaying());
+            const uint32_t deviceRate = c.voiceProcessing ? VoiceProcessingOutput::kDefaultDeviceRate : uint32_t(c.rate);
+            const size_t heard = withoutSilence(finish()).size();
+            EXPECT_GE(heard, size_t(count * c.frames) * deviceRate / uint32_t(c.rate) - deviceRate / 100);
+        }
+    }
+}
+
+TEST_F(StreamAudioPlayerTest, EveryTalkSpurtIsHeardFromItsStart) {
+    // Two seconds of speech (G.711 A-law) in two spurts of one, a gap of half a second or two between
+    // them, with or without a pause message at the end of the first: both are heard whole, the second
+    // neither cut at its start nor delayed by the gap made up.
+    for (const OutputCase& c : kOutputCases) {
+        if (c.header != 0x72) continue;
+        for (const int32_t gapMs : {500, 2000}) {
+            for (const bool paused : {false, true}) {
+                SCOPED_TRACE(describe(c) + ", gap " + std::to_string(gapMs) + (paused ? ", paused" : ""));
+                TearDown();
+                SetUp();
+                player_->setVoiceProcessingOutput(c.voiceProcessing);
+                std::vector<Arrival> arrivals = toneMessages(c.header, c.rate, c.frames, 50, 0);
+                for (Arrival& arrival : toneMessages(c.header, c.rate, c.frames, 50, 1000 + gapMs))
+                    arrivals.push_back(std::move(arrival));
+                if (paused) {
+                    StreamMessage pause;
+                    pause.timestampMs = 1000;
+                    arrivals.push_back({1000, std::move(pause)});
+                }
+                play(std::move(arrivals), 600);
+                const uint32_t deviceRate =
+                    c.voiceProcessing ? VoiceProcessingOutput::kDefaultDeviceRate : uint32_t(c.rate);
+                const std::vector<int16_t> output = finish();
+                // The second spurt: the sound after the first silence longer than half the gap.
+                size_t second = 0;
+                for (size_t i = 0, zeros = 0; i < output.size() && second == 0; ++i) {
+                    zeros = output[i] == 0 ? zeros + 1 : 0;
+                    if (zeros > size_t(gapMs / 2) * deviceRate / 1000) second = i;
+                }
+                ASSERT_GT(second, 0u);
+                const std::vector<int16_t> first = withoutSilence({output.begin(), output.begin() + ptrdiff_t(second)});
+                const std::vector<int16_t> next = withoutSilence({output.begin() + ptrdiff_t(second), output.end()});
+                for (const size_t spurt : {first.size(), next.size()}) {
+                    EXPECT_NEAR(double(spurt), double(deviceRate), double(deviceRate) / 100);
+                }
+            }
+        }
     }
 }
 
