@@ -77,7 +77,8 @@ vexcore::Namespace* requestOptionsNamespace(vexcore::VmCore& core) {
         core.newNamespaceFromString(core.internConstantStringLatin1("lumio:request-options"), vexcore::Namespace::kPublic));
 }
 
-// The load option of the request under the name: its own member, read past its sandbox check.
+// The load option of the request under the name, read as the engine's reader: its getter answers no
+// other code.
 Atom requestOption(vexcore::Toplevel& toplevel, Atom request, const char* name) {
     vexcore::VmCore& core = *toplevel.core();
     const vexcore::Multiname member(requestOptionsNamespace(core), core.internConstantStringLatin1(name));
