@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-#include "player/core/ProcessSettings.h"
-
 namespace lumio {
 
+class ProcessGlobals;
 class SecurityContext;
 
 // Whether the administrator's settings (zqs.cfg) leave code of this context alone: the application's,
@@ -14,7 +13,7 @@ class SecurityContext;
 
 // Whether LocalFileReadDisable keeps code of the requester's context (none: the switch alone) from
 // reading url, a resolved URL: file, app: and app-storage: URLs are local files.
-[[nodiscard]] bool isLocalFileReadRefused(const ProcessSettings& settings, const SecurityContext* requester,
+[[nodiscard]] bool isLocalFileReadRefused(const ProcessGlobals& globals, const SecurityContext* requester,
                                           std::string_view url);
 
 }  // namespace lumio

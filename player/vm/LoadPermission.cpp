@@ -21,7 +21,7 @@ bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestTy
     if (const lumio::CorePlayer* player = core.owner().player()) {
         const std::string base = lumio::requestingMovieUrl(core);
         const std::string resolved = base.empty() ? std::string(url) : lumio::joinURL(base.c_str(), url, true);
-        if (lumio::isLocalFileReadRefused(player->globals().settings(), &core.callerSecurityContext(), resolved)) {
+        if (lumio::isLocalFileReadRefused(player->globals(), &core.callerSecurityContext(), resolved)) {
             return false;
         }
     }

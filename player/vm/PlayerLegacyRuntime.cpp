@@ -19,6 +19,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/display/NodeGeometry.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/ClipMovies.h"
 #include "player/vm/LegacyClipLoadEvents.h"
 #include "player/vm/LegacyDataLoads.h"
@@ -202,6 +203,12 @@ bool PlayerLegacyRuntime::mayReplaceClip(SObject& clip, const SecurityContext* r
     return requester != nullptr && owner != nullptr && canAccessContext(*requester, *owner);
 }
 
+bool PlayerLegacyRuntime::mayLoad(const std::string& url, const SecurityContext* requester, int32_t requestType,
+                                  bool needsUserAction) {
+    return !isLocalFileReadRefused(player().globals(), requester, url) &&
+           checkURLPermission(url, requester, requestType, needsUserAction) == kUrlAllowed;
+}
+
 void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pending) {
     const URLRequest& request = pending->request;
     PlayerMovieContent* content = movieContent();
@@ -219,7 +226,7 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
         return;
     }
     LocalUrlTarget target = resolveLocalUrl(request.url, baseUrlOf(request.securityContext), player().masterPlayer().application());
-    if (checkURLPermission(target.url, request.securityContext, kRequestMovieOrImage, false) != kUrlAllowed) {
+    if (!mayLoad(target.url, request.securityContext, kRequestMovieOrImage, false)) {
         if (events != nullptr) events->clipLoadRefused(clip);
         return;
     }
@@ -260,8 +267,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
     // The rules judge the URL the stream opens: the request's, resolved against the requester's.
     LocalUrlTarget target = resolveLocalUrl(request.url, baseUrlOf(request.securityContext), player().masterPlayer().application());
     // An upload needs the user action the send was made in, which may be over once its sandbox check ends.
-    if (checkURLPermission(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated) !=
-        kUrlAllowed) {
+    if (!mayLoad(target.url, request.securityContext, kRequestData, multipart && !request.userInitiated)) {
         // A refused load is a failed one for the object waiting for it.
         if (intoObject) deliverLegacyData(*this, *pending->target(), nullptr);
         return;
@@ -296,7 +302,7 @@ bool PlayerLegacyRuntime::startSoundLoad(ScriptObject& sound, const std::string&
     PlayerMovieContent* content = movieContent();
     if (content == nullptr || url.empty()) return false;
     LocalUrlTarget target = resolveLocalUrl(url, baseUrlOf(context), player().masterPlayer().application());
-    if (checkURLPermission(target.url, context, kRequestSound, false) != kUrlAllowed) return false;
+    if (!mayLoad(target.url, context, kRequestSound, false)) return false;
     const bool streamed = flags == LegacySoundRecord::kStreamingLoadFlags;
     content->soundMovies().load(timelineId, std::move(target), streamed,
                                 std::make_unique<LegacySoundLoadEvents>(*this, sound), context);

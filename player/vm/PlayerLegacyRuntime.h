@@ -102,6 +102,10 @@ private:
     // Whether content of the requester's context may replace what the clip shows: it may script the
     // clip's movie.
     [[nodiscard]] bool mayReplaceClip(SObject& clip, const SecurityContext* requester);
+    // Whether the requester may read the resolved URL: the administrator's LocalFileReadDisable, then the
+    // URL rules for a request of the type (needsUserAction: the request must come from a user's input).
+    [[nodiscard]] bool mayLoad(const std::string& url, const SecurityContext* requester, int32_t requestType,
+                               bool needsUserAction);
     // The base runtime's queueing; a movie-clip loader's load into a level that the player's queue took
     // reports to the loader.
     void queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending);

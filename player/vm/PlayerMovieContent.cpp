@@ -220,8 +220,12 @@ bool PlayerMovieContent::loadLevel(int32_t level, const URLRequest& request) {
         levelWatches_.erase(watched);
     }
     LocalUrlTarget target = resolveLocalUrl(request.url, movie_->url(), player_.masterPlayer().application());
-    // A local file the administrator keeps from the requester is not loaded.
-    if (isLocalFileReadRefused(player_.globals().settings(), request.securityContext, target.url)) return false;
+    // A local file the administrator keeps from the requester is not loaded; a loader waiting for it
+    // hears the load fail.
+    if (isLocalFileReadRefused(player_.globals(), request.securityContext, target.url)) {
+        if (observer != nullptr) observer->clipLoadFailed(nullptr, false, 0);
+        return false;
+    }
     return levels_->load(level, std::move(target), std::move(observer));
 }
 

@@ -60,27 +60,38 @@ std::optional<PlayerLibraryCache::Digest> digestOfText(const std::string& text) 
     return digest;
 }
 
-// The load options of a URLRequest (its own members, read past their sandbox check): its agent,
-// refused with ArgumentError 2096 when it holds bytes a header value may not, and its redirect, cookie
-// and login switches, and its idle time.
+// The reads of load options under way on this thread (each VM runs on a thread of its own).
+thread_local int32_t optionReadsUnderWay = 0;
+
+// A read of a request's load options: while it lasts their getters answer.
+class RequestOptionRead {
+public:
+    RequestOptionRead() { ++optionReadsUnderWay; }
+    ~RequestOptionRead() { --optionReadsUnderWay; }
+    RequestOptionRead(const RequestOptionRead&) = delete;
+    RequestOptionRead& operator=(const RequestOptionRead&) = delete;
+};
+
 vexcore::Namespace* requestOptionsNamespace(vexcore::VmCore& core) {
     return core.internNamespace(
         core.newNamespaceFromString(core.internConstantStringLatin1("lumio:request-options"), vexcore::Namespace::kPublic));
 }
 
+// The load option of the request under the name, read as the engine's reader: its getter answers no
+// other code.
+Atom requestOption(vexcore::Toplevel& toplevel, Atom request, const char* name) {
+    vexcore::VmCore& core = *toplevel.core();
+    const vexcore::Multiname member(requestOptionsNamespace(core), core.internConstantStringLatin1(name));
+    const RequestOptionRead read;
+    return toplevel.getproperty(request, &member, toplevel.toVTable(request));
+}
+
+// The load options of a URLRequest: its agent, its redirect, cookie and login switches, and its idle
+// time.
 void readRequestOptions(vexcore::Toplevel& toplevel, Atom request, UrlRequestBody& network) {
     vexcore::VmCore& core = *toplevel.core();
-    vexcore::Namespace* options = requestOptionsNamespace(core);
-    auto option = [&](const char* name) {
-        const vexcore::Multiname member(options, core.internConstantStringLatin1(name));
-        return toplevel.getproperty(request, &member, toplevel.toVTable(request));
-    };
-    std::string agent = requestTextOf(core, option("sentUserAgent"));
-    if (!isHeaderValueText(agent)) {
-        toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),
-                                    core.newStringUTF8(agent.data(), static_cast<int32_t>(agent.size())));
-    }
-    network.userAgent = std::move(agent);
+    auto option = [&](const char* name) { return requestOption(toplevel, request, name); };
+    network.userAgent = readRequestAgent(toplevel, request);
     network.followRedirects = option("sentFollowRedirects") == vexcore::kTrueAtom;
     network.manageCookies = option("sentManageCookies") == vexcore::kTrueAtom;
     network.authenticate = option("sentAuthenticate") == vexcore::kTrueAtom;
@@ -112,6 +123,18 @@ std::shared_ptr<const host::LoginCredentials> storedLoginFor(vexcore::Toplevel& 
 }
 
 }  // namespace
+
+bool isReadingRequestOptions() { return optionReadsUnderWay > 0; }
+
+std::string readRequestAgent(vexcore::Toplevel& toplevel, Atom request) {
+    vexcore::VmCore& core = *toplevel.core();
+    std::string agent = requestTextOf(core, requestOption(toplevel, request, "sentUserAgent"));
+    if (!isHeaderValueText(agent)) {
+        toplevel.throwArgumentError(playerError(PlayerError::HTTPRequestHeaderCannot),
+                                    core.newStringUTF8(agent.data(), static_cast<int32_t>(agent.size())));
+    }
+    return agent;
+}
 
 void refuseRequestDigest(vexcore::Toplevel& toplevel, Atom request) {
     const Atom digest = toplevel.getPublicProperty(request, toplevel.core()->internConstantStringLatin1("digest"));

@@ -38,6 +38,14 @@ struct ScriptUrlRequest {
 [[nodiscard]] RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, vexcore::Atom headers,
                                                          const std::string& contentType);
 
+// The agent the request's loads send (empty: none); ArgumentError 2096 for one that holds bytes a header
+// value may not.
+[[nodiscard]] std::string readRequestAgent(vexcore::Toplevel& toplevel, vexcore::Atom request);
+
+// Whether this thread is reading a request's load options for its load: their script getters answer
+// such reads alone.
+[[nodiscard]] bool isReadingRequestOptions();
+
 // Raises IOError 2042 for a request that names a digest: only URL streams load a library by digest.
 void refuseRequestDigest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 

@@ -1,4 +1,5 @@
-// The native half of lumio.net::URLRequestDefaults: the player's user-agent text.
+// The native half of lumio.net::URLRequestDefaults: the player's user-agent text, and whether the
+// engine is reading a request's load options.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "player/core/UserAgent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 
@@ -24,6 +26,10 @@ String* URLRequestDefaults_static_initUA(MethodEnv* env, ClassClosure* /*cls*/) 
                                                          ? std::string_view(languages->front())
                                                          : lumio::kPlainUserAgentLanguage);
     return env->core()->newStringUTF8(agent.data(), static_cast<int32_t>(agent.size()));
+}
+
+bool URLRequestDefaults_static_readingRequestOptions(MethodEnv* /*env*/, ClassClosure* /*cls*/) {
+    return lumio::isReadingRequestOptions();
 }
 
 }  // namespace vexcore

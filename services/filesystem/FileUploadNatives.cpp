@@ -31,6 +31,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptUrlRequest.h"
 #include "services/filesystem/FileOperations.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/MethodEnv.h"
@@ -248,6 +249,11 @@ double FileReference_static__upload(MethodEnv* env, ClassClosure* /*cls*/, doubl
     const std::optional<std::filesystem::path> path = lumio::chosenFile(handle);
     return startUpload(env, player, path ? path->string() : std::string(), fileName, url, method, headerText,
                        variables, dataFieldName, unencoded, contentType, report);
+}
+
+String* FileReference_static__sentAgent(MethodEnv* env, ClassClosure* /*cls*/, Atom request) {
+    const std::string agent = lumio::readRequestAgent(*env->toplevel(), request);
+    return env->core()->newStringUTF8(agent.data(), static_cast<int32_t>(agent.size()));
 }
 
 // Ends the upload without further events.

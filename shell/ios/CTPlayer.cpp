@@ -489,7 +489,7 @@ bool CTPlayer::replaceRootMovie(const lumio::URLRequest& request) {
     // The running movie goes only for one that can be played: the player reads root movies from local
     // files, so a network URL, a missing file or a damaged one leaves the running movie playing, as
     // does a file the administrator keeps from the requester.
-    if (lumio::isLocalFileReadRefused(globals().settings(), request.securityContext, url)) return false;
+    if (lumio::isLocalFileReadRefused(globals(), request.securityContext, url)) return false;
     const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
     if (!file || probeMovieFile(*file).failure) return false;
     // Requests of one frame make one replacement, by the last of them: only the first posts the job.

@@ -157,9 +157,14 @@ package lumio.net {
     lumio_file_choice function startUpload(request:URLRequest, uploadDataFieldName:String, unencoded:Boolean,
                                            method:String, ended:Function):void {
       var headerText:String = "";
+      var agentNamed:Boolean = false;
       for each (var header:URLRequestHeader in request.requestHeaders) {
         headerText += header.name + ": " + header.value + "\r\n";
+        agentNamed = agentNamed || String(header.name).toLowerCase() == "user-agent";
       }
+      // The request's agent goes out as its loads send it (none when empty), unless its fields name one.
+      var agent:String = _sentAgent(request);
+      if (!agentNamed && agent != "") headerText += "User-Agent: " + agent + "\r\n";
       // The request's variables (URLVariables or "name=value&..." text) become form fields.
       var variables:String = request.data is URLVariables || request.data is String ? String(request.data) : "";
       var failed:Boolean = false;
@@ -374,6 +379,8 @@ package lumio.net {
                                            headerText:String, variables:String, dataFieldName:String,
                                            unencoded:Boolean, contentType:String, report:Function):Number;
     private static native function _cancelUpload(id:Number):void;
+    // The agent the request's loads send (empty: none); ArgumentError 2096 for one no header may carry.
+    private static native function _sentAgent(request:URLRequest):String;
     // The handles of the files the host's open dialog chose, in its order (at most one unless several),
     // for the patterns of the filters, one a line (null: every file).
     private static native function _chooseFiles(several:Boolean, patterns:String):Array;

@@ -87,11 +87,19 @@ package lumio.net {
       _userAgent = value != null ? value : URLRequestDefaults._defaultUserAgent;
     }
 
-    lumio_request_options function get sentUserAgent():String { return _userAgent; }
-    lumio_request_options function get sentFollowRedirects():Boolean { return _followRedirects; }
-    lumio_request_options function get sentManageCookies():Boolean { return _manageCookies; }
-    lumio_request_options function get sentAuthenticate():Boolean { return _authenticate; }
-    lumio_request_options function get sentIdleTimeout():Number { return _idleTimeout; }
+    // The options as the loads send them answer the engine's reader alone, whoever made the request:
+    // any code may name their namespace, and other code gets SecurityError 3205.
+    private function requireOptionsReader():void {
+      if (!URLRequestDefaults.readingRequestOptions()) {
+        Error.throwError(SecurityError, kApplicationFeatureSecurityError);
+      }
+    }
+
+    lumio_request_options function get sentUserAgent():String { requireOptionsReader(); return _userAgent; }
+    lumio_request_options function get sentFollowRedirects():Boolean { requireOptionsReader(); return _followRedirects; }
+    lumio_request_options function get sentManageCookies():Boolean { requireOptionsReader(); return _manageCookies; }
+    lumio_request_options function get sentAuthenticate():Boolean { requireOptionsReader(); return _authenticate; }
+    lumio_request_options function get sentIdleTimeout():Number { requireOptionsReader(); return _idleTimeout; }
     lumio_request_options function loginFor(key:String):Object { return URLRequestDefaults.loginFor(key); }
 
     public function get digest():String { return _digest; }

@@ -26,6 +26,8 @@ package lumio.net {
 
     // The player's user-agent text, naming the system's first preferred language.
     private static native function initUA():String;
+    // Whether the engine is reading a request's load options for its load.
+    internal static native function readingRequestOptions():Boolean;
 
     private static function requireApplication():void {
       if (Security.sandboxType != Security.APPLICATION) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/list/SObject.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
@@ -284,6 +285,38 @@ TEST_F(LegacyClipMoviesTest, RefusedLoadsTellTheLoaderAndKeepTheClip) {
         EXPECT_EQ(heard(), std::vector<std::string>{row.heard}) << row.what;
         EXPECT_EQ(childAt(1), before) << row.what;
     }
+}
+
+// While the administrator's LocalFileReadDisable is on, local content loading a local movie is refused:
+// into a clip as the URL rules refuse a load ("IllegalRequest"), into a level as a load that found
+// nothing; with the switch off the movie loads.
+TEST_F(LegacyClipMoviesTest, LocalFileReadDisableRefusesALocalMovie) {
+    SecurityContext* local = contextOf("file:///d/m.lmv");
+    vm_->rootContext = local;
+    const std::string url = "file://" + (server_.folder() / "loaded.lmv").string();
+    ScriptAtom level;
+    level.makeInt(5, runtime());
+    const struct {
+        ScriptAtom target;
+        const char* refused;
+    } targets[] = {
+        {text("/clip"), "onLoadError(clip, 'IllegalRequest', 0)"},
+        {level, "onLoadError(undefined, 'URLNotFound', 0)"},
+    };
+    ProcessSettings& settings = player_->globals().settings();
+    for (const auto& row : targets) {
+        for (const bool disabled : {true, false}) {
+            settings.localFileReadDisabled = disabled;
+            heard().clear();
+            ScopedRCScriptAtom holder;
+            ScriptObject* loader = newLoader(holder);
+            (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text(url.c_str()), row.target}, local);
+            runUntilHeard({"onLoadInit", "onLoadError"});
+            ASSERT_FALSE(heard().empty()) << row.refused << disabled;
+            EXPECT_EQ(heard().back(), disabled ? row.refused : "onLoadInit(clip)") << disabled;
+        }
+    }
+    settings.localFileReadDisabled = false;
 }
 
 // A load whose clip is loaded again or unloaded before it arrives stops: its loader hears one error

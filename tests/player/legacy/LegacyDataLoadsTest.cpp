@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "player/core/ProcessGlobals.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyDataTransfer.h"
@@ -44,14 +45,16 @@ protected:
     }
     // object.load(server + path) from the remote movie's context, then the messages until "onLoad" or
     // "onData" is heard.
-    void load(ScriptObject& object, const std::string& path) {
+    void load(ScriptObject& object, const std::string& path) { loadFrom(object, server_.url() + path, remote_); }
+    // object.load(url) from the sender's context, then the messages until "onLoad" or "onData" is heard.
+    void loadFrom(ScriptObject& object, const std::string& url, SecurityContext* sender) {
         ScriptAtom self;
         self.makeObject(&object);
-        runtime().setCurrentSecurityContext(remote_);
+        runtime().setCurrentSecurityContext(sender);
         const ScriptAtom started = callNative(kDataTransferClassId, static_cast<uint32_t>(LegacyDataTransferMethod::kLoad),
-                                              self, {text((server_.url() + path).c_str())});
+                                              self, {text(url.c_str())});
         runtime().setCurrentSecurityContext(nullptr);
-        EXPECT_TRUE(started.toBoolean(runtime())) << path;
+        EXPECT_TRUE(started.toBoolean(runtime())) << url;
         runUntilHeard({"onLoad", "onData"});
     }
 
@@ -143,6 +146,27 @@ TEST_F(LegacyDataLoadsTest, AMissingAnswerGivesUndefinedDataAndAFailedLoad) {
         EXPECT_EQ(member(*vars, "loaded"), "false");
         EXPECT_EQ(member(*vars, "kept"), "'yes'");
     }
+}
+
+// While the administrator's LocalFileReadDisable is on, local content loading a local file into a
+// LoadVars fails as a refused load does ("onLoad" false, nothing decoded); with the switch off it loads.
+TEST_F(LegacyDataLoadsTest, LocalFileReadDisableRefusesALocalFile) {
+    serve("local.txt", "b'a=1'");
+    const std::string url = "file://" + (server_.folder() / "local.txt").string();
+    SecurityContext* local = contextOf("file:///d/m.lmv");
+    ProcessSettings& settings = player_->globals().settings();
+    for (const bool disabled : {true, false}) {
+        settings.localFileReadDisabled = disabled;
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* vars = newDataObject(LegacyXmlMethod::kLoadVarsConstructor, holder);
+        ASSERT_NE(vars, nullptr);
+        listen(*vars, "onLoad");
+        loadFrom(*vars, url, local);
+        EXPECT_EQ(heard(), std::vector<std::string>{disabled ? "onLoad(false)" : "onLoad(true)"}) << disabled;
+        EXPECT_EQ(member(*vars, "a"), disabled ? "undefined" : "'1'") << disabled;
+    }
+    settings.localFileReadDisabled = false;
 }
 
 // Text as data objects hear it: marks decide the encoding from version 6 on; without one the bytes are

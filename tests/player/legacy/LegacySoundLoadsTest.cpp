@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "media/sound/MovieMpegFrames.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -57,9 +58,12 @@ protected:
 public:
     // sound.loadSound(server + path, streaming) from the remote movie's context.
     void startLoad(ScriptObject& sound, const std::string& path, bool streaming) {
-        runtime().setCurrentSecurityContext(remote_);
-        (void)callSound(sound, LegacySoundMethod::kLoadSound,
-                        {text((server_.url() + path).c_str()), ScriptAtom::boolean(streaming)});
+        startLoadFrom(sound, server_.url() + path, streaming, remote_);
+    }
+    // sound.loadSound(url, streaming) from the sender's context.
+    void startLoadFrom(ScriptObject& sound, const std::string& url, bool streaming, SecurityContext* sender) {
+        runtime().setCurrentSecurityContext(sender);
+        (void)callSound(sound, LegacySoundMethod::kLoadSound, {text(url.c_str()), ScriptAtom::boolean(streaming)});
         runtime().setCurrentSecurityContext(nullptr);
     }
 
@@ -96,6 +100,25 @@ TEST_F(LegacySoundLoadsTest, AMissingSoundEndsWithAFailedLoad) {
         loadSound(*sound, "/missing.mp3", streaming);
         EXPECT_EQ(heard(), (std::vector<std::string>{"onLoad(false)"})) << streaming;
     }
+}
+
+// While the administrator's LocalFileReadDisable is on, local content loading a local sound hears
+// "onLoad" (false); with the switch off the sound loads.
+TEST_F(LegacySoundLoadsTest, LocalFileReadDisableRefusesALocalSound) {
+    SecurityContext* local = contextOf("file:///d/m.lmv");
+    const std::string url = "file://" + (server_.folder() / "tagged.mp3").string();
+    ProcessSettings& settings = player_->globals().settings();
+    for (const bool disabled : {true, false}) {
+        settings.localFileReadDisabled = disabled;
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* sound = newSound(holder);
+        startLoadFrom(*sound, url, false, local);
+        runUntilHeard({"onLoad"});
+        ASSERT_FALSE(heard().empty()) << disabled;
+        EXPECT_EQ(heard().back(), disabled ? "onLoad(false)" : "onLoad(true)") << disabled;
+    }
+    settings.localFileReadDisabled = false;
 }
 
 // A picture or a movie is no sound: loaded whole or streamed, it ends with "onLoad" (false) and

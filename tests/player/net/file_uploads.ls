@@ -6,7 +6,8 @@
 // answering 500 (httpStatus, its body, ioError 2038), a missing file and a file: URL (ioError 2038,
 // nothing sent), a port the URL rules refuse (securityError 2049), a cancelled upload (no events) and
 // a FileReference without a file (2037). An unencoded upload sends the file alone as the body, typed
-// with the request's content type (the server echoes it). A file of 300 KiB reports progress while it goes out: rising
+// with the request's content type (the server echoes it), and with the agent of the request (none when
+// empty). A file of 300 KiB reports progress while it goes out: rising
 // counts of its own bytes, the last its size, all before "complete".
 package {
   import lumio.display.MovieClip;
@@ -81,7 +82,11 @@ package {
           // The cancelled upload says nothing before the next step.
           upload("after cancel", slot, "/form/200", "Filedata");
         },
-        function():void { upload("unencoded", notes, "/echo", null); }
+        function():void { upload("unencoded", notes, "/echo", null); },
+        // The agent a User-Agent header names goes out with the upload (the server answers the
+        // request's agents); an empty one sends none.
+        function():void { upload("named agent", notes, "/agent", null, null, "Uploader/1"); },
+        function():void { upload("empty agent", notes, "/agent", null, null, ""); }
       ];
       var portLoader:URLLoader = new URLLoader();
       held.push(portLoader);
@@ -96,7 +101,8 @@ package {
       if (steps.length > 0) steps.shift()();
     }
 
-    private function upload(label:String, file:File, url:String, field:String, variables:String = null):void {
+    private function upload(label:String, file:File, url:String, field:String, variables:String = null,
+                            agent:String = null):void {
       var target:File = watch(label, file.clone());
       for each (var end:String in [Event.COMPLETE, IOErrorEvent.IO_ERROR, SecurityErrorEvent.SECURITY_ERROR]) {
         target.addEventListener(end, function(e:Event):void { next(); });
@@ -104,6 +110,7 @@ package {
       var request:URLRequest = new URLRequest(url.charAt(0) == "/" ? server + url : url);
       if (variables != null) request.data = variables;
       request.requestHeaders = [new URLRequestHeader("X-Test", label)];
+      if (agent != null) request.requestHeaders = [new URLRequestHeader("X-Test", label), new URLRequestHeader("User-Agent", agent)];
       if (field != null) {
         target.upload(request, field);
         return;

@@ -139,6 +139,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.answer(b"named")
             return True
         if self.path == "/agent":
+            # An upload's body is read first, so that the connection closes cleanly.
+            self.rfile.read(int(self.headers.get("Content-Length", "0")))
             answer = " | ".join(self.headers.get_all("User-Agent", ["-"])).encode("latin-1")
             self.send_response(200)
             self.send_header("Content-Length", str(len(answer)))

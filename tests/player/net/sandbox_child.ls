@@ -5,7 +5,9 @@
 // granting reads and an X-Test header field (2170 where the header is not granted); loads outside the
 // areas stay refused, and so do redirects there that carry the header field unless the header area's
 // policy grants it; assigning a User-Agent header is refused (3205), as are the load options of its
-// requests and their defaults (reading and setting), and so is a download, browse or
+// requests and their defaults (reading and setting) and the options as its loads send them; a request
+// the application made and handed over loads without the login the application keeps for the server
+// (401), which the child cannot read; a download, browse or
 // save outside a user's input (2176); local files (2148) and the application's files (2048) are closed to it. Its grants check their arguments (2001, 2052), and it
 // may not set disableVEX1Loading (2110). Its code
 // runs in a domain of its own sandbox, whose classes are its own: it may use that domain, which does
@@ -37,6 +39,7 @@ package {
   import lumio.net.URLRequestDefaults;
   import lumio.net.URLRequestHeader;
   import lumio.net.URLStream;
+  import lumio.net.lumio_request_options;
   import lumio.system.ApplicationDomain;
   import lumio.system.LoaderContext;
   import lumio.system.Security;
@@ -99,12 +102,42 @@ package {
           }
           attempt("request agent", function():void { request.userAgent = "Script/1"; });
           attempt("default agent", function():void { URLRequestDefaults.userAgent = "Script/1"; });
-          trace("load options refused", refused.length, refused[0]);
+          trace("load options refused", refusals(refused));
+          // Nor read the options as the loads send them, though their namespace is public.
+          var sent:Array = [
+            function():* { return request.lumio_request_options::sentUserAgent; },
+            function():* { return request.lumio_request_options::sentFollowRedirects; },
+            function():* { return request.lumio_request_options::sentManageCookies; },
+            function():* { return request.lumio_request_options::sentAuthenticate; },
+            function():* { return request.lumio_request_options::sentIdleTimeout; }
+          ];
+          var sentRefused:Array = [];
+          for each (var read:Function in sent) {
+            try {
+              read();
+            } catch (error:SecurityError) {
+              sentRefused.push(error.errorID);
+            }
+          }
+          trace("sent options refused", refusals(sentRefused));
           var loader:URLLoader = new URLLoader();
           watch("user agent header", loader, function():void {
             trace("user agent header", "complete", JSON.stringify(loader.data));
           });
           loader.load(request);
+        },
+        // A request the application made, handed over on the shared events, still loads without the
+        // login the application keeps for this server: the child is no application content.
+        function():void {
+          var asked:StaticsRequest = new StaticsRequest();
+          loaderInfo.sharedEvents.dispatchEvent(asked);
+          var handed:URLRequest = asked.statics.loginRequest;
+          trace("handed request login", handed.lumio_request_options::loginFor(server.substring("http://".length)));
+          var loader:URLLoader = new URLLoader();
+          watch("handed request", loader, function():void {
+            trace("handed request", "complete", JSON.stringify(loader.data));
+          });
+          loader.load(handed);
         },
         function():void { load("application file", "app:/text.txt", null); },
         function():void {
@@ -214,6 +247,12 @@ package {
     // The port changes from run to run.
     private function masked(text:String):String {
       return text.split(server).join("<server>").split(other).join("<other>");
+    }
+
+    // The count of the refusals and whether each is 3205.
+    private function refusals(ids:Array):String {
+      var others:Array = ids.filter(function(id:*, index:int, array:Array):Boolean { return id != 3205; });
+      return ids.length + " all 3205 " + (others.length == 0);
     }
 
     private function attempt(label:String, body:Function):void {

@@ -2,7 +2,8 @@
 // "app:/"), loads sandbox_child from the loopback server, where the child runs as remote content and
 // tries its requests (see sandbox_child.ls), telling this movie when it is done. The application's own
 // grants and loads are checked too: Security.allowDomain is not for application content (3207), and
-// file: URLs are closed to it (2148; its files are under "app:/").
+// file: URLs are closed to it (2148; its files are under "app:/"). It keeps a login for the child's
+// server and hands the child a request for a page behind it.
 // First it loads domain_twin four times, each into the application domain its loader context names:
 // a new child of this movie's domain (the default), a new domain under the system's, this movie's own
 // domain, and the default again, which now finds the class this movie's domain has from the third
@@ -15,6 +16,7 @@ package {
   import lumio.events.IOErrorEvent;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestDefaults;
   import lumio.system.ApplicationDomain;
   import lumio.system.LoaderContext;
   import lumio.system.Security;
@@ -29,6 +31,9 @@ package {
     // The domain this movie names for the child's load: it stays this movie's; the child, of another
     // sandbox, defines its names in a domain of its own sandbox instead.
     public static var childDomain:ApplicationDomain = new ApplicationDomain(ApplicationDomain.currentDomain);
+    // A request of this movie to a server page behind a login, which it keeps for the child's server;
+    // the child loads it.
+    public static var loginRequest:URLRequest;
     private var held:Array = [];
     private var twinClasses:Array = [];
 
@@ -78,6 +83,9 @@ package {
     }
 
     private function loadChild(url:String):void {
+      var server:String = url.substring(0, url.lastIndexOf("/"));
+      URLRequestDefaults.setLoginCredentialsForHost(server.substring("http://".length), "user", "right");
+      loginRequest = new URLRequest(server + "/basic/text.txt");
       var loader:Loader = new Loader();
       held.push(loader);
       loader.contentLoaderInfo.sharedEvents.addEventListener("childDone", function(event:Event):void {

@@ -11,6 +11,7 @@
 #include "net/security/PolicyFileManager.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/ProcessGlobals.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/vm/core/ThrowTestCore.h"
 
@@ -130,13 +131,13 @@ TEST_F(RequestSandboxTest, LocalFileReadDisableRefusesLocalFilesToContentNotExem
         {localWithFile, "http://site.lan/a.txt", false}, {trusted, "file:///d/a.txt", false},
         {application, "app:/a.txt", false},         {nullptr, "file:///d/a.txt", true},
     };
-    ProcessSettings settings;
+    ProcessGlobals globals;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.url);
-        settings.localFileReadDisabled = true;
-        EXPECT_EQ(isLocalFileReadRefused(settings, test.requester, test.url), test.refused);
-        settings.localFileReadDisabled = false;
-        EXPECT_FALSE(isLocalFileReadRefused(settings, test.requester, test.url));
+        globals.settings().localFileReadDisabled = true;
+        EXPECT_EQ(isLocalFileReadRefused(globals, test.requester, test.url), test.refused);
+        globals.settings().localFileReadDisabled = false;
+        EXPECT_FALSE(isLocalFileReadRefused(globals, test.requester, test.url));
     }
 }
 
