@@ -7,6 +7,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/PathData.h"
 #include "display/paths/ShapeReplay.h"
+#include "display/paths/TriangleSpans.h"
 
 namespace lumio {
 
@@ -57,6 +58,11 @@ public:
 private:
     const GPUBitmapParams& fill_;
 };
+
+// Whether a triangle range has texture values for a bitmap fill to map.
+bool hasTextureValues(const PathData* store, const TriangleRange& range) {
+    return store != nullptr && TriangleSpans(*store, range).texture(true, true) != TriangleTexture::Plain;
+}
 
 std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, const GraphicsRecord& r,
                                             GPUPathBuilder& builder) {
@@ -298,28 +304,36 @@ private:
         afterRanges_ = true;
     }
 
+    // A bitmap-filled range is drawn as one textured mesh. Stroked, a range with texture values has
+    // its stroke, as the rasteriser draws it, below the mesh, in a group of its own before it; one
+    // without is a path group, filled with the bitmap as a path is, under its stroke.
     void onTriangles(const GraphicsRecord& r) {
         if (!fill_ && !line_) return;
         const PathData* store = list_.pathData();
         const TriangleRange range = list_.triangleRange(r);
+        const bool textured =
+            fill_ && fill_->kind == GraphicsRecordKind::BitmapFill && (!line_ || hasTextureValues(store, range));
         newGroup();
         if (line_) reapplyLine();
-        if (fill_) {
+        if (fill_ && !textured) {
             fills_.push_back(fillParams(list_, *fill_, builder_));
             builder_.setFill0(static_cast<int32_t>(fills_.size()), evenOdd_ ? 1 : 0);
         }
-        if (fill_ && fill_->kind == GraphicsRecordKind::BitmapFill && !line_) {
-            auto textured = std::make_unique<GPUTexturedTriangles>();
-            textured->range = range;
-            textured->bitmap.reset(static_cast<GPUBitmapParams*>(fillParams(list_, *fill_, builder_).release()));
+        if (store != nullptr && (!textured || line_)) {
+            replayTriangles(*store, builder_, range, fill_.has_value() && !textured, line_.has_value(), nullptr, *this,
+                            evenOdd_);
+        }
+        if (textured) {
+            newGroup();
+            auto triangles = std::make_unique<GPUTexturedTriangles>();
+            triangles->range = range;
+            triangles->bitmap.reset(static_cast<GPUBitmapParams*>(fillParams(list_, *fill_, builder_).release()));
             if (store != nullptr) {
-                GpuMeshFactory factory(*textured->bitmap);
+                GpuMeshFactory factory(*triangles->bitmap);
                 (void)buildTriangleMesh(*store, range, factory);
-                textured->mesh = std::move(factory.mesh);
+                triangles->mesh = std::move(factory.mesh);
             }
-            result_->add(std::move(textured));
-        } else if (store != nullptr) {
-            replayTriangles(*store, builder_, range, fill_.has_value(), line_.has_value(), nullptr, *this, evenOdd_);
+            result_->add(std::move(triangles));
         }
         subpathStart_ = current_;
         afterRanges_ = true;

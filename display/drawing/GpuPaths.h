@@ -35,8 +35,9 @@ public:
     [[nodiscard]] virtual std::unique_ptr<GPUBitmapParams> bitmapFill(const std::shared_ptr<const BitmapStore>& store);
 };
 
-// A drawTriangles range filled with a bitmap and not stroked: drawn as one textured mesh (none when
-// the range has no vertices), which samples the bitmap record's texture.
+// A drawTriangles range filled with a bitmap, unstroked or with texture values: drawn as one textured
+// mesh (none when the range has no vertices), which samples the bitmap record's texture; a stroke is
+// a group of its own before it.
 struct GPUTexturedTriangles {
     TriangleRange range;
     std::unique_ptr<GPUBitmapParams> bitmap;

@@ -164,6 +164,8 @@ std::shared_ptr<const BitmapStore> NativeBitmapData::fillView() const {
     view->transparent = isTransparent();
     view->pixels = row0_.get();
     view->owner = surface_;
+    if (changes_ == nullptr) changes_ = std::make_shared<PixelChanges>();
+    view->changes = changes_;
     return view;
 }
 
@@ -181,8 +183,10 @@ uint32_t NativeBitmapData::getPixel32(int32_t x, int32_t y) const {
 void NativeBitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
     *pixelAddress(x, y) = storedWordOf(argb, isTransparent());
-    // Without listeners the write skips the notification, not the staleness of the scaled copy.
+    // Without listeners the write skips the notification, not the staleness of the scaled copy and
+    // the fill views' textures.
     scaledCopyCurrent_ = false;
+    countChange();
     if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
 }
 
@@ -191,6 +195,7 @@ void NativeBitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
     uint32_t& word = *pixelAddress(x, y);
     word = storedRgbWordOf(rgb, word, isTransparent());
     scaledCopyCurrent_ = false;
+    countChange();
     if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
 }
 
@@ -199,8 +204,13 @@ void NativeBitmapData::scroll(int32_t dx, int32_t dy) {
     scrollSurface(*surface_, dx, dy, surface_->height(), surface_->width());
 }
 
+void NativeBitmapData::countChange() {
+    if (changes_ != nullptr) ++changes_->count;
+}
+
 void NativeBitmapData::invalidateRect(const SRECT& rect, bool propagate) {
     scaledCopyCurrent_ = false;
+    countChange();
     if (propagate) invalidateTextures();
     if (notificationsSuspended_) return;
     if (reducedLevel() != nullptr) updateReducedLevels(rect);

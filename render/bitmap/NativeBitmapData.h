@@ -19,6 +19,7 @@ class BitmapCache;
 class BitmapSurface;
 class SurfaceCacheItem;
 struct BitmapStore;
+struct PixelChanges;
 
 // What a display object showing a bitmap hears: the rectangle (pixels) whose pixels changed.
 class BitmapListener {
@@ -81,8 +82,9 @@ public:
     [[nodiscard]] uint32_t* row(int32_t y) const;
     // The locked surface's pixels, for uploads and readers outside the bitmap code.
     [[nodiscard]] BitmapPixels lockedPixels() const;
-    // The software fills' read-only view of the own pixels, holding the surface for its life; null
-    // without a surface.
+    // The software fills' read-only view of the own pixels, holding the surface for its life, with
+    // the bitmap's change count (every pixel write and recorded change adds one); null without a
+    // surface.
     [[nodiscard]] std::shared_ptr<const BitmapStore> fillView() const;
 
     // Single pixels, straight ARGB; outside the bitmap or without pixels reads give 0, writes nothing.
@@ -133,6 +135,8 @@ private:
     void updateMemoryCharge();
     void countSurfacesInCache();
     [[nodiscard]] uint32_t* pixelAddress(int32_t x, int32_t y) const;
+    // Counts a change of the pixels for the fill views.
+    void countChange();
 
     std::shared_ptr<BitmapSurface> surface_;
     std::unique_ptr<BitmapSurface> scaledCopy_;
@@ -142,6 +146,8 @@ private:
     GuardedField<int32_t> rowStepPixels_{0};
     bool notificationsSuspended_ = false;
     std::vector<BitmapListener*> listeners_;
+    // Made with the first fill view, which is the first to need it.
+    mutable std::shared_ptr<PixelChanges> changes_;
     pelgc::GC* heap_ = nullptr;
     int32_t bindings_ = 0;
     size_t chargedBytes_ = 0;

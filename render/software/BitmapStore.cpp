@@ -47,6 +47,7 @@ std::shared_ptr<const BitmapStore> BitmapStore::copy() const {
     store->pixels = bytes;
     store->rowBytes = static_cast<int32_t>(rowLength);
     store->owner = std::move(words);
+    store->changes = nullptr;
     return store;
 }
 

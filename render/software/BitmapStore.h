@@ -14,6 +14,12 @@ inline constexpr uint32_t kBitmapIndexed8 = 3;  // indices into a palette of pre
 inline constexpr uint32_t kBitmap565 = 4;       // red bits 10..14, green 5..9, blue 0..4
 inline constexpr uint32_t kBitmapArgb32 = 5;    // premultiplied ARGB words
 
+// The count of a pixel owner's changes: the owner adds one on every change of its pixels, so what
+// keeps a copy of them (a texture) knows the copy is stale when the count moved since it was taken.
+struct PixelChanges {
+    uint64_t count = 0;
+};
+
 // The pixels a bitmap fill samples: a locked, read-only view of a bitmap and, when the bitmap has
 // one, its half-size level. The pixels belong to `owner`, which keeps them alive (and locked) for the
 // view's life: the view's own copy, or the lock of the pixel store it shows (the pixel store builds
@@ -26,6 +32,8 @@ struct BitmapStore {
     bool transparent = false;
     const uint8_t* pixels = nullptr;
     std::shared_ptr<const void> owner;
+    // The owner's change count when its pixels change under the view; null when they never do.
+    std::shared_ptr<const PixelChanges> changes;
     std::array<uint32_t, 256> palette{};
     std::shared_ptr<const BitmapStore> halfSize;
 

@@ -1,5 +1,6 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 
+#include "render/bitmap/BitmapFormat.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLFramebuffer.h"
@@ -68,7 +69,8 @@ bool GLRenderTextureSurface::describePixels(SurfacePixelView& view) {
     if (view.pixels == nullptr) return GLTextureSurface::describePixels(view);
     // Only 32-bit rows as long as the surface's can be taken: shorter ones would be read past.
     const size_t rowBytes = static_cast<size_t>(width()) * 4;
-    if (view.formatCode != 5 || static_cast<size_t>(std::abs(static_cast<int64_t>(view.rowBytes))) < rowBytes) {
+    if (static_cast<uint32_t>(view.formatCode) != formatCode(SBitmapFormat::Argb32) ||
+        static_cast<size_t>(std::abs(static_cast<int64_t>(view.rowBytes))) < rowBytes) {
         return false;
     }
     if (!pendingUpload_) return true;

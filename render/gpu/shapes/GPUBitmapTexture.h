@@ -2,15 +2,13 @@
 
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/shapes/GPUPixelTexture.h"
 
 #include <memory>
 
 namespace lumio {
 
 class BitmapRef;
-
-// The upload format of a bitmap's pixels: premultiplied 32-bit words, blue in the lowest byte.
-inline constexpr int32_t kBitmapTextureFormat = 12;
 
 // A shown bitmap's pixels as a texture of the renderer that samples it: made and uploaded on the
 // first bind, made again when that renderer lost its storage or another renderer binds it, and
@@ -41,8 +39,7 @@ private:
 
     std::shared_ptr<const BitmapRef> shown_;
     NativeBitmapData& bitmap_;
-    std::unique_ptr<GPUTexture> texture_;
-    const IGPURenderInterface* maker_ = nullptr;
+    GPUPixelTexture texture_;
     bool changed_ = false;  // the pixels changed since the last upload
 };
 

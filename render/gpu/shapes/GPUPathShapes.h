@@ -4,9 +4,12 @@
 #include "render/gpu/tess/GPUShapeBuilder.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 namespace lumio {
+
+class GPUStoreTexture;
 
 // One group of a command list's paths as a GPU shape: the styles the group's indices name become
 // the shape's fill and line records.
@@ -32,8 +35,13 @@ public:
     GPUShapePathBuilder() { builder_.setWideCoords(true); }
     void beginGroup(int32_t fillCount, int32_t lineCount) override { builder_.begin(fillCount, lineCount); }
     [[nodiscard]] std::unique_ptr<GPUPathGroup> finishGroup() override;
-    // The fill samples the bitmap's pixels through a texture of its own.
+    // The fill samples the bitmap's pixels through the texture of their owner, which every fill of
+    // that owner's pixels shares while any of them lives, and for a few passes after the last was
+    // made (so a drawing made again each frame finds the texture it had).
     [[nodiscard]] std::unique_ptr<GPUBitmapParams> bitmapFill(const std::shared_ptr<const BitmapStore>& store) override;
+    // A draw pass begins: textures of owners no fill was made for in the last passes are no longer
+    // kept for the fills to come.
+    void beginPass();
     void setFill0(int32_t fillStyle, int32_t evenOdd) override { builder_.setFill0(fillStyle, evenOdd != 0); }
     void setLine(int32_t lineStyle) override { builder_.setLine(lineStyle); }
     void moveTo(int32_t x, int32_t y) override { builder_.moveTo(x, y); }
@@ -44,6 +52,15 @@ public:
 
 private:
     GPUShapeBuilder builder_;
+    // The texture of a pixel owner fills sample, held by those fills and kept from the pass in which
+    // the last was made.
+    struct StoreTexture {
+        std::weak_ptr<GPUStoreTexture> shared;
+        std::shared_ptr<GPUStoreTexture> kept;
+        uint64_t pass = 0;
+    };
+    std::map<const void*, StoreTexture> storeTextures_;
+    uint64_t pass_ = 0;
 };
 
 }  // namespace lumio

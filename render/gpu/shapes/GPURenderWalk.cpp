@@ -226,6 +226,11 @@ void GPUCharacterShapes::release(GpuCacheEntry* entry) {
     delete entry;
 }
 
+void GPUCharacterShapes::beginPass() {
+    dropUnowned();
+    pathBuilder_.beginPass();
+}
+
 void GPUCharacterShapes::dropUnowned() {
     // A record going away unhooks its meshes and cache entries; while none went there is nothing
     // to sweep.
@@ -251,7 +256,7 @@ GPURenderWalk::GPURenderWalk(IGPURenderInterface& renderer, GPUCharacterShapes& 
                              PaintedNodeTextures* painted)
     : renderer_(renderer), shapes_(shapes), caches_(caches), content_(content), area_(area),
       painted_(painted != nullptr ? painted : &ownPainted_) {
-    shapes_.dropUnowned();
+    shapes_.beginPass();
     painted_->beginPass();
     const int32_t scale = renderer.renderScale();
     worldArea_ = area.isEmpty() ? area : SRECT{area.xmin * scale, area.xmax * scale, area.ymin * scale, area.ymax * scale};

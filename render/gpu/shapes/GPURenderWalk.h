@@ -57,6 +57,8 @@ public:
     [[nodiscard]] GPUPathList* scriptPathsOf(NodeDrawing& drawing);
     // Drops the shapes and textures whose characters are gone.
     void dropUnowned();
+    // A walk begins: drops what is gone, and ages the textures of script bitmap fills.
+    void beginPass();
     // The characters whose shapes or textures are held.
     [[nodiscard]] size_t characterCount() const { return meshes_.size() + resources_.size(); }
 

@@ -2,6 +2,7 @@
 
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/shapes/GPUPixelTexture.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,8 +14,8 @@ struct BitmapStore;
 // The pixels a script bitmap fill views as a texture of the renderer that samples them: made and
 // uploaded on the first bind, made again when that renderer lost its storage or another renderer
 // binds it, and uploaded again on a bind that finds the pixels changed (the view follows a live
-// bitmap, which tells nobody of its changes: a digest of the rows is compared instead). Only
-// 32-bit stores have a texture; it keeps the store alive.
+// bitmap, whose change count it carries: a count moved since the last upload means new pixels).
+// Only 32-bit stores have a texture; it keeps the store alive. Fills of one pixel owner share one.
 class GPUStoreTexture final : public GPUTextureSource {
 public:
     explicit GPUStoreTexture(std::shared_ptr<const BitmapStore> store) : store_(std::move(store)) {}
@@ -32,21 +33,22 @@ public:
 
 private:
     bool ensureUploaded(IGPURenderInterface& renderer);
+    // The store's change count (0 for pixels that never change).
+    [[nodiscard]] uint64_t changeCount() const;
 
     std::shared_ptr<const BitmapStore> store_;
-    std::unique_ptr<GPUTexture> texture_;
-    const IGPURenderInterface* maker_ = nullptr;
-    uint64_t uploadedDigest_ = 0;
+    GPUPixelTexture texture_;
+    uint64_t uploadedCount_ = 0;  // the change count the texture holds
 };
 
-// A script bitmap fill record that owns the texture of the store it samples (none for a store
-// without 32-bit pixels: such a fill has no texture source). Translucent when the store is.
+// A script bitmap fill record sampling a store through the texture given (none for a store without
+// 32-bit pixels: such a fill has no texture source), which it keeps. Translucent when the store is.
 class GPUStoreBitmapParams final : public GPUBitmapParams {
 public:
-    explicit GPUStoreBitmapParams(const std::shared_ptr<const BitmapStore>& store);
+    GPUStoreBitmapParams(const std::shared_ptr<const BitmapStore>& store, std::shared_ptr<GPUStoreTexture> texture);
 
 private:
-    std::unique_ptr<GPUStoreTexture> texture_;
+    std::shared_ptr<GPUStoreTexture> texture_;
 };
 
 }  // namespace lumio

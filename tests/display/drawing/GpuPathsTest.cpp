@@ -148,27 +148,41 @@ TEST(GpuPathsTest, CubicCurvesBecomeUniformQuadraticPieces) {
     EXPECT_EQ(last.substr(last.size() - 7), " 0 2000");
 }
 
+// Stroked, triangles with texture values keep their mesh and have their stroke drawn by a group
+// before it; without, they are one group, filled as a path is and stroked.
 TEST(GpuPathsTest, BitmapTrianglesWithoutALineBecomeOneTexturedMesh) {
     const uint32_t pixel = 0xFF808080;
     const std::vector<double> vertices = {0, 0, 10, 0, 0, 10, 10, 10, 20, 10, 10, 20};
-    for (const bool stroked : {false, true}) {
-        SCOPED_TRACE(stroked);
+    const std::vector<double> uvt = {0, 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1};
+    struct Case {
+        bool stroked;
+        bool mapped;
+        size_t meshes;
+        size_t groups;
+    };
+    for (const Case c : {Case{false, false, 1, 0}, Case{false, true, 1, 0}, Case{true, false, 0, 1}, Case{true, true, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "stroked " << c.stroked << " mapped " << c.mapped);
         GraphicsCommandList list(nullptr);
         ASSERT_FALSE(graphicsBitmapFill(list, {false, BitmapStore::fromArgb(1, 1, &pixel, false)}, std::nullopt, true,
                                         false, false));
-        if (stroked) {
+        if (c.stroked) {
             ASSERT_FALSE(graphicsLineStyle(list, gpuLineStyle(1)));
         }
-        ASSERT_FALSE(graphicsDrawTriangles(list, vertices, std::nullopt, std::nullopt, std::nullopt));
+        ASSERT_FALSE(graphicsDrawTriangles(list, vertices, std::nullopt,
+                                           c.mapped ? std::optional<std::span<const double>>(uvt) : std::nullopt,
+                                           std::nullopt));
         RecordingPathBuilder builder;
         const auto paths = buildGpuPaths(list, builder);
         size_t meshes = 0, groups = 0;
+        bool meshAfterGroup = false;
         for (const auto& entry : paths->entries()) {
             meshes += entry.triangles ? 1 : 0;
             groups += entry.group ? 1 : 0;
+            meshAfterGroup = meshAfterGroup || (entry.triangles && groups > 0);
         }
-        EXPECT_EQ(meshes, stroked ? 0u : 1u);
-        EXPECT_EQ(groups, stroked ? 1u : 0u);
+        EXPECT_EQ(meshes, c.meshes);
+        EXPECT_EQ(groups, c.groups);
+        EXPECT_EQ(meshAfterGroup, c.meshes == 1 && c.groups == 1) << "the stroke lies below the mesh";
     }
 }
 

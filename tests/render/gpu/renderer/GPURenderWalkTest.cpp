@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/drawing/GraphicsCalls.h"
@@ -20,6 +21,7 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
 #include "render/software/BitmapStore.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
@@ -28,6 +30,7 @@
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
 #include "render/gpu/shapes/GPURenderWalk.h"
+#include "render/gpu/shapes/GPUStoreTexture.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
 #include "text/classic/Varnel.h"
@@ -198,6 +201,17 @@ void (*const kWalkTexturedSquare)(GraphicsCommandList&) = [](GraphicsCommandList
     walkTileFill(list);
     walkTriangles(list, kWalkSquare, kWalkSquareIndices, kWalkSquareUv);
 };
+// Outlined 2 pixels wide in purple.
+void walkPurpleOutline(GraphicsCommandList& list) {
+    LineStyleCallArgs line;
+    line.thickness = 2;
+    line.color = 0xb020b0;
+    EXPECT_EQ(graphicsLineStyle(list, line).errorId, 0);
+}
+void (*const kWalkStrokedTexturedSquare)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkPurpleOutline(list);
+    kWalkTexturedSquare(list);
+};
 void (*const kWalkPerspectiveTrapezoid)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     walkTileFill(list);
     walkTriangles(list, {20, 8, 44, 8, 4, 56, 60, 56}, kWalkSquareIndices, {0, 0, 0.4, 1, 0, 0.4, 0, 1, 1, 1, 1, 1});
@@ -212,6 +226,10 @@ void (*const kWalkCulledNegative)(GraphicsCommandList&) = [](GraphicsCommandList
 void (*const kWalkTrianglesUnmapped)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     walkTileFill(list, false, ScriptMatrixValues{6, 0, 0, 6, 4, 4});
     walkTriangles(list, {4, 4, 60, 10, 10, 60}, {}, {});
+};
+void (*const kWalkStrokedTrianglesUnmapped)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    walkPurpleOutline(list);
+    kWalkTrianglesUnmapped(list);
 };
 void (*const kWalkTranslucentSquare)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     walkTileFill(list, true);
@@ -458,6 +476,7 @@ const WalkScene kWalkScenes[] = {
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
     {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
     {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
+    {"stroked textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkStrokedTexturedSquare}}},
     {"a curve stroked with a bitmap", {{.id = 0, .depth = 1, .drawing = kWalkBitmapStroke}}},
     {"textured triangles in perspective", {{.id = 0, .depth = 1, .drawing = kWalkPerspectiveTrapezoid}}},
     {"textured triangles culled positive", {{.id = 0, .depth = 1, .drawing = kWalkCulledPositive}}},
@@ -468,6 +487,8 @@ const WalkScene kWalkScenes[] = {
     {"textured triangles culled negative in a multiply layer over a shape",
      {{1, 1}, {.id = 0, .depth = 2, .blend = 3, .drawing = kWalkCulledNegative}}},
     {"textured triangles without texture values", {{.id = 0, .depth = 1, .drawing = kWalkTrianglesUnmapped}}},
+    {"stroked textured triangles without texture values",
+     {{.id = 0, .depth = 1, .drawing = kWalkStrokedTrianglesUnmapped}}},
     {"translucent textured triangles over a shape, tinted",
      {{1, 1}, {.id = 0, .depth = 2, .tinted = true, .drawing = kWalkTranslucentSquare}}},
     {"solid triangles over a shape", {{1, 1}, {.id = 0, .depth = 2, .drawing = kWalkSolidTriangles}}},
@@ -564,6 +585,9 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     for (const WalkScene& scene : kWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
+        GPUMovieTreeRenderer accepting;
+        stage.stageTree.setGpuRenderer(&accepting);
+        EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
         GPUCharacterShapes shapes;
         const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
         const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
@@ -576,34 +600,115 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     }
 }
 
+// The stage pixel in the middle of a texel of the textured square (12 stage pixels a texel).
+size_t walkSquareTexel(int32_t x, int32_t y) {
+    return static_cast<size_t>((14 + 12 * y) * kWalkStageSize + 14 + 12 * x);
+}
+
+// The view a scene's drawing fills from: a live bitmap's pixels.
+std::shared_ptr<const BitmapStore> gWalkLiveView;
+void walkLiveFill(GraphicsCommandList& list) {
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, gWalkLiveView}, std::nullopt, true, false, false).errorId, 0);
+}
+
 // A script bitmap's texture goes up on the first frame that draws it, not on the frames after, and
-// again on a frame after its pixels changed (the fill views the live pixels, as the rasteriser's does).
+// again on a frame after its pixels changed (the fill views the live pixels, as the rasteriser's
+// does): one pixel, or two of odd columns whose alpha changes alike.
 TEST(GPURenderWalk, AScriptBitmapGoesUpOnceAndAgainAfterItsPixelsChange) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
-    std::vector<uint32_t> texels(16, 0xff2020c0u);
-    uint32_t* live = texels.data();
-    static std::shared_ptr<BitmapStore> bitmap;
-    bitmap = BitmapStore::adoptArgb(4, 4, std::move(texels), false);
-    WalkStage stage(WalkScene{"a textured square", {{.id = 0, .depth = 1, .drawing = [](GraphicsCommandList& list) {
-                                                         EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, bitmap},
-                                                                                      std::nullopt, true, false, false)
-                                                                       .errorId,
-                                                                   0);
-                                                         walkTriangles(list, kWalkSquare, kWalkSquareIndices,
-                                                                       kWalkSquareUv);
-                                                     }}}});
-    bitmap.reset();
-    GPUCharacterShapes shapes;
+    struct Case {
+        const char* name;
+        bool transparent;
+        uint32_t first;
+        std::vector<std::pair<int32_t, int32_t>> changed;
+        uint32_t then;
+    };
+    const Case cases[] = {
+        {"one opaque pixel", false, 0xff2020c0u, {{2, 1}}, 0xffc02020u},
+        {"two translucent pixels of odd columns", true, 0xff000000u, {{1, 0}, {3, 0}}, 0x7f000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pixels = std::make_shared<NativeBitmapData>(10, 4, 4, c.transparent, c.first);
+        gWalkLiveView = pixels->fillView();
+        WalkStage stage(WalkScene{"a textured square", {{.id = 0, .depth = 1, .drawing = [](GraphicsCommandList& list) {
+                                                             walkLiveFill(list);
+                                                             walkTriangles(list, kWalkSquare, kWalkSquareIndices,
+                                                                           kWalkSquareUv);
+                                                         }}}});
+        gWalkLiveView.reset();
+        GPUCharacterShapes shapes;
+        const uint64_t before = textureUploads();
+        const std::vector<uint32_t> shown = stage.gpuFrame(device, shapes);
+        const uint64_t first = textureUploads() - before;
+        EXPECT_GE(first, 1u);
+        (void)stage.gpuFrame(device, shapes);
+        EXPECT_EQ(textureUploads() - before, first) << "the frame after draws the texture it has";
+        for (const auto& [x, y] : c.changed) pixels->setPixel32(x, y, c.then);
+        stage.window.invalidateAll();
+        stage.window.requestCalc();
+        stage.window.render();
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        EXPECT_GT(textureUploads() - before, first) << "changed pixels go up again";
+        for (const auto& [x, y] : c.changed) {
+            const size_t at = walkSquareTexel(x, y);
+            EXPECT_NE(gpu[at], shown[at]);
+            EXPECT_LE(test::channelDiff(gpu[at], cpu[at]), 2) << std::hex << gpu[at] << " " << cpu[at];
+        }
+    }
+}
+
+// An upload that fails leaves no texture taken as filled: the next bind uploads again.
+TEST(GPURenderWalk, AScriptBitmapWhoseUploadFailedGoesUpOnTheNextBind) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    NativeBitmapData pixels(10, 4, 4, false, 0xff2020c0u);
+    GPUStoreTexture texture(pixels.fillView());
+    device.renderer->makeCurrent();
+    // A GL error left pending fails the upload that checks for errors.
+    gl().ActiveTexture(0);
+    EXPECT_FALSE(texture.bind(*device.renderer, 0, 0, 0));
     const uint64_t before = textureUploads();
-    EXPECT_EQ(stage.gpuFrame(device, shapes)[32 * kWalkStageSize + 32], 0xff2020c0u);
-    const uint64_t first = textureUploads() - before;
-    EXPECT_GE(first, 1u);
-    (void)stage.gpuFrame(device, shapes);
-    EXPECT_EQ(textureUploads() - before, first) << "the frame after draws the texture it has";
-    std::fill_n(live, 16, 0xffc02020u);
-    EXPECT_EQ(stage.gpuFrame(device, shapes)[32 * kWalkStageSize + 32], 0xffc02020u);
-    EXPECT_GT(textureUploads() - before, first) << "changed pixels go up again";
+    EXPECT_TRUE(texture.bind(*device.renderer, 0, 0, 0));
+    EXPECT_GT(textureUploads(), before);
+    texture.unbind(*device.renderer, 0);
+}
+
+// Fills of one bitmap share its texture: ten squares, each filled by a fill of its own, go up as
+// one does; drawn again from new commands, as a script does each frame, the fills find the texture.
+int32_t gWalkSquareCount = 0;
+TEST(GPURenderWalk, FillsOfOneBitmapShareItsTexture) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    void (*const squares)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+        for (int32_t i = 0; i < gWalkSquareCount; ++i) {
+            walkLiveFill(list);
+            walkTriangles(list, kWalkSquare, kWalkSquareIndices, kWalkSquareUv);
+        }
+    };
+    // The uploads of the first frame of that many squares, the first one warming the renderer up.
+    const int32_t counts[] = {1, 1, 10};
+    uint64_t uploads[3] = {};
+    for (size_t run = 0; run < 3; ++run) {
+        gWalkSquareCount = counts[run];
+        auto pixels = std::make_shared<NativeBitmapData>(10, 4, 4, false, 0xff2020c0u);
+        gWalkLiveView = pixels->fillView();
+        WalkStage stage(WalkScene{"textured squares", {{.id = 0, .depth = 1, .drawing = squares}}});
+        GPUCharacterShapes shapes;
+        uint64_t before = textureUploads();
+        EXPECT_EQ(stage.gpuFrame(device, shapes)[walkSquareTexel(1, 1)], 0xff2020c0u);
+        uploads[run] = textureUploads() - before;
+        GraphicsCommandList& list = stage.root->firstChild()->graphics()->commands();
+        list.clear();
+        squares(list);
+        gWalkLiveView.reset();
+        before = textureUploads();
+        EXPECT_EQ(stage.gpuFrame(device, shapes)[walkSquareTexel(1, 1)], 0xff2020c0u);
+        EXPECT_EQ(textureUploads() - before, 0u) << "drawn again, the fills sample the texture they had";
+    }
+    EXPECT_EQ(uploads[2], uploads[1]) << "ten fills of one bitmap go up as one";
 }
 
 // Fields in the device face "Sans" resolves to, with an installed face's outlines: upright, the GPU
