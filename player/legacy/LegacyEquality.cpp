@@ -69,9 +69,10 @@ bool legacyEquals(LegacyRuntime& runtime, ScriptAtom a, ScriptAtom b) {
     for (;;) {
         a = a.unwrapped();
         b = b.unwrapped();
-        if (a == b) return true;
         const EqualityKind left = equalityKind(a);
         const EqualityKind right = equalityKind(b);
+        // One atom is equal to itself, except a number's: NaN equals nothing.
+        if (a == b && left != EqualityKind::kNumber) return true;
         if (left == right) return sameKindEqual(runtime, left, a, b);
         if (isAbsent(left) && isAbsent(right)) return true;
         const bool numberAndText = (left == EqualityKind::kNumber && right == EqualityKind::kText) ||

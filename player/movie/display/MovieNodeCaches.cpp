@@ -95,17 +95,12 @@ SubtreeReach reachUnder(MovieNodeContent& content, SObject& node, const MATRIX& 
             if (!shown) reach.bounds = rectUnion(reach.bounds, node_geometry::childBoundsUnder(content, *child, matrix));
             continue;
         }
-        MATRIX local = child->matrix, outer = matrix, childMatrix;
-        MATRIX::concat(local, outer, childMatrix);
+        // The child's content as the walks place it: under its matrix and its own scroll origin.
+        const MATRIX childMatrix = childContentMatrix(*child, matrix);
         const SubtreeReach inner = reachUnder(content, *child, childMatrix, factor, viewScale, carried);
         // A cached child measures its content as found here when the pass reaches its own cache.
         if (servedReasons(*child) != 0) carried[child] = {childMatrix, rectUnion(inner.bounds, inner.filtered)};
-        if (!shown) {
-            // A scrolled child measures by its rectangle at once, its origin moved back.
-            reach.bounds = rectUnion(reach.bounds, scrollRectShownArea(*child)
-                                                       ? node_geometry::childBoundsUnder(content, *child, matrix)
-                                                       : inner.bounds);
-        }
+        if (!shown) reach.bounds = rectUnion(reach.bounds, inner.bounds);
         SRECT picture = inner.filtered;
         if (const auto& filters = filtersOf(*child); !filters.empty()) {
             picture = rectUnion(inner.bounds, inner.filtered);
@@ -297,6 +292,9 @@ void MovieNodeCaches::boundsPass(DisplayList& window, SObject& root, const MATRI
     stageFrame_ = window.stageFrame();
     mainTarget_ = &window.mainTarget();
     visit(window, root, stage, WalkPlace{&window.mainTarget()}, met, projectedMet);
+    // What the pass found for nested caches is keyed by node: nothing of it may outlive the pass
+    // (a cache judged again later measures afresh).
+    carried_.clear();
     // The caches of nodes not met (gone, hidden, no longer cached) are dropped unread; what those
     // drawn on the stage showed is repainted (their filters may reach beyond the nodes' own bounds).
     for (const auto& [node, cache] : caches_) {

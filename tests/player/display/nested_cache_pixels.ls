@@ -26,6 +26,8 @@
 //   filter-in-filter: a cached holder holding a shadowed sprite that holds the filtered square: the
 //   sprite's shadow of the square's shadow falls 60 px right of the square, against the holder
 //   uncached.
+//   scrolled-filtered: a cached holder holding a shadowed sprite whose scroll rectangle shows its
+//   content drawn 40 px left of its origin, against the holder uncached.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Shape;
@@ -245,6 +247,17 @@ package {
           holder.addChild(outer);
           holder.cacheAsBitmap = state == 23;
           if (state == 23) agree("filter-in-filter", 23, 24);
+          break;
+        case 25:
+        case 26:
+          fresh(10, 10);
+          var scrolled:Sprite = new Sprite();
+          filled(scrolled, 0xffffff, -40, 0, 20, 20);
+          scrolled.scrollRect = new Rectangle(-40, 0, 30, 30);
+          scrolled.filters = [new DropShadowFilter(30, 0, 0x000000, 1, 0, 0, 1, 1)];
+          holder.addChild(scrolled);
+          holder.cacheAsBitmap = state == 25;
+          if (state == 25) agree("scrolled-filtered", 25, 26);
           break;
       }
     }

@@ -346,6 +346,9 @@ TEST_F(LegacyValueConversionsTest, EqualityByVersion) {
         EXPECT_EQ(legacyEquals(runtime(), c.b, c.a), c.equal) << c.version << ' ' << text(c.b) << " == " << text(c.a);
     }
     EXPECT_EQ(runtime().calledMethods, "");
+    // One NaN atom on both sides is still not equal to itself.
+    const ScriptAtom nan = number(kNaN);
+    EXPECT_FALSE(legacyEquals(runtime(), nan, nan));
 
     // An object whose valueOf answers 5 equals 5 and "5"; one answering an object equals nothing else.
     runAs(10);
