@@ -657,6 +657,8 @@ int32_t ParagraphComposer::hyphenEntry(int32_t atom, const LineGlyph& last, Line
     out->colour = colours_[softHyphen];
     out->ligatureRoom = out->componentBoundary = false;
     out->flags = lineGlyphFlagsOf(charFlags_[softHyphen]);
+    // The hyphen is a glyph of the line, never the nested group the glyph before it may stand for.
+    out->group = nullptr;
     return 1;
 }
 

@@ -135,16 +135,17 @@ std::size_t largestTextFormat(const FlatContent& flat) {
 }
 
 // A text or group element in a rotation of its own is one unit of the text, set in the format of its
-// largest text (so the line's metrics reach into it); its content is composed by itself. Answers
-// whether the element was taken so.
+// largest text (so the line's metrics reach into it; a group of graphics alone sets no text, as a
+// graphic does not); its content is composed by itself. Answers whether the element was taken so.
 bool flattenTurned(Toplevel& toplevel, ContentElementObject* element, FlatContent& flat) {
     if ((element->textRotation & 3) == 0 || dynamic_cast<GraphicElementObject*>(element) != nullptr) return false;
     auto inner = std::make_unique<FlatContent>();
     flattenElement(toplevel, element, *inner, false);
     if (inner->text.empty()) return true;
     const int32_t textIndex = static_cast<int32_t>(flat.text.size());
-    appendUnits(flat, *inner->formats[largestTextFormat(*inner)], element->textBlockBeginIndex(),
-                &ContentElementObject::kGraphicCharacter, 1, true);
+    const std::size_t largest = largestTextFormat(*inner);
+    appendUnits(flat, *inner->formats[largest], element->textBlockBeginIndex(), &ContentElementObject::kGraphicCharacter,
+                1, inner->formatSetsText[largest]);
     flat.end = inner->end;
     flat.nested.push_back({textIndex, element->textRotation & 3, std::move(inner)});
     return true;
@@ -773,7 +774,7 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
                                                       into->group != nullptr ? into->groupRotation : 0);
         shown.alpha = static_cast<uint32_t>(std::lround(alpha * 255));
         shown.glyphsBefore = line.glyphs.size();
-        shown.nested = into->group != nullptr;
+        shown.nestedRun = into->group != nullptr ? static_cast<int32_t>(line.nestedRuns.size() - 1) : -1;
         into->pendingGraphic = static_cast<int32_t>(line.inlineGraphics.size() - 1);
         into->pendingTop = place.top;
         into->pendingBottom = place.bottom;

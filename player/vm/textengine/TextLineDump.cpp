@@ -85,22 +85,23 @@ public:
         open();
         // Graphics and nested runs among the glyphs in visual order, a run's graphics inside it.
         auto graphic = line.inlineGraphics.begin();
-        auto graphicsAt = [&](std::size_t g, bool nested) {
-            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g && graphic->nested == nested;
+        auto graphicsAt = [&](std::size_t g, int32_t nestedRun) {
+            for (; graphic != line.inlineGraphics.end() && graphic->glyphsBefore == g && graphic->nestedRun == nestedRun;
                  ++graphic) {
                 writeGraphic(line, *graphic);
             }
         };
         auto run = line.nestedRuns.begin();
+        auto runIndex = [&](auto at) { return static_cast<int32_t>(at - line.nestedRuns.begin()); };
         for (std::size_t g = 0; g <= line.glyphs.size(); ++g) {
             if (insideRun_) {
-                graphicsAt(g, true);
+                graphicsAt(g, runIndex(std::prev(run)));
                 if (std::prev(run)->glyphsEnd == g) leaveRun();
             }
-            graphicsAt(g, false);
+            graphicsAt(g, -1);
             for (; run != line.nestedRuns.end() && run->glyphsBegin == g; ++run) {
                 enterRun(*run);
-                graphicsAt(g, true);
+                graphicsAt(g, runIndex(run));
                 if (run->glyphsEnd == g) leaveRun();
             }
             if (g < line.glyphs.size()) writeGlyph(line, line.glyphs[g]);

@@ -76,8 +76,9 @@ public:
         uint32_t alpha = 255;
         // The line's glyphs (in glyphs) before it in visual order.
         std::size_t glyphsBefore = 0;
-        // It is shown in a nested run (x, y and rotation are already the run's turned into the line's).
-        bool nested = false;
+        // The nested run (in nestedRuns) it is shown in, or -1 (in a run, x, y and rotation are already
+        // the run's turned into the line's).
+        int32_t nestedRun = -1;
     };
 
     // One glyph as the line draws it: its face and size (composer units), its pen along the unturned

@@ -202,6 +202,24 @@ package {
       var inside:Rectangle = turnedHolder.getBounds(crossing);
       trace("drawn in a turned group: " + colours(crossing, [[inside.x + inside.width / 2, inside.y + inside.height / 2],
                                                              [inside.x - 3, inside.y + inside.height / 2]]).join(" "));
+      // A turned group holding only a graphic sets no text: its format's size (100) leaves the
+      // line's ascent and descent those of "A" at 20, as the graphic does standing by itself.
+      var large:ElementFormat = new ElementFormat(format.fontDescription, 100);
+      var extents:Array = [];
+      for each (var graphicTurn:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90]) {
+        var lone:GroupElement = new GroupElement(new <ContentElement>[new GraphicElement(box(0xFF0000, 10, 10), 10, 10, large)],
+                                                 null, null, graphicTurn);
+        var withLone:TextLine = lineOf([new TextElement("A", format), lone], 1000);
+        extents.push(rounded(withLone.ascent) + "/" + rounded(withLone.descent));
+      }
+      trace("a graphic alone unturned and in a turned group, ascent/descent: " + extents.join(" "));
+      // Two turned groups side by side, the second holding only a graphic: each run dumps its own.
+      var second:GroupElement = new GroupElement(new <ContentElement>[new GraphicElement(box(0xFF0000, 10, 10), 10, 10, format)],
+                                                 null, null, TextRotation.ROTATE_90);
+      var twoRuns:TextLine = lineOf([new TextElement("A", format),
+        new GroupElement(new <ContentElement>[new TextElement("BC", format)], null, null, TextRotation.ROTATE_90), second,
+        new TextElement("D", format)], 1000);
+      trace("dumped in two turned groups: " + twoRuns.dump().match(/<(embeddedRun|\/embeddedRun|glyph|graphic)/g).join(""));
     }
 
     private static function rounded20(value:Number):Number { return Math.round(value * 20) / 20; }

@@ -9,6 +9,7 @@
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
+  import lumio.events.Event;
   import lumio.geom.Matrix;
   import lumio.geom.Rectangle;
   import lumio.text.engine.ContentElement;
@@ -22,29 +23,48 @@ package {
   import lumio.text.engine.TextRotation;
 
   public class text_line_turns extends MovieClip {
+    private static const cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
+    private static const device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+    // The pixel comparisons by font and line turn, one group a frame so that no frame's script runs
+    // long; the other rows follow them.
+    private var groups:Array = [[cff, TextRotation.ROTATE_0], [cff, TextRotation.ROTATE_90],
+                                [device, TextRotation.ROTATE_0], [device, TextRotation.ROTATE_90]];
+
     public function text_line_turns() {
-      var cff:FontDescription = new FontDescription("Free CFF", "normal", "normal", "embeddedCFF");
-      var device:FontDescription = new FontDescription("Liberation Serif", "normal", "normal", "device");
+      addEventListener(Event.ENTER_FRAME, step);
+    }
+
+    private function step(e:Event):void {
+      if (groups.length > 0) {
+        var group:Array = groups.shift();
+        compareGroup(group[0], group[1]);
+        return;
+      }
+      removeEventListener(Event.ENTER_FRAME, step);
+      traceMeasures();
+    }
+
+    private static function compareGroup(font:FontDescription, lineTurn:String):void {
       // glyph rotation and its clockwise degrees
       var turns:Array = [[TextRotation.ROTATE_90, 90], [TextRotation.ROTATE_180, 180], [TextRotation.ROTATE_270, 270]];
-      for each (var font:FontDescription in [cff, device]) {
-        for each (var lineTurn:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90]) {
-          var vertical:Boolean = lineTurn == TextRotation.ROTATE_90;
-          // A device line's glyphs are compared with the line along the stage, turned by the line's
-          // turn and their own, which is the glyph turned by itself in a vertical line.
-          var glyphTurns:Array = font == device && vertical ? [[TextRotation.ROTATE_0, 0]].concat(turns) : turns;
-          var uprightLine:String = font == device ? TextRotation.ROTATE_0 : lineTurn;
-          var lineDegrees:int = font == device && vertical ? 90 : 0;
-          for each (var turn:Array in glyphTurns) {
-            for each (var text:String in ["F", "g"]) {
-              var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, uprightLine);
-              var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
-              trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
-                     compare(upright, (lineDegrees + turn[1]) % 360, turned, vertical, font == device)].join(" "));
-            }
-          }
+      var vertical:Boolean = lineTurn == TextRotation.ROTATE_90;
+      // A device line's glyphs are compared with the line along the stage, turned by the line's
+      // turn and their own, which is the glyph turned by itself in a vertical line.
+      var glyphTurns:Array = font == device && vertical ? [[TextRotation.ROTATE_0, 0]].concat(turns) : turns;
+      var uprightLine:String = font == device ? TextRotation.ROTATE_0 : lineTurn;
+      var lineDegrees:int = font == device && vertical ? 90 : 0;
+      for each (var turn:Array in glyphTurns) {
+        for each (var text:String in ["F", "g"]) {
+          var upright:TextLine = lineOf(font, text, TextRotation.ROTATE_0, uprightLine);
+          var turned:TextLine = lineOf(font, text, turn[0], lineTurn);
+          trace([font.fontLookup, "line " + lineTurn, "glyph " + turn[0], text + ":",
+                 compare(upright, (lineDegrees + turn[1]) % 360, turned, vertical, font == device)].join(" "));
         }
       }
+    }
+
+    // Atom measures of turned glyphs and groups, and the turns "auto" gives in a vertical line.
+    private static function traceMeasures():void {
       for each (var r:String in [TextRotation.ROTATE_0, TextRotation.ROTATE_90, TextRotation.ROTATE_180]) {
         var widths:Array = [];
         var line:TextLine = lineOf(cff, "FgF", r, TextRotation.ROTATE_0);

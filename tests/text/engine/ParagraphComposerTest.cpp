@@ -945,7 +945,7 @@ TEST_F(ParagraphComposerTest, NestedGroupsStandInTheirLineAsOneAtom) {
     const auto close = std::find(events.begin(), events.end(), "]");
     ASSERT_NE(open, events.end());
     ASSERT_NE(close, events.end());
-    // Three glyphs and four atoms inside (the space shows its glyph); the line's atom of the group after.
+    // Four glyphs and four atoms inside (the space shows its glyph); the line's atom of the group after.
     EXPECT_EQ(std::count_if(open, close, [](const std::string& e) { return e[0] == 'g'; }), 4);
     EXPECT_EQ(std::count_if(open, close, [](const std::string& e) { return e[0] == 'a'; }), 4);
     ASSERT_NE(close + 1, events.end());
