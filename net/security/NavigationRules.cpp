@@ -87,4 +87,9 @@ bool mayNavigate(const URLRequest& request, bool multipart) {
     return isNavigationAllowed(request.url, context, request.fromUserAction);
 }
 
+bool mayLoadIntoLevel(const URLRequest& request, bool multipart) {
+    return request.url.empty() ||
+           checkURLPermission(request.url, request.securityContext, kRequestMovieOrImage, multipart) == kUrlAllowed;
+}
+
 }  // namespace lumio

@@ -29,6 +29,9 @@ struct URLRequest;
 // the host): the URL rules of a navigation first, then the host command rules, the page-scripting
 // rules of a scripting URL and the navigation rules of the sender's sandbox.
 [[nodiscard]] bool mayNavigate(const URLRequest& request, bool multipart);
+// Whether the request's sender may load a movie into a level from its URL (the empty URL unloads the
+// level): the URL rules of a movie load.
+[[nodiscard]] bool mayLoadIntoLevel(const URLRequest& request, bool multipart);
 // The name of the player's allowScriptAccess mode (the empty text: unset).
 [[nodiscard]] const char* allowScriptAccessName();
 

@@ -266,8 +266,6 @@ public:
     [[nodiscard]] virtual int32_t getStartTime() const { return 0; }
     [[nodiscard]] virtual bool isActive() const { return true; }
     [[nodiscard]] virtual bool canRunInBackground() const { return true; }
-    // Runs after each frame's enter-frame scripts.
-    virtual void afterFrameScripts() {}
     // Kind 1 writes the summary line (the platform player also accepts kind 2).
     virtual void onTimerEvent(int32_t kind);
     // The platform's command handler ("QSCommand:quit", ...) with the command's argument text.

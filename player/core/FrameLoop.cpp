@@ -7,6 +7,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/FrameGrid.h"
+#include "player/core/FrameStages.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
@@ -138,7 +139,7 @@ void CorePlayer::runFramePhases() {
             content_->advanceTimelines();
         }
         if (vm_ != nullptr) vm_->dispatchEnterFrame();
-        afterFrameScripts();
+        if (stages_ != nullptr) stages_->autoScrollPressedTextField();
         processURLRequests(false);
         if (exitRequested_) return;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();

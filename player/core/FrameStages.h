@@ -33,6 +33,8 @@ public:
     // Script hides a node: when it is, or holds, the main stage's keyboard or tab focus, the focus is
     // taken away first.
     virtual void releaseFocusWithin(SObject& hidden) { (void)hidden; }
+    // After each frame's enter-frame scripts: a drag selection held outside its text field scrolls it.
+    virtual void autoScrollPressedTextField() {}
     // The main stage's root node, which the player's display-property setter reaches; null without a
     // stage.
     [[nodiscard]] virtual SObject* rootNode() { return nullptr; }

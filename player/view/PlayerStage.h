@@ -67,6 +67,7 @@ public:
     void dropContentState() override;
     void layOutAfterReset() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     void releaseFocusWithin(SObject& hidden) override;
+    void autoScrollPressedTextField() override { view_.autoScrollPressedTextField(); }
     [[nodiscard]] SObject* rootNode() override;
     void qualityChanged() override { layout_.updateViewLayout(ViewLayout::kLayoutInvalidate); }
     [[nodiscard]] int32_t mainAntialiasScale() const override { return window_.antialiasScale(); }

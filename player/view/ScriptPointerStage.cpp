@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "display/list/SObject.h"
 #include "platform/os/AsciiCase.h"
 #include "net/security/NavigationRules.h"
 #include "net/security/SecurityContext.h"
+#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/URLRequest.h"
@@ -108,33 +110,37 @@ ScriptPlayer* movieOfNode(const SObject& node) {
 }
 
 // Any other link opens its URL in its target window ("_self" without one) as the field's movie
-// would navigate there: under that movie's security context and by its navigation rules, queued
-// for the next frame, when the host's URL opener takes it.
-void navigateTextFieldLink(CorePlayer& player, const SObject& field, const classic::FieldLink& link) {
+// would navigate there: under that movie's security context, queued for the next frame, when the
+// host's URL opener takes it. A level target loads a movie into that level, so the URL rules of a
+// movie load apply to it; any other target goes by the navigation rules. Text a movie shows may
+// come from its user, so a link never sends the host a command nor calls a script function.
+void navigateTextFieldLink(CorePlayer& player, const SObject& field, std::string_view url, const std::string& target) {
+    if (isHostCommandURL(url) || hasUrlPrefix(url, "asfunction:")) return;
     ScriptPlayer* movie = movieOfNode(field);
     const SecurityContext* context =
         movie != nullptr && player.vm() != nullptr ? player.vm()->movieSecurityContext(*movie) : nullptr;
     if (context == nullptr) return;
     auto request = std::make_unique<URLRequest>();
-    request->url = link.url;
-    request->window = link.target.empty() ? "_self" : link.target;
+    request->url = url;
+    request->window = target.empty() ? "_self" : target;
     request->level = windowLevel(player, request->window);
     request->flags = URLRequest::kMethodGet;
     request->securityContext = context;
     request->fromUserAction = player.userInitiated;
     request->userInitiated = player.isUserInitiatedContext(context->isPrivileged());
-    if (request->level == CorePlayer::kFirstRefusedLevel || !mayNavigate(*request, false)) return;
+    if (request->level == CorePlayer::kFirstRefusedLevel) return;
+    if (request->level >= 0 ? !mayLoadIntoLevel(*request, false) : !mayNavigate(*request, false)) return;
     (void)player.queueURLRequest(std::move(request));
 }
 
-// A clicked link: an "event:" URL (in any case, after leading blanks) dispatches "link" on the
-// field with the text after it.
+// A clicked link, its URL without leading white space: an "event:" URL (in any case) dispatches
+// "link" on the field with the text after it; any other navigates.
 void activateTextFieldLink(CorePlayer* player, SObject& field, const classic::FieldLink& link) {
     constexpr std::string_view kEventScheme = "event:";
     std::string_view url = link.url;
-    url.remove_prefix(std::min(url.find_first_not_of(' '), url.size()));
+    url.remove_prefix(std::min(url.find_first_not_of(" \t\n\r\f\v"), url.size()));
     if (!platform::asciiStartsWithNoCase(url, kEventScheme)) {
-        if (player != nullptr) navigateTextFieldLink(*player, field, link);
+        if (player != nullptr) navigateTextFieldLink(*player, field, url, link.target);
         return;
     }
     auto* dispatcher = dynamic_cast<vexcore::EventDispatcherObject*>(field.scriptObject());

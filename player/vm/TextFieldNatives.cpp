@@ -249,7 +249,11 @@ std::optional<lumio::MATRIX> TextFieldObject::stageToViewPixels(lumio::SObject& 
 
 void TextFieldObject::notifyScroll() {
     String* type = core()->internConstantStringLatin1("scroll");
-    if (!hasListener(type, false) || !engine().takeScrollChange()) return;
+    // The snapshot follows every change, heard or not, so a listener added later hears only real moves.
+    // Only a field on a display list tells, and a listener anywhere on its event path hears it.
+    if (!engine().takeScrollChange()) return;
+    const lumio::SObject* shown = node();
+    if (shown == nullptr || shown->parent() == nullptr || !hasListenerInChain(type, false)) return;
     (void)dispatchSimpleEvent(type, false, false);
 }
 

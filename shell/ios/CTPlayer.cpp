@@ -473,10 +473,6 @@ void CTPlayer::handleCommand(std::string_view command, std::string_view args) {
     if (stageCommands_ != nullptr) (void)handleQSCommand(command, args, *stageCommands_);
 }
 
-void CTPlayer::afterFrameScripts() {
-    if (stage_ != nullptr) stage_->view().autoScrollPressedTextField();
-}
-
 void CTPlayer::navigateWindow(const lumio::URLRequest& request) {
     const char* method = (request.flags & lumio::URLRequest::kMethodPost) != 0 ? "POST" : "GET";
     std::cout << "[navigation] " << request.window << " " << method << " " << request.url << "\n";

@@ -197,8 +197,6 @@ public:
     // This device has no browser: a navigation is recorded on standard output as "[navigation] WINDOW
     // METHOD URL", and never handed to a shell or another program.
     void navigateWindow(const lumio::URLRequest& request) override;
-    // After each frame's scripts: a drag selection held outside its text field scrolls it.
-    void afterFrameScripts() override;
     // The movie loads like the first one (loadMovie), from the run loop once the frame has ended; a URL
     // that names no playable local file is refused.
     bool replaceRootMovie(const lumio::URLRequest& request) override;

@@ -18,13 +18,6 @@ namespace lumio {
 
 namespace {
 
-// Whether a movie may load into a level from the URL (the empty URL unloads the level): the URL rules
-// of a movie load.
-bool mayLoadIntoLevel(const URLRequest& request, bool multipart) {
-    return request.url.empty() ||
-           checkURLPermission(request.url, request.securityContext, kRequestMovieOrImage, multipart) == kUrlAllowed;
-}
-
 // The progress properties are hidden and permanent.
 constexpr uint16_t kProgressFlags = kDontEnum | kDontDelete;
 

@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "player/core/FrameGrid.h"
+#include "player/core/FrameStages.h"
 #include "player/core/RunningAverage.h"
 #include "tests/support/player/RecordingTelemetry.h"
 #include "tests/support/player/TestPlayer.h"
@@ -151,22 +153,41 @@ TEST_F(FrameLoopTest, AnInactivePlayerRunsFramesWhereTheBackgroundAllowsIt) {
     }
 }
 
-TEST_F(FrameLoopTest, EachFrameRunsTagsThenEnterFrameThenQueuedActions) {
+// Stages that note when the frame loop has a pressed text field scroll.
+class ScrollNotingStages final : public FrameStages {
+public:
+    void renderStages() override {}
+    void applyRenderMode(uint32_t /*mode*/) override {}
+    void autoScrollPressedTextField() override { onScroll(); }
+    std::function<void()> onScroll;
+};
+
+TEST_F(FrameLoopTest, EachFrameRunsTagsThenEnterFrameThenFieldScrollThenQueuedActions) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
     auto vm = std::make_unique<TestVm>();
     TestVm& script = *vm;
     player.setVm(std::move(vm));
     std::vector<std::string> order;
-    content->onAdvance = [&] {
-        order.push_back("tags " + std::to_string(script.enterFrames) + " " + std::to_string(script.queuedActionRuns));
+    const auto note = [&](const char* step) {
+        order.push_back(step + (" " + std::to_string(script.enterFrames)) + " " + std::to_string(script.queuedActionRuns));
     };
+    content->onAdvance = [&] { note("tags"); };
+    ScrollNotingStages stages;
+    stages.onScroll = [&] { note("scroll"); };
+    player.setStages(&stages);
     tickFor(player, 100);
-    ASSERT_GE(order.size(), 3u);
-    // Each frame's tags run after the previous frame's enter-frame dispatch and queued actions.
-    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], "tags " + std::to_string(i) + " " + std::to_string(i));
-    EXPECT_EQ(script.enterFrames, static_cast<int32_t>(order.size()));
-    EXPECT_EQ(script.queuedActionRuns, static_cast<int32_t>(order.size()));
+    player.setStages(nullptr);
+    ASSERT_GE(order.size(), 6u);
+    // Each frame's tags run after the previous frame's enter-frame dispatch and queued actions; the
+    // pressed field scrolls between the two.
+    const size_t frames = order.size() / 2;
+    for (size_t i = 0; i < frames; ++i) {
+        EXPECT_EQ(order[2 * i], "tags " + std::to_string(i) + " " + std::to_string(i));
+        EXPECT_EQ(order[2 * i + 1], "scroll " + std::to_string(i + 1) + " " + std::to_string(i));
+    }
+    EXPECT_EQ(script.enterFrames, static_cast<int32_t>(frames));
+    EXPECT_EQ(script.queuedActionRuns, static_cast<int32_t>(frames));
 }
 
 TEST_F(FrameLoopTest, SlowRenderingSkipsRendersOnlyWhenAdaptationIsOn) {

@@ -140,7 +140,8 @@ package {
     }
 
     // Format runs, the nearest character, image references, font compatibility, the default
-    // tabEnabled of input and dynamic fields, and "scroll" once per change of the scroll position.
+    // tabEnabled of input and dynamic fields, and "scroll" once per change of the scroll position,
+    // heard by capture listeners above the field, and never from a field on no display list.
     private function checkRunsAndQueries():void {
       var field:TextField = new TextField();
       field.defaultTextFormat = new TextFormat("Verdana", 12);
@@ -166,14 +167,21 @@ package {
       lines.multiline = true;
       lines.height = 30;
       lines.text = "1\n2\n3\n4\n5\n6";
+      addChild(lines);
       var scrolls:int = 0;
       lines.addEventListener(Event.SCROLL, function(e:Event):void {
         scrolls++;
         trace("scroll event", lines.scrollV, e.bubbles, e.cancelable);
       });
+      var captured:Function = function(e:Event):void { trace("scroll captured", e.eventPhase, e.target == lines); };
+      addEventListener(Event.SCROLL, captured, true);
+      lines.textColor = 0xff0000;
       lines.scrollV = 3;
       lines.scrollV = 3;
       lines.scrollV = 1;
+      removeEventListener(Event.SCROLL, captured, true);
+      removeChild(lines);
+      lines.scrollV = 2;
       trace("scrolls", scrolls);
     }
 
