@@ -39,9 +39,9 @@ std::vector<std::string> sdlCaptureDeviceNames() {
 std::optional<std::string> sdlDefaultCaptureDeviceName() {
     if (!holdAudioSubsystem()) return std::nullopt;
     char* name = nullptr;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     std::optional<std::string> found;
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 1) == 0 && name != nullptr) found = std::string(name);
+    if (SDL_GetDefaultAudioInfo(&name, &format, 1) == 0 && name != nullptr) found = std::string(name);
     SDL_free(name);
     releaseAudioSubsystem();
     return found;
