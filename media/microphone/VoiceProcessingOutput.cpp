@@ -77,7 +77,8 @@ bool VoiceProcessingOutput::open() {
         platform::CriticalSectionLock guard(queueLock_);
         queue_ = std::move(queue);
     }
-    const uint32_t bufferBytes = deviceRate_ * kBufferMillis / 1000 * deviceFormat().bytesPerFrame();
+    const uint32_t frameBytes = deviceFormat().bytesPerFrame();
+    const uint32_t bufferBytes = deviceRate_ * kBufferMillis / 1000 * frameBytes;
     for (int i = 0; i < kBufferCount; ++i) {
         platform::AudioQueueBuffer* buffer = queue_->allocateBuffer(bufferBytes);
         if (buffer == nullptr) {
@@ -93,7 +94,7 @@ bool VoiceProcessingOutput::open() {
         // buffered stays with the speaker to cover the gaps between its messages (each buffer played
         // is then refilled from it as the device's clock goes).
         std::memset(buffer->data, 0, buffer->capacity);
-        buffer->byteSize = buffer->capacity / deviceFormat().bytesPerFrame() * deviceFormat().bytesPerFrame();
+        buffer->byteSize = buffer->capacity / frameBytes * frameBytes;
         if (!queue_->enqueueBuffer(*buffer)) {
             close();
             return false;

@@ -323,6 +323,9 @@ public:
     void setSelection(int64_t begin, int64_t end);
     // (line, offset) of a character index; the last line's end for the text's end.
     [[nodiscard]] std::pair<int32_t, int32_t> lineAndOffset(int64_t index) const;
+    // Where the caret goes `lines` lines away: at its offset on that line, cut to the line's length;
+    // the text's end past the last line, its start before the first.
+    [[nodiscard]] int64_t caretLinesAway(int32_t lines) const;
     [[nodiscard]] int64_t lineOffset(int32_t line) const;
     [[nodiscard]] int32_t scrollV() const { return scrollV_; }
     void setScrollV(int32_t line);

@@ -215,23 +215,28 @@ void RichEdit::moveToParagraphEnd(bool extend) {
     placeCaret(p, extend);
 }
 
+int64_t RichEdit::caretLinesAway(int32_t lines) const {
+    const auto [line, offset] = lineAndOffset(selectionEnd_);
+    const int32_t to = line + lines;
+    if (to >= lineCount()) return textLength_;
+    if (to < 0) return 0;
+    return lineOffset(to) + std::min<int64_t>(offset, static_cast<int64_t>(lines_[static_cast<std::size_t>(to)]->chars.size()));
+}
+
 void RichEdit::pageUp(bool extend) {
     if (!selectable()) return;
     const int32_t visible = std::max(1, bottomScrollV() - scrollV_);
-    const auto [line, offset] = lineAndOffset(selectionEnd_);
+    const int64_t caret = caretLinesAway(-visible);
     scrollV_ = std::max(0, std::min(scrollV_ - visible, maxScrollV()));
-    const int32_t target = line - visible;
-    placeCaret(target < 0 ? 0 : lineOffset(target) + std::min<int64_t>(offset, static_cast<int64_t>(lines_[static_cast<std::size_t>(target)]->chars.size())), extend);
+    placeCaret(caret, extend);
 }
 
 void RichEdit::pageDown(bool extend) {
     if (!selectable()) return;
     const int32_t visible = std::max(1, bottomScrollV() - scrollV_);
-    const auto [line, offset] = lineAndOffset(selectionEnd_);
+    const int64_t caret = caretLinesAway(visible);
     scrollV_ = std::max(0, std::min(scrollV_ + visible, maxScrollV()));
-    const int32_t target = line + visible;
-    if (target >= lineCount()) return placeCaret(textLength_, extend);
-    placeCaret(lineOffset(target) + std::min<int64_t>(offset, static_cast<int64_t>(lines_[static_cast<std::size_t>(target)]->chars.size())), extend);
+    placeCaret(caret, extend);
 }
 
 void RichEdit::selectAll() {

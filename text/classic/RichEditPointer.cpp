@@ -146,16 +146,7 @@ bool RichEdit::dragScroll(int32_t xTwips, int32_t yTwips) {
         const int32_t lines = target - scrollV_;
         scrollV_ = target;
         if (selectable()) {
-            // The caret keeps its offset on the line as many lines away, cut to that line's length.
-            const auto [line, offset] = lineAndOffset(selectionEnd_);
-            const int32_t to = line + lines;
-            int64_t caret = 0;
-            if (to >= lineCount()) {
-                caret = textLength_;
-            } else if (to >= 0) {
-                const auto count = static_cast<int32_t>(lines_[static_cast<std::size_t>(to)]->chars.size());
-                caret = lineOffset(to) + std::min(offset, count);
-            }
+            const int64_t caret = caretLinesAway(lines);
             setSelection(caret, caret);
         }
         return true;

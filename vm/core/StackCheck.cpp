@@ -27,6 +27,15 @@ void StackCheck::checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, 
     handleInterrupt(core, frames.toplevel(env), !frames.isBuiltin(env));
 }
 
+namespace {
+
+// The reason a state carries: a poll only carries a reason that was deferred behind it.
+int32_t carriedReason(const VmCore::InterruptState& state) {
+    return state.pending == VmCore::kSafepointPoll ? state.deferred : state.pending;
+}
+
+}  // namespace
+
 int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, bool now) {
     // Pending and deferred reasons change in one step, so a request arriving meanwhile is either taken
     // here or stays pending. Builtin code keeps a taken reason deferred (a poll keeps the one behind
@@ -34,18 +43,16 @@ int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, 
     // stays as it is, so that the content code the builtin returns to ends at its next check.
     const VmCore::InterruptState taken = core.updateInterrupts([now](VmCore::InterruptState state) {
         if (state.pending == VmCore::kNoInterrupt) return state;
-        const int32_t kept = state.pending == VmCore::kSafepointPoll ? state.deferred : state.pending;
+        const int32_t kept = carriedReason(state);
         if (!now && kept == VmCore::kWorkerTermination) return state;
         return VmCore::InterruptState{VmCore::kNoInterrupt, now ? VmCore::kNoInterrupt : kept};
     });
     if (!now) {
         // The termination left as it was raises the limit the check restored again.
-        const int32_t kept = taken.pending == VmCore::kSafepointPoll ? taken.deferred : taken.pending;
-        if (kept == VmCore::kWorkerTermination) core.requestInterrupt(VmCore::kWorkerTermination);
+        if (carriedReason(taken) == VmCore::kWorkerTermination) core.requestInterrupt(VmCore::kWorkerTermination);
     }
     if (!now || taken.pending == VmCore::kNoInterrupt) return taken.pending;
-    // A poll only carries a reason that was deferred behind it.
-    const int32_t reason = taken.pending == VmCore::kSafepointPoll ? taken.deferred : taken.pending;
+    const int32_t reason = carriedReason(taken);
     if (reason != VmCore::kNoInterrupt) deliver(core, toplevel, reason);
     return taken.pending;
 }

@@ -663,8 +663,9 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   // A receiver proven an object (of a class of the blocks, not null) has its own table.
   const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
+  const std::string functionType = call.direct ? directFunctionType(call) : std::string();
   const std::optional<std::string> named =
-      call.direct ? namedCallee(call, directFunctionType(call)) : std::optional<std::string>();
+      call.direct ? namedCallee(call, functionType) : std::optional<std::string>();
   // A call by name that a subclass may override remembers the last table that held the named
   // function (vm/aot/AotTyped.h): in a loop over receivers of one class the test is one compare.
   const bool remembersTable = provenObject && named && !call.exactCallee;
@@ -692,7 +693,6 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
       conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
       arguments += ", a" + num(j);
     }
-    const std::string functionType = directFunctionType(call);
     if (named) namedCallees_.insert(static_cast<std::uint32_t>(call.calleeMethod));
     // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
     const auto writeResult = [&](const std::string& indent, const std::string& result) {
