@@ -91,7 +91,7 @@ package lumio.net {
     public function load():void {
       if (_callerVersion() < 10) Error.throwError(IllegalOperationError, 2014);
       _ensureAdministratorAllows(false);
-      if (m_load != 0 || m_download != 0 || m_upload != 0) Error.throwError(IllegalOperationError, 2174);
+      if (transferring()) Error.throwError(IllegalOperationError, 2174);
       ensureChosen();
       m_data = null;
       var ticket:Number = _loadChosen(m_chosen, function(error:int, bytes:ByteArray = null):void {
@@ -316,10 +316,15 @@ package lumio.net {
       if (!startDialog()) Error.throwError(IllegalOperationError, 2041);
     }
 
+    // Whether a download, load or upload of this reference is in flight.
+    private function transferring():Boolean {
+      return m_download != 0 || m_load != 0 || m_upload != 0;
+    }
+
     // Content of version 10 or later runs one transfer at a time on a reference: a download or load in
     // flight refuses another operation.
     private function ensureNoTransfer():void {
-      if (_callerVersion() >= 10 && (m_download != 0 || m_load != 0 || m_upload != 0)) {
+      if (_callerVersion() >= 10 && transferring()) {
         Error.throwError(IllegalOperationError, 2174);
       }
     }
@@ -333,7 +338,7 @@ package lumio.net {
       if (m_dialog != null || isBrowsing()) Error.throwError(IllegalOperationError, 2041);
       // Content before version 10 has no one-operation rule of its own: the busy download refuses it
       // as a pending dialog would.
-      if (m_download != 0 || m_load != 0 || m_upload != 0) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
+      if (transferring()) Error.throwError(IllegalOperationError, _callerVersion() >= 10 ? 2174 : 2041);
       _ensureStoragePermission();
       var id:Number = _download(this, request, defaultFileName, function(type:String, loaded:Number, total:Number,
                                                                          url:String):void {
