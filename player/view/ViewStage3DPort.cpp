@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DObject.h"
 #include "player/view/View.h"
@@ -164,6 +166,8 @@ std::unique_ptr<UploadWorkerContext> ViewStage3DPort::createWorkerContext() {
     OpenGLDisplayContext* gl = display();
     return gl != nullptr && gl->platformContext() != nullptr ? gl->platformContext()->createWorkerContext() : nullptr;
 }
+
+BackgroundThreadManager* ViewStage3DPort::backgroundWorkers() const { return &view_.player().globals().workerPool(); }
 
 void ViewStage3DPort::detachContext(Context3DGL& context) {
     if (context_ == &context) context_ = nullptr;

@@ -60,6 +60,7 @@ private:
     void detachContext(Context3DGL& context) override;
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;
     [[nodiscard]] std::unique_ptr<UploadWorkerContext> createWorkerContext() override;
+    [[nodiscard]] BackgroundThreadManager* backgroundWorkers() const override;
 
     // ---- IStage3DContext: the plane's view of the context -------------------------------------------------
     [[nodiscard]] int32_t backBufferWidth() const override;

@@ -46,7 +46,8 @@ uint16_t halfFromUnit(float value) {
 
 std::unique_ptr<uint8_t[]> convertForUpload(const TextureResourceBase& texture, const uint8_t* source,
                                             uint32_t sourceFormat, uint32_t sourceRowBytes, uint32_t width,
-                                            uint32_t height, uint32_t targetFormat, uint32_t& rowBytes) {
+                                            uint32_t height, uint32_t targetFormat, uint32_t& rowBytes,
+                                            BackgroundThreadManager* workers) {
     std::unique_ptr<uint8_t[]> buffer;
     // 16-bit packed sources expand into bgra only.
     if (sourceFormat == 9 || sourceFormat == 10) {
@@ -85,7 +86,7 @@ std::unique_ptr<uint8_t[]> convertForUpload(const TextureResourceBase& texture, 
         uint8_t* out = allocateUploadBuffer(uint64_t{rowBytes} * ((height + 3) / 4), buffer);
         std::vector<uint8_t> blocks;
         if (out == nullptr || !compressBlocks(source, static_cast<int32_t>(width), static_cast<int32_t>(height),
-                                              static_cast<int32_t>(sourceRowBytes), alpha ? 5 : 1, blocks, nullptr)) {
+                                              static_cast<int32_t>(sourceRowBytes), alpha ? 5 : 1, blocks, workers)) {
             return nullptr;
         }
         std::memcpy(out, blocks.data(), blocks.size());

@@ -5,6 +5,7 @@
 
 namespace lumio {
 
+class BackgroundThreadManager;
 class TextureResourceBase;
 
 // Pixel conversions of texture uploads and read-backs.
@@ -15,10 +16,12 @@ class TextureResourceBase;
 // Converts 32-bit BGRA rows (or, into bgra only, 16-bit 565 and 4444 rows) to the target format's
 // storage, in a new buffer of contiguous rows whose row length goes to `rowBytes`. Compressed targets
 // need the texture's compressed kind (1 DXT1 for compressed, 16 DXT5 for compressedAlpha). None for
-// a pair it does not convert or when memory runs out.
+// a pair it does not convert or when memory runs out. Block targets are encoded in bands on `workers`
+// beside the calling thread when given.
 [[nodiscard]] std::unique_ptr<uint8_t[]> convertForUpload(const TextureResourceBase& texture, const uint8_t* source,
                                                           uint32_t sourceFormat, uint32_t sourceRowBytes, uint32_t width,
-                                                          uint32_t height, uint32_t targetFormat, uint32_t& rowBytes);
+                                                          uint32_t height, uint32_t targetFormat, uint32_t& rowBytes,
+                                                          BackgroundThreadManager* workers = nullptr);
 
 // Copies `rows` rows of `pixelsPerRow` pixels, each followed by `padPixels` zero pixels, then
 // `padRows` zero rows; with swapRedBlue bytes 0 and 2 of each 32-bit pixel change places.

@@ -73,6 +73,12 @@ constexpr std::array kOverrides{
                  if (seconds && *seconds >= 0) p.backgroundSeconds = *seconds;
                  return seconds && *seconds >= 0;
              }},
+    Override{"LUMIO_DEVICE_STATUS_BAR",
+             [](DeviceProfile& p, std::string_view v) {
+                 auto height = finiteNumber(v);
+                 if (height && *height >= 0) p.statusBarHeight = *height;
+                 return height && *height >= 0;
+             }},
     Override{"LUMIO_DEVICE_KEYBOARD_HEIGHT",
              [](DeviceProfile& p, std::string_view v) {
                  auto height = finiteNumber(v);

@@ -23,6 +23,9 @@ struct DeviceProfile {
     std::string preferredLanguages = "en";   // LUMIO_DEVICE_LANGUAGES: ";"-separated, most preferred first
     double backgroundSeconds = 0;            // LUMIO_DEVICE_BACKGROUND_SECONDS: the time a background task
                                              // runs before it expires (0: it expires at once)
+    // LUMIO_DEVICE_STATUS_BAR: the height in points of the system status bar over the top of the screen,
+    // which the application may not use (0: none, as for a full-screen application).
+    double statusBarHeight = 0;
     double keyboardHeight = 264;             // LUMIO_DEVICE_KEYBOARD_HEIGHT: the simulated soft keyboard's
                                              // height in points (there is no soft keyboard on the host)
     // LUMIO_DEVICE_CAMERAS: the cameras in device order, ";"-separated NAME:POSITION entries (position

@@ -415,12 +415,15 @@ void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
 
 namespace {
 
-// The device's screen: the key window is the stage view's frame, and the whole screen is the
-// application's (no status bar is drawn over it).
+// The device's screen: the key window is the stage view's frame, and the application's frame is the
+// screen below the profile's status bar.
 CTScreenService screenServiceOf(const CTStageView* view) {
     const ViewSize frame = view != nullptr ? view->frame() : ViewSize{};
+    const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
     const PointRect window{0, 0, frame.width, frame.height};
-    return CTScreenService(ScreenGeometry{window, window, window, CTAppDescriptor::activeDescriptor().device().scale});
+    const double bar = std::min(device.statusBarHeight, frame.height);
+    const PointRect application{0, bar, frame.width, frame.height - bar};
+    return CTScreenService(ScreenGeometry{window, application, window, device.scale});
 }
 
 }  // namespace

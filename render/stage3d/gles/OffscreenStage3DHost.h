@@ -25,6 +25,7 @@ public:
     [[nodiscard]] int32_t apiMajor() const override { return apiMajor_; }
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;
     [[nodiscard]] bool requiresPowerOfTwo() const override { return powerOfTwoTargets; }
+    [[nodiscard]] BackgroundThreadManager* backgroundWorkers() const override { return workers; }
 
     // The last presented frame.
     [[nodiscard]] const std::vector<uint8_t>& frame() const { return frame_; }
@@ -41,6 +42,7 @@ public:
     bool lost = false;
     // Stands for a GPU whose render targets must have power-of-two sides.
     bool powerOfTwoTargets = false;
+    BackgroundThreadManager* workers = nullptr;
 
 private:
     std::function<bool()> makeCurrent_;

@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class BackgroundThreadManager;
 class BitmapSurface;
 class Context3DGL;
 class FramebufferGL;
@@ -53,6 +54,9 @@ public:
     // A context for one upload worker thread in the share group of the host's; null when the host
     // cannot make one.
     [[nodiscard]] virtual std::unique_ptr<UploadWorkerContext> createWorkerContext() { return nullptr; }
+    // The player's background workers that encode block textures from uncompressed uploads in bands;
+    // null encodes them on the uploading thread.
+    [[nodiscard]] virtual BackgroundThreadManager* backgroundWorkers() const { return nullptr; }
     // Reads the back buffer into the bitmap: locks it and calls the back buffer's readPixels.
     [[nodiscard]] virtual bool readBack(FramebufferGL& backBuffer, BitmapSurface& bitmap);
 };

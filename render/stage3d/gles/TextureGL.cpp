@@ -70,8 +70,10 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
     }
     uint32_t rows = levelHeight;
     if (sourceCanonical != textureCanonical) {
-        std::unique_ptr<uint8_t[]> converted = convertForUpload(texture, pixels, source.sourceFormat, rowBytes, levelWidth,
-                                                                levelHeight, texture.storageFormat(), rowBytes);
+        const Context3DGL* context = textureContextOf(texture);
+        std::unique_ptr<uint8_t[]> converted =
+            convertForUpload(texture, pixels, source.sourceFormat, rowBytes, levelWidth, levelHeight, texture.storageFormat(),
+                             rowBytes, context != nullptr ? context->host().backgroundWorkers() : nullptr);
         if (converted == nullptr) return false;
         out.owned = std::move(converted);
         pixels = out.owned.get();

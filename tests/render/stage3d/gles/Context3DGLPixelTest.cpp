@@ -4,6 +4,10 @@
 // read-back with a rectangle and an offset.
 #include "tests/render/stage3d/gles/Context3DGLSupport.h"
 
+#include "platform/os/SpinLock.h"
+#include "player/core/workers/BackgroundThreadManager.h"
+#include "tests/render/bitmap/WorkerPoolTest.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -275,6 +279,42 @@ TEST(Context3DGLPixels, BlockFormatsDecodeAsTheReference) {
             }
         }
     }
+}
+
+// BGRA pixels uploaded into a block texture are encoded on the upload: in bands on the host's background
+// workers beside the uploading thread, or on that thread alone, to the same blocks. A 32x32 texture
+// drawn onto the 32x32 frame shows each texel at its pixel.
+using Context3DGLBandedUpload = bitmaptest::WorkerPoolTest;
+TEST_F(Context3DGLBandedUpload, BlockEncodingOnBackgroundWorkersEqualsTheUploadingThreadsAlone) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    Context3DGLTextureScene scene(harness, ",dxt1");
+    if ((harness.context->compressedFormats() & 0x01) == 0) GTEST_SKIP() << "the driver lacks DXT1";
+    std::vector<uint32_t> source(32 * 32);
+    for (uint32_t y = 0; y < 32; ++y) {
+        for (uint32_t x = 0; x < 32; ++x) source[y * 32 + x] = 0xFF000000u | (x * 8) << 16 | (y * 8) << 8 | ((x ^ y) & 1) * 0xC0;
+    }
+    platform::SpinLock reservation;
+    BackgroundThreadManager pool(reservation, 5);
+    std::vector<uint32_t> frames[2];
+    for (const bool banded : {false, true}) {
+        harness.host.workers = banded ? &pool : nullptr;
+        TextureGL* texture = harness.newTexture(32, 32, 6);
+        texture->setCompressedKind(0x01);
+        texture->uploadLevel = 0;
+        ASSERT_TRUE(texture->uploadFromMemory({reinterpret_cast<const uint8_t*>(source.data()), 128, 1, 32, 32, false}, false));
+        scene.draw(texture);
+        for (int32_t y = 0; y < 32; ++y) {
+            for (int32_t x = 0; x < 32; ++x) frames[banded].push_back(harness.pixel(x, y));
+        }
+    }
+    harness.host.workers = nullptr;
+    EXPECT_EQ(frames[1], frames[0]);
+    int32_t far = 0;
+    for (size_t at = 0; at < source.size(); ++at) far += !pixelsClose(frames[0][at], source[at], 48);
+    EXPECT_EQ(far, 0) << "the blocks decode near the uploaded pixels";
+    // Every worker lent to the upload came back.
+    EXPECT_EQ(pool.acquireWorkers(16, nullptr, false), 4);
 }
 
 TEST(Context3DGLPixels, ReadBackPlacesTheRectangleAtTheOffset) {
