@@ -600,6 +600,76 @@ TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     }
 }
 
+// A script bitmap the size of the movie's bitmaps (13 x 11), each texel its own colour, filling its
+// rectangle at 1:1 at stage pixel (36, 40).
+constexpr int32_t kWalkWideX = 36, kWalkWideY = 40;
+void (*const kWalkWideBitmapRect)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < 11; ++y) {
+        for (uint32_t x = 0; x < 13; ++x) texels.push_back(0xff000000u | (0x10 + 0x12 * x) << 16 | 0x60u << 8 | (0x08 + 0x16 * y));
+    }
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, BitmapStore::adoptArgb(13, 11, std::move(texels), false)},
+                                 ScriptMatrixValues{1, 0, 0, 1, kWalkWideX, kWalkWideY}, false, false, false)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsDrawRect(list, kWalkWideX, kWalkWideY, 13, 11).errorId, 0);
+};
+
+// The bitmap texel a texture of a size clamped from logical to stored shows at the centre of pixel i
+// of a 1:1 placement: the stored texel sampled there, filled from the logical texel the upload's
+// nearest pick in 8.8 fixed point took.
+int32_t walkClampedTexel(int32_t i, int32_t logical, int32_t stored) {
+    const int32_t storedTexel = (2 * i + 1) * stored / (2 * logical);
+    return storedTexel * (logical * 256 / stored) >> 8;
+}
+
+// Bitmaps past the GPU's largest texture still draw on the GPU, from a texture clamped to that size
+// into which the pixels went up shrunk: every pixel of a 1:1 bitmap shows the texel the shrunk
+// upload kept there, as the rasteriser draws that texel. An odd limit keeps pixel centres off the
+// stored texels' edges.
+TEST(GPURenderWalk, BitmapsPastTheLargestTextureDrawShrunkToFit) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    constexpr int32_t kLimit = 7;
+    device.device.context->platformContext()->caps().maxTextureSize = kLimit;
+    device.renderer->initialise();
+    struct Placed {
+        int32_t x, y;  // stage pixels
+    };
+    struct Case {
+        WalkScene scene;
+        std::vector<Placed> bitmaps;  // 13 x 11, at 1:1
+    };
+    const Case cases[] = {
+        {{"bitmap characters, opaque and translucent", {{1, 1, 80, 60}, {2, 2, 500, 100}}, MOVIE_WALK_BITMAPS},
+         {{4, 3}, {25, 5}}},
+        {{"a script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalkWideBitmapRect}}}, {{kWalkWideX, kWalkWideY}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene.name);
+        WalkStage stage(c.scene);
+        GPUMovieTreeRenderer accepting;
+        stage.stageTree.setGpuRenderer(&accepting);
+        EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
+        GPUCharacterShapes shapes;
+        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
+        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        int32_t worst = 0;
+        for (const Placed& at : c.bitmaps) {
+            for (int32_t y = 0; y < 11; ++y) {
+                for (int32_t x = 0; x < 13; ++x) {
+                    const auto pixel = [](int32_t px, int32_t py) { return static_cast<size_t>(py * kWalkStageSize + px); };
+                    const uint32_t shown = gpu[pixel(at.x + x, at.y + y)];
+                    const uint32_t kept =
+                        cpu[pixel(at.x + walkClampedTexel(x, 13, kLimit), at.y + walkClampedTexel(y, 11, kLimit))];
+                    worst = std::max(worst, test::channelDiff(shown, kept));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
+    }
+}
+
 // The stage pixel in the middle of a texel of the textured square (12 stage pixels a texel).
 size_t walkSquareTexel(int32_t x, int32_t y) {
     return static_cast<size_t>((14 + 12 * y) * kWalkStageSize + 14 + 12 * x);
