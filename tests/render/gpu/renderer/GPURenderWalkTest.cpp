@@ -285,19 +285,37 @@ void (*const kWalkBitmapStroke)(GraphicsCommandList&) = [](GraphicsCommandList& 
     EXPECT_EQ(graphicsLineTo(list, 10, 50).errorId, 0);
 };
 
-// A square filled with a 16-bit bitmap, which has no texture on the GPU.
-void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
-    static const std::vector<uint16_t> kTexels(4, 0x7c00);  // red
-    auto store = std::make_shared<BitmapStore>();
+// A square filled with a repeated 2 x 2 bitmap of 16-bit or palette pixels, 10 pixels a texel.
+void walkSmallStoreFill(GraphicsCommandList& list, const std::shared_ptr<BitmapStore>& store) {
     store->width = store->height = 2;
-    store->format = kBitmap565;
-    store->rowBytes = 4;
-    store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
     EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, store}, ScriptMatrixValues{10, 0, 0, 10, 0, 0}, true, false,
                                  false)
                   .errorId,
               0);
     EXPECT_EQ(graphicsDrawRect(list, 10, 10, 40, 40).errorId, 0);
+}
+// Red, green / blue, and a mid grey (which the two sides widen from 5 bits a little apart).
+void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    static const std::vector<uint16_t> kTexels{0x7c00, 0x03e0, 0x001f, 0x4210};
+    auto store = std::make_shared<BitmapStore>();
+    store->format = kBitmap565;
+    store->rowBytes = 4;
+    store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
+    walkSmallStoreFill(list, store);
+};
+// Palette entries 3, 0 / 2, 1: opaque red, half-transparent green, opaque blue and clear.
+void (*const kWalkPaletteBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    static const std::vector<uint8_t> kIndices{3, 0, 2, 1};
+    auto store = std::make_shared<BitmapStore>();
+    store->format = kBitmapIndexed8;
+    store->rowBytes = 2;
+    store->transparent = true;
+    store->pixels = kIndices.data();
+    store->palette[1] = 0x00000000u;
+    store->palette[2] = 0xff2040c0u;
+    store->palette[0] = 0x80006000u;
+    store->palette[3] = 0xffc02020u;
+    walkSmallStoreFill(list, store);
 };
 
 struct WalkScene {
@@ -474,6 +492,8 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+    {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, MOVIE_DRAWING, 255, 8},
+    {"a palette script bitmap fill over a shape", {{1, 1}, {.id = 0, .depth = 2, .drawing = kWalkPaletteBitmapFill}}},
     {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
     {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
     {"stroked textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkStrokedTexturedSquare}}},
@@ -1502,8 +1522,8 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding a 16-bit script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
-    // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
+    // A sprite with a scaling grid holding textured triangles (which the walk cannot draw under a
+    // grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
     // its surface cannot be read into a texture (nor drawn into by the rasteriser).
     struct Case {
         const char* name;
@@ -1511,9 +1531,9 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"a bitmap fill in a sprite",
-                                  {{.id = 0, .depth = 1, .x = 100, .y = 100},
-                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalk16BitBitmapFill}}});
+        WalkStage stage(WalkScene{"textured triangles in a gridded sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100, .grid = {100, 300, 100, 300}},
+                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedSquare}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1526,7 +1546,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the bitmap fill and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the triangles and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -1567,7 +1587,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, true},
         {"a field as a mask", {{.id = 0, .depth = 1, .field = "AV"}, {.id = 1, .depth = 2, .maskedBy = 0}}, true},
         {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, true},
-        {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, false},
+        {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, true},
         {"textured and solid triangles",
          {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 0, .depth = 2, .drawing = kWalkSolidTriangles}},
          true},
