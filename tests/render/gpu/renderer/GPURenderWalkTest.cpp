@@ -599,18 +599,25 @@ const WalkScene kWalkScenes[] = {
      {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
 };
 
+// The tree's frame drawn by the GPU walk and the rasteriser's frame of it, once the stage window's
+// check is seen to take the tree to the GPU.
+std::pair<std::vector<uint32_t>, std::vector<uint32_t>> walkAndSoftwareFrames(WalkStage& stage,
+                                                                               test::RendererDevice& device) {
+    GPUMovieTreeRenderer accepting;
+    stage.stageTree.setGpuRenderer(&accepting);
+    EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
+    stage.stageTree.setGpuRenderer(nullptr);
+    GPUCharacterShapes shapes;
+    return {stage.gpuFrame(device, shapes), test::surfaceArgb(stage.context.surface())};
+}
+
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
     for (const WalkScene& scene : kWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
-        GPUMovieTreeRenderer accepting;
-        stage.stageTree.setGpuRenderer(&accepting);
-        EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
-        GPUCharacterShapes shapes;
-        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
-        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        const auto [gpu, cpu] = walkAndSoftwareFrames(stage, device);
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
@@ -668,12 +675,7 @@ TEST(GPURenderWalk, BitmapsPastTheLargestTextureDrawShrunkToFit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene.name);
         WalkStage stage(c.scene);
-        GPUMovieTreeRenderer accepting;
-        stage.stageTree.setGpuRenderer(&accepting);
-        EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
-        GPUCharacterShapes shapes;
-        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
-        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        const auto [gpu, cpu] = walkAndSoftwareFrames(stage, device);
         int32_t worst = 0;
         for (const Placed& at : c.bitmaps) {
             for (int32_t y = 0; y < 11; ++y) {
