@@ -18,8 +18,10 @@ bool GPUBitmapTexture::ensureUploaded(IGPURenderInterface& renderer) {
     (void)bitmap_.refresh();
     const BitmapPixels pixels = bitmap_.lockedPixels();
     if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return false;
-    if (!texture_.upload(renderer, pixels.width, pixels.height, reinterpret_cast<const uint8_t*>(pixels.pixels),
-                         pixels.strideBytes)) {
+    if (!texture_.upload(renderer, {.width = pixels.width,
+                                    .height = pixels.height,
+                                    .pixels = reinterpret_cast<const uint8_t*>(pixels.pixels),
+                                    .rowBytes = pixels.strideBytes})) {
         return false;
     }
     changed_ = false;
@@ -36,7 +38,7 @@ int32_t GPUBitmapTexture::width() const { return bitmap_.width(); }
 int32_t GPUBitmapTexture::height() const { return bitmap_.height(); }
 
 uint32_t GPUBitmapTexture::flags(const IGPURenderInterface& renderer) const {
-    return GPUPixelTexture::flags(renderer, isTranslucent());
+    return GPUPixelTexture::flags(renderer, kBitmapTextureFormat, isTranslucent());
 }
 
 bool GPUBitmapTexture::isTranslucent() const { return bitmap_.isTransparent(); }

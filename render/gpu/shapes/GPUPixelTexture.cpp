@@ -6,16 +6,17 @@ bool GPUPixelTexture::isCurrentOn(const IGPURenderInterface& renderer) const {
     return texture_ != nullptr && maker_ == &renderer && texture_->isValid();
 }
 
-bool GPUPixelTexture::upload(IGPURenderInterface& renderer, int32_t width, int32_t height, const uint8_t* pixels,
-                             int32_t rowBytes) {
-    if (!isCurrentOn(renderer) || width != width_ || height != height_) {
+bool GPUPixelTexture::upload(IGPURenderInterface& renderer, const TexturePixelRows& rows) {
+    if (!isCurrentOn(renderer) || rows.width != width_ || rows.height != height_ || rows.format != format_) {
         texture_ = renderer.createTexture();
         maker_ = &renderer;
-        width_ = width;
-        height_ = height;
-        if (texture_ != nullptr && !texture_->allocate(width, height, kBitmapTextureFormat)) texture_.reset();
+        format_ = rows.format;
+        width_ = rows.width;
+        height_ = rows.height;
+        if (texture_ != nullptr && !texture_->allocate(rows.width, rows.height, rows.format)) texture_.reset();
     }
-    if (texture_ != nullptr && texture_->upload(0, 0, width, height, pixels, rowBytes, kBitmapTextureFormat, nullptr)) {
+    if (texture_ != nullptr &&
+        texture_->upload(0, 0, rows.width, rows.height, rows.pixels, rows.rowBytes, rows.format, rows.palette)) {
         return true;
     }
     texture_.reset();
@@ -30,8 +31,8 @@ void GPUPixelTexture::unbind(IGPURenderInterface& renderer, int32_t unit) {
     if (texture_ != nullptr) texture_->unbind(renderer, unit);
 }
 
-uint32_t GPUPixelTexture::flags(const IGPURenderInterface& renderer, bool translucent) {
-    return (renderer.formatNeedsSwap(kBitmapTextureFormat) ? GPUTextureFlags::kSwapRedBlue : 0u) |
+uint32_t GPUPixelTexture::flags(const IGPURenderInterface& renderer, int32_t format, bool translucent) {
+    return (renderer.formatNeedsSwap(format) ? GPUTextureFlags::kSwapRedBlue : 0u) |
            (translucent ? GPUTextureFlags::kTranslucent : 0u);
 }
 

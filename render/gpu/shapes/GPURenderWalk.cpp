@@ -38,8 +38,8 @@ namespace lumio {
 
 namespace {
 
-// A fill the walk cannot sample: a bitmap fill whose pixels have no texture (a script bitmap that
-// is not 32-bit).
+// A fill the walk cannot sample: a bitmap fill whose pixels have no texture (a script bitmap in a
+// format no texture takes).
 bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
     return fill != nullptr && fill->kind == GPUFillKind::Bitmap &&
            static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;

@@ -102,7 +102,7 @@ public:
     void renderNode(SObject& node, const ClipContext& parent);
     // Whether the walk draws everything of root's subtree the software walk would: shapes, morph
     // shapes, bitmap characters and script drawings (their bitmap fills and textured triangles of
-    // 32-bit bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
+    // 32-bit, 16-bit and palette bitmaps), static texts, text fields and text lines, in containers, without 3D or blend
     // modes that need the layer below; under a scaling grid (the node's own, or for a shape its
     // parent's) only fills of shapes and script drawings without textured triangles, and text
     // (which takes no grid). A node drawn from its cache bitmap

@@ -2,10 +2,26 @@
 
 #include "render/software/BitmapStore.h"
 
+#include <optional>
+
 namespace lumio {
 
+namespace {
+
+// The upload format of a store's pixels; none for a format without one.
+std::optional<int32_t> storeUploadFormat(const BitmapStore& store) {
+    switch (store.format) {
+        case kBitmapArgb32: return kBitmapTextureFormat;
+        case kBitmap565: return kOpaque555TextureFormat;
+        case kBitmapIndexed8: return kPaletteTextureFormat;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
 bool GPUStoreTexture::canSample(const BitmapStore* store) {
-    return store != nullptr && store->hasPixels() && store->format == kBitmapArgb32;
+    return store != nullptr && store->hasPixels() && storeUploadFormat(*store).has_value();
 }
 
 uint64_t GPUStoreTexture::changeCount() const { return store_->changes != nullptr ? store_->changes->count : 0; }
@@ -14,7 +30,13 @@ bool GPUStoreTexture::ensureUploaded(IGPURenderInterface& renderer) {
     if (!canSample(store_.get())) return false;
     const uint64_t count = changeCount();
     if (texture_.isCurrentOn(renderer) && count == uploadedCount_) return true;
-    if (!texture_.upload(renderer, store_->width, store_->height, store_->pixels, store_->rowBytes)) return false;
+    const TexturePixelRows rows{.format = *storeUploadFormat(*store_),
+                                .width = store_->width,
+                                .height = store_->height,
+                                .pixels = store_->pixels,
+                                .rowBytes = store_->rowBytes,
+                                .palette = store_->palette.data()};
+    if (!texture_.upload(renderer, rows)) return false;
     uploadedCount_ = count;
     return true;
 }
@@ -29,7 +51,8 @@ int32_t GPUStoreTexture::width() const { return store_->width; }
 int32_t GPUStoreTexture::height() const { return store_->height; }
 
 uint32_t GPUStoreTexture::flags(const IGPURenderInterface& renderer) const {
-    return GPUPixelTexture::flags(renderer, store_->transparent);
+    const std::optional<int32_t> format = storeUploadFormat(*store_);
+    return GPUPixelTexture::flags(renderer, format.value_or(kBitmapTextureFormat), store_->transparent);
 }
 
 GPUStoreBitmapParams::GPUStoreBitmapParams(const std::shared_ptr<const BitmapStore>& store,

@@ -15,14 +15,15 @@ struct BitmapStore;
 // uploaded on the first bind, made again when that renderer lost its storage or another renderer
 // binds it, and uploaded again on a bind that finds the pixels changed (the view follows a live
 // bitmap, whose change count it carries: a count moved since the last upload means new pixels).
-// Only 32-bit stores have a texture; it keeps the store alive. Fills of one pixel owner share one.
+// Stores of 32-bit, 16-bit and palette pixels have a texture; it keeps the store alive. Fills of one
+// pixel owner share one.
 class GPUStoreTexture final : public GPUTextureSource {
 public:
     explicit GPUStoreTexture(std::shared_ptr<const BitmapStore> store) : store_(std::move(store)) {}
     GPUStoreTexture(const GPUStoreTexture&) = delete;
     GPUStoreTexture& operator=(const GPUStoreTexture&) = delete;
 
-    // Whether the store has 32-bit pixels for a texture.
+    // Whether the store has pixels in a format a texture takes.
     [[nodiscard]] static bool canSample(const BitmapStore* store);
 
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
@@ -41,8 +42,9 @@ private:
     uint64_t uploadedCount_ = 0;  // the change count the texture holds
 };
 
-// A script bitmap fill record sampling a store through the texture given (none for a store without
-// 32-bit pixels: such a fill has no texture source), which it keeps. Translucent when the store is.
+// A script bitmap fill record sampling a store through the texture given (none for a store whose
+// pixels no texture takes: such a fill has no texture source), which it keeps. Translucent when the
+// store is.
 class GPUStoreBitmapParams final : public GPUBitmapParams {
 public:
     GPUStoreBitmapParams(const std::shared_ptr<const BitmapStore>& store, std::shared_ptr<GPUStoreTexture> texture);

@@ -285,19 +285,37 @@ void (*const kWalkBitmapStroke)(GraphicsCommandList&) = [](GraphicsCommandList& 
     EXPECT_EQ(graphicsLineTo(list, 10, 50).errorId, 0);
 };
 
-// A square filled with a 16-bit bitmap, which has no texture on the GPU.
-void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
-    static const std::vector<uint16_t> kTexels(4, 0x7c00);  // red
-    auto store = std::make_shared<BitmapStore>();
+// A square filled with a repeated 2 x 2 bitmap of 16-bit or palette pixels, 10 pixels a texel.
+void walkSmallStoreFill(GraphicsCommandList& list, const std::shared_ptr<BitmapStore>& store) {
     store->width = store->height = 2;
-    store->format = kBitmap565;
-    store->rowBytes = 4;
-    store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
     EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, store}, ScriptMatrixValues{10, 0, 0, 10, 0, 0}, true, false,
                                  false)
                   .errorId,
               0);
     EXPECT_EQ(graphicsDrawRect(list, 10, 10, 40, 40).errorId, 0);
+}
+// Red, green / blue, and a mid grey (which the two sides widen from 5 bits a little apart).
+void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    static const std::vector<uint16_t> kTexels{0x7c00, 0x03e0, 0x001f, 0x4210};
+    auto store = std::make_shared<BitmapStore>();
+    store->format = kBitmap565;
+    store->rowBytes = 4;
+    store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
+    walkSmallStoreFill(list, store);
+};
+// Palette entries 3, 0 / 2, 1: opaque red, half-transparent green, opaque blue and clear.
+void (*const kWalkPaletteBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    static const std::vector<uint8_t> kIndices{3, 0, 2, 1};
+    auto store = std::make_shared<BitmapStore>();
+    store->format = kBitmapIndexed8;
+    store->rowBytes = 2;
+    store->transparent = true;
+    store->pixels = kIndices.data();
+    store->palette[1] = 0x00000000u;
+    store->palette[2] = 0xff2040c0u;
+    store->palette[0] = 0x80006000u;
+    store->palette[3] = 0xffc02020u;
+    walkSmallStoreFill(list, store);
 };
 
 struct WalkScene {
@@ -474,6 +492,8 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
+    {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, MOVIE_DRAWING, 255, 8},
+    {"a palette script bitmap fill over a shape", {{1, 1}, {.id = 0, .depth = 2, .drawing = kWalkPaletteBitmapFill}}},
     {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
     {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
     {"stroked textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkStrokedTexturedSquare}}},
@@ -579,24 +599,96 @@ const WalkScene kWalkScenes[] = {
      {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true}}}},
 };
 
+// The tree's frame drawn by the GPU walk and the rasteriser's frame of it, once the stage window's
+// check is seen to take the tree to the GPU.
+std::pair<std::vector<uint32_t>, std::vector<uint32_t>> walkAndSoftwareFrames(WalkStage& stage,
+                                                                               test::RendererDevice& device) {
+    GPUMovieTreeRenderer accepting;
+    stage.stageTree.setGpuRenderer(&accepting);
+    EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
+    stage.stageTree.setGpuRenderer(nullptr);
+    GPUCharacterShapes shapes;
+    return {stage.gpuFrame(device, shapes), test::surfaceArgb(stage.context.surface())};
+}
+
 TEST(GPURenderWalk, TreesDrawAsTheSoftwareWalkDrawsThem) {
     test::RendererDevice device(kWalkStageSize, kWalkStageSize);
     LUMIO_REQUIRE_RENDERER(device);
     for (const WalkScene& scene : kWalkScenes) {
         SCOPED_TRACE(scene.name);
         WalkStage stage(scene);
-        GPUMovieTreeRenderer accepting;
-        stage.stageTree.setGpuRenderer(&accepting);
-        EXPECT_TRUE(stage.stageTree.drawsOnGpu(IGPURenderInterface::kMaxStencilLevels)) << "the walk draws the scene";
-        GPUCharacterShapes shapes;
-        const std::vector<uint32_t> gpu = stage.gpuFrame(device, shapes);
-        const std::vector<uint32_t> cpu = test::surfaceArgb(stage.context.surface());
+        const auto [gpu, cpu] = walkAndSoftwareFrames(stage, device);
         const test::ImageComparison c = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         // Neither side anti-aliases at this quality: edge pixels may fall either way, what lies
         // inside the shapes, clips and masks must agree.
         EXPECT_LE(c.maxInteriorDiff, scene.interiorTolerance);
         EXPECT_LE(c.maxEdgeDiff, scene.edgeTolerance);
         EXPECT_GE(c.psnr, 20.0);
+    }
+}
+
+// A script bitmap the size of the movie's bitmaps (13 x 11), each texel its own colour, filling its
+// rectangle at 1:1 at stage pixel (36, 40).
+constexpr int32_t kWalkWideX = 36, kWalkWideY = 40;
+void (*const kWalkWideBitmapRect)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    std::vector<uint32_t> texels;
+    for (uint32_t y = 0; y < 11; ++y) {
+        for (uint32_t x = 0; x < 13; ++x) texels.push_back(0xff000000u | (0x10 + 0x12 * x) << 16 | 0x60u << 8 | (0x08 + 0x16 * y));
+    }
+    EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, BitmapStore::adoptArgb(13, 11, std::move(texels), false)},
+                                 ScriptMatrixValues{1, 0, 0, 1, kWalkWideX, kWalkWideY}, false, false, false)
+                  .errorId,
+              0);
+    EXPECT_EQ(graphicsDrawRect(list, kWalkWideX, kWalkWideY, 13, 11).errorId, 0);
+};
+
+// The bitmap texel a texture of a size clamped from logical to stored shows at the centre of pixel i
+// of a 1:1 placement: the stored texel sampled there, filled from the logical texel the upload's
+// nearest pick in 8.8 fixed point took.
+int32_t walkClampedTexel(int32_t i, int32_t logical, int32_t stored) {
+    const int32_t storedTexel = (2 * i + 1) * stored / (2 * logical);
+    return storedTexel * (logical * 256 / stored) >> 8;
+}
+
+// Bitmaps past the GPU's largest texture still draw on the GPU, from a texture clamped to that size
+// into which the pixels went up shrunk: every pixel of a 1:1 bitmap shows the texel the shrunk
+// upload kept there, as the rasteriser draws that texel. An odd limit keeps pixel centres off the
+// stored texels' edges.
+TEST(GPURenderWalk, BitmapsPastTheLargestTextureDrawShrunkToFit) {
+    test::RendererDevice device(kWalkStageSize, kWalkStageSize);
+    LUMIO_REQUIRE_RENDERER(device);
+    constexpr int32_t kLimit = 7;
+    device.device.context->platformContext()->caps().maxTextureSize = kLimit;
+    device.renderer->initialise();
+    struct Placed {
+        int32_t x, y;  // stage pixels
+    };
+    struct Case {
+        WalkScene scene;
+        std::vector<Placed> bitmaps;  // 13 x 11, at 1:1
+    };
+    const Case cases[] = {
+        {{"bitmap characters, opaque and translucent", {{1, 1, 80, 60}, {2, 2, 500, 100}}, MOVIE_WALK_BITMAPS},
+         {{4, 3}, {25, 5}}},
+        {{"a script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalkWideBitmapRect}}}, {{kWalkWideX, kWalkWideY}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene.name);
+        WalkStage stage(c.scene);
+        const auto [gpu, cpu] = walkAndSoftwareFrames(stage, device);
+        int32_t worst = 0;
+        for (const Placed& at : c.bitmaps) {
+            for (int32_t y = 0; y < 11; ++y) {
+                for (int32_t x = 0; x < 13; ++x) {
+                    const auto pixel = [](int32_t px, int32_t py) { return static_cast<size_t>(py * kWalkStageSize + px); };
+                    const uint32_t shown = gpu[pixel(at.x + x, at.y + y)];
+                    const uint32_t kept =
+                        cpu[pixel(at.x + walkClampedTexel(x, 13, kLimit), at.y + walkClampedTexel(y, 11, kLimit))];
+                    worst = std::max(worst, test::channelDiff(shown, kept));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2);
     }
 }
 
@@ -1432,8 +1524,8 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite holding a 16-bit script bitmap fill (which the walk cannot draw) asks for a cache bitmap the GPU
-    // frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
+    // A sprite with a scaling grid holding textured triangles (which the walk cannot draw under a
+    // grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
     // its surface cannot be read into a texture (nor drawn into by the rasteriser).
     struct Case {
         const char* name;
@@ -1441,9 +1533,9 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"a bitmap fill in a sprite",
-                                  {{.id = 0, .depth = 1, .x = 100, .y = 100},
-                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalk16BitBitmapFill}}});
+        WalkStage stage(WalkScene{"textured triangles in a gridded sprite",
+                                  {{.id = 0, .depth = 1, .x = 100, .y = 100, .grid = {100, 300, 100, 300}},
+                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedSquare}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1456,7 +1548,7 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
         ASSERT_NE(target, nullptr);
         EXPECT_NE(target->state & kCacheStateGpuPlacingFailed, 0u);
 
-        // The next frame finds the bitmap fill and is rasterised, repainting the sprite's area unasked.
+        // The next frame finds the triangles and is rasterised, repainting the sprite's area unasked.
         BitmapSurface& surface = stage.context.surface();
         const SRECT whole{0, kWalkStageSize, 0, kWalkStageSize};
         ASSERT_TRUE(surface.lock(&whole));
@@ -1497,7 +1589,7 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"a static text as a clip layer", {{.id = 21, .depth = 1, .clipDepth = 2}, {.id = 1, .depth = 2}}, true},
         {"a field as a mask", {{.id = 0, .depth = 1, .field = "AV"}, {.id = 1, .depth = 2, .maskedBy = 0}}, true},
         {"a script bitmap fill", {{.id = 0, .depth = 1, .bitmapFilled = true}}, true},
-        {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, false},
+        {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, true},
         {"textured and solid triangles",
          {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 0, .depth = 2, .drawing = kWalkSolidTriangles}},
          true},
