@@ -197,8 +197,13 @@ bool PlayerKeyInput::dispatchTextInput(SObject& target, char16_t character, cons
     return dispatchText(target, std::u16string(1, character), &key);
 }
 
-// The legacy runtime's key events, listeners and key buttons take no key yet.
-bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent) { return false; }
+// Every clip of the legacy content hears the key event; what it queued is handled at once.
+bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent event) {
+    auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime());
+    return legacy != nullptr && legacy->runtime().broadcastClipEvent(static_cast<uint32_t>(event), true);
+}
+
+// The legacy runtime's key listeners and key buttons take no key yet.
 bool PlayerKeyInput::broadcastLegacyKey(const char*) { return false; }
 bool PlayerKeyInput::pressLegacyKeyButton(SObject&, const LumioKey&) { return false; }
 

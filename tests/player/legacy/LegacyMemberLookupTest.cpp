@@ -294,5 +294,42 @@ TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByIts
     runtime().releaseGlobalObjects();
 }
 
+TEST_F(LegacyMemberLookupTest, ATimelinePlacingAClipOfARegisteredSymbolGivesItTheClass) {
+    constexpr uint16_t kExportAssets = 56;
+    constexpr uint16_t kPlainSprite = 4;
+    // The class is registered before the movie places "w" (the sprite exported as "Widget", with a
+    // construct clip action) and "p" (a sprite without an export name).
+    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    std::vector<std::unique_ptr<LumioScriptStack>> stacks;
+    for (int i = 0; i < 3; ++i) stacks.push_back(std::make_unique<LumioScriptStack>(&gc()));
+    runtime().attachCallStacks(stacks[0].get(), stacks[1].get(), stacks[2].get());
+    ScriptObject* widget = newObject();
+    widget->setNativeDispatcher(&recordConstruction);
+    ScriptObject* prototype = newObject();
+    ASSERT_TRUE(widget->setVariable(name("prototype"), objectValue(prototype), 0));
+    ASSERT_TRUE(runtime().registerClass("Widget", widget));
+    constructedObjects.clear();
+    services_->legacyPlacements = &stageRuntime();
+    // The construct record of version-8 clip actions: its events, its size, the action bytes 5 0.
+    const std::vector<uint8_t> construct = {0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0};
+    testing::MovieBuilder movie(8, false);
+    movie.defineSprite(kEmptySprite).defineSprite(kPlainSprite);
+    movie.tag(kExportAssets, {1, 0, testing::MovieBuilder::lo(kEmptySprite), testing::MovieBuilder::hi(kEmptySprite), 'W', 'i', 'd',
+                              'g', 'e', 't', 0});
+    movie.placeWithClipActions(kEmptySprite, 1, "w", construct).place(kPlainSprite, 2, "p").showFrame();
+    (void)loadLevel(0, movie.bytes());
+
+    EXPECT_EQ(constructedObjects, std::vector<ScriptObject*>{object("0.w")});
+    EXPECT_EQ(object("0.w")->getPrototype(), prototype);
+    EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"MovieClip clip"});
+    // The class's construction ran the clip's construct actions: they wait on the frame queue.
+    const ActionEntry* queued = registry_->actionList(TimelineRegistry::kFrameActions).head();
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->code[0], 5);
+    EXPECT_EQ(stacks[0]->top(), 0u);
+    runtime().attachCallStacks(nullptr, nullptr, nullptr);
+    runtime().releaseGlobalObjects();
+}
+
 }  // namespace
 }  // namespace lumio
