@@ -283,7 +283,8 @@ void PlayerMovieContent::throwError(PlayerError error) {
 void PlayerMovieContent::editTextPlaced(SObject& node) { LegacyEditTextEngine::giveTo(node, player_); }
 
 void PlayerMovieContent::legacyClipPlaced(ScriptThread& clip) {
-    LegacyPlayerState::of(player_).runtime().legacyClipPlaced(clip);
+    // Without a runtime no class is registered yet: the clip's object gets its class when made.
+    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().legacyClipPlaced(clip);
 }
 
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }

@@ -136,7 +136,7 @@ private:
     void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // FieldEngineSink: a legacy movie's field gets an engine of its own.
     void editTextPlaced(SObject& node) override;
-    // LegacyPlacementSink: the player's legacy runtime gives a placed clip its class.
+    // LegacyPlacementSink: the player's legacy runtime, once it exists, gives a placed clip its class.
     void legacyClipPlaced(ScriptThread& clip) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
