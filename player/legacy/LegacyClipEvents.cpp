@@ -1,10 +1,14 @@
 // Clip events of legacy movies: a clip's own clip actions and its script handler for an event, and
 // the pointer and key events sent to every clip.
+#include "player/legacy/LegacyClipEvents.h"
+
 #include "display/list/ActionList.h"
 #include "display/list/FrameTimelineList.h"
 #include "display/list/SObject.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyClipTree.h"
+#include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/ClipActions.h"
@@ -71,6 +75,11 @@ bool LegacyRuntime::broadcastClipEvent(uint32_t event, bool runNow) {
     // Nothing runs legacy action bytes: the queued blocks are handed to the abort handling now.
     if (runNow && queued) handleScriptAbort(true);
     return queued;
+}
+
+bool broadcastPlayerClipEvent(CorePlayer& player, uint32_t event) {
+    auto* legacy = dynamic_cast<LegacyPlayerState*>(player.legacyRuntime());
+    return legacy != nullptr && legacy->runtime().broadcastClipEvent(event, true);
 }
 
 }  // namespace lumio

@@ -6,6 +6,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/legacy/LegacyClipEvents.h"
 #include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/view/StageFocus.h"
@@ -199,8 +200,7 @@ bool PlayerKeyInput::dispatchTextInput(SObject& target, char16_t character, cons
 
 // Every clip of the legacy content hears the key event; what it queued is handled at once.
 bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent event) {
-    auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime());
-    return legacy != nullptr && legacy->runtime().broadcastClipEvent(static_cast<uint32_t>(event), true);
+    return broadcastPlayerClipEvent(player_, static_cast<uint32_t>(event));
 }
 
 // The legacy runtime's key listeners and key buttons take no key yet.
