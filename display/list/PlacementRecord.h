@@ -59,9 +59,10 @@ struct PlacementRecord {
     bool scriptControlled = false;
     std::string name;
     std::string className;
-    // The clip-action bytes of a legacy movie's placement.
+    // The clip-action bytes of a legacy movie's placement, and where they sit in the movie's data.
     const uint8_t* clipActions = nullptr;
     int32_t clipActionsLength = 0;
+    int32_t clipActionsOffset = 0;
     // The metadata value a script movie's PlaceObject4 carries (one encoded value, decoded when the
     // node's script object is made).
     const uint8_t* metadata = nullptr;

@@ -18,11 +18,13 @@ namespace lumio {
 class TimelineRegistry {
 public:
     static constexpr std::size_t kActionListCount = 4;
-    // The action queues by index: deferred clip constructions, the actions of frames and button
-    // transitions, the initialisation actions of sprites, and a spare queue.
+    // The action queues by index: deferred clip constructions (and clips' initialize actions), the
+    // actions of frames, button transitions and clip events, the initialisation actions of sprites,
+    // and the clip event actions sent as secondary.
     static constexpr std::size_t kConstructionActions = 0;
     static constexpr std::size_t kFrameActions = 1;
     static constexpr std::size_t kInitActions = 2;
+    static constexpr std::size_t kSecondaryActions = 3;
 
     explicit TimelineRegistry(pelgc::GC& gc);
     ~TimelineRegistry();

@@ -18,6 +18,7 @@
 #include "player/legacy/LegacyNameTable.h"
 #include "player/legacy/ScriptAtom.h"
 #include "player/movie/sound/TimelineSoundTransform.h"
+#include "player/movie/LegacyPlacementSink.h"
 #include "player/movie/TimelineEndSink.h"
 
 namespace pelgc {
@@ -73,7 +74,7 @@ enum class LegacyCallKind : int32_t { kPlain = 0, kClipConstruct = 1, kEvent = 2
 // them; each block below says what its defaults are, those of a player without legacy content or stage.
 //
 // Everything here runs on the thread that does the player's script work.
-class LegacyRuntime : public TimelineEndSink {
+class LegacyRuntime : public TimelineEndSink, public LegacyPlacementSink {
 public:
     static constexpr int32_t kNewestActionVersion = 0x7fffffff;
 
@@ -490,12 +491,13 @@ public:
     // events or security marks: whether a modal dialog is open (the player is suspended by a modal
     // operation, whose end replays the deferred calls); busy-waits a random part of the event jitter;
     // the debugger hears of a limit reached (code 1); whether a clip has gone; a clip's construct
-    // event, its queued actions run; the two security marks of the retried member lookup.
+    // event, its queued actions run (by default its construct clip actions are queued); the two
+    // security marks of the retried member lookup.
     [[nodiscard]] virtual bool modalDialogOpen() const;
     virtual void waitEventJitter();
     virtual void reportScriptLimit(int32_t code) { (void)code; }
     [[nodiscard]] virtual bool clipRemoved(const ScriptThread& clip) const;
-    virtual void runConstructEvent(ScriptThread& clip) { (void)clip; }
+    virtual void runConstructEvent(ScriptThread& clip);
     [[nodiscard]] virtual bool retriesLookupWithoutContext(const ScriptObject& object) const;
     [[nodiscard]] virtual bool opensCallsAcrossContexts(const ScriptObject& object) const;
 
@@ -626,6 +628,18 @@ public:
     // instance. A clip still in place that no constructor ran for runs its construct event actions
     // and gets its init object's properties.
     void bindPlacedObjectClass(ScriptThread& clip);
+    // A legacy movie's timeline placed the clip: it gets its class (bindPlacedObjectClass).
+    void legacyClipPlaced(ScriptThread& clip) override;
+
+    // ---- Clip events (LegacyClipEvents.cpp) -----------------------------------------------------------
+    // One clip event (a single event bit) at a clip: the clip's own clip actions for it are queued,
+    // then, in movies of version 6 and later, a call of its handler when the clip's object or its
+    // prototypes handle the event. True when anything was queued.
+    bool handleClipEvent(ScriptThread& clip, uint32_t event);
+    // A pointer or key clip event sent to every timeline of the player's content; mouse and key events
+    // pass over clips whose content may not hear privileged broadcasts (broadcastAllowed). With runNow,
+    // what was queued is handed to the abort handling at once. True when any clip queued actions.
+    bool broadcastClipEvent(uint32_t event, bool runNow);
     // The next value of the player's legacy random generator: 31 random bits.
     [[nodiscard]] virtual uint32_t nextLegacyRandom();
 

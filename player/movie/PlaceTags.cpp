@@ -167,6 +167,7 @@ std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader
         }
         record.clipActions = reader.data() + reader.position();
         record.clipActionsLength = reader.end() - reader.position();
+        record.clipActionsOffset = reader.position();
     } else {
         record.flags &= ~static_cast<uint32_t>(PlaceFlag::HasClipActions);
     }

@@ -16,6 +16,7 @@
 #include "player/movie/CharacterScalingGrid.h"
 #include "player/movie/ImportLibraries.h"
 #include "player/movie/InstanceNames.h"
+#include "player/movie/LegacyPlacementSink.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -237,7 +238,7 @@ void ScriptThread::runControlTag(uint16_t code) {
             if (record->has(PlaceFlag::Move)) {
                 moved(*record);
             } else if (record->character.record != nullptr) {
-                placed(Placement::placeObject(rootObject_, *record, services_->host));
+                placed(Placement::placeObject(rootObject_, *record, services_->host), &*record);
             }
             break;
         }
@@ -290,7 +291,7 @@ void ScriptThread::placeBitmap() {
     std::optional<PlacementRecord> record = PlaceTags::readBitmapPlacement(reader_, *movie_);
     if (!record.has_value()) return;
     record->timeline = this;
-    placed(Placement::placeObject(rootObject_, *record, services_->host));
+    placed(Placement::placeObject(rootObject_, *record, services_->host), nullptr);
 }
 
 void ScriptThread::enableTelemetryTag() {
@@ -401,7 +402,7 @@ void ScriptThread::showVideoFrames() {
     }
 }
 
-void ScriptThread::placed(SObject* node) {
+void ScriptThread::placed(SObject* node, const PlacementRecord* record) {
     if (node == nullptr) return;
     noteVideoChange(node);
     if (node->name.empty() && movie_->isScriptVersion3() && services_->player != nullptr) {
@@ -409,6 +410,7 @@ void ScriptThread::placed(SObject* node) {
     }
     applyCharacterScalingGrid(*node);
     startSpriteTimeline(*node);
+    if (!movie_->isScriptVersion3()) placedLegacyClip(*node, record);
     // A legacy button shows its up records from the start; a script movie's button object builds its
     // states when constructed.
     if (!movie_->isScriptVersion3()) {
@@ -417,6 +419,20 @@ void ScriptThread::placed(SObject* node) {
     }
     if (!has(kFieldEnginesDeferred)) giveLegacyFieldEngine(*node);
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
+}
+
+void ScriptThread::placedLegacyClip(SObject& node, const PlacementRecord* record) {
+    auto* clip = dynamic_cast<ScriptThread*>(node.timeline());
+    if (clip == nullptr) return;
+    if (record != nullptr && record->clipActions != nullptr) {
+        clip->clipActions_.addBlock(record->clipActions, record->clipActionsLength, record->clipActionsOffset,
+                                    movie_->lmvVersion());
+    }
+    if (services_->legacyPlacements != nullptr) services_->legacyPlacements->legacyClipPlaced(*clip);
+}
+
+bool ScriptThread::runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue) {
+    return clipActions_.run(*this, services_->registry, eventMask, keyCode, secondary, queue);
 }
 
 void ScriptThread::moved(const PlacementRecord& record) {

@@ -9,6 +9,7 @@
 #include "display/buttons/ButtonTransition.h"
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
+#include "player/movie/ClipActions.h"
 #include "player/movie/CodeBlocks.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/SceneLabelData.h"
@@ -18,7 +19,9 @@
 namespace lumio {
 
 class CorePlayer;
+class ActionList;
 class FieldEngineSink;
+class LegacyPlacementSink;
 class FrameRebuild;
 class ImportLibraries;
 class MovieVideoDecoding;
@@ -89,6 +92,8 @@ struct TimelineServices {
     TimelineEndSink* timelineEnds = nullptr;
     // Told as a legacy movie places an edit-text node (null: legacy fields get no text engine).
     FieldEngineSink* legacyFields = nullptr;
+    // Told as a legacy movie places a clip (null: its clips get no classes).
+    LegacyPlacementSink* legacyPlacements = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
     // The player whose instance counter names the objects a script movie's timeline places without a
@@ -183,6 +188,11 @@ public:
     // This timeline's clip acts as a button of a script movie: it goes to the frame labelled for the
     // transition, when it has one.
     void gotoButtonFrame(ButtonTransition transition);
+    // The clip actions the placements of this timeline's clip attached to it (legacy movies).
+    [[nodiscard]] const ClipActions& clipActions() const { return clipActions_; }
+    // Queues the actions of the clip's records that answer the event mask (see ClipActions::run);
+    // true when a record answered.
+    bool runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue);
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();
     // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.
@@ -228,9 +238,12 @@ private:
     void decodeCodeBlocks();
     // The script work of the frame just shown: the root clip's construction or its frame script.
     void queueFrameScriptWork();
-    // A node this timeline placed: in a script movie it is constructed in the frame's construction
-    // phase; a sprite gets its own timeline, at its first frame.
-    void placed(SObject* node);
+    // A node this timeline placed (by the record, when a place tag placed it): in a script movie it is
+    // constructed in the frame's construction phase; a sprite gets its own timeline, at its first frame.
+    void placed(SObject* node, const PlacementRecord* record);
+    // A legacy movie placed a node: a clip's timeline takes the placement's clip actions, and the sink
+    // of legacy placements hears of it.
+    void placedLegacyClip(SObject& node, const PlacementRecord* record);
     // Whether the node shows a video character whose pictures this timeline decodes.
     [[nodiscard]] bool showsVideo(const SObject& node) const;
     // Marks the videos for showing when node (a placed or moved node, or null) shows one.
@@ -287,6 +300,7 @@ private:
     ScriptPlayer* movie_;
     LmvReader reader_;
     CodeTagQueue codeTags_;
+    ClipActions clipActions_;
     bool destroyed_ = false;
     uint16_t flags_ = 0;
     pelgc::GCMember<SObject> rootObject_;

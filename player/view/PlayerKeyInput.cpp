@@ -6,6 +6,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/PlayerEntry.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/legacy/LegacyClipEvents.h"
 #include "player/legacy/LegacyFocusEvents.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/view/StageFocus.h"
@@ -197,8 +198,12 @@ bool PlayerKeyInput::dispatchTextInput(SObject& target, char16_t character, cons
     return dispatchText(target, std::u16string(1, character), &key);
 }
 
-// The legacy runtime's key events, listeners and key buttons take no key yet.
-bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent) { return false; }
+// Every clip of the legacy content hears the key event; what it queued is handled at once.
+bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent event) {
+    return broadcastPlayerClipEvent(player_, static_cast<uint32_t>(event));
+}
+
+// The legacy runtime's key listeners and key buttons take no key yet.
 bool PlayerKeyInput::broadcastLegacyKey(const char*) { return false; }
 bool PlayerKeyInput::pressLegacyKeyButton(SObject&, const LumioKey&) { return false; }
 

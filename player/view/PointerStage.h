@@ -103,6 +103,9 @@ public:
     [[nodiscard]] virtual bool useHandCursor(SObject& node) { return (void)node, true; }
     // The stage has a pan window (a stage larger than the view).
     [[nodiscard]] virtual bool hasPanWindow() { return false; }
+    // Sends a legacy clip event (mouse move, down or up) to every clip of the legacy content; true
+    // when a clip queued actions. None by default: no legacy content.
+    virtual bool sendLegacyClipEvent(uint32_t event) { return (void)event, false; }
     // Whether a view point lies on the stage (old content marks the pointer outside otherwise).
     [[nodiscard]] virtual bool onStage(int32_t x, int32_t y) { return (void)x, (void)y, true; }
 

@@ -16,6 +16,7 @@
 #include "player/core/URLRequest.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
+#include "player/legacy/LegacyClipEvents.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
@@ -52,6 +53,10 @@ int32_t ScriptPointerStage::nowMs() { return player_ != nullptr ? player_->getTi
 bool ScriptPointerStage::quitPending() { return player_ != nullptr && player_->checkQuit(); }
 bool ScriptPointerStage::suspended() { return player_ != nullptr && player_->isSuspended(); }
 bool ScriptPointerStage::rootMovieStarted() { return player_ == nullptr || player_->rootMovieStarted(); }
+
+bool ScriptPointerStage::sendLegacyClipEvent(uint32_t event) {
+    return player_ != nullptr && broadcastPlayerClipEvent(*player_, event);
+}
 
 bool ScriptPointerStage::doubleClickEnabled(SObject& node) {
     vexcore::EventDispatcherObject* dispatcher = dispatcherOf(node);

@@ -49,6 +49,7 @@ public:
     bool quitPending() override;
     bool suspended() override;
     bool rootMovieStarted() override;
+    bool sendLegacyClipEvent(uint32_t event) override;
 
     SObject* hitTest(int32_t x, int32_t y) override { return geometry_.hitTest(x, y); }
     SObject* root() override { return geometry_.root(); }

@@ -8,6 +8,7 @@
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/events/InputRecords.h"
+#include "player/movie/ClipActions.h"
 #include "player/view/FocusHost.h"
 #include "player/view/PointerStage.h"
 #include "player/view/StageFocus.h"
@@ -15,6 +16,13 @@
 #include "player/view/ViewPointerInput.h"
 
 namespace lumio {
+
+namespace {
+
+// From this version legacy clips hear pointer moves outside the view too.
+constexpr int32_t kLegacyMovesOutsideTheViewVersion = 6;
+
+}  // namespace
 
 void View::setPointerStage(PointerStage* stage) {
     pointerInput_.reset();
@@ -37,11 +45,16 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
     if (!force && point == input.pointerPosition) return false;
     if (!stage.rootMovieStarted()) return false;
     input.pointerPosition = point;
-    // A drag follows a pointer inside the view (edges included).
+    // A drag follows a pointer inside the view (edges included); legacy clips hear the move there, and
+    // from version 6 wherever it goes.
     SRECT viewRect;
     getViewRect(viewRect);
+    const bool insideView = rectContains(viewRect, x, y);
+    if (insideView || stage.contentVersion() >= kLegacyMovesOutsideTheViewVersion) {
+        (void)stage.sendLegacyClipEvent(clipEventMask(ClipEvent::MouseMove));
+    }
     bool handled = false;
-    if (rectContains(viewRect, x, y)) {
+    if (insideView) {
         SPOINT dragPoint = point;
         handled = input.updateDrag(dragPoint);
     }
@@ -74,9 +87,10 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
         input.pointerPressed = true;
         input.trackingPressed = true;
         if (stage.rootMovieStarted()) {
+            const bool legacy = stage.sendLegacyClipEvent(clipEventMask(ClipEvent::MouseDown));
             const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
             handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
-                      tracked;
+                      tracked || legacy;
             pressMovesFocus(input, at, clickCount);
         }
         player_.globals().globalPointerPressed = true;
@@ -121,6 +135,7 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
             input.trackingPressed = false;
             if (!stage.rootMovieStarted()) return false;
             player_.userInitiated = true;
+            (void)stage.sendLegacyClipEvent(clipEventMask(ClipEvent::MouseUp));
             const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
             SPOINT dragPoint = at;
             (void)input.updateDrag(dragPoint);

@@ -65,6 +65,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.debuggerTags = this;
     services_.scriptLimits = this;
     services_.legacyFields = this;
+    services_.legacyPlacements = this;
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     levels_ = std::make_unique<LevelMovies>(player, movieHost_, services_);
@@ -280,6 +281,11 @@ void PlayerMovieContent::throwError(PlayerError error) {
 }
 
 void PlayerMovieContent::editTextPlaced(SObject& node) { LegacyEditTextEngine::giveTo(node, player_); }
+
+void PlayerMovieContent::legacyClipPlaced(ScriptThread& clip) {
+    // Without a runtime no class is registered yet: the clip's object gets its class when made.
+    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().legacyClipPlaced(clip);
+}
 
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }
 

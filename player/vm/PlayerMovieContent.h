@@ -13,6 +13,7 @@
 #include "player/core/FrameContent.h"
 #include "player/movie/CorePlayerMovieHost.h"
 #include "player/movie/FieldEngineSink.h"
+#include "player/movie/LegacyPlacementSink.h"
 #include "player/movie/ScriptThread.h"
 #include "player/movie/video/MovieVideoDecoding.h"
 
@@ -36,7 +37,8 @@ class ScriptPlayer;
 // root, the display tree's host, and the VM's side of the movie's scripts. The frame loop drives it as
 // the player's content. Made and used inside the player's heap.
 class PlayerMovieContent final : public FrameContent, public NodeHost, private TelemetryTagSink,
-                                 private DebuggerTagSink, private ScriptLimitsSink, private FieldEngineSink {
+                                 private DebuggerTagSink, private ScriptLimitsSink, private FieldEngineSink,
+                                 private LegacyPlacementSink {
 public:
     // The content of player for the movie at url; without a VM core the movie plays without scripts.
     PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
@@ -134,6 +136,8 @@ private:
     void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // FieldEngineSink: a legacy movie's field gets an engine of its own.
     void editTextPlaced(SObject& node) override;
+    // LegacyPlacementSink: the player's legacy runtime, once it exists, gives a placed clip its class.
+    void legacyClipPlaced(ScriptThread& clip) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

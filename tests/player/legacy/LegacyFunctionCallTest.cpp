@@ -5,6 +5,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyLocalConnectionListener.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "tests/player/legacy/LegacyCallFixture.h"
 
@@ -47,6 +48,41 @@ TEST_F(LegacyFunctionCallTest, AGivenFunctionGetsTheArgumentsFirstPoppedFirstAnd
     ASSERT_EQ(stack().top(), 2u);
     EXPECT_EQ(stack().at(1).integerValue(), 42);
     EXPECT_EQ(stack().at(0).integerValue(), 99);
+}
+
+TEST_F(LegacyFunctionCallTest, ALocalConnectionMessageCallsTheNamedMethodWithTheEncodedValues) {
+    // The connecting object has no security context, so the listener gives it the remote sandbox.
+    runtime().setCurrentSecurityContext(nullptr);
+    ScriptObject* connection = newObject();
+    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    ASSERT_TRUE(connection->setVariable(name("onMessage"), objectValue(recorder(integer(7))), 0));
+    auto* listener = new (&gc()) LegacyLocalConnectionListener(*connection, "_channel");
+    EXPECT_EQ(listener->versionCharacter(), '3');
+    EXPECT_STREQ(listener->connectionName(), "_channel");
+    EXPECT_EQ(listener->targetObject(), connection);
+    EXPECT_EQ(listener->sandboxType(), 0);
+    struct Case {
+        const char* what;
+        const char* method;
+        std::vector<uint8_t> body;
+        std::vector<int32_t> arguments;  // what the method saw; {-1} when it was not called
+    };
+    const Case cases[] = {
+        {"three numbers, in the order encoded", "onMessage",
+         {0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x08, 0, 0, 0, 0, 0, 0},
+         {1, 2, 3}},
+        {"an empty body", "onMessage", {}, {}},
+        {"a method the object lacks", "onOther", {0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, {-1}},
+    };
+    stack().push(integer(99));  // below the delivery: stays
+    for (const Case& c : cases) {
+        seen = {-1};
+        listener->invoke(c.method, c.body.data(), static_cast<int32_t>(c.body.size()));
+        EXPECT_EQ(seen, c.arguments) << c.what;
+        ASSERT_EQ(stack().top(), 1u) << c.what;
+        EXPECT_EQ(stack().at(0).integerValue(), 99) << c.what;
+    }
+    delete listener;
 }
 
 TEST_F(LegacyFunctionCallTest, HowTheFunctionIsFoundDecidesThis) {

@@ -13,6 +13,12 @@
 namespace lumio {
 namespace {
 
+// The objects the native class constructor of the fixture's "Widget" class ran on, in order.
+std::vector<ScriptObject*> constructedObjects;
+void recordConstruction(NativeCallRecord* call) {
+    if (call->constructing) constructedObjects.push_back(toScriptObject(*call->runtime, call->thisValue));
+}
+
 class LegacyMemberLookupTest : public testing::LegacyStageFixture {
 protected:
     ScriptAtom objectValue(ScriptObject* object) {
@@ -33,6 +39,46 @@ protected:
         }
         store(object, "m", ScriptAtom(1 << 3));
     }
+    // A version-8 movie whose clip "w" shows the sprite exported as "Widget" (with the clip actions,
+    // when given) and whose clip "p" shows a sprite without an export name.
+    static std::vector<uint8_t> widgetMovie(const std::vector<uint8_t>& clipActions) {
+        constexpr uint16_t kExportAssets = 56;
+        constexpr uint16_t kPlainSprite = 4;
+        testing::MovieBuilder movie(8, false);
+        movie.defineSprite(kEmptySprite).defineSprite(kPlainSprite);
+        movie.tag(kExportAssets, {1, 0, testing::MovieBuilder::lo(kEmptySprite), testing::MovieBuilder::hi(kEmptySprite),
+                                  'W', 'i', 'd', 'g', 'e', 't', 0});
+        if (clipActions.empty()) {
+            movie.place(kEmptySprite, 1, "w");
+        } else {
+            movie.placeWithClipActions(kEmptySprite, 1, "w", clipActions);
+        }
+        movie.place(kPlainSprite, 2, "p").showFrame();
+        return movie.bytes();
+    }
+    // Attaches call stacks for the test and registers "Widget", a class of a native constructor that
+    // records the objects it runs on (constructedObjects, emptied here); answers its prototype.
+    ScriptObject* registerWidget() {
+        for (int i = 0; i < 3; ++i) stacks_.push_back(std::make_unique<LumioScriptStack>(&gc()));
+        runtime().attachCallStacks(stacks_[0].get(), stacks_[1].get(), stacks_[2].get());
+        ScriptObject* widget = newObject();
+        widget->setNativeDispatcher(&recordConstruction);
+        ScriptObject* prototype = newObject();
+        EXPECT_TRUE(widget->setVariable(name("prototype"), objectValue(prototype), 0));
+        EXPECT_TRUE(runtime().registerClass("Widget", widget));
+        constructedObjects.clear();
+        return prototype;
+    }
+    void TearDown() override {
+        if (!stacks_.empty()) {
+            runtime().attachCallStacks(nullptr, nullptr, nullptr);
+            runtime().releaseGlobalObjects();
+            // The stacks go before their collector.
+            stacks_.clear();
+        }
+        testing::LegacyStageFixture::TearDown();
+    }
+    std::vector<std::unique_ptr<LumioScriptStack>> stacks_;
     // What the value stands for: a clip's dot path, "int:N" or "undefined".
     std::string describe(ScriptAtom value) {
         if (value.tag() == ScriptAtom::kMovieClipTag) return pathOf(value.handleValue()->resolve(0));
@@ -256,42 +302,35 @@ TEST_F(LegacyMemberLookupTest, ClipsAnswerTheirBuiltInNames) {
     EXPECT_FALSE(getMember(runtime(), *object("0.a"), name("b"), value, 0, nullptr));
 }
 
-// The objects the native class constructor below ran on, in order.
-std::vector<ScriptObject*> constructedObjects;
-void recordConstruction(NativeCallRecord* call) {
-    if (call->constructing) constructedObjects.push_back(toScriptObject(*call->runtime, call->thisValue));
-}
-
 TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByItsClass) {
-    constexpr uint16_t kExportAssets = 56;
-    constexpr uint16_t kPlainSprite = 4;
-    // Clip "w" shows the sprite exported as "Widget", clip "p" a sprite without an export name.
-    testing::MovieBuilder movie(8, false);
-    movie.defineSprite(kEmptySprite).defineSprite(kPlainSprite);
-    movie.tag(kExportAssets, {1, 0, testing::MovieBuilder::lo(kEmptySprite), testing::MovieBuilder::hi(kEmptySprite), 'W', 'i', 'd',
-                              'g', 'e', 't', 0});
-    movie.place(kEmptySprite, 1, "w").place(kPlainSprite, 2, "p").showFrame();
     runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
-    (void)loadLevel(0, movie.bytes());
-    std::vector<std::unique_ptr<LumioScriptStack>> stacks;
-    for (int i = 0; i < 3; ++i) stacks.push_back(std::make_unique<LumioScriptStack>(&gc()));
-    runtime().attachCallStacks(stacks[0].get(), stacks[1].get(), stacks[2].get());
-
-    ScriptObject* widget = newObject();
-    widget->setNativeDispatcher(&recordConstruction);
-    ScriptObject* prototype = newObject();
-    ASSERT_TRUE(widget->setVariable(name("prototype"), objectValue(prototype), 0));
-    ASSERT_TRUE(runtime().registerClass("Widget", widget));
-    constructedObjects.clear();
+    (void)loadLevel(0, widgetMovie({}));
+    ScriptObject* prototype = registerWidget();
     runtime().bindPlacedObjectClass(*clip("0.w"));
     runtime().bindPlacedObjectClass(*clip("0.p"));
     // The registered class constructed "w", its prototype now the class's; "p" became a MovieClip.
     EXPECT_EQ(constructedObjects, std::vector<ScriptObject*>{object("0.w")});
     EXPECT_EQ(object("0.w")->getPrototype(), prototype);
     EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"MovieClip clip"});
-    EXPECT_EQ(stacks[0]->top(), 0u);
-    runtime().attachCallStacks(nullptr, nullptr, nullptr);
-    runtime().releaseGlobalObjects();
+    EXPECT_EQ(stacks_[0]->top(), 0u);
+}
+
+TEST_F(LegacyMemberLookupTest, ATimelinePlacingAClipOfARegisteredSymbolGivesItTheClass) {
+    // The class is registered before the movie places its clips; "w" has a construct clip action.
+    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    ScriptObject* prototype = registerWidget();
+    services_->legacyPlacements = &stageRuntime();
+    // The construct record of version-8 clip actions: its events, its size, the action bytes 5 0.
+    (void)loadLevel(0, widgetMovie({0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+
+    EXPECT_EQ(constructedObjects, std::vector<ScriptObject*>{object("0.w")});
+    EXPECT_EQ(object("0.w")->getPrototype(), prototype);
+    EXPECT_EQ(stageRuntime().classesSet, std::vector<std::string>{"MovieClip clip"});
+    // The class's construction ran the clip's construct actions: they wait on the frame queue.
+    const ActionEntry* queued = registry_->actionList(TimelineRegistry::kFrameActions).head();
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->code[0], 5);
+    EXPECT_EQ(stacks_[0]->top(), 0u);
 }
 
 }  // namespace

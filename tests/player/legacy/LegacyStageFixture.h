@@ -37,6 +37,9 @@ public:
     char* targetPathOf(ScriptThread& timeline) override { return LegacyRuntime::targetPathOf(timeline); }
     ScriptObject* findTargetPath(const char* path) override { return LegacyRuntime::findTargetPath(path); }
     SObject* displayListRoot() override { return stage; }
+    // The queues of legacy actions, when a test hands them to the runtime (none by default).
+    TimelineRegistry* actionRegistry() override { return registry; }
+    TimelineRegistry* registry = nullptr;
     bool lockRootOverridden() const override { return lockRootOverride; }
     ScriptScopeNode* currentScopeChain() const override { return scopeChain; }
     void unloadLevel(int32_t level) override { unloadedLevels.push_back(level); }

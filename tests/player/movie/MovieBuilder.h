@@ -70,6 +70,15 @@ public:
         body.push_back(0);
         return tag(kPlaceObject2, body);
     }
+    // PlaceObject2 with a character, a name and the clip-action bytes of a legacy movie.
+    MovieBuilder& placeWithClipActions(uint16_t id, uint16_t depth, const std::string& name,
+                                       const std::vector<uint8_t>& clipActions) {
+        std::vector<uint8_t> body = {0xA2, lo(depth), hi(depth), lo(id), hi(id)};
+        body.insert(body.end(), name.begin(), name.end());
+        body.push_back(0);
+        body.insert(body.end(), clipActions.begin(), clipActions.end());
+        return tag(kPlaceObject2, body);
+    }
     // PlaceObject2 with the move flag and a new matrix.
     MovieBuilder& move(uint16_t depth, std::initializer_list<uint8_t> matrix) {
         std::vector<uint8_t> body = {0x05, lo(depth), hi(depth)};

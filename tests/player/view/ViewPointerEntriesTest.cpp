@@ -63,6 +63,12 @@ public:
     bool useHandCursor(SObject&) override { return handCursor; }
     bool hasPanWindow() override { return panWindow; }
     bool onStage(int32_t x, int32_t) override { return x < 1000; }
+    bool sendLegacyClipEvent(uint32_t event) override {
+        clipEvents.push_back(event);
+        return false;
+    }
+    // The legacy clip events sent, in order.
+    std::vector<uint32_t> clipEvents;
 
     EntriesButtonHost buttons{version};
     std::string editTextName;
@@ -124,6 +130,30 @@ TEST_F(ViewPointerEntriesTest, MovesToTheSamePointNeedForce) {
     // A locked move carries its movement.
     EXPECT_TRUE(view.handleMouseMove(60, 50, false, true));
     EXPECT_EQ(stage.take(), "mouseMove@A moved");
+}
+
+TEST_F(ViewPointerEntriesTest, LegacyClipsHearMovesInsideTheViewOrFromVersion6AndEveryPressAndRelease) {
+    view.setViewClient(std::make_unique<PointerWideViewClient>());
+    struct Case {
+        int32_t version;
+        int32_t x;
+        std::vector<uint32_t> events;  // mouse move 8, down 16, up 32
+    };
+    const Case cases[] = {
+        {5, 50, {8, 16, 32}},
+        {5, 2000, {16, 32}},
+        {6, 2000, {8, 16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version * 10000 + c.x);
+        stage.version = c.version;
+        stage.clipEvents.clear();
+        (void)view.handleMouseMove(c.x, 50, true, false);
+        (void)view.handleMouseDown(c.x, 50, 1);
+        (void)view.handleMouseUp(c.x, 50, 1);
+        EXPECT_EQ(stage.clipEvents, c.events);
+        stage.log.clear();
+    }
 }
 
 TEST_F(ViewPointerEntriesTest, RefusalsOfEveryEntry) {

@@ -1,0 +1,174 @@
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "display/list/ActionList.h"
+#include "player/movie/ClipActions.h"
+#include "tests/player/legacy/LegacyStageFixture.h"
+
+namespace lumio {
+namespace {
+
+// One clip-action record as a placement carries it: its events, the key code of a key-press record,
+// its action bytes.
+struct ClipRecord {
+    uint32_t events;
+    std::vector<uint8_t> actions;
+    std::optional<uint8_t> key = std::nullopt;
+};
+
+// A placement's clip-action bytes: the leading field, the union of the records' events, the records
+// and the end marker, the event bits as wide as the version stores them.
+std::vector<uint8_t> clipActionList(int32_t version, const std::vector<ClipRecord>& records) {
+    const int width = version >= 6 ? 4 : 2;
+    std::vector<uint8_t> out = {0, 0};
+    const auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    uint32_t all = 0;
+    for (const ClipRecord& record : records) all |= record.events;
+    put(all, width);
+    for (const ClipRecord& record : records) {
+        put(record.events, width);
+        put(static_cast<uint32_t>(record.actions.size() + (record.key ? 1 : 0)), 4);
+        if (record.key) out.push_back(*record.key);
+        out.insert(out.end(), record.actions.begin(), record.actions.end());
+    }
+    put(0, width);
+    return out;
+}
+
+constexpr uint32_t bit(ClipEvent event) { return clipEventMask(event); }
+
+class LegacyClipEventsTest : public testing::LegacyStageFixture {
+protected:
+    // A level movie of the version whose clip "a" at depth 1 carries the clip-action bytes.
+    ScriptThread* loadClip(int32_t level, uint8_t version, const std::vector<uint8_t>& clipActions) {
+        testing::MovieBuilder movie(version, false);
+        movie.defineSprite(kEmptySprite).placeWithClipActions(kEmptySprite, 1, "a", clipActions).showFrame();
+        (void)loadLevel(level, movie.bytes());
+        return clip(std::to_string(level) + ".a");
+    }
+    // What each queue holds: the first action byte of every entry ("h3" for a call of the handler of
+    // event 3), entries separated by spaces and queues by "|".
+    std::string queues() {
+        std::string out;
+        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) {
+            if (list != 0) out += "|";
+            for (ActionEntry* entry = registry_->actionList(list).head(); entry != nullptr; entry = entry->next) {
+                if (entry != registry_->actionList(list).head()) out += " ";
+                out += entry->code != nullptr ? std::to_string(entry->code[0]) + "/" + std::to_string(entry->length)
+                                              : "h" + std::to_string(entry->eventIndex);
+            }
+        }
+        return out;
+    }
+    void clearQueues() {
+        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_->actionList(list).clear();
+    }
+};
+
+TEST_F(LegacyClipEventsTest, RecordsAnswerTheirEventsOnTheQueueOfTheEvent) {
+    const std::vector<uint8_t> mouseDownAndUp =
+        clipActionList(5, {{bit(ClipEvent::MouseDown), {7, 0}}, {bit(ClipEvent::MouseUp), {6, 6, 0}}});
+    // A key-press record for "A" (65) after a load record, in a movie of version 6.
+    const std::vector<uint8_t> keyPress =
+        clipActionList(6, {{bit(ClipEvent::Load), {9, 0}}, {bit(ClipEvent::KeyPress), {8, 0}, 65}});
+    const std::vector<uint8_t> construct = clipActionList(6, {{bit(ClipEvent::Construct) | bit(ClipEvent::Initialize), {5, 0}}});
+    // The end marker ends the records: a mouse-move record after it is never read.
+    std::vector<uint8_t> afterEnd = clipActionList(6, {{bit(ClipEvent::Load), {9, 0}}});
+    afterEnd[2] |= bit(ClipEvent::MouseMove);
+    for (const uint8_t byte : {8, 0, 0, 0, 2, 0, 0, 0, 4, 0}) afterEnd.push_back(byte);
+    // A list that ends inside the event bits after a whole record answers that record.
+    std::vector<uint8_t> cut = clipActionList(5, {{bit(ClipEvent::MouseDown), {7, 0}}});
+    cut.pop_back();
+    struct Case {
+        const char* what;
+        uint8_t version;
+        const std::vector<uint8_t>& actions;
+        uint32_t mask;
+        uint8_t key;
+        bool secondary;
+        bool matched;
+        const char* queued;  // the queues afterwards (see queues())
+    };
+    const Case cases[] = {
+        {"16-bit events, mouse down", 5, mouseDownAndUp, bit(ClipEvent::MouseDown), 0, false, true, "|7/2||"},
+        {"16-bit events, mouse up as secondary", 5, mouseDownAndUp, bit(ClipEvent::MouseUp), 0, true, true, "|||6/3"},
+        {"a mask of both", 5, mouseDownAndUp, bit(ClipEvent::MouseDown) | bit(ClipEvent::MouseUp), 0, false, true,
+         "|7/2 6/3||"},
+        {"an event no record has", 5, mouseDownAndUp, bit(ClipEvent::KeyUp), 0, false, false, "|||"},
+        {"key press of its key", 6, keyPress, bit(ClipEvent::KeyPress), 65, false, true, "|8/2||"},
+        {"key press of another key", 6, keyPress, bit(ClipEvent::KeyPress), 66, false, false, "|||"},
+        {"key press with another event, any key", 6, keyPress, bit(ClipEvent::KeyPress) | bit(ClipEvent::Load), 66,
+         false, true, "|9/2 8/2||"},
+        {"32-bit events: construct", 6, construct, bit(ClipEvent::Construct), 0, false, true, "|5/2||"},
+        {"initialize goes first, secondary or not", 6, construct, bit(ClipEvent::Initialize), 0, true, true, "5/2|||"},
+        {"nothing after the end marker", 6, afterEnd, bit(ClipEvent::MouseMove), 0, false, false, "|||"},
+        {"a list cut inside the event bits", 5, cut, bit(ClipEvent::MouseDown), 0, false, true, "|7/2||"},
+    };
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        ScriptThread* clipA = loadClip(level++, c.version, c.actions);
+        ASSERT_NE(clipA, nullptr) << c.what;
+        clearQueues();
+        EXPECT_EQ(clipA->runClipActions(c.mask, c.key, c.secondary, nullptr), c.matched) << c.what;
+        EXPECT_EQ(queues(), c.queued) << c.what;
+        EXPECT_EQ(clipA->movie().status(), LoadStatus::Ok) << c.what;
+    }
+    // The same bytes read as 16-bit events by version 5 (the construct bit lies beyond them) and 32-bit
+    // ones by version 6.
+    EXPECT_EQ(loadClip(level++, 5, construct)->clipActions().allEvents(), bit(ClipEvent::Initialize));
+    EXPECT_EQ(loadClip(level++, 6, construct)->clipActions().allEvents(),
+              bit(ClipEvent::Construct) | bit(ClipEvent::Initialize));
+}
+
+TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlock) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> actions;
+    };
+    std::vector<uint8_t> tooLong = clipActionList(6, {{bit(ClipEvent::Load), {9, 0}}});
+    tooLong[10] = 0x40;  // the record's size: 64 bytes, past the block
+    std::vector<uint8_t> negative = tooLong;
+    negative[10] = 2, negative[13] = 0x80;  // a negative size
+    std::vector<uint8_t> keyWithoutCode = clipActionList(6, {{bit(ClipEvent::KeyPress), {}}});
+    const Case cases[] = {{"a size past the block", tooLong}, {"a negative size", negative},
+                          {"a key press without its key code", keyWithoutCode}};
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        ScriptThread* clipA = loadClip(level++, 6, c.actions);
+        ASSERT_NE(clipA, nullptr) << c.what;
+        clearQueues();
+        EXPECT_FALSE(clipA->runClipActions(bit(ClipEvent::Load) | bit(ClipEvent::KeyPress), 0, false, nullptr)) << c.what;
+        EXPECT_EQ(queues(), "|||") << c.what;
+        EXPECT_EQ(clipA->movie().status(), LoadStatus::Damaged) << c.what;
+    }
+}
+
+TEST_F(LegacyClipEventsTest, BroadcastsReachEveryClipWhoseMaskHoldsTheEvent) {
+    stageRuntime().registry = registry_.get();
+    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().clipVersion = 8;
+    ScriptThread* down = loadClip(0, 8, clipActionList(8, {{bit(ClipEvent::MouseDown), {7, 0}}}));
+    ScriptThread* up = loadClip(1, 8, clipActionList(8, {{bit(ClipEvent::MouseUp), {6, 0}}}));
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(up, nullptr);
+    // The clip of level 1 also handles mouse down in script: its handler (event 4) is called.
+    runtime().legacyObjectOf(*up)->addEventMask(bit(ClipEvent::MouseDown));
+    clearQueues();
+    EXPECT_TRUE(runtime().broadcastClipEvent(bit(ClipEvent::MouseDown), false));
+    EXPECT_EQ(queues(), "|h4 7/2||");
+    clearQueues();
+    EXPECT_TRUE(runtime().broadcastClipEvent(bit(ClipEvent::MouseUp), false));
+    EXPECT_EQ(queues(), "|6/2||");
+    // A key event reaches nobody; run at once, what a broadcast queued is handled (dropped) now.
+    EXPECT_FALSE(runtime().broadcastClipEvent(bit(ClipEvent::KeyDown), true));
+    EXPECT_TRUE(runtime().broadcastClipEvent(bit(ClipEvent::MouseUp), true));
+    EXPECT_EQ(queues(), "|||");
+    stageRuntime().registry = nullptr;
+}
+
+}  // namespace
+}  // namespace lumio
