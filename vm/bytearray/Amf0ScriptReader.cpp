@@ -86,9 +86,7 @@ Atom Amf0ScriptReader::readAtom(uint8_t* markerOut) {
         case Amf0Marker::kTypedObject:
             break;
         case Amf0Marker::kXmlDocument:
-            // No XML document class here: the text is skipped.
-            (void)readText(readU32());
-            return kUndefinedAtom;
+            return readXmlDocument();
         default:
             return kUndefinedAtom;
     }
@@ -136,6 +134,12 @@ Atom Amf0ScriptReader::readDate() {
     date->setTime(time);
     objects_.add(date->toAtom());
     return date->toAtom();
+}
+
+Atom Amf0ScriptReader::readXmlDocument() {
+    const Atom document = newXmlDocument(readText(readU32()));
+    objects_.add(document);
+    return document;
 }
 
 Atom Amf0ScriptReader::readObject(uint8_t marker) {

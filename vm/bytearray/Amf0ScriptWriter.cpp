@@ -41,6 +41,13 @@ void Amf0ScriptWriter::writeShortUtf(String* text) {
     write(utf8.data(), length);
 }
 
+void Amf0ScriptWriter::writeLongUtf(String* text) {
+    const StringUtf8Buffer utf8(text);
+    const auto length = static_cast<uint32_t>(utf8.length());
+    writeU32(length);
+    write(utf8.data(), length);
+}
+
 void Amf0ScriptWriter::writeString(String* text) {
     const StringUtf8Buffer utf8(text);
     const auto length = static_cast<uint32_t>(utf8.length());
@@ -99,6 +106,10 @@ void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
     const SerializerNesting nesting(depth_, core_, scriptToplevel(),
                                     [this] { scriptToplevel().throwArgumentError(ErrorId::InvalidParameter); });
     if (writeReference(object)) return;
+    if (String* text = xmlDocumentText(object)) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kXmlDocument));
+        return writeLongUtf(text);
+    }
     switch (core_.requireObjectModel().builtinType(object)) {
         case BuiltinType::kDate:
             return writeDate(object);

@@ -46,12 +46,16 @@ public:
     // u16 byte length, then the UTF-8 bytes (names and aliases; cut at 65,535 bytes).
     void writeShortUtf(String* text);
     // u32 byte length, then the UTF-8 bytes.
+    void writeLongUtf(String* text);
     // null name: TypeError 2007 naming "name"; else the name, then the value.
     void writeDynamicProperty(String* name, Atom value) override;
 
 protected:
     // A subclass may write some objects its own way: true when it wrote the value.
     virtual bool writeHook(ScriptObject* /*object*/) { return false; }
+    // The text of an XML document, or null for any other object (this layer knows no XML document
+    // class). A document is entered for references like other objects, then written as its text.
+    [[nodiscard]] virtual String* xmlDocumentText(ScriptObject* /*object*/) { return nullptr; }
 
 private:
 

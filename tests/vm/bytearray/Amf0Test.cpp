@@ -106,6 +106,15 @@ TEST_F(Amf0Test, ObjectsTakeTheirPlaceBeforeTheirProperties) {
     // An object whose property refers to itself (index 0).
     ASSERT_EQ(read({0x03, 0x00, 0x01, 0x73, 0x07, 0x00, 0x00, 0x00, 0x00, 0x09}, &value), 0);
     EXPECT_EQ(toplevel().getPublicProperty(value, core().internConstantStringLatin1("s")), value);
+    // An XML document, undefined without a document class, still takes its place (index 1), so the
+    // object after it is index 2.
+    ASSERT_EQ(read({0x0A, 0x00, 0x00, 0x00, 0x03, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x3C, 0x03, 0x00, 0x00, 0x09, 0x07, 0x00,
+                    0x02},
+                   &value),
+              0);
+    array = atomObject(value);
+    EXPECT_TRUE(isUndefinedAtom(array->getUintProperty(0)));
+    EXPECT_EQ(array->getUintProperty(1), array->getUintProperty(2));
 }
 
 // A name longer than a u16 length can say is cut to what it can say, never inside a character.
