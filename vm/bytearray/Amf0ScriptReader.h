@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
@@ -52,6 +53,11 @@ protected:
 
 private:
 
+    // The bytes of a text of length bytes, a leading byte-order mark skipped; valid until the next read
+    // of a text.
+    [[nodiscard]] std::string_view readTextBytes(uint32_t length);
+    // The string of UTF-8 bytes; interned for names.
+    [[nodiscard]] String* textOf(std::string_view bytes, bool intern);
     // Text of length bytes (a leading byte-order mark skipped); names are interned.
     [[nodiscard]] String* readText(uint32_t length, bool intern = false);
     [[nodiscard]] Atom readReference();
