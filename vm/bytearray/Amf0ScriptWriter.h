@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,13 @@ protected:
 
 private:
 
+    // A value's marker, big-endian lengths or number and text are gathered in chunk_ and go to the
+    // target in one write (each write of the target has a cost of its own).
+    void gatherU8(uint32_t value);
+    void gatherU16(uint32_t value);
+    void gatherU32(uint32_t value);
+    void gatherDouble(double value);
+    void sendGathered();
     // Writes the reference of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
     void writeString(String* text);
@@ -82,6 +90,7 @@ private:
     double offsetMinute_ = -1.0e300;
     double zoneOffset_ = 0.0;
     uint32_t depth_ = 0;
+    std::string chunk_;
 };
 
 }  // namespace vexcore
