@@ -35,4 +35,13 @@ bool setNodeCacheReason(SObject& node, CacheReason reason, bool on) {
     return true;
 }
 
+void setNodeFilters(SObject& node, std::shared_ptr<const NodeFilterList> filters) {
+    const bool any = filters != nullptr && !filters->filters().empty();
+    NodeRenderingState& target = ensureNodeCacheTarget(node);
+    (void)setNodeCacheReason(node, kCacheReasonFilters, any);
+    target.filters = any ? std::move(filters) : nullptr;
+    target.filterState |= NodeRenderingState::kFiltersChanged;
+    target.dirty = true;
+}
+
 }  // namespace lumio

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "display/list/NodeRenderingState.h"
 
 namespace lumio {
@@ -15,5 +17,8 @@ NodeRenderingState& ensureNodeCacheTarget(SObject& node);
 // Sets or clears one reason of the node's cache target; the node caches while any reason is set. A
 // change marks the node dirty and its cache for a rebuild. Answers whether the reason changed.
 bool setNodeCacheReason(SObject& node, CacheReason reason, bool on);
+// Gives the node the filters (none for null or an empty list): the filter reason follows, and the
+// filter output is rebuilt.
+void setNodeFilters(SObject& node, std::shared_ptr<const NodeFilterList> filters);
 
 }  // namespace lumio

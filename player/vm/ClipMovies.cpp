@@ -1,10 +1,12 @@
 #include "player/vm/ClipMovies.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "display/list/ChildList.h"
+#include "display/list/NodeCacheTarget.h"
 #include "display/list/NodeHost.h"
 #include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
@@ -28,9 +30,14 @@ bool showsTimeline(ContentKind kind) {
     return kind != ContentKind::Unknown && kind != ContentKind::Mp3 && kind != ContentKind::StreamedMp3;
 }
 
+// From this content version a clip's blend mode, cache-as-bitmap setting and filters stay with its
+// place when a movie replaces it.
+constexpr int32_t kFirstVersionKeepingRendering = 9;
+
 // The placement of the node that takes the clip's place: the clip's depth, name, matrix, colour
-// transform, visibility, ratio, clip depth and blend mode, for the movie's root character.
-PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root) {
+// transform, visibility, ratio and clip depth, and with keepsRendering its blend mode, for the movie's
+// root character.
+PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root, bool keepsRendering) {
     PlacementRecord record;
     record.character = {&root, static_cast<int32_t>(root.kind), false};
     record.depth = clip.depth;
@@ -39,7 +46,7 @@ PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root) {
     const SObjectAuxiliaryData& auxiliary = clip.auxiliary();
     record.colorTransform = auxiliary.colorTransform;
     record.ratio = auxiliary.ratio;
-    record.blendMode = auxiliary.blendMode;
+    if (keepsRendering) record.blendMode = auxiliary.blendMode;
     if (auxiliary.clipDepth != 0) {
         record.set(PlaceFlag::HasClipDepth);
         record.clipDepth = auxiliary.clipDepth;
@@ -48,6 +55,24 @@ PlacementRecord placementTaking(const SObject& clip, CharacterRecord& root) {
     record.visible = clip.has(SObjectFlag::Visible) ? 1 : 0;
     return record;
 }
+
+// What of the clip's cache target the node taking its place keeps (read before the clip's removal
+// tears its state down): its cache-as-bitmap setting and its filters, which both nodes share.
+struct KeptCacheSettings {
+    bool cacheAsBitmap = false;
+    std::shared_ptr<const NodeFilterList> filters;
+
+    explicit KeptCacheSettings(SObject& clip) {
+        const NodeRenderingState* from = nodeCacheTargetIfAny(clip);
+        if (from == nullptr) return;
+        cacheAsBitmap = (from->cacheReasons & kCacheReasonCacheAsBitmap) != 0;
+        if (from->hasFilters()) filters = from->filters;
+    }
+    void applyTo(SObject& node) const {
+        if (cacheAsBitmap) (void)setNodeCacheReason(node, kCacheReasonCacheAsBitmap, true);
+        if (filters != nullptr) setNodeFilters(node, filters);
+    }
+};
 
 }  // namespace
 
@@ -83,10 +108,13 @@ public:
         CharacterRecord* root = dictionary.create(ScriptThread::kTimelineRootId);
         if (root == nullptr) return false;
         root->kind = CharacterKind::LoadedMovieRoot;
-        const PlacementRecord record = placementTaking(clip, *root);
+        const bool keepsRendering = player_.contentVersion() >= kFirstVersionKeepingRendering;
+        const PlacementRecord record = placementTaking(clip, *root, keepsRendering);
+        const KeptCacheSettings cacheSettings(clip);
         (void)Placement::removePlacedObject(clip);
         held_.node = Placement::placeObject(held_.parent, record, services_.host);
         if (held_.node == nullptr) return false;
+        if (keepsRendering) cacheSettings.applyTo(*held_.node);
         // The movie's timeline drives the node from now on (scripts find the loaded clip at once), and
         // plays once the whole movie arrived.
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);

@@ -19,7 +19,8 @@ class SecurityContext;
 
 // The movies and images loaded into clips of a player's content. A load replaces the clip: the clip
 // leaves its parent, and a new node for the loaded movie takes its depth, name, matrix, colour
-// transform, visibility, ratio, clip depth and blend mode; once the movie is complete (and admitted by
+// transform, visibility, ratio and clip depth, and for content of version 9 on its blend mode,
+// cache-as-bitmap setting and filters; once the movie is complete (and admitted by
 // its sandbox) its root timeline drives that node, so the clip's children and timeline are the loaded
 // movie's. A later load or an unload of the node stops its load, whose observer hears the end. The
 // bytes come through the same movie loading the levels use. The content owns the loads;

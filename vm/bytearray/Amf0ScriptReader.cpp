@@ -1,6 +1,8 @@
 #include "vm/bytearray/Amf0ScriptReader.h"
 
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
@@ -25,6 +27,21 @@ namespace {
 
 // Dates beyond this many milliseconds from 1970 are invalid.
 constexpr double kAmf0MaxTime = 8.64e15;
+// The largest array index (2^32 - 2).
+constexpr uint64_t kLargestArrayIndex = 0xFFFFFFFEull;
+
+// The array index a name spells: decimal digits without a leading zero (but "0"), at most
+// kLargestArrayIndex; none for any other name.
+std::optional<uint32_t> arrayIndexOf(std::string_view name) {
+    if (name.empty() || name.size() > 10 || (name[0] == '0' && name.size() > 1)) return std::nullopt;
+    uint64_t value = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > kLargestArrayIndex) return std::nullopt;
+    return static_cast<uint32_t>(value);
+}
 
 }  // namespace
 
@@ -43,21 +60,24 @@ void Amf0ScriptReader::guardedStore(Store&& store) {
     });
 }
 
-String* Amf0ScriptReader::readText(uint32_t length, bool intern) {
+std::string_view Amf0ScriptReader::readTextBytes(uint32_t length) {
     // The bytes must be there before anything is allocated for them.
     checkEOF(length);
-    if (length == 0) return core_.constant(CoreString::kEmpty);
     text_.resize(length);
-    read(text_.data(), length);
-    const char* text = text_.data();
-    if (length > 2 && static_cast<uint8_t>(text[0]) == 0xEF && static_cast<uint8_t>(text[1]) == 0xBB &&
-        static_cast<uint8_t>(text[2]) == 0xBF) {
-        text += 3;
-        length -= 3;
-    }
-    if (intern) return core_.internStringUTF8(text, static_cast<int32_t>(length));
-    return core_.newStringUTF8(text, static_cast<int32_t>(length), false);
+    if (length != 0) read(text_.data(), length);
+    std::string_view bytes(text_);
+    if (length > 2 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    return bytes;
 }
+
+String* Amf0ScriptReader::textOf(std::string_view bytes, bool intern) {
+    if (bytes.empty()) return core_.constant(CoreString::kEmpty);
+    const auto length = static_cast<int32_t>(bytes.size());
+    if (intern) return core_.internStringUTF8(bytes.data(), length);
+    return core_.newStringUTF8(bytes.data(), length, false);
+}
+
+String* Amf0ScriptReader::readText(uint32_t length, bool intern) { return textOf(readTextBytes(length), intern); }
 
 // ---- Values --------------------------------------------------------------------------------------------
 
@@ -86,9 +106,7 @@ Atom Amf0ScriptReader::readAtom(uint8_t* markerOut) {
         case Amf0Marker::kTypedObject:
             break;
         case Amf0Marker::kXmlDocument:
-            // No XML document class here: the text is skipped.
-            (void)readText(readU32());
-            return kUndefinedAtom;
+            return readXmlDocument();
         default:
             return kUndefinedAtom;
     }
@@ -138,6 +156,12 @@ Atom Amf0ScriptReader::readDate() {
     return date->toAtom();
 }
 
+Atom Amf0ScriptReader::readXmlDocument() {
+    const Atom document = newXmlDocument(readText(readU32()));
+    objects_.add(document);
+    return document;
+}
+
 Atom Amf0ScriptReader::readObject(uint8_t marker) {
     Toplevel& toplevel = scriptToplevel();
     ScriptObject* object = nullptr;
@@ -163,12 +187,20 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     // Entered before its properties, so that references inside it resolve to it.
     const Atom self = object->toAtom();
     objects_.add(self);
+    // An array's elements are stored by index, without a name string for each.
+    ScriptObject* array = marker == static_cast<uint8_t>(Amf0Marker::kEcmaArray) ? object : nullptr;
     for (;;) {
-        String* name = readText(readU16(), true);
+        const std::string_view bytes = readTextBytes(readU16());
+        const std::optional<uint32_t> index = array != nullptr ? arrayIndexOf(bytes) : std::nullopt;
+        String* name = index ? nullptr : textOf(bytes, true);
         uint8_t valueMarker = 0;
         const Atom value = readAtom(&valueMarker);
         if (valueMarker == static_cast<uint8_t>(Amf0Marker::kObjectEnd)) break;
-        guardedStore([&] { toplevel.setPublicProperty(self, name, value); });
+        if (index) {
+            guardedStore([&] { array->setUintProperty(*index, value); });
+        } else {
+            guardedStore([&] { toplevel.setPublicProperty(self, name, value); });
+        }
     }
     return self;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
@@ -20,7 +21,8 @@ class Toplevel;
 // Numbers are read as Number values (int values when integral and not -0); typed objects become
 // instances of the class registered for their alias (Object for an unknown alias); the marker kinds
 // scripts cannot hold (movie clips, record sets, "unsupported", the AMF3 switch and markers beyond)
-// read as undefined.
+// read as undefined. An XML document's text is read here and its object made by newXmlDocument,
+// which the player supplies (this layer has no XML document class).
 //
 // The input is not trusted: every length and count is held against the bytes the source still has
 // before anything is allocated for it, references are checked against the list, and nesting deeper
@@ -45,14 +47,23 @@ public:
 protected:
     // A subclass may read some markers its own way: true (and *value) when it did.
     virtual bool readHook(uint8_t /*marker*/, Atom* /*value*/) { return false; }
+    // The XML document built from text. Without a document class it reads as undefined, which still
+    // takes its place in the list of complex values, so later references keep their indices.
+    [[nodiscard]] virtual Atom newXmlDocument(String* /*text*/) { return kUndefinedAtom; }
 
 private:
 
+    // The bytes of a text of length bytes, a leading byte-order mark skipped; valid until the next read
+    // of a text.
+    [[nodiscard]] std::string_view readTextBytes(uint32_t length);
+    // The string of UTF-8 bytes; interned for names.
+    [[nodiscard]] String* textOf(std::string_view bytes, bool intern);
     // Text of length bytes (a leading byte-order mark skipped); names are interned.
     [[nodiscard]] String* readText(uint32_t length, bool intern = false);
     [[nodiscard]] Atom readReference();
     [[nodiscard]] Atom readStrictArray();
     [[nodiscard]] Atom readDate();
+    [[nodiscard]] Atom readXmlDocument();
     [[nodiscard]] Atom readObject(uint8_t marker);
     // Stores a property; a store that throws is reported on the console and reading goes on.
     template <typename Store>

@@ -1,6 +1,7 @@
 #include "vm/bytearray/Amf0ScriptWriter.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateObject.h"
@@ -32,26 +33,65 @@ Amf0ScriptWriter::~Amf0ScriptWriter() = default;
 
 void Amf0ScriptWriter::write(const void* buffer, uint32_t count) { target_.write(buffer, count); }
 
+// ---- Gathered writes -----------------------------------------------------------------------------------
+
+void Amf0ScriptWriter::gatherU8(uint32_t value) { chunk_.push_back(static_cast<char>(value & 0xFF)); }
+
+void Amf0ScriptWriter::gatherU16(uint32_t value) {
+    gatherU8(value >> 8);
+    gatherU8(value);
+}
+
+void Amf0ScriptWriter::gatherU32(uint32_t value) {
+    gatherU16(value >> 16);
+    gatherU16(value & 0xFFFF);
+}
+
+void Amf0ScriptWriter::gatherDouble(double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    gatherU32(static_cast<uint32_t>(bits >> 32));
+    gatherU32(static_cast<uint32_t>(bits));
+}
+
+void Amf0ScriptWriter::sendGathered() {
+    // Emptied also when the target refuses the bytes.
+    struct Emptied {
+        std::string& chunk;
+        ~Emptied() { chunk.clear(); }
+    } emptied{chunk_};
+    write(chunk_.data(), static_cast<uint32_t>(chunk_.size()));
+}
+
 // ---- Primitives ----------------------------------------------------------------------------------------
 
 void Amf0ScriptWriter::writeShortUtf(String* text) {
     const StringUtf8Buffer utf8(text);
     const auto length = static_cast<uint32_t>(amf0::shortTextLength(utf8.data(), utf8.length()));
-    writeU16(length);
-    write(utf8.data(), length);
+    gatherU16(length);
+    chunk_.append(utf8.data(), length);
+    sendGathered();
+}
+
+void Amf0ScriptWriter::writeLongUtf(String* text) {
+    const StringUtf8Buffer utf8(text);
+    gatherU32(static_cast<uint32_t>(utf8.length()));
+    chunk_.append(utf8.data(), utf8.length());
+    sendGathered();
 }
 
 void Amf0ScriptWriter::writeString(String* text) {
     const StringUtf8Buffer utf8(text);
     const auto length = static_cast<uint32_t>(utf8.length());
     if (length < amf0::kLongStringBytes) {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kString));
-        writeU16(length);
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kString));
+        gatherU16(length);
     } else {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kLongString));
-        writeU32(length);
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kLongString));
+        gatherU32(length);
     }
-    write(utf8.data(), length);
+    chunk_.append(utf8.data(), length);
+    sendGathered();
 }
 
 void Amf0ScriptWriter::writeDynamicProperty(String* name, Atom value) {
@@ -64,8 +104,9 @@ void Amf0ScriptWriter::writeDynamicProperty(String* name, Atom value) {
 
 bool Amf0ScriptWriter::writeReference(ScriptObject* object) {
     if (auto known = objectIndex_.find(object); known != objectIndex_.end()) {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kReference));
-        writeU16(known->second);
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kReference));
+        gatherU16(known->second);
+        sendGathered();
         return true;
     }
     // Past the last 16-bit index an object is written in full wherever it appears.
@@ -80,12 +121,14 @@ void Amf0ScriptWriter::writeAtom(Atom value) {
     if (isUndefinedAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
     if (isNullAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kNull));
     if (isBooleanAtom(value)) {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kBoolean));
-        return writeU8(atomBooleanValue(value) ? 1 : 0);
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kBoolean));
+        gatherU8(atomBooleanValue(value) ? 1 : 0);
+        return sendGathered();
     }
     if (isNumericAtom(value)) {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kNumber));
-        return writeDouble(numericAtomValue(value));
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kNumber));
+        gatherDouble(numericAtomValue(value));
+        return sendGathered();
     }
     if (isStringAtom(value)) return writeString(atomString(value));
     if (isFunctionAtom(core_, value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
@@ -99,12 +142,17 @@ void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
     const SerializerNesting nesting(depth_, core_, scriptToplevel(),
                                     [this] { scriptToplevel().throwArgumentError(ErrorId::InvalidParameter); });
     if (writeReference(object)) return;
+    if (String* text = xmlDocumentText(object)) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kXmlDocument));
+        return writeLongUtf(text);
+    }
     switch (core_.requireObjectModel().builtinType(object)) {
         case BuiltinType::kDate:
             return writeDate(object);
         case BuiltinType::kArray:
-            writeU8(static_cast<uint8_t>(Amf0Marker::kEcmaArray));
-            writeU32(object->asArray()->arrayLength());
+            gatherU8(static_cast<uint8_t>(Amf0Marker::kEcmaArray));
+            gatherU32(object->asArray()->arrayLength());
+            sendGathered();
             return writeProperties(object);
         default:
             break;
@@ -135,9 +183,10 @@ void Amf0ScriptWriter::writeDate(ScriptObject* date) {
         }
         offset = zoneOffset_;
     }
-    writeU8(static_cast<uint8_t>(Amf0Marker::kDate));
-    writeDouble(time);
-    writeU16(static_cast<uint32_t>(static_cast<int32_t>(offset)) & 0xFFFF);
+    gatherU8(static_cast<uint8_t>(Amf0Marker::kDate));
+    gatherDouble(time);
+    gatherU16(static_cast<uint32_t>(static_cast<int32_t>(offset)) & 0xFFFF);
+    sendGathered();
 }
 
 const SerializedClass& Amf0ScriptWriter::classOf(Traits* traits) {
@@ -164,8 +213,9 @@ void Amf0ScriptWriter::writeProperties(ScriptObject* object) {
     }
     // 2. The dynamic ones; 3. the empty name and the end marker.
     if (dynamic) writeDynamicProperties(object);
-    writeU16(0);
-    writeU8(static_cast<uint8_t>(Amf0Marker::kObjectEnd));
+    gatherU16(0);
+    gatherU8(static_cast<uint8_t>(Amf0Marker::kObjectEnd));
+    sendGathered();
 }
 
 void Amf0ScriptWriter::writeDynamicProperties(ScriptObject* object) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,15 +47,26 @@ public:
     // u16 byte length, then the UTF-8 bytes (names and aliases; cut at 65,535 bytes).
     void writeShortUtf(String* text);
     // u32 byte length, then the UTF-8 bytes.
+    void writeLongUtf(String* text);
     // null name: TypeError 2007 naming "name"; else the name, then the value.
     void writeDynamicProperty(String* name, Atom value) override;
 
 protected:
     // A subclass may write some objects its own way: true when it wrote the value.
     virtual bool writeHook(ScriptObject* /*object*/) { return false; }
+    // The text of an XML document, or null for any other object (this layer knows no XML document
+    // class). A document is entered for references like other objects, then written as its text.
+    [[nodiscard]] virtual String* xmlDocumentText(ScriptObject* /*object*/) { return nullptr; }
 
 private:
 
+    // A value's marker, big-endian lengths or number and text are gathered in chunk_ and go to the
+    // target in one write (each write of the target has a cost of its own).
+    void gatherU8(uint32_t value);
+    void gatherU16(uint32_t value);
+    void gatherU32(uint32_t value);
+    void gatherDouble(double value);
+    void sendGathered();
     // Writes the reference of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
     void writeString(String* text);
@@ -78,6 +90,7 @@ private:
     double offsetMinute_ = -1.0e300;
     double zoneOffset_ = 0.0;
     uint32_t depth_ = 0;
+    std::string chunk_;
 };
 
 }  // namespace vexcore

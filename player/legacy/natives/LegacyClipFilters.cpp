@@ -43,12 +43,7 @@ void getClipFilters(NativeCallRecord& call, SObject& node) {
 }
 
 void setClipFilters(NativeCallRecord& call, SObject& node) {
-    auto filters = std::make_shared<LegacyClipFilterList>(call.arg(0));
-    NodeRenderingState& target = ensureNodeCacheTarget(node);
-    (void)setNodeCacheReason(node, kCacheReasonFilters, !filters->empty());
-    target.filters = filters->empty() ? nullptr : std::move(filters);
-    target.filterState |= NodeRenderingState::kFiltersChanged;
-    target.dirty = true;
+    setNodeFilters(node, std::make_shared<LegacyClipFilterList>(call.arg(0)));
     markScriptChanged(node);
 }
 

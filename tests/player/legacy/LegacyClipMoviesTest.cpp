@@ -3,12 +3,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "display/list/BlendMode.h"
+#include "display/list/NodeCacheTarget.h"
+#include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "player/core/ProcessGlobals.h"
+#include "render/window/BitmapFilter.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
@@ -155,6 +160,64 @@ TEST_F(LegacyClipMoviesTest, ALoadedMovieReplacesTheClipKeepingItsNameAndDepth) 
     EXPECT_EQ(emptied->name, "clip");
     EXPECT_EQ(emptied->matrix.tx, placed.tx);
     EXPECT_EQ(emptied->firstChild(), nullptr);
+}
+
+// A target path in dot form names the clip as its slash path does.
+TEST_F(LegacyClipMoviesTest, ADotPathTargetNamesTheClip) {
+    const SObject* before = clipNode();
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("_level0.clip"));
+    EXPECT_EQ(heard(), eventsOfALoad("clip"));
+    SObject* replaced = childAt(1);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_NE(replaced, before);
+    EXPECT_EQ(replaced->name, "clip");
+    ASSERT_NE(replaced->firstChild(), nullptr);
+    EXPECT_EQ(replaced->firstChild()->name, "inner");
+}
+
+// A filter list of one filter that is never run (these players draw nothing).
+class UnrunFilters final : public NodeFilterList, private BitmapFilter {
+public:
+    [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return view_; }
+
+private:
+    bool filterRect(const SRECT& in, SRECT& out, int32_t, double) const override {
+        out = in;
+        return true;
+    }
+    void apply(BitmapSurface&, const SRECT&, BitmapSurface&, const SRECT&) const override {}
+    [[nodiscard]] const char* name() const override { return "unrun"; }
+
+    std::vector<const BitmapFilter*> view_{this};
+};
+
+// From content version 9 the node taking the clip's place keeps the clip's blend mode, cache-as-bitmap
+// setting and filters; the node of version 8 content has none of them.
+TEST_F(LegacyClipMoviesTest, VersionNineContentKeepsTheClipsRenderingSettings) {
+    const auto multiply = static_cast<uint8_t>(BlendMode::Multiply);
+    const std::shared_ptr<const NodeFilterList> filters = std::make_shared<UnrunFilters>();
+    for (const uint8_t version : {8, 9}) {
+        loadMovie(version);
+        vm_->rootContext = remote_;
+        SObject& clip = *clipNode();
+        clip.setBlendMode(multiply);
+        (void)setNodeCacheReason(clip, kCacheReasonCacheAsBitmap, true);
+        setNodeFilters(clip, filters);
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* loader = newLoader(holder);
+        loadClip(*loader, "/loaded.lmv", text("/clip"));
+        ASSERT_EQ(heard(), eventsOfALoad("clip")) << int{version};
+        SObject* replaced = childAt(1);
+        ASSERT_NE(replaced, nullptr);
+        const bool kept = version >= 9;
+        EXPECT_EQ(replaced->auxiliary().blendMode, kept ? multiply : PlacementRecord::kNormalBlendMode) << int{version};
+        const NodeRenderingState* state = nodeCacheTargetIfAny(*replaced);
+        EXPECT_EQ(state != nullptr && (state->cacheReasons & kCacheReasonCacheAsBitmap) != 0, kept) << int{version};
+        EXPECT_EQ(state != nullptr ? state->filters : nullptr, kept ? filters : nullptr) << int{version};
+    }
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.

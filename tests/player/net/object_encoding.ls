@@ -1,10 +1,11 @@
 // Values through byte streams whose objectEncoding is below 3 (AMF0): every kind of value, the exact
 // bytes of an array, a string at the long-string edge, references and cycles, typed objects by
-// alias, and fresh reference tables for each writeObject.
+// alias, XML documents, and fresh reference tables for each writeObject.
 package {
   import lumio.display.MovieClip;
   import lumio.net.registerClassAlias;
   import lumio.utils.ByteArray;
+  import lumio.xml.XMLDocument;
 
   public class object_encoding extends MovieClip {
     public function object_encoding() {
@@ -42,6 +43,14 @@ package {
       var pointBack:* = roundTrip(point, 0);
       trace("typed", pointBack is Point2, pointBack.x, pointBack.y);
 
+      // An XML document travels as its text and comes back as a new document, shared ones by reference.
+      var doc:XMLDocument = new XMLDocument("<a b=\"1\"><c>t</c></a>");
+      trace("xml bytes", hex(written(doc, 0)));
+      var docBack:* = roundTrip(doc, 0);
+      trace("xml", docBack is XMLDocument, docBack === doc, docBack, docBack.firstChild.attributes.b);
+      var docs:Array = roundTrip([doc, doc, {d: doc}, shared, shared], 0);
+      trace("xml shared", docs[0] === docs[1], docs[2].d === docs[0], docs[3] === docs[4], docs[3].name);
+
       // Encodings 1 and 2 are AMF0 as well; each call has tables of its own.
       ByteArray.defaultObjectEncoding = 1;
       var stream:ByteArray = new ByteArray();
@@ -56,7 +65,8 @@ package {
 
       // Input that ends early or references nothing.
       for each (var bad:Array in [[0x02, 0xFF, 0xFF, 0x61], [0x0A, 0x7F, 0xFF, 0xFF, 0xFF, 0x05], [0x07, 0x00, 0x00],
-                                  [0x00, 0x3F]]) {
+                                  [0x00, 0x3F], [0x0F, 0x00, 0x00, 0x00, 0x05, 0x3C], [0x0F, 0xFF, 0xFF, 0xFF, 0xFF],
+                                  [0x0F, 0x00, 0x00, 0x00]]) {
         var input:ByteArray = new ByteArray();
         input.objectEncoding = 0;
         for each (var b:int in bad) input.writeByte(b);

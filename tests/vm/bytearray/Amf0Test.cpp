@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateObject.h"
 #include "vm/bytearray/Amf0ScriptReader.h"
 #include "vm/bytearray/Amf0ScriptWriter.h"
@@ -106,6 +107,40 @@ TEST_F(Amf0Test, ObjectsTakeTheirPlaceBeforeTheirProperties) {
     // An object whose property refers to itself (index 0).
     ASSERT_EQ(read({0x03, 0x00, 0x01, 0x73, 0x07, 0x00, 0x00, 0x00, 0x00, 0x09}, &value), 0);
     EXPECT_EQ(toplevel().getPublicProperty(value, core().internConstantStringLatin1("s")), value);
+    // An XML document, undefined without a document class, still takes its place (index 1), so the
+    // object after it is index 2.
+    ASSERT_EQ(read({0x0A, 0x00, 0x00, 0x00, 0x03, 0x0F, 0x00, 0x00, 0x00, 0x01, 0x3C, 0x03, 0x00, 0x00, 0x09, 0x07, 0x00,
+                    0x02},
+                   &value),
+              0);
+    array = atomObject(value);
+    EXPECT_TRUE(isUndefinedAtom(array->getUintProperty(0)));
+    EXPECT_EQ(array->getUintProperty(1), array->getUintProperty(2));
+}
+
+// An ECMA array's names that spell array indices are its elements; other names, "01" or 2^32 - 1
+// among them, are properties of that name.
+TEST_F(Amf0Test, EcmaArrayNamesThatSpellIndicesAreElements) {
+    std::vector<uint8_t> input = {0x08, 0x00, 0x00, 0x00, 0x00};
+    const char* names[] = {"0", "7", "01", "4294967295", "-1", "x"};
+    for (uint8_t n = 0; n < std::size(names); ++n) {
+        const std::string name = names[n];
+        input.insert(input.end(), {0x00, static_cast<uint8_t>(name.size())});
+        input.insert(input.end(), name.begin(), name.end());
+        // The number 2^(n + 1).
+        input.insert(input.end(), {0x00, 0x40, static_cast<uint8_t>(n << 4), 0, 0, 0, 0, 0, 0});
+    }
+    input.insert(input.end(), {0x00, 0x00, 0x09});
+    Atom value = kNoAtom;
+    ASSERT_EQ(read(input, &value), 0);
+    auto* array = atomObject(value)->asArray();
+    ASSERT_NE(array, nullptr);
+    // "7" set the length as an element does; 2^32 - 1 is no index.
+    EXPECT_EQ(array->arrayLength(), 8u);
+    for (uint8_t n = 0; n < std::size(names); ++n) {
+        const Atom read = toplevel().getPublicProperty(value, core().internConstantStringLatin1(names[n]));
+        EXPECT_EQ(numericAtomValue(read), std::ldexp(1.0, n + 1)) << names[n];
+    }
 }
 
 // A name longer than a u16 length can say is cut to what it can say, never inside a character.
