@@ -233,10 +233,10 @@ void CameraRoll_addBitmapData(MethodEnv* env, CameraRollObject* self, Atom bitma
     self->start(*player, CameraRollObject::Call::Save, saveBitmap(*player, native));
 }
 
-void CameraRoll_internalBrowse(MethodEnv* env, CameraRollObject* self, double /*width*/, double /*height*/, double /*x*/,
-                               double /*y*/, double /*originWidth*/, double /*originHeight*/) {
-    // The placement shapes the popover of a tablet's picker, which the host does not show.
-    requirePermission(env, lumio::media::platformCameraManager().photoPermissionStatus(), "CameraRoll");
+void CameraRoll_internalBrowse(MethodEnv* env, CameraRollObject* self, double width, double height, double x, double y,
+                               double originWidth, double originHeight) {
+    lumio::media::PlatformCameraManager& cameras = lumio::media::platformCameraManager();
+    requirePermission(env, cameras.photoPermissionStatus(), "CameraRoll");
     lumio::CorePlayer* player = cameraRollPlayer(env->core());
     if (player == nullptr) return;
     if (cameraRollBrowseOpen) {
@@ -244,6 +244,11 @@ void CameraRoll_internalBrowse(MethodEnv* env, CameraRollObject* self, double /*
         return;
     }
     cameraRollBrowseOpen = true;
+    // The placement shapes the popover of a tablet's picker.
+    const CompatibilityFlags* flags = env->core()->currentCompatibilityFlags();
+    const bool clampWidth = cameras.systemClampsPopoverWidth() ||
+                            (flags != nullptr && flags->hasFlags2(CompatibilityFlags::kPopoverWidthClamp));
+    cameras.openPicker(lumio::media::pickerPopover(width, height, x, y, originWidth, originHeight, clampWidth));
     self->start(*player, CameraRollObject::Call::Browse, 0);
 }
 

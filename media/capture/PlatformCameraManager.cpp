@@ -62,6 +62,16 @@ void PlatformCameraManager::resumeOther(HostPlatformCamera& stopped) {
     }
 }
 
+void PlatformCameraManager::openPicker(const PickerPopover& popover) {
+    std::lock_guard lock(lock_);
+    picker_ = popover;
+}
+
+PickerPopover PlatformCameraManager::lastPicker() {
+    std::lock_guard lock(lock_);
+    return picker_;
+}
+
 PlatformCameraManager& platformCameraManager() {
     static PlatformCameraManager manager(host::deviceProfileFromEnvironment().profile.value_or(host::DeviceProfile{}));
     return manager;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/capture/PickerPopover.h"
 #include "shell/host/DeviceProfile.h"
 
 namespace lumio::media {
@@ -41,6 +42,12 @@ public:
     [[nodiscard]] const std::string& photoPermissionStatus() const { return profile_.photoPermission; }
     [[nodiscard]] const std::string& cameraRollPicture() const { return profile_.cameraRollPicture; }
 
+    // Whether the system keeps a customised picker popover's width within 320..600 (from 5.0 on).
+    [[nodiscard]] bool systemClampsPopoverWidth() const { return profile_.systemVersionNumber() >= 5; }
+    // A browse opens the photo picker in the popover; this host shows none and keeps the last one asked for.
+    void openPicker(const PickerPopover& popover);
+    [[nodiscard]] PickerPopover lastPicker();
+
     // Called by a camera about to capture: every other capturing camera is suspended.
     void suspendOthers(HostPlatformCamera& starting);
     // Called by a camera that stopped: the first suspended camera starts again.
@@ -51,6 +58,7 @@ private:
     // Guards the camera list; never held while a camera is made.
     std::recursive_mutex lock_;
     std::vector<std::unique_ptr<HostPlatformCamera>> cameras_;
+    PickerPopover picker_;
 };
 
 // The process-wide manager over the device profile of the environment (the default profile when the

@@ -8,9 +8,11 @@ namespace vexcore {
 // chosen by its bits. The bits accumulate with the compatibility level (an ordinal of content
 // versions the host picks); users test single bits. The host may extend the record with its own.
 struct CompatibilityFlags {
-    // flags2 bits with a meaning in the VM core.
+    // flags2 bits with a meaning in the VM core and its natives.
     static constexpr uint8_t kArraySubclassBehaviour = 0x01;
     static constexpr uint8_t kStackTraceFromFrames = 0x08;
+    // The camera roll keeps a tablet picker popover's width within 320..600 on systems before 5.0 too.
+    static constexpr uint8_t kPopoverWidthClamp = 0x20;
     // The level of the core's default record: every bit.
     static constexpr int32_t kDefaultLevel = 35;
 

@@ -1,4 +1,4 @@
-// The host's cameras: the device profile's camera list, the cameras made from it, one camera capturing
+// The host's cameras: the device profile's camera list, the cameras made from it, the photo picker's popover, one camera capturing
 // at a time, and frames of the synthetic test pattern copied upright into the camera buffers, equal to
 // the pattern Pillow draws from the same parameters (whole, and centre-cropped to the delivered size).
 #include <gtest/gtest.h>
@@ -70,6 +70,35 @@ TEST(HostCameras, CamerasByIndexNameAndPosition) {
     host::DeviceProfile firstPad;
     firstPad.machine = "iPad1,1";
     EXPECT_FALSE(PlatformCameraManager(firstPad).cameraIsSupported());
+}
+
+// A browse's popover: customised only by a size or an origin with both sides; the width clamped to
+// 320..600 where the system clamps it (from 5.0 on), the height never; the origin kept as given.
+TEST(HostCameras, PickerPopoverSizes) {
+    struct Case {
+        double width, height, originWidth, originHeight;
+        bool clamp;
+        PickerPopover popover;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, true, {}},
+        {0, 0, 5, 0, true, {}},
+        {100, 0, 0, 0, true, {true, 320, 0, 7, 9, 0, 0}},
+        {1000, 2000, 0, 0, true, {true, 600, 2000, 7, 9, 0, 0}},
+        {450.5, 10, 0, 0, true, {true, 450.5, 10, 7, 9, 0, 0}},
+        {100, 50, 0, 0, false, {true, 100, 50, 7, 9, 0, 0}},
+        {0, 0, 30, 40, true, {true, 320, 0, 7, 9, 30, 40}},
+        {0, 0, 30, 40, false, {true, 0, 0, 7, 9, 30, 40}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(pickerPopover(c.width, c.height, 7, 9, c.originWidth, c.originHeight, c.clamp), c.popover)
+            << c.width << "x" << c.height << " origin " << c.originWidth << "x" << c.originHeight << " clamp " << c.clamp;
+    }
+    for (const auto& [version, clamps] : {std::pair{"4.3", false}, std::pair{"5.0", true}, std::pair{"14.0", true}}) {
+        host::DeviceProfile profile;
+        profile.systemVersion = version;
+        EXPECT_EQ(PlatformCameraManager(profile).systemClampsPopoverWidth(), clamps) << version;
+    }
 }
 
 TEST(HostCameras, OneCameraCapturesAtATime) {
