@@ -603,6 +603,8 @@ bool RichEdit::assignText(std::string_view utf8, bool html, bool force) {
         styledSource_.reset();
     }
     resetAnchorStyle();
+    // New text ends a composition that ran over the old.
+    compositionBegin_ = compositionEnd_ = 0;
     charFormats_.cutToFirst();
     const int64_t keptBegin = selectionBegin_;
     const int64_t keptEnd = selectionEnd_;

@@ -259,6 +259,20 @@ public:
     [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
     [[nodiscard]] bool insertMode() const { return !overwrite_; }
 
+    // ---- Composition: the marked text an input method shows while it composes ---------------------
+    // The composition range [begin, end); empty (begin >= end) while none runs.
+    [[nodiscard]] std::pair<int64_t, int64_t> compositionRange() const { return {compositionBegin_, compositionEnd_}; }
+    [[nodiscard]] bool composing() const { return compositionBegin_ < compositionEnd_; }
+    // Selects the composition range when it is not empty.
+    void selectComposition();
+    // New marked text replaces the composition (the selection when none runs) and becomes the
+    // composition; the selection goes to [selStart, selEnd) inside it. Empty text ends the
+    // composition, removing the marked text. Nothing for a read-only or styled field.
+    void setComposition(std::u16string_view text, int64_t selStart, int64_t selEnd);
+    // Final text replaces the composition as typed input (restriction and maxChars apply) and the
+    // composition ends, the caret after the text.
+    void commitComposition(std::u16string_view text);
+
     // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
     // A press with its click count: one places the caret (a press inside the selection keeps it
     // until the release), two select the word under the point (all of a password field's text),
@@ -367,7 +381,8 @@ public:
 
     // The glyphs of the visible lines (from scrollV, within the text rectangle, scrollH applied),
     // each at its pen in field twips; password fields show asterisks; line ends and tabs draw nothing.
-    // With underlines, the underlines of the visible runs of underlined formats.
+    // With underlines, the underlines of the visible runs of underlined formats and of the marked
+    // text of a composition.
     [[nodiscard]] std::vector<FieldGlyph> placedGlyphs(std::vector<FieldUnderline>* underlines = nullptr);
 
     // Break opportunities and word boundaries of the text.
@@ -486,6 +501,8 @@ private:
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;
+    int64_t compositionBegin_ = 0;
+    int64_t compositionEnd_ = 0;
     int32_t scrollV_ = 0;
     int32_t scrollH_ = 0;
     int32_t autoSize_ = kAutoSizeNone;

@@ -602,7 +602,18 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
             x += width;
             index += count;
         }
-        lineStart += static_cast<int64_t>(line.chars.size());
+        // The marked text of a composition is underlined in the format of its first character.
+        const auto lineLength = static_cast<int64_t>(line.chars.size());
+        if (underlines != nullptr && composing() && compositionBegin_ < lineStart + lineLength &&
+            compositionEnd_ > lineStart) {
+            const auto from = static_cast<int32_t>(std::max(compositionBegin_, lineStart) - lineStart);
+            const auto to = static_cast<int32_t>(std::min(compositionEnd_, lineStart + lineLength) - lineStart);
+            const double x0 = xOfOffset(i, from, false) - scrollH_;
+            const double x1 = std::min<double>(xOfOffset(i, to, false) - scrollH_, textRect_.xmax);
+            underlines->push_back({toTwips(x0), toTwips(x1), toTwips(top + metrics.ascent + metrics.descent / 2.0),
+                                   line.chars[static_cast<std::size_t>(from)].charFormat});
+        }
+        lineStart += lineLength;
         top += metrics.height;
     }
     return out;

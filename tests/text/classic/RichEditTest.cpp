@@ -861,3 +861,77 @@ TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
 
 }  // namespace
 }  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+TEST(RichEditComposition, MarkedTextReplacedCommittedAndUnderlined) {
+    TableField f;
+    f.field.setText("ab", false);
+    f.field.setSelection(1, 1);
+    // Two marked characters with the inner selection (1, 1): the caret between them.
+    f.field.setComposition(u"xy", 1, 1);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "axyb");
+    EXPECT_EQ(f.field.compositionRange(), (std::pair<int64_t, int64_t>{1, 3}));
+    EXPECT_EQ(f.field.selectionBegin(), 2);
+    EXPECT_EQ(f.field.selectionEnd(), 2);
+    // The marked text is underlined from its first to its last character.
+    std::vector<FieldUnderline> underlines;
+    (void)f.field.placedGlyphs(&underlines);
+    ASSERT_EQ(underlines.size(), 1U);
+    EXPECT_DOUBLE_EQ(underlines[0].x1 - underlines[0].x0, 260);
+    // New marked text replaces the old wholly, its selection cut to it.
+    f.field.setComposition(u"pqr", 0, 9);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "apqrb");
+    EXPECT_EQ(f.field.selectionBegin(), 1);
+    EXPECT_EQ(f.field.selectionEnd(), 4);
+    // Committing three characters replaces the marked ones and ends the composition.
+    f.field.commitComposition(u"XYZ");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "aXYZb");
+    EXPECT_FALSE(f.field.composing());
+    EXPECT_EQ(f.field.selectionEnd(), 4);
+    underlines.clear();
+    (void)f.field.placedGlyphs(&underlines);
+    EXPECT_TRUE(underlines.empty());
+}
+
+TEST(RichEditComposition, EmptyTextRemovesTheMarkedTextAndFieldsRefusingEditsTakeNone) {
+    struct Case {
+        int32_t version;
+        bool readOnly;
+        bool commitEmpty;  // end by an empty commit (a cancelled one) rather than empty marked text
+        std::string result;
+    };
+    const Case cases[] = {
+        {7, false, false, "ab"},  // empty text removes the marked text even where an empty insertion does nothing
+        {10, false, true, "ab"},
+        {10, true, false, "ab"},  // a read-only field takes no marked text
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, k.version);
+        f.field.setText("ab", false);
+        f.field.setFlag(RichEdit::kReadOnly, k.readOnly);
+        f.field.setSelection(2, 2);
+        f.field.setComposition(u"\u65E5\u672C", 2, 2);
+        if (k.commitEmpty) {
+            f.field.commitComposition(u"");
+        } else {
+            f.field.setComposition(u"", 0, 0);
+        }
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), k.result) << k.version;
+        EXPECT_FALSE(f.field.composing()) << k.version;
+        EXPECT_EQ(f.field.selectionEnd(), 2) << k.version;
+    }
+    // The commit is typed text: maxChars holds; new text ends the composition.
+    TableField f;
+    f.field.setMaxChars(3);
+    f.field.setComposition(u"ab", 2, 2);
+    f.field.commitComposition(u"abcd");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "abc");
+    f.field.setComposition(u"x", 1, 1);
+    f.field.setText("new", false);
+    EXPECT_FALSE(f.field.composing());
+}
+
+}  // namespace
+}  // namespace lumio::classic
