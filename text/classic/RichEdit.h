@@ -14,12 +14,14 @@
 #include "text/classic/EditTextDefinition.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/FieldFormats.h"
+#include "text/classic/FieldImages.h"
 #include "text/classic/LineBreakRules.h"
 #include "text/classic/StyleSheetImpl.h"
 
 namespace lumio::classic {
 
 class InputRestriction;
+struct HtmlToken;
 class StyleSheetImpl;
 struct TextFormatRecord;
 
@@ -273,6 +275,15 @@ public:
     // composition ends, the caret after the text.
     void commitComposition(std::u16string_view text);
 
+    // ---- Inline images ---------------------------------------------------------------------------------
+    // The images of the HTML text in text order, each with its placeholder character.
+    [[nodiscard]] const std::vector<ImageTag>& images() const { return images_; }
+    // Who makes, moves and takes off the images' display objects (null: none are made). It stays
+    // owned by the caller and must outlive its attachment.
+    void setImageHost(FieldImageHost* host) { imageHost_ = host; }
+    // Moves every placed image's display object for the current layout and scroll position.
+    void positionImages();
+
     // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
     // A press with its click count: one places the caret (a press inside the selection keeps it
     // until the release), two select the word under the point (all of a password field's text),
@@ -420,6 +431,17 @@ private:
     [[nodiscard]] int32_t alignOffset(int32_t line, const LineLayout& layout, double width, double trailing,
                                       int32_t start);
     void relayout(int32_t firstLine);
+    // The img tag of an import: the image record and its placeholder character, with the markup the
+    // export gives back; textBefore tells whether text came before it in the import.
+    void addImageTag(const HtmlToken& tag, bool textBefore);
+    // The layout's placement of the images at line `line` of running totals (characters and height
+    // of lines 0..line), and the insets they give the line after (line -1: the insets of the first
+    // line from an image placed before all text).
+    void placeImagesAfterLine(int32_t line, int64_t charTotal, int32_t heightTotal);
+    // Removes the images of the characters [begin, end) and moves those after back.
+    void removeImagesInRange(int64_t begin, int64_t end);
+    // The height in layout units of the lines above scrollV.
+    [[nodiscard]] int32_t heightAboveScroll();
     // Normalises and wraps one line; answers the index of the last line it produced.
     int32_t wrapLine(int32_t line, int32_t averageAdvance);
     void wrapLineLegacy(int32_t line, int32_t averageAdvance);
@@ -474,6 +496,10 @@ private:
     ECharFormat savedCharFormat_;
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
+    std::vector<ImageTag> images_;
+    FieldImageHost* imageHost_ = nullptr;
+    // The insets (twips, left and right) the images give each line index of the layout.
+    std::vector<std::pair<int32_t, int32_t>> imageInsets_;
     StyleSheetImpl* styleSheet_ = nullptr;
     std::unique_ptr<StyleSheetImpl> adoptedStyleSheet_;
     // The source last given while a style sheet was attached, imported again when the sheet changes.

@@ -99,8 +99,13 @@ RichEdit::LineLayout RichEdit::lineLayout(int32_t line) {
     const auto inset = [&](const std::vector<uint16_t>& insets) {
         return static_cast<std::size_t>(line) < insets.size() ? insets[static_cast<std::size_t>(line)] : 0;
     };
-    layout.leftMargin = toLayoutUnits(std::max<int32_t>(para.leftMargin, inset(para.leftInsets)));
-    layout.rightMargin = toLayoutUnits(std::max<int32_t>(para.rightMargin, inset(para.rightInsets)));
+    // The images beside the line inset it on their side.
+    const std::pair<int32_t, int32_t> images =
+        static_cast<std::size_t>(line) < imageInsets_.size() ? imageInsets_[static_cast<std::size_t>(line)]
+                                                             : std::pair<int32_t, int32_t>{0, 0};
+    layout.leftMargin = toLayoutUnits(std::max({para.leftMargin, static_cast<int32_t>(inset(para.leftInsets)), images.first}));
+    layout.rightMargin =
+        toLayoutUnits(std::max({para.rightMargin, static_cast<int32_t>(inset(para.rightInsets)), images.second}));
     return layout;
 }
 
@@ -448,6 +453,19 @@ void RichEdit::wrapLineLegacy(int32_t lineIndex, int32_t averageAdvance) {
 }
 
 void RichEdit::relayout(int32_t firstLine) {
+    // Images are placed from the first line on, each line's insets known before it is wrapped.
+    const bool withImages = !images_.empty();
+    if (withImages || !imageInsets_.empty()) {
+        firstLine = 0;
+        imageInsets_.clear();
+        for (ImageTag& image : images_) image.state = ImageTag::kUnplaced;
+        if (withImages && images_.front().atTextStart) {
+            // An image before all text sits at the top, beside the first line.
+            images_.front().y = 0;
+            images_.front().state = ImageTag::kPlaced;
+            placeImagesAfterLine(-1, 0, 0);
+        }
+    }
     firstLine = std::clamp(firstLine, 0, lineCount() - 1);
     int32_t average = 0;
     const ELine& first = *lines_[static_cast<std::size_t>(firstLine)];
@@ -457,8 +475,17 @@ void RichEdit::relayout(int32_t firstLine) {
         const int32_t width = measureChars(firstLine, 0, sample, startX(lineLayout(firstLine)));
         average = std::max(1, EDevice::divide(width, sample));
     }
-    for (int32_t i = firstLine; i < lineCount(); ++i) i = wrapLine(i, average);
+    int64_t charTotal = 0;
+    int32_t heightTotal = 0;
+    for (int32_t i = firstLine; i < lineCount(); ++i) {
+        i = wrapLine(i, average);
+        if (!withImages) continue;
+        charTotal += static_cast<int64_t>(lines_[static_cast<std::size_t>(i)]->chars.size());
+        heightTotal += lineMetrics(i).height;
+        placeImagesAfterLine(i, charTotal, heightTotal);
+    }
     invalidateMeasures();
+    if (withImages && !htmlImporting_) positionImages();
 }
 
 // ---- Measures ---------------------------------------------------------------------------------------

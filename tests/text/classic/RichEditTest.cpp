@@ -2,6 +2,7 @@
 // small embedded font table made here (every glyph 130 units wide on a 1024-unit em).
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -931,6 +932,114 @@ TEST(RichEditComposition, EmptyTextRemovesTheMarkedTextAndFieldsRefusingEditsTak
     f.field.setComposition(u"x", 1, 1);
     f.field.setText("new", false);
     EXPECT_FALSE(f.field.composing());
+}
+
+}  // namespace
+}  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+// Makes a display object for every image and writes down where each goes and which are taken off.
+class RecordingImageHost final : public FieldImageHost {
+public:
+    void attachImage(ImageTag& image) override {
+        objects.push_back(image.src);
+        image.displayObject = &objects.back();
+    }
+    void placeImage(const ImageTag& image, double x, double y) override { places[image.src] = {x, y}; }
+    void detachImage(const ImageTag& image) override { detached.push_back(image.src); }
+
+    std::list<std::string> objects;
+    std::map<std::string, std::pair<double, double>> places;
+    std::vector<std::string> detached;
+};
+
+TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
+    TableField f(4000, 4000, 10);
+    f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+    RecordingImageHost host;
+    f.field.setImageHost(&host);
+    f.field.setText("<p>ab<img src='a.png' hspace='2' align='RIGHT' checkPolicyFile='TRUE' id='pic' width='10' "
+                    "height='5' alt='A' vspace='1'>cd</p>",
+                    true);
+    ASSERT_EQ(f.field.images().size(), 1U);
+    const ImageTag& image = f.field.images()[0];
+    EXPECT_EQ(image.position, 2);
+    EXPECT_TRUE(image.loadByUrl);
+    EXPECT_FALSE(image.atTextStart);
+    EXPECT_EQ(image.align, ImageTag::kAlignLeft);  // only the lower-case word floats right
+    EXPECT_TRUE(image.checkPolicyFile);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "ab cd\r");
+    // The export gives the markup back, its attributes in a fixed order.
+    EXPECT_NE(f.field.htmlText(0, f.field.length())
+                  .find("<IMG SRC=\"a.png\" WIDTH=\"10\" HEIGHT=\"5\" ALT=\"A\" ID=\"pic\" ALIGN=\"left\" VSPACE=\"1\" "
+                        "HSPACE=\"2\" CHECKPOLICYFILE=\"true\">"),
+              std::string::npos)
+        << f.field.htmlText(0, f.field.length());
+    // Deleting the character before the image moves it back; deleting its placeholder takes it off.
+    f.field.deleteRange(0, 1);
+    EXPECT_EQ(f.field.images()[0].position, 1);
+    f.field.setSelection(0, 0);
+    f.field.replaceSelection(u"xy");
+    EXPECT_EQ(f.field.images()[0].position, 3);
+    f.field.deleteRange(3, 4);
+    EXPECT_TRUE(f.field.images().empty());
+    EXPECT_EQ(host.detached, std::vector<std::string>{"a.png"});
+    // Older content and tags without a source make no image.
+    for (const auto& [version, markup] : {std::pair<int32_t, const char*>{6, "<img src='a.png'>"}, {10, "<img width='3'>"}}) {
+        TableField old(4000, 4000, version);
+        old.field.setFlag(RichEdit::kHtml, true);
+        old.field.setText(markup, true);
+        EXPECT_TRUE(old.field.images().empty()) << version;
+    }
+}
+
+TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9) {
+    struct Case {
+        int32_t version;
+        const char* markup;
+        // Where the images' display objects go (pixels), by source.
+        std::map<std::string, std::pair<double, double>> places;
+    };
+    // Glyphs are 130 twips wide and lines 1000 twips high in a 4000-twip (200-pixel) frame.
+    const Case cases[] = {
+        // An image before all text: at the top, beside the first line, inset by its width and both spaces.
+        {10, "<img src='a.png' width='40' height='90'>abc", {{"a.png", {10, 10}}}},
+        // Two right-floating images of version 9 stack; in version 8 they overlap.
+        {9, "abc<img src='r1.png' width='30' height='20' align='right'><img src='r2.png' width='30' height='20' align='right'>",
+         {{"r1.png", {162, 60}}, {"r2.png", {162, 96}}}},
+        {8, "abc<img src='r1.png' width='30' height='20' align='right'><img src='r2.png' width='30' height='20' align='right'>",
+         {{"r1.png", {158, 58}}, {"r2.png", {158, 58}}}},
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, k.version);
+        f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+        RecordingImageHost host;
+        f.field.setImageHost(&host);
+        f.field.setText(k.markup, true);
+        EXPECT_EQ(host.places, k.places) << k.markup;
+    }
+    // The lines beside an image start after it: 40 pixels wide with 8 on each side is 56 pixels.
+    TableField f(4000, 3000, 10);
+    f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+    RecordingImageHost host;
+    f.field.setImageHost(&host);
+    std::string words = "<img src='a.png' width='40' height='90'>";
+    for (int i = 0; i < 20; ++i) words += "aaaa ";
+    f.field.setText(words, true);
+    const double margin = f.field.xOfOffset(4, 0, false);
+    // Lines 0 to 2 lie beside the image (90 + 16 pixels over lines of 50), four words each; the text
+    // after them starts at the margin again.
+    ASSERT_EQ(f.field.lineCount(), 5);
+    for (int32_t line = 0; line < 3; ++line) {
+        EXPECT_DOUBLE_EQ(f.field.xOfOffset(line, 0, false), margin + 56 * 20) << line;
+        EXPECT_EQ(f.field.line(line).chars.size(), line == 0 ? 21U : 20U) << line;
+    }
+    EXPECT_DOUBLE_EQ(f.field.xOfOffset(3, 0, false), margin);
+    // Scrolling moves the image up with the text.
+    f.field.setScrollV(2);
+    EXPECT_EQ(host.places["a.png"].second, 10 - 100);
 }
 
 }  // namespace
