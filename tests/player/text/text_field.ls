@@ -1,8 +1,10 @@
 // Script-made text fields over the device-font stand-in: text and markup round trips, formats
 // over ranges, the default format, autoSize, word wrap, line queries, errors, and the shrink-to-fit
-// loop of the game's 2D framework.
+// loop of the game's 2D framework; an image of the markup loaded beside the text by a Loader.
 package {
   import lumio.display.BitmapData;
+  import lumio.display.DisplayObject;
+  import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.text.TextField;
@@ -17,6 +19,7 @@ package {
       checkErrors();
       checkShrinkToFit();
       checkRunsAndQueries();
+      checkImages();
     }
 
     private function errorOf(f:Function):String {
@@ -183,6 +186,29 @@ package {
       removeChild(lines);
       lines.scrollV = 2;
       trace("scrolls", scrolls);
+    }
+
+    // An image tag: a Loader child of the field named by its id, floating left beside the first lines
+    // (the text starts after its width and both spaces), the markup given back, the image loaded, and
+    // gone with its text.
+    private function checkImages():void {
+      var field:TextField = new TextField();
+      field.width = 200;
+      field.height = 100;
+      field.multiline = true;
+      field.wordWrap = true;
+      field.htmlText = "<img src='inline_image.png' width='20' height='10' id='pic' hspace='4'>beside";
+      addChild(field);
+      var image:DisplayObject = field.getImageReference("pic");
+      trace("image", image is Loader, image.name, image.x, image.y, image.parent == field);
+      trace("image text", field.text.length, Math.round(field.getCharBoundaries(1).x));
+      trace("image markup", field.htmlText);
+      var loader:Loader = Loader(image);
+      loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
+        trace("image loaded", loader.content.width, loader.content.height, image.x, image.y);
+        field.htmlText = "plain";
+        trace("image gone", field.getImageReference("pic"), image.parent);
+      });
     }
 
     // The framework's loop: a field per text in "Verdana", markup, the size lowered until the text
