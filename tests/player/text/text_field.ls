@@ -206,6 +206,11 @@ package {
       var loader:Loader = Loader(image);
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
         trace("image loaded", loader.content.width, loader.content.height, image.x, image.y);
+        // Drawn with the field, at its place: inside the image its colour, beside it the background.
+        var drawn:BitmapData = new BitmapData(60, 30, false, 0xFFFFFF);
+        drawn.draw(field);
+        trace("image drawn", drawn.getPixel(16, 15).toString(16), drawn.getPixel(7, 11).toString(16),
+              drawn.getPixel(5, 15).toString(16), drawn.getPixel(16, 21).toString(16));
         field.htmlText = "plain";
         trace("image gone", field.getImageReference("pic"), image.parent);
       });
