@@ -17,6 +17,7 @@ struct ImageTag {
     static constexpr int32_t kPlaced = 1;
     static constexpr int32_t kStacked = 2;
 
+    uint64_t serial = 0;    // tells the field's images apart, unique in the field
     int64_t position = 0;   // the placeholder character's index
     std::string src;
     bool loadByUrl = false; // src names an image or movie file rather than a linkage class

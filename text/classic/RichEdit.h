@@ -440,6 +440,9 @@ private:
     void placeImagesAfterLine(int32_t line, int64_t charTotal, int32_t heightTotal);
     // Removes the images of the characters [begin, end) and moves those after back.
     void removeImagesInRange(int64_t begin, int64_t end);
+    // Makes the display objects of the placed images that have none. The host may run script that
+    // changes the text: an image whose text went meanwhile has its new display object taken off.
+    void attachPlacedImages();
     // The height in layout units of the lines above scrollV.
     [[nodiscard]] int32_t heightAboveScroll();
     // Normalises and wraps one line; answers the index of the last line it produced.
@@ -497,6 +500,8 @@ private:
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
     std::vector<ImageTag> images_;
+    uint64_t nextImageSerial_ = 1;
+    bool attachingImages_ = false;
     FieldImageHost* imageHost_ = nullptr;
     // The insets (twips, left and right) the images give each line index of the layout.
     std::vector<std::pair<int32_t, int32_t>> imageInsets_;

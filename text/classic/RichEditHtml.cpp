@@ -312,6 +312,7 @@ void RichEdit::addImageTag(const HtmlToken& tag, bool textBefore) {
     const auto src = tag.attribute("src");
     if (version_ < 7 || !src) return;
     ImageTag image;
+    image.serial = nextImageSerial_++;
     image.position = selectionEnd_;
     image.src = std::string(*src);
     image.loadByUrl = imageLoadsByUrl(image.src);

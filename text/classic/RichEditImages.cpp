@@ -68,15 +68,43 @@ void RichEdit::placeImagesAfterLine(int32_t line, int64_t charTotal, int32_t hei
     }
 }
 
+void RichEdit::attachPlacedImages() {
+    // A layout the host's script brings about meanwhile leaves the attachment to this call, which
+    // makes a second pass for the images of a text that script put in place (one more at most, so a
+    // script that replaces the text at every attachment cannot keep it going).
+    if (imageHost_ == nullptr || attachingImages_) return;
+    attachingImages_ = true;
+    bool textReplaced = true;
+    for (int32_t pass = 0; pass < 2 && textReplaced; ++pass) {
+        textReplaced = false;
+        for (std::size_t i = 0; i < images_.size(); ++i) {
+            if (images_[i].state == ImageTag::kUnplaced || images_[i].displayObject != nullptr) continue;
+            ImageTag made = images_[i];
+            imageHost_->attachImage(made);
+            const auto kept = std::find_if(images_.begin(), images_.end(),
+                                           [&](const ImageTag& image) { return image.serial == made.serial; });
+            if (kept == images_.end()) {
+                if (made.displayObject != nullptr) imageHost_->detachImage(made);
+                textReplaced = true;
+                continue;
+            }
+            kept->displayObject = made.displayObject;
+            kept->loadByUrl = made.loadByUrl;
+            kept->id = made.id;
+        }
+    }
+    attachingImages_ = false;
+}
+
 void RichEdit::positionImages() {
     // Layout units to pixels: a twentieth for fields laid out in twips.
     const int32_t unitsPer100Pixels = toLayoutUnits(2000);
     const double k = unitsPer100Pixels == 0 ? 1 : 100.0 / unitsPer100Pixels;
+    attachPlacedImages();
     const double scrolled = std::trunc(k * heightAboveScroll());
     const SRECT& frame = frameRect_;
-    for (ImageTag& image : images_) {
+    for (const ImageTag& image : images_) {
         if (image.state == ImageTag::kUnplaced) continue;
-        if (image.displayObject == nullptr && imageHost_ != nullptr) imageHost_->attachImage(image);
         // A loaded image without a given size waits for its content.
         if (image.displayObject == nullptr || imageHost_ == nullptr ||
             (image.loadByUrl && (image.width == 0 || image.height == 0))) {

@@ -986,6 +986,27 @@ TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
     f.field.deleteRange(3, 4);
     EXPECT_TRUE(f.field.images().empty());
     EXPECT_EQ(host.detached, std::vector<std::string>{"a.png"});
+    // A host whose script replaces the text while an image is made: the object made for the image
+    // that went is taken off again, and the new text's image gets its own.
+    struct ReplacingHost final : FieldImageHost {
+        void attachImage(ImageTag& image) override {
+            made.push_back(image.src);
+            image.displayObject = &made.back();
+            if (image.src == "old.png") field->setText("<img src='new.png' width='1' height='1'>x", true);
+        }
+        void placeImage(const ImageTag&, double, double) override {}
+        void detachImage(const ImageTag& image) override { detached.push_back(image.src); }
+        RichEdit* field = nullptr;
+        std::list<std::string> made;
+        std::vector<std::string> detached;
+    } replacing;
+    replacing.field = &f.field;
+    f.field.setImageHost(&replacing);
+    f.field.setText("<img src='old.png' width='1' height='1'>y", true);
+    EXPECT_EQ(replacing.made, (std::list<std::string>{"old.png", "new.png"}));
+    EXPECT_EQ(replacing.detached, std::vector<std::string>{"old.png"});
+    ASSERT_EQ(f.field.images().size(), 1U);
+    EXPECT_NE(f.field.images()[0].displayObject, nullptr);
     // Older content and tags without a source make no image.
     for (const auto& [version, markup] : {std::pair<int32_t, const char*>{6, "<img src='a.png'>"}, {10, "<img width='3'>"}}) {
         TableField old(4000, 4000, version);
