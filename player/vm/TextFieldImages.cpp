@@ -1,21 +1,35 @@
 // The display objects of a text field's inline images: made from a linkage class or loaded by a
 // Loader, kept at the head of the field's children, moved where the field's layout places them.
 #include <string>
+#include <utility>
 
+#include "display/drawing/GraphicsCalls.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/GraphicsObject.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SpriteObject.h"
 #include "player/vm/TextFieldObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/TryFrame.h"
 
 namespace vexcore {
+
+namespace {
+
+// The area (pixels) an image of the field shows in: the field's frame less three pixels at the bottom.
+std::pair<double, double> imageClipArea(const lumio::classic::RichEdit& field) {
+    const lumio::SRECT& frame = field.frameRect();
+    return {(frame.xmax - frame.xmin) / 20.0, (frame.ymax - frame.ymin - 60) / 20.0};
+}
+
+}  // namespace
 
 DisplayObjectObject* TextFieldObject::imageChild(const lumio::classic::ImageTag& image) const {
     const lumio::SObject* field = node();
@@ -56,6 +70,20 @@ DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, 
     return loader;
 }
 
+DisplayObjectObject* TextFieldObject::createImageClip(double width, double height) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    auto* sprite = dynamic_cast<SpriteObject*>(core.apiClasses().get(lumio::ApiClass::Sprite)->constructEmpty());
+    if (sprite == nullptr || sprite->node() == nullptr || node() == nullptr) return nullptr;
+    if (sprite->graphics() == nullptr) sprite->setGraphics(GraphicsObject::createFor(&core, *sprite));
+    auto* graphics = static_cast<GraphicsObject*>(sprite->graphics());
+    if (lumio::GraphicsCommandList* list = graphics != nullptr ? graphics->commands() : nullptr) {
+        (void)lumio::graphicsBeginFill(*list, 0xFFFFFF, 1);
+        (void)lumio::graphicsDrawRect(*list, 0, 0, width, height);
+    }
+    lumio::ChildList::addChildAt(*sprite->node(), *node(), 0, true);
+    return sprite;
+}
+
 void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     lumio::SObject* field = node();
     if (field == nullptr) return;
@@ -82,6 +110,11 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     }
     image.displayObject = childNode;
     if (!image.id) image.id = childNode->name;
+    // The image shows only over the field's text area.
+    const auto [width, height] = imageClipArea(engine());
+    DisplayObjectObject* clip = nullptr;
+    (void)catchScriptException(core, [&] { clip = createImageClip(width, height); }, [](ScriptException*) {});
+    if (clip != nullptr) (void)childNode->setMask(clip->node());
 }
 
 void TextFieldObject::placeImage(const lumio::classic::ImageTag& image, double x, double y) {
@@ -89,6 +122,12 @@ void TextFieldObject::placeImage(const lumio::classic::ImageTag& image, double x
     if (child == nullptr) return;
     child->setPositionProperty(kX, x);
     child->setPositionProperty(kY, y);
+    // The clip follows the field's frame.
+    if (DisplayObjectObject* clip = DisplayObjectObject::ofNode(child->node()->maskPartner())) {
+        const auto [width, height] = imageClipArea(engine());
+        clip->setPositionProperty(kWidth, width);
+        clip->setPositionProperty(kHeight, height);
+    }
     // A linked object without a given size keeps its own; a given one is scaled to it.
     if (image.width > 0 && image.height > 0 && !image.loadByUrl) {
         child->setPositionProperty(kWidth, image.width);
@@ -100,7 +139,12 @@ void TextFieldObject::detachImage(const lumio::classic::ImageTag& image) {
     DisplayObjectObject* child = imageChild(image);
     if (child == nullptr || child->node() == nullptr) return;
     lumio::SObject& childNode = *child->node();
-    (void)catchScriptException(*core(), [&] { lumio::ChildList::removeChild(childNode, true); }, [](ScriptException*) {});
+    lumio::SObject* clip = childNode.maskPartner();
+    (void)childNode.setMask(nullptr);
+    (void)catchScriptException(*core(), [&] {
+        lumio::ChildList::removeChild(childNode, true);
+        if (clip != nullptr && clip->parent() == node()) lumio::ChildList::removeChild(*clip, true);
+    }, [](ScriptException*) {});
 }
 
 }  // namespace vexcore

@@ -51,6 +51,9 @@ private:
     // An instance of the display-object class named className (null when there is no such class;
     // TypeError 2022 for a class that is no display object).
     [[nodiscard]] DisplayObjectObject* createImageFromClass(const std::string& className);
+    // The clip of an image: a white Sprite of width x height pixels among the field's children, which
+    // masks the image to the field's text area.
+    [[nodiscard]] DisplayObjectObject* createImageClip(double width, double height);
     // A Loader loading url under the load rules of the field's movie (null when it cannot be made).
     [[nodiscard]] DisplayObjectObject* createImageLoader(const std::string& url, bool checkPolicyFile);
 

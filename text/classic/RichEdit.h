@@ -443,6 +443,8 @@ private:
     // Makes the display objects of the placed images that have none. The host may run script that
     // changes the text: an image whose text went meanwhile has its new display object taken off.
     void attachPlacedImages();
+    // The pixels of one layout unit where images are placed.
+    [[nodiscard]] double imagePixelsPerLayoutUnit() const;
     // The height in layout units of the lines above scrollV.
     [[nodiscard]] int32_t heightAboveScroll();
     // Normalises and wraps one line; answers the index of the last line it produced.

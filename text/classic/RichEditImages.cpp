@@ -96,10 +96,14 @@ void RichEdit::attachPlacedImages() {
     attachingImages_ = false;
 }
 
-void RichEdit::positionImages() {
-    // Layout units to pixels: a twentieth for fields laid out in twips.
+double RichEdit::imagePixelsPerLayoutUnit() const {
+    // A twentieth for fields laid out in twips.
     const int32_t unitsPer100Pixels = toLayoutUnits(2000);
-    const double k = unitsPer100Pixels == 0 ? 1 : 100.0 / unitsPer100Pixels;
+    return unitsPer100Pixels == 0 ? 1 : 100.0 / unitsPer100Pixels;
+}
+
+void RichEdit::positionImages() {
+    const double k = imagePixelsPerLayoutUnit();
     attachPlacedImages();
     const double scrolled = std::trunc(k * heightAboveScroll());
     const SRECT& frame = frameRect_;

@@ -548,6 +548,14 @@ SRECT RichEdit::updateAutoSizeBounds() {
         }
     }
     frame.ymax = frame.ymin + boxHeight;
+    // The field grows to hold every image below its place; from version 11 a field without word wrap
+    // is also as wide as each image with its spaces.
+    const double unitPixels = imagePixelsPerLayoutUnit();
+    for (const ImageTag& image : images_) {
+        const auto needed = static_cast<int32_t>(std::lround((unitPixels * image.y + image.height + 2.0 * image.vspace) * 20));
+        frame.ymax = std::max(frame.ymax, frame.ymin + needed);
+        if (version_ > 10 && !hasFlag(kWordWrap)) frame.xmax = std::max(frame.xmax, image.width * 20 + image.hspace * 40);
+    }
     autoSizeValid_ = true;
     if (!(frame == frameRect_)) {
         frameRect_ = frame;

@@ -222,6 +222,11 @@ package {
         drawn.draw(field);
         trace("image drawn", drawn.getPixel(16, 15).toString(16), drawn.getPixel(7, 11).toString(16),
               drawn.getPixel(5, 15).toString(16), drawn.getPixel(16, 21).toString(16));
+        // A field shorter than the image clips it to its text area.
+        field.height = 14;
+        drawn.fillRect(drawn.rect, 0xFFFFFF);
+        drawn.draw(field);
+        trace("image clipped", drawn.getPixel(16, 10).toString(16), drawn.getPixel(16, 12).toString(16));
         field.htmlText = "plain";
         trace("image gone", field.getImageReference("pic"), image.parent);
       });

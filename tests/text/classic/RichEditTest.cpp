@@ -1061,6 +1061,12 @@ TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9)
     // Scrolling moves the image up with the text.
     f.field.setScrollV(2);
     EXPECT_EQ(host.places["a.png"].second, 10 - 100);
+    // A field sized to its text grows to hold an image taller than the text: 90 pixels and both spaces.
+    TableField sized(4000, 1000, 10);
+    sized.field.setFlag(RichEdit::kHtml, true);
+    sized.field.setAutoSize(RichEdit::kAutoSizeLeft);
+    sized.field.setText("<img src='a.png' width='40' height='90'>a", true);
+    EXPECT_EQ(sized.field.frameRect().ymax, (90 + 16) * 20);
 }
 
 }  // namespace
