@@ -190,6 +190,11 @@ public:
                     (void)editing->select(static_cast<size_t>(event.x), static_cast<size_t>(event.y));
                 }
                 return;
+            case host::InputVerb::Compose:
+                if (ios::StageTextEditing* editing = textEditing()) {
+                    (void)editing->compose(event.text, static_cast<size_t>(event.x), static_cast<size_t>(event.y));
+                }
+                return;
             case host::InputVerb::Resize:
                 // The stage view takes the window's size, and the player's view, drawn again in full,
                 // finds its new drawable size at its next rendering pass.

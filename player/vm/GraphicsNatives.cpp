@@ -48,8 +48,8 @@ ScriptObject* GraphicsObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) GraphicsObject(instances, classObject->prototypePtr());
 }
 
-GraphicsObject* GraphicsObject::createFor(MethodEnv* env, DisplayObjectObject& owner) {
-    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+GraphicsObject* GraphicsObject::createFor(VmCore* vm, DisplayObjectObject& owner) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(vm);
     ClassClosure* classObject = core != nullptr ? core->apiClasses().get(lumio::ApiClass::Graphics) : nullptr;
     if (classObject == nullptr) return nullptr;
     DispatchTable* instances = classObject->instanceTable();
@@ -230,7 +230,7 @@ void Shape_constructShape(MethodEnv* env, ShapeObject* self) {
 
 // The same Graphics object on every read, drawing into this shape.
 Atom Shape_get_graphics(MethodEnv* env, ShapeObject* self) {
-    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env, *self));
+    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env->core(), *self));
     return self->graphics() != nullptr ? self->graphics()->toAtom() : kNullObjectAtom;
 }
 

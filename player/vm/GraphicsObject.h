@@ -12,7 +12,7 @@ class GraphicsCommandList;
 namespace vexcore {
 
 class DisplayObjectObject;
-class MethodEnv;
+class VmCore;
 
 // The native object behind lumio.display::Graphics: a handle on the Shape or Sprite it draws
 // into. Scripts cannot construct a Graphics; the owner's graphics getter makes it, once.
@@ -24,7 +24,7 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
     // A new Graphics object drawing into owner; null when the code runs on no player's core or the
     // class is not loaded.
-    [[nodiscard]] static GraphicsObject* createFor(MethodEnv* env, DisplayObjectObject& owner);
+    [[nodiscard]] static GraphicsObject* createFor(VmCore* vm, DisplayObjectObject& owner);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] DisplayObjectObject* owner() const { return owner_.get(); }

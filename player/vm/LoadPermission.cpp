@@ -17,7 +17,11 @@
 namespace vexcore {
 
 bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestType, const char* method) {
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    return checkLoadPermission(static_cast<lumio::PlayerVmCore&>(*env->core()), env->toplevel(), url, requestType, method);
+}
+
+bool checkLoadPermission(lumio::PlayerVmCore& core, Toplevel* toplevel, std::string_view url, int32_t requestType,
+                         const char* method) {
     if (const lumio::CorePlayer* player = core.owner().player()) {
         const std::string base = lumio::requestingMovieUrl(core);
         const std::string resolved = base.empty() ? std::string(url) : lumio::joinURL(base.c_str(), url, true);
@@ -27,8 +31,8 @@ bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestTy
     }
     const int32_t result = lumio::checkURLPermission(url, &core.callerSecurityContext(), requestType, false);
     if (result == lumio::kUrlAllowed) return true;
-    if (auto* toplevel = dynamic_cast<lumio::PlayerToplevel*>(env->toplevel())) {
-        toplevel->throwSandboxError(result, method, lumio::requestingMovieUrl(core), url);
+    if (auto* player = dynamic_cast<lumio::PlayerToplevel*>(toplevel)) {
+        player->throwSandboxError(result, method, lumio::requestingMovieUrl(core), url);
     }
     return false;
 }

@@ -87,7 +87,7 @@ void Sprite_constructChildren(MethodEnv* /*env*/, SpriteObject* self) {
 
 // The same Graphics object on every read, drawing into this sprite.
 Atom Sprite_get_graphics(MethodEnv* env, SpriteObject* self) {
-    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env, *self));
+    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env->core(), *self));
     return self->graphics() != nullptr ? self->graphics()->toAtom() : kNullObjectAtom;
 }
 

@@ -231,6 +231,7 @@ private:
 
 TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
     makeEngine(node(), &static_cast<lumio::PlayerVmCore&>(*core()).registeredFonts());
+    engine().setImageHost(this);
 }
 
 TextFieldObject::~TextFieldObject() {

@@ -12,8 +12,8 @@ namespace vexcore {
 
 // The native object behind lumio.text::TextField: the field's text engine, made with the object.
 // A script-made field starts 100 x 100 pixels, with device fonts measured by the player's
-// device-font provider.
-class TextFieldObject final : public DisplayObjectObject, public lumio::EditTextEngine {
+// device-font provider. The images of its HTML text are its children.
+class TextFieldObject final : public DisplayObjectObject, public lumio::EditTextEngine, private lumio::classic::FieldImageHost {
 public:
     TextFieldObject(DispatchTable* vtable, ScriptObject* delegate);
     ~TextFieldObject() override;
@@ -40,6 +40,22 @@ private:
     // "scroll" (not bubbling) when scrollV, scrollH or their maxima moved since the last one; asked
     // only while the field has a "scroll" listener.
     void notifyScroll() override;
+
+    // FieldImageHost: an image of the field's text is a display object at the head of the field's
+    // children, an instance of the linkage class src names or else a Loader loading src.
+    void attachImage(lumio::classic::ImageTag& image) override;
+    void placeImage(const lumio::classic::ImageTag& image, double x, double y) override;
+    void detachImage(const lumio::classic::ImageTag& image) override;
+    // The image's display object while it is still a child of the field; null otherwise.
+    [[nodiscard]] DisplayObjectObject* imageChild(const lumio::classic::ImageTag& image) const;
+    // An instance of the display-object class named className (null when there is no such class;
+    // TypeError 2022 for a class that is no display object).
+    [[nodiscard]] DisplayObjectObject* createImageFromClass(const std::string& className);
+    // The clip of an image: a white Sprite of width x height pixels among the field's children, which
+    // masks the image to the field's text area.
+    [[nodiscard]] DisplayObjectObject* createImageClip(double width, double height);
+    // A Loader loading url under the load rules of the field's movie (null when it cannot be made).
+    [[nodiscard]] DisplayObjectObject* createImageLoader(const std::string& url, bool checkPolicyFile);
 
     class FieldStyleSheet;
 

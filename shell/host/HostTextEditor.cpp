@@ -1,5 +1,6 @@
 #include "shell/host/HostTextEditor.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "shell/host/HostClipboard.h"
@@ -42,6 +43,7 @@ void HostTextEditor::beginEditing() {
 
 void HostTextEditor::endEditing() {
     if (!editing_) return;
+    (void)unmarkText();
     editing_ = false;
     if (delegate_ != nullptr) delegate_->editorDidEnd(*this);
 }
@@ -59,7 +61,39 @@ bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
 
 bool HostTextEditor::insertText(std::u16string_view typed) {
     if (!editing_) return false;
+    if (hasMarkedText()) return commitMarkedText(multiline_ ? std::u16string(typed) : editorLine(typed));
     return multiline_ ? replaceSelection(typed) : replaceSelection(editorLine(typed));
+}
+
+bool HostTextEditor::setMarkedText(std::u16string_view marked, size_t selStart, size_t selEnd) {
+    if (!editing_) return false;
+    const std::u16string text = multiline_ ? std::u16string(marked) : editorLine(marked);
+    const size_t location = hasMarkedText() ? markedStart_ : selectionStart();
+    const size_t length = hasMarkedText() ? markedEnd_ - markedStart_ : selectionEnd() - location;
+    if (length == 0 && text.empty()) return false;
+    text_.replace(location, length, text);
+    markedStart_ = location;
+    markedEnd_ = location + text.size();
+    const size_t start = std::min(selStart, text.size());
+    const size_t end = std::min(std::max(selEnd, start), text.size());
+    anchor_ = location + start;
+    caret_ = location + end;
+    if (delegate_ != nullptr) delegate_->editorDidMarkText(*this, text, start, end);
+    if (text.empty()) markedStart_ = markedEnd_ = 0;
+    return true;
+}
+
+bool HostTextEditor::unmarkText() {
+    if (!hasMarkedText()) return false;
+    return commitMarkedText(std::u16string(text_.substr(markedStart_, markedEnd_ - markedStart_)));
+}
+
+bool HostTextEditor::commitMarkedText(std::u16string_view text) {
+    text_.replace(markedStart_, markedEnd_ - markedStart_, text);
+    anchor_ = caret_ = markedStart_ + text.size();
+    markedStart_ = markedEnd_ = 0;
+    if (delegate_ != nullptr) delegate_->editorDidCommitText(*this, text);
+    return true;
 }
 
 bool HostTextEditor::deleteBackward() {

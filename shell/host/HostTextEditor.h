@@ -30,6 +30,15 @@ public:
     virtual void editorDidChangeSelection(HostTextEditor& editor) { (void)editor; }
     // Return in a single-line editor; a multi-line editor types a line break instead.
     virtual void editorShouldReturn(HostTextEditor& editor) { (void)editor; }
+    // An input method's marked text replaced the marked range (the selection when there was none),
+    // with the selection [selStart, selEnd) inside it; empty text ended the composition.
+    virtual void editorDidMarkText(HostTextEditor& editor, std::u16string_view marked, size_t selStart, size_t selEnd) {
+        (void)editor, (void)marked, (void)selStart, (void)selEnd;
+    }
+    // The composition ended with final text in place of the marked text, the caret after it.
+    virtual void editorDidCommitText(HostTextEditor& editor, std::u16string_view committed) {
+        (void)editor, (void)committed;
+    }
 };
 
 // The host's native text input: an editable text with its selection and caret, placed over a text field
@@ -89,8 +98,18 @@ public:
     [[nodiscard]] bool editing() const { return editing_; }
 
     // ---- Input while editing (ignored otherwise); each answers whether it changed something ------------
-    // Typed text replaces the selection; the caret follows it.
+    // Typed text replaces the selection; the caret follows it. While an input method composes, the
+    // text is the composition's final text: it replaces the marked text and ends the composition.
     bool insertText(std::u16string_view typed);
+    // An input method's marked text: it replaces the marked range (the selection when none is marked)
+    // and stays marked, the selection [selStart, selEnd) inside it; empty text removes the marked text
+    // and ends the composition.
+    bool setMarkedText(std::u16string_view marked, size_t selStart, size_t selEnd);
+    // Ends the composition keeping the marked text as final text (also when the session ends).
+    bool unmarkText();
+    // The marked range [start, end), empty while no input method composes.
+    [[nodiscard]] bool hasMarkedText() const { return markedStart_ < markedEnd_; }
+    [[nodiscard]] std::pair<size_t, size_t> markedRange() const { return {markedStart_, markedEnd_}; }
     // Backspace: the selection, else the character before the caret.
     bool deleteBackward();
     // Left (-1) or right (+1) arrow: a selection collapses to its side, else the caret moves one
@@ -108,6 +127,8 @@ public:
 
 private:
     bool replaceSelection(std::u16string_view replacement);
+    // Puts final text in place of the marked text and ends the composition.
+    bool commitMarkedText(std::u16string_view text);
     // Moves the selection, telling the delegate when it moved; answers whether it did.
     bool reportSelection(size_t anchor, size_t caret);
     [[nodiscard]] size_t clamped(size_t index) const { return index < text_.size() ? index : text_.size(); }
@@ -117,6 +138,8 @@ private:
     std::u16string text_;
     size_t anchor_ = 0;
     size_t caret_ = 0;
+    size_t markedStart_ = 0;
+    size_t markedEnd_ = 0;
     Frame frame_;
     bool secure_ = false;
     Style style_;

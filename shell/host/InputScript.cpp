@@ -189,13 +189,20 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             if (args.size() != 1 || !args[0].quoted) return "text takes one quoted text";
             event.text = args[0].text;
             return "";
-        case InputVerb::Select: {
-            if (auto wrong = expectCount(2, "START END"); !wrong.empty()) return wrong;
-            auto start = integerWord(args[0].text);
-            auto end = integerWord(args[1].text);
-            if (!start || !end || *start < 0 || *end < 0 || *start > INT32_MAX || *end > INT32_MAX) {
-                return "select needs two character indices from 0 to " + std::to_string(INT32_MAX);
+        case InputVerb::Select:
+        case InputVerb::Compose: {
+            const bool compose = entry.verb == InputVerb::Compose;
+            // compose: the marked text, quoted, before the two ends.
+            if (args.size() != (compose ? 3U : 2U) || (compose && !args[0].quoted)) {
+                return verb + (compose ? " takes \"TEXT\" START END" : " takes START END");
             }
+            const std::span<const Word> ends = args.subspan(compose ? 1 : 0);
+            auto start = integerWord(ends[0].text);
+            auto end = integerWord(ends[1].text);
+            if (!start || !end || *start < 0 || *end < 0 || *start > INT32_MAX || *end > INT32_MAX) {
+                return verb + " needs two character indices from 0 to " + std::to_string(INT32_MAX);
+            }
+            if (compose) event.text = args[0].text;
             event.x = static_cast<double>(*start);
             event.y = static_cast<double>(*end);
             return "";

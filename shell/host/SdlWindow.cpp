@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -388,6 +389,15 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
         case SDL_TEXTINPUT: {
             InputEvent line = lineOf(frame, InputVerb::Text);
             line.text = event.text.text;
+            events.push_back(line);
+            return;
+        }
+        case SDL_TEXTEDITING: {
+            // An input method's marked text with its cursor (and the length selected from there).
+            InputEvent line = lineOf(frame, InputVerb::Compose);
+            line.text = event.edit.text;
+            line.x = std::max(0, event.edit.start);
+            line.y = line.x + std::max(0, event.edit.length);
             events.push_back(line);
             return;
         }

@@ -269,6 +269,11 @@ bool StageTextEditing::select(size_t anchor, size_t caret) {
     return runInput([&](host::HostTextEditor& editor) { return editor.select(anchor, caret); });
 }
 
+bool StageTextEditing::compose(std::string_view utf8, size_t start, size_t end) {
+    const std::u16string text = lumio::classic::utf8ToUtf16(utf8);
+    return runInput([&](host::HostTextEditor& editor) { return editor.setMarkedText(text, start, end); });
+}
+
 bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool typedAsText) {
     return runInput([&](host::HostTextEditor& editor) {
         if (!down || (!special && typedAsText)) return false;
@@ -298,6 +303,14 @@ void StageTextEditing::fieldTextChanged() {
     if (vexcore::EventDispatcherObject* object = editedField()) {
         (void)object->dispatchSimpleEvent(object->core()->internConstantStringLatin1("change"), true, false);
     }
+}
+
+bool StageTextEditing::textInputCancelled(std::u16string_view text) {
+    vexcore::EventDispatcherObject* object = editedField();
+    if (object == nullptr) return true;
+    vexcore::VmCore& core = *object->core();
+    vexcore::String* value = core.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
+    return object->dispatchTextEvent(core.internConstantStringLatin1("textInput"), true, true, value);
 }
 
 void StageTextEditing::invalidateField() {

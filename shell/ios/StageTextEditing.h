@@ -28,7 +28,8 @@ namespace ios {
 // Native text editing on the player's main stage. The view's soft-keyboard request (a release on the
 // focused field) opens the focused editable field in the host editor, with the soft-keyboard events a
 // device's keyboard brings; the host's typing (the input script's text, select and key lines) then
-// edits it, and Return in a single-line field is the Enter key and gives the focus up. There is no
+// edits it, an input method's marked text (the compose line) shows in the field until typed text commits
+// it, and Return in a single-line field is the Enter key and gives the focus up. There is no
 // soft keyboard here: a simulated one of the device profile's keyboard height covers the bottom of the
 // view, appearing and going away as a device's does, a quarter second after it was asked for on the
 // host clock. While it shows, the stage's keyboard rectangle is its area and the stage view is moved up
@@ -57,6 +58,9 @@ public:
     // goes to the player as before).
     bool typeText(std::string_view utf8);
     bool select(size_t anchor, size_t caret);
+    // An input method's marked text with the selection [start, end) inside it (empty text ends the
+    // composition); the next typed text commits it.
+    bool compose(std::string_view utf8, size_t start, size_t end);
     // A key down: characters type (unless typedAsText: the window's text input brings them), backspace,
     // left, right and enter edit, cut, copy and paste go through the host clipboard; key ups are taken too.
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
@@ -77,6 +81,7 @@ private:
     void invalidateField() override;
     void showEditor(const host::HostTextEditor* editor) override;
     void returnPressed() override;
+    [[nodiscard]] bool textInputCancelled(std::u16string_view text) override;
     [[nodiscard]] bool preventsChange() override { return false; }
 
     // The focus's node when it is an editable text field, else null.

@@ -129,6 +129,43 @@ void TextEditController::writeBack(host::HostTextEditor& editor, PendingEdit edi
     field.scrollCaretIntoView();
 }
 
+void TextEditController::editorDidMarkText(host::HostTextEditor& editor, std::u16string_view marked, size_t selStart,
+                                           size_t selEnd) {
+    if (field_ == nullptr || player_.preventsChange()) return;
+    suppressSelectionChange_ = true;
+    field_->setComposition(marked, static_cast<int64_t>(selStart), static_cast<int64_t>(selEnd));
+    suppressSelectionChange_ = false;
+    player_.invalidateField();
+    showFieldInEditor(editor);
+}
+
+void TextEditController::editorDidCommitText(host::HostTextEditor& editor, std::u16string_view committed) {
+    if (field_ == nullptr || player_.preventsChange()) return;
+    RichEdit& field = *field_;
+    if (field.composing()) {
+        const std::u16string text(committed);
+        const bool cancelled = player_.textInputCancelled(text);
+        // The listener may have ended the session or taken the field away.
+        if (field_ != &field) return;
+        suppressSelectionChange_ = true;
+        field.commitComposition(cancelled ? std::u16string_view() : std::u16string_view(text));
+        suppressSelectionChange_ = false;
+        player_.invalidateField();
+        if (!cancelled) player_.fieldTextChanged();
+        if (field_ != &field) return;
+    }
+    showFieldInEditor(editor);
+    field.scrollCaretIntoView();
+}
+
+void TextEditController::showFieldInEditor(host::HostTextEditor& editor) {
+    if (field_ == nullptr) return;
+    const std::u16string text = field_->plainText(0, field_->length(), u'\n');
+    if (text != editor.text()) editor.setText(text);
+    editor.setSelection(static_cast<size_t>(std::max<int64_t>(field_->selectionBegin(), 0)),
+                        static_cast<size_t>(std::max<int64_t>(field_->selectionEnd(), 0)));
+}
+
 void TextEditController::editorDidChangeSelection(host::HostTextEditor& editor) {
     if (field_ == nullptr) return;
     const auto start = static_cast<int64_t>(editor.selectionStart());

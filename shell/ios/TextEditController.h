@@ -33,6 +33,9 @@ public:
     [[nodiscard]] virtual FieldPlace placeOf(const lumio::classic::RichEdit& field) = 0;
     // The edited field's text changed: its "change" event.
     virtual void fieldTextChanged() = 0;
+    // An input method's composition ends with final text: the field's "textInput" event (bubbling,
+    // cancelable) with it; true when a listener cancelled it.
+    [[nodiscard]] virtual bool textInputCancelled(std::u16string_view text) = 0;
     // The field is to be drawn again (its text changed, or it is shown or hidden under the editor).
     virtual void invalidateField() = 0;
     // The editor shows the field's text over it from now on, the field's own text hidden meanwhile
@@ -49,7 +52,8 @@ public:
 // font, size, colour and alignment go onto the editor (the single-line one, or the multi-line one for a
 // multi-line field), the field stops drawing its text while the editor shows it, each
 // accepted edit is written back into the field with one "change" per real change, selections follow
-// each other both ways, and Return in a single-line field becomes the Enter key.
+// each other both ways, an input method's marked text shows in the field as its composition until it is
+// committed with "textInput", and Return in a single-line field becomes the Enter key.
 class TextEditController final : private host::HostTextEditorDelegate {
 public:
     explicit TextEditController(TextEditPlayerSide& player);
@@ -75,6 +79,13 @@ private:
     void editorDidChange(host::HostTextEditor& editor) override;
     void editorDidChangeSelection(host::HostTextEditor& editor) override;
     void editorShouldReturn(host::HostTextEditor& editor) override;
+    // The editor's marked text shows in the field as its composition; the final text of a composition
+    // is committed unless its "textInput" is cancelled, which removes the marked text.
+    void editorDidMarkText(host::HostTextEditor& editor, std::u16string_view marked, size_t selStart,
+                           size_t selEnd) override;
+    void editorDidCommitText(host::HostTextEditor& editor, std::u16string_view committed) override;
+    // The editor shows the field's text and selection again where they came apart.
+    void showFieldInEditor(host::HostTextEditor& editor);
 
     // An edit the editor was allowed to make, kept until it reports it applied.
     struct PendingEdit {

@@ -394,6 +394,10 @@ bool RichEdit::insertAtSelection(const uint16_t* units, int32_t count, bool type
     auto [lineIndex, offset] = lineAndOffset(caret);
     insertChars(*lines_[static_cast<std::size_t>(lineIndex)], offset, chars.data(),
                 static_cast<int32_t>(chars.size()));
+    // The images from the insertion on move with their placeholders.
+    for (ImageTag& image : images_) {
+        if (image.position >= caret) image.position += static_cast<int64_t>(chars.size());
+    }
     caret += static_cast<int64_t>(chars.size());
     autoSizeValid_ = false;
     if (htmlImporting_) {
@@ -430,6 +434,7 @@ void RichEdit::deleteRange(int64_t begin, int64_t end) {
     begin = std::clamp<int64_t>(begin, 0, textLength_);
     end = std::clamp<int64_t>(end, 0, textLength_);
     if (begin >= end) return;
+    if (!images_.empty()) removeImagesInRange(begin, end);
     auto [firstLine, firstOffset] = lineAndOffset(begin);
     int64_t remaining = end - begin;
     int32_t lineIndex = firstLine;
@@ -467,6 +472,7 @@ void RichEdit::setSelection(int64_t begin, int64_t end) {
 
 void RichEdit::setScrollV(int32_t line) {
     scrollV_ = line == 0 ? 0 : std::max(0, std::min(line, maxScrollV()));
+    if (!images_.empty()) positionImages();
 }
 
 int32_t RichEdit::maxScrollV() {
@@ -603,6 +609,8 @@ bool RichEdit::assignText(std::string_view utf8, bool html, bool force) {
         styledSource_.reset();
     }
     resetAnchorStyle();
+    // New text ends a composition that ran over the old.
+    compositionBegin_ = compositionEnd_ = 0;
     charFormats_.cutToFirst();
     const int64_t keptBegin = selectionBegin_;
     const int64_t keptEnd = selectionEnd_;

@@ -14,12 +14,14 @@
 #include "text/classic/EditTextDefinition.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/FieldFormats.h"
+#include "text/classic/FieldImages.h"
 #include "text/classic/LineBreakRules.h"
 #include "text/classic/StyleSheetImpl.h"
 
 namespace lumio::classic {
 
 class InputRestriction;
+struct HtmlToken;
 class StyleSheetImpl;
 struct TextFormatRecord;
 
@@ -259,6 +261,29 @@ public:
     [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
     [[nodiscard]] bool insertMode() const { return !overwrite_; }
 
+    // ---- Composition: the marked text an input method shows while it composes ---------------------
+    // The composition range [begin, end); empty (begin >= end) while none runs.
+    [[nodiscard]] std::pair<int64_t, int64_t> compositionRange() const { return {compositionBegin_, compositionEnd_}; }
+    [[nodiscard]] bool composing() const { return compositionBegin_ < compositionEnd_; }
+    // Selects the composition range when it is not empty.
+    void selectComposition();
+    // New marked text replaces the composition (the selection when none runs) and becomes the
+    // composition; the selection goes to [selStart, selEnd) inside it. Empty text ends the
+    // composition, removing the marked text. Nothing for a read-only or styled field.
+    void setComposition(std::u16string_view text, int64_t selStart, int64_t selEnd);
+    // Final text replaces the composition as typed input (restriction and maxChars apply) and the
+    // composition ends, the caret after the text.
+    void commitComposition(std::u16string_view text);
+
+    // ---- Inline images ---------------------------------------------------------------------------------
+    // The images of the HTML text in text order, each with its placeholder character.
+    [[nodiscard]] const std::vector<ImageTag>& images() const { return images_; }
+    // Who makes, moves and takes off the images' display objects (null: none are made). It stays
+    // owned by the caller and must outlive its attachment.
+    void setImageHost(FieldImageHost* host) { imageHost_ = host; }
+    // Moves every placed image's display object for the current layout and scroll position.
+    void positionImages();
+
     // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
     // A press with its click count: one places the caret (a press inside the selection keeps it
     // until the release), two select the word under the point (all of a password field's text),
@@ -367,7 +392,8 @@ public:
 
     // The glyphs of the visible lines (from scrollV, within the text rectangle, scrollH applied),
     // each at its pen in field twips; password fields show asterisks; line ends and tabs draw nothing.
-    // With underlines, the underlines of the visible runs of underlined formats.
+    // With underlines, the underlines of the visible runs of underlined formats and of the marked
+    // text of a composition.
     [[nodiscard]] std::vector<FieldGlyph> placedGlyphs(std::vector<FieldUnderline>* underlines = nullptr);
 
     // Break opportunities and word boundaries of the text.
@@ -405,6 +431,22 @@ private:
     [[nodiscard]] int32_t alignOffset(int32_t line, const LineLayout& layout, double width, double trailing,
                                       int32_t start);
     void relayout(int32_t firstLine);
+    // The img tag of an import: the image record and its placeholder character, with the markup the
+    // export gives back; textBefore tells whether text came before it in the import.
+    void addImageTag(const HtmlToken& tag, bool textBefore);
+    // The layout's placement of the images at line `line` of running totals (characters and height
+    // of lines 0..line), and the insets they give the line after (line -1: the insets of the first
+    // line from an image placed before all text).
+    void placeImagesAfterLine(int32_t line, int64_t charTotal, int32_t heightTotal);
+    // Removes the images of the characters [begin, end) and moves those after back.
+    void removeImagesInRange(int64_t begin, int64_t end);
+    // Makes the display objects of the placed images that have none. The host may run script that
+    // changes the text: an image whose text went meanwhile has its new display object taken off.
+    void attachPlacedImages();
+    // The pixels of one layout unit where images are placed.
+    [[nodiscard]] double imagePixelsPerLayoutUnit() const;
+    // The height in layout units of the lines above scrollV.
+    [[nodiscard]] int32_t heightAboveScroll();
     // Normalises and wraps one line; answers the index of the last line it produced.
     int32_t wrapLine(int32_t line, int32_t averageAdvance);
     void wrapLineLegacy(int32_t line, int32_t averageAdvance);
@@ -459,6 +501,12 @@ private:
     ECharFormat savedCharFormat_;
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
+    std::vector<ImageTag> images_;
+    uint64_t nextImageSerial_ = 1;
+    bool attachingImages_ = false;
+    FieldImageHost* imageHost_ = nullptr;
+    // The insets (twips, left and right) the images give each line index of the layout.
+    std::vector<std::pair<int32_t, int32_t>> imageInsets_;
     StyleSheetImpl* styleSheet_ = nullptr;
     std::unique_ptr<StyleSheetImpl> adoptedStyleSheet_;
     // The source last given while a style sheet was attached, imported again when the sheet changes.
@@ -486,6 +534,8 @@ private:
     EditFailure failure_ = EditFailure::kNone;
     int64_t selectionBegin_ = 0;
     int64_t selectionEnd_ = 0;
+    int64_t compositionBegin_ = 0;
+    int64_t compositionEnd_ = 0;
     int32_t scrollV_ = 0;
     int32_t scrollH_ = 0;
     int32_t autoSize_ = kAutoSizeNone;

@@ -81,6 +81,7 @@ void RichEdit::importHtml(std::string_view html) {
     ECharFormat carry = charFormat_;
     bool paragraphOpen = false;
     bool paragraphStyled = false;
+    bool textBefore = false;  // a text run or an image came before
     const bool multiline = hasFlag(kMultiline);
     const auto hidden = [&] { return stack.back().display == TextFormatRecord::kDisplayNone; };
     const auto push = [&](std::string name) { stack.push_back({std::move(name), charFormat_, paraFormat_, 0}); };
@@ -131,6 +132,7 @@ void RichEdit::importHtml(std::string_view html) {
                 }
             }
             if (!text.empty()) insertUtf8(text, false);
+            textBefore = true;
             continue;
         }
         if (token.kind != HtmlToken::kElement) continue;
@@ -259,7 +261,10 @@ void RichEdit::importHtml(std::string_view html) {
         case HtmlTag::kTab:
             if (!hidden()) insertUtf8("\t", false);
             break;
-        case HtmlTag::kImg: break;
+        case HtmlTag::kImg:
+            if (!hidden()) addImageTag(token, textBefore);
+            textBefore = true;
+            break;
         case HtmlTag::kSpan:
             push("span");
             (void)classStyle(token);
@@ -298,8 +303,63 @@ void RichEdit::importHtml(std::string_view html) {
     }
     relayout(0);
     htmlImporting_ = false;
+    if (!images_.empty()) positionImages();
     charFormat_ = stack.front().charFormat;
     paraFormat_ = stack.front().paraFormat;
+}
+
+void RichEdit::addImageTag(const HtmlToken& tag, bool textBefore) {
+    const auto src = tag.attribute("src");
+    if (version_ < 7 || !src) return;
+    ImageTag image;
+    image.serial = nextImageSerial_++;
+    image.position = selectionEnd_;
+    image.src = std::string(*src);
+    image.loadByUrl = imageLoadsByUrl(image.src);
+    image.atTextStart = !textBefore;
+    // The markup the export gives back: the source, then each attribute given, in a fixed order.
+    std::string markup = "<IMG SRC=\"" + image.src;
+    const auto write = [&](std::string_view name, std::string_view value) {
+        markup += "\" " + std::string(name) + "=\"" + std::string(value);
+    };
+    const auto integer = [&](std::string_view attribute, std::string_view name, int32_t& field) {
+        const auto value = tag.attribute(attribute);
+        if (!value) return;
+        write(name, *value);
+        if (const auto number = htmlInteger(*value)) field = static_cast<int32_t>(std::clamp<int64_t>(*number, INT32_MIN, INT32_MAX));
+    };
+    integer("width", "WIDTH", image.width);
+    integer("height", "HEIGHT", image.height);
+    if (const auto alt = tag.attribute("alt")) {
+        write("ALT", *alt);
+        image.alt = std::string(*alt);
+    }
+    if (const auto id = tag.attribute("id")) {
+        write("ID", *id);
+        image.id = std::string(*id);
+    }
+    if (const auto align = tag.attribute("align")) {
+        // Only the lower-case word floats right.
+        image.align = *align == "right" ? ImageTag::kAlignRight : ImageTag::kAlignLeft;
+        write("ALIGN", image.align == ImageTag::kAlignRight ? "right" : "left");
+    }
+    integer("vspace", "VSPACE", image.vspace);
+    integer("hspace", "HSPACE", image.hspace);
+    if (const auto check = tag.attribute("checkpolicyfile"); check && platform::asciiEqualsNoCase(*check, "true")) {
+        image.checkPolicyFile = true;
+        write("CHECKPOLICYFILE", "true");
+    }
+    markup += "\">";
+    image.url = charFormat_.url;
+    image.target = charFormat_.target;
+    // The placeholder: one space in a 2-point format that carries the markup.
+    const ECharFormat kept = charFormat_;
+    charFormat_.imageMarkup = std::move(markup);
+    charFormat_.size = -40;
+    charFormat_.invalidateMetrics();
+    insertUtf8(" ", false);
+    charFormat_ = kept;
+    images_.push_back(std::move(image));
 }
 
 std::string RichEdit::htmlText(int64_t begin, int64_t end) {

@@ -99,8 +99,13 @@ RichEdit::LineLayout RichEdit::lineLayout(int32_t line) {
     const auto inset = [&](const std::vector<uint16_t>& insets) {
         return static_cast<std::size_t>(line) < insets.size() ? insets[static_cast<std::size_t>(line)] : 0;
     };
-    layout.leftMargin = toLayoutUnits(std::max<int32_t>(para.leftMargin, inset(para.leftInsets)));
-    layout.rightMargin = toLayoutUnits(std::max<int32_t>(para.rightMargin, inset(para.rightInsets)));
+    // The images beside the line inset it on their side.
+    const std::pair<int32_t, int32_t> images =
+        static_cast<std::size_t>(line) < imageInsets_.size() ? imageInsets_[static_cast<std::size_t>(line)]
+                                                             : std::pair<int32_t, int32_t>{0, 0};
+    layout.leftMargin = toLayoutUnits(std::max({para.leftMargin, static_cast<int32_t>(inset(para.leftInsets)), images.first}));
+    layout.rightMargin =
+        toLayoutUnits(std::max({para.rightMargin, static_cast<int32_t>(inset(para.rightInsets)), images.second}));
     return layout;
 }
 
@@ -448,6 +453,19 @@ void RichEdit::wrapLineLegacy(int32_t lineIndex, int32_t averageAdvance) {
 }
 
 void RichEdit::relayout(int32_t firstLine) {
+    // Images are placed from the first line on, each line's insets known before it is wrapped.
+    const bool withImages = !images_.empty();
+    if (withImages || !imageInsets_.empty()) {
+        firstLine = 0;
+        imageInsets_.clear();
+        for (ImageTag& image : images_) image.state = ImageTag::kUnplaced;
+        if (withImages && images_.front().atTextStart) {
+            // An image before all text sits at the top, beside the first line.
+            images_.front().y = 0;
+            images_.front().state = ImageTag::kPlaced;
+            placeImagesAfterLine(-1, 0, 0);
+        }
+    }
     firstLine = std::clamp(firstLine, 0, lineCount() - 1);
     int32_t average = 0;
     const ELine& first = *lines_[static_cast<std::size_t>(firstLine)];
@@ -457,8 +475,17 @@ void RichEdit::relayout(int32_t firstLine) {
         const int32_t width = measureChars(firstLine, 0, sample, startX(lineLayout(firstLine)));
         average = std::max(1, EDevice::divide(width, sample));
     }
-    for (int32_t i = firstLine; i < lineCount(); ++i) i = wrapLine(i, average);
+    int64_t charTotal = 0;
+    int32_t heightTotal = 0;
+    for (int32_t i = firstLine; i < lineCount(); ++i) {
+        i = wrapLine(i, average);
+        if (!withImages) continue;
+        charTotal += static_cast<int64_t>(lines_[static_cast<std::size_t>(i)]->chars.size());
+        heightTotal += lineMetrics(i).height;
+        placeImagesAfterLine(i, charTotal, heightTotal);
+    }
     invalidateMeasures();
+    if (withImages && !htmlImporting_) positionImages();
 }
 
 // ---- Measures ---------------------------------------------------------------------------------------
@@ -521,6 +548,14 @@ SRECT RichEdit::updateAutoSizeBounds() {
         }
     }
     frame.ymax = frame.ymin + boxHeight;
+    // The field grows to hold every image below its place; from version 11 a field without word wrap
+    // is also as wide as each image with its spaces.
+    const double unitPixels = imagePixelsPerLayoutUnit();
+    for (const ImageTag& image : images_) {
+        const auto needed = static_cast<int32_t>(std::lround((unitPixels * image.y + image.height + 2.0 * image.vspace) * 20));
+        frame.ymax = std::max(frame.ymax, frame.ymin + needed);
+        if (version_ > 10 && !hasFlag(kWordWrap)) frame.xmax = std::max(frame.xmax, image.width * 20 + image.hspace * 40);
+    }
     autoSizeValid_ = true;
     if (!(frame == frameRect_)) {
         frameRect_ = frame;
@@ -602,7 +637,18 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
             x += width;
             index += count;
         }
-        lineStart += static_cast<int64_t>(line.chars.size());
+        // The marked text of a composition is underlined in the format of its first character.
+        const auto lineLength = static_cast<int64_t>(line.chars.size());
+        if (underlines != nullptr && composing() && compositionBegin_ < lineStart + lineLength &&
+            compositionEnd_ > lineStart) {
+            const auto from = static_cast<int32_t>(std::max(compositionBegin_, lineStart) - lineStart);
+            const auto to = static_cast<int32_t>(std::min(compositionEnd_, lineStart + lineLength) - lineStart);
+            const double x0 = xOfOffset(i, from, false) - scrollH_;
+            const double x1 = std::min<double>(xOfOffset(i, to, false) - scrollH_, textRect_.xmax);
+            underlines->push_back({toTwips(x0), toTwips(x1), toTwips(top + metrics.ascent + metrics.descent / 2.0),
+                                   line.chars[static_cast<std::size_t>(from)].charFormat});
+        }
+        lineStart += lineLength;
         top += metrics.height;
     }
     return out;

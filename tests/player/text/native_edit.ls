@@ -1,7 +1,8 @@
 // A release on the focused input field opens the host editor over it (not while "softKeyboardActivating"
 // is cancelled: typing then reaches nothing): the soft-keyboard events come,
 // the input script's typing edits the field with one "change" per real change, maxChars and the
-// restriction refuse, a selection made in the editor reaches the field, and Return sends Enter down
+// restriction refuse, marked text from an input method is committed with a cancelable "textInput", a
+// selection made in the editor reaches the field, and Return sends Enter down
 // and up, gives the focus up and ends with a user-triggered deactivation. The keyboard comes and goes a
 // quarter second after it was asked for; while it shows, the stage's keyboard rectangle is the device's
 // keyboard at the bottom of the view and the stage is moved up to keep the field above it, so that a
@@ -13,6 +14,7 @@ package {
   import lumio.events.KeyboardEvent;
   import lumio.events.MouseEvent;
   import lumio.events.SoftKeyboardEvent;
+  import lumio.events.TextEvent;
   import lumio.text.TextField;
 
   public class native_edit extends MovieClip {
@@ -33,6 +35,10 @@ package {
       entry.addEventListener(Event.CHANGE, function(e:Event):void { trace("change", entry.text); });
       entry.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void { trace("keyDown", e.keyCode); });
       entry.addEventListener(KeyboardEvent.KEY_UP, function(e:KeyboardEvent):void { trace("keyUp", e.keyCode); });
+      entry.addEventListener(TextEvent.TEXT_INPUT, function(e:TextEvent):void {
+        trace("textInput", e.text, entry.text, entry.selectionBeginIndex, entry.selectionEndIndex);
+        if (e.text == "no") e.preventDefault();
+      });
       entry.addEventListener(FocusEvent.FOCUS_OUT, function(e:FocusEvent):void { trace("focusOut"); });
       for each (var type:String in [SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING, SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATE,
                                     SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE]) {

@@ -1,10 +1,14 @@
 // Script-made text fields over the device-font stand-in: text and markup round trips, formats
 // over ranges, the default format, autoSize, word wrap, line queries, errors, and the shrink-to-fit
-// loop of the game's 2D framework.
+// loop of the game's 2D framework; an image of the markup loaded beside the text by a Loader.
 package {
   import lumio.display.BitmapData;
+  import lumio.display.DisplayObject;
+  import lumio.display.Loader;
   import lumio.display.MovieClip;
+  import lumio.display.Sprite;
   import lumio.events.Event;
+  import lumio.events.IOErrorEvent;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
   import lumio.text.TextRun;
@@ -17,6 +21,7 @@ package {
       checkErrors();
       checkShrinkToFit();
       checkRunsAndQueries();
+      checkImages();
     }
 
     private function errorOf(f:Function):String {
@@ -183,6 +188,48 @@ package {
       removeChild(lines);
       lines.scrollV = 2;
       trace("scrolls", scrolls);
+    }
+
+    // An image tag: a Loader child of the field named by its id, floating left beside the first lines
+    // (the text starts after its width and both spaces), the markup given back, the image loaded, and
+    // gone with its text.
+    private function checkImages():void {
+      var field:TextField = new TextField();
+      field.width = 200;
+      field.height = 100;
+      field.multiline = true;
+      field.wordWrap = true;
+      field.htmlText = "<img src='inline_image.png' width='20' height='10' id='pic' hspace='4'>beside";
+      addChild(field);
+      var image:DisplayObject = field.getImageReference("pic");
+      trace("image", image is Loader, image.name, image.x, image.y, image.parent == field);
+      trace("image text", field.text.length, Math.round(field.getCharBoundaries(1).x));
+      trace("image markup", field.htmlText);
+      // A source naming a display-object class makes an instance of it, sized to the tag; one naming
+      // another class falls back to loading the name.
+      var linked:TextField = new TextField();
+      linked.htmlText = "<img src='lumio.display.Sprite' id='box' width='12' height='7'>" +
+                        "<img src='lumio.text.TextFormat' id='format'>";
+      var box:DisplayObject = linked.getImageReference("box");
+      trace("linked image", box is Sprite, box.x, box.y, linked.getImageReference("format") is Loader);
+      Loader(linked.getImageReference("format")).contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR,
+        function(e:IOErrorEvent):void { trace("linked image not found", e.errorID); });
+      var loader:Loader = Loader(image);
+      loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
+        trace("image loaded", loader.content.width, loader.content.height, image.x, image.y);
+        // Drawn with the field, at its place: inside the image its colour, beside it the background.
+        var drawn:BitmapData = new BitmapData(60, 30, false, 0xFFFFFF);
+        drawn.draw(field);
+        trace("image drawn", drawn.getPixel(16, 15).toString(16), drawn.getPixel(7, 11).toString(16),
+              drawn.getPixel(5, 15).toString(16), drawn.getPixel(16, 21).toString(16));
+        // A field shorter than the image clips it to its text area.
+        field.height = 14;
+        drawn.fillRect(drawn.rect, 0xFFFFFF);
+        drawn.draw(field);
+        trace("image clipped", drawn.getPixel(16, 10).toString(16), drawn.getPixel(16, 12).toString(16));
+        field.htmlText = "plain";
+        trace("image gone", field.getImageReference("pic"), image.parent);
+      });
     }
 
     // The framework's loop: a field per text in "Verdana", markup, the size lowered until the text

@@ -33,6 +33,12 @@ public:
         calls.push_back("selection " + std::to_string(editor.selectionStart()) + "-" + std::to_string(editor.selectionEnd()));
     }
     void editorShouldReturn(HostTextEditor&) override { calls.push_back("return"); }
+    void editorDidMarkText(HostTextEditor&, std::u16string_view marked, size_t start, size_t end) override {
+        calls.push_back("mark \"" + narrow(marked) + "\" " + std::to_string(start) + "-" + std::to_string(end));
+    }
+    void editorDidCommitText(HostTextEditor&, std::u16string_view committed) override {
+        calls.push_back("commit \"" + narrow(committed) + "\"");
+    }
 
     size_t limit = 0;
     std::vector<std::string> calls;
@@ -74,6 +80,17 @@ TEST(HostTextEditorTest, InputEditsTheSelectionAndReportsEachStep) {
         {"Return in a line", false, 0, [](HostTextEditor& e) { e.pressReturn(); }, "abcd", 2, 2, {"return"}},
         {"Return in a text types a break", true, 0, [](HostTextEditor& e) { e.pressReturn(); }, "ab\ncd", 3, 3,
          {"ask 2+0 \"\n\"", "change \"ab\ncd\""}},
+        {"marked text replaces the selection, then itself", false, 0,
+         [](HostTextEditor& e) { e.select(1, 3), e.setMarkedText(u"xy", 1, 1), e.setMarkedText(u"pqr", 0, 9); }, "apqrd", 1, 4,
+         {"selection 1-3", "mark \"xy\" 1-1", "mark \"pqr\" 0-3"}},
+        {"typing commits the composition", false, 0, [](HostTextEditor& e) { e.setMarkedText(u"xy", 2, 2), e.insertText(u"XYZ"); },
+         "abXYZcd", 5, 5, {"mark \"xy\" 2-2", "commit \"XYZ\""}},
+        {"empty marked text ends the composition", false, 0,
+         [](HostTextEditor& e) { e.setMarkedText(u"xy", 2, 2), e.setMarkedText(u"", 0, 0), e.insertText(u"z"); }, "abzcd", 3, 3,
+         {"mark \"xy\" 2-2", "mark \"\" 0-0", "ask 2+0 \"z\"", "change \"abzcd\""}},
+        {"the end of the session keeps the marked text", false, 0,
+         [](HostTextEditor& e) { e.setMarkedText(u"xy", 0, 0), e.endEditing(); }, "abxycd", 4, 4,
+         {"mark \"xy\" 0-0", "commit \"xy\"", "end"}},
         {"nothing is taken after the end", false, 0, [](HostTextEditor& e) { e.endEditing(), e.insertText(u"x"), e.pressReturn(); },
          "abcd", 2, 2, {"end"}},
     };

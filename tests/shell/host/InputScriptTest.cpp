@@ -29,9 +29,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "8 notify aps=alert \"message=a = b\" empty=\n"
         "8 notify-fail \"no network\"\n"
         "9 quit\r\n"
-        "9 window move -20 30\n");
+        "9 window move -20 30\n"
+        "9 compose \"k a\" 3 1\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 18u);
+    ASSERT_EQ(result.events.size(), 19u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -70,6 +71,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[17].word, "move");
     EXPECT_EQ(e[17].x, -20);
     EXPECT_EQ(e[17].y, 30);
+    EXPECT_EQ(e[18].verb, InputVerb::Compose);  // the marked text, then the ends as written
+    EXPECT_EQ(e[18].text, "k a");
+    EXPECT_EQ(e[18].x, 3);
+    EXPECT_EQ(e[18].y, 1);
 }
 
 TEST(InputScriptTest, DragLinesMoveDropLeaveAndCancel) {
@@ -141,6 +146,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 select 3\n", 1, "select takes START END"},
         {"1 select 0 -1\n", 1, "two character indices"},
         {"1 select a 2\n", 1, "two character indices"},
+        {"1 compose ab 0 1\n", 1, "compose takes \"TEXT\" START END"},
+        {"1 compose \"ab\" 1\n", 1, "compose takes \"TEXT\" START END"},
+        {"1 compose \"ab\" 1 -2\n", 1, "compose needs two character indices"},
         {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},
         {"1 window open\n", 1, "window needs one of close|move, not \"open\""},
         {"1 window close now\n", 1, "window takes close, or move X Y"},

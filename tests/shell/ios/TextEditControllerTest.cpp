@@ -22,12 +22,18 @@ public:
     void showEditor(const host::HostTextEditor* editor) override { shown.push_back(editor); }
     void returnPressed() override { ++returns; }
     bool preventsChange() override { return resigning; }
+    bool textInputCancelled(std::u16string_view text) override {
+        textInputs.emplace_back(text);
+        return cancelTextInput;
+    }
 
     int changes = 0;
     int invalidations = 0;
     std::vector<const host::HostTextEditor*> shown;
     int returns = 0;
     bool resigning = false;
+    std::vector<std::u16string> textInputs;
+    bool cancelTextInput = false;
     FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
 };
 
@@ -91,6 +97,48 @@ TEST(TextEditControllerTest, EditsReachTheFieldWithOneChangePerRealChange) {
         EXPECT_EQ(player.changes, c.changes);
         EXPECT_EQ(player.returns, c.returns);
         EXPECT_EQ(controller.activeEditor() == nullptr, c.returns > 0);
+    }
+}
+
+TEST(TextEditControllerTest, MarkedTextShowsInTheFieldUntilTextInputCommitsIt) {
+    struct Case {
+        const char* name;
+        bool cancel;
+        int32_t maxChars;
+        std::string text;
+        std::u16string editorText;
+        int changes;
+    };
+    const Case cases[] = {
+        {"committed", false, 0, "abXYZcd", u"abXYZcd", 1},
+        // A cancelled textInput removes the marked text and inserts nothing.
+        {"cancelled", true, 0, "abcd", u"abcd", 0},
+        // The field keeps what maxChars lets in; the editor shows it.
+        {"cut by maxChars", false, 6, "abXYcd", u"abXYcd", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedField f(false);
+        f.field.setText("abcd", false);
+        f.field.setMaxChars(c.maxChars);
+        f.field.setSelection(2, 2);
+        RecordingPlayerSide player;
+        player.cancelTextInput = c.cancel;
+        TextEditController controller(player);
+        controller.beginSession(f.field);
+        host::HostTextEditor& editor = *controller.activeEditor();
+        editor.setMarkedText(u"xy", 1, 1);
+        EXPECT_EQ(f.text(), "abxycd");
+        EXPECT_EQ(f.field.compositionRange(), (std::pair<int64_t, int64_t>{2, 4}));
+        EXPECT_EQ(f.field.selectionEnd(), 3);  // the caret between the marked characters
+        EXPECT_EQ(player.changes, 0);
+        editor.insertText(u"XYZ");
+        EXPECT_EQ(player.textInputs, std::vector<std::u16string>{u"XYZ"});
+        EXPECT_EQ(f.text(), c.text);
+        EXPECT_FALSE(f.field.composing());
+        EXPECT_EQ(editor.text(), c.editorText);
+        EXPECT_EQ(static_cast<int64_t>(editor.caret()), f.field.selectionEnd());
+        EXPECT_EQ(player.changes, c.changes);
     }
 }
 

@@ -2,6 +2,7 @@
 // small embedded font table made here (every glyph 130 units wide on a 1024-unit em).
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -857,6 +858,215 @@ TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
     // A read-only field shows no caret.
     f.field.setFlag(RichEdit::kReadOnly, true);
     EXPECT_TRUE(f.field.highlightBoxes().empty());
+}
+
+}  // namespace
+}  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+TEST(RichEditComposition, MarkedTextReplacedCommittedAndUnderlined) {
+    TableField f;
+    f.field.setText("ab", false);
+    f.field.setSelection(1, 1);
+    // Two marked characters with the inner selection (1, 1): the caret between them.
+    f.field.setComposition(u"xy", 1, 1);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "axyb");
+    EXPECT_EQ(f.field.compositionRange(), (std::pair<int64_t, int64_t>{1, 3}));
+    EXPECT_EQ(f.field.selectionBegin(), 2);
+    EXPECT_EQ(f.field.selectionEnd(), 2);
+    // The marked text is underlined from its first to its last character.
+    std::vector<FieldUnderline> underlines;
+    (void)f.field.placedGlyphs(&underlines);
+    ASSERT_EQ(underlines.size(), 1U);
+    EXPECT_DOUBLE_EQ(underlines[0].x1 - underlines[0].x0, 260);
+    // New marked text replaces the old wholly, its selection cut to it.
+    f.field.setComposition(u"pqr", 0, 9);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "apqrb");
+    EXPECT_EQ(f.field.selectionBegin(), 1);
+    EXPECT_EQ(f.field.selectionEnd(), 4);
+    // Committing three characters replaces the marked ones and ends the composition.
+    f.field.commitComposition(u"XYZ");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "aXYZb");
+    EXPECT_FALSE(f.field.composing());
+    EXPECT_EQ(f.field.selectionEnd(), 4);
+    underlines.clear();
+    (void)f.field.placedGlyphs(&underlines);
+    EXPECT_TRUE(underlines.empty());
+}
+
+TEST(RichEditComposition, EmptyTextRemovesTheMarkedTextAndFieldsRefusingEditsTakeNone) {
+    struct Case {
+        int32_t version;
+        bool readOnly;
+        bool commitEmpty;  // end by an empty commit (a cancelled one) rather than empty marked text
+        std::string result;
+    };
+    const Case cases[] = {
+        {7, false, false, "ab"},  // empty text removes the marked text even where an empty insertion does nothing
+        {10, false, true, "ab"},
+        {10, true, false, "ab"},  // a read-only field takes no marked text
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, k.version);
+        f.field.setText("ab", false);
+        f.field.setFlag(RichEdit::kReadOnly, k.readOnly);
+        f.field.setSelection(2, 2);
+        f.field.setComposition(u"\u65E5\u672C", 2, 2);
+        if (k.commitEmpty) {
+            f.field.commitComposition(u"");
+        } else {
+            f.field.setComposition(u"", 0, 0);
+        }
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), k.result) << k.version;
+        EXPECT_FALSE(f.field.composing()) << k.version;
+        EXPECT_EQ(f.field.selectionEnd(), 2) << k.version;
+    }
+    // The commit is typed text: maxChars holds; new text ends the composition.
+    TableField f;
+    f.field.setMaxChars(3);
+    f.field.setComposition(u"ab", 2, 2);
+    f.field.commitComposition(u"abcd");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "abc");
+    f.field.setComposition(u"x", 1, 1);
+    f.field.setText("new", false);
+    EXPECT_FALSE(f.field.composing());
+}
+
+}  // namespace
+}  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+// Makes a display object for every image and writes down where each goes and which are taken off.
+class RecordingImageHost final : public FieldImageHost {
+public:
+    void attachImage(ImageTag& image) override {
+        objects.push_back(image.src);
+        image.displayObject = &objects.back();
+    }
+    void placeImage(const ImageTag& image, double x, double y) override { places[image.src] = {x, y}; }
+    void detachImage(const ImageTag& image) override { detached.push_back(image.src); }
+
+    std::list<std::string> objects;
+    std::map<std::string, std::pair<double, double>> places;
+    std::vector<std::string> detached;
+};
+
+TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
+    TableField f(4000, 4000, 10);
+    f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+    RecordingImageHost host;
+    f.field.setImageHost(&host);
+    f.field.setText("<p>ab<img src='a.png' hspace='2' align='RIGHT' checkPolicyFile='TRUE' id='pic' width='10' "
+                    "height='5' alt='A' vspace='1'>cd</p>",
+                    true);
+    ASSERT_EQ(f.field.images().size(), 1U);
+    const ImageTag& image = f.field.images()[0];
+    EXPECT_EQ(image.position, 2);
+    EXPECT_TRUE(image.loadByUrl);
+    EXPECT_FALSE(image.atTextStart);
+    EXPECT_EQ(image.align, ImageTag::kAlignLeft);  // only the lower-case word floats right
+    EXPECT_TRUE(image.checkPolicyFile);
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "ab cd\r");
+    // The export gives the markup back, its attributes in a fixed order.
+    EXPECT_NE(f.field.htmlText(0, f.field.length())
+                  .find("<IMG SRC=\"a.png\" WIDTH=\"10\" HEIGHT=\"5\" ALT=\"A\" ID=\"pic\" ALIGN=\"left\" VSPACE=\"1\" "
+                        "HSPACE=\"2\" CHECKPOLICYFILE=\"true\">"),
+              std::string::npos)
+        << f.field.htmlText(0, f.field.length());
+    // Deleting the character before the image moves it back; deleting its placeholder takes it off.
+    f.field.deleteRange(0, 1);
+    EXPECT_EQ(f.field.images()[0].position, 1);
+    f.field.setSelection(0, 0);
+    f.field.replaceSelection(u"xy");
+    EXPECT_EQ(f.field.images()[0].position, 3);
+    f.field.deleteRange(3, 4);
+    EXPECT_TRUE(f.field.images().empty());
+    EXPECT_EQ(host.detached, std::vector<std::string>{"a.png"});
+    // A host whose script replaces the text while an image is made: the object made for the image
+    // that went is taken off again, and the new text's image gets its own.
+    struct ReplacingHost final : FieldImageHost {
+        void attachImage(ImageTag& image) override {
+            made.push_back(image.src);
+            image.displayObject = &made.back();
+            if (image.src == "old.png") field->setText("<img src='new.png' width='1' height='1'>x", true);
+        }
+        void placeImage(const ImageTag&, double, double) override {}
+        void detachImage(const ImageTag& image) override { detached.push_back(image.src); }
+        RichEdit* field = nullptr;
+        std::list<std::string> made;
+        std::vector<std::string> detached;
+    } replacing;
+    replacing.field = &f.field;
+    f.field.setImageHost(&replacing);
+    f.field.setText("<img src='old.png' width='1' height='1'>y", true);
+    EXPECT_EQ(replacing.made, (std::list<std::string>{"old.png", "new.png"}));
+    EXPECT_EQ(replacing.detached, std::vector<std::string>{"old.png"});
+    ASSERT_EQ(f.field.images().size(), 1U);
+    EXPECT_NE(f.field.images()[0].displayObject, nullptr);
+    // Older content and tags without a source make no image.
+    for (const auto& [version, markup] : {std::pair<int32_t, const char*>{6, "<img src='a.png'>"}, {10, "<img width='3'>"}}) {
+        TableField old(4000, 4000, version);
+        old.field.setFlag(RichEdit::kHtml, true);
+        old.field.setText(markup, true);
+        EXPECT_TRUE(old.field.images().empty()) << version;
+    }
+}
+
+TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9) {
+    struct Case {
+        int32_t version;
+        const char* markup;
+        // Where the images' display objects go (pixels), by source.
+        std::map<std::string, std::pair<double, double>> places;
+    };
+    // Glyphs are 130 twips wide and lines 1000 twips high in a 4000-twip (200-pixel) frame.
+    const Case cases[] = {
+        // An image before all text: at the top, beside the first line, inset by its width and both spaces.
+        {10, "<img src='a.png' width='40' height='90'>abc", {{"a.png", {10, 10}}}},
+        // Two right-floating images of version 9 stack; in version 8 they overlap.
+        {9, "abc<img src='r1.png' width='30' height='20' align='right'><img src='r2.png' width='30' height='20' align='right'>",
+         {{"r1.png", {162, 60}}, {"r2.png", {162, 96}}}},
+        {8, "abc<img src='r1.png' width='30' height='20' align='right'><img src='r2.png' width='30' height='20' align='right'>",
+         {{"r1.png", {158, 58}}, {"r2.png", {158, 58}}}},
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, k.version);
+        f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+        RecordingImageHost host;
+        f.field.setImageHost(&host);
+        f.field.setText(k.markup, true);
+        EXPECT_EQ(host.places, k.places) << k.markup;
+    }
+    // The lines beside an image start after it: 40 pixels wide with 8 on each side is 56 pixels.
+    TableField f(4000, 3000, 10);
+    f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+    RecordingImageHost host;
+    f.field.setImageHost(&host);
+    std::string words = "<img src='a.png' width='40' height='90'>";
+    for (int i = 0; i < 20; ++i) words += "aaaa ";
+    f.field.setText(words, true);
+    const double margin = f.field.xOfOffset(4, 0, false);
+    // Lines 0 to 2 lie beside the image (90 + 16 pixels over lines of 50), four words each; the text
+    // after them starts at the margin again.
+    ASSERT_EQ(f.field.lineCount(), 5);
+    for (int32_t line = 0; line < 3; ++line) {
+        EXPECT_DOUBLE_EQ(f.field.xOfOffset(line, 0, false), margin + 56 * 20) << line;
+        EXPECT_EQ(f.field.line(line).chars.size(), line == 0 ? 21U : 20U) << line;
+    }
+    EXPECT_DOUBLE_EQ(f.field.xOfOffset(3, 0, false), margin);
+    // Scrolling moves the image up with the text.
+    f.field.setScrollV(2);
+    EXPECT_EQ(host.places["a.png"].second, 10 - 100);
+    // A field sized to its text grows to hold an image taller than the text: 90 pixels and both spaces.
+    TableField sized(4000, 1000, 10);
+    sized.field.setFlag(RichEdit::kHtml, true);
+    sized.field.setAutoSize(RichEdit::kAutoSizeLeft);
+    sized.field.setText("<img src='a.png' width='40' height='90'>a", true);
+    EXPECT_EQ(sized.field.frameRect().ymax, (90 + 16) * 20);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+// The display objects of a text field's inline images: made from a linkage class or loaded by a
+// Loader, kept at the head of the field's children, moved where the field's layout places them.
+#include <string>
+#include <utility>
+
+#include "display/drawing/GraphicsCalls.h"
+#include "display/list/ChildList.h"
+#include "display/list/SObject.h"
+#include "net/security/SandboxTypes.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/GraphicsObject.h"
+#include "player/vm/LoadPermission.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/SpriteObject.h"
+#include "player/vm/TextFieldObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/TryFrame.h"
+
+namespace vexcore {
+
+namespace {
+
+// The area (pixels) an image of the field shows in: the field's frame less three pixels at the bottom.
+std::pair<double, double> imageClipArea(const lumio::classic::RichEdit& field) {
+    const lumio::SRECT& frame = field.frameRect();
+    return {(frame.xmax - frame.xmin) / 20.0, (frame.ymax - frame.ymin - 60) / 20.0};
+}
+
+}  // namespace
+
+DisplayObjectObject* TextFieldObject::imageChild(const lumio::classic::ImageTag& image) const {
+    const lumio::SObject* field = node();
+    if (field == nullptr || image.displayObject == nullptr) return nullptr;
+    for (const lumio::SObject* child = field->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child == image.displayObject) return DisplayObjectObject::ofNode(child);
+    }
+    return nullptr;
+}
+
+DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& className) {
+    auto& toplevel = static_cast<lumio::PlayerToplevel&>(scriptToplevel());
+    String* name = core()->newStringUTF8(className.c_str());
+    ClassClosure* type = toplevel.getClassByName(name);
+    if (type == nullptr) return nullptr;
+    DisplayObjectObject* object = DisplayObjectObject::fromObject(type->constructEmpty());
+    if (object == nullptr) {
+        toplevel.throwTypeError(lumio::playerError(lumio::PlayerError::ClassInheritDisplayObjectLink), name);
+    }
+    return object;
+}
+
+DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    ScriptObject* made = core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty();
+    LoaderObject* loader = LoaderObject::fromObject(made);
+    if (loader == nullptr) return nullptr;
+    // A load the rules refuse leaves the Loader empty; its errors are the field's to drop.
+    (void)catchScriptException(
+        core,
+        [&] {
+            if (!checkLoadPermission(core, &scriptToplevel(), url, lumio::kRequestMovieOrImage, "Loader.load")) return;
+            LoaderObject::LoadContext context;
+            context.checkPolicyFile = checkPolicyFile;
+            loader->loadUrl(url, context);
+        },
+        [](ScriptException*) {});
+    return loader;
+}
+
+DisplayObjectObject* TextFieldObject::createImageClip(double width, double height) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    auto* sprite = dynamic_cast<SpriteObject*>(core.apiClasses().get(lumio::ApiClass::Sprite)->constructEmpty());
+    if (sprite == nullptr || sprite->node() == nullptr || node() == nullptr) return nullptr;
+    if (sprite->graphics() == nullptr) sprite->setGraphics(GraphicsObject::createFor(&core, *sprite));
+    auto* graphics = static_cast<GraphicsObject*>(sprite->graphics());
+    if (lumio::GraphicsCommandList* list = graphics != nullptr ? graphics->commands() : nullptr) {
+        (void)lumio::graphicsBeginFill(*list, 0xFFFFFF, 1);
+        (void)lumio::graphicsDrawRect(*list, 0, 0, width, height);
+    }
+    lumio::ChildList::addChildAt(*sprite->node(), *node(), 0, true);
+    return sprite;
+}
+
+void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
+    lumio::SObject* field = node();
+    if (field == nullptr) return;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    DisplayObjectObject* child = nullptr;
+    if (!image.loadByUrl) {
+        // A class that cannot be found or made falls back to loading src as a URL.
+        if (!catchScriptException(core, [&] { child = createImageFromClass(image.src); }, [](ScriptException*) {})) {
+            child = nullptr;
+        }
+        image.loadByUrl = child == nullptr;
+    }
+    if (child == nullptr) {
+        (void)catchScriptException(core, [&] { child = createImageLoader(image.src, image.checkPolicyFile); },
+                                   [](ScriptException*) {});
+    }
+    lumio::SObject* childNode = child != nullptr ? child->node() : nullptr;
+    if (childNode == nullptr) return;
+    if (image.id) childNode->name = *image.id;
+    // The image goes first among the field's children; an error there is the field's to drop.
+    if (!catchScriptException(core, [&] { lumio::ChildList::addChildAt(*childNode, *field, 0, true); },
+                              [](ScriptException*) {})) {
+        return;
+    }
+    image.displayObject = childNode;
+    if (!image.id) image.id = childNode->name;
+    // The image shows only over the field's text area.
+    const auto [width, height] = imageClipArea(engine());
+    DisplayObjectObject* clip = nullptr;
+    (void)catchScriptException(core, [&] { clip = createImageClip(width, height); }, [](ScriptException*) {});
+    if (clip != nullptr) (void)childNode->setMask(clip->node());
+}
+
+void TextFieldObject::placeImage(const lumio::classic::ImageTag& image, double x, double y) {
+    DisplayObjectObject* child = imageChild(image);
+    if (child == nullptr) return;
+    child->setPositionProperty(kX, x);
+    child->setPositionProperty(kY, y);
+    // The clip follows the field's frame.
+    if (DisplayObjectObject* clip = DisplayObjectObject::ofNode(child->node()->maskPartner())) {
+        const auto [width, height] = imageClipArea(engine());
+        clip->setPositionProperty(kWidth, width);
+        clip->setPositionProperty(kHeight, height);
+    }
+    // A linked object without a given size keeps its own; a given one is scaled to it.
+    if (image.width > 0 && image.height > 0 && !image.loadByUrl) {
+        child->setPositionProperty(kWidth, image.width);
+        child->setPositionProperty(kHeight, image.height);
+    }
+}
+
+void TextFieldObject::detachImage(const lumio::classic::ImageTag& image) {
+    DisplayObjectObject* child = imageChild(image);
+    if (child == nullptr || child->node() == nullptr) return;
+    lumio::SObject& childNode = *child->node();
+    lumio::SObject* clip = childNode.maskPartner();
+    (void)childNode.setMask(nullptr);
+    (void)catchScriptException(*core(), [&] {
+        lumio::ChildList::removeChild(childNode, true);
+        if (clip != nullptr && clip->parent() == node()) lumio::ChildList::removeChild(*clip, true);
+    }, [](ScriptException*) {});
+}
+
+}  // namespace vexcore
