@@ -1,6 +1,7 @@
 // Trees of figure-drawing nodes rendered by the update and render walks through the software
 // rasteriser, against cairo drawing the same scene with its clips; and a dirty-region update
-// against a full redraw.
+// against a full redraw; clip chains found to be one rectangle or refused, and content drawn under
+// a rectangular clip as under its edges.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -714,3 +715,144 @@ TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
 }  // namespace
 }  // namespace lumio::testing
 
+
+namespace lumio::testing {
+namespace {
+
+// A root and the nodes a test places under it, drawn by the update and render walks.
+struct ClipScene {
+    ClipScene() {
+        root = node(nullptr, 0);
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+    }
+    SObject* node(SObject* parent, int32_t depth, std::vector<SceneFigure> figures = {}, uint32_t argb = 0xff000000) {
+        SObject* n = tree.node("n", false);
+        n->set(SObjectFlag::Visible);
+        n->depth = depth;
+        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+        n->invalidate(bits(SObjectFlag::Dirty));
+        if (!figures.empty()) content.add(n, {std::move(figures), false}, argb);
+        return n;
+    }
+    std::vector<uint32_t> render() {
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.reset();
+        const uint8_t white[3] = {255, 255, 255};
+        raster.setBackground(white, false);
+        RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        walk.renderNode(*root, base, nullptr);
+        raster.paintAll();
+        return lumio::test::surfaceArgb(*surface);
+    }
+
+    TreeTestHost tree;
+    FigureContent content;
+    ClipContext base;
+    SObject* root;
+};
+
+// Clip chains as the walk builds them: whether they are one rectangle (in pixels) and how many
+// edges they hand to the rasteriser.
+TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
+    const SceneFigure outer = rectangleFigure(400, 400, 2000, 1600);  // pixels (20, 20)-(100, 80)
+    struct Case {
+        const char* what;
+        ClipSourceKind kind;
+        std::vector<SceneFigure> source;
+        std::vector<SceneFigure> child;      // a child of the source; none when empty
+        float rotation;                      // the source's, degrees
+        std::optional<SceneFigure> nested;   // a clip layer in the bracket, clipping inside it
+        std::optional<SRECT> rectangle;
+        size_t edges;
+    };
+    const Case cases[] = {
+        {"a rectangle mask", ClipSourceKind::Mask, {outer}, {}, 0, {}, SRECT{20, 100, 20, 80}, 2},
+        {"a rotated rectangle mask", ClipSourceKind::Mask, {outer}, {}, 45, {}, {}, 4},
+        {"a mask of two rectangles in one shape", ClipSourceKind::Mask,
+         {outer, rectangleFigure(2400, 400, 2800, 800)}, {}, 0, {}, {}, 4},
+        {"a mask of nested rectangles", ClipSourceKind::Mask, {outer}, {rectangleFigure(800, 800, 1200, 1200)}, 0, {},
+         SRECT{20, 100, 20, 80}, 4},
+        {"a mask of overlapping rectangles", ClipSourceKind::Mask, {outer}, {rectangleFigure(1200, 800, 2400, 1200)}, 0,
+         {}, {}, 4},
+        {"a clip layer", ClipSourceKind::ClipLayer, {outer}, {}, 0, {}, SRECT{20, 100, 20, 80}, 2},
+        {"nested clip layers", ClipSourceKind::ClipLayer, {outer}, {}, 0, rectangleFigure(1000, 200, 3000, 1000),
+         SRECT{50, 100, 20, 50}, 4},
+        {"nested clip layers that do not meet", ClipSourceKind::ClipLayer, {outer}, {}, 0,
+         rectangleFigure(2400, 200, 3000, 1000), {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClipScene scene;
+        SObject* source = scene.node(scene.root, 1, c.source);
+        if (c.rotation != 0) source->matrix.setRotationFloat(c.rotation);
+        if (!c.child.empty()) (void)scene.node(source, 1, c.child);
+        SObject* nested = c.nested ? scene.node(scene.root, 2, {*c.nested}) : nullptr;
+        SObject* target = scene.node(scene.root, 3, {rectangleFigure(0, 0, 100, 100)});
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.reset();
+        RenderWalk walk(scene.content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        if (c.kind == ClipSourceKind::Mask) {
+            ASSERT_TRUE(target->setMask(source));
+        } else {
+            source->setClipDepth(3);
+        }
+        const RenderWalk::PendingClip clip = walk.buildClipFromSubtree(*source, scene.base, c.kind, nullptr);
+        ASSERT_NE(clip.record, nullptr);
+        size_t handed = addClipEdges(*clip.record, raster);
+        const RColor* chain = clip.fill;
+        if (nested != nullptr) {
+            nested->setClipDepth(3);
+            const RenderWalk::PendingClip inner =
+                walk.buildClipFromSubtree(*nested, scene.base, ClipSourceKind::ClipLayer, clip.fill);
+            handed += addClipEdges(*inner.record, raster);
+            chain = inner.fill;
+        }
+        SRECT rect;
+        EXPECT_EQ(getRectangularClip(*target, chain, &rect, true, kRenderFactor, walk.clips()), c.rectangle.has_value());
+        if (c.rectangle) {
+            EXPECT_EQ(rect, *c.rectangle);
+        }
+        EXPECT_EQ(handed, c.edges);
+        // Clip layers are found only when asked for.
+        if (c.kind == ClipSourceKind::ClipLayer) {
+            EXPECT_FALSE(getRectangularClip(*target, chain, nullptr, false, kRenderFactor, walk.clips()));
+        }
+    }
+}
+
+// Content in a clip layer that is one rectangle draws as it does under the same area clipped by
+// edges (the layer drawn as two overlapping rectangles): wholly inside without the clip, wholly
+// outside not at all, across it under the clip.
+TEST(RectangularClipTest, ContentUnderARectangularClipDrawsAsUnderItsEdges) {
+    struct Drawn {
+        std::vector<uint32_t> pixels;
+        bool outsideDrawn;
+    };
+    const auto draw = [](bool oneRectangle) {
+        ClipScene scene;
+        const std::vector<SceneFigure> layer =
+            oneRectangle ? std::vector<SceneFigure>{rectangleFigure(400, 400, 2400, 2400)}
+                         : std::vector<SceneFigure>{rectangleFigure(400, 400, 1600, 2400), rectangleFigure(1200, 400, 2400, 2400)};
+        scene.node(scene.root, 1, layer)->setClipDepth(4);
+        (void)scene.node(scene.root, 2, {starFigure(1200, 1300, 600)}, 0xffc02040);
+        (void)scene.node(scene.root, 3, {circleFigure(2400, 1400, 500)}, 0xff20a020);
+        SObject* outside = scene.node(scene.root, 4, {rectangleFigure(2700, 2700, 3100, 3100)}, 0xff2040c0);
+        Drawn out{scene.render(), false};
+        out.outsideDrawn = outside->has(SObjectFlag::Drawn);
+        return out;
+    };
+    const Drawn rectangular = draw(true);
+    const Drawn edges = draw(false);
+    EXPECT_EQ(rectangular.pixels, edges.pixels);
+    EXPECT_FALSE(rectangular.outsideDrawn) << "left out by the rectangle";
+    EXPECT_TRUE(edges.outsideDrawn) << "clipped out by the edges";
+}
+
+}  // namespace
+}  // namespace lumio::testing
