@@ -185,11 +185,10 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     const ScopedRenderSpan span(spans_, node, own, updateArea_, content_);
     // The node's own content, when it shows in the area being updated and in its clip, and is not
     // fully transparent.
-    const ClipPlacement placement = enclosingClip != nullptr && meetsUpdateArea(node.drawnBounds)
-                                        ? placeUnderClip(node, own, enclosingClip)
-                                        : ClipPlacement::Across;
-    if (meetsUpdateArea(node.drawnBounds) && placement != ClipPlacement::Outside &&
-        !isFullyTransparent(own.colorTransform)) {
+    const bool shows = meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform);
+    const ClipPlacement placement =
+        shows && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip) : ClipPlacement::Across;
+    if (shows && placement != ClipPlacement::Outside) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {

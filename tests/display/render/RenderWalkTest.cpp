@@ -85,6 +85,42 @@ private:
     std::vector<std::unique_ptr<RColor>> fills_;
 };
 
+// A root and the nodes a test places under it, drawn by the update and render walks.
+struct FigureScene {
+    FigureScene() {
+        root = node(nullptr, 0);
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+    }
+    SObject* node(SObject* parent, int32_t depth, std::vector<SceneFigure> figures = {}, uint32_t argb = 0xff000000) {
+        SObject* n = tree.node("n", false);
+        n->set(SObjectFlag::Visible);
+        n->depth = depth;
+        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+        n->invalidate(bits(SObjectFlag::Dirty));
+        if (!figures.empty()) content.add(n, {std::move(figures), false}, argb);
+        return n;
+    }
+    std::vector<uint32_t> render() {
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.reset();
+        const uint8_t white[3] = {255, 255, 255};
+        raster.setBackground(white, false);
+        RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        walk.renderNode(*root, base, nullptr);
+        raster.paintAll();
+        return lumio::test::surfaceArgb(*surface);
+    }
+
+    TreeTestHost tree;
+    FigureContent content;
+    ClipContext base;
+    SObject* root;
+};
+
 // The scene: nested transforms and colour transforms, a clip layer with a nested bracket, a mask.
 struct RenderScene {
     RenderScene() {
@@ -564,41 +600,17 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
     };
     for (const Case& c : {Case{3, CAIRO_OPERATOR_MULTIPLY}, Case{4, CAIRO_OPERATOR_SCREEN},
                           Case{7, CAIRO_OPERATOR_DIFFERENCE}}) {
-        TreeTestHost tree;
-        FigureContent content;
-        const auto node = [&](SObject* parent, int32_t depth) {
-            SObject* n = tree.node("n", false);
-            n->set(SObjectFlag::Visible);
-            n->depth = depth;
-            if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
-            n->invalidate(bits(SObjectFlag::Dirty));
-            return n;
-        };
-        SObject* root = node(nullptr, 0);
-        SObject* below = content.add(node(root, 1), {{rectangleFigure(200, 1200, 2800, 2400)}, false}, 0xff20c040);
-        SObject* group = node(root, 2);
+        FigureScene scene;
+        SObject* below = scene.node(scene.root, 1, {rectangleFigure(200, 1200, 2800, 2400)}, 0xff20c040);
+        SObject* group = scene.node(scene.root, 2);
         group->setBlendMode(c.mode);
-        SObject* red = content.add(node(group, 1), {{rectangleFigure(400, 400, 2000, 2000)}, false}, 0xffe02010);
-        SObject* blue = content.add(node(group, 2), {{circleFigure(2000, 1800, 900)}, false}, 0xc0102090);
-        ClipContext base;
-        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
-        UpdateWalk update(content, [](const SRECT&) {});
-        update.updateTree(*root, base.matrix);
-        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
-        {
-            Rasterizer raster;
-            raster.setTarget(surface.get(), nullptr, kRenderFactor);
-            raster.reset();
-            const uint8_t white[3] = {255, 255, 255};
-            raster.setBackground(white, false);
-            RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
-            walk.renderNode(*root, base, nullptr);
-            raster.paintAll();
-        }
+        SObject* red = scene.node(group, 1, {rectangleFigure(400, 400, 2000, 2000)}, 0xffe02010);
+        SObject* blue = scene.node(group, 2, {circleFigure(2000, 1800, 900)}, 0xc0102090);
+        const std::vector<uint32_t> ours = scene.render();
         lumio::test::CairoCanvas canvas(kCanvasSize, kCanvasSize, kWhite);
         cairo_t* cr = canvas.context();
         const auto fillFigure = [&](SObject* n) {
-            const SceneFigure& f = content.contentOf(n).figures[0];
+            const SceneFigure& f = scene.content.contentOf(n).figures[0];
             cairo_new_path(cr);
             SPOINT from = f.start;
             cairo_move_to(cr, from.x / 20.0, from.y / 20.0);
@@ -614,7 +626,7 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
                 from = s.to;
             }
             cairo_close_path(cr);
-            const uint32_t argb = content.colors[n];
+            const uint32_t argb = scene.content.colors[n];
             cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
                                   (argb >> 24) / 255.0);
             cairo_fill(cr);
@@ -626,8 +638,7 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
         cairo_pop_group_to_source(cr);
         cairo_set_operator(cr, c.op);
         cairo_paint(cr);
-        const lumio::test::ImageComparison diff = lumio::test::compareImages(lumio::test::surfaceArgb(*surface), canvas.pixels(),
-                                                                             kCanvasSize, kCanvasSize);
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(ours, canvas.pixels(), kCanvasSize, kCanvasSize);
         EXPECT_LE(diff.maxInteriorDiff, 3) << int(c.mode);
         EXPECT_GE(diff.psnr, 35.0) << int(c.mode);
     }
@@ -719,42 +730,6 @@ TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
 namespace lumio::testing {
 namespace {
 
-// A root and the nodes a test places under it, drawn by the update and render walks.
-struct ClipScene {
-    ClipScene() {
-        root = node(nullptr, 0);
-        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
-    }
-    SObject* node(SObject* parent, int32_t depth, std::vector<SceneFigure> figures = {}, uint32_t argb = 0xff000000) {
-        SObject* n = tree.node("n", false);
-        n->set(SObjectFlag::Visible);
-        n->depth = depth;
-        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
-        n->invalidate(bits(SObjectFlag::Dirty));
-        if (!figures.empty()) content.add(n, {std::move(figures), false}, argb);
-        return n;
-    }
-    std::vector<uint32_t> render() {
-        UpdateWalk update(content, [](const SRECT&) {});
-        update.updateTree(*root, base.matrix);
-        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
-        Rasterizer raster;
-        raster.setTarget(surface.get(), nullptr, kRenderFactor);
-        raster.reset();
-        const uint8_t white[3] = {255, 255, 255};
-        raster.setBackground(white, false);
-        RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
-        walk.renderNode(*root, base, nullptr);
-        raster.paintAll();
-        return lumio::test::surfaceArgb(*surface);
-    }
-
-    TreeTestHost tree;
-    FigureContent content;
-    ClipContext base;
-    SObject* root;
-};
-
 // Clip chains as the walk builds them: whether they are one rectangle (in pixels) and how many
 // edges they hand to the rasteriser.
 TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
@@ -786,7 +761,7 @@ TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClipScene scene;
+        FigureScene scene;
         SObject* source = scene.node(scene.root, 1, c.source);
         if (c.rotation != 0) source->matrix.setRotationFloat(c.rotation);
         if (!c.child.empty()) (void)scene.node(source, 1, c.child);
@@ -835,7 +810,7 @@ TEST(RectangularClipTest, ContentUnderARectangularClipDrawsAsUnderItsEdges) {
         bool outsideDrawn;
     };
     const auto draw = [](bool oneRectangle) {
-        ClipScene scene;
+        FigureScene scene;
         const std::vector<SceneFigure> layer =
             oneRectangle ? std::vector<SceneFigure>{rectangleFigure(400, 400, 2400, 2400)}
                          : std::vector<SceneFigure>{rectangleFigure(400, 400, 1600, 2400), rectangleFigure(1200, 400, 2400, 2400)};
