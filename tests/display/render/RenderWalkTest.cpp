@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -120,6 +121,17 @@ struct FigureScene {
     ClipContext base;
     SObject* root;
 };
+
+// Gives the node a scroll rectangle: it shows (x, y) to (x + width, y + height) of itself.
+void setScrollRect(SObject& node, int32_t x, int32_t y, int32_t width, int32_t height) {
+    NodeRenderingState& state = node.ensureRenderingState();
+    state.hasCacheTarget = true;
+    state.cacheReasons = kCacheReasonScrollRect;
+    state.scrollX = x;
+    state.scrollY = y;
+    state.scrollWidth = width;
+    state.scrollHeight = height;
+}
 
 // The scene: nested transforms and colour transforms, a clip layer with a nested bracket, a mask.
 struct RenderScene {
@@ -668,13 +680,7 @@ TEST(NodeBoundsTest, BoundsUnderPlaceScrolledChildrenByTheirOriginAndConcatenate
     holder->matrix.ty = 50;
     SObject* view = scene.node("view", holder, 1);
     view->matrix.tx = 300;
-    NodeRenderingState& state = view->ensureRenderingState();
-    state.hasCacheTarget = true;
-    state.cacheReasons = kCacheReasonScrollRect;
-    state.scrollX = 40;
-    state.scrollY = 20;
-    state.scrollWidth = 400;
-    state.scrollHeight = 400;
+    setScrollRect(*view, 40, 20, 400, 400);
     scene.content.add(scene.node("dot", view, 1), {{rectangleFigure(5000, 5000, 5100, 5100)}, false}, 0xff000000);
     EXPECT_EQ(boundsUnder(scene.content, *holder, holder->matrix), (SRECT{700, 1500, 50, 850}));
     // A childless node without content has empty bounds.
@@ -801,32 +807,55 @@ TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
     }
 }
 
-// Content in a clip layer that is one rectangle draws as it does under the same area clipped by
-// edges (the layer drawn as two overlapping rectangles): wholly inside without the clip, wholly
-// outside not at all, across it under the clip.
+// Content in a clip chain that is one rectangle draws as it does under the same area clipped by
+// edges (the area drawn as two overlapping rectangles): wholly inside without the chain, wholly
+// outside not at all, across it under the chain. The chains: a clip layer, and a node's scroll
+// rectangle inside its mask (their overlap).
 TEST(RectangularClipTest, ContentUnderARectangularClipDrawsAsUnderItsEdges) {
+    const auto area = [](bool oneRectangle, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        const int32_t middle = (x0 + x1) / 2;
+        return oneRectangle ? std::vector<SceneFigure>{rectangleFigure(x0, y0, x1, y1)}
+                            : std::vector<SceneFigure>{rectangleFigure(x0, y0, middle + 200, y1),
+                                                       rectangleFigure(middle - 200, y0, x1, y1)};
+    };
     struct Drawn {
         std::vector<uint32_t> pixels;
         bool outsideDrawn;
     };
-    const auto draw = [](bool oneRectangle) {
-        FigureScene scene;
-        const std::vector<SceneFigure> layer =
-            oneRectangle ? std::vector<SceneFigure>{rectangleFigure(400, 400, 2400, 2400)}
-                         : std::vector<SceneFigure>{rectangleFigure(400, 400, 1600, 2400), rectangleFigure(1200, 400, 2400, 2400)};
-        scene.node(scene.root, 1, layer)->setClipDepth(4);
-        (void)scene.node(scene.root, 2, {starFigure(1200, 1300, 600)}, 0xffc02040);
-        (void)scene.node(scene.root, 3, {circleFigure(2400, 1400, 500)}, 0xff20a020);
-        SObject* outside = scene.node(scene.root, 4, {rectangleFigure(2700, 2700, 3100, 3100)}, 0xff2040c0);
-        Drawn out{scene.render(), false};
-        out.outsideDrawn = outside->has(SObjectFlag::Drawn);
-        return out;
+    // Under parent, in its space: content inside the clip, across its edge and outside it.
+    const auto draw = [](FigureScene& scene, SObject* parent, int32_t depth, const SPOINT& inside, const SPOINT& across,
+                         const SRECT& outside) {
+        (void)scene.node(parent, depth, {starFigure(inside.x, inside.y, 500)}, 0xffc02040);
+        (void)scene.node(parent, depth + 1, {circleFigure(across.x, across.y, 400)}, 0xff20a020);
+        SObject* out = scene.node(parent, depth + 2, {rectangleFigure(outside.xmin, outside.ymin, outside.xmax, outside.ymax)},
+                                  0xff2040c0);
+        Drawn drawn{scene.render(), false};
+        drawn.outsideDrawn = out->has(SObjectFlag::Drawn);
+        return drawn;
     };
-    const Drawn rectangular = draw(true);
-    const Drawn edges = draw(false);
-    EXPECT_EQ(rectangular.pixels, edges.pixels);
-    EXPECT_FALSE(rectangular.outsideDrawn) << "left out by the rectangle";
-    EXPECT_TRUE(edges.outsideDrawn) << "clipped out by the edges";
+    const auto inClipLayer = [&](bool oneRectangle) {
+        FigureScene scene;
+        scene.node(scene.root, 1, area(oneRectangle, 400, 400, 2400, 2400))->setClipDepth(4);
+        return draw(scene, scene.root, 2, {1200, 1300}, {2400, 1400}, SRECT{2700, 3100, 2700, 3100});
+    };
+    // The holder at (400, 400) shows (0, 0)-(1600, 2000) of itself, masked by (800, 400)-(2800, 2800):
+    // (400, 0)-(1600, 2000) of it shows.
+    const auto inScrolledMaskedNode = [&](bool oneRectangle) {
+        FigureScene scene;
+        SObject* holder = scene.node(scene.root, 1);
+        holder->matrix.tx = 400;
+        holder->matrix.ty = 400;
+        setScrollRect(*holder, 0, 0, 1600, 2000);
+        EXPECT_TRUE(holder->setMask(scene.node(scene.root, 2, area(oneRectangle, 800, 400, 2800, 2800))));
+        return draw(scene, holder, 1, {1000, 1000}, {1600, 1000}, SRECT{100, 300, 100, 300});
+    };
+    for (const auto& scene : {std::function<Drawn(bool)>(inClipLayer), std::function<Drawn(bool)>(inScrolledMaskedNode)}) {
+        const Drawn rectangular = scene(true);
+        const Drawn edges = scene(false);
+        EXPECT_EQ(rectangular.pixels, edges.pixels);
+        EXPECT_FALSE(rectangular.outsideDrawn) << "left out by the rectangle";
+        EXPECT_TRUE(edges.outsideDrawn) << "clipped out by the edges";
+    }
 }
 
 }  // namespace
