@@ -6,6 +6,7 @@
 #include "display/drawing/EdgeBuilder.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/StrokeBuilder.h"
+#include "render/software/REdge.h"
 
 namespace lumio {
 
@@ -17,6 +18,8 @@ constexpr double kOneToOneTolerance = 0.000152587890625;
 
 int32_t floorToMultiple(int32_t v, int32_t f) { return static_cast<int32_t>(std::floor(static_cast<double>(v) / f)) * f; }
 int32_t ceilToMultiple(int32_t v, int32_t f) { return static_cast<int32_t>(std::ceil(static_cast<double>(v) / f)) * f; }
+
+bool isVerticalLine(const REdge& e) { return e.curve.isLine != 0 && e.curve.anchor1.x == e.curve.anchor2.x; }
 
 }  // namespace
 
@@ -60,6 +63,14 @@ void addRectangleEdges(const SRECT& rect, const MATRIX& matrix, RColor* fill, co
     if (stroker != nullptr) stroker->endStroke();
 }
 
+std::optional<SRECT> verticalEdgePairRect(const REdge& a, const REdge& b) {
+    if (!isVerticalLine(a) || !isVerticalLine(b)) return std::nullopt;
+    if (a.curve.anchor1.y != b.curve.anchor1.y || a.curve.anchor2.y != b.curve.anchor2.y) return std::nullopt;
+    const int32_t x0 = std::min(a.curve.anchor1.x, b.curve.anchor1.x);
+    const int32_t x1 = std::max(a.curve.anchor1.x, b.curve.anchor1.x);
+    return SRECT{x0, x1, a.curve.anchor1.y, a.curve.anchor2.y};
+}
+
 bool bitmapRectangleNeedsAlignment(bool bitmapForcesAlignment, int32_t inverseA, int32_t inverseD, bool transparent,
                                    bool smoothed) {
     return bitmapForcesAlignment || (inverseA > 0x10000 && inverseD > 0x10000 && transparent && smoothed);
@@ -69,10 +80,7 @@ bool snapBitmapEdges(EdgeStore& edges, int32_t factor) {
     REdge* first = edges.head();
     REdge* second = first != nullptr ? first->next : nullptr;
     if (first == nullptr || second == nullptr || second->next != nullptr || factor <= 0) return false;
-    for (const REdge* e : {first, second}) {
-        if (!e->curve.isLine || e->curve.anchor1.x != e->curve.anchor2.x) return false;
-    }
-    if (first->curve.anchor1.y != second->curve.anchor1.y || first->curve.anchor2.y != second->curve.anchor2.y) return false;
+    if (!verticalEdgePairRect(*first, *second)) return false;
     REdge* left = first->curve.anchor1.x <= second->curve.anchor1.x ? first : second;
     REdge* right = left == first ? second : first;
     const auto setX = [](REdge* e, int32_t x) {

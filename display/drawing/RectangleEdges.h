@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SRECT.h"
@@ -11,6 +12,7 @@ class EdgeBuilder;
 class EdgeStore;
 class RColor;
 class StrokeBuilder;
+struct REdge;
 
 // How a rectangle's edges are made: clamped into the 16-bit range (a stage that keeps 16-bit
 // edges), in the read-back order (drawing read back into commands, content version 9 and later:
@@ -27,6 +29,11 @@ struct RectangleEdgeOptions {
 // unit wide.
 void addRectangleEdges(const SRECT& rect, const MATRIX& matrix, RColor* fill, const RectangleEdgeOptions& options,
                        EdgeBuilder& edges, StrokeBuilder* stroker);
+
+// The rectangle two straight vertical edges over the same rows bound (how a rectangle's edges come
+// out once its horizontal sides are dropped): from the left edge's x to the right one's, over their
+// rows; none for any other pair.
+[[nodiscard]] std::optional<SRECT> verticalEdgePairRect(const REdge& a, const REdge& b);
 
 // Whether a bitmap rectangle is snapped to device pixels: the bitmap asks for it, or it is drawn
 // reduced (both device-to-bitmap scales above 1 in 16.16), transparent and smoothed.

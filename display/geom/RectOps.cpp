@@ -45,6 +45,11 @@ bool rectContains(const SRECT& rect, int32_t x, int32_t y) {
     return !rect.isEmpty() && x >= rect.xmin && x <= rect.xmax && y >= rect.ymin && y <= rect.ymax;
 }
 
+bool rectContainsRect(const SRECT& outer, const SRECT& inner) {
+    return !outer.isEmpty() && !inner.isEmpty() && inner.xmin >= outer.xmin && inner.xmax <= outer.xmax &&
+           inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
+}
+
 bool quadContains(const SPOINT (&corners)[4], const SPOINT& point) {
     bool odd = false;
     for (int k = 0, j = 3; k < 4; j = k++) {

@@ -24,6 +24,8 @@ namespace lumio {
 [[nodiscard]] bool rectNearlyEqual(const SRECT& a, const SRECT& b, int32_t tolerance);
 // Whether the point lies inside, edges included.
 [[nodiscard]] bool rectContains(const SRECT& rect, int32_t x, int32_t y);
+// Whether inner lies wholly in outer, edges included; false when either is empty.
+[[nodiscard]] bool rectContainsRect(const SRECT& outer, const SRECT& inner);
 // Whether the point lies inside the quadrilateral of the four corners, in order, by the even-odd rule.
 [[nodiscard]] bool quadContains(const SPOINT (&corners)[4], const SPOINT& point);
 // The rectangle the quadrilateral of the four corners, in order, covers when its sides run along the

@@ -15,11 +15,6 @@ double areaOf(const SRECT& r) {
     return (static_cast<double>(r.xmax) - r.xmin) * (static_cast<double>(r.ymax) - r.ymin);
 }
 
-bool containsRect(const SRECT& outer, const SRECT& inner) {
-    return !outer.isEmpty() && !inner.isEmpty() && inner.xmin >= outer.xmin && inner.xmax <= outer.xmax &&
-           inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
-}
-
 bool isUnder(const SObject& node, const SObject& ancestor) {
     for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
         if (a == &ancestor) return true;
@@ -44,7 +39,7 @@ int32_t deviceDistance(const PointerTargetSearch::Stage& stage, int32_t deviceTw
 bool PointerTargetSearch::candidateWins(const Stage& stage, SObject& hit, SObject& candidate) const {
     const SRECT& hitBounds = hit.drawnBounds;
     const SRECT& candidateBounds = candidate.drawnBounds;
-    if (!containsRect(hitBounds, candidateBounds)) return false;
+    if (!rectContainsRect(hitBounds, candidateBounds)) return false;
     if (areaOf(hitBounds) <= 20 * areaOf(candidateBounds)) return false;
     // A candidate 20 device twips away or more leaves the hit its target.
     if (proximity_.bestDistance >= deviceDistance(stage, 20)) return false;

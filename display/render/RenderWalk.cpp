@@ -56,11 +56,14 @@ RenderWalk::RenderWalk(RenderContentSource& content, Rasterizer& raster, const S
 
 RenderWalk::~RenderWalk() = default;
 
-RColor* RenderWalk::newClipFill() {
+RColor* RenderWalk::newClipFill(RColor* enclosingClip) {
     clipFills_.push_back(std::make_unique<RColor>());
     RColor* fill = clipFills_.back().get();
     fill->setFillKind(FillKind::Clip);
     fill->prepare(&raster_);
+    // Its own list ends with the end marker rather than null, so that it is never taken for an
+    // opaque fill hiding what lies below it.
+    fill->clipNext = enclosingClip != nullptr ? enclosingClip : RColor::clipListEnd();
     return fill;
 }
 
@@ -123,7 +126,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     PendingClip maskClip;
     if (mask != nullptr) {
         // A mask without shapes shows nothing of the node.
-        maskClip = buildClipFromSubtree(*mask, maskParentContext(*mask));
+        maskClip = buildClipFromSubtree(*mask, maskParentContext(*mask), ClipSourceKind::Mask, enclosingClip);
         if (maskClip.fill == nullptr) return;
         clip = maskClip.fill;
     }
@@ -132,20 +135,23 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
         BlendStack layers = rasterBlendStack(own.layers);
         if (caches_->drawFilteredInside(node, *unmoved, raster_, clip, layers.count > 0 ? &layers : nullptr)) {
             node.set(SObjectFlag::Drawn);
-            if (mask != nullptr) registerClip(maskClip, enclosingClip);
+            if (mask != nullptr) registerClip(maskClip);
             return;
         }
     }
     PendingClip scrollClip;
     if (scroll) {
-        scrollClip = {newClipFill(), &newEdgeList()};
+        scrollClip = {newClipFill(clip), &newEdgeList()};
         for (int k = 0; k < 4; ++k) {
             scrollClip.edges->addLine(scroll->corners[k], scroll->corners[(k + 1) % 4], scrollClip.fill);
         }
+        ClipRecord& record = clips_.add(scrollClip.fill, ClipSourceKind::ScrollRect, node, *scrollClip.edges);
+        record.nodes.push_back({&node, scrollClip.edges->head(), scrollClip.edges->size()});
+        scrollClip.record = &record;
     }
     updateRenderObject(node, own, scroll ? scrollClip.fill : clip);
-    if (scroll) registerClip(scrollClip, clip);
-    if (mask != nullptr) registerClip(maskClip, enclosingClip);
+    if (scroll) registerClip(scrollClip);
+    if (mask != nullptr) registerClip(maskClip);
 }
 
 void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
@@ -177,13 +183,18 @@ bool RenderWalk::groupTakesColorTransform(uint8_t mode, bool hasChildren, ColorT
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     beginAt(&node, own);
     const ScopedRenderSpan span(spans_, node, own, updateArea_, content_);
-    // The node's own content, when it shows in the area being updated and is not fully transparent.
-    if (meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform)) {
+    // The node's own content, when it shows in the area being updated and in its clip, and is not
+    // fully transparent.
+    const bool shows = meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform);
+    const ClipPlacement placement =
+        shows && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip) : ClipPlacement::Across;
+    if (shows && placement != ClipPlacement::Outside) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {
             BlendStack layers = rasterBlendStack(own.layers);
-            (void)raster_.addShapeEdges(edges.head(), fills, enclosingClip, layers.count > 0 ? &layers : nullptr);
+            RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
+            (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
             node.set(SObjectFlag::Drawn);
         }
     }
@@ -204,7 +215,7 @@ SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& pa
         // Nothing in the bracket can show outside the clip's bounds.
         if (!meetsUpdateArea(clipLayer.drawnBounds)) return siblingPastBracket(clipLayer);
     }
-    const PendingClip clip = buildClipFromSubtree(clipLayer, parent);
+    const PendingClip clip = buildClipFromSubtree(clipLayer, parent, ClipSourceKind::ClipLayer, enclosingClip);
     // Without shapes there is no clip: the covered siblings draw unclipped.
     if (clip.fill == nullptr) return clipLayer.nextSibling();
     clipLayer.set(SObjectFlag::Drawn);
@@ -218,32 +229,54 @@ SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& pa
         renderNode(*sibling, parent, clip.fill);
         sibling = sibling->nextSibling();
     }
-    registerClip(clip, enclosingClip);
+    registerClip(clip);
     return sibling;
 }
 
-RenderWalk::PendingClip RenderWalk::buildClipFromSubtree(SObject& source, const ClipContext& sourceParent) {
-    RColor* clipFill = newClipFill();
+RenderWalk::PendingClip RenderWalk::buildClipFromSubtree(SObject& source, const ClipContext& sourceParent,
+                                                         ClipSourceKind kind, RColor* enclosingClip) {
+    RColor* clipFill = newClipFill(enclosingClip);
     REdgeList& edges = newEdgeList();
-    collectClipShapes(source, sourceParent, clipFill, edges);
+    ClipRecord& record = clips_.add(clipFill, kind, source, edges);
+    collectClipShapes(source, sourceParent, record);
     if (edges.head() == nullptr) return {};
-    return {clipFill, &edges};
+    return {clipFill, &edges, &record};
 }
 
-void RenderWalk::registerClip(const PendingClip& clip, RColor* enclosingClip) {
+void RenderWalk::registerClip(const PendingClip& clip) {
     // The clip goes in after what it clips, so that it lies above it in the rasteriser's order and
-    // every change of its inside shows. Its own list ends with the end marker rather than null, so
-    // that it is never taken for an opaque fill hiding what lies below it.
-    (void)raster_.addShapeEdges(clip.edges->head(), clip.fill,
-                                enclosingClip != nullptr ? enclosingClip : RColor::clipListEnd());
+    // every change of its inside shows.
+    (void)addClipEdges(*clip.record, raster_);
 }
 
-void RenderWalk::collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges) {
+RenderWalk::ClipPlacement RenderWalk::placeUnderClip(SObject& node, const ClipContext& own, const RColor* chain) {
+    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
+    if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
+    const auto [entry, asked] = chainRects_.try_emplace(chain);
+    if (asked) {
+        SRECT rect;
+        if (getRectangularClip(node, chain, &rect, true, 1, clips_)) entry->second = rect;
+    }
+    if (!entry->second) return ClipPlacement::Across;
+    // A device pixel of slack: pixel-aligned edges (bitmaps) may land beyond the content's bounds.
+    const SRECT bounds = rectInflate(content_.transformedBounds(node, own.matrix), raster_.factor());
+    if (bounds.isEmpty()) return ClipPlacement::Across;
+    const SRECT& rect = *entry->second;
+    if (rectIntersection(bounds, rect).isEmpty()) return ClipPlacement::Outside;
+    return rectContainsRect(rect, bounds) ? ClipPlacement::Inside : ClipPlacement::Across;
+}
+
+void RenderWalk::collectClipShapes(SObject& node, const ClipContext& parent, ClipRecord& clip) {
     node.set(SObjectFlag::Drawn);
     ClipContext own = ClipContext::fromParent(parent, node);
-    content_.buildClipShapes(node, own.matrix, clipFill, edges);
+    REdge* before = clip.edges->tail();
+    const size_t count = clip.edges->size();
+    content_.buildClipShapes(node, own.matrix, clip.fill, *clip.edges);
+    if (clip.edges->size() > count) {
+        clip.nodes.push_back({&node, before != nullptr ? before->next : clip.edges->head(), clip.edges->size() - count});
+    }
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        collectClipShapes(*child, own, clipFill, edges);
+        collectClipShapes(*child, own, clip);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
+#include "display/render/RectangularClip.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/ScrollRectClip.h"
 
@@ -51,8 +53,10 @@ public:
 // siblings up to that depth) and masks into clip records, opens blend layers for blend modes, and
 // skips what lies outside the area being updated. A node the stage caches, outside every clip,
 // mask and blend layer, composites its cache instead (caches, when given); inside them a node with
-// filters places its filtered cache under them. The clip records and edge lists it makes live until
-// the walk is destroyed, so it must outlive the rasteriser's paint.
+// filters places its filtered cache under them. Content drawn in a clip chain that is one
+// axis-aligned rectangle is clipped by that rectangle: drawn without the chain when wholly inside
+// it, left out when wholly outside. The clip records and edge lists it makes live until the walk is
+// destroyed, so it must outlive the rasteriser's paint.
 class RenderWalk {
 public:
     RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea,
@@ -84,13 +88,17 @@ public:
     struct PendingClip {
         RColor* fill = nullptr;  // null when the subtree has no shapes
         REdgeList* edges = nullptr;
+        const ClipRecord* record = nullptr;
     };
     // The clip made of every shape of source's subtree (a clip layer with or without children, or a
-    // mask), by the non-zero rule; it gates content as soon as content names it, and is registered
-    // with registerClip once that content has been added.
-    [[nodiscard]] PendingClip buildClipFromSubtree(SObject& source, const ClipContext& sourceParent);
-    // Hands the clip to the rasteriser, nested in the clip in force.
-    void registerClip(const PendingClip& clip, RColor* enclosingClip);
+    // mask), by the non-zero rule, nested in enclosingClip (null for none); it gates content as soon
+    // as content names it, and is registered with registerClip once that content has been added.
+    [[nodiscard]] PendingClip buildClipFromSubtree(SObject& source, const ClipContext& sourceParent, ClipSourceKind kind,
+                                                   RColor* enclosingClip);
+    // Hands the clip to the rasteriser, nested in the clip it was built in.
+    void registerClip(const PendingClip& clip);
+    // The clips this walk made, by their fill records.
+    [[nodiscard]] const ClipRecords& clips() const { return clips_; }
 
     // Where the stage lies for a walk that begins at a node's content (a cache's drawing): masks
     // outside that node are placed from it (stageContextUnder gives it).
@@ -107,8 +115,14 @@ private:
     void beginAt(const SObject* top, const ClipContext& context);
     // The context a mask's shapes are placed under, as its parent's content is drawn.
     [[nodiscard]] ClipContext maskParentContext(const SObject& mask) const;
-    void collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges);
-    [[nodiscard]] RColor* newClipFill();
+    void collectClipShapes(SObject& node, const ClipContext& parent, ClipRecord& clip);
+    // A clip fill record nested in enclosingClip (null for none).
+    [[nodiscard]] RColor* newClipFill(RColor* enclosingClip);
+    // Where the node's own content lies against the clip chain it is drawn in when that chain is one
+    // rectangle: wholly inside (drawn without the chain), wholly outside (not drawn); across it, or
+    // under a chain of any other shape, the chain's edges clip it.
+    enum class ClipPlacement : uint8_t { Across, Inside, Outside };
+    [[nodiscard]] ClipPlacement placeUnderClip(SObject& node, const ClipContext& own, const RColor* chain);
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
 
@@ -121,6 +135,9 @@ private:
     bool begun_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;
     std::vector<std::unique_ptr<REdgeList>> edgeLists_;
+    ClipRecords clips_;
+    // Each chain's rectangle in subpixels (none when it is not one), asked once a walk.
+    std::unordered_map<const RColor*, std::optional<SRECT>> chainRects_;
 };
 
 }  // namespace lumio

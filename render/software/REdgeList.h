@@ -30,6 +30,8 @@ public:
                  EdgeRule rule = EdgeRule::EvenOdd);
 
     [[nodiscard]] REdge* head() const { return head_; }
+    // The edge added last; null for an empty list.
+    [[nodiscard]] REdge* tail() const { return tail_; }
     [[nodiscard]] size_t size() const { return count_; }
     // Forgets the edges and keeps their storage for the next ones (a shape's list is refilled
     // every frame it is drawn).

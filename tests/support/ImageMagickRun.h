@@ -3,6 +3,7 @@
 // ImageMagick as an independent oracle of pictures: raw images of one pixel format ("gray", "rgba",
 // "bgra"; 8 bits a channel, top row first) written to temporary files and handed to its programs.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +99,28 @@ inline std::optional<double> imageMagickPsnr(const RawImage& a, const RawImage& 
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) return std::nullopt;
     if (output.rfind("inf", 0) == 0) return INFINITY;
     return std::atof(output.c_str());
+}
+
+// ImageMagick's PSNR of two pictures of 32-bit ARGB words, as surfaces and cairo's ARGB32 images keep
+// them (in memory the bytes blue, green, red, alpha); none without ImageMagick.
+inline std::optional<double> imageMagickPsnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                             int32_t width, int32_t height) {
+    const auto image = [width, height](const std::vector<uint32_t>& words) {
+        RawImage raw{std::vector<uint8_t>(words.size() * 4), width, height};
+        std::memcpy(raw.bytes.data(), words.data(), raw.bytes.size());
+        return raw;
+    };
+    return imageMagickPsnr(image(a), image(b), "bgra");
+}
+
+// A picture test's verdict: ImageMagick's PSNR of ours against the reference is at least minPsnr
+// (a failure, saying the figure, when it is lower or compare did not run).
+inline ::testing::AssertionResult psnrAtLeast(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& reference,
+                                              int32_t width, int32_t height, double minPsnr) {
+    const std::optional<double> psnr = imageMagickPsnr(ours, reference, width, height);
+    if (!psnr) return ::testing::AssertionFailure() << "ImageMagick's compare did not run";
+    if (*psnr < minPsnr) return ::testing::AssertionFailure() << "PSNR " << *psnr << " below " << minPsnr;
+    return ::testing::AssertionSuccess() << "PSNR " << *psnr;
 }
 
 }  // namespace lumio::test

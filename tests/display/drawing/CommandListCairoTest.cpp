@@ -14,6 +14,7 @@
 #include "render/software/BitmapStore.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"
+#include "tests/support/ImageMagickRun.h"
 
 namespace lumio {
 namespace {
@@ -360,7 +361,8 @@ TEST(CommandListCairoTest, DrawingDataPaintsLikeCairo) {
         const auto ours = paintOurs(scene.calls);
         const auto reference = paintCairo(scene.calls);
         const test::ImageComparison c = test::compareImages(ours, reference, kCanvas, kCanvas);
-        EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_TRUE(test::psnrAtLeast(ours, reference, kCanvas, kCanvas, scene.minPsnr))
+            << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
     }
 }
@@ -434,7 +436,8 @@ TEST(CommandListCairoTest, DrawingThroughAScalingGridPaintsLikeCairo) {
         const auto ours = paintOurs(scene.calls, 2, 1.5, &mapping);
         const auto reference = paintCairo(scene.reference.empty() ? scale9TestPlaced(scene.calls) : scene.reference);
         const test::ImageComparison c = test::compareImages(ours, reference, kCanvas, kCanvas);
-        EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_TRUE(test::psnrAtLeast(ours, reference, kCanvas, kCanvas, scene.minPsnr))
+            << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
         // Not the plain scaling: the corners keep their size.
         const test::ImageComparison plain = test::compareImages(paintOurs(scene.calls, 2, 1.5), reference, kCanvas, kCanvas);

@@ -1,11 +1,13 @@
 // Trees of figure-drawing nodes rendered by the update and render walks through the software
 // rasteriser, against cairo drawing the same scene with its clips; and a dirty-region update
-// against a full redraw.
+// against a full redraw; clip chains found to be one rectangle or refused, and content drawn under
+// a rectangular clip as under its edges.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +85,53 @@ private:
     SceneHitHost figures_;
     std::vector<std::unique_ptr<RColor>> fills_;
 };
+
+// A root and the nodes a test places under it, drawn by the update and render walks.
+struct FigureScene {
+    FigureScene() {
+        root = node(nullptr, 0);
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+    }
+    SObject* node(SObject* parent, int32_t depth, std::vector<SceneFigure> figures = {}, uint32_t argb = 0xff000000) {
+        SObject* n = tree.node("n", false);
+        n->set(SObjectFlag::Visible);
+        n->depth = depth;
+        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+        n->invalidate(bits(SObjectFlag::Dirty));
+        if (!figures.empty()) content.add(n, {std::move(figures), false}, argb);
+        return n;
+    }
+    std::vector<uint32_t> render() {
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.reset();
+        const uint8_t white[3] = {255, 255, 255};
+        raster.setBackground(white, false);
+        RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        walk.renderNode(*root, base, nullptr);
+        raster.paintAll();
+        return lumio::test::surfaceArgb(*surface);
+    }
+
+    TreeTestHost tree;
+    FigureContent content;
+    ClipContext base;
+    SObject* root;
+};
+
+// Gives the node a scroll rectangle: it shows (x, y) to (x + width, y + height) of itself.
+void setScrollRect(SObject& node, int32_t x, int32_t y, int32_t width, int32_t height) {
+    NodeRenderingState& state = node.ensureRenderingState();
+    state.hasCacheTarget = true;
+    state.cacheReasons = kCacheReasonScrollRect;
+    state.scrollX = x;
+    state.scrollY = y;
+    state.scrollWidth = width;
+    state.scrollHeight = height;
+}
 
 // The scene: nested transforms and colour transforms, a clip layer with a nested bracket, a mask.
 struct RenderScene {
@@ -563,41 +612,17 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
     };
     for (const Case& c : {Case{3, CAIRO_OPERATOR_MULTIPLY}, Case{4, CAIRO_OPERATOR_SCREEN},
                           Case{7, CAIRO_OPERATOR_DIFFERENCE}}) {
-        TreeTestHost tree;
-        FigureContent content;
-        const auto node = [&](SObject* parent, int32_t depth) {
-            SObject* n = tree.node("n", false);
-            n->set(SObjectFlag::Visible);
-            n->depth = depth;
-            if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
-            n->invalidate(bits(SObjectFlag::Dirty));
-            return n;
-        };
-        SObject* root = node(nullptr, 0);
-        SObject* below = content.add(node(root, 1), {{rectangleFigure(200, 1200, 2800, 2400)}, false}, 0xff20c040);
-        SObject* group = node(root, 2);
+        FigureScene scene;
+        SObject* below = scene.node(scene.root, 1, {rectangleFigure(200, 1200, 2800, 2400)}, 0xff20c040);
+        SObject* group = scene.node(scene.root, 2);
         group->setBlendMode(c.mode);
-        SObject* red = content.add(node(group, 1), {{rectangleFigure(400, 400, 2000, 2000)}, false}, 0xffe02010);
-        SObject* blue = content.add(node(group, 2), {{circleFigure(2000, 1800, 900)}, false}, 0xc0102090);
-        ClipContext base;
-        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
-        UpdateWalk update(content, [](const SRECT&) {});
-        update.updateTree(*root, base.matrix);
-        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
-        {
-            Rasterizer raster;
-            raster.setTarget(surface.get(), nullptr, kRenderFactor);
-            raster.reset();
-            const uint8_t white[3] = {255, 255, 255};
-            raster.setBackground(white, false);
-            RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
-            walk.renderNode(*root, base, nullptr);
-            raster.paintAll();
-        }
+        SObject* red = scene.node(group, 1, {rectangleFigure(400, 400, 2000, 2000)}, 0xffe02010);
+        SObject* blue = scene.node(group, 2, {circleFigure(2000, 1800, 900)}, 0xc0102090);
+        const std::vector<uint32_t> ours = scene.render();
         lumio::test::CairoCanvas canvas(kCanvasSize, kCanvasSize, kWhite);
         cairo_t* cr = canvas.context();
         const auto fillFigure = [&](SObject* n) {
-            const SceneFigure& f = content.contentOf(n).figures[0];
+            const SceneFigure& f = scene.content.contentOf(n).figures[0];
             cairo_new_path(cr);
             SPOINT from = f.start;
             cairo_move_to(cr, from.x / 20.0, from.y / 20.0);
@@ -613,7 +638,7 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
                 from = s.to;
             }
             cairo_close_path(cr);
-            const uint32_t argb = content.colors[n];
+            const uint32_t argb = scene.content.colors[n];
             cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
                                   (argb >> 24) / 255.0);
             cairo_fill(cr);
@@ -625,8 +650,7 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
         cairo_pop_group_to_source(cr);
         cairo_set_operator(cr, c.op);
         cairo_paint(cr);
-        const lumio::test::ImageComparison diff = lumio::test::compareImages(lumio::test::surfaceArgb(*surface), canvas.pixels(),
-                                                                             kCanvasSize, kCanvasSize);
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(ours, canvas.pixels(), kCanvasSize, kCanvasSize);
         EXPECT_LE(diff.maxInteriorDiff, 3) << int(c.mode);
         EXPECT_GE(diff.psnr, 35.0) << int(c.mode);
     }
@@ -656,13 +680,7 @@ TEST(NodeBoundsTest, BoundsUnderPlaceScrolledChildrenByTheirOriginAndConcatenate
     holder->matrix.ty = 50;
     SObject* view = scene.node("view", holder, 1);
     view->matrix.tx = 300;
-    NodeRenderingState& state = view->ensureRenderingState();
-    state.hasCacheTarget = true;
-    state.cacheReasons = kCacheReasonScrollRect;
-    state.scrollX = 40;
-    state.scrollY = 20;
-    state.scrollWidth = 400;
-    state.scrollHeight = 400;
+    setScrollRect(*view, 40, 20, 400, 400);
     scene.content.add(scene.node("dot", view, 1), {{rectangleFigure(5000, 5000, 5100, 5100)}, false}, 0xff000000);
     EXPECT_EQ(boundsUnder(scene.content, *holder, holder->matrix), (SRECT{700, 1500, 50, 850}));
     // A childless node without content has empty bounds.
@@ -714,3 +732,131 @@ TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
 }  // namespace
 }  // namespace lumio::testing
 
+
+namespace lumio::testing {
+namespace {
+
+// Clip chains as the walk builds them: whether they are one rectangle (in pixels) and how many
+// edges they hand to the rasteriser.
+TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
+    const SceneFigure outer = rectangleFigure(400, 400, 2000, 1600);  // pixels (20, 20)-(100, 80)
+    struct Case {
+        const char* what;
+        ClipSourceKind kind;
+        std::vector<SceneFigure> source;
+        std::vector<SceneFigure> child;      // a child of the source; none when empty
+        float rotation;                      // the source's, degrees
+        std::optional<SceneFigure> nested;   // a clip layer in the bracket, clipping inside it
+        std::optional<SRECT> rectangle;
+        size_t edges;
+    };
+    const Case cases[] = {
+        {"a rectangle mask", ClipSourceKind::Mask, {outer}, {}, 0, {}, SRECT{20, 100, 20, 80}, 2},
+        {"a rotated rectangle mask", ClipSourceKind::Mask, {outer}, {}, 45, {}, {}, 4},
+        {"a mask of two rectangles in one shape", ClipSourceKind::Mask,
+         {outer, rectangleFigure(2400, 400, 2800, 800)}, {}, 0, {}, {}, 4},
+        {"a mask of nested rectangles", ClipSourceKind::Mask, {outer}, {rectangleFigure(800, 800, 1200, 1200)}, 0, {},
+         SRECT{20, 100, 20, 80}, 4},
+        {"a mask of overlapping rectangles", ClipSourceKind::Mask, {outer}, {rectangleFigure(1200, 800, 2400, 1200)}, 0,
+         {}, {}, 4},
+        {"a clip layer", ClipSourceKind::ClipLayer, {outer}, {}, 0, {}, SRECT{20, 100, 20, 80}, 2},
+        {"nested clip layers", ClipSourceKind::ClipLayer, {outer}, {}, 0, rectangleFigure(1000, 200, 3000, 1000),
+         SRECT{50, 100, 20, 50}, 4},
+        {"nested clip layers that do not meet", ClipSourceKind::ClipLayer, {outer}, {}, 0,
+         rectangleFigure(2400, 200, 3000, 1000), {}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureScene scene;
+        SObject* source = scene.node(scene.root, 1, c.source);
+        if (c.rotation != 0) source->matrix.setRotationFloat(c.rotation);
+        if (!c.child.empty()) (void)scene.node(source, 1, c.child);
+        SObject* nested = c.nested ? scene.node(scene.root, 2, {*c.nested}) : nullptr;
+        SObject* target = scene.node(scene.root, 3, {rectangleFigure(0, 0, 100, 100)});
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        Rasterizer raster;
+        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.reset();
+        RenderWalk walk(scene.content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        if (c.kind == ClipSourceKind::Mask) {
+            ASSERT_TRUE(target->setMask(source));
+        } else {
+            source->setClipDepth(3);
+        }
+        const RenderWalk::PendingClip clip = walk.buildClipFromSubtree(*source, scene.base, c.kind, nullptr);
+        ASSERT_NE(clip.record, nullptr);
+        size_t handed = addClipEdges(*clip.record, raster);
+        const RColor* chain = clip.fill;
+        if (nested != nullptr) {
+            nested->setClipDepth(3);
+            const RenderWalk::PendingClip inner =
+                walk.buildClipFromSubtree(*nested, scene.base, ClipSourceKind::ClipLayer, clip.fill);
+            handed += addClipEdges(*inner.record, raster);
+            chain = inner.fill;
+        }
+        SRECT rect;
+        EXPECT_EQ(getRectangularClip(*target, chain, &rect, true, kRenderFactor, walk.clips()), c.rectangle.has_value());
+        if (c.rectangle) {
+            EXPECT_EQ(rect, *c.rectangle);
+        }
+        EXPECT_EQ(handed, c.edges);
+        // Clip layers are found only when asked for.
+        if (c.kind == ClipSourceKind::ClipLayer) {
+            EXPECT_FALSE(getRectangularClip(*target, chain, nullptr, false, kRenderFactor, walk.clips()));
+        }
+    }
+}
+
+// Content in a clip chain that is one rectangle draws as it does under the same area clipped by
+// edges (the area drawn as two overlapping rectangles): wholly inside without the chain, wholly
+// outside not at all, across it under the chain. The chains: a clip layer, and a node's scroll
+// rectangle inside its mask (their overlap).
+TEST(RectangularClipTest, ContentUnderARectangularClipDrawsAsUnderItsEdges) {
+    const auto area = [](bool oneRectangle, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        const int32_t middle = (x0 + x1) / 2;
+        return oneRectangle ? std::vector<SceneFigure>{rectangleFigure(x0, y0, x1, y1)}
+                            : std::vector<SceneFigure>{rectangleFigure(x0, y0, middle + 200, y1),
+                                                       rectangleFigure(middle - 200, y0, x1, y1)};
+    };
+    struct Drawn {
+        std::vector<uint32_t> pixels;
+        bool outsideDrawn;
+    };
+    // Under parent, in its space: content inside the clip, across its edge and outside it.
+    const auto draw = [](FigureScene& scene, SObject* parent, int32_t depth, const SPOINT& inside, const SPOINT& across,
+                         const SRECT& outside) {
+        (void)scene.node(parent, depth, {starFigure(inside.x, inside.y, 500)}, 0xffc02040);
+        (void)scene.node(parent, depth + 1, {circleFigure(across.x, across.y, 400)}, 0xff20a020);
+        SObject* out = scene.node(parent, depth + 2, {rectangleFigure(outside.xmin, outside.ymin, outside.xmax, outside.ymax)},
+                                  0xff2040c0);
+        Drawn drawn{scene.render(), false};
+        drawn.outsideDrawn = out->has(SObjectFlag::Drawn);
+        return drawn;
+    };
+    const auto inClipLayer = [&](bool oneRectangle) {
+        FigureScene scene;
+        scene.node(scene.root, 1, area(oneRectangle, 400, 400, 2400, 2400))->setClipDepth(4);
+        return draw(scene, scene.root, 2, {1200, 1300}, {2400, 1400}, SRECT{2700, 3100, 2700, 3100});
+    };
+    // The holder at (400, 400) shows (0, 0)-(1600, 2000) of itself, masked by (800, 400)-(2800, 2800):
+    // (400, 0)-(1600, 2000) of it shows.
+    const auto inScrolledMaskedNode = [&](bool oneRectangle) {
+        FigureScene scene;
+        SObject* holder = scene.node(scene.root, 1);
+        holder->matrix.tx = 400;
+        holder->matrix.ty = 400;
+        setScrollRect(*holder, 0, 0, 1600, 2000);
+        EXPECT_TRUE(holder->setMask(scene.node(scene.root, 2, area(oneRectangle, 800, 400, 2800, 2800))));
+        return draw(scene, holder, 1, {1000, 1000}, {1600, 1000}, SRECT{100, 300, 100, 300});
+    };
+    for (const auto& scene : {std::function<Drawn(bool)>(inClipLayer), std::function<Drawn(bool)>(inScrolledMaskedNode)}) {
+        const Drawn rectangular = scene(true);
+        const Drawn edges = scene(false);
+        EXPECT_EQ(rectangular.pixels, edges.pixels);
+        EXPECT_FALSE(rectangular.outsideDrawn) << "left out by the rectangle";
+        EXPECT_TRUE(edges.outsideDrawn) << "clipped out by the edges";
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing

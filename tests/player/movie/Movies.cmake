@@ -37,9 +37,10 @@ set(font_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/fonts.json")
 lumio_movie(movie_fonts OUTPUT player/movie/fonts.lmv MANIFEST "${font_fixture}")
 set(morph_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/morphs.json")
 lumio_movie(movie_morphs OUTPUT player/movie/morphs.lmv MANIFEST "${morph_fixture}")
-# Shapes and a morph shape whose drawing data the CPU rasteriser paints beside cairo.
+# Shapes (bitmap fills among them) and a morph shape whose drawing data the CPU rasteriser paints beside cairo.
 set(drawing_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/drawing.json")
-lumio_movie(movie_drawing OUTPUT player/movie/drawing.lmv MANIFEST "${drawing_fixture}")
+lumio_movie(movie_drawing OUTPUT player/movie/drawing.lmv MANIFEST "${drawing_fixture}"
+            DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgb8.png")
 set(sound_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/sounds.json")
 lumio_movie(movie_sounds OUTPUT player/movie/sounds.lmv MANIFEST "${sound_fixture}"
             DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/tone.wav")
@@ -59,6 +60,7 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_FONTS="$<PATH:RELATIVE_PATH,${movie_fonts_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_MORPHS="$<PATH:RELATIVE_PATH,${movie_morphs_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+  DRAWING_BITMAP="${CMAKE_CURRENT_SOURCE_DIR}/render/bitmap/fixtures/png_rgb8.png"
   MOVIE_SOUNDS="$<PATH:RELATIVE_PATH,${movie_sounds_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_BUTTONS="$<PATH:RELATIVE_PATH,${movie_buttons_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_IMPORT_LIBRARY="$<PATH:RELATIVE_PATH,${movie_import_library_MOVIE_FILE},${PROJECT_BINARY_DIR}>"

@@ -10,6 +10,7 @@
 #include "player/movie/shapes/ShapeParser.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/software/BitmapFill.h"
 #include "render/software/Rasterizer.h"
 #include "tests/player/movie/MovieFixtures.h"
 
@@ -21,6 +22,7 @@
 
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"
+#include "tests/support/ImageMagickRun.h"
 #endif
 
 namespace lumio::testing {
@@ -62,6 +64,8 @@ std::vector<uint32_t> paintFixtureShape(LoadedDrawingMovie& fixture, uint16_t id
     test::WhiteCanvas whiteCanvas(kShapeCanvas, kShapeCanvas, kShapeFactor);
     auto& surface = whiteCanvas.surface;
     Rasterizer& rasterizer = whiteCanvas.rasterizer;
+    // As a stage of high quality: bitmap fills smooth where they ask to.
+    rasterizer.setBitmapFlags(kBitmapFlagSmoothingAllowed);
     DrawingData data;
     ShapeEdgeSettings settings;
     settings.movie = &fixture.movie;
@@ -223,6 +227,23 @@ void strokeFixture(cairo_t* cr, double width, uint32_t rgb, cairo_line_cap_t cap
     cairo_stroke(cr);
 }
 
+// The fixture's bitmap (13 x 11 pixels) filling the square (4, 4)-(60, 60) from (x, y) at scale
+// pixels a bitmap pixel: repeating or clipped (its edge pixels carried on), nearest or bilinear.
+void fillWithFixtureBitmap(cairo_t* cr, double x, double y, double scale, cairo_extend_t extend, cairo_filter_t filter) {
+    cairo_surface_t* bitmap = cairo_image_surface_create_from_png(DRAWING_BITMAP);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(bitmap);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, 1 / scale, 0, 0, 1 / scale, -x / scale, -y / scale);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, extend);
+    cairo_pattern_set_filter(pattern, filter);
+    cairo_rectangle(cr, 4, 4, 56, 56);
+    cairo_set_source(cr, pattern);
+    cairo_fill(cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(bitmap);
+}
+
 const ShapeScene kShapeScenes[] = {
     {1, "solid with a curve", 44,
      [](cairo_t* cr) {
@@ -286,6 +307,12 @@ const ShapeScene kShapeScenes[] = {
          test::cairoColor(cr, 0xff000000);
          cairo_stroke(cr);
      }},
+    {31, "repeating bitmap, not smoothed", 60,
+     [](cairo_t* cr) { fillWithFixtureBitmap(cr, 9, 7, 2, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST); }},
+    {32, "clipped bitmap, smoothed", 46,
+     [](cairo_t* cr) { fillWithFixtureBitmap(cr, 12, 10, 3, CAIRO_EXTEND_PAD, CAIRO_FILTER_BILINEAR); }},
+    {33, "repeating bitmap, smoothed", 45,
+     [](cairo_t* cr) { fillWithFixtureBitmap(cr, 12, 10, 3, CAIRO_EXTEND_REPEAT, CAIRO_FILTER_BILINEAR); }},
 };
 
 std::vector<uint32_t> cairoFixtureShape(void (*draw)(cairo_t*)) {
@@ -302,11 +329,13 @@ TEST(ShapeEdgesTest, ShapeRecordsPaintLikeCairo) {
         const auto ours = paintFixtureShape(fixture, scene.id);
         const auto reference = cairoFixtureShape(scene.draw);
         const test::ImageComparison c = test::compareImages(ours, reference, kShapeCanvas, kShapeCanvas);
-        EXPECT_GE(c.psnr, scene.minPsnr) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_TRUE(test::psnrAtLeast(ours, reference, kShapeCanvas, kShapeCanvas, scene.minPsnr))
+            << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
     }
     EXPECT_TRUE(fixture.host.failures.empty());
 }
+
 
 TEST(ShapeEdgesTest, StaticTextPaintsLikeCairoWithTheSameFont) {
     LoadedDrawingMovie fixture;
@@ -350,7 +379,8 @@ TEST(ShapeEdgesTest, StaticTextPaintsLikeCairoWithTheSameFont) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     const test::ImageComparison c = test::compareImages(ours, reference, kShapeCanvas, kShapeCanvas);
-    EXPECT_GE(c.psnr, 35) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    EXPECT_TRUE(test::psnrAtLeast(ours, reference, kShapeCanvas, kShapeCanvas, 35))
+        << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
 }
 
@@ -376,7 +406,8 @@ TEST(ShapeEdgesTest, GradientShapesThroughAScalingGridStretchTheirFill) {
     cairo_pattern_destroy(g);
     const auto ours = paintFixtureShape(fixture, 2, 0, {0.5, &mapping});
     const test::ImageComparison c = test::compareImages(ours, canvas.pixels(), kShapeCanvas, kShapeCanvas);
-    EXPECT_GE(c.psnr, 40) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    EXPECT_TRUE(test::psnrAtLeast(ours, canvas.pixels(), kShapeCanvas, kShapeCanvas, 40))
+        << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
     EXPECT_TRUE(fixture.host.failures.empty());
 }
@@ -400,7 +431,8 @@ TEST(ShapeEdgesTest, MorphShapesPaintLikeCairoAtSeveralRatios) {
         cairo_set_source_rgb(cr, mix(1, 0), 0, mix(0, 1));
         cairo_fill(cr);
         const test::ImageComparison c = test::compareImages(ours, canvas.pixels(), kShapeCanvas, kShapeCanvas);
-        EXPECT_GE(c.psnr, 38) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+        EXPECT_TRUE(test::psnrAtLeast(ours, canvas.pixels(), kShapeCanvas, kShapeCanvas, 38))
+            << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
         EXPECT_LE(c.maxInteriorDiff, 2);
     }
     EXPECT_TRUE(fixture.host.failures.empty());

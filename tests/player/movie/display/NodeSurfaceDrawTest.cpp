@@ -50,13 +50,6 @@ struct DrawCase {
     double leastPsnr;
 };
 
-// Premultiplied ARGB words as ImageMagick's "bgra" bytes (the words' order in memory).
-test::RawImage drawnBgraImage(const std::vector<uint32_t>& words) {
-    test::RawImage image{std::vector<uint8_t>(words.size() * 4), kCanvasSide, kCanvasSide};
-    std::memcpy(image.bytes.data(), words.data(), image.bytes.size());
-    return image;
-}
-
 // The pattern drawn by a bitmap node under the case's matrix at a quality, and by cairo (its fill's
 // edges anti-aliased as given): ImageMagick's PSNR of the two, none without ImageMagick. The node's
 // drawn bounds are left as they were.
@@ -103,8 +96,7 @@ std::optional<double> drawnPsnrAgainstCairo(TreeTestHost& tree, const std::share
     cairo_fill(cr);
     cairo_surface_destroy(image);
 
-    return test::imageMagickPsnr(drawnBgraImage(test::surfaceArgb(*canvas)), drawnBgraImage(reference.pixels()),
-                                 "bgra");
+    return test::imageMagickPsnr(test::surfaceArgb(*canvas), reference.pixels(), kCanvasSide, kCanvasSide);
 }
 
 // A third of a right angle, doubled in size: no edge of the drawn square lies on a pixel boundary.
