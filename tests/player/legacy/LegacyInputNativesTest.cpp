@@ -67,7 +67,7 @@ TEST_F(LegacyInputNativesTest, NoKeyIsDownOrToggledAndTheKeyIsA32BitInteger) {
 
 TEST_F(LegacyInputNativesTest, AKeyOfOtherContentIsHiddenFromACallerWithoutContext) {
     player().keyState = LumioKey('a');
-    player().keyState.securityContext = reinterpret_cast<SecurityContext*>(0x1000);
+    player().keyState.securityContext = testing::standInContext(0x1000);
     ASSERT_EQ(runtime().currentSecurityContext(), nullptr);
     EXPECT_EQ(integerOf(callNative(legacyKeyNative, 0, {})), 0);
     EXPECT_EQ(integerOf(callNative(legacyKeyNative, 1, {})), 0);

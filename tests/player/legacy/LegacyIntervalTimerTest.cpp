@@ -40,9 +40,8 @@ public:
 enum Method : int64_t { kSetInterval = 0, kClearInterval = 1, kSetTimeout = 2 };
 
 // Security contexts the model tells apart by address only.
-alignas(8) char contextBytes[2][8];
-SecurityContext* const kContextA = reinterpret_cast<SecurityContext*>(contextBytes[0]);
-SecurityContext* const kContextB = reinterpret_cast<SecurityContext*>(contextBytes[1]);
+SecurityContext* const kContextA = standInContext(0xA);
+SecurityContext* const kContextB = standInContext(0xB);
 
 class LegacyIntervalTimerTest : public LegacyRuntimeFixture {
 protected:

@@ -271,7 +271,7 @@ TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByIts
     movie.tag(kExportAssets, {1, 0, testing::MovieBuilder::lo(kEmptySprite), testing::MovieBuilder::hi(kEmptySprite), 'W', 'i', 'd',
                               'g', 'e', 't', 0});
     movie.place(kEmptySprite, 1, "w").place(kPlainSprite, 2, "p").showFrame();
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     (void)loadLevel(0, movie.bytes());
     std::vector<std::unique_ptr<LumioScriptStack>> stacks;
     for (int i = 0; i < 3; ++i) stacks.push_back(std::make_unique<LumioScriptStack>(&gc()));
