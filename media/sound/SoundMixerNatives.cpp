@@ -8,6 +8,7 @@
 #include "media/sound/SoundNativeSupport.h"
 #include "media/sound/SoundSpectrum.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
@@ -81,6 +82,8 @@ Atom SoundMixer_static_get_soundTransform(MethodEnv* env, ClassClosure* /*cls*/)
 void SoundMixer_static_set_soundTransform(MethodEnv* env, ClassClosure* /*cls*/, Atom value) {
     ScriptObject* transform = sound_natives::soundTransformArgument(value);
     if (transform == nullptr) throwNull(env, "sndTransform");
+    // The player's transform belongs to the stage's owner.
+    lumio::native::checkStageOwner(*env->toplevel());
     if (lumio::media::PlayerSoundState* sounds = sound_natives::playerSounds(env)) {
         sounds->setGlobalTransform(sound_natives::xformFromScript(transform));
     }

@@ -108,6 +108,15 @@ bool SecurityContext::canAccess(const SecurityContext& caller, const SecurityCon
     return granted;
 }
 
+bool SecurityContext::canAccessAcrossScriptWorlds(const SecurityContext& caller, const SecurityContext* target) {
+    constexpr int32_t kLastLegacyOnlyVersion = 8;
+    if (target != nullptr && !caller.vmContent_ && !target->vmContent_ && caller.version_ <= kLastLegacyOnlyVersion &&
+        target->version_ <= kLastLegacyOnlyVersion) {
+        return true;
+    }
+    return canAccess(caller, target, true);
+}
+
 int32_t SecurityContext::getAccessStatus(const SecurityContext& caller, const SecurityContext* target) {
     if (target == nullptr) return kAccessRefused;
     if (target->forcedAccessStatus != 0) return target->forcedAccessStatus;

@@ -49,6 +49,13 @@ public:
 
     // Whether the caller's code may script the target's content; refusals reported when report is set.
     [[nodiscard]] static bool canAccess(const SecurityContext& caller, const SecurityContext* target, bool report);
+    // The access test between content of the two script generations: legacy content of version 8 and
+    // below reaches other such content freely (its own lookups apply their rules); anything else is
+    // canAccess with reporting.
+    [[nodiscard]] static bool canAccessAcrossScriptWorlds(const SecurityContext& caller, const SecurityContext* target);
+    // The stage-access test: whether this context's code may reach the root movie's content (whose
+    // context the caller gives; none refuses).
+    [[nodiscard]] bool canAccessRoot(const SecurityContext* root) const { return canAccessAcrossScriptWorlds(*this, root); }
     // 1 allowed, or the refusal status (2 to 5) scripts see as a security error.
     [[nodiscard]] static int32_t getAccessStatus(const SecurityContext& caller, const SecurityContext* target);
 

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "net/security/PolicyFileManager.h"
 #include "net/security/SandboxTypes.h"
+#include "net/security/UrlPermission.h"
 #include "net/url/UrlHost.h"
 #include "net/url/UrlPrefixes.h"
 #include "vm/core/RegexMatch.h"
@@ -256,8 +258,27 @@ bool SecurityContextTable::allowDomains(SecurityContext& caller, const std::vect
     return added;
 }
 
+bool SecurityContextTable::handleSecurityRequest(SecurityRequest& request) {
+    request.result = false;
+    if (request.caller == nullptr) return false;
+    if (request.kind == SecurityRequest::Kind::kLoadPolicyFile) {
+        if (request.arguments.empty() || request.arguments.front().empty()) return false;
+        const std::string target = hostToHttpURL(request.arguments.front());
+        // The caller must be allowed to read data from there; a refusal fetches nothing.
+        PolicyFileManager* manager = host_.policyFileManager();
+        if (manager != nullptr && checkURLPermission(target, request.caller, kRequestData, false) == kUrlAllowed) {
+            manager->loadPolicyFile(target);
+        }
+        request.result = true;
+        return true;
+    }
+    const std::vector<std::string_view> domains(request.arguments.begin(), request.arguments.end());
+    request.result = allowDomains(*request.caller, domains, request.kind == SecurityRequest::Kind::kAllowInsecureDomain);
+    return request.result;
+}
+
 void SecurityContextTable::offerLocalSecurityDialog() {
-    if (dialogState_ == kDialogNotShown) dialogState_ = kDialogDone;
+    if (dialogState_ == kDialogNotShown && dialogEnabled) dialogState_ = kDialogDone;
 }
 
 }  // namespace lumio

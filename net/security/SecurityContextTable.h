@@ -9,6 +9,7 @@
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityDomain.h"
 #include "net/security/SecurityHost.h"
+#include "net/security/SecurityRequest.h"
 #include "vm/core/RegexPattern.h"
 
 namespace lumio {
@@ -64,13 +65,24 @@ public:
     // Security.allowDomain (insecure false) and allowInsecureDomain (true) from the caller's content:
     // "*" allows every domain, anything else the domain of its host. True when an entry was added.
     bool allowDomains(SecurityContext& caller, const std::vector<std::string_view>& domains, bool insecure);
+    // Carries out a granting call of the Security class: the grants above, or for loadPolicyFile the
+    // policy file at its first argument's host (when the caller may read data there). The request's
+    // result, also answered: whether a grant was recorded, or true for a policy file.
+    bool handleSecurityRequest(SecurityRequest& request);
 
-    // Nobody answers the local security dialog here: offering it only records that it ran.
+    // Nobody answers the local security dialog here: offering it only records that it ran (unless
+    // the dialog switch is off).
     void offerLocalSecurityDialog();
     [[nodiscard]] bool localSecurityDialogOffered() const { return dialogState_ != kDialogNotShown; }
+    // A refusal for a connected debugger, unless the report switch is off.
     void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl) const {
-        host_.reportSecurityError(code, url, otherUrl);
+        if (reportsEnabled) host_.reportSecurityError(code, url, otherUrl);
     }
+
+    // The player's switches that gate security reports and the local security dialog; native code
+    // that tests access on its own behalf turns them off for a scope (SecurityFlagGuard).
+    bool reportsEnabled = true;
+    bool dialogEnabled = true;
 
     // Whether a URL text lies under the application root.
     [[nodiscard]] bool isUnderApplicationRoot(std::string_view url) const;

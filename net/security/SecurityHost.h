@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace lumio {
@@ -13,6 +14,14 @@ class SecurityContext;
 // player without one.
 class SecurityHost {
 public:
+    // The application the player runs; empty identifiers outside an application.
+    struct ApplicationIdentity {
+        std::string id;
+        std::string publisherId;
+        // The running content's compatibility switch that puts the identifier in shared-object names.
+        bool idInSharedObjectNames = false;
+    };
+
     // Networking modes; kNetworkingNone switches it off for content that is not privileged.
     static constexpr int32_t kNetworkingAll = 0;
     static constexpr int32_t kNetworkingNone = 2;
@@ -30,6 +39,7 @@ public:
     // Whether the text starts with the name of a mounted volume.
     [[nodiscard]] virtual bool isMountedVolumePath(std::string_view) const { return false; }
     [[nodiscard]] virtual bool isShutdownPending() const { return false; }
+    [[nodiscard]] virtual ApplicationIdentity applicationIdentity() const { return {}; }
     // The player's policy file manager, which decides checks that need a cross-domain policy; none
     // where no policy file can be fetched.
     [[nodiscard]] virtual PolicyFileManager* policyFileManager() const { return nullptr; }

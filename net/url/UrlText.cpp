@@ -1,12 +1,38 @@
 #include "net/url/UrlText.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "player/core/files/FileUrlConversion.h"
 #include "player/core/text/CText.h"
 
 namespace lumio {
 
 namespace {
+
+// The path with its "." and ".." segments resolved; none when a ".." would climb above its start.
+std::optional<std::string> withDotSegmentsResolved(std::string_view path) {
+    std::vector<std::string_view> segments;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, end - start);
+        if (segment == "..") {
+            // The first segment of an absolute path is the empty one before its root.
+            if (segments.empty() || (segments.size() == 1 && segments.front().empty())) return std::nullopt;
+            segments.pop_back();
+        } else if (segment != ".") {
+            segments.push_back(segment);
+        }
+        start = end + 1;
+    }
+    std::string resolved;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        if (i > 0) resolved += '/';
+        resolved += segments[i];
+    }
+    return resolved;
+}
 
 bool isLineSpace(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
 
@@ -143,6 +169,31 @@ bool hasParentTraversal(std::string_view text, bool strict) {
         i += separatorLength(text.substr(i));
     }
     return false;
+}
+
+std::optional<std::string> urlToLocalPath(std::string_view text, bool lowerCase, bool decode) {
+    if (text.empty()) return std::nullopt;
+    std::string url(text);
+    if (lowerCase) {
+        for (char& c : url) c = foldLower(c);
+    }
+    constexpr std::string_view kFileScheme = "file://";
+    std::string path;
+    if (startsWithNoCase(url, kFileScheme)) {
+        const std::size_t slash = url.find('/', kFileScheme.size());
+        if (slash == std::string::npos) return std::nullopt;
+        path = decode ? percentDecode(std::string_view(url).substr(slash)) : url.substr(slash);
+    } else if (std::optional<std::string> converted = fileUrlToPath(url)) {
+        path = std::move(*converted);
+    } else if (url.find(':') == std::string::npos) {
+        path = std::move(url);
+    } else {
+        return std::nullopt;
+    }
+    if (path.find('\0') != std::string::npos) return std::nullopt;
+    std::optional<std::string> resolved = withDotSegmentsResolved(path);
+    if (resolved && resolved->ends_with('/')) resolved->pop_back();
+    return resolved;
 }
 
 std::string comparableFilePath(std::string_view text) {

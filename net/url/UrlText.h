@@ -27,6 +27,13 @@ inline constexpr int kMaxDotSegmentSeparators = 98;
 // Strict: any ".." before the first '?'.
 [[nodiscard]] bool hasParentTraversal(std::string_view text, bool strict);
 
+// The local path a URL or path names: a "file://" URL's path after its host (percent-decoded when
+// asked), a plain path as it is, the path of any other file URL the file manager's way; the whole text
+// lower-cased first when asked, one trailing '/' removed. None for an empty text, another scheme, and
+// a path that could name another file than it shows: one holding a NUL or climbing ("..") above its
+// start. Dot segments are resolved.
+[[nodiscard]] std::optional<std::string> urlToLocalPath(std::string_view text, bool lowerCase, bool decode);
+
 // A file URL or path in the form local paths are compared in: query and fragment cut, separators and
 // their escapes unified, runs of separators reduced to one, the scheme part lower-cased.
 [[nodiscard]] std::string comparableFilePath(std::string_view text);

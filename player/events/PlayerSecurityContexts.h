@@ -7,8 +7,11 @@
 
 namespace lumio {
 
+class CorePlayer;
+
 // A player's security context table over the player's side of the security code. The application's
-// own files are under "app:/", so content loaded from there runs in the application context; the other
+// own files are under "app:/", so content loaded from there runs in the application context; the
+// application's identity and the shutdown state come from the player (none without one); the other
 // answers are those of a player without configuration files or a debugger.
 class PlayerSecurityContexts final : private SecurityHost {
 public:
@@ -17,13 +20,17 @@ public:
     [[nodiscard]] SecurityContextTable& table() { return table_; }
     // The manager that decides the checks needing a cross-domain policy (none: they are refused).
     void setPolicyFileManager(PolicyFileManager* manager) { policyFiles_ = manager; }
+    void setPlayer(CorePlayer* player) { player_ = player; }
 
 private:
     [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
     [[nodiscard]] PolicyFileManager* policyFileManager() const override { return policyFiles_; }
+    [[nodiscard]] bool isShutdownPending() const override;
+    [[nodiscard]] ApplicationIdentity applicationIdentity() const override;
 
     SecurityContextTable table_;
     PolicyFileManager* policyFiles_ = nullptr;
+    CorePlayer* player_ = nullptr;
 };
 
 }  // namespace lumio

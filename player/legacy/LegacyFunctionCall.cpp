@@ -193,7 +193,7 @@ bool LegacyCallSteps::lookUpMember(ScriptObject& object, ScriptAtom name, bool c
     // Once more without a running context: only a function open to calls from other contexts counts.
     bool found = false;
     {
-        const SecurityContextScope noContext(runtime_, nullptr);
+        const SecurityContextClearScope noContext(runtime_);
         found = lookUp();
     }
     ScriptObject* function = found ? objectIn(functionValue_) : nullptr;

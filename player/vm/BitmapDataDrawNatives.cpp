@@ -10,6 +10,7 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
+#include "net/security/SandboxPolicy.h"
 #include "net/security/SecurityContext.h"
 #include "player/events/DisplayAccess.h"
 #include "player/core/PlayerErrorTable.h"
@@ -72,6 +73,12 @@ struct PendingDrawNode {
 // not compared.
 std::optional<DrawRefusal> refusedDrawNode(lumio::PlayerVmCore& core, const lumio::SecurityContext& caller,
                                            lumio::SObject& root) {
+    // The caller's sandbox may settle it: 1 draws without checks, another non-zero answer refuses.
+    if (const lumio::SandboxPolicy* policy = caller.policyDelegate()) {
+        const int32_t answer = policy->mayDrawObject(caller);
+        if (answer == lumio::SandboxPolicy::kAllow) return std::nullopt;
+        if (answer != lumio::SandboxPolicy::kNoOpinion) return DrawRefusal{answer, "unknown URL"};
+    }
     lumio::DisplayAccess* display = core.eventHost().display();
     if (display == nullptr) return std::nullopt;
     // The answer depends only on the two contexts: those found allowed are not asked about again.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "net/url/UrlResolution.h"
+#include "net/url/UrlText.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
@@ -49,9 +50,7 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, c
         }
     } else if (resolved.kind == UrlKindFile) {
         target.local = true;
-        const std::string fileUrl(withoutQuery(target.url));
-        target.path = fileUrlToPath(fileUrl);
-        if (!target.path && fileUrl.find(':') == std::string::npos) target.path = fileUrl;
+        target.path = urlToLocalPath(withoutQuery(target.url), false, true);
     }
     return target;
 }

@@ -125,6 +125,21 @@ void checkUserInitiated(Toplevel& toplevel) {
                              static_cast<int32_t>(playerError(PlayerError::CertainActionsSuchThose)));
 }
 
+bool mayAccessStage(Toplevel& toplevel) {
+    return securityContext(toplevel).canAccessRoot(&playerCore(toplevel).securityContext());
+}
+
+void checkStageOwner(Toplevel& toplevel) {
+    if (mayAccessStage(toplevel)) return;
+    const SecurityContext& caller = securityContext(toplevel);
+    const SecurityContext& owner = playerCore(toplevel).securityContext();
+    vexcore::VmCore& core = *toplevel.core();
+    toplevel.errorClassById(BuiltinClassId::SecurityError)
+        .throwError(playerError(PlayerError::SecuritySandboxViolationCaller),
+                    core.newStringUTF8(caller.urlResolution().url.c_str()),
+                    core.newStringUTF8(owner.urlResolution().url.c_str()));
+}
+
 void checkNull(Toplevel& toplevel, const void* value, const char* paramName) {
     if (value == nullptr) throwError(toplevel, BuiltinClassId::TypeError, ErrorId::ParameterNull, text(toplevel, paramName));
 }

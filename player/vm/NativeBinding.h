@@ -56,6 +56,11 @@ void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // IllegalOperationError 2176 unless the caller is privileged or a user's input is being handled: for
 // calls that open a dialog.
 void checkUserInitiated(vexcore::Toplevel& toplevel);
+// Whether the running code may reach the content that owns the stage (the root movie's, which comes
+// from under the application root).
+[[nodiscard]] bool mayAccessStage(vexcore::Toplevel& toplevel);
+// SecurityError 2070, naming the caller's and the owner's URLs, unless it may.
+void checkStageOwner(vexcore::Toplevel& toplevel);
 // TypeError 2007 naming the parameter when the value is null.
 void checkNull(vexcore::Toplevel& toplevel, const void* value, const char* paramName);
 // RangeError 2027 naming the parameter and the value when it is negative.

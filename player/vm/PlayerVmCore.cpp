@@ -101,6 +101,7 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
         applyInitialSettings(player->globals());
         policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);
         securityContexts_.setPolicyFileManager(&policyFiles_->manager());
+        securityContexts_.setPlayer(player);
     }
 }
 

@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "net/security/PolicyFileManager.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityDomain.h"
-#include "net/security/UrlPermission.h"
-#include "net/url/UrlHost.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
@@ -36,26 +33,25 @@ bool isSecurityCallerApplication(const lumio::SecurityContext& context) {
     return context.isPrivileged() || context.sandboxType() == lumio::kSandboxApplication;
 }
 
-// allowDomain (insecure false) and allowInsecureDomain: each argument as a string, in order.
-void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, bool insecure) {
+// allowDomain and allowInsecureDomain: each argument as a string, in order.
+void grantDomains(MethodEnv* env, Atom* rest, int32_t restCount, lumio::SecurityRequest::Kind kind) {
     Toplevel& toplevel = *env->toplevel();
     lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     if (isSecurityCallerApplication(caller))
         throwSecurityNativesError(toplevel, lumio::PlayerError::ApplicationSandboxContentCannot);
     lumio::native::checkArgumentCount(toplevel, restCount, 1);
-    std::vector<std::string> domains;
-    domains.reserve(static_cast<std::size_t>(restCount));
+    lumio::SecurityRequest request{.caller = &caller, .kind = kind, .arguments = {}};
+    request.arguments.reserve(static_cast<std::size_t>(restCount));
     for (int32_t i = 0; i < restCount; ++i) {
         const StringUtf8Buffer text(env->core()->atomToString(rest[i]));
         std::string domain(text.data(), static_cast<std::size_t>(text.length()));
         // A NUL would cut the name short where it is compared as text.
-        if (!insecure && domain.find('\0') != std::string::npos) {
+        if (kind == lumio::SecurityRequest::Kind::kAllowDomain && domain.find('\0') != std::string::npos) {
             throwSecurityNativesError(toplevel, lumio::PlayerError::StringArgumentsPermittedAllowDomain);
         }
-        domains.push_back(std::move(domain));
+        request.arguments.push_back(std::move(domain));
     }
-    const std::vector<std::string_view> views(domains.begin(), domains.end());
-    (void)caller.table().allowDomains(caller, views, insecure);
+    (void)caller.table().handleSecurityRequest(request);
 }
 
 }  // namespace
@@ -80,13 +76,9 @@ bool LoaderContext_static__callerIsApplication(MethodEnv* env, ClassClosure* /*c
 void Security_static__checkMayDisableLegacyLoading(MethodEnv* env, ClassClosure* /*cls*/) {
     Toplevel& toplevel = *env->toplevel();
     auto& core = *static_cast<lumio::PlayerVmCore*>(env->core());
-    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::CorePlayer* player = core.owner().player();
     auto* content = player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
-    if (content != nullptr && content->rootMovie().isScriptVersion3() &&
-        lumio::SecurityContext::canAccess(caller, &core.securityContext(), false)) {
-        return;
-    }
+    if (content != nullptr && content->rootMovie().isScriptVersion3() && lumio::native::mayAccessStage(toplevel)) return;
     throwSecurityNativesError(toplevel, lumio::PlayerError::ValueSecurityDisableVEX1LoadingCannot);
 }
 
@@ -111,28 +103,22 @@ void Security_static_set_exactSettings(MethodEnv* env, ClassClosure* /*cls*/, bo
 }
 
 void Security_static_allowDomain(MethodEnv* env, ClassClosure* /*cls*/, Atom* rest, int32_t restCount) {
-    grantDomains(env, rest, restCount, false);
+    grantDomains(env, rest, restCount, lumio::SecurityRequest::Kind::kAllowDomain);
 }
 
 void Security_static_allowInsecureDomain(MethodEnv* env, ClassClosure* /*cls*/, Atom* rest, int32_t restCount) {
-    grantDomains(env, rest, restCount, true);
+    grantDomains(env, rest, restCount, lumio::SecurityRequest::Kind::kAllowInsecureDomain);
 }
 
 void Security_static_loadPolicyFile(MethodEnv* env, ClassClosure* /*cls*/, String* url) {
     Toplevel& toplevel = *env->toplevel();
     lumio::native::checkNull(toplevel, url, "url");
-    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     const StringUtf8Buffer text(url);
-    if (text.length() == 0) return;
-    const std::string target =
-        lumio::hostToHttpURL(std::string_view(text.data(), static_cast<std::size_t>(text.length())));
-    // The caller must be allowed to read data from there; a refusal fetches nothing and says nothing.
-    lumio::PolicyFileManager* manager = caller.table().host().policyFileManager();
-    if (manager == nullptr ||
-        lumio::checkURLPermission(target, &caller, lumio::kRequestData, false) != lumio::kUrlAllowed) {
-        return;
-    }
-    manager->loadPolicyFile(target);
+    lumio::SecurityRequest request{.caller = &caller,
+                                   .kind = lumio::SecurityRequest::Kind::kLoadPolicyFile,
+                                   .arguments = {std::string(text.data(), static_cast<std::size_t>(text.length()))}};
+    (void)caller.table().handleSecurityRequest(request);
 }
 
 }  // namespace vexcore

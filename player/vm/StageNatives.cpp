@@ -82,19 +82,7 @@ std::string stageArgumentText(String* value) {
 
 String* stageText(MethodEnv* env, const char* text) { return env->core()->internStringLatin1(text); }
 
-// SecurityError 2070, naming the caller's and the owner's URLs, unless the running code may access the
-// content that owns the stage (the root movie's, which comes from under the application root).
-void requireStageOwner(MethodEnv* env) {
-    Toplevel& toplevel = *env->toplevel();
-    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
-    lumio::SecurityContext& owner = stagePlayerCore(env).securityContext();
-    if (lumio::SecurityContext::canAccess(caller, &owner, false)) return;
-    VmCore& core = *env->core();
-    toplevel.errorClassById(BuiltinClassId::SecurityError)
-        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCaller),
-                    core.newStringUTF8(caller.urlResolution().url.c_str()),
-                    core.newStringUTF8(owner.urlResolution().url.c_str()));
-}
+void requireStageOwner(MethodEnv* env) { lumio::native::checkStageOwner(*env->toplevel()); }
 
 // From this content version scripts read the size the stage's layout computed.
 constexpr int32_t kStageLayoutSizeVersion = 10;

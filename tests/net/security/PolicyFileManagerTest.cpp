@@ -193,6 +193,26 @@ TEST_F(PolicyFileManagerTest, AnotherPolicyWaitsForItsHostsMaster) {
     }
 }
 
+// Security.loadPolicyFile: the policy is fetched only from where the content may read data.
+TEST_F(PolicyFileManagerTest, PolicyFilesContentNames) {
+    const struct {
+        const char* argument;
+        bool result;
+        bool known;
+    } cases[] = {
+        {"http://data.lan/sub/policy.xml", true, true},
+        {"http://data.lan:25/policy.xml", true, false},
+        {"gopher://data.lan/policy.xml", true, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        SecurityRequest request{.caller = site_, .kind = SecurityRequest::Kind::kLoadPolicyFile, .arguments = {c.argument}};
+        EXPECT_EQ(table_.handleSecurityRequest(request), c.result) << c.argument;
+        EXPECT_EQ(request.result, c.result);
+        EXPECT_EQ(manager_->stateOf(c.argument).has_value(), c.known) << c.argument;
+    }
+}
+
 SocketPolicyResponse socketReply(SocketPolicyReply::Outcome outcome, const char* text = "") {
     return {.connected = true, .outcome = outcome, .text = text};
 }

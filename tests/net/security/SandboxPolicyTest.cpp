@@ -1,8 +1,12 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
+#include "platform/os/UserDirectories.h"
 #include "tests/net/security/SecurityTestHost.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace lumio {
 namespace {
@@ -57,6 +61,86 @@ TEST_F(SandboxPolicyTest, TheApplicationSandbox) {
     EXPECT_EQ(policy.acceptsAccessFrom(*remote.exactRealm(), application), SandboxPolicy::kRefuse);
     EXPECT_EQ(policy.loadErrorForLoaded(remote, remote), 2140);
     EXPECT_EQ(policy.loadErrorForLoaded(table_.applicationContext(), remote), 2140);
+}
+
+// Content in each sandbox that has a policy: local with file, the application's (its root moved so
+// that app: URLs outside it get an application realm) and the shell's runtime realm.
+class SandboxPolicySlotsTest : public SandboxPolicyTest {
+protected:
+    SandboxPolicySlotsTest() { runtime_.exactRealm()->makeRuntime(); }
+
+    bool configured_ = [this] {
+        host_.root = "app:/root/";
+        host_.application = {"game", "PUB", false};
+        return true;
+    }();
+    SecurityContext& local_ = context("file:///d/m.lmv", 9);
+    SecurityContext& application_ = context("app:/lib/m.lmv", 9);
+    SecurityContext& runtime_ = context("http://shell.lan/m.lmv", 9);
+};
+
+TEST_F(SandboxPolicySlotsTest, DrawingLoadsAndLocalConnections) {
+    ASSERT_EQ(application_.sandboxType(), kSandboxApplication);
+    struct Case {
+        SecurityContext* context;
+        int32_t draw;
+        std::optional<std::string> localConnection;
+    };
+    const std::string storage = platform::applicationStorageDirectory("game", "PUB").string();
+    for (const Case& c : {Case{&local_, 0, std::nullopt}, Case{&application_, 1, "app#game.PUB"},
+                          Case{&runtime_, 1, "runtime#game.PUB"}}) {
+        const SandboxPolicy& policy = *c.context->policyDelegate();
+        SCOPED_TRACE(c.context->sandboxName());
+        EXPECT_EQ(policy.mayDrawObject(*c.context), c.draw);
+        EXPECT_EQ(policy.loadErrorForLoader(*c.context, local_), 0);
+        EXPECT_EQ(policy.localConnectionDomain(*c.context), c.localConnection);
+        // Only the application's content stores its shared objects by the policy's say.
+        const bool stores = c.context == &application_;
+        EXPECT_EQ(policy.sharedObjectDirectory(*c.context), stores ? std::optional(storage) : std::nullopt);
+        EXPECT_EQ(policy.sharedObjectRoot(*c.context), stores ? std::optional<std::string>("#SharedObjects") : std::nullopt);
+        EXPECT_EQ(policy.sharedObjectPrefix(*c.context), stores ? std::optional<std::string>("#appid/") : std::nullopt);
+    }
+
+    // The runtime's local connection domain by what is known of the application.
+    struct Names {
+        const char* id;
+        const char* publisher;
+        const char* domain;
+    };
+    for (const Names n : {Names{"game", "", "runtime#game"}, Names{"", "", "runtime##runtime"},
+                          Names{"", "PUB", "runtime#.PUB"}}) {
+        host_.application = {n.id, n.publisher, true};
+        EXPECT_EQ(runtime_.policyDelegate()->localConnectionDomain(runtime_), n.domain);
+    }
+    // The identifier joins the shared-object prefix under the compatibility switch; an application
+    // without one has no storage folder.
+    host_.application = {"game", "", true};
+    EXPECT_EQ(application_.policyDelegate()->sharedObjectPrefix(application_), "#appid/game");
+    host_.application = {};
+    EXPECT_EQ(application_.policyDelegate()->sharedObjectDirectory(application_), std::nullopt);
+}
+
+TEST_F(SandboxPolicySlotsTest, PrivacySettings) {
+    const SandboxPolicy& policy = *application_.policyDelegate();
+    struct Case {
+        const char* key;
+        PolicySetting value;
+    };
+    for (const Case& c : {Case{"allow", true}, Case{"always", true}, Case{"defaultalways", true},
+                          Case{"p2pallow", true}, Case{"p2palways", true}, Case{"klimit", -2},
+                          Case{"defaultklimit", -2}, Case{"windowlessDisable", false}, Case{"camera", nullptr},
+                          Case{"", nullptr}}) {
+        EXPECT_EQ(policy.getSetting(application_, c.key), std::optional(c.value)) << c.key;
+    }
+    EXPECT_TRUE(policy.setSetting(application_, "allow", false));
+    EXPECT_EQ(policy.getSetting(application_, "allow"), std::optional<PolicySetting>(true)) << "the value is dropped";
+    // The store answers for other sandboxes, and nobody while the player shuts down.
+    for (SecurityContext* other : {&local_, &runtime_}) {
+        EXPECT_EQ(other->policyDelegate()->getSetting(*other, "allow"), std::nullopt);
+        EXPECT_FALSE(other->policyDelegate()->setSetting(*other, "allow", true));
+    }
+    host_.shuttingDown = true;
+    EXPECT_EQ(policy.getSetting(application_, "allow"), std::nullopt);
 }
 
 TEST(UrlReencodingTest, SystemCodePage) {

@@ -1,5 +1,6 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityFlagGuard.h"
 #include "net/security/UrlCheckRequest.h"
 #include "tests/net/security/SecurityTestHost.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 class SecurityAccessTest : public ::testing::Test {
 protected:
-    SecurityContext& context(const char* url, int32_t version, int32_t networkUse = 1) {
-        return *table_.contextForURL(UrlResolution(url), version, true, networkUse);
+    SecurityContext& context(const char* url, int32_t version, int32_t networkUse = 1, bool vmContent = true) {
+        return *table_.contextForURL(UrlResolution(url), version, vmContent, networkUse);
     }
     bool canAccess(SecurityContext& caller, SecurityContext& target) {
         return SecurityContext::canAccess(caller, &target, true);
@@ -76,6 +77,65 @@ TEST_F(SecurityAccessTest, TheApplicationContext) {
     EXPECT_FALSE(SecurityContext::canAccess(remote, nullptr, true));
     // Local-trusted content may script any content but the application's.
     EXPECT_TRUE(canAccess(context("file:///trusted/m.lmv", 9), remote));
+}
+
+TEST_F(SecurityAccessTest, AcrossScriptWorldsAndToTheRoot) {
+    SecurityContext& legacy8 = context("http://a.x.lan/m.lmv", 8, 1, false);
+    SecurityContext& otherLegacy8 = context("http://b.y.lan/m.lmv", 8, 1, false);
+    SecurityContext& legacy9 = context("http://c.z.lan/m.lmv", 9, 1, false);
+    SecurityContext& vm9 = context("http://d.w.lan/m.lmv", 9);
+    SecurityContext& sameSiteVm = context("http://d.w.lan/n.lmv", 9);
+    const struct {
+        SecurityContext* caller;
+        SecurityContext* target;
+        bool allowed;
+        bool reported;
+    } cases[] = {
+        // Legacy content of version 8 and below is left to the legacy lookups' own rules.
+        {&legacy8, &otherLegacy8, true, false},
+        {&legacy9, &otherLegacy8, false, true},
+        {&legacy8, &vm9, false, true},
+        {&vm9, &legacy8, false, true},
+        {&vm9, &sameSiteVm, true, false},
+        {&legacy8, nullptr, false, false},
+    };
+    for (const auto& c : cases) {
+        host_.reports.clear();
+        EXPECT_EQ(SecurityContext::canAccessAcrossScriptWorlds(*c.caller, c.target), c.allowed)
+            << c.caller->urlResolution().url.c_str();
+        EXPECT_EQ(!host_.reports.empty(), c.reported);
+    }
+
+    // The stage belongs to the root movie's content.
+    SecurityContext& application = table_.applicationContext();
+    EXPECT_TRUE(application.canAccessRoot(&vm9));
+    EXPECT_TRUE(sameSiteVm.canAccessRoot(&vm9));
+    host_.reports.clear();
+    EXPECT_FALSE(vm9.canAccessRoot(&application));
+    EXPECT_EQ(host_.reports, std::vector<int32_t>{kReportTargetPrivileged});
+    EXPECT_FALSE(vm9.canAccessRoot(nullptr));
+}
+
+// Native code testing access on its own behalf silences the reports and the local security dialog
+// for a scope.
+TEST_F(SecurityAccessTest, SwitchesForAScope) {
+    SecurityContext& local = context("file:///d/m.lmv", 9);
+    SecurityContext& remote = context("http://site.lan/m.lmv", 9);
+    {
+        const PlayerFlagGuard quiet(table_, false);
+        const PlayerDialogFlagGuard noDialog(table_, false);
+        EXPECT_FALSE(canAccess(local, remote));
+        {
+            const PlayerFlagGuard reporting(table_, true);
+            EXPECT_FALSE(canAccess(remote, table_.applicationContext()));
+        }
+        EXPECT_FALSE(canAccess(local, remote));
+    }
+    EXPECT_EQ(host_.reports, std::vector<int32_t>{kReportTargetPrivileged});
+    EXPECT_FALSE(table_.localSecurityDialogOffered());
+    EXPECT_FALSE(canAccess(local, remote));
+    EXPECT_EQ(host_.reports.back(), kReportRefused);
+    EXPECT_TRUE(table_.localSecurityDialogOffered());
 }
 
 // Access statuses and the security error each raises in scripts.

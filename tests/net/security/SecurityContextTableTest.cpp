@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace lumio {
 namespace {
@@ -194,6 +195,31 @@ TEST_F(SecurityContextTableTest, AllowDomainEntries) {
     EXPECT_TRUE(six->exactRealm()->allowList()[0].insecureAllowed);
     EXPECT_STREQ(six->exactRealm()->allowList()[0].url.url.c_str(), "http://10.0.0.1");
     EXPECT_FALSE(table_.allowDomains(*six, {}, false));
+}
+
+TEST_F(SecurityContextTableTest, GrantingRequestsOfTheSecurityClass) {
+    using Kind = SecurityRequest::Kind;
+    SecurityContext* modern = context("http://host.lan/m.lmv", 9);
+    const struct {
+        Kind kind;
+        std::vector<std::string> arguments;
+        bool result;
+        std::size_t entries;  // in the caller's allow list afterwards
+        bool insecure;        // of the last entry
+    } cases[] = {
+        {Kind::kAllowDomain, {"a.lan", "*"}, true, 2, false},
+        {Kind::kAllowInsecureDomain, {"b.lan"}, true, 3, true},
+        {Kind::kAllowDomain, {}, false, 3, true},
+    };
+    for (const auto& c : cases) {
+        SecurityRequest request{.caller = modern, .kind = c.kind, .arguments = c.arguments};
+        EXPECT_EQ(table_.handleSecurityRequest(request), c.result);
+        EXPECT_EQ(request.result, c.result);
+        ASSERT_EQ(modern->allowList().size(), c.entries);
+        EXPECT_EQ(modern->allowList().back().insecureAllowed, c.insecure);
+    }
+    SecurityRequest nobody{.caller = nullptr, .kind = Kind::kAllowDomain, .arguments = {"*"}};
+    EXPECT_FALSE(table_.handleSecurityRequest(nobody));
 }
 
 TEST_F(SecurityContextTableTest, ExactSettingsLockOnceRead) {

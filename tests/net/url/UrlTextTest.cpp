@@ -71,6 +71,32 @@ TEST(UrlTextTest, ComparableFilePaths) {
     for (const auto& [text, comparable] : cases) EXPECT_EQ(comparableFilePath(text), comparable) << text;
 }
 
+TEST(UrlTextTest, LocalPathsOfUrls) {
+    const struct {
+        const char* text;
+        bool lower;
+        bool decode;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"file:///Dir/My%20Movie.lmv", false, true, "/Dir/My Movie.lmv"},
+        {"file:///Dir/My%20Movie.lmv", false, false, "/Dir/My%20Movie.lmv"},
+        {"FILE://host/Dir/X.lmv", true, true, "/dir/x.lmv"},
+        {"file:///Dir/", false, true, "/Dir"},
+        {"file:///d/100%.lmv", false, true, "/d/100%.lmv"},
+        {"file:///d/./a/../b.lmv", false, true, "/d/b.lmv"},
+        {"/plain/Path", true, true, "/plain/path"},
+        {"", false, true, std::nullopt},
+        {"file://host", false, true, std::nullopt},
+        {"http://host/a.lmv", false, true, std::nullopt},
+        // Nothing may name another file than the one it shows.
+        {"file:///d/evil.url%00.png", false, true, std::nullopt},
+        {"file:///..%2F..%2Fetc/passwd", false, true, std::nullopt},
+        {"file:///d/%2E%2E/%2e%2e/x", false, true, std::nullopt},
+        {"../outside", false, true, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(urlToLocalPath(c.text, c.lower, c.decode), c.path) << c.text;
+}
+
 TEST(UrlTextTest, SmallOperations) {
     EXPECT_TRUE(hasHighBitBeforeQuery("http://h/\xC3\xA4"));
     EXPECT_FALSE(hasHighBitBeforeQuery("http://h/?\xC3\xA4"));

@@ -353,7 +353,7 @@ protected:
         LegacyStageFixture::SetUp();
         for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
         runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
-        runtime_->setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+        runtime_->setCurrentSecurityContext(standInContext(0x1000));
         loadLevel(0, clipsMovie(8));
     }
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObject.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio {
 namespace {
@@ -263,7 +264,7 @@ TEST_F(LegacyAssignTest, AccessorsOfNewerContentAreDroppedWhenOlderActionsWrite)
 TEST_F(LegacyAssignTest, NativeAccessorsAreInstalledOnThePrototypeOnce) {
     ScriptObject* prototype = newObject();
     ScriptObject* object = newObjectWithPrototype(prototype);
-    auto* protoContext = reinterpret_cast<SecurityContext*>(uintptr_t{0x1000});
+    auto* protoContext = testing::standInContext(0x1000);
     prototype->setBaseSecurityContext(protoContext);
     const AuxiliaryData::NativeDispatcher dispatcher = +[](NativeCallRecord*) {};
     ASSERT_TRUE(object->addNativeProperties("width\0height\0", dispatcher, 4));
@@ -351,7 +352,7 @@ TEST_F(LegacyAssignTest, SpecialNamesAndDeletion) {
 TEST_F(LegacyAssignTest, ClipEventMaskJoinsThePrototypesAndFollowsTheCharacterType) {
     int timelineStandIn = 0;
     auto* clip = new (&gc()) ScriptClipObject(*reinterpret_cast<ScriptThread*>(&timelineStandIn), runtime());
-    clip->setBaseSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    clip->setBaseSecurityContext(testing::standInContext(0x1000));
     ScriptObject* prototype = newObject();
     ASSERT_TRUE(clip->setPrototype(objectValue(prototype), 0));
     ASSERT_NE(prototype->setVariable(name("onKeyDown"), integer(1), 0), nullptr);

@@ -85,7 +85,7 @@ protected:
         for (auto* stack : {&action_, &registers_, &locals_}) *stack = std::make_unique<LumioScriptStack>(&gc());
         runtime_->attachCallStacks(action_.get(), registers_.get(), locals_.get());
         // Without a running context the runner could not queue a body: contexts here are addresses.
-        runtime_->setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+        runtime_->setCurrentSecurityContext(standInContext(0x1000));
     }
     void TearDown() override {
         while (runtime().currentActivation() != nullptr) runtime().finishActivation();

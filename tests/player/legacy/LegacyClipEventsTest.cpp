@@ -6,6 +6,7 @@
 #include "display/list/ActionList.h"
 #include "player/movie/ClipActions.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio {
 namespace {
@@ -149,7 +150,7 @@ TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlo
 
 TEST_F(LegacyClipEventsTest, BroadcastsReachEveryClipWhoseMaskHoldsTheEvent) {
     stageRuntime().registry = registry_.get();
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     runtime().clipVersion = 8;
     ScriptThread* down = loadClip(0, 8, clipActionList(8, {{bit(ClipEvent::MouseDown), {7, 0}}}));
     ScriptThread* up = loadClip(1, 8, clipActionList(8, {{bit(ClipEvent::MouseUp), {6, 0}}}));

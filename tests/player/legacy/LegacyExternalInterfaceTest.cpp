@@ -1,17 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "player/legacy/natives/LegacyExternalInterface.h"
 #include "tests/player/legacy/LegacyNativeCallFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio::testing {
 namespace {
 
 constexpr uint32_t kExternalInterfaceClass = 14;
 
-SecurityContext* context(uintptr_t address) { return reinterpret_cast<SecurityContext*>(address); }
+// The number each context stands in for.
+std::map<const SecurityContext*, uintptr_t>& contextNumbers() {
+    static std::map<const SecurityContext*, uintptr_t> numbers;
+    return numbers;
+}
+
+SecurityContext* context(uintptr_t number) {
+    SecurityContext* made = standInContext(number);
+    contextNumbers()[made] = number;
+    return made;
+}
 
 // A player whose container answers calls of the second kind, that lets contexts script the container
 // by a set, and whose contexts may script those of the same thousand.
@@ -21,7 +33,7 @@ public:
 
     bool mayScriptContainer(const SecurityContext* caller) override { return caller != scriptingRefused; }
     bool canAccessContext(const SecurityContext& caller, const SecurityContext& target) override {
-        return reinterpret_cast<uintptr_t>(&caller) / 0x1000 == reinterpret_cast<uintptr_t>(&target) / 0x1000;
+        return contextNumbers()[&caller] / 0x1000 == contextNumbers()[&target] / 0x1000;
     }
     bool callExternalContainer(int32_t kind, const std::string& text, std::string* answer) override {
         calls.push_back(std::to_string(kind) + ":" + text);

@@ -13,6 +13,7 @@
 #include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "tests/player/legacy/LegacyFocusFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio {
 namespace {
@@ -248,8 +249,8 @@ TEST_F(LegacyFocusEventsTest, HandlersRunInTheirClipsSecurityContextAndTheCaller
     (void)loadLevel(0, clipsMovie(6));
     listenOn("0.a");
     listenOn("0.c");
-    auto* callerContext = reinterpret_cast<SecurityContext*>(0x1000);
-    auto* clipContext = reinterpret_cast<SecurityContext*>(0x2000);
+    auto* callerContext = testing::standInContext(0x1000);
+    auto* clipContext = testing::standInContext(0x2000);
     object("0.c")->setOwnSecurityContext(clipContext);
     stages_->setScriptFocus(node("0.a"));
     contextsSeen.clear();
@@ -284,9 +285,9 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
     ASSERT_NE(otherClip_, nullptr);
 
     // Contexts of this display list, of the other one and of none, each with its own "Selection".
-    auto* here = reinterpret_cast<SecurityContext*>(0x1000);
-    auto* there = reinterpret_cast<SecurityContext*>(0x2000);
-    auto* nowhere = reinterpret_cast<SecurityContext*>(0x3000);
+    auto* here = testing::standInContext(0x1000);
+    auto* there = testing::standInContext(0x2000);
+    auto* nowhere = testing::standInContext(0x3000);
     testing::FocusLegacyRuntime& focus = focusRuntime();
     focus.contextRoots = {{here, node("0")}, {there, otherMovie->rootObject()}, {nowhere, nullptr}};
     for (const auto& [context, label] : {std::pair{here, "here"}, {there, "there"}, {nowhere, "nowhere"}}) {

@@ -7,6 +7,8 @@
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyLocalConnectionListener.h"
 #include "player/legacy/LegacyMemberLookup.h"
+#include "player/legacy/SecurityContextScope.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyCallFixture.h"
 
 namespace lumio::testing {
@@ -54,7 +56,7 @@ TEST_F(LegacyFunctionCallTest, ALocalConnectionMessageCallsTheNamedMethodWithThe
     // The connecting object has no security context, so the listener gives it the remote sandbox.
     runtime().setCurrentSecurityContext(nullptr);
     ScriptObject* connection = newObject();
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     ASSERT_TRUE(connection->setVariable(name("onMessage"), objectValue(recorder(integer(7))), 0));
     auto* listener = new (&gc()) LegacyLocalConnectionListener(*connection, "_channel");
     EXPECT_EQ(listener->versionCharacter(), '3');
@@ -379,8 +381,8 @@ TEST_F(LegacyFunctionCallTest, BroadcastsReachListenersAndAnswerTrueOnlyForTrue)
     listenerAnswering("b", integer(1));
     // The argument belongs to another sandbox.
     SecurityContext* running = runtime().currentSecurityContext();
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x2000}));
-    runtime().setEffectiveSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x2000}));
+    runtime().setCurrentSecurityContext(standInContext(0x2000));
+    runtime().setEffectiveSecurityContext(standInContext(0x2000));
     ScriptObject* sent = newObject();
     runtime().setCurrentSecurityContext(running);
     runtime().setEffectiveSecurityContext(nullptr);
@@ -416,6 +418,52 @@ TEST_F(LegacyFunctionCallTest, AFlushGuardDropsQueuedActionsNobodyCanRunForVersi
         registry->actionList(0).clear();
     }
     runtime().registry = nullptr;
+}
+
+// Which contexts a scope makes current and effective, from a running pair.
+TEST_F(LegacyFunctionCallTest, ScopesEnterTheContentsContextOnlyWhereItChangesSomething) {
+    SecurityTestHost host;
+    SecurityContextTable table(host);
+    auto movie = [&table](const char* url, int32_t version) {
+        return table.contextForURL(UrlResolution(url), version, false, SecurityContextTable::kUseNetwork);
+    };
+    SecurityContext* a = movie("http://a.lan/m.lmv", 9);
+    SecurityContext* b = movie("http://b.lan/m.lmv", 9);
+    SecurityContext* old = movie("http://old.lan/m.lmv", 6);
+    SecurityContext* copyOfA = &table.deriveContext(*a);
+    SecurityContext* copyOfOld = &table.deriveContext(*old);
+    SecurityContext* media = &table.contextForLoadedURL(UrlResolution("http://img.lan/a.png"), 9);
+    const struct {
+        SecurityContext* current;
+        SecurityContext* effective;
+        SecurityContext* entered;
+        SecurityContext* nowCurrent;
+        SecurityContext* nowEffective;
+    } cases[] = {
+        {a, b, nullptr, a, b},
+        {a, b, a, a, b},
+        {a, a, b, b, b},
+        {a, a, media, a, a},
+        {nullptr, nullptr, media, media, media},
+        {a, a, copyOfA, a, a},
+        {old, old, copyOfOld, copyOfOld, old},
+        {b, b, copyOfA, copyOfA, copyOfA},
+    };
+    SecurityContext* running = runtime().currentSecurityContext();
+    SecurityContext* runningEffective = runtime().effectiveSecurityContext();
+    for (const auto& c : cases) {
+        runtime().setCurrentSecurityContext(c.current);
+        runtime().setEffectiveSecurityContext(c.effective);
+        {
+            const SecurityContextScope scope(runtime(), c.entered);
+            EXPECT_EQ(runtime().currentSecurityContext(), c.nowCurrent);
+            EXPECT_EQ(runtime().effectiveSecurityContext(), c.nowEffective);
+        }
+        EXPECT_EQ(runtime().currentSecurityContext(), c.current);
+        EXPECT_EQ(runtime().effectiveSecurityContext(), c.effective);
+    }
+    runtime().setCurrentSecurityContext(running);
+    runtime().setEffectiveSecurityContext(runningEffective);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace lumio::testing {
 namespace {
 
-SecurityContext* fakeContext(uintptr_t address) { return reinterpret_cast<SecurityContext*>(address); }
+SecurityContext* fakeContext(uintptr_t address) { return standInContext(address); }
 
 class LegacyGlobalObjectTest : public LegacyCallFixture {
 protected:

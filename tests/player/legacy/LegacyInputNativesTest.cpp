@@ -14,6 +14,7 @@
 #include "player/legacy/natives/LegacySelectionNatives.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyFocusFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio {
 namespace {
@@ -67,7 +68,7 @@ TEST_F(LegacyInputNativesTest, NoKeyIsDownOrToggledAndTheKeyIsA32BitInteger) {
 
 TEST_F(LegacyInputNativesTest, AKeyOfOtherContentIsHiddenFromACallerWithoutContext) {
     player().keyState = LumioKey('a');
-    player().keyState.securityContext = reinterpret_cast<SecurityContext*>(0x1000);
+    player().keyState.securityContext = testing::standInContext(0x1000);
     ASSERT_EQ(runtime().currentSecurityContext(), nullptr);
     EXPECT_EQ(integerOf(callNative(legacyKeyNative, 0, {})), 0);
     EXPECT_EQ(integerOf(callNative(legacyKeyNative, 1, {})), 0);

@@ -16,6 +16,7 @@
 #include "player/movie/CorePlayerMovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio::testing {
 namespace {
@@ -40,9 +41,8 @@ public:
 enum Method : int64_t { kSetInterval = 0, kClearInterval = 1, kSetTimeout = 2 };
 
 // Security contexts the model tells apart by address only.
-alignas(8) char contextBytes[2][8];
-SecurityContext* const kContextA = reinterpret_cast<SecurityContext*>(contextBytes[0]);
-SecurityContext* const kContextB = reinterpret_cast<SecurityContext*>(contextBytes[1]);
+SecurityContext* const kContextA = standInContext(0xA);
+SecurityContext* const kContextB = standInContext(0xB);
 
 class LegacyIntervalTimerTest : public LegacyRuntimeFixture {
 protected:

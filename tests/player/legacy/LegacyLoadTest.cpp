@@ -68,7 +68,7 @@ TEST_F(LegacyLoadTest, ARefusedLoadTellsItsTargetByKind) {
 }
 
 TEST_F(LegacyLoadTest, AnAllowedLoadStartsInsideTheRequestsContext) {
-    auto* requester = reinterpret_cast<SecurityContext*>(uintptr_t{0x3000});
+    auto* requester = standInContext(0x3000);
     SecurityContext* running = runtime().currentSecurityContext();
     auto* load = new LegacyLoad(runtime(), *target(ScriptObjectKind::kXML), requester, "data.xml", 0, 8);
     load->completion()(true);

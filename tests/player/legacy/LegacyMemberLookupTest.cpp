@@ -9,6 +9,7 @@
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio {
 namespace {
@@ -303,7 +304,7 @@ TEST_F(LegacyMemberLookupTest, ClipsAnswerTheirBuiltInNames) {
 }
 
 TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByItsClass) {
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     (void)loadLevel(0, widgetMovie({}));
     ScriptObject* prototype = registerWidget();
     runtime().bindPlacedObjectClass(*clip("0.w"));
@@ -317,7 +318,7 @@ TEST_F(LegacyMemberLookupTest, PlacedClipsOfARegisteredSymbolAreConstructedByIts
 
 TEST_F(LegacyMemberLookupTest, ATimelinePlacingAClipOfARegisteredSymbolGivesItTheClass) {
     // The class is registered before the movie places its clips; "w" has a construct clip action.
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x1000}));
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     ScriptObject* prototype = registerWidget();
     services_->legacyPlacements = &stageRuntime();
     // The construct record of version-8 clip actions: its events, its size, the action bytes 5 0.

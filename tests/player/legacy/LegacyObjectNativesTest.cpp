@@ -190,7 +190,7 @@ TEST_F(LegacyObjectNativesTest, RegisterClassNeedsAFunctionOrNullAndASecurityCon
     EXPECT_EQ(runtime().findRegisteredClass("Point"), second);
     EXPECT_TRUE(runtime().registeredClassName(*first).isUndefined());
     // Another security context keeps its own registry.
-    auto* other = reinterpret_cast<SecurityContext*>(uintptr_t{0x2000});
+    auto* other = testing::standInContext(0x2000);
     SecurityContext* own = runtime().currentSecurityContext();
     runtime().setCurrentSecurityContext(other);
     EXPECT_EQ(runtime().findRegisteredClass("Point"), nullptr);

@@ -21,6 +21,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/text/LumioString16.h"
+#include "tests/player/legacy/StandInContexts.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {

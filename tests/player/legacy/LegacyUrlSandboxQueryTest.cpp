@@ -5,6 +5,7 @@
 
 #include "player/legacy/natives/LegacyObjectNatives.h"
 #include "tests/player/legacy/LegacyLoadingFixture.h"
+#include "tests/player/legacy/StandInContexts.h"
 
 namespace lumio::testing {
 namespace {
@@ -22,7 +23,7 @@ protected:
         EXPECT_TRUE(runtime().makeNativeFunction(
             kObjectNativeClass, static_cast<uint32_t>(LegacyObjectMethod::kBroadcastMessage), false, &broadcast));
         (void)object->setAtomVariable("broadcastMessage", broadcast, 0);
-        object->setBaseSecurityContext(reinterpret_cast<SecurityContext*>(uintptr_t{0x2000}));
+        object->setBaseSecurityContext(standInContext(0x2000));
         ScriptObject* listener = newObject();
         (void)listener->setAtomVariable("onResolveSuccess", objectValue(recorder("onResolveSuccess")), 0);
         (void)listener->setAtomVariable("onResolveFailure", objectValue(recorder("onResolveFailure")), 0);

@@ -33,6 +33,10 @@ TEST(LocalUrlPathsTest, ApplicationAndStorageUrlsNameFilesInsideTheirFolders) {
         {"app-storage:/saves/%2e%2e/%2e%2e/escape.txt", "", true, std::nullopt},
         {"app:/../escape.txt", "", true, std::nullopt},
         {"file:///srv/x.txt", "", true, "/srv/x.txt"},
+        {"file:///srv/a%20b.txt?q", "", true, "/srv/a b.txt"},
+        {"/srv/plain.txt", "", true, "/srv/plain.txt"},
+        // A NUL would open another file than the one the URL shows.
+        {"file:///srv/x.url%00.png", "", true, std::nullopt},
         {"http://127.0.0.1/x.txt", "", false, std::nullopt},
     };
     for (const Case& c : cases) {
