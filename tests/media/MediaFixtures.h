@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -105,28 +106,42 @@ inline double signalToError(const std::vector<int16_t>& a, const std::vector<int
     return error == 0 ? 1e9 : 10 * std::log10(signal / error);
 }
 
-// Dominant frequency of each channel of a raw 16-bit file, by numpy's FFT (parabolic peak), with the
-// system Python that has the Debian numpy package.
-inline std::vector<double> dominantFrequencies(const ScratchFolder& folder, const std::string& file, int32_t rate,
-                                               int32_t channels) {
+// Dominant frequency of each channel of raw 16-bit files, by numpy's FFT (parabolic peak), with the
+// system Python that has the Debian numpy package: one list per file, in order. The files are read
+// by one Python run, whose start (numpy's import) costs more than the transforms.
+inline std::vector<std::vector<double>> dominantFrequencies(const ScratchFolder& folder,
+                                                            const std::vector<std::string>& files, int32_t rate,
+                                                            int32_t channels) {
+    std::string names;
+    for (const std::string& file : files) names += "'" + file + "', ";
     const bool ran = folder.run(
         "/usr/bin/python3 -c \"import numpy as np\n"
-        "d = np.fromfile('" +
-        file + "', dtype='<i2').astype(float).reshape(-1, " + std::to_string(channels) +
+        "for f in [" +
+        names +
+        "]:\n"
+        "    d = np.fromfile(f, dtype='<i2').astype(float).reshape(-1, " +
+        std::to_string(channels) +
         ")\n"
-        "for c in range(d.shape[1]):\n"
-        "    x = d[:, c] * np.hanning(len(d))\n"
-        "    m = np.abs(np.fft.rfft(x))\n"
-        "    k = int(np.argmax(m[1:-1])) + 1\n"
-        "    a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
-        "    print((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
+        "    found = []\n"
+        "    for c in range(d.shape[1]):\n"
+        "        x = d[:, c] * np.hanning(len(d))\n"
+        "        m = np.abs(np.fft.rfft(x))\n"
+        "        k = int(np.argmax(m[1:-1])) + 1\n"
+        "        a, b, g = np.log(m[k - 1] + 1e-9), np.log(m[k] + 1e-9), np.log(m[k + 1] + 1e-9)\n"
+        "        found.append(repr((k + 0.5 * (a - g) / (a - 2 * b + g)) * " +
         std::to_string(rate) +
-        " / len(d))\n"
+        " / len(d)))\n"
+        "    print(' '.join(found))\n"
         "\" > freq.txt");
-    std::vector<double> result;
+    std::vector<std::vector<double>> result(files.size());
     if (!ran) return result;
     std::ifstream in(folder.path() / "freq.txt");
-    for (double value = 0; in >> value;) result.push_back(value);
+    std::string line;
+    for (std::vector<double>& found : result) {
+        if (!std::getline(in, line)) break;
+        std::istringstream values(line);
+        for (double value = 0; values >> value;) found.push_back(value);
+    }
     return result;
 }
 

@@ -1,13 +1,18 @@
 """Pictures as numpy arrays, and how many of their pixels differ when edges may fall a pixel apart."""
 import numpy as np
 
-from frame_pictures import read_rgb
+from frame_pictures import read_rgb_all
 
 
 def read_array(path):
     """The picture at PATH as a height x width x 3 array of ints (its colours as stored, alpha off)."""
-    width, height, rgb = read_rgb(path, drop_alpha=True)
-    return np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
+    return read_arrays([path])[0]
+
+
+def read_arrays(paths):
+    """read_array of each of PATHS, in order, read through one convert run."""
+    return [np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
+            for width, height, rgb in read_rgb_all(paths, drop_alpha=True)]
 
 
 def differing_pixels(got, want, tolerance):

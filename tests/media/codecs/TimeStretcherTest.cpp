@@ -139,25 +139,34 @@ TEST(TimeStretcherTest, SoxTonesKeepTheirPitch) {
                                " -b 16 -e signed -L -t raw tone.raw synth 2 " + c.synth + " vol 0.5"));
         const std::vector<int16_t> tone = folder.samples("tone.raw");
         const auto frames = static_cast<int32_t>(tone.size()) / c.channels;
-        // Slower and faster: 0.75 through processAtSpeed, 4/3, 1.5 and 2 as catch-up factors.
-        for (int32_t factor : {0, 4, 3, 2}) {
+        // Slower and faster: 0.75 through processAtSpeed, 4/3, 1.5 and 2 as catch-up factors, each
+        // output written for the one frequency reading of the case's files.
+        const int32_t factors[] = {0, 4, 3, 2};
+        std::vector<std::string> files;
+        std::vector<std::string> traces;
+        for (int32_t factor : factors) {
             const double speed = factor == 0 ? 0.75 : StreamStretcher::speedForFactor(factor);
-            SCOPED_TRACE(rate + " Hz, " + std::to_string(c.channels) + " channels, speed " + std::to_string(speed));
+            traces.push_back(rate + " Hz, " + std::to_string(c.channels) + " channels, speed " + std::to_string(speed));
+            SCOPED_TRACE(traces.back());
             StreamStretcher stream;
             std::vector<int16_t> output;
             const int32_t produced = factor == 0
                                          ? stream.processAtSpeed(tone.data(), frames, c.channels, c.rate, speed, output)
                                          : stream.process(tone.data(), frames, c.channels, c.rate, factor, output);
             EXPECT_NEAR(produced, frames / speed, TimeStretcher::blockLengthFor(c.rate) + 1);
-            std::ofstream(folder.path() / "out.raw", std::ios::binary)
+            files.push_back("out" + std::to_string(factor) + ".raw");
+            std::ofstream(folder.path() / files.back(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
-            const std::vector<double> found = dominantFrequencies(folder, "out.raw", c.rate, c.channels);
-            ASSERT_EQ(found.size(), c.tones.size());
-            for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.tones[i], c.tones[i] * 0.01) << i;
             // Equal channels have no side: they stay equal, sample for sample.
             if (c.channels == 2 && c.tones[0] == c.tones[1]) {
                 for (size_t i = 0; i + 1 < output.size(); i += 2) ASSERT_EQ(output[i], output[i + 1]) << i;
             }
+        }
+        const std::vector<std::vector<double>> found = dominantFrequencies(folder, files, c.rate, c.channels);
+        for (size_t f = 0; f < found.size(); ++f) {
+            SCOPED_TRACE(traces[f]);
+            ASSERT_EQ(found[f].size(), c.tones.size());
+            for (size_t i = 0; i < found[f].size(); ++i) EXPECT_NEAR(found[f][i], c.tones[i], c.tones[i] * 0.01) << i;
         }
     }
 }

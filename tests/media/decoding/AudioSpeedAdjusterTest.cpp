@@ -332,7 +332,7 @@ TEST(AudioSpeedAdjusterTest, SoxTonesKeepTheirPitch) {
                     2 * TimeStretcher::blockLengthFor(c.rate));
         std::ofstream(folder.path() / "out.raw", std::ios::binary)
             .write(reinterpret_cast<const char*>(output.data()), std::streamsize(output.size() * 2));
-        const std::vector<double> found = dominantFrequencies(folder, "out.raw", c.rate, channels);
+        const std::vector<double> found = dominantFrequencies(folder, {"out.raw"}, c.rate, channels).front();
         ASSERT_EQ(found.size(), c.tones.size());
         for (size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], c.tones[i], c.tones[i] * 0.01) << i;
     }

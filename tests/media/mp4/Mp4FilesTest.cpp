@@ -15,8 +15,6 @@
 namespace lumio::media {
 namespace {
 
-using testing::ScratchFolder;
-
 std::string fact(const std::map<std::string, std::string>& facts, const std::string& key) {
     const auto found = facts.find(key);
     return found == facts.end() ? std::string() : found->second;
@@ -157,26 +155,24 @@ void checkAgainstFfprobe(const std::string& kind, const std::vector<uint8_t>& by
 }
 
 TEST(Mp4Files, TracksTagsChaptersAndSamplesEqualFfprobe) {
-    ScratchFolder folder;
     for (const char* kind : {"moov-last", "moov-first", "size-64", "b-frames", "described", "cover-art", "rotated",
                              "fragmented", "fragmented-moof-base", "fragmented-first-in-moov"}) {
-        const std::vector<uint8_t> bytes = testing::makeMp4File(folder, kind);
+        const std::vector<uint8_t> bytes = testing::makeMp4File(kind);
         ASSERT_FALSE(bytes.empty()) << kind;
-        checkAgainstFfprobe(kind, bytes, testing::probeMp4File(folder, std::string(kind) + ".mp4"));
+        checkAgainstFfprobe(kind, bytes, testing::probeMp4File(kind));
     }
 }
 
 TEST(Mp4Files, LateMovieBoxesCannotPlayProgressively) {
-    ScratchFolder folder;
     // A progressive download of a file whose movie box follows its media data: the limit comes
     // before the movie box, so no amount of waiting helps.
-    const std::vector<uint8_t> last = testing::makeMp4File(folder, "moov-last");
+    const std::vector<uint8_t> last = testing::makeMp4File("moov-last");
     const testing::ParsedMp4 early = testing::parseMp4(last, 2000, 2000);
     EXPECT_FALSE(early.complete);
     EXPECT_TRUE(early.parser->movie().stopped);
     // The same file arrived whole plays; one with the movie box first plays from its first bytes.
     EXPECT_TRUE(testing::parseMp4(last, int64_t(last.size())).complete);
-    const std::vector<uint8_t> first = testing::makeMp4File(folder, "moov-first");
+    const std::vector<uint8_t> first = testing::makeMp4File("moov-first");
     // Half the file: the movie box and the start of the media data.
     const testing::ParsedMp4 partial = testing::parseMp4(first, int64_t(first.size()), first.size() / 2);
     EXPECT_TRUE(partial.complete);

@@ -108,13 +108,12 @@ protected:
 };
 
 TEST_F(Mp4MessagesTest, MetaDataOfAnFfmpegFileAsATable) {
-    ScratchFolder folder;
-    const std::vector<uint8_t> file = makeMp4File(folder, "described");
+    const std::vector<uint8_t> file = makeMp4File("described");
     const ParsedMp4 parsed = parseMp4(file);
     ASSERT_TRUE(parsed.complete);
     const Mp4Movie& movie = parsed.parser->movie();
     // The longest track as ffprobe reads the sample tables: the audio with its encoder delay.
-    const auto facts = probeMp4File(folder, "described.mp4");
+    const auto facts = probeMp4File("described");
     char duration[32];
     std::snprintf(duration, sizeof duration, "%.10g", std::stod(facts.at("streams.1.duration_ts")) / 8000);
     ASSERT_EQ(facts.at("streams.1.time_base"), "1/8000");
@@ -164,10 +163,9 @@ TEST_F(Mp4MessagesTest, MetaDataOfAnFfmpegFileAsATable) {
 // most samples, the duration that of the longest track's samples, the seek points the key frames
 // ffprobe finds, at the offsets it gives, in their fragments.
 TEST_F(Mp4MessagesTest, MetaDataOfAFragmentedFile) {
-    ScratchFolder folder;
-    const ParsedMp4 parsed = parseMp4(makeMp4File(folder, "fragmented"));
+    const ParsedMp4 parsed = parseMp4(makeMp4File("fragmented"));
     ASSERT_TRUE(parsed.complete);
-    const auto facts = probeMp4File(folder, "fragmented.mp4");
+    const auto facts = probeMp4File("fragmented");
     ASSERT_EQ(facts.at("streams.0.time_base"), "1/10240");
     ASSERT_EQ(facts.at("streams.1.time_base"), "1/8000");
     char duration[32];
@@ -215,8 +213,7 @@ TEST(Mp4FrameDelta, FirstSampleOrMostSamples) {
 }
 
 TEST_F(Mp4MessagesTest, TimedTextOfFfmpegSubtitles) {
-    ScratchFolder folder;
-    const std::vector<uint8_t> file = makeMp4File(folder, "described");
+    const std::vector<uint8_t> file = makeMp4File("described");
     const ParsedMp4 parsed = parseMp4(file);
     ASSERT_TRUE(parsed.complete);
     std::vector<std::string> texts;
@@ -301,16 +298,15 @@ TEST_F(Mp4MessagesTest, TextSamples) {
 }
 
 TEST_F(Mp4MessagesTest, CoverArtImagesAndXmp) {
-    ScratchFolder folder;
-    const std::vector<uint8_t> file = makeMp4File(folder, "cover-art");
+    const std::vector<uint8_t> file = makeMp4File("cover-art");
     const ParsedMp4 parsed = parseMp4(file);
     ASSERT_TRUE(parsed.complete);
     const Mp4Movie& movie = parsed.parser->movie();
     // Two pictures: one key with both images in AMF3, a plain 0 in AMF0.
     MediaScriptDataWriter amf3(true);
     const Message withBytes = decode(buildOnMetaData(amf3, movie), true);
-    EXPECT_EQ(bytesOf(at(withBytes.properties, "tags.covr.0")), folder.bytes("cover.png"));
-    EXPECT_EQ(bytesOf(at(withBytes.properties, "tags.covr.1")), folder.bytes("cover2.png"));
+    EXPECT_EQ(bytesOf(at(withBytes.properties, "tags.covr.0")), mp4Folder().bytes("cover.png"));
+    EXPECT_EQ(bytesOf(at(withBytes.properties, "tags.covr.1")), mp4Folder().bytes("cover2.png"));
     EXPECT_EQ(text(at(withBytes.properties, "tags.covr.length")), "2");
     MediaScriptDataWriter amf0(false);
     EXPECT_EQ(text(at(decode(buildOnMetaData(amf0, movie), false).properties, "tags.covr")), "0");

@@ -22,17 +22,38 @@ inline std::string mp4FilesScript() {
     return (lumio::testing::sourcePath(__FILE__).parent_path() / "mp4_files.py").string();
 }
 
-// A file of one of mp4_files.py's kinds, made in the folder.
-inline std::vector<uint8_t> makeMp4File(const ScratchFolder& folder, const std::string& kind) {
-    if (!folder.run("python3 '" + mp4FilesScript() + "' make " + kind + " " + kind + ".mp4")) return {};
-    return folder.bytes(kind + ".mp4");
+// The folder of the files ffmpeg makes for the tests, one for the whole run: each kind is made and
+// probed once, the first time a test asks for it (an ffmpeg or ffprobe start costs more than most
+// tests' own work), and the folder goes when the run ends.
+inline const ScratchFolder& mp4Folder() {
+    static const ScratchFolder folder;
+    return folder;
 }
 
-// What ffprobe reads in a file of the folder, as key=value facts ("streams.0.width" = "32").
-inline std::map<std::string, std::string> probeMp4File(const ScratchFolder& folder, const std::string& file) {
-    std::map<std::string, std::string> facts;
-    if (!folder.run("python3 '" + mp4FilesScript() + "' probe " + file + " > " + file + ".facts")) return facts;
-    std::ifstream in(folder.path() / (file + ".facts"));
+// A file of one of mp4_files.py's kinds, made in the shared folder; empty when it could not be made.
+inline std::vector<uint8_t> makeMp4File(const std::string& kind) {
+    static std::map<std::string, bool> made;
+    const auto known = made.find(kind);
+    const bool ok = known != made.end()
+                        ? known->second
+                        : made.emplace(kind, mp4Folder().run("python3 '" + mp4FilesScript() + "' make " + kind + " " +
+                                                              kind + ".mp4"))
+                              .first->second;
+    return ok ? mp4Folder().bytes(kind + ".mp4") : std::vector<uint8_t>();
+}
+
+// What ffprobe reads in the file of a kind (made first if no test made it yet), as key=value facts
+// ("streams.0.width" = "32").
+inline const std::map<std::string, std::string>& probeMp4File(const std::string& kind) {
+    static std::map<std::string, std::map<std::string, std::string>> probed;
+    if (const auto known = probed.find(kind); known != probed.end()) return known->second;
+    std::map<std::string, std::string>& facts = probed[kind];
+    const std::string file = kind + ".mp4";
+    if (makeMp4File(kind).empty() ||
+        !mp4Folder().run("python3 '" + mp4FilesScript() + "' probe " + file + " > " + file + ".facts")) {
+        return facts;
+    }
+    std::ifstream in(mp4Folder().path() / (file + ".facts"));
     for (std::string line; std::getline(in, line);) {
         const size_t equals = line.find('=');
         if (equals != std::string::npos) facts[line.substr(0, equals)] = line.substr(equals + 1);

@@ -131,11 +131,11 @@ def flatten(prefix, value, out):
 
 
 def probe(path):
-    def run(*what):
-        return json.loads(subprocess.run(['ffprobe', '-v', 'error', '-ignore_editlist', '1', *what, '-of', 'json',
-                                          path], check=True, capture_output=True, text=True).stdout)
-    facts = run('-show_streams', '-show_format', '-show_chapters')
-    facts['packets'] = run('-show_packets')['packets']
+    # One run reads the streams, format, chapters and packets: each ffprobe start costs more than the
+    # reading of these small files.
+    facts = json.loads(subprocess.run(['ffprobe', '-v', 'error', '-ignore_editlist', '1', '-show_streams',
+                                       '-show_format', '-show_chapters', '-show_packets', '-of', 'json', path],
+                                      check=True, capture_output=True, text=True).stdout)
     lines = []
     flatten('', facts, lines)
     print('\n'.join(lines))

@@ -19,11 +19,11 @@ trap 'rm -rf "$top"' EXIT
 
 check_frames() {
     /usr/bin/python3 -B - "$1" "$2" "$here/.." <<'PY'
-import math, subprocess, sys
+import hashlib, math, os, subprocess, sys
 import numpy as np
 work, mode = sys.argv[1:3]
 sys.path.insert(0, sys.argv[3])
-from frame_arrays import differing_pixels, read_array
+from frame_arrays import differing_pixels, read_arrays
 from frame_pictures import frame_path
 
 def write_card(path, width, split):
@@ -35,17 +35,18 @@ def write_card(path, width, split):
         f.write(b"P6 %d 60 255\n" % width + card.tobytes())
 
 focal = 100.0 / math.tan(math.radians(27.5))
-for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
+# The expected pictures depend on the placements only, so they are drawn once for every mode, beside
+# the modes' folders; the frames and pictures a mode compares are read through one convert run.
+lines = open(work + "/output", encoding="utf-8", errors="replace").read().splitlines()
+checks = []
+for line in lines:
     fields = line.split(" ")
     if fields[0] != "project" or len(fields) < 7 or (len(fields) - 2) % 5 not in (0, 1):
-        print(line)
         continue
     state = int(fields[1])
     kind = fields[2] if fields[2] in ("shadow", "scrolled") else ""
     values = [float(v) for v in fields[3 if kind else 2:]]
     width, split = {"shadow": (90, 40), "scrolled": (40, 20)}.get(kind, (80, 40))
-    flat = work + "/card.ppm"
-    write_card(flat, width, split)
     pairs = []
     for u, v in ((0, 0), (width, 0), (width, 60), (0, 60)):
         p = np.array([u, v, 0.0])
@@ -59,19 +60,29 @@ for line in open(work + "/output", encoding="utf-8", errors="replace").read().sp
             p = p @ rot_x @ rot_y + (x, y, z)
         depth = p[2] + focal
         pairs.append("%d,%d %.4f,%.4f" % (u, v, focal * (p[0] - 100) / depth + 100, focal * (p[1] - 100) / depth + 100))
-    expected = work + "/expected.ppm"
-    subprocess.run(["convert", "-size", "200x200", "xc:white", "(", flat, "-alpha", "set", "-virtual-pixel",
-                    "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
-                    "-layers", "flatten", "-alpha", "off", expected], check=True)
-    want = read_array(expected)
-    got = read_array(frame_path(work, 4 * state + 2))
+    expected = "%s/../expected-%s.ppm" % (work, hashlib.sha1(("%s %d %s" % (kind, width, " ".join(pairs))).encode()).hexdigest())
+    if not os.path.exists(expected):
+        flat = work + "/card.ppm"
+        write_card(flat, width, split)
+        subprocess.run(["convert", "-size", "200x200", "xc:white", "(", flat, "-alpha", "set", "-virtual-pixel",
+                        "transparent", "+distort", "Perspective", " ".join(pairs), ")", "-background", "white",
+                        "-layers", "flatten", "-alpha", "off", expected], check=True)
+    checks.append((line, state, expected))
+pictures = read_arrays([path for _, state, expected in checks for path in (expected, frame_path(work, 4 * state + 2))]) if checks else []
+verdicts = {}
+for index, (line, state, _) in enumerate(checks):
+    want, got = pictures[2 * index], pictures[2 * index + 1]
     card_pixels = int((want.min(axis=2) < 200).sum())
     # A pixel differs when no expected pixel within one pixel of it is close: the edges of the two
     # drawings may fall a pixel apart.
     differing = differing_pixels(got, want, 64)
-    verdict = "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else \
-        "%d of %d pixels differ" % (differing, card_pixels)
-    print("%s project %d: %s" % (mode, state, verdict))
+    verdicts[line] = "%d: %s" % (state, "matches" if card_pixels > 500 and differing <= 0.005 * card_pixels else
+                                 "%d of %d pixels differ" % (differing, card_pixels))
+for line in lines:
+    if line in verdicts:
+        print("%s project %s" % (mode, verdicts[line]))
+    else:
+        print(line)
 PY
 }
 

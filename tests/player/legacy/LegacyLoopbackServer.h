@@ -26,8 +26,8 @@ public:
             ::execlp("python3", "python3", script.c_str(), folder_.c_str(), portFile.c_str(), nullptr);
             ::_exit(127);
         }
-        for (int tries = 0; tries < 100 && !std::filesystem::exists(portFile); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int tries = 0; tries < 1000 && !std::filesystem::exists(portFile); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::string port;
         std::ifstream(portFile) >> port;

@@ -24,12 +24,17 @@ def openssl(*arguments):
     subprocess.run(["openssl", *arguments], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+# P-256 keys: made in a millisecond, where a 2048-bit RSA key takes a third of a second, and four
+# are made for each server start.
+KEY = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1"]
+
+
 def make_certificate(folder, name):
     """An authority NAME.crt and a certificate NAME-server.crt for localhost signed by it."""
     base = os.path.join(folder, name)
-    openssl("req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", base + ".key", "-out", base + ".crt",
+    openssl("req", "-x509", *KEY, "-nodes", "-keyout", base + ".key", "-out", base + ".crt",
             "-days", "2", "-subj", "/CN=Test Authority " + name)
-    openssl("req", "-newkey", "rsa:2048", "-nodes", "-keyout", base + "-server.key", "-out", base + "-server.csr",
+    openssl("req", *KEY, "-nodes", "-keyout", base + "-server.key", "-out", base + "-server.csr",
             "-subj", "/CN=localhost")
     with open(base + ".ext", "w") as ext:
         ext.write("subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n")

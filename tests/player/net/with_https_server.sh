@@ -12,8 +12,8 @@ rm -f "$port_file"
 python3 "$(dirname "$0")/https_fixture_server.py" "$folder" "$port_file" "$certificates" > /dev/null 2>&1 &
 server=$!
 tries=0
-while [ ! -f "$port_file" ] && [ "$tries" -lt 200 ]; do
-  sleep 0.1
+while [ ! -f "$port_file" ] && [ "$tries" -lt 2000 ]; do
+  sleep 0.01
   tries=$((tries + 1))
 done
 LUMIO_TLS_TRUST_ANCHORS="$certificates/trusted.crt" "$@"

@@ -10,8 +10,8 @@ rm -f "$port_file"
 python3 "$(dirname "$0")/socket_peer.py" "$port_file" > /dev/null 2>&1 &
 peer=$!
 tries=0
-while [ ! -s "$port_file" ] && [ "$tries" -lt 100 ]; do
-  sleep 0.1
+while [ ! -s "$port_file" ] && [ "$tries" -lt 1000 ]; do
+  sleep 0.01
   tries=$((tries + 1))
 done
 "$@"

@@ -11,8 +11,8 @@ rm -f "$port_file" "$gate_file"
 python3 "$(dirname "$0")/telemetry_listener.py" "$port_file" > "$report" 2>&1 &
 listener=$!
 tries=0
-while [ ! -s "$port_file" ] && [ "$tries" -lt 100 ]; do
-  sleep 0.1
+while [ ! -s "$port_file" ] && [ "$tries" -lt 1000 ]; do
+  sleep 0.01
   tries=$((tries + 1))
 done
 LUMIO_TELEMETRY_SETTINGS="TelemetryAddress=127.0.0.1:$(cat "$port_file");CPUCapture=1${TELEMETRY_EXTRA_SETTINGS:+;$TELEMETRY_EXTRA_SETTINGS}" "$@"

@@ -12,31 +12,32 @@ top=$(mktemp -d) || exit 2
 trap 'rm -rf "$top"' EXIT
 
 check_frames() {
-    python3 -B - "$1" "$2" "$here/.." <<'PY'
+    /usr/bin/python3 -B - "$1" "$2" "$here/.." <<'PY'
 import sys
+import numpy as np
 work, mode = sys.argv[1:3]
 sys.path.insert(0, sys.argv[3])
-from frame_pictures import frame_path, read_rgb
+from frame_pictures import frame_path, read_rgb_all
 
-for line in open(work + "/output", encoding="utf-8", errors="replace").read().splitlines():
+lines = open(work + "/output", encoding="utf-8", errors="replace").read().splitlines()
+checks = [fields for fields in (line.split(" ") for line in lines) if fields[0] in ("check", "fill") and len(fields) == 7]
+# Every checked frame is read once, all of them through one convert run.
+indices = sorted({4 * int(fields[2]) + 2 for fields in checks})
+pictures = dict(zip(indices, read_rgb_all([frame_path(work, index) for index in indices]))) if indices else {}
+
+for line in lines:
     fields = line.split(" ")
     if fields[0] not in ("check", "fill") or len(fields) != 7:
         print(line)
         continue
     state = fields[1]
     left, top, w, h = (int(v) for v in fields[3:7])
-    index = 4 * int(fields[2]) + 2
-    width, height, rgb = read_rgb(frame_path(work, index))
-    corner = rgb[0:3]
-    ink = stray = 0
-    for y in range(height):
-        for x in range(width):
-            pixel = rgb[(y * width + x) * 3:(y * width + x) * 3 + 3]
-            inside = left <= x < left + w and top <= y < top + h
-            if inside and max(pixel) < 96:
-                ink += 1
-            elif not inside and pixel != corner:
-                stray += 1
+    width, height, rgb = pictures[4 * int(fields[2]) + 2]
+    frame = np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3)
+    xs, ys = np.arange(width), np.arange(height)
+    inside = ((top <= ys) & (ys < top + h))[:, None] & ((left <= xs) & (xs < left + w))[None, :]
+    ink = int((inside & (frame.max(axis=2) < 96)).sum())
+    stray = int((~inside & (frame != frame[0, 0]).any(axis=2)).sum())
     words = []
     if w > 0 and fields[0] == "fill":
         words.append("filled inside" if ink * 10 >= 9 * w * h else "%d of %d inside" % (ink, w * h))

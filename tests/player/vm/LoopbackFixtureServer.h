@@ -60,8 +60,8 @@ private:
         }
         // A TLS server first makes its authorities and certificates, which takes seconds on a loaded
         // machine.
-        for (int tries = 0; tries < 400 && !std::filesystem::exists(portFile); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int tries = 0; tries < 4000 && !std::filesystem::exists(portFile); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         std::string ports;
         std::ifstream file(portFile);
