@@ -391,6 +391,8 @@ private:
     bool sweeping_ = false;
     bool presweepCallbacks_ = false;
     uint32_t slicesThisCollection_ = 0;
+    // The last mark slice queued what the thread stack held and drained all of it.
+    bool stackCaughtUp_ = false;
     uint32_t sweeps_ = 0;
     uint64_t creationTicks_ = 0;
     uint64_t markEndTicks_ = 0;
