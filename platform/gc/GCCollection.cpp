@@ -88,8 +88,9 @@ void GC::incrementalMarkSlice() {
     // barrier's work. Once the cycle's allowance is used up it also takes, once a slice, the objects the
     // thread stack holds: what the final mark then finds white on the stack is only what the mutator
     // made since the last slice. Earlier in the cycle the stack is left alone, so that what it holds
-    // for a moment is not kept alive as floating garbage.
-    const bool catchUpWithStack = stress_ || policy_.finishDue();
+    // for a moment is not kept alive as floating garbage. Under stress the last slice before the
+    // finish takes it.
+    const bool catchUpWithStack = stress_ ? slicesThisCollection_ >= kStressSlices : policy_.finishDue();
     bool stackQueued = false;
     bool drained = false;
     for (;;) {

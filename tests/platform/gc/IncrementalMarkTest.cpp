@@ -72,8 +72,8 @@ protected:
         auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), GC::kContainsPointers | GC::kZero));
         nodes.push_back(node);
         if (depth > 0) {
-            node[0] = reinterpret_cast<uintptr_t>(conservativeTree(depth - 1, nodes));
-            node[1] = reinterpret_cast<uintptr_t>(conservativeTree(depth - 1, nodes));
+            gc().writeBarrier(node, &node[0], conservativeTree(depth - 1, nodes));
+            gc().writeBarrier(node, &node[1], conservativeTree(depth - 1, nodes));
         }
         return node;
     }
@@ -116,7 +116,9 @@ TEST_F(IncrementalMarkTest, ADrainScansNoMoreObjectsThanItsLimitHoweverBushyTheG
     // tree ten levels deep would scan all of its 2047 nodes.
     std::vector<uintptr_t*> nodes;
     slots_[0] = reinterpret_cast<Node*>(conservativeTree(10, nodes));
+    // A collection that the allocations started (under stress) is finished and its marks cleared.
     if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+    gc().finishLazySweep();
     gc().marker().markRoots(false, 0);
     for (const std::size_t limit : {std::size_t{1}, std::size_t{100}}) {
         SCOPED_TRACE(limit);
@@ -202,11 +204,12 @@ TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnsc
     auto* fan = static_cast<uintptr_t*>(gc().alloc(kChains * sizeof(void*), kFlags));
     std::vector<uintptr_t*> objects{fan};
     for (int chain = 0; chain < kChains; ++chain) {
+        uintptr_t* container = fan;
         uintptr_t* link = fan + chain;
         for (int i = 0; i < kChainLength; ++i) {
             auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), kFlags));
-            *link = reinterpret_cast<uintptr_t>(node);
-            link = node;
+            gc().writeBarrier(container, link, node);
+            container = link = node;
             objects.push_back(node);
         }
     }
@@ -319,7 +322,7 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
 }
 
 TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds) {
-    if (gc().isStressed()) GTEST_SKIP() << "under stress every slice takes the thread stack";
+    if (gc().isStressed()) GTEST_SKIP() << "under stress the last slice before the finish takes the thread stack";
     const FrozenClock clock;
     gc().startIncrementalMark();
     markInSlices();
