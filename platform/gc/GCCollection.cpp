@@ -25,7 +25,10 @@ void GC::collect(bool scanStack, bool shrinkableBudget) {
     if (collectionDisabled_ || marker_.nesting() != 0 || sweeping_ || zeroRefTable_.isReaping()) return;
     // 2. Reap first: what counting can free needs no marking.
     zeroRefTable_.reap(scanStack);
-    // 3. Mark, finishing a mark in progress, and sweep.
+    // 3. Mark, finishing a mark in progress, and sweep. A mark whose slices took the thread stack keeps
+    // what the stack held then; it is finished and a fresh one run, so that the collection frees
+    // everything that nothing references now.
+    if (marking_ && slicesTookStack_) finishIncrementalMark(scanStack, shrinkableBudget);
     if (!marking_) startIncrementalMark();
     finishIncrementalMark(scanStack, shrinkableBudget);
     // 4. No block is left waiting for a lazy sweep.
@@ -65,6 +68,7 @@ void GC::collectionWork(uint32_t) {
 void GC::startIncrementalMark() {
     policy_.signal(GCPolicy::Phase::collectionStart);
     slicesThisCollection_ = 0;
+    slicesTookStack_ = false;
     stackCaughtUp_ = false;
     marking_ = true;
     // No block may hold unmarked garbage of the last collection when marking starts.
@@ -97,7 +101,7 @@ void GC::incrementalMarkSlice() {
         if (marker_.markStackEmpty()) marker_.takeBarrierWork();
         if (marker_.markStackEmpty() && catchUpWithStack && !stackQueued) {
             marker_.queueThreadStack();
-            stackQueued = true;
+            stackQueued = slicesTookStack_ = true;
         }
         if (marker_.markStackEmpty()) break;
         marker_.drain(stress_ ? kStressSliceEntries : kEntriesPerStep);

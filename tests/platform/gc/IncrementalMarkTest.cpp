@@ -340,6 +340,25 @@ TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds)
     EXPECT_EQ(onTheStack->value, 0);
 }
 
+// A node that only this frame holds, on its stack, while a slice runs.
+[[gnu::noinline]] void sliceWhileANewNodeIsOnTheStack(GC& gc, int* deaths) {
+    Node* volatile onTheStack = new (&gc) Node(deaths);
+    gc.incrementalMarkSlice();
+    EXPECT_EQ(GC::objectBits(onTheStack) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+}
+
+TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlone) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
+    const FrozenClock clock;
+    gc().startIncrementalMark();
+    markInSlices();
+    GCPolicy& policy = gc().policy();
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
+    sliceWhileANewNodeIsOnTheStack(gc(), &deaths);
+    gc().collect(false, true);
+    EXPECT_EQ(deaths, 1);
+}
+
 class StressedMarkTest : public IncrementalMarkTest {
 protected:
     GCConfig config() const override {
