@@ -424,10 +424,13 @@ void Marker::cancelRootEntries(GCRoot& root) {
 
 namespace {
 
+// The whole words from a spilled stack pointer up to the top of the thread's stack.
+std::size_t bytesUpToStackTop(const void* stackPointer) {
+    return (platform::stackTop() - reinterpret_cast<uintptr_t>(stackPointer)) & ~uintptr_t{7};
+}
+
 void scanSpilledStack(void* stackPointer, void* argument) {
-    const uintptr_t top = platform::stackTop();
-    const auto bottom = reinterpret_cast<uintptr_t>(stackPointer);
-    static_cast<Marker*>(argument)->scanStackAndDrain(stackPointer, (top - bottom) & ~uintptr_t{7});
+    static_cast<Marker*>(argument)->scanStackAndDrain(stackPointer, bytesUpToStackTop(stackPointer));
 }
 
 }  // namespace
@@ -438,9 +441,7 @@ void Marker::queueThreadStack() {
     platform::callWithRegistersSpilled(
         [](void* stackPointer, void* argument) {
             // Outside a drain every white object a word selects goes grey on the mark stack.
-            const uintptr_t top = platform::stackTop();
-            const auto bottom = reinterpret_cast<uintptr_t>(stackPointer);
-            static_cast<Marker*>(argument)->scanPiece(stackPointer, (top - bottom) & ~uintptr_t{7}, true, nullptr);
+            static_cast<Marker*>(argument)->scanPiece(stackPointer, bytesUpToStackTop(stackPointer), true, nullptr);
         },
         this);
 }
