@@ -391,6 +391,9 @@ private:
     bool sweeping_ = false;
     bool presweepCallbacks_ = false;
     uint32_t slicesThisCollection_ = 0;
+    // A slice of this collection queued what the thread stack held; the last one also drained it all.
+    bool slicesTookStack_ = false;
+    bool stackCaughtUp_ = false;
     uint32_t sweeps_ = 0;
     uint64_t creationTicks_ = 0;
     uint64_t markEndTicks_ = 0;

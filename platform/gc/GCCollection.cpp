@@ -25,7 +25,10 @@ void GC::collect(bool scanStack, bool shrinkableBudget) {
     if (collectionDisabled_ || marker_.nesting() != 0 || sweeping_ || zeroRefTable_.isReaping()) return;
     // 2. Reap first: what counting can free needs no marking.
     zeroRefTable_.reap(scanStack);
-    // 3. Mark, finishing a mark in progress, and sweep.
+    // 3. Mark, finishing a mark in progress, and sweep. A mark whose slices took the thread stack keeps
+    // what the stack held then; it is finished and a fresh one run, so that the collection frees
+    // everything that nothing references now.
+    if (marking_ && slicesTookStack_) finishIncrementalMark(scanStack, shrinkableBudget);
     if (!marking_) startIncrementalMark();
     finishIncrementalMark(scanStack, shrinkableBudget);
     // 4. No block is left waiting for a lazy sweep.
@@ -39,11 +42,13 @@ void GC::collectionWork(uint32_t) {
     if (!incremental_) {
         collect(true, true);
     } else if (!sweeping_ && !zeroRefTable_.isReaping() && marker_.nesting() == 0) {
-        // The final mark takes the roots and the barrier work left over; work still queued on the mark
-        // stack is drained in slices first, unless the mutator has run a whole allowance past the due
-        // finish meanwhile.
+        // The final mark takes the roots, the barrier work left over and what the mutator made since
+        // the last slice caught up with the thread stack; until a slice has done so, and while work is
+        // queued on the mark stack, slices run first, unless the mutator has run a whole allowance past
+        // the due finish meanwhile.
+        const bool caughtUp = stackCaughtUp_ && marker_.markStackEmpty();
         const bool finishDue = stress_ ? slicesThisCollection_ >= kStressSlices
-                                       : policy_.finishDue() && (marker_.markStackEmpty() || policy_.finishOverdue());
+                                       : policy_.finishDue() && (caughtUp || policy_.finishOverdue());
         if (!marking_) {
             // Blocks still awaiting their lazy sweep are swept in slices before marking may start.
             if (lazySweepSlice()) {
@@ -63,6 +68,8 @@ void GC::collectionWork(uint32_t) {
 void GC::startIncrementalMark() {
     policy_.signal(GCPolicy::Phase::collectionStart);
     slicesThisCollection_ = 0;
+    slicesTookStack_ = false;
+    stackCaughtUp_ = false;
     marking_ = true;
     // No block may hold unmarked garbage of the last collection when marking starts.
     finishLazySweep();
@@ -75,29 +82,37 @@ void GC::startIncrementalMark() {
 void GC::incrementalMarkSlice() {
     const uint32_t millis = oneMillisecondSlices_ ? 1 : policy_.sliceMillis();
     ++slicesThisCollection_;
-    // 1. Nothing queued: barrier work is taken only once it has grown large.
-    if (marker_.markStackEmpty()) marker_.takeBarrierSegmentIfLarge();
-    if (marker_.markStackEmpty()) {
-        policy_.signal(GCPolicy::Phase::sliceStart);
-        policy_.signal(GCPolicy::Phase::sliceEnd);
-        return;
-    }
-    // 2. Drain in steps until the slice time has passed.
     marker_.raiseNesting();
     policy_.signal(GCPolicy::Phase::sliceStart);
     const uint64_t startTicks = platform::machAbsoluteTime();
     const uint64_t sliceTicks = uint64_t{millis} * platform::tickFrequency() / 1000;
     const uint64_t objectsBefore = policy_.markCounts().objects();
     const uint64_t bytesBefore = policy_.markCounts().bytes();
-    do {
-        if (marker_.markStackEmpty()) marker_.takeBarrierSegmentIfLarge();
+    // 1. Drain in steps until the slice time has passed. Whenever the mark stack runs dry it takes the
+    // barrier's work. Once the cycle's allowance is used up it also takes, once a slice, the objects the
+    // thread stack holds: what the final mark then finds white on the stack is only what the mutator
+    // made since the last slice. Earlier in the cycle the stack is left alone, so that what it holds
+    // for a moment is not kept alive as floating garbage. Under stress the last slice before the
+    // finish takes it.
+    const bool catchUpWithStack = stress_ ? slicesThisCollection_ >= kStressSlices : policy_.finishDue();
+    bool stackQueued = false;
+    bool drained = false;
+    for (;;) {
+        if (marker_.markStackEmpty()) marker_.takeBarrierWork();
+        if (marker_.markStackEmpty() && catchUpWithStack && !stackQueued) {
+            marker_.queueThreadStack();
+            stackQueued = slicesTookStack_ = true;
+        }
         if (marker_.markStackEmpty()) break;
         marker_.drain(stress_ ? kStressSliceEntries : kEntriesPerStep);
-    } while (!stress_ && platform::machAbsoluteTime() - startTicks < sliceTicks);
+        drained = true;
+        if (stress_ || platform::machAbsoluteTime() - startTicks >= sliceTicks) break;
+    }
+    stackCaughtUp_ = stackQueued && marker_.markStackEmpty();
     policy_.signal(GCPolicy::Phase::sliceEnd);
     marker_.lowerNesting();
-    // 3. What this slice did.
-    if (memoryStatistics()) {
+    // 2. What this slice did.
+    if (drained && memoryStatistics()) {
         const double sliceMillis = millisSince(startTicks);
         const uint64_t kilobytes = (policy_.markCounts().bytes() - bytesBefore) >> 10;
         const double megabytesPerSecond = sliceMillis > 0 ? static_cast<double>(kilobytes) / sliceMillis : 0;

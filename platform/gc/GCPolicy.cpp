@@ -43,6 +43,7 @@ int GCPolicy::index(Phase phase) {
 void GCPolicy::init(const GCConfig& config, const GCHeapSettings& settings, bool incremental, bool alwaysOverdrawn) {
     ticksPerSecond_ = static_cast<double>(platform::tickFrequency());
     initialPages_ = config.initialPages;
+    sliceSeconds_ = config.oneMillisecondSlices ? 0.001 : kSliceSeconds;
     incremental_ = incremental;
     alwaysOverdrawn_ = alwaysOverdrawn;
     loadFactors_ = settings.loadFactors;
@@ -158,7 +159,7 @@ void GCPolicy::nextSliceBudget() {
         budget_ = 0;
     }
     // Enough allocation for the marker to do one slice's worth of work at its measured rate.
-    const double d = std::clamp(kSliceSeconds * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
+    const double d = std::clamp(sliceSeconds_ * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
                                 static_cast<double>(INT32_MAX));
     budget_ = static_cast<int32_t>(d);
     sliceStartBudget_ = budget_;

@@ -153,6 +153,8 @@ private:
     double loadCeiling_ = 1.15;
     double liveSize_ = 0;
     double allowance_ = 0;  // W of the current cycle
+    // How long a mark slice runs when it drains for its whole time: what one slice budget is sized by.
+    double sliceSeconds_ = kSliceSeconds;
     double remainingAllowance_ = 0;
     int32_t sliceStartBudget_ = 1;
     int32_t budget_ = 0;

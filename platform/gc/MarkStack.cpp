@@ -109,25 +109,6 @@ bool MarkStack::takeAllFrom(MarkStack& source) {
     return true;
 }
 
-void MarkStack::takeOneSegmentFrom(MarkStack& source) {
-    Segment* moved = source.segment_->previous;
-    if (moved == nullptr) return;
-    // Unlink it from source.
-    const std::size_t entries = static_cast<std::size_t>(moved->savedTop - moved->entries);
-    source.segment_->previous = moved->previous;
-    source.olderEntries_ -= entries;
-    --source.olderSegments_;
-    // Link it below the oldest segment here.
-    moved->previous = nullptr;
-    Segment* oldest = segment_;
-    while (oldest->previous != nullptr) oldest = oldest->previous;
-    oldest->previous = moved;
-    if (oldest == segment_) segment_->savedTop = top_;
-    olderEntries_ += entries;
-    ++olderSegments_;
-    if (top_ == bottom_) dropSegment();
-}
-
 void MarkStack::cancel(uintptr_t* item, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) item[i] = filler_;
 }

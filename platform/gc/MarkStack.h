@@ -52,7 +52,6 @@ public:
     }
 
     [[nodiscard]] std::size_t count() const { return olderEntries_ + static_cast<std::size_t>(top_ - bottom_); }
-    [[nodiscard]] uint32_t olderSegments() const { return olderSegments_; }
 
     // Pops down to the first segment, empties it and frees the spare.
     void clear();
@@ -60,9 +59,6 @@ public:
     // Moves every entry of `source` below the entries of this stack; source is left empty with a fresh
     // segment. False, moving nothing, when no segment could be had to leave behind in source.
     [[nodiscard]] bool takeAllFrom(MarkStack& source);
-    // Moves the full segment just below source's current one to the bottom of this stack. Used when
-    // source holds many segments and this stack ran dry.
-    void takeOneSegmentFrom(MarkStack& source);
 
     // Overwrites `count` words at `item` with the filler.
     void cancel(uintptr_t* item, std::size_t count);

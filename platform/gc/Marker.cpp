@@ -96,9 +96,11 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
         countPointerFree(header->itemSize);
         return;
     }
-    // Short chains are marked at once; deeper ones and large objects go through the stack.
+    // Short chains are marked at once while the drain's scan budget lasts; deeper ones, large objects
+    // and everything found outside a drain go through the stack.
     const bool large = header->bitsShift == LargeObjectHeader::kBitsShift;
-    if (!large && recursionBudget_ > 0) {
+    if (!large && recursionBudget_ > 0 && scansLeft_ > 0) {
+        --scansLeft_;
         if (queueing_) {
             bits |= ObjectBits::kQueued;
             scanAfterPrefetch(object);
@@ -293,8 +295,12 @@ void Marker::drain(std::size_t limit) {
     // Nested drains leave the waiting objects to the outermost one.
     const bool ownsQueue = !queueing_ && edgeSink_ == nullptr;
     if (ownsQueue) queueing_ = true;
+    // Every entry and every object scanned at once on the way counts against the limit.
+    const std::size_t outerScansLeft = scansLeft_;
+    scansLeft_ = limit;
     for (;;) {
-        for (; limit != 0 && !markStack_.empty(); --limit) {
+        while (scansLeft_ != 0 && !markStack_.empty()) {
+            --scansLeft_;
             const uintptr_t top = markStack_.peek();
             if ((top & 3) == 2) {
                 dispatchItem();
@@ -314,7 +320,7 @@ void Marker::drain(std::size_t limit) {
         if (!ownsQueue || waitingCount_ == 0) break;
         // Out of budget: the waiting objects are scanned now, without the queue, so that every drain
         // makes progress however small its budget (their children go on the stack as before).
-        if (limit == 0) queueing_ = false;
+        if (scansLeft_ == 0) queueing_ = false;
         // Otherwise the stack ran dry: the oldest waiting object is scanned, which may queue more.
         void* oldest = takeOldestWaiting();
         --recursionBudget_;
@@ -322,6 +328,7 @@ void Marker::drain(std::size_t limit) {
         ++recursionBudget_;
     }
     if (ownsQueue) queueing_ = false;
+    scansLeft_ = outerScansLeft;
     --nesting_;
 }
 
@@ -417,15 +424,27 @@ void Marker::cancelRootEntries(GCRoot& root) {
 
 namespace {
 
+// The whole words from a spilled stack pointer up to the top of the thread's stack.
+std::size_t bytesUpToStackTop(const void* stackPointer) {
+    return (platform::stackTop() - reinterpret_cast<uintptr_t>(stackPointer)) & ~uintptr_t{7};
+}
+
 void scanSpilledStack(void* stackPointer, void* argument) {
-    const uintptr_t top = platform::stackTop();
-    const auto bottom = reinterpret_cast<uintptr_t>(stackPointer);
-    static_cast<Marker*>(argument)->scanStackAndDrain(stackPointer, (top - bottom) & ~uintptr_t{7});
+    static_cast<Marker*>(argument)->scanStackAndDrain(stackPointer, bytesUpToStackTop(stackPointer));
 }
 
 }  // namespace
 
 void Marker::scanThreadStack() { platform::callWithRegistersSpilled(scanSpilledStack, this); }
+
+void Marker::queueThreadStack() {
+    platform::callWithRegistersSpilled(
+        [](void* stackPointer, void* argument) {
+            // Outside a drain every white object a word selects goes grey on the mark stack.
+            static_cast<Marker*>(argument)->scanPiece(stackPointer, bytesUpToStackTop(stackPointer), true, nullptr);
+        },
+        this);
+}
 
 void Marker::scanStackAndDrain(const void* start, std::size_t size) {
     // The whole stack goes on the mark stack as one range, so that the drain scans it and the objects it
@@ -464,9 +483,7 @@ void Marker::moveBarrierStack() {
     if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(GCPageHeader::of(object)->bitsOf(object));
 }
 
-void Marker::takeBarrierSegmentIfLarge() {
-    if (barrierStack_.olderSegments() > 8) markStack_.takeOneSegmentFrom(barrierStack_);
-}
+void Marker::takeBarrierWork() { static_cast<void>(markStack_.takeAllFrom(barrierStack_)); }
 
 void Marker::pushBarrier(void* object, uint8_t& bits) {
     // The sweep has begun: nothing is rescanned any more, the object stays black.
@@ -488,6 +505,7 @@ void Marker::clearStacks() {
     waitingCount_ = 0;
     queueing_ = false;
     recursionBudget_ = kRecursionBudget;
+    scansLeft_ = 0;
 }
 
 }  // namespace pelgc

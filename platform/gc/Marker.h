@@ -35,8 +35,11 @@ protected:
 //
 // Work units are bounded: at most 1968 bytes of conservative scanning per popped item, one trace cursor
 // per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
-// takes over. While a drain runs, an object due for scanning first waits (grey) in the prefetch queue
-// behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its scan.
+// takes over. A drain of n entries scans at most n objects and items, counting those that recursion
+// marks at once, so that a bushy graph cannot make one step of a slice run long; outside a drain every
+// object found is queued. While a drain runs, an object due for scanning first waits (grey) in the
+// prefetch queue behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its
+// scan.
 class Marker {
 public:
     // Ranges scanned conservatively, by where they come from.
@@ -93,6 +96,10 @@ public:
     void markRoots(bool drainAfterEachRoot, int pass);
     // The calling thread's stack, with its registers spilled, then a drain.
     void scanThreadStack();
+    // Queues the objects the calling thread's stack (registers spilled) points to, marking none of them
+    // at once, so that a slice marks what they reach in bounded drains. The final mark scans the stack
+    // again: what the mutator stores on its stack afterwards is found then.
+    void queueThreadStack();
     // scanThreadStack's body: the range of the spilled stack, then a drain.
     void scanStackAndDrain(const void* start, std::size_t size);
     // After an overflow: every black object is scanned again so that the white children whose push failed
@@ -100,8 +107,9 @@ public:
     void rescanMarked();
     // Barrier work goes below the mark stack's entries.
     void moveBarrierStack();
-    // Takes one barrier segment when the barrier stack holds more than eight older ones.
-    void takeBarrierSegmentIfLarge();
+    // Moves the barrier work below the mark stack's entries when a segment can be had for the barrier
+    // stack; otherwise the work waits there for the final mark.
+    void takeBarrierWork();
 
     // A black object written to during marking turns grey (the caller flipped its bits).
     void pushBarrier(void* object, uint8_t& bits);
@@ -180,6 +188,8 @@ private:
     uintptr_t filler_ = 0;
     bool overflow_ = false;
     int recursionBudget_ = kRecursionBudget;
+    // What the running drain may still scan (entries and objects marked at once); 0 outside drains.
+    std::size_t scansLeft_ = 0;
     uint32_t nesting_ = 0;
     // The prefetch queue: waiting_[waitingHead_] is the oldest of waitingCount_ grey objects.
     static constexpr uint32_t kPrefetchDepth = 32;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gc/GC.h"
@@ -66,6 +67,17 @@ protected:
         for (std::size_t i = 0; i < nodes.size(); i += 2) ASSERT_EQ(nodes[i]->value, static_cast<int>(i));
     }
 
+    // A complete binary tree of conservatively scanned two-word nodes; `nodes` receives every node.
+    uintptr_t* conservativeTree(int depth, std::vector<uintptr_t*>& nodes) {
+        auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), GC::kContainsPointers | GC::kZero));
+        nodes.push_back(node);
+        if (depth > 0) {
+            gc().writeBarrier(node, &node[0], conservativeTree(depth - 1, nodes));
+            gc().writeBarrier(node, &node[1], conservativeTree(depth - 1, nodes));
+        }
+        return node;
+    }
+
     int deaths = 0;
     Node* slots_[4] = {};
     std::unique_ptr<GCRoot> root_;
@@ -83,6 +95,47 @@ TEST_F(IncrementalMarkTest, BarrierKeepsAChildStoredIntoABlackObjectAlive) {
     EXPECT_EQ(deaths, 0);
     ASSERT_NE(slots_[0]->left.get(), nullptr);
     EXPECT_EQ(slots_[0]->left->value, 7);
+}
+
+TEST_F(IncrementalMarkTest, ASliceTakesTheBarriersWorkAsSoonAsTheMarkStackRunsDry) {
+    slots_[0] = new (&gc()) Node(&deaths);
+    gc().startIncrementalMark();
+    markInSlices();
+    storeNewChild(slots_[0], true);
+    ASSERT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
+    gc().incrementalMarkSlice();
+    EXPECT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    EXPECT_EQ(GC::objectBits(slots_[0]->left.get()) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    EXPECT_TRUE(gc().marker().barrierStack().empty());
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(IncrementalMarkTest, ADrainScansNoMoreObjectsThanItsLimitHoweverBushyTheGraph) {
+    // Conservative nodes are marked at once, up to 20 levels deep: without a count, one entry of a
+    // tree ten levels deep would scan all of its 2047 nodes.
+    std::vector<uintptr_t*> nodes;
+    slots_[0] = reinterpret_cast<Node*>(conservativeTree(10, nodes));
+    // A collection that the allocations started (under stress) is finished and its marks cleared.
+    if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+    gc().finishLazySweep();
+    gc().marker().markRoots(false, 0);
+    for (const std::size_t limit : {std::size_t{1}, std::size_t{100}}) {
+        SCOPED_TRACE(limit);
+        const auto black = [&nodes] {
+            return std::count_if(nodes.begin(), nodes.end(), [](const uintptr_t* node) {
+                return (GC::objectBits(node) & ObjectBits::kFreeSlot) == ObjectBits::kMarked;
+            });
+        };
+        const auto before = black();
+        gc().marker().drain(limit);
+        EXPECT_GT(black(), before);
+        EXPECT_LE(black(), before + static_cast<std::ptrdiff_t>(limit));
+        EXPECT_FALSE(gc().marker().markStackEmpty());
+    }
+    gc().marker().drain();
+    for (const uintptr_t* node : nodes) ASSERT_EQ(GC::objectBits(node) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    gc().abandonCollection();
 }
 
 TEST_F(IncrementalMarkTest, WithoutTheBarrierTheSameStoreLosesTheChild) {
@@ -151,11 +204,12 @@ TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnsc
     auto* fan = static_cast<uintptr_t*>(gc().alloc(kChains * sizeof(void*), kFlags));
     std::vector<uintptr_t*> objects{fan};
     for (int chain = 0; chain < kChains; ++chain) {
+        uintptr_t* container = fan;
         uintptr_t* link = fan + chain;
         for (int i = 0; i < kChainLength; ++i) {
             auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), kFlags));
-            *link = reinterpret_cast<uintptr_t>(node);
-            link = node;
+            gc().writeBarrier(container, link, node);
+            container = link = node;
             objects.push_back(node);
         }
     }
@@ -234,37 +288,75 @@ public:
     [[nodiscard]] uint64_t wallClockNanos() const override { return 1'000'000'000; }
 };
 
+// Mutator allocation between slices, with no marking done: it uses up the cycle's allowance.
+void passSlice(GCPolicy& policy) {
+    policy.signal(GCPolicy::Phase::sliceStart);
+    policy.signal(GCPolicy::Phase::sliceEnd);
+}
+
 TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
     slots_[0] = testing::buildTree(gc(), 6, &deaths);
     gc().startIncrementalMark();
     markInSlices();
-    // Mutator allocation between slices uses up the cycle's allowance.
     GCPolicy& policy = gc().policy();
-    const auto passSlice = [&policy] {
-        policy.signal(GCPolicy::Phase::sliceStart);
-        policy.signal(GCPolicy::Phase::sliceEnd);
-    };
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice();
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
     ASSERT_TRUE(policy.finishDue());
-    // Work still queued: one more slice drains it instead of the final mark.
+    // Work still queued: slices drain it, and catch up with the thread stack, instead of the final mark.
     ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
     gc().collectionWork(0);
     EXPECT_TRUE(gc().isMarking());
-    EXPECT_TRUE(gc().marker().markStackEmpty());
-    gc().collectionWork(0);
+    for (int i = 0; i < 100 && gc().isMarking(); ++i) gc().collectionWork(0);
     EXPECT_FALSE(gc().isMarking());
     // Once the mutator has gone a whole allowance past the due finish, queued work no longer holds it.
     gc().startIncrementalMark();
     markInSlices();
-    for (int i = 0; i < 100000 && !policy.finishOverdue(); ++i) passSlice();
+    for (int i = 0; i < 100000 && !policy.finishOverdue(); ++i) passSlice(policy);
     ASSERT_TRUE(policy.finishOverdue());
     ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
     gc().collectionWork(0);
     EXPECT_FALSE(gc().isMarking());
     EXPECT_EQ(testing::countNodes(slots_[0]), 127);
     EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress the last slice before the finish takes the thread stack";
+    const FrozenClock clock;
+    gc().startIncrementalMark();
+    markInSlices();
+    Node* volatile onTheStack = new (&gc()) Node(&deaths);
+    // Early in the cycle the stack is left to the final mark.
+    gc().incrementalMarkSlice();
+    EXPECT_EQ(GC::objectBits(onTheStack) & ObjectBits::kFreeSlot, 0);
+    GCPolicy& policy = gc().policy();
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
+    ASSERT_TRUE(policy.finishDue());
+    gc().incrementalMarkSlice();
+    EXPECT_EQ(GC::objectBits(onTheStack) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(onTheStack->value, 0);
+}
+
+// A node that only this frame holds, on its stack, while a slice runs.
+[[gnu::noinline]] void sliceWhileANewNodeIsOnTheStack(GC& gc, int* deaths) {
+    Node* volatile onTheStack = new (&gc) Node(deaths);
+    gc.incrementalMarkSlice();
+    EXPECT_EQ(GC::objectBits(onTheStack) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+}
+
+TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlone) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
+    const FrozenClock clock;
+    gc().startIncrementalMark();
+    markInSlices();
+    GCPolicy& policy = gc().policy();
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
+    sliceWhileANewNodeIsOnTheStack(gc(), &deaths);
+    gc().collect(false, true);
+    EXPECT_EQ(deaths, 1);
 }
 
 class StressedMarkTest : public IncrementalMarkTest {
