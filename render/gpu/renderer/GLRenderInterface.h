@@ -117,6 +117,15 @@ public:
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
     bool drawPositions4(const float* vertices, int32_t vertexCount);
+    // Queues a copy of the rectangle of source onto the destination texture (width x height) with
+    // its corner at (x, y) in the destination's drawing coordinates. Copies of one rectangle of one
+    // source onto one destination with one blend draw together: another kind flushes the pending
+    // ones first. The source must stay alive until the batch is flushed.
+    void queueTextureCopy(GLuint destination, int32_t width, int32_t height, GPUTextureSource& source,
+                          const SRECT& rect, uint8_t blend, float x, float y);
+    // Draws the pending copies into their destination in one draw.
+    void flushCopyBatch();
+    [[nodiscard]] int32_t pendingCopyQuads() const { return copyBatch_.quadCount; }
     // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
     bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
     bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
@@ -309,6 +318,19 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPURendererResource*> resources_;
+    // Texture copies waiting to be drawn together: per quad six vertices of (offset x, offset y,
+    // corner u, corner v).
+    struct CopyBatch {
+        std::vector<float> vertices;
+        int32_t quadCount = 0;
+        GLuint destination = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        GPUTextureSource* source = nullptr;
+        SRECT rect;
+        uint8_t blend = 0;
+    };
+    CopyBatch copyBatch_;
     bool destroying_ = false;
 };
 

@@ -161,6 +161,8 @@ SRECT GLTexture::texelRowsInTarget(const SRECT& rect) const {
 void GLTexture::release(bool keep) {
     if (name_ != 0 && !keep && renderer_ != nullptr) {
         renderer_->makeCurrent();
+        // Queued copies may read or write this texture.
+        renderer_->flushCopyBatch();
         gl().DeleteTextures(1, &name_);
     }
     name_ = 0;
