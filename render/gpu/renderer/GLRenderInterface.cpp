@@ -32,9 +32,10 @@ GLRenderInterface::GLRenderInterface(OpenGLDisplayContext& device)
     }
 }
 
-void attachGLRenderInterface(OpenGLDisplayContext& device) {
-    device.setGpuRendererFactory([](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
+void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState* player) {
+    device.setGpuRendererFactory([player](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
         auto renderer = std::make_unique<GLRenderInterface>(context);
+        renderer->setPlayer(player);
         renderer->initialise();
         return renderer;
     });

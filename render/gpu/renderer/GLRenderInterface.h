@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/gpu/GPUPlayerState.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/DisplayGPULock.h"
@@ -189,6 +190,14 @@ public:
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
 
+    // The player's state decides what a context loss does to the renderer's textures; none
+    // answers as a player that keeps nothing.
+    void setPlayer(const GPUPlayerState* player) { player_ = player; }
+    [[nodiscard]] const GPUPlayerState* player() const { return player_; }
+    [[nodiscard]] bool playerKeepsGPUResources() const {
+        return player_ != nullptr && player_->playerState() == GPUPlayerState::kPlayerKeepsGPUResources;
+    }
+
     // For the tests and the display context.
     [[nodiscard]] const ProgramCache& programs() const { return programs_; }
     [[nodiscard]] const GLTargetState* currentTarget() const { return targets_.empty() ? nullptr : &targets_.back(); }
@@ -331,11 +340,12 @@ private:
         uint8_t blend = 0;
     };
     CopyBatch copyBatch_;
+    const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;
 };
 
 // Installs the GL render interface as the display context's render interface (made on first use,
-// initialised for the context's device).
-void attachGLRenderInterface(OpenGLDisplayContext& device);
+// initialised for the context's device), asking the player for its state on context loss.
+void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState* player = nullptr);
 
 }  // namespace lumio
