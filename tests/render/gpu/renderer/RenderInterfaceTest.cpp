@@ -507,18 +507,27 @@ TEST(RenderInterfaceState, ShaderBlendingAgreesWithTheCPUBlends) {
     }
 }
 
+// A 4 x 4 source texture: opaque red, alpha 0x80 everywhere (for masks).
+struct HalfAlphaRedTexture {
+    GLuint name = 0;
+    HalfAlphaRedTexture() {
+        std::vector<uint8_t> texels;
+        for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
+        gl().GenTextures(1, &name);
+        gl().BindTexture(GL_TEXTURE_2D, name);
+        gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+    ~HalfAlphaRedTexture() { gl().DeleteTextures(1, &name); }
+    HalfAlphaRedTexture(const HalfAlphaRedTexture&) = delete;
+    HalfAlphaRedTexture& operator=(const HalfAlphaRedTexture&) = delete;
+};
+
 TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
     GLRenderInterface& r = *d.renderer;
-    // A 4 x 4 source texture: opaque red, alpha 0x80 everywhere for the mask.
-    std::vector<uint8_t> texels;
-    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
-    GLuint texture = 0;
-    gl().GenTextures(1, &texture);
-    gl().BindTexture(GL_TEXTURE_2D, texture);
-    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    GLTextureRef source(texture, 4, 4, 0);
+    const HalfAlphaRedTexture texture;
+    GLTextureRef source(texture.name, 4, 4, 0);
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
     // Two quads of the 4 x 4 rectangle at offsets (0, 0) and (10, 0), copied without blending.
@@ -546,20 +555,14 @@ TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
     EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
     EXPECT_TRUE(closeColours(pixelAt(px, 22, 22), 0xff808080, 1)) << std::hex << pixelAt(px, 22, 22);
-    gl().DeleteTextures(1, &texture);
 }
 
 TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
     GLRenderInterface& r = *d.renderer;
-    std::vector<uint8_t> texels;
-    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
-    GLuint texture = 0;
-    gl().GenTextures(1, &texture);
-    gl().BindTexture(GL_TEXTURE_2D, texture);
-    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    GLTextureRef source(texture, 4, 4, 0);
+    const HalfAlphaRedTexture texture;
+    GLTextureRef source(texture.name, 4, 4, 0);
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
     r.endTarget();
@@ -601,7 +604,6 @@ TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
     r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 0, 10);
     r.releaseAll();
     EXPECT_EQ(r.pendingCopyQuads(), 0);
-    gl().DeleteTextures(1, &texture);
 }
 
 TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
