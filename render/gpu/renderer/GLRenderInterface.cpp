@@ -32,9 +32,10 @@ GLRenderInterface::GLRenderInterface(OpenGLDisplayContext& device)
     }
 }
 
-void attachGLRenderInterface(OpenGLDisplayContext& device) {
-    device.setGpuRendererFactory([](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
+void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState* player) {
+    device.setGpuRendererFactory([player](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
         auto renderer = std::make_unique<GLRenderInterface>(context);
+        renderer->setPlayer(player);
         renderer->initialise();
         return renderer;
     });
@@ -248,6 +249,7 @@ bool GLRenderInterface::beginTargetClear(GPURenderTarget& target, const SRECT* r
 bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep,
                                         bool clear, uint32_t argb) {
     makeCurrent();
+    flushCopyBatch();
     multiRectMask_ = false;
     // The union of the non-empty rectangles.
     SRECT unionRect;
@@ -424,6 +426,8 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 
 void GLRenderInterface::releaseAll() {
     const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    // Copies still queued have nothing left to draw into.
+    copyBatch_ = CopyBatch{};
     // Registered resources, the last registered first; going away, the renderer forgets them.
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this);

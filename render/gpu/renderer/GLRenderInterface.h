@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/gpu/GPUPlayerState.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
 #include "render/gpu/gl/DisplayGPULock.h"
@@ -117,6 +118,15 @@ public:
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
     bool drawPositions4(const float* vertices, int32_t vertexCount);
+    // Queues a copy of the rectangle of source onto the destination texture (width x height) with
+    // its corner at (x, y) in the destination's drawing coordinates. Copies of one rectangle of one
+    // source onto one destination with one blend draw together: another kind flushes the pending
+    // ones first. The source must stay alive until the batch is flushed.
+    void queueTextureCopy(GLuint destination, int32_t width, int32_t height, GPUTextureSource& source,
+                          const SRECT& rect, uint8_t blend, float x, float y);
+    // Draws the pending copies into their destination in one draw.
+    void flushCopyBatch();
+    [[nodiscard]] int32_t pendingCopyQuads() const { return copyBatch_.quadCount; }
     // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
     bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
     bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
@@ -179,6 +189,14 @@ public:
     void releaseAll() override;
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
+
+    // The player's state decides what a context loss does to the renderer's textures; none
+    // answers as a player that keeps nothing.
+    void setPlayer(const GPUPlayerState* player) { player_ = player; }
+    [[nodiscard]] const GPUPlayerState* player() const { return player_; }
+    [[nodiscard]] bool playerKeepsGPUResources() const {
+        return player_ != nullptr && player_->playerState() == GPUPlayerState::kPlayerKeepsGPUResources;
+    }
 
     // For the tests and the display context.
     [[nodiscard]] const ProgramCache& programs() const { return programs_; }
@@ -309,11 +327,25 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPURendererResource*> resources_;
+    // Texture copies waiting to be drawn together: per quad six vertices of (offset x, offset y,
+    // corner u, corner v).
+    struct CopyBatch {
+        std::vector<float> vertices;
+        int32_t quadCount = 0;
+        GLuint destination = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        GPUTextureSource* source = nullptr;
+        SRECT rect;
+        uint8_t blend = 0;
+    };
+    CopyBatch copyBatch_;
+    const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;
 };
 
 // Installs the GL render interface as the display context's render interface (made on first use,
-// initialised for the context's device).
-void attachGLRenderInterface(OpenGLDisplayContext& device);
+// initialised for the context's device), asking the player for its state on context loss.
+void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState* player = nullptr);
 
 }  // namespace lumio

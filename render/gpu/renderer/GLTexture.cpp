@@ -23,6 +23,9 @@ GLint unpackAlignmentFor(const void* data, int32_t rowBytes) {
     return kByLowBits[bits & 7];
 }
 
+// The driver hint passed with 0 before and 1 after allocating storage marked by prepareForLoss.
+constexpr GLenum kAllocationHint = 0x84C1;
+
 }  // namespace
 
 uint32_t GLTexture::flags(const IGPURenderInterface& renderer) const {
@@ -36,8 +39,25 @@ GLTexture::~GLTexture() {
 }
 
 void GLTexture::dropGLObjects(IGPURenderInterface* renderer) {
+    if (renderer != nullptr) {
+        contextLost();
+        return;
+    }
     release(false);
-    if (renderer == nullptr) renderer_ = nullptr;
+    renderer_ = nullptr;
+}
+
+void GLTexture::contextLost() {
+    if (renderer_ != nullptr && renderer_->playerKeepsGPUResources()) {
+        lost_ = true;
+    } else {
+        release(false);
+    }
+}
+
+void GLTexture::prepareForLoss() {
+    if (renderer_ != nullptr && renderer_->playerKeepsGPUResources()) hintFlag_ = true;
+    release(false);
 }
 
 bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
@@ -54,7 +74,11 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     if (name_ != 0) {
         const uint32_t current =
             renderer_->formats()[static_cast<size_t>(formatIndex_ <= 15 ? formatIndex_ : 15)].storage;
-        if (current == storageIndex && width == width_ && height == height_ && !lost_) return true;
+        if (current == storageIndex && width == width_ && height == height_) {
+            // Storage the player kept through a context loss serves again as it is.
+            lost_ = false;
+            return true;
+        }
     } else {
         api.GenTextures(1, &name_);
         if (name_ == 0) return false;
@@ -64,8 +88,17 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     height_ = allocHeight_ = height;
     renderer_->clampTextureSize(allocWidth_, allocHeight_);
     api.BindTexture(GL_TEXTURE_2D, name_);
+    // Storage made again after a context loss the player kept its resources through is hinted to
+    // the driver around the allocation.
+    if (hintFlag_) api.Hint(kAllocationHint, 0);
     api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage.internalFormat), allocWidth_, allocHeight_, 0,
                    storage.format, storage.type, nullptr);
+    if (hintFlag_) {
+        api.Hint(kAllocationHint, 1);
+        // A driver that does not know the hint reports an invalid enum: dropped here, so that the
+        // next upload's error check does not take it for its own.
+        (void)renderer_->drainGLErrors();
+    }
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter_);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter_);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -161,6 +194,8 @@ SRECT GLTexture::texelRowsInTarget(const SRECT& rect) const {
 void GLTexture::release(bool keep) {
     if (name_ != 0 && !keep && renderer_ != nullptr) {
         renderer_->makeCurrent();
+        // Queued copies may read or write this texture.
+        renderer_->flushCopyBatch();
         gl().DeleteTextures(1, &name_);
     }
     name_ = 0;

@@ -35,9 +35,15 @@ public:
     bool copyFrom(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect) override;
     // Forgets the name (deleting the GL texture unless keep), back to no storage.
     void release(bool keep);
-    // The context went away while its owner keeps it: answers not valid until allocated again.
-    void markLost() { lost_ = true; }
-    // The renderer releases its resources: the storage goes (with a null renderer, the renderer too).
+    // The context went away: a player that keeps its GPU resources keeps the name, which answers
+    // not valid until allocated again; otherwise the storage is released.
+    void contextLost();
+    // The context is about to go: the storage is released, and while the player keeps its GPU
+    // resources the next allocation is hinted to the driver (hintFlag).
+    void prepareForLoss();
+    [[nodiscard]] bool hintFlag() const { return hintFlag_; }
+    // The renderer releases its resources: the context is lost for the texture (with a null
+    // renderer, the renderer goes away: the storage and the renderer are forgotten).
     void dropGLObjects(IGPURenderInterface* renderer) override;
 
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
@@ -59,6 +65,7 @@ private:
     GLRenderInterface* renderer_;
     GLuint name_ = 0;
     bool lost_ = false;
+    bool hintFlag_ = false;
     int32_t formatIndex_ = 16;
     int32_t allocWidth_ = 0;
     int32_t allocHeight_ = 0;

@@ -154,5 +154,54 @@ TEST(GLTextureDrawing, RegisteredTexturesDropTheirStorageWithTheRenderersAndOutl
     EXPECT_FALSE(texture->allocate(1, 1, 15));
 }
 
+// A player answering a fixed state.
+struct FixedPlayerState final : GPUPlayerState {
+    int32_t state = 0;
+    [[nodiscard]] int32_t playerState() const override { return state; }
+};
+
+TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResources) {
+    struct Case {
+        int32_t state;
+        bool keepsName;
+    };
+    for (const Case c : {Case{GPUPlayerState::kPlayerKeepsGPUResources, true}, Case{0, false}, Case{1, false}}) {
+        SCOPED_TRACE(c.state);
+        RendererDevice d(kTextureFrame, kTextureFrame);
+        LUMIO_REQUIRE_RENDERER(d);
+        FixedPlayerState player;
+        player.state = c.state;
+        d.renderer->setPlayer(&player);
+        std::unique_ptr<GPUTexture> made = d.renderer->createTexture();
+        auto& texture = static_cast<GLTexture&>(*made);
+        ASSERT_TRUE(texture.allocate(2, 2, 15));
+        const GLuint name = texture.name();
+        gl().resetCounts();
+        d.renderer->releaseAll();
+        EXPECT_FALSE(texture.isValid()) << "the owner uploads again either way";
+        EXPECT_EQ(texture.name(), c.keepsName ? name : 0u);
+        EXPECT_EQ(gl().calls(GLCall::DeleteTextures), c.keepsName ? 0u : 1u);
+        // Allocated again at its size: kept storage serves as it is.
+        gl().resetCounts();
+        ASSERT_TRUE(texture.allocate(2, 2, 15));
+        EXPECT_TRUE(texture.isValid());
+        EXPECT_EQ(gl().calls(GLCall::TexImage2D), c.keepsName ? 0u : 1u);
+        // Ahead of a loss the storage goes; the next allocation is hinted only in the keeping state.
+        texture.prepareForLoss();
+        EXPECT_EQ(texture.name(), 0u);
+        EXPECT_EQ(texture.hintFlag(), c.keepsName);
+        gl().resetCounts();
+        ASSERT_TRUE(texture.allocate(2, 2, 15));
+        EXPECT_EQ(gl().calls(GLCall::Hint), c.keepsName ? 2u : 0u);
+        const std::array<uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
+                                            255, 255, 255, 255, 255, 255, 255, 255};
+        EXPECT_TRUE(texture.upload(0, 0, 2, 2, white.data(), 8, 15, nullptr)) << "no error left by the hint";
+        const auto px = drawTextureOver(d, texture, 2, 2);
+        EXPECT_EQ(textureFramePixel(px, 4, 4), 0xffffffffu);
+        made.reset();
+        d.renderer->setPlayer(nullptr);
+    }
+}
+
 }  // namespace
 }  // namespace lumio::test

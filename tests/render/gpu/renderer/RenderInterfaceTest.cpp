@@ -507,18 +507,27 @@ TEST(RenderInterfaceState, ShaderBlendingAgreesWithTheCPUBlends) {
     }
 }
 
+// A 4 x 4 source texture: opaque red, alpha 0x80 everywhere (for masks).
+struct HalfAlphaRedTexture {
+    GLuint name = 0;
+    HalfAlphaRedTexture() {
+        std::vector<uint8_t> texels;
+        for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
+        gl().GenTextures(1, &name);
+        gl().BindTexture(GL_TEXTURE_2D, name);
+        gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    }
+    ~HalfAlphaRedTexture() { gl().DeleteTextures(1, &name); }
+    HalfAlphaRedTexture(const HalfAlphaRedTexture&) = delete;
+    HalfAlphaRedTexture& operator=(const HalfAlphaRedTexture&) = delete;
+};
+
 TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
     GLRenderInterface& r = *d.renderer;
-    // A 4 x 4 source texture: opaque red, alpha 0x80 everywhere for the mask.
-    std::vector<uint8_t> texels;
-    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
-    GLuint texture = 0;
-    gl().GenTextures(1, &texture);
-    gl().BindTexture(GL_TEXTURE_2D, texture);
-    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    GLTextureRef source(texture, 4, 4, 0);
+    const HalfAlphaRedTexture texture;
+    GLTextureRef source(texture.name, 4, 4, 0);
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
     ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
     // Two quads of the 4 x 4 rectangle at offsets (0, 0) and (10, 0), copied without blending.
@@ -546,7 +555,55 @@ TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
     EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
     EXPECT_TRUE(closeColours(pixelAt(px, 22, 22), 0xff808080, 1)) << std::hex << pixelAt(px, 22, 22);
-    gl().DeleteTextures(1, &texture);
+}
+
+TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const HalfAlphaRedTexture texture;
+    GLTextureRef source(texture.name, 4, 4, 0);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    r.endTarget();
+    const GLuint destination = d.target->texture();
+    const SRECT rect{0, 4, 0, 4};
+    gl().resetCounts();
+    // Two copies of one kind wait; a copy of another blend draws them first, in one draw.
+    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 0, 0);
+    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 10, 0);
+    EXPECT_EQ(r.pendingCopyQuads(), 2);
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 0u);
+    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 1, 20, 0);
+    EXPECT_EQ(r.pendingCopyQuads(), 1);
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
+    // Beginning any target draws what is pending; nothing is left to draw after it.
+    GLTextureTarget other(*d.device.context, 4, 4);
+    const SRECT small{0, 4, 0, 4};
+    ASSERT_TRUE(r.beginTarget(other, small, false));
+    EXPECT_EQ(r.pendingCopyQuads(), 0);
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 2u);
+    r.endTarget();
+    r.flushCopyBatch();
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 2u);
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 2, 2), 0x80ff0000u) << "copied as it is";
+    EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
+    EXPECT_TRUE(closeColours(pixelAt(px, 22, 2), 0xffff0000u, 1)) << std::hex << pixelAt(px, 22, 2);
+    EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
+    EXPECT_EQ(pixelAt(px, 2, 7), 0xff000000u);
+    // A texture going away draws the copies queued onto it first.
+    std::unique_ptr<GPUTexture> made = r.createTexture();
+    ASSERT_TRUE(made->allocate(4, 4, 15));
+    r.queueTextureCopy(static_cast<GLTexture&>(*made).name(), 4, 4, source, rect, 0, 0, 0);
+    gl().resetCounts();
+    made.reset();
+    EXPECT_EQ(r.pendingCopyQuads(), 0);
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
+    // A copy still queued when the context goes is dropped.
+    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 0, 10);
+    r.releaseAll();
+    EXPECT_EQ(r.pendingCopyQuads(), 0);
 }
 
 TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
