@@ -30,7 +30,7 @@ bool fillSamplesFormat(uint32_t format) {
 
 // The fills know the store's format codes by their own names.
 static_assert(kBitmapIndexed8 == formatCode(SBitmapFormat::Indexed8));
-static_assert(kBitmap565 == formatCode(SBitmapFormat::Rgb555));
+static_assert(kBitmap555 == formatCode(SBitmapFormat::Rgb555));
 static_assert(kBitmapArgb32 == formatCode(SBitmapFormat::Argb32));
 
 std::shared_ptr<const BitmapStore> fillViewOfStore(SBitmapCore& store, ImageDecodeHost& player, int32_t halfLevels) {

@@ -56,7 +56,7 @@ RPixel BitmapStore::pixel(int32_t x, int32_t y) const {
     switch (format) {
         case kBitmapIndexed8:
             return rpixelFromArgb(palette[row[x]]);
-        case kBitmap565: {
+        case kBitmap555: {
             uint16_t p;
             std::memcpy(&p, row + 2 * x, 2);
             const auto& e = rasterTables().expand5;

@@ -11,7 +11,7 @@ namespace lumio {
 
 // Source pixel formats of bitmaps.
 inline constexpr uint32_t kBitmapIndexed8 = 3;  // indices into a palette of premultiplied ARGB
-inline constexpr uint32_t kBitmap565 = 4;       // red bits 10..14, green 5..9, blue 0..4
+inline constexpr uint32_t kBitmap555 = 4;       // red bits 10..14, green 5..9, blue 0..4
 inline constexpr uint32_t kBitmapArgb32 = 5;    // premultiplied ARGB words
 
 // The count of a pixel owner's changes: the owner adds one on every change of its pixels, so what
@@ -56,7 +56,7 @@ struct BitmapStore {
 
     // The bytes of one row's pixels (rowBytes may add padding).
     [[nodiscard]] size_t rowLength() const {
-        return static_cast<size_t>(width) * (format == kBitmapIndexed8 ? 1 : format == kBitmap565 ? 2 : 4);
+        return static_cast<size_t>(width) * (format == kBitmapIndexed8 ? 1 : format == kBitmap555 ? 2 : 4);
     }
     [[nodiscard]] bool hasPixels() const { return width > 0 && height > 0 && pixels != nullptr; }
     [[nodiscard]] RPixel pixel(int32_t x, int32_t y) const;

@@ -18,7 +18,8 @@ bool GPUBitmapTexture::ensureUploaded(IGPURenderInterface& renderer) {
     (void)bitmap_.refresh();
     const BitmapPixels pixels = bitmap_.lockedPixels();
     if (pixels.pixels == nullptr || pixels.width <= 0 || pixels.height <= 0) return false;
-    if (!texture_.upload(renderer, {.width = pixels.width,
+    if (!texture_.upload(renderer, {.format = kBitmapTextureFormat,
+                                    .width = pixels.width,
                                     .height = pixels.height,
                                     .pixels = reinterpret_cast<const uint8_t*>(pixels.pixels),
                                     .rowBytes = pixels.strideBytes})) {

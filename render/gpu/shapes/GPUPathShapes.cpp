@@ -26,7 +26,6 @@ std::unique_ptr<GPUPathGroup> GPUShapePathBuilder::finishGroup() {
 }
 
 std::unique_ptr<GPUBitmapParams> GPUShapePathBuilder::bitmapFill(const std::shared_ptr<const BitmapStore>& store) {
-    if (!GPUStoreTexture::canSample(store.get())) return std::make_unique<GPUStoreBitmapParams>(store, nullptr);
     StoreTexture& entry = storeTextures_[store->owner != nullptr ? store->owner.get() : store.get()];
     std::shared_ptr<GPUStoreTexture> texture = entry.shared.lock();
     if (texture == nullptr) {
@@ -35,7 +34,7 @@ std::unique_ptr<GPUBitmapParams> GPUShapePathBuilder::bitmapFill(const std::shar
     }
     entry.kept = texture;
     entry.pass = pass_;
-    return std::make_unique<GPUStoreBitmapParams>(store, std::move(texture));
+    return std::make_unique<GPUStoreBitmapParams>(*store, std::move(texture));
 }
 
 void GPUShapePathBuilder::beginPass() {

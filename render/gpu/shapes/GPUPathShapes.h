@@ -37,7 +37,8 @@ public:
     [[nodiscard]] std::unique_ptr<GPUPathGroup> finishGroup() override;
     // The fill samples the bitmap's pixels through the texture of their owner, which every fill of
     // that owner's pixels shares while any of them lives, and for a few passes after the last was
-    // made (so a drawing made again each frame finds the texture it had).
+    // made (so a drawing made again each frame finds the texture it had). The store is a recorded
+    // fill's, never null: the drawing calls refuse a bitmap without pixels.
     [[nodiscard]] std::unique_ptr<GPUBitmapParams> bitmapFill(const std::shared_ptr<const BitmapStore>& store) override;
     // A draw pass begins: textures of owners no fill was made for in the last passes are no longer
     // kept for the fills to come.

@@ -7,11 +7,9 @@
 
 namespace lumio {
 
-// The upload formats of bitmap pixels: premultiplied 32-bit words, blue in the lowest byte; opaque
-// 16-bit words of 5-bit red, green and blue, red highest; bytes indexing a palette of premultiplied
-// 32-bit words.
+// The upload formats of bitmap pixels: premultiplied 32-bit words, blue in the lowest byte; bytes
+// indexing a palette of premultiplied 32-bit words.
 inline constexpr int32_t kBitmapTextureFormat = 12;
-inline constexpr int32_t kOpaque555TextureFormat = 7;
 inline constexpr int32_t kPaletteTextureFormat = 3;
 
 // Rows of pixels in one of the upload formats (a palette for palette rows).

@@ -38,37 +38,20 @@ namespace lumio {
 
 namespace {
 
-// A fill the walk cannot sample: a bitmap fill whose pixels have no texture (a script bitmap in a
-// format no texture takes).
-bool gpuWalkUntexturedFill(const GPURenderParams* fill) {
-    return fill != nullptr && fill->kind == GPUFillKind::Bitmap &&
-           static_cast<const GPUBitmapParams*>(fill)->textureSource == nullptr;
-}
-
 // Whether a shape has no stroked edge: strokes have no program under a scaling grid.
 bool gpuWalkUnstroked(const GPUShape& shape) {
     return std::all_of(shape.strokeMeshes().begin(), shape.strokeMeshes().end(),
                        [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
 }
 
-// Whether every group of a script drawing can be drawn: no untextured bitmap fill, and under a
-// scaling grid (mapped) no stroke and no textured triangles.
+// Whether every group of a script drawing can be drawn: under a scaling grid (mapped) no stroke and
+// no textured triangles.
 bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
+    if (!mapped) return true;
     for (const GPUPathList::Entry& entry : paths.entries()) {
-        if (entry.triangles != nullptr) {
-            if (mapped || gpuWalkUntexturedFill(entry.triangles->bitmap.get())) return false;
-            continue;
-        }
+        if (entry.triangles != nullptr) return false;
         const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
-        if (shape == nullptr) continue;
-        if (mapped && !gpuWalkUnstroked(*shape)) return false;
-        for (size_t i = 0; i < shape->fillCount(); ++i) {
-            if (gpuWalkUntexturedFill(shape->fillRecord(i))) return false;
-        }
-        for (size_t i = 0; i < shape->lineCount(); ++i) {
-            const GPULineParams* line = shape->lineRecord(i);
-            if (line != nullptr && gpuWalkUntexturedFill(line->fill.get())) return false;
-        }
+        if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
     }
     return true;
 }

@@ -23,9 +23,6 @@ public:
     GPUStoreTexture(const GPUStoreTexture&) = delete;
     GPUStoreTexture& operator=(const GPUStoreTexture&) = delete;
 
-    // Whether the store has pixels in a format a texture takes.
-    [[nodiscard]] static bool canSample(const BitmapStore* store);
-
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
     [[nodiscard]] int32_t width() const override;
@@ -42,12 +39,11 @@ private:
     uint64_t uploadedCount_ = 0;  // the change count the texture holds
 };
 
-// A script bitmap fill record sampling a store through the texture given (none for a store whose
-// pixels no texture takes: such a fill has no texture source), which it keeps. Translucent when the
-// store is.
+// A script bitmap fill record sampling a store through the texture of its pixels, which it keeps.
+// Translucent when the store is.
 class GPUStoreBitmapParams final : public GPUBitmapParams {
 public:
-    GPUStoreBitmapParams(const std::shared_ptr<const BitmapStore>& store, std::shared_ptr<GPUStoreTexture> texture);
+    GPUStoreBitmapParams(const BitmapStore& store, std::shared_ptr<GPUStoreTexture> texture);
 
 private:
     std::shared_ptr<GPUStoreTexture> texture_;

@@ -285,7 +285,7 @@ TEST(BitmapFillTest, OnlyABitmapOfTheTargetsOwnPixelsIsCopiedBeforePainting) {
 TEST(BitmapFillTest, ACopiedBitmapKeepsItsPixelsInEveryFormat) {
     // Rows padded in the original come packed in the copy; the palette and half-size level go along.
     alignas(4) const uint8_t rows[2][8] = {{1, 2, 3, 0, 0, 0, 0, 0}, {3, 2, 1, 0, 0, 0, 0, 0}};
-    for (const uint32_t format : {kBitmapIndexed8, kBitmap565, kBitmapArgb32}) {
+    for (const uint32_t format : {kBitmapIndexed8, kBitmap555, kBitmapArgb32}) {
         auto original = std::make_shared<BitmapStore>();
         original->width = format == kBitmapArgb32 ? 2 : 3;
         original->height = 2;

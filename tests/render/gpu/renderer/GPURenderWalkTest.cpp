@@ -294,11 +294,11 @@ void walkSmallStoreFill(GraphicsCommandList& list, const std::shared_ptr<BitmapS
               0);
     EXPECT_EQ(graphicsDrawRect(list, 10, 10, 40, 40).errorId, 0);
 }
-// Red, green / blue, and a mid grey (which the two sides widen from 5 bits a little apart).
+// Red, green / blue, and a mid grey, whose 5-bit channels both sides widen alike.
 void (*const kWalk16BitBitmapFill)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     static const std::vector<uint16_t> kTexels{0x7c00, 0x03e0, 0x001f, 0x4210};
     auto store = std::make_shared<BitmapStore>();
-    store->format = kBitmap565;
+    store->format = kBitmap555;
     store->rowBytes = 4;
     store->pixels = reinterpret_cast<const uint8_t*>(kTexels.data());
     walkSmallStoreFill(list, store);
@@ -492,7 +492,7 @@ const WalkScene kWalkScenes[] = {
     {"script drawings under a shape and tinted",
      {{0, 1, 0, 0, 0, -1, false, 1, 0, true}, {0, 2, 200, 100, 0, -1, true, 1, 0, true}, {1, 3, 300, 300}}},
     {"a translucent bitmap on whole pixels", {{2, 1, 200, 100}}, MOVIE_WALK_BITMAPS, 2},
-    {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}, MOVIE_DRAWING, 255, 8},
+    {"a 16-bit script bitmap fill", {{.id = 0, .depth = 1, .drawing = kWalk16BitBitmapFill}}},
     {"a palette script bitmap fill over a shape", {{1, 1}, {.id = 0, .depth = 2, .drawing = kWalkPaletteBitmapFill}}},
     {"script bitmap fills of a path", {{.id = 0, .depth = 1, .bitmapFilled = true}, {.id = 0, .depth = 2, .drawing = kWalkBitmapFilledPath}}},
     {"textured triangles", {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}}},
@@ -633,7 +633,9 @@ constexpr int32_t kWalkWideX = 36, kWalkWideY = 40;
 void (*const kWalkWideBitmapRect)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     std::vector<uint32_t> texels;
     for (uint32_t y = 0; y < 11; ++y) {
-        for (uint32_t x = 0; x < 13; ++x) texels.push_back(0xff000000u | (0x10 + 0x12 * x) << 16 | 0x60u << 8 | (0x08 + 0x16 * y));
+        for (uint32_t x = 0; x < 13; ++x) {
+            texels.push_back(0xff000000u | (0x10 + 0x12 * x) << 16 | 0x60u << 8 | (0x08 + 0x16 * y));
+        }
     }
     EXPECT_EQ(graphicsBitmapFill(list, BitmapCallArg{false, BitmapStore::adoptArgb(13, 11, std::move(texels), false)},
                                  ScriptMatrixValues{1, 0, 0, 1, kWalkWideX, kWalkWideY}, false, false, false)
@@ -676,11 +678,11 @@ TEST(GPURenderWalk, BitmapsPastTheLargestTextureDrawShrunkToFit) {
         SCOPED_TRACE(c.scene.name);
         WalkStage stage(c.scene);
         const auto [gpu, cpu] = walkAndSoftwareFrames(stage, device);
+        const auto pixel = [](int32_t px, int32_t py) { return static_cast<size_t>(py * kWalkStageSize + px); };
         int32_t worst = 0;
         for (const Placed& at : c.bitmaps) {
             for (int32_t y = 0; y < 11; ++y) {
                 for (int32_t x = 0; x < 13; ++x) {
-                    const auto pixel = [](int32_t px, int32_t py) { return static_cast<size_t>(py * kWalkStageSize + px); };
                     const uint32_t shown = gpu[pixel(at.x + x, at.y + y)];
                     const uint32_t kept =
                         cpu[pixel(at.x + walkClampedTexel(x, 13, kLimit), at.y + walkClampedTexel(y, 11, kLimit))];
@@ -1525,8 +1527,9 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
     // A sprite with a scaling grid holding textured triangles (which the walk cannot draw under a
-    // grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made for it (the rasteriser then draws it uncached), or
-    // its surface cannot be read into a texture (nor drawn into by the rasteriser).
+    // grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made for it (the
+    // rasteriser then draws it uncached), or its surface cannot be read into a texture (nor drawn
+    // into by the rasteriser).
     struct Case {
         const char* name;
         bool noSurface;
