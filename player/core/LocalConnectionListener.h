@@ -9,9 +9,10 @@ namespace lumio {
 
 class SecurityContext;
 
-// An object listening under a connection name for the messages other players post through the shared
-// local-connection store. It lives in the player's collected heap and is deleted explicitly when its
-// connection closes; the listeners of a player are linked through next.
+// An object listening under a connection name for local-connection messages: its name, the character
+// that marks its kind of content, its security contexts and sandbox. Nothing registers listeners or
+// delivers messages to them yet; the legacy listener is made and played directly. It lives in the
+// player's collected heap and is deleted explicitly by its owner; next links listeners into a list.
 class LocalConnectionListener : public pelgc::GCObject {
 public:
     explicit LocalConnectionListener(int32_t sandboxType) : sandboxType_(sandboxType) {}
@@ -23,7 +24,7 @@ public:
 
     // The full name the listener is registered under.
     [[nodiscard]] virtual const char* connectionName() const = 0;
-    // The character the store keeps beside the name for the listener's kind of content.
+    // The character that marks the listener's kind of content beside its name.
     [[nodiscard]] virtual int32_t versionCharacter() const = 0;
     // The security context the listening object inherits from its movie, and the one it acts with.
     [[nodiscard]] virtual SecurityContext* inheritedSecurityContext() const = 0;

@@ -23,8 +23,6 @@ namespace {
 constexpr uint32_t kInputEvents = clipEventMask(ClipEvent::MouseMove) | clipEventMask(ClipEvent::MouseDown) |
                                   clipEventMask(ClipEvent::MouseUp) | clipEventMask(ClipEvent::KeyDown) |
                                   clipEventMask(ClipEvent::KeyUp);
-// Script handlers of clip events run in movies of this version and later.
-constexpr int32_t kFirstVersionWithHandlers = 6;
 
 // The legacy object a clip's node already has; null when none was made.
 ScriptObject* existingClipObject(ScriptThread& clip) {
@@ -40,14 +38,15 @@ void LegacyRuntime::runConstructEvent(ScriptThread& clip) {
     (void)clip.runClipActions(clipEventMask(ClipEvent::Construct), 0, false, nullptr);
 }
 
-bool LegacyRuntime::handleClipEvent(ScriptThread& clip, uint32_t event) {
-    bool queued = clip.runClipActions(event, 0, false, nullptr);
+bool LegacyRuntime::handleClipEvent(ScriptThread& clip, uint32_t event, uint8_t keyCode) {
+    bool answered = clip.runClipActions(event, keyCode, false, nullptr);
     const int32_t index = clipEventBitIndex(event);
     ScriptObject* object = existingClipObject(clip);
     TimelineRegistry* registry = actionRegistry();
-    if (index < 0 || object == nullptr || registry == nullptr || clip.movie().lmvVersion() < kFirstVersionWithHandlers ||
+    if (index < 0 || object == nullptr || registry == nullptr ||
+        clip.movie().lmvVersion() < ActionList::kFirstVersionWithEventHandlers ||
         (object->computeEventMask() & event) == 0) {
-        return queued;
+        return answered;
     }
     QueuedAction action;
     action.timeline = &clip;
@@ -61,7 +60,7 @@ bool LegacyRuntime::handleClipEvent(ScriptThread& clip, uint32_t event) {
 bool LegacyRuntime::broadcastClipEvent(uint32_t event, bool runNow) {
     TimelineRegistry* registry = actionRegistry();
     if (registry == nullptr) return false;
-    bool queued = false;
+    bool answered = false;
     FrameTimelineList::Iterator timelines(registry->newThreads);
     while (NodeTimeline* each = timelines.next()) {
         auto* clip = dynamic_cast<ScriptThread*>(each);
@@ -70,11 +69,11 @@ bool LegacyRuntime::broadcastClipEvent(uint32_t event, bool runNow) {
             const ScriptObject* object = existingClipObject(*clip);
             if (!broadcastAllowed(object != nullptr ? object->getSecurityContext() : nullptr)) continue;
         }
-        queued = handleClipEvent(*clip, event) || queued;
+        answered = handleClipEvent(*clip, event, 0) || answered;
     }
     // Nothing runs legacy action bytes: the queued blocks are handed to the abort handling now.
-    if (runNow && queued) handleScriptAbort(true);
-    return queued;
+    if (runNow && answered) handleScriptAbort(true);
+    return answered;
 }
 
 bool broadcastPlayerClipEvent(CorePlayer& player, uint32_t event) {

@@ -68,8 +68,9 @@ void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t
         stack->push(value.value);
     }
     const auto count = static_cast<int32_t>(stack->top() - base);
-    // The call takes its first argument from the top: the values go in reverse of their order.
-    std::reverse(&stack->at(base), &stack->at(base) + count);
+    // The call takes its first argument from the top: the values go in reverse of their order. An empty
+    // stack has no items to point at.
+    if (count > 1) std::reverse(&stack->at(base), &stack->at(base) + count);
     (void)runtime.callFunctionAndFlush(target, nullptr, runtime.internName(methodName), count, false, nullptr, 0,
                                        LegacyCallKind::kPlain);
     stack->truncate(base);

@@ -16,7 +16,7 @@ class ScriptObjectHandle;
 // a call of the message's method on the object.
 class LegacyLocalConnectionListener final : public LocalConnectionListener {
 public:
-    // The character the store keeps beside the names of legacy listeners: '3'.
+    // The character that marks a legacy listener's content beside its name: '3'.
     static constexpr int32_t kVersionCharacter = '3';
 
     // The listener of the connecting object under the full connection name.

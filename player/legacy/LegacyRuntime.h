@@ -634,11 +634,14 @@ public:
     // ---- Clip events (LegacyClipEvents.cpp) -----------------------------------------------------------
     // One clip event (a single event bit) at a clip: the clip's own clip actions for it are queued,
     // then, in movies of version 6 and later, a call of its handler when the clip's object or its
-    // prototypes handle the event. True when anything was queued.
-    bool handleClipEvent(ScriptThread& clip, uint32_t event);
+    // prototypes handle the event. keyCode is the key of a key-press event (0 for other events). True
+    // when a clip action record or the handler answers the event; its queue may still drop the entry
+    // (a disabled list, no security context).
+    bool handleClipEvent(ScriptThread& clip, uint32_t event, uint8_t keyCode);
     // A pointer or key clip event sent to every timeline of the player's content; mouse and key events
     // pass over clips whose content may not hear privileged broadcasts (broadcastAllowed). With runNow,
-    // what was queued is handed to the abort handling at once. True when any clip queued actions.
+    // what was queued is handed to the abort handling at once. True when any clip answered the event
+    // (handleClipEvent).
     bool broadcastClipEvent(uint32_t event, bool runNow);
     // The next value of the player's legacy random generator: 31 random bits.
     [[nodiscard]] virtual uint32_t nextLegacyRandom();

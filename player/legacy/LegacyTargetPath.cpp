@@ -242,6 +242,7 @@ ScriptThread* duplicateClip(LegacyRuntime& runtime, ScriptThread& clip, const ch
     SObject* copy = parentTimeline->placeForScript(*parent, record);
     ScriptThread* copyTimeline = copy != nullptr ? nodeTimeline(*copy) : nullptr;
     if (copyTimeline == nullptr) return nullptr;
+    copyTimeline->copyClipActions(clip);
     if (initObject != nullptr) runtime.applyInitProperties(*initObject, *copyTimeline);
     if (runtime.clipRemoved(*copyTimeline)) return nullptr;  // removed by an init setter
     return copyTimeline;

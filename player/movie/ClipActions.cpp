@@ -1,10 +1,11 @@
 #include "player/movie/ClipActions.h"
 
+#include <algorithm>
 #include <bit>
+#include <optional>
 
 #include "display/list/ActionList.h"
 #include "display/list/TimelineRegistry.h"
-#include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
@@ -17,16 +18,31 @@ constexpr int32_t kLeadingFieldBytes = 2;
 // Movies from this version store 32-bit event bits.
 constexpr int32_t kFirstVersionWithWideEvents = 6;
 constexpr uint32_t kLastEventBit = clipEventMask(ClipEvent::LoadStart);
+constexpr int32_t kRecordSizeBytes = 4;
 
-// The event bits at the reader's position, as wide as the version stores them; 0 with the reader
-// failed when they run past its end.
-uint32_t readEventBits(LmvReader& reader, int32_t version) {
-    return version >= kFirstVersionWithWideEvents ? reader.readU32() : reader.readU16();
-}
+// Reads a block's little-endian fields in place, never past its length.
+struct BlockCursor {
+    const uint8_t* data;
+    int32_t length;
+    int32_t position;
+
+    // The value of the next bytes (1 to 4), or nothing with the position kept when they run past the end.
+    std::optional<uint32_t> read(int32_t bytes) {
+        if (bytes > length - position) return std::nullopt;
+        uint32_t value = 0;
+        for (int32_t i = 0; i < bytes; ++i) value |= static_cast<uint32_t>(data[position + i]) << (8 * i);
+        position += bytes;
+        return value;
+    }
+};
+
+// The width of the event bits in movies of the version.
+int32_t eventBitsBytes(int32_t version) { return version >= kFirstVersionWithWideEvents ? 4 : 2; }
 
 // The queue a record's actions go on when the caller names none.
 ActionList& queueFor(TimelineRegistry& registry, uint32_t eventMask, bool secondary) {
-    if (eventMask == clipEventMask(ClipEvent::Initialize)) return registry.actionList(TimelineRegistry::kConstructionActions);
+    if (eventMask == clipEventMask(ClipEvent::Initialize))
+        return registry.actionList(TimelineRegistry::kConstructionActions);
     return registry.actionList(secondary ? TimelineRegistry::kSecondaryActions : TimelineRegistry::kFrameActions);
 }
 
@@ -38,14 +54,10 @@ int32_t clipEventBitIndex(uint32_t mask) {
 }
 
 void ClipActions::addBlock(const uint8_t* data, int32_t length, int32_t offset, int32_t version) {
-    version_ = version;
-    LmvReader reader;
-    reader.attach(data, kLeadingFieldBytes, length);
-    Block block{data, length, offset, 0, readEventBits(reader, version)};
+    BlockCursor cursor{data, length, std::min(kLeadingFieldBytes, std::max(length, 0))};
     // A list that ends inside its event bits answers no event.
-    if (reader.failed()) block.allEvents = 0;
-    block.recordsStart = reader.position();
-    blocks_.insert(blocks_.begin(), block);
+    const uint32_t allEvents = cursor.read(eventBitsBytes(version)).value_or(0);
+    blocks_.insert(blocks_.begin(), Block{data, length, offset, cursor.position, allEvents, version});
 }
 
 uint32_t ClipActions::allEvents() const {
@@ -66,32 +78,33 @@ bool ClipActions::run(ScriptThread& timeline, TimelineRegistry& registry, uint32
 
 bool ClipActions::runBlock(const Block& block, ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask,
                            uint8_t keyCode, bool secondary, ActionList* queue) const {
-    LmvReader reader;
-    reader.attach(block.data, block.recordsStart, block.length);
+    BlockCursor cursor{block.data, block.length, block.recordsStart};
     bool matched = false;
     while (true) {
-        const uint32_t events = readEventBits(reader, version_);
-        if (reader.failed() || events == 0) return matched;
-        const auto size = static_cast<int32_t>(reader.readU32());
-        const int32_t recordEnd = reader.position() + size;
+        const uint32_t events = cursor.read(eventBitsBytes(block.version)).value_or(0);
+        if (events == 0) return matched;
         const bool keyPress = (events & clipEventMask(ClipEvent::KeyPress)) != 0;
-        if (reader.failed() || size < 0 || size > block.length - reader.position() || (keyPress && size < 1)) {
-            timeline.movie().requestShutdown(block.offset + reader.position(), "a damaged clip action record");
+        const std::optional<uint32_t> size = cursor.read(kRecordSizeBytes);
+        // The size is checked against the bytes left before the record's end is computed, so a damaged
+        // size cannot overflow it.
+        if (!size || *size > static_cast<uint32_t>(block.length - cursor.position) || (keyPress && *size < 1)) {
+            timeline.movie().requestShutdown(block.offset + cursor.position, "a damaged clip action record");
             return matched;
         }
-        const bool otherKey = keyPress && reader.readU8() != keyCode &&
+        const int32_t recordEnd = cursor.position + static_cast<int32_t>(*size);
+        const bool otherKey = keyPress && cursor.read(1) != static_cast<uint32_t>(keyCode) &&
                               eventMask == clipEventMask(ClipEvent::KeyPress);
         if ((events & eventMask) != 0 && !otherKey) {
             matched = true;
             QueuedAction action;
-            action.code = block.data + reader.position();
-            action.startOffset = block.offset + reader.position();
-            action.length = recordEnd - reader.position();
+            action.code = block.data + cursor.position;
+            action.startOffset = block.offset + cursor.position;
+            action.length = recordEnd - cursor.position;
             action.timeline = &timeline;
             action.context = &timeline.movie();
             (queue != nullptr ? *queue : queueFor(registry, eventMask, secondary)).queueActions(action);
         }
-        reader.setPosition(recordEnd);
+        cursor.position = recordEnd;
     }
 }
 

@@ -57,9 +57,9 @@ public:
     // Queues the action bytes of every record that answers the event mask on queue, else on the
     // registry's queue for the event: the construction queue for the initialize event, else the frame
     // action queue, or the secondary queue when secondary is set. A key-press record answers a mask of
-    // key press alone only for its own key code. True when a record answered. A damaged record (a
-    // negative size, one that runs past the block) stops the movie and ends the block's reading; a
-    // block whose bytes end inside the event bits simply ends.
+    // key press alone only for its own key code. True when a record answered, whether or not its queue
+    // took the entry (a disabled list drops it). A damaged record (a size past the block) stops the
+    // movie and ends the block's reading; a block whose bytes end inside the event bits simply ends.
     bool run(ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask, uint8_t keyCode, bool secondary,
              ActionList* queue) const;
 
@@ -71,14 +71,15 @@ private:
         // Where the records start, after the leading field and the union of their event bits.
         int32_t recordsStart = 0;
         uint32_t allEvents = 0;
+        // The content version of the movie the block came from, which sets the width of its event bits.
+        int32_t version = 0;
     };
-    // The records of one block that answer the mask, queued; true when one answered.
+    // The records of one block that answer the mask, queued; true when one answered. The block is read
+    // in place, every field checked against its length.
     bool runBlock(const Block& block, ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask,
                   uint8_t keyCode, bool secondary, ActionList* queue) const;
 
     std::vector<Block> blocks_;
-    // The content version of the movie the blocks came from, which sets the width of the event bits.
-    int32_t version_ = 0;
 };
 
 }  // namespace lumio

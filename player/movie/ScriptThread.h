@@ -193,6 +193,8 @@ public:
     // Queues the actions of the clip's records that answer the event mask (see ClipActions::run);
     // true when a record answered.
     bool runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue);
+    // A duplicate of a clip answers the clip events its source's placements gave it.
+    void copyClipActions(const ScriptThread& source) { clipActions_ = source.clipActions_; }
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();
     // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.

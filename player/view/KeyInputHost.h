@@ -11,8 +11,8 @@ class SecurityContext;
 class StageFocus;
 struct LumioKey;
 
-// The legacy clip events keys raise on timelines.
-enum class LegacyKeyClipEvent : int32_t { KeyDown = 64, KeyUp = 128, KeyPress = 0x20000 };
+// The legacy clip events keys raise on every timeline (a key press goes to a key button alone, with its key).
+enum class LegacyKeyClipEvent : int32_t { KeyDown = 64, KeyUp = 128 };
 
 // What a text field did with a key handed to it.
 struct TextFieldKeyOutcome {

@@ -19,7 +19,7 @@ namespace lumio {
 
 namespace {
 
-// From this version legacy clips hear pointer moves outside the view too.
+// From this version legacy clips hear pointer moves outside the view too, while the pointer is down.
 constexpr int32_t kLegacyMovesOutsideTheViewVersion = 6;
 
 }  // namespace
@@ -46,12 +46,14 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
     if (!stage.rootMovieStarted()) return false;
     input.pointerPosition = point;
     // A drag follows a pointer inside the view (edges included); legacy clips hear the move there, and
-    // from version 6 wherever it goes.
+    // from version 6 wherever a pressed pointer goes.
     SRECT viewRect;
     getViewRect(viewRect);
     const bool insideView = rectContains(viewRect, x, y);
-    if (insideView || stage.contentVersion() >= kLegacyMovesOutsideTheViewVersion) {
-        (void)stage.sendLegacyClipEvent(clipEventMask(ClipEvent::MouseMove));
+    if (insideView || (stage.contentVersion() >= kLegacyMovesOutsideTheViewVersion && player_.pointerState >= 1)) {
+        // The clips' actions allocate in the collected heap and may abort: they run inside an entry.
+        PlayerEntry entry(&player_);
+        (void)entry.run([&] { (void)stage.sendLegacyClipEvent(clipEventMask(ClipEvent::MouseMove)); });
     }
     bool handled = false;
     if (insideView) {

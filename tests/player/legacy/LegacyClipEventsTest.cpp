@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/list/ActionList.h"
+#include "player/legacy/LegacyTargetPath.h"
 #include "player/movie/ClipActions.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 #include "tests/player/legacy/StandInContexts.h"
@@ -66,7 +67,8 @@ protected:
         return out;
     }
     void clearQueues() {
-        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_->actionList(list).clear();
+        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list)
+            registry_->actionList(list).clear();
     }
 };
 
@@ -76,7 +78,8 @@ TEST_F(LegacyClipEventsTest, RecordsAnswerTheirEventsOnTheQueueOfTheEvent) {
     // A key-press record for "A" (65) after a load record, in a movie of version 6.
     const std::vector<uint8_t> keyPress =
         clipActionList(6, {{bit(ClipEvent::Load), {9, 0}}, {bit(ClipEvent::KeyPress), {8, 0}, 65}});
-    const std::vector<uint8_t> construct = clipActionList(6, {{bit(ClipEvent::Construct) | bit(ClipEvent::Initialize), {5, 0}}});
+    const std::vector<uint8_t> construct =
+        clipActionList(6, {{bit(ClipEvent::Construct) | bit(ClipEvent::Initialize), {5, 0}}});
     // The end marker ends the records: a mouse-move record after it is never read.
     std::vector<uint8_t> afterEnd = clipActionList(6, {{bit(ClipEvent::Load), {9, 0}}});
     afterEnd[2] |= bit(ClipEvent::MouseMove);
@@ -134,18 +137,40 @@ TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlo
     tooLong[10] = 0x40;  // the record's size: 64 bytes, past the block
     std::vector<uint8_t> negative = tooLong;
     negative[10] = 2, negative[13] = 0x80;  // a negative size
+    std::vector<uint8_t> nearLargest = tooLong;
+    nearLargest[10] = 0xFE, nearLargest[11] = 0xFF, nearLargest[12] = 0xFF, nearLargest[13] = 0x7F;
     std::vector<uint8_t> keyWithoutCode = clipActionList(6, {{bit(ClipEvent::KeyPress), {}}});
-    const Case cases[] = {{"a size past the block", tooLong}, {"a negative size", negative},
+    const Case cases[] = {{"a size past the block", tooLong},
+                          {"a negative size", negative},
+                          {"a size that would overflow the record's end", nearLargest},
                           {"a key press without its key code", keyWithoutCode}};
     int32_t level = 0;
     for (const Case& c : cases) {
         ScriptThread* clipA = loadClip(level++, 6, c.actions);
         ASSERT_NE(clipA, nullptr) << c.what;
         clearQueues();
-        EXPECT_FALSE(clipA->runClipActions(bit(ClipEvent::Load) | bit(ClipEvent::KeyPress), 0, false, nullptr)) << c.what;
+        EXPECT_FALSE(clipA->runClipActions(bit(ClipEvent::Load) | bit(ClipEvent::KeyPress), 0, false, nullptr))
+            << c.what;
         EXPECT_EQ(queues(), "|||") << c.what;
         EXPECT_EQ(clipA->movie().status(), LoadStatus::Damaged) << c.what;
     }
+}
+
+TEST_F(LegacyClipEventsTest, ADuplicateAnswersItsSourcesClipActions) {
+    ScriptThread* source = loadClip(0, 6, clipActionList(6, {{bit(ClipEvent::MouseDown), {7, 0}}}));
+    ASSERT_NE(source, nullptr);
+    ScriptThread* copy = duplicateClip(runtime(), *source, "b", 2, nullptr);
+    ASSERT_NE(copy, nullptr);
+    clearQueues();
+    EXPECT_TRUE(copy->runClipActions(bit(ClipEvent::MouseDown), 0, false, nullptr));
+    EXPECT_EQ(queues(), "|7/2||");
+}
+
+TEST_F(LegacyClipEventsTest, AKeyPressAtAClipAnswersOnlyWithTheRecordsKey) {
+    ScriptThread* clipA = loadClip(0, 6, clipActionList(6, {{bit(ClipEvent::KeyPress), {8, 0}, 65}}));
+    ASSERT_NE(clipA, nullptr);
+    EXPECT_FALSE(runtime().handleClipEvent(*clipA, bit(ClipEvent::KeyPress), 66));
+    EXPECT_TRUE(runtime().handleClipEvent(*clipA, bit(ClipEvent::KeyPress), 65));
 }
 
 TEST_F(LegacyClipEventsTest, BroadcastsReachEveryClipWhoseMaskHoldsTheEvent) {

@@ -132,17 +132,18 @@ TEST_F(ViewPointerEntriesTest, MovesToTheSamePointNeedForce) {
     EXPECT_EQ(stage.take(), "mouseMove@A moved");
 }
 
-TEST_F(ViewPointerEntriesTest, LegacyClipsHearMovesInsideTheViewOrFromVersion6AndEveryPressAndRelease) {
+TEST_F(ViewPointerEntriesTest, LegacyClipsHearMovesInsideTheViewOrPressedFromVersion6AndEveryPressAndRelease) {
     view.setViewClient(std::make_unique<PointerWideViewClient>());
     struct Case {
         int32_t version;
         int32_t x;
         std::vector<uint32_t> events;  // mouse move 8, down 16, up 32
     };
+    // A move, a press, a move with the pointer down, a release.
     const Case cases[] = {
-        {5, 50, {8, 16, 32}},
+        {5, 50, {8, 16, 8, 32}},
         {5, 2000, {16, 32}},
-        {6, 2000, {8, 16, 32}},
+        {6, 2000, {16, 8, 32}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version * 10000 + c.x);
@@ -150,7 +151,8 @@ TEST_F(ViewPointerEntriesTest, LegacyClipsHearMovesInsideTheViewOrFromVersion6An
         stage.clipEvents.clear();
         (void)view.handleMouseMove(c.x, 50, true, false);
         (void)view.handleMouseDown(c.x, 50, 1);
-        (void)view.handleMouseUp(c.x, 50, 1);
+        (void)view.handleMouseMove(c.x + 1, 50, false, false);
+        (void)view.handleMouseUp(c.x + 1, 50, 1);
         EXPECT_EQ(stage.clipEvents, c.events);
         stage.log.clear();
     }
