@@ -64,7 +64,8 @@ void PlatformCameraManager::resumeOther(HostPlatformCamera& stopped) {
 
 void PlatformCameraManager::openPicker(const PickerPopover& popover) {
     std::lock_guard lock(lock_);
-    picker_ = popover;
+    // A phone presents the picker full screen: only a pad shows it in a popover.
+    picker_ = profile_.userInterfaceIdiom == 1 ? popover : PickerPopover{};
 }
 
 PickerPopover PlatformCameraManager::lastPicker() {

@@ -44,7 +44,8 @@ public:
 
     // Whether the system keeps a customised picker popover's width within 320..600 (from 5.0 on).
     [[nodiscard]] bool systemClampsPopoverWidth() const { return profile_.systemVersionNumber() >= 5; }
-    // A browse opens the photo picker in the popover; this host shows none and keeps the last one asked for.
+    // A browse opens the photo picker, on a pad in the popover; this host shows none and keeps the last
+    // popover a pad was asked for (none on a phone).
     void openPicker(const PickerPopover& popover);
     [[nodiscard]] PickerPopover lastPicker();
 

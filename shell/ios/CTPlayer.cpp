@@ -416,12 +416,12 @@ void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
 namespace {
 
 // The device's screen: the key window is the stage view's frame, and the application's frame is the
-// screen below the profile's status bar.
-CTScreenService screenServiceOf(const CTStageView* view) {
+// screen below the profile's status bar, which a full-screen application hides.
+CTScreenService screenServiceOf(const CTStageView* view, bool fullScreen) {
     const ViewSize frame = view != nullptr ? view->frame() : ViewSize{};
     const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
     const PointRect window{0, 0, frame.width, frame.height};
-    const double bar = std::min(device.statusBarHeight, frame.height);
+    const double bar = fullScreen ? 0 : std::min(device.statusBarHeight, frame.height);
     const PointRect application{0, bar, frame.width, frame.height - bar};
     return CTScreenService(ScreenGeometry{window, application, window, device.scale});
 }
@@ -438,10 +438,10 @@ void CTPlayer::registerForRemoteNotifications(uint32_t types) {
     });
 }
 
-std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_).screens(); }
+std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_, isFullScreen()).screens(); }
 
 std::vector<lumio::ScreenRecord> CTPlayer::screensForRect(const std::array<int32_t, 4>& rect) const {
-    return screenServiceOf(stageView_).screensForRect(rect);
+    return screenServiceOf(stageView_, isFullScreen()).screensForRect(rect);
 }
 
 void CTPlayer::writeLogLine(std::string_view line) {

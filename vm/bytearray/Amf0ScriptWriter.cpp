@@ -63,21 +63,29 @@ void Amf0ScriptWriter::sendGathered() {
     write(chunk_.data(), static_cast<uint32_t>(chunk_.size()));
 }
 
+void Amf0ScriptWriter::sendGatheredWith(const char* text, uint32_t length) {
+    if (length <= kGatheredTextBytes) {
+        chunk_.append(text, length);
+        return sendGathered();
+    }
+    sendGathered();
+    write(text, length);
+}
+
 // ---- Primitives ----------------------------------------------------------------------------------------
 
 void Amf0ScriptWriter::writeShortUtf(String* text) {
     const StringUtf8Buffer utf8(text);
     const auto length = static_cast<uint32_t>(amf0::shortTextLength(utf8.data(), utf8.length()));
     gatherU16(length);
-    chunk_.append(utf8.data(), length);
-    sendGathered();
+    sendGatheredWith(utf8.data(), length);
 }
 
 void Amf0ScriptWriter::writeLongUtf(String* text) {
     const StringUtf8Buffer utf8(text);
-    gatherU32(static_cast<uint32_t>(utf8.length()));
-    chunk_.append(utf8.data(), utf8.length());
-    sendGathered();
+    const auto length = static_cast<uint32_t>(utf8.length());
+    gatherU32(length);
+    sendGatheredWith(utf8.data(), length);
 }
 
 void Amf0ScriptWriter::writeString(String* text) {
@@ -90,8 +98,7 @@ void Amf0ScriptWriter::writeString(String* text) {
         gatherU8(static_cast<uint8_t>(Amf0Marker::kLongString));
         gatherU32(length);
     }
-    chunk_.append(utf8.data(), length);
-    sendGathered();
+    sendGatheredWith(utf8.data(), length);
 }
 
 void Amf0ScriptWriter::writeDynamicProperty(String* name, Atom value) {
@@ -143,7 +150,7 @@ void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
                                     [this] { scriptToplevel().throwArgumentError(ErrorId::InvalidParameter); });
     if (writeReference(object)) return;
     if (String* text = xmlDocumentText(object)) {
-        writeU8(static_cast<uint8_t>(Amf0Marker::kXmlDocument));
+        gatherU8(static_cast<uint8_t>(Amf0Marker::kXmlDocument));
         return writeLongUtf(text);
     }
     switch (core_.requireObjectModel().builtinType(object)) {

@@ -67,6 +67,10 @@ private:
     void gatherU32(uint32_t value);
     void gatherDouble(double value);
     void sendGathered();
+    // Sends the gathered bytes and then the text: a short text in the same write, a longer one in a
+    // write of its own straight from its buffer (never copied).
+    void sendGatheredWith(const char* text, uint32_t length);
+    static constexpr uint32_t kGatheredTextBytes = 256;
     // Writes the reference of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
     void writeString(String* text);

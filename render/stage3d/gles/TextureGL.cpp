@@ -70,10 +70,13 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
     }
     uint32_t rows = levelHeight;
     if (sourceCanonical != textureCanonical) {
+        // Only block encoding is worth the background workers (asking for them starts the pool).
         const Context3DGL* context = textureContextOf(texture);
-        std::unique_ptr<uint8_t[]> converted =
-            convertForUpload(texture, pixels, source.sourceFormat, rowBytes, levelWidth, levelHeight, texture.storageFormat(),
-                             rowBytes, context != nullptr ? context->host().backgroundWorkers() : nullptr);
+        BackgroundThreadManager* workers = context != nullptr && isBlockTextureFormat(texture.storageFormat())
+                                               ? context->host().backgroundWorkers()
+                                               : nullptr;
+        std::unique_ptr<uint8_t[]> converted = convertForUpload(texture, pixels, source.sourceFormat, rowBytes, levelWidth,
+                                                                levelHeight, texture.storageFormat(), rowBytes, workers);
         if (converted == nullptr) return false;
         out.owned = std::move(converted);
         pixels = out.owned.get();

@@ -99,6 +99,15 @@ TEST(HostCameras, PickerPopoverSizes) {
         profile.systemVersion = version;
         EXPECT_EQ(PlatformCameraManager(profile).systemClampsPopoverWidth(), clamps) << version;
     }
+    // Only a pad keeps the popover its browse placed; a phone shows the picker full screen.
+    const PickerPopover placed = pickerPopover(100, 50, 7, 9, 0, 0, true);
+    for (const auto& [idiom, kept] : {std::pair{1, placed}, std::pair{0, PickerPopover{}}}) {
+        host::DeviceProfile profile;
+        profile.userInterfaceIdiom = idiom;
+        PlatformCameraManager manager(profile);
+        manager.openPicker(placed);
+        EXPECT_EQ(manager.lastPicker(), kept) << "idiom " << idiom;
+    }
 }
 
 TEST(HostCameras, OneCameraCapturesAtATime) {
