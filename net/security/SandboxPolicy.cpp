@@ -92,7 +92,7 @@ std::optional<std::string> ApplicationSandboxPolicy::sharedObjectDirectory(const
 
 std::optional<std::string> ApplicationSandboxPolicy::sharedObjectRoot(const SecurityContext& context) const {
     if (!isApplicationContent(context)) return {};
-    return "#SharedObjects";
+    return std::string(kSharedObjectsFolder);
 }
 
 std::optional<std::string> ApplicationSandboxPolicy::sharedObjectPrefix(const SecurityContext& context) const {

@@ -29,7 +29,8 @@ public:
     [[nodiscard]] virtual int32_t checkURL(const UrlResolution&, const SecurityContext&, int32_t) const { return 0; }
     // A cross-domain request check: 0 no opinion, 1 allow, other refuse.
     [[nodiscard]] virtual int32_t checkRequest() const { return 0; }
-    // The error id of loading content of one context into another, asked of the loader's policy.
+    // The error id of loading content of one context into another, asked of the loader's policy (no
+    // policy refuses yet; the loads ask loadErrorForLoaded).
     [[nodiscard]] virtual int32_t loadErrorForLoader(const SecurityContext&, const SecurityContext&) const { return 0; }
     // The same, asked of the loaded content's policy first.
     [[nodiscard]] virtual int32_t loadErrorForLoaded(const SecurityContext& loader, const SecurityContext& loaded) const;
@@ -43,20 +44,26 @@ public:
     [[nodiscard]] virtual int32_t mayDrawObject(const SecurityContext&) const { return kNoOpinion; }
     // 0 no, 1 yes, 2 no opinion.
     [[nodiscard]] virtual int32_t matchesURL(const SecurityDomain&, std::string_view) const { return kMatchNoOpinion; }
-    // The domain name the context's local connections use; none: its URL decides.
+    // The domain name the context's local connections use; none: its URL decides. A slot for the
+    // local connections, which have no caller of it yet.
     [[nodiscard]] virtual std::optional<std::string> localConnectionDomain(const SecurityContext&) const { return {}; }
     // Where the context's shared objects are stored: the directory, the folder in it and the prefix of
-    // their names; none: the URL decides.
+    // their names; none: the URL decides. Slots for the shared-object store, which still decides its
+    // folders from the player's application record (with the same folder name).
     [[nodiscard]] virtual std::optional<std::string> sharedObjectDirectory(const SecurityContext&) const { return {}; }
     [[nodiscard]] virtual std::optional<std::string> sharedObjectRoot(const SecurityContext&) const { return {}; }
     [[nodiscard]] virtual std::optional<std::string> sharedObjectPrefix(const SecurityContext&) const { return {}; }
     // A privacy setting of the context's content, when the policy answers it (the settings store
-    // answers the rest); setSetting is true when the policy took the value.
+    // answers the rest); setSetting is true when the policy took the value. Slots for the settings
+    // store, which has no caller of them yet.
     [[nodiscard]] virtual std::optional<PolicySetting> getSetting(const SecurityContext&, std::string_view) const {
         return {};
     }
     virtual bool setSetting(const SecurityContext&, std::string_view, const PolicySetting&) const { return false; }
 };
+
+// The folder of a storage directory that holds the shared objects.
+inline constexpr std::string_view kSharedObjectsFolder = "#SharedObjects";
 
 // Local with file, local with network and local trusted realms.
 class LocalSandboxPolicy final : public SandboxPolicy {
@@ -66,7 +73,7 @@ public:
 
 // The application realm: every URL and access passes; content it loads must come from the runtime or
 // the application. Its content stores in the application's storage folder and takes every privacy
-// permission.
+// permission; its answers are fixed, so it takes no setting.
 class ApplicationSandboxPolicy final : public SandboxPolicy {
 public:
     [[nodiscard]] int32_t checkURL(const UrlResolution&, const SecurityContext&, int32_t) const override { return kAllow; }
@@ -83,7 +90,6 @@ public:
     [[nodiscard]] std::optional<std::string> sharedObjectPrefix(const SecurityContext& context) const override;
     [[nodiscard]] std::optional<PolicySetting> getSetting(const SecurityContext& context,
                                                           std::string_view key) const override;
-    bool setSetting(const SecurityContext&, std::string_view, const PolicySetting&) const override { return true; }
 };
 
 // The runtime realm of the shell's own content: trusted, passes every check it is asked.

@@ -110,8 +110,11 @@ bool SecurityContext::canAccess(const SecurityContext& caller, const SecurityCon
 
 bool SecurityContext::canAccessAcrossScriptWorlds(const SecurityContext& caller, const SecurityContext* target) {
     constexpr int32_t kLastLegacyOnlyVersion = 8;
+    // The shortcut stays inside one sandbox of ordinary content: the privileged application context and
+    // the boundaries between sandboxes are decided by canAccess whatever the versions.
     if (target != nullptr && !caller.vmContent_ && !target->vmContent_ && caller.version_ <= kLastLegacyOnlyVersion &&
-        target->version_ <= kLastLegacyOnlyVersion) {
+        target->version_ <= kLastLegacyOnlyVersion && !caller.isPrivileged() && !target->isPrivileged() &&
+        caller.sandboxType() == target->sandboxType()) {
         return true;
     }
     return canAccess(caller, target, true);

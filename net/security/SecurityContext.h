@@ -50,8 +50,8 @@ public:
     // Whether the caller's code may script the target's content; refusals reported when report is set.
     [[nodiscard]] static bool canAccess(const SecurityContext& caller, const SecurityContext* target, bool report);
     // The access test between content of the two script generations: legacy content of version 8 and
-    // below reaches other such content freely (its own lookups apply their rules); anything else is
-    // canAccess with reporting.
+    // below reaches other such content of its own sandbox freely (its own lookups apply their rules);
+    // anything else, and always a privileged side, is canAccess with reporting.
     [[nodiscard]] static bool canAccessAcrossScriptWorlds(const SecurityContext& caller, const SecurityContext* target);
     // The stage-access test: whether this context's code may reach the root movie's content (whose
     // context the caller gives; none refuses).

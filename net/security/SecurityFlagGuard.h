@@ -23,7 +23,7 @@ private:
 
 // The switch of security reports to a connected debugger.
 using PlayerFlagGuard = SecurityFlagGuard<&SecurityContextTable::reportsEnabled>;
-// The switch of the local security dialog.
+// The switch of the local security dialog (no native probe silences it yet).
 using PlayerDialogFlagGuard = SecurityFlagGuard<&SecurityContextTable::dialogEnabled>;
 
 }  // namespace lumio

@@ -18,7 +18,8 @@ public:
     struct ApplicationIdentity {
         std::string id;
         std::string publisherId;
-        // The running content's compatibility switch that puts the identifier in shared-object names.
+        // Whether shared-object names carry the identifier: a compatibility switch of the running
+        // content, which no content version of this player sets, so the player answers false.
         bool idInSharedObjectNames = false;
     };
 

@@ -26,6 +26,8 @@ std::optional<std::string> withDotSegmentsResolved(std::string_view path) {
         }
         start = end + 1;
     }
+    // Only the empty segment before an absolute path's root is left: the root.
+    if (segments.size() == 1 && segments.front().empty() && path.starts_with('/')) return std::string("/");
     std::string resolved;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         if (i > 0) resolved += '/';
@@ -192,7 +194,8 @@ std::optional<std::string> urlToLocalPath(std::string_view text, bool lowerCase,
     }
     if (path.find('\0') != std::string::npos) return std::nullopt;
     std::optional<std::string> resolved = withDotSegmentsResolved(path);
-    if (resolved && resolved->ends_with('/')) resolved->pop_back();
+    // One trailing '/' goes, except from the root itself.
+    if (resolved && resolved->size() > 1 && resolved->ends_with('/')) resolved->pop_back();
     return resolved;
 }
 

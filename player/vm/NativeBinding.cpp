@@ -7,12 +7,14 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/security/SecurityFlagGuard.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/builtins/ArrayObject.h"
@@ -125,14 +127,33 @@ void checkUserInitiated(Toplevel& toplevel) {
                              static_cast<int32_t>(playerError(PlayerError::CertainActionsSuchThose)));
 }
 
+namespace {
+
+// The context of the content that owns the stage: the root movie's as decided when it was admitted;
+// the application's while no root movie plays or its context is not decided yet.
+const SecurityContext& stageOwnerContext(Toplevel& toplevel) {
+    PlayerVmCore& core = playerCore(toplevel);
+    CorePlayer* player = core.owner().player();
+    auto* content = player != nullptr ? dynamic_cast<PlayerMovieContent*>(&player->content()) : nullptr;
+    if (content != nullptr) {
+        if (const SecurityContext* root = core.decidedSecurityContext(content->rootMovie())) return *root;
+    }
+    return core.securityContext();
+}
+
+}  // namespace
+
 bool mayAccessStage(Toplevel& toplevel) {
-    return securityContext(toplevel).canAccessRoot(&playerCore(toplevel).securityContext());
+    SecurityContext& caller = securityContext(toplevel);
+    // A probe on the caller's behalf: its refusals are answered here, not reported to a debugger.
+    const PlayerFlagGuard quiet(caller.table(), false);
+    return caller.canAccessRoot(&stageOwnerContext(toplevel));
 }
 
 void checkStageOwner(Toplevel& toplevel) {
     if (mayAccessStage(toplevel)) return;
     const SecurityContext& caller = securityContext(toplevel);
-    const SecurityContext& owner = playerCore(toplevel).securityContext();
+    const SecurityContext& owner = stageOwnerContext(toplevel);
     vexcore::VmCore& core = *toplevel.core();
     toplevel.errorClassById(BuiltinClassId::SecurityError)
         .throwError(playerError(PlayerError::SecuritySandboxViolationCaller),

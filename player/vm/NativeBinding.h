@@ -56,8 +56,8 @@ void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // IllegalOperationError 2176 unless the caller is privileged or a user's input is being handled: for
 // calls that open a dialog.
 void checkUserInitiated(vexcore::Toplevel& toplevel);
-// Whether the running code may reach the content that owns the stage (the root movie's, which comes
-// from under the application root).
+// Whether the running code may reach the content that owns the stage (the root movie's; the
+// application's while none plays). A probe: refusals are not reported.
 [[nodiscard]] bool mayAccessStage(vexcore::Toplevel& toplevel);
 // SecurityError 2070, naming the caller's and the owner's URLs, unless it may.
 void checkStageOwner(vexcore::Toplevel& toplevel);

@@ -5,8 +5,10 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
+#include "net/security/SandboxPolicy.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SettingsDomain.h"
@@ -20,7 +22,8 @@ namespace lumio {
 
 namespace {
 
-constexpr const char* kStoreFolder = "#SharedObjects";
+// The folder the application realm names for its shared objects, in the common store as well.
+constexpr std::string_view kStoreFolder = kSharedObjectsFolder;
 
 // The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
 // name (letters and digits that cannot be mistaken for one another), kept for the process so that

@@ -132,8 +132,9 @@ TEST_F(SandboxPolicySlotsTest, PrivacySettings) {
                           Case{"", nullptr}}) {
         EXPECT_EQ(policy.getSetting(application_, c.key), std::optional(c.value)) << c.key;
     }
-    EXPECT_TRUE(policy.setSetting(application_, "allow", false));
-    EXPECT_EQ(policy.getSetting(application_, "allow"), std::optional<PolicySetting>(true)) << "the value is dropped";
+    // Its answers are fixed: it takes no value, and says so.
+    EXPECT_FALSE(policy.setSetting(application_, "allow", false));
+    EXPECT_EQ(policy.getSetting(application_, "allow"), std::optional<PolicySetting>(true));
     // The store answers for other sandboxes, and nobody while the player shuts down.
     for (SecurityContext* other : {&local_, &runtime_}) {
         EXPECT_EQ(other->policyDelegate()->getSetting(*other, "allow"), std::nullopt);

@@ -85,6 +85,8 @@ TEST_F(SecurityAccessTest, AcrossScriptWorldsAndToTheRoot) {
     SecurityContext& legacy9 = context("http://c.z.lan/m.lmv", 9, 1, false);
     SecurityContext& vm9 = context("http://d.w.lan/m.lmv", 9);
     SecurityContext& sameSiteVm = context("http://d.w.lan/n.lmv", 9);
+    SecurityContext& localLegacy8 = context("file:///d/legacy.lmv", 8, 1, false);
+    SecurityContext& application = table_.applicationContext();
     const struct {
         SecurityContext* caller;
         SecurityContext* target;
@@ -98,6 +100,9 @@ TEST_F(SecurityAccessTest, AcrossScriptWorldsAndToTheRoot) {
         {&vm9, &legacy8, false, true},
         {&vm9, &sameSiteVm, true, false},
         {&legacy8, nullptr, false, false},
+        // Not across sandboxes, nor into the application's own context, which is legacy-shaped too.
+        {&legacy8, &localLegacy8, false, true},
+        {&legacy8, &application, false, true},
     };
     for (const auto& c : cases) {
         host_.reports.clear();
@@ -107,13 +112,13 @@ TEST_F(SecurityAccessTest, AcrossScriptWorldsAndToTheRoot) {
     }
 
     // The stage belongs to the root movie's content.
-    SecurityContext& application = table_.applicationContext();
     EXPECT_TRUE(application.canAccessRoot(&vm9));
     EXPECT_TRUE(sameSiteVm.canAccessRoot(&vm9));
     host_.reports.clear();
     EXPECT_FALSE(vm9.canAccessRoot(&application));
     EXPECT_EQ(host_.reports, std::vector<int32_t>{kReportTargetPrivileged});
     EXPECT_FALSE(vm9.canAccessRoot(nullptr));
+    EXPECT_FALSE(legacy8.canAccessRoot(&application));
 }
 
 // Native code testing access on its own behalf silences the reports and the local security dialog

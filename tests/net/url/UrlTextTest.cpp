@@ -82,6 +82,10 @@ TEST(UrlTextTest, LocalPathsOfUrls) {
         {"file:///Dir/My%20Movie.lmv", false, false, "/Dir/My%20Movie.lmv"},
         {"FILE://host/Dir/X.lmv", true, true, "/dir/x.lmv"},
         {"file:///Dir/", false, true, "/Dir"},
+        // The root keeps its only '/'.
+        {"file:///", false, true, "/"},
+        {"file:///srv/..", false, true, "/"},
+        {"/", false, true, "/"},
         {"file:///d/100%.lmv", false, true, "/d/100%.lmv"},
         {"file:///d/./a/../b.lmv", false, true, "/d/b.lmv"},
         {"/plain/Path", true, true, "/plain/path"},

@@ -40,9 +40,10 @@ public:
 
 enum Method : int64_t { kSetInterval = 0, kClearInterval = 1, kSetTimeout = 2 };
 
-// Security contexts the model tells apart by address only.
-SecurityContext* const kContextA = standInContext(0xA);
-SecurityContext* const kContextB = standInContext(0xB);
+// Security contexts the model tells apart by address only, made on first use (not while statics are
+// initialised, whose order across files is not known).
+SecurityContext* contextA() { return standInContext(0xA); }
+SecurityContext* contextB() { return standInContext(0xB); }
 
 class LegacyIntervalTimerTest : public LegacyRuntimeFixture {
 protected:
@@ -213,16 +214,16 @@ TEST_F(LegacyIntervalTimerTest, OnlyCodeThatMayScriptAGuardedTimerClearsIt) {
         bool trusted;
         bool cleared;
     } cases[] = {
-        {"the maker's own context", 10, kContextA, false, true},
-        {"another context", 10, kContextB, false, false},
-        {"a context that may script the maker's", 10, kContextB, true, true},
+        {"the maker's own context", 10, contextA(), false, true},
+        {"another context", 10, contextB(), false, false},
+        {"a context that may script the maker's", 10, contextB(), true, true},
         {"code without a context", 10, nullptr, false, false},
-        {"content below version 8 keeps no context", 7, kContextB, false, true},
+        {"content below version 8 keeps no context", 7, contextB(), false, true},
     };
     for (const auto& c : cases) {
         model().version = c.version;
-        model().trusted = c.trusted ? kContextB : nullptr;
-        runtime().setCurrentSecurityContext(kContextA);
+        model().trusted = c.trusted ? contextB() : nullptr;
+        runtime().setCurrentSecurityContext(contextA());
         std::vector<std::string> calls;
         const ScriptAtom id = callNative(kSetInterval, {recorder(calls), integer(100)});
         ASSERT_FALSE(id.isUndefined()) << c.what;
@@ -329,7 +330,7 @@ TEST_F(LegacyIntervalTimerTest, CallsDuringAModalWaitLeaveTheirCompletionForLate
     static const uint8_t kCode[] = {0x07, 0x00};
     QueuedAction action;
     action.code = kCode;
-    action.context = kContextA;
+    action.context = contextA();
     registry.actionList(0).queueActions(action);
     ASSERT_NE(registry.actionList(0).head(), nullptr);
     player.setSuspended(true);

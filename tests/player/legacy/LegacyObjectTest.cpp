@@ -216,9 +216,8 @@ TEST_F(LegacyObjectTest, TheExtensionRecordBecomesPrivateOnTheFirstRealChange) {
     // The shared record is untouched.
     EXPECT_EQ(newObject()->getNativeData(), nullptr);
 
-    int contexts[2] = {};
-    auto* base = reinterpret_cast<SecurityContext*>(&contexts[0]);
-    auto* own = reinterpret_cast<SecurityContext*>(&contexts[1]);
+    SecurityContext* base = testing::standInContext(1);
+    SecurityContext* own = testing::standInContext(2);
     object->setBaseSecurityContext(base);
     EXPECT_EQ(object->getSecurityContext(), base);
     object->setOwnSecurityContext(own);

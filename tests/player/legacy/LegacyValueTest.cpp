@@ -185,8 +185,7 @@ TEST_F(LegacyValueTest, AnObjectWhoseLastCountGoesIsReapedWithWhatItHeld) {
 }
 
 TEST_F(LegacyValueTest, ObjectsOfOldContentStayOutOfTheZeroCountTable) {
-    int contexts = 0;  // any address serves as the current context
-    runtime().setCurrentSecurityContext(reinterpret_cast<SecurityContext*>(&contexts));
+    runtime().setCurrentSecurityContext(testing::standInContext(1));
     runtime().version = 8;
     ScriptObject* old = newObject();
     EXPECT_FALSE(old->inZct());

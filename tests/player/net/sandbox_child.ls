@@ -18,7 +18,7 @@
 // where the loader's drawing would have shown the square), nor itself while the loader masks one of
 // its shapes, since the mask's shapes would reach the bitmap; it reads its own children's parent,
 // not its own, the application's loader (2047), nor its loader's root or its loader's movie's content
-// (2047), nor the stage's guarded properties (2070, naming both URLs); its LoaderInfo hides the
+// (2047), nor the stage's guarded properties or the player's sound transform (2070, naming both URLs); its LoaderInfo hides the
 // application's listeners from it. At the end it
 // tells its loader through the shared events. Played as the root movie, it only names its sandbox.
 package {
@@ -33,6 +33,8 @@ package {
   import lumio.events.IOErrorEvent;
   import lumio.events.SecurityErrorEvent;
   import lumio.media.Sound;
+  import lumio.media.SoundMixer;
+  import lumio.media.SoundTransform;
   import lumio.net.FileReference;
   import lumio.net.URLLoader;
   import lumio.net.URLRequest;
@@ -172,6 +174,8 @@ package {
           // The stage belongs to the application: its guarded properties name both sides (2070).
           attempt("stage align", function():void { var align:String = stage.align; });
           attempt("stage videos", function():void { var planes:Object = stage.stageVideos; });
+          // So is the player's sound transform.
+          attempt("global sound transform", function():void { SoundMixer.soundTransform = new SoundTransform(0.5); });
           // Its LoaderInfo shows it only the listeners it may access: the application's ioError
           // listener on it is hidden, its own is seen.
           trace("loader info ioError listener", loaderInfo.hasEventListener(IOErrorEvent.IO_ERROR),

@@ -12,8 +12,10 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -158,6 +160,42 @@ TEST_F(CorePlayerVmTest, ACollectionIsAskedForByTheApplicationOrWhileDebugging) 
         core.gc()->policy().clearCollectionRequest();
         core.forgetMovie(&application);
         core.forgetMovie(&remote);
+    });
+}
+
+// The stage belongs to the root movie's content, whatever its sandbox: a remote root movie's code may
+// reach it, a movie of another site loaded under it may not.
+TEST_F(CorePlayerVmTest, TheStageBelongsToTheRootMoviesContent) {
+    TestPlayer& player = makePlayer();
+    withPlayerVm(player, [&](PlayerVmCore& core) {
+        player.setContent(std::make_unique<PlayerMovieContent>(player, &core, "http://site.lan/root.lmv"));
+        ScriptPlayer& root = static_cast<PlayerMovieContent&>(player.content()).rootMovie();
+        RecordingMovieHost movieHost;
+        PlayerTimelineScripts scripts(core);
+        // Both movies' content is of the newer script generation, known before their headers came.
+        for (const char* url : {"http://site.lan/root.lmv", "http://other.lan/child.lmv"}) {
+            (void)core.securityContextTable().contextForURL(UrlResolution(url), 9, true,
+                                                             SecurityContextTable::kUseNetwork);
+        }
+        const SecurityContext* rootContext = core.securityContextForMovie(root);
+        ASSERT_NE(rootContext, nullptr);
+        ScriptPlayer other(movieHost, "http://other.lan/child.lmv");
+        ASSERT_EQ(scripts.admitMovie(other, rootContext), 0);
+        const struct {
+            ScriptPlayer* movie;
+            bool allowed;
+        } cases[] = {{&root, true}, {&other, false}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.movie->url());
+            PlayerCodeContext* code = core.codeContextForMovie(c.movie, 9);
+            ASSERT_NE(code, nullptr);
+            vexcore::CallFrame frame;
+            frame.enterContext(core, code);
+            EXPECT_EQ(native::mayAccessStage(*core.engineToplevel()), c.allowed);
+            frame.exit(core);
+        }
+        core.forgetMovie(&other);
+        player.setContent(nullptr);
     });
 }
 
