@@ -190,10 +190,10 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     if (shows) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
-        const ClipPlacement placement = fills != nullptr && edges.head() != nullptr && enclosingClip != nullptr
-                                            ? placeUnderClip(node, own, enclosingClip, edges)
-                                            : ClipPlacement::Across;
-        if (fills != nullptr && edges.head() != nullptr && placement != ClipPlacement::Outside) {
+        const bool built = fills != nullptr && edges.head() != nullptr;
+        const ClipPlacement placement =
+            built && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip, edges) : ClipPlacement::Across;
+        if (built && placement != ClipPlacement::Outside) {
             BlendStack layers = rasterBlendStack(own.layers);
             RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
             (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
