@@ -1,6 +1,7 @@
 #include "display/render/RectangularClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "display/drawing/RectangleEdges.h"
 #include "display/geom/RectOps.h"
@@ -52,8 +53,16 @@ bool collectRectangularClip(const ClipRecord& clip, RectangularClipState& state)
     for (const ClipNodeEdges& node : clip.nodes) {
         if (node.count == 0) continue;
         if (node.count != 2) return false;
-        const std::optional<SRECT> r = verticalEdgePairRect(*node.first, *node.first->next);
+        const REdge& a = *node.first;
+        const REdge& b = *node.first->next;
+        const std::optional<SRECT> r = verticalEdgePairRect(a, b);
         if (!r) return false;
+        if (a.rule == EdgeRule::NonZero || b.rule == EdgeRule::NonZero) {
+            if (a.rule != b.rule || a.direction == b.direction) return false;
+            const int8_t left = a.curve.anchor1.x <= b.curve.anchor1.x ? a.direction : b.direction;
+            if (state.leftDirection != 0 && left != state.leftDirection) return false;
+            state.leftDirection = left;
+        }
         if (!state.rect.isEmpty() && !rectContainsRect(*r, state.rect) && !rectContainsRect(state.rect, *r)) state.single = false;
         state.rect = rectUnion(state.rect, *r);
     }
@@ -84,7 +93,10 @@ bool getRectangularClip(const SObject& node, const RColor* chain, SRECT* rect, b
         if (clip == nullptr) return false;
         const std::optional<SRECT> candidate = clipRectangle(node, *clip, searchClipLayers);
         if (!candidate || candidate->isEmpty()) return false;
-        const SRECT device{candidate->xmin / f, candidate->xmax / f, candidate->ymin / f, candidate->ymax / f};
+        // Every device pixel the clip touches, negative coordinates rounded the same way as positive.
+        const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(static_cast<double>(v) / f)); };
+        const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(static_cast<double>(v) / f)); };
+        const SRECT device{down(candidate->xmin), up(candidate->xmax), down(candidate->ymin), up(candidate->ymax)};
         if (device.xmin >= device.xmax || device.ymin >= device.ymax) return false;
         // An overlap that has vanished stays empty: the next clip must not stand in for it.
         found = found.isEmpty() ? device : rectIntersection(found, device);

@@ -18,7 +18,6 @@ struct REdge;
 
 // The edges one node of a clip's source gave, consecutive in the clip's edge list.
 struct ClipNodeEdges {
-    const SObject* node = nullptr;
     REdge* first = nullptr;
     size_t count = 0;
 };
@@ -41,13 +40,17 @@ struct ClipRecord {
     std::vector<ClipNodeEdges> nodes;
 };
 
-// Whether a clip source's edges make one rectangle: every node's edges are none or exactly two
-// straight vertical edges over the same rows, and each node's rectangle contains, or lies in, the
-// union of those before it. On true, rect is united with the source's rectangles (it stays empty for
-// a source without edges) and single tells whether the union is still exactly one of them.
+// Whether every node of a clip source gives none or exactly two straight vertical edges over the
+// same rows and, for non-zero edges, each pair runs opposite ways with every node's left edge
+// running the same way (two edges the same way fill past the pair; a nested pair wound the other
+// way cuts a hole). On true, rect is the bounding box of the nodes' rectangles (empty for a source
+// without edges) and single tells whether it is the clip: each node's rectangle contains, or lies
+// in, the box of those before it. Disjoint or overlapping rectangles clear single, and rect is then
+// not the clip.
 struct RectangularClipState {
     SRECT rect;
     bool single = true;
+    int8_t leftDirection = 0;  // the way the left edges run, once a non-zero pair is met
 };
 [[nodiscard]] bool collectRectangularClip(const ClipRecord& clip, RectangularClipState& state);
 
@@ -66,9 +69,10 @@ private:
 // ancestor) whose scroll rectangle it is, whose clip edges must be a single vertical pair; else the
 // level's mask; else, with searchClipLayers and no mask there, a clip layer among the siblings
 // before it. A mask or clip layer source must make a single rectangle; a clip whose source is not
-// met up to the root answers false. Each clip's rectangle, divided by factor, must not be empty and
-// is intersected into rect (when rect is given and not empty, the chain is intersected with it);
-// an overlap that vanishes answers false. True when rect is null or ends not empty.
+// met up to the root answers false. Each clip's rectangle, divided by factor (outward, to the
+// pixels it touches), must not be empty and is intersected into rect (when rect is given and not
+// empty, the chain is intersected with it); an overlap that vanishes answers false. True when rect
+// is null or ends not empty.
 [[nodiscard]] bool getRectangularClip(const SObject& node, const RColor* chain, SRECT* rect, bool searchClipLayers,
                                       int32_t factor, const ClipRecords& clips);
 

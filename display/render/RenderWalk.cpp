@@ -15,6 +15,7 @@
 #include "display/walk/ScrollRectClip.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
+#include "render/software/REdge.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 
@@ -146,7 +147,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
             scrollClip.edges->addLine(scroll->corners[k], scroll->corners[(k + 1) % 4], scrollClip.fill);
         }
         ClipRecord& record = clips_.add(scrollClip.fill, ClipSourceKind::ScrollRect, node, *scrollClip.edges);
-        record.nodes.push_back({&node, scrollClip.edges->head(), scrollClip.edges->size()});
+        if (scrollClip.edges->head() != nullptr) record.nodes.push_back({scrollClip.edges->head(), scrollClip.edges->size()});
         scrollClip.record = &record;
     }
     updateRenderObject(node, own, scroll ? scrollClip.fill : clip);
@@ -186,12 +187,13 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     // The node's own content, when it shows in the area being updated and in its clip, and is not
     // fully transparent.
     const bool shows = meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform);
-    const ClipPlacement placement =
-        shows && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip) : ClipPlacement::Across;
-    if (shows && placement != ClipPlacement::Outside) {
+    if (shows) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
-        if (fills != nullptr && edges.head() != nullptr) {
+        const bool built = fills != nullptr && edges.head() != nullptr;
+        const ClipPlacement placement =
+            built && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip, edges) : ClipPlacement::Across;
+        if (built && placement != ClipPlacement::Outside) {
             BlendStack layers = rasterBlendStack(own.layers);
             RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
             (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
@@ -249,7 +251,8 @@ void RenderWalk::registerClip(const PendingClip& clip) {
     (void)addClipEdges(*clip.record, raster_);
 }
 
-RenderWalk::ClipPlacement RenderWalk::placeUnderClip(SObject& node, const ClipContext& own, const RColor* chain) {
+RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
+                                                      const REdgeList& edges) {
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
     const auto [entry, asked] = chainRects_.try_emplace(chain);
@@ -258,8 +261,11 @@ RenderWalk::ClipPlacement RenderWalk::placeUnderClip(SObject& node, const ClipCo
         if (getRectangularClip(node, chain, &rect, true, 1, clips_)) entry->second = rect;
     }
     if (!entry->second) return ClipPlacement::Across;
-    // A device pixel of slack: pixel-aligned edges (bitmaps) may land beyond the content's bounds.
-    const SRECT bounds = rectInflate(content_.transformedBounds(node, own.matrix), raster_.factor());
+    // Judged by the edges drawn, which may reach past the bounds the content declares, with a device
+    // pixel of slack.
+    SRECT drawn;
+    for (const REdge* e = edges.head(); e != nullptr; e = e->next) drawn = rectUnion(drawn, controlBounds(e->curve));
+    const SRECT bounds = rectInflate(drawn, raster_.factor());
     if (bounds.isEmpty()) return ClipPlacement::Across;
     const SRECT& rect = *entry->second;
     if (rectIntersection(bounds, rect).isEmpty()) return ClipPlacement::Outside;
@@ -273,7 +279,7 @@ void RenderWalk::collectClipShapes(SObject& node, const ClipContext& parent, Cli
     const size_t count = clip.edges->size();
     content_.buildClipShapes(node, own.matrix, clip.fill, *clip.edges);
     if (clip.edges->size() > count) {
-        clip.nodes.push_back({&node, before != nullptr ? before->next : clip.edges->head(), clip.edges->size() - count});
+        clip.nodes.push_back({before != nullptr ? before->next : clip.edges->head(), clip.edges->size() - count});
     }
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
         collectClipShapes(*child, own, clip);

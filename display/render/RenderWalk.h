@@ -118,11 +118,12 @@ private:
     void collectClipShapes(SObject& node, const ClipContext& parent, ClipRecord& clip);
     // A clip fill record nested in enclosingClip (null for none).
     [[nodiscard]] RColor* newClipFill(RColor* enclosingClip);
-    // Where the node's own content lies against the clip chain it is drawn in when that chain is one
-    // rectangle: wholly inside (drawn without the chain), wholly outside (not drawn); across it, or
-    // under a chain of any other shape, the chain's edges clip it.
+    // Where the node's own content, the edges just built for it, lies against the clip chain it is
+    // drawn in when that chain is one rectangle: wholly inside (drawn without the chain), wholly
+    // outside (not drawn); across it, or under a chain of any other shape, the chain's edges clip it.
     enum class ClipPlacement : uint8_t { Across, Inside, Outside };
-    [[nodiscard]] ClipPlacement placeUnderClip(SObject& node, const ClipContext& own, const RColor* chain);
+    [[nodiscard]] ClipPlacement placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
+                                               const REdgeList& edges);
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -102,9 +103,12 @@ inline std::optional<double> imageMagickPsnr(const RawImage& a, const RawImage& 
 }
 
 // ImageMagick's PSNR of two pictures of 32-bit ARGB words, as surfaces and cairo's ARGB32 images keep
-// them (in memory the bytes blue, green, red, alpha); none without ImageMagick.
+// them (in memory the bytes blue, green, red, alpha); none without ImageMagick or when either
+// picture is not width by height words.
 inline std::optional<double> imageMagickPsnr(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
                                              int32_t width, int32_t height) {
+    const size_t words = static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0));
+    if (a.size() != words || b.size() != words) return std::nullopt;
     const auto image = [width, height](const std::vector<uint32_t>& words) {
         RawImage raw{std::vector<uint8_t>(words.size() * 4), width, height};
         std::memcpy(raw.bytes.data(), words.data(), raw.bytes.size());
@@ -118,7 +122,7 @@ inline std::optional<double> imageMagickPsnr(const std::vector<uint32_t>& a, con
 inline ::testing::AssertionResult psnrAtLeast(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& reference,
                                               int32_t width, int32_t height, double minPsnr) {
     const std::optional<double> psnr = imageMagickPsnr(ours, reference, width, height);
-    if (!psnr) return ::testing::AssertionFailure() << "ImageMagick's compare did not run";
+    if (!psnr) return ::testing::AssertionFailure() << "ImageMagick's compare did not run (or a picture is not " << width << " by " << height << ")";
     if (*psnr < minPsnr) return ::testing::AssertionFailure() << "PSNR " << *psnr << " below " << minPsnr;
     return ::testing::AssertionSuccess() << "PSNR " << *psnr;
 }

@@ -43,6 +43,7 @@ constexpr uint32_t kWhite = 0xffffff;
 class FigureContent : public RenderContentSource {
 public:
     SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        if (const auto d = declaredBounds.find(&node); d != declaredBounds.end()) return toDevice.transformRect(d->second);
         std::vector<HitEdge> edges;
         figures_.buildHitEdges(node, toDevice, edges);
         SRECT bounds;
@@ -74,6 +75,8 @@ public:
     const SceneContent& contentOf(SObject* node) { return figures_.content[node]; }
 
     std::map<SObject*, uint32_t> colors;
+    // Bounds a node reports in place of its figures' (as a file may declare them).
+    std::map<SObject*, SRECT> declaredBounds;
 
 private:
     void addEdges(SObject& node, const MATRIX& m, RColor* fill, REdgeList& edges, EdgeRule rule) {
@@ -760,10 +763,19 @@ TEST(RectangularClipTest, ClipChainsAreOneRectangleOrRefused) {
         {"a mask of overlapping rectangles", ClipSourceKind::Mask, {outer}, {rectangleFigure(1200, 800, 2400, 1200)}, 0,
          {}, {}, 4},
         {"a clip layer", ClipSourceKind::ClipLayer, {outer}, {}, 0, {}, SRECT{20, 100, 20, 80}, 2},
+        {"a clip layer off the pixel grid", ClipSourceKind::ClipLayer, {rectangleFigure(-410, 410, 2010, 1610)}, {}, 0,
+         {}, SRECT{-21, 101, 20, 81}, 2},
         {"nested clip layers", ClipSourceKind::ClipLayer, {outer}, {}, 0, rectangleFigure(1000, 200, 3000, 1000),
          SRECT{50, 100, 20, 50}, 4},
         {"nested clip layers that do not meet", ClipSourceKind::ClipLayer, {outer}, {}, 0,
          rectangleFigure(2400, 200, 3000, 1000), {}, 4},
+        // Both lines run down: everything right of the first is filled.
+        {"a clip layer of two open lines running the same way", ClipSourceKind::ClipLayer,
+         {SceneFigure{{400, 400}, {{{400, 2400}, {}}}}, SceneFigure{{2400, 400}, {{{2400, 2400}, {}}}}}, {}, 0, {}, {},
+         2},
+        {"a mask of a rectangle with a hole wound the other way", ClipSourceKind::Mask, {outer},
+         {SceneFigure{{800, 800}, {{{800, 1200}, {}}, {{1200, 1200}, {}}, {{1200, 800}, {}}, {{800, 800}, {}}}}}, 0, {},
+         {}, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -855,6 +867,22 @@ TEST(RectangularClipTest, ContentUnderARectangularClipDrawsAsUnderItsEdges) {
         EXPECT_EQ(rectangular.pixels, edges.pixels);
         EXPECT_FALSE(rectangular.outsideDrawn) << "left out by the rectangle";
         EXPECT_TRUE(edges.outsideDrawn) << "clipped out by the edges";
+    }
+}
+
+// Content whose edges reach past the bounds it declares is placed by its edges: a square over the
+// whole canvas declaring a small box inside the clip layer, and one declaring a box outside it.
+TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
+    for (const SRECT& declared : {SRECT{1000, 1200, 1000, 1200}, SRECT{2700, 3000, 2700, 3000}}) {
+        FigureScene scene;
+        scene.node(scene.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(2);
+        SObject* square = scene.node(scene.root, 2, {rectangleFigure(0, 0, 3000, 3000)}, 0xffff0000);
+        scene.content.declaredBounds[square] = declared;
+        const std::vector<uint32_t> pixels = scene.render();
+        const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kCanvasSize + x] & 0xffffff; };
+        EXPECT_EQ(at(5, 5), kWhite);
+        EXPECT_EQ(at(130, 130), kWhite);
+        EXPECT_EQ(at(60, 60), 0xff0000u);
     }
 }
 

@@ -118,7 +118,7 @@ TEST(NodeSurfaceDrawTest, BitmapsDrawLikeCairoUnderEachMatrix) {
         SCOPED_TRACE(c.name);
         const std::optional<double> psnr = drawnPsnrAgainstCairo(
             tree, pattern, c, RasterQuality{defaults.factor, defaults.linear}, CAIRO_ANTIALIAS_DEFAULT);
-        if (!psnr) GTEST_SKIP() << "no ImageMagick";
+        ASSERT_TRUE(psnr) << "ImageMagick's compare did not run";
         EXPECT_GE(*psnr, c.leastPsnr);
     }
 }
@@ -152,7 +152,7 @@ TEST(NodeSurfaceDrawTest, RotatedBitmapsDrawLikeCairoAtEachQuality) {
             const DrawCase rotated{
                 "", kDrawnRotatedA, kDrawnRotatedB, -kDrawnRotatedB, kDrawnRotatedA, 18, 2, smoothing, 0};
             const std::optional<double> psnr = drawnPsnrAgainstCairo(tree, pattern, rotated, quality, q.antialias);
-            if (!psnr) GTEST_SKIP() << "no ImageMagick";
+            ASSERT_TRUE(psnr) << "ImageMagick's compare did not run";
             EXPECT_GE(*psnr, smoothing ? q.leastSmoothedPsnr : q.leastNearestPsnr);
         }
     }
