@@ -103,7 +103,8 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     lumio::SObject* childNode = child != nullptr ? child->node() : nullptr;
     if (childNode == nullptr) return;
     if (image.id) childNode->name = *image.id;
-    // The image goes first among the field's children; an error there is the field's to drop.
+    // The image goes in at the front of the field's children (its clip then goes in before it); an
+    // error there is the field's to drop.
     if (!catchScriptException(core, [&] { lumio::ChildList::addChildAt(*childNode, *field, 0, true); },
                               [](ScriptException*) {})) {
         return;

@@ -54,7 +54,8 @@ private:
     // The clip of an image: a white Sprite of width x height pixels among the field's children, which
     // masks the image to the field's text area.
     [[nodiscard]] DisplayObjectObject* createImageClip(double width, double height);
-    // A Loader loading url under the load rules of the field's movie (null when it cannot be made).
+    // A Loader loading url under the load rules of the running code (the player's own when no code
+    // runs; null when it cannot be made).
     [[nodiscard]] DisplayObjectObject* createImageLoader(const std::string& url, bool checkPolicyFile);
 
     class FieldStyleSheet;

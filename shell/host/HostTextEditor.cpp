@@ -28,6 +28,9 @@ void HostTextEditor::setText(std::u16string_view text) {
     text_ = multiline_ ? std::u16string(text) : editorLine(text);
     anchor_ = clamped(anchor_);
     caret_ = clamped(caret_);
+    markedStart_ = clamped(markedStart_);
+    markedEnd_ = clamped(markedEnd_);
+    if (!hasMarkedText()) markedStart_ = markedEnd_ = 0;
 }
 
 void HostTextEditor::setSelection(size_t anchor, size_t caret) {
@@ -55,8 +58,21 @@ bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
     if (delegate_ != nullptr && !delegate_->editorShouldChange(*this, location, length, replacement)) return false;
     text_.replace(location, length, replacement);
     anchor_ = caret_ = location + replacement.size();
+    keepMarkedRange(location, length, replacement.size());
     if (delegate_ != nullptr) delegate_->editorDidChange(*this);
     return true;
+}
+
+void HostTextEditor::keepMarkedRange(size_t location, size_t length, size_t inserted) {
+    // A position before the edit stays, one after it moves with the text, one inside it goes to its
+    // start; text inserted right at the marked range's start or end is left outside it.
+    const auto moved = [&](size_t index, bool start) {
+        if (index < location || (!start && index == location)) return index;
+        return index >= location + length ? index - length + inserted : location;
+    };
+    markedStart_ = moved(markedStart_, true);
+    markedEnd_ = moved(markedEnd_, false);
+    if (!hasMarkedText()) markedStart_ = markedEnd_ = 0;
 }
 
 bool HostTextEditor::insertText(std::u16string_view typed) {
@@ -70,7 +86,8 @@ bool HostTextEditor::setMarkedText(std::u16string_view marked, size_t selStart, 
     const std::u16string text = multiline_ ? std::u16string(marked) : editorLine(marked);
     const size_t location = hasMarkedText() ? markedStart_ : selectionStart();
     const size_t length = hasMarkedText() ? markedEnd_ - markedStart_ : selectionEnd() - location;
-    if (length == 0 && text.empty()) return false;
+    // Empty marked text with nothing marked (an input method resetting) leaves the text alone.
+    if (!hasMarkedText() && text.empty()) return false;
     text_.replace(location, length, text);
     markedStart_ = location;
     markedEnd_ = location + text.size();

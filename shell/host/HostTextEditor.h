@@ -127,6 +127,9 @@ public:
 
 private:
     bool replaceSelection(std::u16string_view replacement);
+    // Moves the marked range over an edit that put inserted units in place of [location, location + length);
+    // the composition ends when none of its text is left.
+    void keepMarkedRange(size_t location, size_t length, size_t inserted);
     // Puts final text in place of the marked text and ends the composition.
     bool commitMarkedText(std::u16string_view text);
     // Moves the selection, telling the delegate when it moved; answers whether it did.

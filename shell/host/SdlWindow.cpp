@@ -67,6 +67,15 @@ InputEvent lineOf(int64_t frame, InputVerb verb, std::string word = {}) {
     return event;
 }
 
+// An input method's marked text with its cursor (and the length selected from there).
+InputEvent composeLine(int64_t frame, const char* text, int32_t start, int32_t length) {
+    InputEvent line = lineOf(frame, InputVerb::Compose);
+    line.text = text;
+    line.x = std::max(0, start);
+    line.y = line.x + std::max(0, length);
+    return line;
+}
+
 }  // namespace
 
 bool SdlWindow::displayAvailable() {
@@ -85,6 +94,8 @@ SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
     // The close button asks the application (a window close line), which may refuse; the close ends the
     // run only as the system's quit does, once the application has no window left to ask.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Marked text longer than the fixed editing event holds comes whole in the extended one.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, std::string("no SDL video: ") + SDL_GetError()};
     // The window starts at the screen's origin, where the headless host's window is; the window manager
     // placing it elsewhere is a move.
@@ -392,15 +403,13 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
             events.push_back(line);
             return;
         }
-        case SDL_TEXTEDITING: {
-            // An input method's marked text with its cursor (and the length selected from there).
-            InputEvent line = lineOf(frame, InputVerb::Compose);
-            line.text = event.edit.text;
-            line.x = std::max(0, event.edit.start);
-            line.y = line.x + std::max(0, event.edit.length);
-            events.push_back(line);
+        case SDL_TEXTEDITING:
+            events.push_back(composeLine(frame, event.edit.text, event.edit.start, event.edit.length));
             return;
-        }
+        case SDL_TEXTEDITING_EXT:
+            events.push_back(composeLine(frame, event.editExt.text, event.editExt.start, event.editExt.length));
+            SDL_free(event.editExt.text);
+            return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:

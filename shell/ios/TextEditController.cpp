@@ -76,8 +76,15 @@ void TextEditController::editorDidBegin(host::HostTextEditor& editor) {
 }
 
 void TextEditController::editorDidEnd(host::HostTextEditor&) {
+    if (field_ != nullptr && field_->composing()) {
+        // The session ends while the field composes (a "textInput" listener ended it): the field takes
+        // the final text being committed, else keeps the marked text, and the composition ends.
+        const auto [begin, end] = field_->compositionRange();
+        commitInField(*field_, committing_ ? *committing_ : field_->plainText(begin, end, u'\n'));
+    }
     if (field_ != nullptr) player_.showEditor(nullptr);
     field_ = nullptr;
+    committing_.reset();
 }
 
 bool TextEditController::editorShouldChange(host::HostTextEditor& editor, size_t location, size_t length,
@@ -132,6 +139,7 @@ void TextEditController::writeBack(host::HostTextEditor& editor, PendingEdit edi
 void TextEditController::editorDidMarkText(host::HostTextEditor& editor, std::u16string_view marked, size_t selStart,
                                            size_t selEnd) {
     if (field_ == nullptr || player_.preventsChange()) return;
+    if (!field_->composing()) textBeforeComposition_ = field_->plainText(0, field_->length(), u'\n');
     suppressSelectionChange_ = true;
     field_->setComposition(marked, static_cast<int64_t>(selStart), static_cast<int64_t>(selEnd));
     suppressSelectionChange_ = false;
@@ -143,19 +151,26 @@ void TextEditController::editorDidCommitText(host::HostTextEditor& editor, std::
     if (field_ == nullptr || player_.preventsChange()) return;
     RichEdit& field = *field_;
     if (field.composing()) {
-        const std::u16string text(committed);
-        const bool cancelled = player_.textInputCancelled(text);
-        // The listener may have ended the session or taken the field away.
+        committing_ = std::u16string(committed);
+        const bool cancelled = player_.textInputCancelled(*committing_);
+        // The listener may have ended the session (which committed the text) or taken the field away.
         if (field_ != &field) return;
-        suppressSelectionChange_ = true;
-        field.commitComposition(cancelled ? std::u16string_view() : std::u16string_view(text));
-        suppressSelectionChange_ = false;
-        player_.invalidateField();
-        if (!cancelled) player_.fieldTextChanged();
+        const std::u16string text = std::move(*committing_);
+        committing_.reset();
+        commitInField(field, cancelled ? std::u16string_view() : std::u16string_view(text));
         if (field_ != &field) return;
     }
     showFieldInEditor(editor);
     field.scrollCaretIntoView();
+}
+
+void TextEditController::commitInField(RichEdit& field, std::u16string_view text) {
+    suppressSelectionChange_ = true;
+    field.commitComposition(text);
+    suppressSelectionChange_ = false;
+    player_.invalidateField();
+    // "change" only when the text differs from what it was before the marked text came.
+    if (field.plainText(0, field.length(), u'\n') != textBeforeComposition_) player_.fieldTextChanged();
 }
 
 void TextEditController::showFieldInEditor(host::HostTextEditor& editor) {

@@ -84,6 +84,9 @@ private:
     void editorDidMarkText(host::HostTextEditor& editor, std::u16string_view marked, size_t selStart,
                            size_t selEnd) override;
     void editorDidCommitText(host::HostTextEditor& editor, std::u16string_view committed) override;
+    // Ends the field's composition with text as typed input; "change" when the field's text is not
+    // what it was before the composition.
+    void commitInField(lumio::classic::RichEdit& field, std::u16string_view text);
     // The editor shows the field's text and selection again where they came apart.
     void showFieldInEditor(host::HostTextEditor& editor);
 
@@ -106,6 +109,9 @@ private:
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
     std::optional<PendingEdit> pendingEdit_;
+    // The field's text when its composition began, and the final text whose "textInput" is running.
+    std::u16string textBeforeComposition_;
+    std::optional<std::u16string> committing_;
     EditorFrame fieldBounds_;
 };
 

@@ -21,7 +21,7 @@ struct ImageTag {
     int64_t position = 0;   // the placeholder character's index
     std::string src;
     bool loadByUrl = false; // src names an image or movie file rather than a linkage class
-    int32_t width = 0;      // pixels; 0 when not given (then taken from the content)
+    int32_t width = 0;      // pixels; 0 when not given (a loaded image is then not placed)
     int32_t height = 0;
     std::optional<std::string> alt;
     std::string url;        // the link the image sits in, and its target

@@ -398,6 +398,11 @@ bool RichEdit::insertAtSelection(const uint16_t* units, int32_t count, bool type
     for (ImageTag& image : images_) {
         if (image.position >= caret) image.position += static_cast<int64_t>(chars.size());
     }
+    // So does the composition; text put at its start or its end stays outside it.
+    if (composing()) {
+        if (compositionBegin_ >= caret) compositionBegin_ += static_cast<int64_t>(chars.size());
+        if (compositionEnd_ > caret) compositionEnd_ += static_cast<int64_t>(chars.size());
+    }
     caret += static_cast<int64_t>(chars.size());
     autoSizeValid_ = false;
     if (htmlImporting_) {
@@ -434,7 +439,7 @@ void RichEdit::deleteRange(int64_t begin, int64_t end) {
     begin = std::clamp<int64_t>(begin, 0, textLength_);
     end = std::clamp<int64_t>(end, 0, textLength_);
     if (begin >= end) return;
-    if (!images_.empty()) removeImagesInRange(begin, end);
+    const std::vector<ImageTag> taken = images_.empty() ? std::vector<ImageTag>{} : takeImagesInRange(begin, end);
     auto [firstLine, firstOffset] = lineAndOffset(begin);
     int64_t remaining = end - begin;
     int32_t lineIndex = firstLine;
@@ -453,8 +458,10 @@ void RichEdit::deleteRange(int64_t begin, int64_t end) {
         offset = 0;
     }
     selectionBegin_ = selectionEnd_ = begin;
+    keepCompositionOverDeletion(begin, end);
     autoSizeValid_ = false;
     relayout(std::max(0, firstLine - 1));
+    detachImages(taken);
 }
 
 // ---- Selection and scrolling ------------------------------------------------------------------------

@@ -438,8 +438,14 @@ private:
     // of lines 0..line), and the insets they give the line after (line -1: the insets of the first
     // line from an image placed before all text).
     void placeImagesAfterLine(int32_t line, int64_t charTotal, int32_t heightTotal);
-    // Removes the images of the characters [begin, end) and moves those after back.
-    void removeImagesInRange(int64_t begin, int64_t end);
+    // The composition range after the characters [begin, end) were deleted; it ends when none of it is left.
+    void keepCompositionOverDeletion(int64_t begin, int64_t end);
+    // Removes the images of the characters [begin, end) from the list, moving those after back, and
+    // gives them for detachImages once the edit is done.
+    std::vector<ImageTag> takeImagesInRange(int64_t begin, int64_t end);
+    // Takes the images' display objects off the field. The host runs script there, which may change
+    // the text: nothing of the edit that removed them may follow.
+    void detachImages(const std::vector<ImageTag>& taken);
     // Makes the display objects of the placed images that have none. The host may run script that
     // changes the text: an image whose text went meanwhile has its new display object taken off.
     void attachPlacedImages();

@@ -20,17 +20,28 @@ void replaceSelected(RichEdit& field, std::u16string_view text, bool typed) {
 
 }  // namespace
 
+void RichEdit::keepCompositionOverDeletion(int64_t begin, int64_t end) {
+    if (!composing()) return;
+    // Positions after the deletion move back; those inside it go to its start.
+    const auto moved = [&](int64_t index) { return index >= end ? index - (end - begin) : std::min(index, begin); };
+    compositionBegin_ = moved(compositionBegin_);
+    compositionEnd_ = moved(compositionEnd_);
+    if (!composing()) compositionBegin_ = compositionEnd_ = 0;
+}
+
 void RichEdit::selectComposition() {
     if (composing()) setSelection(compositionBegin_, compositionEnd_);
 }
 
 void RichEdit::setComposition(std::u16string_view text, int64_t selStart, int64_t selEnd) {
-    if (!editable()) return;
+    // Empty marked text with no composition running (an input method resetting) changes nothing.
+    if (!editable() || (!composing() && text.empty())) return;
     selectComposition();
+    const int64_t insertion = std::min(selectionBegin_, selectionEnd_);
     replaceSelected(*this, text, false);
-    // The marked text ends where the insertion left the caret.
+    // The marked text is what the insertion put in: from where it began to where it left the caret.
+    compositionBegin_ = std::min(insertion, selectionEnd_);
     compositionEnd_ = selectionEnd_;
-    compositionBegin_ = std::max<int64_t>(0, compositionEnd_ - static_cast<int64_t>(text.size()));
     const int64_t length = compositionEnd_ - compositionBegin_;
     setSelection(compositionBegin_ + std::clamp<int64_t>(selStart, 0, length),
                  compositionBegin_ + std::clamp<int64_t>(selEnd, 0, length));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 
 namespace lumio::classic {
@@ -126,14 +127,20 @@ void RichEdit::positionImages() {
     }
 }
 
-void RichEdit::removeImagesInRange(int64_t begin, int64_t end) {
+std::vector<ImageTag> RichEdit::takeImagesInRange(int64_t begin, int64_t end) {
+    std::vector<ImageTag> taken;
     const auto inRange = [&](const ImageTag& image) { return image.position >= begin && image.position < end; };
-    for (const ImageTag& image : images_) {
-        if (inRange(image) && imageHost_ != nullptr && image.displayObject != nullptr) imageHost_->detachImage(image);
-    }
+    std::copy_if(images_.begin(), images_.end(), std::back_inserter(taken), inRange);
     std::erase_if(images_, inRange);
     for (ImageTag& image : images_) {
         if (image.position >= end) image.position -= end - begin;
+    }
+    return taken;
+}
+
+void RichEdit::detachImages(const std::vector<ImageTag>& taken) {
+    for (const ImageTag& image : taken) {
+        if (imageHost_ != nullptr && image.displayObject != nullptr) imageHost_->detachImage(image);
     }
 }
 

@@ -554,7 +554,19 @@ SRECT RichEdit::updateAutoSizeBounds() {
     for (const ImageTag& image : images_) {
         const auto needed = static_cast<int32_t>(std::lround((unitPixels * image.y + image.height + 2.0 * image.vspace) * 20));
         frame.ymax = std::max(frame.ymax, frame.ymin + needed);
-        if (version_ > 10 && !hasFlag(kWordWrap)) frame.xmax = std::max(frame.xmax, image.width * 20 + image.hspace * 40);
+        if (version_ > 10 && !hasFlag(kWordWrap)) {
+            // Grown from the side the field is anchored to, as for its text.
+            const int32_t width = image.width * 20 + image.hspace * 40;
+            if (autoSize_ == kAutoSizeRight) {
+                frame.xmin = std::min(frame.xmin, frame.xmax - width);
+            } else if (autoSize_ == kAutoSizeCenter && frame.xmax - frame.xmin < width) {
+                const int32_t centre = frame.xmin + (frame.xmax - frame.xmin) / 2;
+                frame.xmin = centre - width / 2;
+                frame.xmax = frame.xmin + width;
+            } else {
+                frame.xmax = std::max(frame.xmax, frame.xmin + width);
+            }
+        }
     }
     autoSizeValid_ = true;
     if (!(frame == frameRect_)) {

@@ -217,14 +217,15 @@ package {
       var loader:Loader = Loader(image);
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
         trace("image loaded", loader.content.width, loader.content.height, image.x, image.y);
-        // Drawn with the field, at its place: inside the image its colour, beside it the background.
-        var drawn:BitmapData = new BitmapData(60, 30, false, 0xFFFFFF);
+        // Drawn with the field, at its place on a grey bitmap: inside the image its colour, beside it the
+        // bitmap (the white clip is not drawn).
+        var drawn:BitmapData = new BitmapData(60, 30, false, 0x808080);
         drawn.draw(field);
         trace("image drawn", drawn.getPixel(16, 15).toString(16), drawn.getPixel(7, 11).toString(16),
               drawn.getPixel(5, 15).toString(16), drawn.getPixel(16, 21).toString(16));
         // A field shorter than the image clips it to its text area.
         field.height = 14;
-        drawn.fillRect(drawn.rect, 0xFFFFFF);
+        drawn.fillRect(drawn.rect, 0x808080);
         drawn.draw(field);
         trace("image clipped", drawn.getPixel(16, 10).toString(16), drawn.getPixel(16, 12).toString(16));
         field.htmlText = "plain";

@@ -91,6 +91,20 @@ TEST(HostTextEditorTest, InputEditsTheSelectionAndReportsEachStep) {
         {"the end of the session keeps the marked text", false, 0,
          [](HostTextEditor& e) { e.setMarkedText(u"xy", 0, 0), e.endEditing(); }, "abxycd", 4, 4,
          {"mark \"xy\" 0-0", "commit \"xy\"", "end"}},
+        {"empty marked text with nothing marked keeps the selection", false, 0,
+         [](HostTextEditor& e) { e.select(0, 2), e.setMarkedText(u"", 0, 0); }, "abcd", 0, 2, {"selection 0-2"}},
+        {"backspace through the marked text ends it", false, 0,
+         [](HostTextEditor& e) {
+             e.setMarkedText(u"ab", 2, 2);
+             for (int i = 0; i < 4; ++i) e.deleteBackward();
+             e.insertText(u"z");
+         },
+         "zcd", 1, 1,
+         {"mark \"ab\" 2-2", "ask 3+1 \"\"", "change \"abacd\"", "ask 2+1 \"\"", "change \"abcd\"", "ask 1+1 \"\"",
+          "change \"acd\"", "ask 0+1 \"\"", "change \"cd\"", "ask 0+0 \"z\"", "change \"zcd\""}},
+        {"the owner's empty text ends the composition", false, 0,
+         [](HostTextEditor& e) { e.setMarkedText(u"xy", 0, 0), e.setText(u""), e.endEditing(); }, "", 0, 0,
+         {"mark \"xy\" 0-0", "end"}},
         {"nothing is taken after the end", false, 0, [](HostTextEditor& e) { e.endEditing(), e.insertText(u"x"), e.pressReturn(); },
          "abcd", 2, 2, {"end"}},
     };

@@ -131,6 +131,22 @@ TEST_F(SdlWindowTest, TypedTextComesAsTextLinesBesideItsKeys) {
     EXPECT_FALSE(events[1].typedAsText);  // a script's key: its character comes from nowhere else
     EXPECT_EQ(events[2].verb, InputVerb::Text);
     EXPECT_EQ(events[2].text, "\xC3\xA9t\xC3\xA9");
+    // Marked text longer than the fixed editing event comes whole in the extended one.
+    const std::string marked(40, 'm');
+    SDL_Event editing;
+    SDL_zero(editing);
+    editing.type = SDL_TEXTEDITING_EXT;
+    editing.editExt.text = SDL_strdup(marked.c_str());
+    editing.editExt.start = 2;
+    editing.editExt.length = 3;
+    SDL_PushEvent(&editing);
+    events.clear();
+    window_->takeEvents(4, events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].verb, InputVerb::Compose);
+    EXPECT_EQ(events[0].text, marked);
+    EXPECT_EQ(events[0].x, 2);
+    EXPECT_EQ(events[0].y, 5);
 }
 
 // Script lines pushed into the window come back as the same lines, whether they travel as SDL's own

@@ -24,6 +24,7 @@ public:
     bool preventsChange() override { return resigning; }
     bool textInputCancelled(std::u16string_view text) override {
         textInputs.emplace_back(text);
+        if (duringTextInput) duringTextInput();
         return cancelTextInput;
     }
 
@@ -34,6 +35,7 @@ public:
     bool resigning = false;
     std::vector<std::u16string> textInputs;
     bool cancelTextInput = false;
+    std::function<void()> duringTextInput;
     FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
 };
 
@@ -105,16 +107,22 @@ TEST(TextEditControllerTest, MarkedTextShowsInTheFieldUntilTextInputCommitsIt) {
         const char* name;
         bool cancel;
         int32_t maxChars;
+        const char16_t* restrict;
+        bool endSession;  // the textInput listener ends the session
         std::string text;
         std::u16string editorText;
         int changes;
     };
     const Case cases[] = {
-        {"committed", false, 0, "abXYZcd", u"abXYZcd", 1},
+        {"committed", false, 0, nullptr, false, "abXYZcd", u"abXYZcd", 1},
         // A cancelled textInput removes the marked text and inserts nothing.
-        {"cancelled", true, 0, "abcd", u"abcd", 0},
+        {"cancelled", true, 0, nullptr, false, "abcd", u"abcd", 0},
         // The field keeps what maxChars lets in; the editor shows it.
-        {"cut by maxChars", false, 6, "abXYcd", u"abXYcd", 1},
+        {"cut by maxChars", false, 6, nullptr, false, "abXYcd", u"abXYcd", 1},
+        // A commit the restriction refuses leaves the text as it was before the composition: no change.
+        {"refused by the restriction", false, 0, u"0-9", false, "abcd", u"abcd", 0},
+        // The session ending in the listener still ends the field's composition with the final text.
+        {"the listener ends the session", false, 0, nullptr, true, "abXYZcd", u"abXYZcd", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +132,9 @@ TEST(TextEditControllerTest, MarkedTextShowsInTheFieldUntilTextInputCommitsIt) {
         f.field.setSelection(2, 2);
         RecordingPlayerSide player;
         player.cancelTextInput = c.cancel;
+        if (c.restrict != nullptr) f.field.setRestrict(std::u16string(c.restrict));
         TextEditController controller(player);
+        if (c.endSession) player.duringTextInput = [&] { controller.endSession(); };
         controller.beginSession(f.field);
         host::HostTextEditor& editor = *controller.activeEditor();
         editor.setMarkedText(u"xy", 1, 1);

@@ -934,6 +934,34 @@ TEST(RichEditComposition, EmptyTextRemovesTheMarkedTextAndFieldsRefusingEditsTak
     EXPECT_FALSE(f.field.composing());
 }
 
+TEST(RichEditComposition, TheCompositionIsOnlyWhatWasInserted) {
+    // Marked text the embedded font has no glyphs for is not inserted at content version 5: the
+    // text before it is not the composition, and a cancelled commit keeps it.
+    TableField dropped(4000, 4000, 5, false, u"\u65E5\u672C");
+    dropped.field.setText("ab", false);
+    dropped.field.setSelection(2, 2);
+    dropped.field.setComposition(u"\u65E5\u672C", 2, 2);
+    EXPECT_FALSE(dropped.field.composing());
+    dropped.field.commitComposition(u"");
+    EXPECT_EQ(utf16ToUtf8(dropped.field.plainText(0, dropped.field.length())), "ab");
+    // Empty marked text with no composition running keeps the selection and its text.
+    TableField reset;
+    reset.field.setText("abc", false);
+    reset.field.setSelection(0, 2);
+    reset.field.setComposition(u"", 0, 0);
+    EXPECT_EQ(utf16ToUtf8(reset.field.plainText(0, reset.field.length())), "abc");
+    EXPECT_EQ(reset.field.selectionEnd(), 2);
+    // Another edit moves the composition with its text.
+    TableField moved;
+    moved.field.setText("ab", false);
+    moved.field.setSelection(2, 2);
+    moved.field.setComposition(u"xy", 2, 2);
+    (void)moved.field.replaceRange(0, 2, u"c");
+    EXPECT_EQ(moved.field.compositionRange(), (std::pair<int64_t, int64_t>{1, 3}));
+    moved.field.commitComposition(u"Z");
+    EXPECT_EQ(utf16ToUtf8(moved.field.plainText(0, moved.field.length())), "cZ");
+}
+
 }  // namespace
 }  // namespace lumio::classic
 
@@ -1016,6 +1044,30 @@ TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
     }
 }
 
+TEST(RichEditImages, ScriptRunWhileImagesGoSeesTheEditDone) {
+    // The host's script sets the text when the first image is taken off: each image goes once, and
+    // the text the script set stays.
+    struct SettingHost final : FieldImageHost {
+        void attachImage(ImageTag& image) override { image.displayObject = this; }
+        void placeImage(const ImageTag&, double, double) override {}
+        void detachImage(const ImageTag& image) override {
+            detached.push_back(image.src);
+            if (detached.size() == 1) field->setText("z", false);
+        }
+        RichEdit* field = nullptr;
+        std::vector<std::string> detached;
+    } host;
+    TableField f(4000, 4000, 10);
+    f.field.setFlag(RichEdit::kHtml, true);
+    host.field = &f.field;
+    f.field.setImageHost(&host);
+    f.field.setText("a<img src='a.png' width='1' height='1'>b<img src='b.png' width='1' height='1'>c", true);
+    ASSERT_EQ(f.field.images().size(), 2U);
+    f.field.deleteRange(0, f.field.length());
+    EXPECT_EQ(host.detached, (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "z");
+}
+
 TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9) {
     struct Case {
         int32_t version;
@@ -1067,6 +1119,27 @@ TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9)
     sized.field.setAutoSize(RichEdit::kAutoSizeLeft);
     sized.field.setText("<img src='a.png' width='40' height='90'>a", true);
     EXPECT_EQ(sized.field.frameRect().ymax, (90 + 16) * 20);
+    // From version 11 a field without word wrap is as wide as an image with its spaces, grown from the
+    // side it is anchored to; a size from markup is cut to a pixel range.
+    const struct {
+        int32_t autoSize;
+        const char* width;
+        int32_t xmin, xmax;
+    } wide[] = {
+        {RichEdit::kAutoSizeLeft, "200", 1000, 1000 + (200 + 16) * 20},
+        {RichEdit::kAutoSizeRight, "200", 5000 - (200 + 16) * 20, 5000},
+        {RichEdit::kAutoSizeLeft, "2147483647", 1000, 1000 + ((1 << 20) + 16) * 20},
+    };
+    for (const auto& k : wide) {
+        TableField grown(4000, 1000, 11);
+        grown.field.setFlag(RichEdit::kHtml, true);
+        grown.field.setFrameRect(SRECT{1000, 5000, 0, 1000});
+        grown.field.setAutoSize(k.autoSize);
+        // The image below the only line: the text is narrower.
+        grown.field.setText(std::string("a<img src='a.png' width='") + k.width + "' height='9'>", true);
+        EXPECT_EQ(grown.field.frameRect().xmin, k.xmin) << k.width;
+        EXPECT_EQ(grown.field.frameRect().xmax, k.xmax) << k.width;
+    }
 }
 
 }  // namespace
