@@ -1,5 +1,7 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 
+#include "render/gpu/renderer/GLTexture.h"
+
 #include <array>
 
 namespace lumio {
@@ -11,16 +13,14 @@ constexpr std::array<float, 12> kQuadCorners{0, 0, 1, 0, 0, 1, 1, 0, 1, 1, 0, 1}
 
 }  // namespace
 
-void GLRenderInterface::queueTextureCopy(GLuint destination, int32_t width, int32_t height, GPUTextureSource& source,
-                                         const SRECT& rect, uint8_t blend, float x, float y) {
-    if (destination == 0 || width < 1 || height < 1 || rect.isEmpty()) return;
+void GLRenderInterface::queueTextureCopy(GLTexture& destination, GLTexture& source, const SRECT& rect, uint8_t blend,
+                                         float x, float y) {
+    // A texture drawn while it is sampled gives undefined texels.
+    if (&destination == &source || !destination.isValid() || !source.isValid() || rect.isEmpty()) return;
     CopyBatch& b = copyBatch_;
-    const bool sameKind = b.destination == destination && b.width == width && b.height == height &&
-                          b.source == &source && b.rect == rect && b.blend == blend;
+    const bool sameKind = b.destination == &destination && b.source == &source && b.rect == rect && b.blend == blend;
     if (b.quadCount != 0 && !sameKind) flushCopyBatch();
-    b.destination = destination;
-    b.width = width;
-    b.height = height;
+    b.destination = &destination;
     b.source = &source;
     b.rect = rect;
     b.blend = blend;
@@ -28,6 +28,11 @@ void GLRenderInterface::queueTextureCopy(GLuint destination, int32_t width, int3
         b.vertices.insert(b.vertices.end(), {x, y, kQuadCorners[i], kQuadCorners[i + 1]});
     }
     ++b.quadCount;
+    if (b.quadCount >= kMaxQueuedCopies) flushCopyBatch();
+}
+
+void GLRenderInterface::flushCopiesTouching(const GLTexture& texture) {
+    if (copyBatch_.destination == &texture || copyBatch_.source == &texture) flushCopyBatch();
 }
 
 void GLRenderInterface::flushCopyBatch() {
@@ -37,7 +42,8 @@ void GLRenderInterface::flushCopyBatch() {
     copyBatch_ = CopyBatch{};
     // Six vertices draw each quad as two triangles.
     const int32_t vertexCount = batch.quadCount * static_cast<int32_t>(kQuadCorners.size() / 2);
-    (void)drawIntoTexture(batch.destination, batch.width, batch.height, [&] {
+    GLTexture& destination = *batch.destination;
+    (void)drawIntoTexture(destination.name(), destination.allocatedWidth(), destination.allocatedHeight(), [&] {
         if (drawTextureBatch(*batch.source, batch.rect, nullptr, batch.blend)) {
             (void)drawPositions4(batch.vertices.data(), vertexCount);
         }

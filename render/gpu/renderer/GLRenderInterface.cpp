@@ -74,6 +74,9 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
                                         const std::function<void()>& draw) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
+    // Queued copies land before anything else is drawn into a texture (their own flush comes
+    // here with none left).
+    flushCopyBatch();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
     if (!textureDrawTarget_) {
         textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
@@ -325,6 +328,8 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
 
 void GLRenderInterface::endTarget() {
     if (targets_.empty()) return;
+    // Whatever reads the target after it ends sees the queued copies done.
+    flushCopyBatch();
     if (multiRectMask_) {
         popMask();
         multiRectMask_ = false;

@@ -21,6 +21,7 @@
 namespace lumio {
 
 class GLShaderProgram;
+class GLTexture;
 class GLTextureTarget;
 class GlyphAtlas;
 class GlyphImageOwner;
@@ -118,14 +119,19 @@ public:
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
     bool drawPositions4(const float* vertices, int32_t vertexCount);
-    // Queues a copy of the rectangle of source onto the destination texture (width x height) with
-    // its corner at (x, y) in the destination's drawing coordinates. Copies of one rectangle of one
-    // source onto one destination with one blend draw together: another kind flushes the pending
-    // ones first. The source must stay alive until the batch is flushed.
-    void queueTextureCopy(GLuint destination, int32_t width, int32_t height, GPUTextureSource& source,
-                          const SRECT& rect, uint8_t blend, float x, float y);
+    // Queues a copy of the rectangle of source onto the destination texture with its corner at
+    // (x, y) in the destination's drawing coordinates. Copies of one rectangle of one source onto
+    // one destination with one blend draw together: another kind flushes the pending ones first.
+    // Both are renderer textures, so that releasing either draws the copies first; a copy of a
+    // texture onto itself is refused, and a batch reaching kMaxQueuedCopies quads draws at once.
+    void queueTextureCopy(GLTexture& destination, GLTexture& source, const SRECT& rect, uint8_t blend, float x,
+                          float y);
     // Draws the pending copies into their destination in one draw.
     void flushCopyBatch();
+    // Draws the pending copies first when they read or write the texture: an operation on it must
+    // see them done.
+    void flushCopiesTouching(const GLTexture& texture);
+    static constexpr int32_t kMaxQueuedCopies = 256;
     [[nodiscard]] int32_t pendingCopyQuads() const { return copyBatch_.quadCount; }
     // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
     bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
@@ -191,9 +197,9 @@ public:
     uint32_t drainGLErrors() override;
 
     // The player's state decides what a context loss does to the renderer's textures; none
-    // answers as a player that keeps nothing.
+    // answers as a player that keeps nothing. The player must outlive the renderer or set none
+    // before it goes: releasing the renderer's resources asks it for its state.
     void setPlayer(const GPUPlayerState* player) { player_ = player; }
-    [[nodiscard]] const GPUPlayerState* player() const { return player_; }
     [[nodiscard]] bool playerKeepsGPUResources() const {
         return player_ != nullptr && player_->playerState() == GPUPlayerState::kPlayerKeepsGPUResources;
     }
@@ -332,10 +338,8 @@ private:
     struct CopyBatch {
         std::vector<float> vertices;
         int32_t quadCount = 0;
-        GLuint destination = 0;
-        int32_t width = 0;
-        int32_t height = 0;
-        GPUTextureSource* source = nullptr;
+        GLTexture* destination = nullptr;
+        GLTexture* source = nullptr;
         SRECT rect;
         uint8_t blend = 0;
     };
@@ -345,7 +349,8 @@ private:
 };
 
 // Installs the GL render interface as the display context's render interface (made on first use,
-// initialised for the context's device), asking the player for its state on context loss.
+// initialised for the context's device), asking the player for its state on context loss. The
+// player must outlive the display context (whose renderer asks it when it drops its resources).
 void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState* player = nullptr);
 
 }  // namespace lumio

@@ -55,6 +55,10 @@ void GLTexture::contextLost() {
     }
 }
 
+void GLTexture::flushCopiesTouchingThis() {
+    if (renderer_ != nullptr) renderer_->flushCopiesTouching(*this);
+}
+
 void GLTexture::prepareForLoss() {
     if (renderer_ != nullptr && renderer_->playerKeepsGPUResources()) hintFlag_ = true;
     release(false);
@@ -63,6 +67,7 @@ void GLTexture::prepareForLoss() {
 bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     if (renderer_ == nullptr) return false;
     renderer_->makeCurrent();
+    flushCopiesTouchingThis();
     if (width < 1 || height < 1 || formatIndex < 0 || formatIndex > 15) {
         release(false);
         return false;
@@ -89,14 +94,20 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     renderer_->clampTextureSize(allocWidth_, allocHeight_);
     api.BindTexture(GL_TEXTURE_2D, name_);
     // Storage made again after a context loss the player kept its resources through is hinted to
-    // the driver around the allocation.
-    if (hintFlag_) api.Hint(kAllocationHint, 0);
+    // the driver around the allocation, once. No conforming driver accepts the hint with these
+    // modes, so each hint call fails: its error is drained at once, and only the allocation's own
+    // error answers false.
+    const bool hinted = hintFlag_;
+    hintFlag_ = false;
+    if (hinted) {
+        api.Hint(kAllocationHint, 0);
+        (void)renderer_->drainGLErrors();
+    }
     api.TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(storage.internalFormat), allocWidth_, allocHeight_, 0,
                    storage.format, storage.type, nullptr);
-    if (hintFlag_) {
+    const bool allocated = !hinted || renderer_->drainGLErrors() == GL_NO_ERROR;
+    if (hinted) {
         api.Hint(kAllocationHint, 1);
-        // A driver that does not know the hint reports an invalid enum: dropped here, so that the
-        // next upload's error check does not take it for its own.
         (void)renderer_->drainGLErrors();
     }
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter_);
@@ -104,6 +115,10 @@ bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     api.BindTexture(GL_TEXTURE_2D, 0);
+    if (!allocated) {
+        release(false);
+        return false;
+    }
     lost_ = false;
     return true;
 }
@@ -112,6 +127,7 @@ bool GLTexture::upload(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t
                        int32_t sourceFormat, const uint32_t* palette) {
     if (renderer_ == nullptr || pixels == nullptr || name_ == 0 || sourceFormat < 0 || sourceFormat > 15) return false;
     renderer_->makeCurrent();
+    flushCopiesTouchingThis();
     const GLPixelFormatTable& table = renderer_->formats();
     const uint32_t storageIndex = table[static_cast<size_t>(formatIndex_)].storage;
     const GLPixelFormatRow& storage = table[storageIndex];
@@ -205,8 +221,10 @@ void GLTexture::release(bool keep) {
 }
 
 bool GLTexture::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
-    if (renderer_ == nullptr || name_ == 0) return false;
+    // A lost texture's name still holds the contents from before the loss.
+    if (renderer_ == nullptr || !isValid()) return false;
     renderer_->makeCurrent();
+    flushCopiesTouchingThis();
     bindTexture2DFiltered(name_, unit, filter, filter_);
     return true;
 }

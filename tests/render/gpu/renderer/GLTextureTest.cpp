@@ -9,6 +9,8 @@
 #include "support/RendererDevice.h"
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace lumio::test {
 namespace {
@@ -179,6 +181,7 @@ TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResource
         gl().resetCounts();
         d.renderer->releaseAll();
         EXPECT_FALSE(texture.isValid()) << "the owner uploads again either way";
+        EXPECT_FALSE(texture.bind(*d.renderer, 0, 0, 0)) << "contents from before the loss are not sampled";
         EXPECT_EQ(texture.name(), c.keepsName ? name : 0u);
         EXPECT_EQ(gl().calls(GLCall::DeleteTextures), c.keepsName ? 0u : 1u);
         // Allocated again at its size: kept storage serves as it is.
@@ -193,14 +196,77 @@ TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResource
         gl().resetCounts();
         ASSERT_TRUE(texture.allocate(2, 2, 15));
         EXPECT_EQ(gl().calls(GLCall::Hint), c.keepsName ? 2u : 0u);
+        EXPECT_FALSE(texture.hintFlag()) << "the hint serves one allocation";
         const std::array<uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
                                             255, 255, 255, 255, 255, 255, 255, 255};
         EXPECT_TRUE(texture.upload(0, 0, 2, 2, white.data(), 8, 15, nullptr)) << "no error left by the hint";
         const auto px = drawTextureOver(d, texture, 2, 2);
         EXPECT_EQ(textureFramePixel(px, 4, 4), 0xffffffffu);
+        // Resized, the storage is made again unhinted.
+        gl().resetCounts();
+        ASSERT_TRUE(texture.allocate(4, 4, 15));
+        EXPECT_EQ(gl().calls(GLCall::Hint), 0u);
+        // A hinted allocation the driver refuses answers false, though the hints' errors are dropped.
+        texture.prepareForLoss();
+        gl().injectErrorAfter(GLCall::TexImage2D, GL_OUT_OF_MEMORY);
+        EXPECT_NE(texture.allocate(2, 2, 15), c.keepsName);
+        gl().clearOverrides();
+        (void)d.renderer->drainGLErrors();
         made.reset();
         d.renderer->setPlayer(nullptr);
     }
+}
+
+// Queued copies are drawn before anything changes or samples their source or destination.
+TEST(GLTextureDrawing, QueuedCopiesLandBeforeTheirTexturesChange) {
+    RendererDevice d(kTextureFrame, kTextureFrame);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    std::unique_ptr<GPUTexture> madeSource = r.createTexture();
+    std::unique_ptr<GPUTexture> madeDestination = r.createTexture();
+    auto& source = static_cast<GLTexture&>(*madeSource);
+    auto& destination = static_cast<GLTexture&>(*madeDestination);
+    const SRECT rect{0, 2, 0, 2};
+    std::array<uint8_t, 16> red{};
+    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    ASSERT_TRUE(source.allocate(2, 2, 15));
+    ASSERT_TRUE(source.upload(0, 0, 2, 2, red.data(), 8, 15, nullptr));
+    ASSERT_TRUE(destination.allocate(2, 2, 15));
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"upload to the source", [&] { (void)source.upload(0, 0, 2, 2, red.data(), 8, 15, nullptr); }},
+        {"fill of the destination", [&] { (void)destination.fill(rect, 0xff0000ff); }},
+        {"allocation of the destination", [&] { (void)destination.allocate(2, 2, 15); }},
+        {"sampling of the destination",
+         [&] {
+             (void)destination.bind(r, 0, 0, 0);
+             destination.unbind(r, 0);
+         }},
+        {"end of a target",
+         [&] {
+             (void)r.beginTarget(*d.target, SRECT{0, kTextureFrame, 0, kTextureFrame}, false);
+             r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+             r.endTarget();
+         }},
+    };
+    for (const auto& [what, operation] : operations) {
+        SCOPED_TRACE(what);
+        r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+        operation();
+        EXPECT_EQ(r.pendingCopyQuads(), 0);
+    }
+    // A fill after a copy wins over it.
+    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+    ASSERT_TRUE(destination.fill(rect, 0xff0000ff));
+    EXPECT_EQ(textureFramePixel(drawTextureOver(d, destination, 2, 2), 4, 4), 0xff0000ffu);
+    // A texture is not copied onto itself; a long batch draws before it grows further.
+    r.queueTextureCopy(destination, destination, rect, 0, 0, 0);
+    EXPECT_EQ(r.pendingCopyQuads(), 0);
+    for (int32_t i = 1; i < GLRenderInterface::kMaxQueuedCopies; ++i) {
+        r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+    }
+    EXPECT_EQ(r.pendingCopyQuads(), GLRenderInterface::kMaxQueuedCopies - 1);
+    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+    EXPECT_EQ(r.pendingCopyQuads(), 0);
 }
 
 }  // namespace

@@ -561,20 +561,25 @@ TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
     GLRenderInterface& r = *d.renderer;
-    const HalfAlphaRedTexture texture;
-    GLTextureRef source(texture.name, 4, 4, 0);
+    std::unique_ptr<GPUTexture> madeSource = r.createTexture();
+    std::unique_ptr<GPUTexture> madeDestination = r.createTexture();
+    auto& source = static_cast<GLTexture&>(*madeSource);
+    auto& destination = static_cast<GLTexture&>(*madeDestination);
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
+    ASSERT_TRUE(source.allocate(4, 4, kGLPixelFormatRGBA));
+    ASSERT_TRUE(source.upload(0, 0, 4, 4, texels.data(), 16, kGLPixelFormatRGBA, nullptr));
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
-    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
-    r.endTarget();
-    const GLuint destination = d.target->texture();
+    ASSERT_TRUE(destination.allocate(kFrameSize, kFrameSize, kGLPixelFormatRGBA));
+    ASSERT_TRUE(destination.fill(whole, 0xff000000));
     const SRECT rect{0, 4, 0, 4};
     gl().resetCounts();
     // Two copies of one kind wait; a copy of another blend draws them first, in one draw.
-    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 0, 0);
-    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 10, 0);
+    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
+    r.queueTextureCopy(destination, source, rect, 0, 10, 0);
     EXPECT_EQ(r.pendingCopyQuads(), 2);
     EXPECT_EQ(gl().calls(GLCall::DrawArrays), 0u);
-    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 1, 20, 0);
+    r.queueTextureCopy(destination, source, rect, 1, 20, 0);
     EXPECT_EQ(r.pendingCopyQuads(), 1);
     EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
     // Beginning any target draws what is pending; nothing is left to draw after it.
@@ -586,7 +591,9 @@ TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
     r.endTarget();
     r.flushCopyBatch();
     EXPECT_EQ(gl().calls(GLCall::DrawArrays), 2u);
+    d.target->attachTexture(destination.name());
     const auto px = d.readBack();
+    d.target->attachTexture(0);
     EXPECT_EQ(pixelAt(px, 2, 2), 0x80ff0000u) << "copied as it is";
     EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
     EXPECT_TRUE(closeColours(pixelAt(px, 22, 2), 0xffff0000u, 1)) << std::hex << pixelAt(px, 22, 2);
@@ -595,15 +602,17 @@ TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
     // A texture going away draws the copies queued onto it first.
     std::unique_ptr<GPUTexture> made = r.createTexture();
     ASSERT_TRUE(made->allocate(4, 4, 15));
-    r.queueTextureCopy(static_cast<GLTexture&>(*made).name(), 4, 4, source, rect, 0, 0, 0);
+    r.queueTextureCopy(static_cast<GLTexture&>(*made), source, rect, 0, 0, 0);
     gl().resetCounts();
     made.reset();
     EXPECT_EQ(r.pendingCopyQuads(), 0);
     EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
     // A copy still queued when the context goes is dropped.
-    r.queueTextureCopy(destination, kFrameSize, kFrameSize, source, rect, 0, 0, 10);
+    r.queueTextureCopy(destination, source, rect, 0, 0, 10);
+    gl().resetCounts();
     r.releaseAll();
     EXPECT_EQ(r.pendingCopyQuads(), 0);
+    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 0u);
 }
 
 TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
@@ -762,7 +771,9 @@ TEST(RenderInterfaceFill, GradientsOfEveryKindAndSpreadMatchCairos) {
                 cairo_pattern_add_color_stop_rgb(pattern, ratios[i] / 255.0, ((colours[i] >> 16) & 0xff) / 255.0,
                                                  ((colours[i] >> 8) & 0xff) / 255.0, (colours[i] & 0xff) / 255.0);
             }
-            cairo_pattern_set_extend(pattern, spread == 0 ? CAIRO_EXTEND_PAD : spread == 1 ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_REFLECT);
+            cairo_pattern_set_extend(pattern, spread == 0   ? CAIRO_EXTEND_PAD
+                                              : spread == 1 ? CAIRO_EXTEND_REPEAT
+                                                            : CAIRO_EXTEND_REFLECT);
             const std::vector<uint32_t> expected = cairoPatternFrame(pattern, c.matrix);
             cairo_pattern_destroy(pattern);
             int32_t worst = 0;
@@ -778,7 +789,8 @@ TEST(RenderInterfaceFill, GradientsOfEveryKindAndSpreadMatchCairos) {
                         t = (dx * f + std::sqrt(dx * dx + v * v * (1 - f * f))) / (1 - f * f);
                     }
                     if (spread == 1 && std::abs(t - std::round(t)) < 2.0 / 256 && t > 0.5) continue;
-                    worst = std::max(worst, channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
+                    worst = std::max(worst,
+                                     channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
                 }
             }
             EXPECT_LE(worst, 3) << "largest channel difference (the ramp holds 256 texels)";
@@ -796,7 +808,8 @@ TEST(RenderInterfaceFill, BitmapFillsRepeatedClippedAndSmoothedMatchCairos) {
     std::vector<uint8_t> rgba;
     std::vector<uint32_t> argb;
     for (int32_t i = 0; i < kW * kH; ++i) {
-        const uint32_t c = 0xff000000u | uint32_t(i * 23 % 256) << 16 | uint32_t(255 - i * 19) << 8 | uint32_t(i * 61 % 256);
+        const uint32_t c =
+            0xff000000u | uint32_t(i * 23 % 256) << 16 | uint32_t(255 - i * 19) << 8 | uint32_t(i * 61 % 256);
         argb.push_back(c);
         rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
     }
@@ -840,10 +853,13 @@ TEST(RenderInterfaceFill, BitmapFillsRepeatedClippedAndSmoothedMatchCairos) {
                     // may win), and smoothed repeats within half a texel of the tile's edge (the
                     // GPU filters against the clamped edge there, cairo against the next tile).
                     const auto [u, v] = fillSpacePoint(matrix, x, y);
-                    const auto nearEdge = [](double at, double within) { return std::abs(at - std::round(at)) < within; };
+                    const auto nearEdge = [](double at, double within) {
+                        return std::abs(at - std::round(at)) < within;
+                    };
                     if (!smooth && (nearEdge(u, 0.01) || nearEdge(v, 0.01))) continue;
                     if (smooth && repeat && (nearEdge(u / kW, 0.5 / kW) || nearEdge(v / kH, 0.5 / kH))) continue;
-                    worst = std::max(worst, channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
+                    worst = std::max(worst,
+                                     channelDiff(pixelAt(px, x, y), expected[static_cast<size_t>(y * kFrameSize + x)]));
                 }
             }
             EXPECT_LE(worst, smooth ? 3 : 0) << "largest channel difference (llvmpipe weighs texels in 8 bits)";
