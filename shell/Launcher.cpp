@@ -5,6 +5,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/UserDirectories.h"
+#include "media/capture/PlatformCameraManager.h"
 #include "media/sound/AudioSessionSupport.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "player/core/ASyncManager.h"
@@ -37,6 +38,7 @@
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
+#include "shell/ios/CTUtilities.h"
 #include "shell/ios/CTWindow.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/LaunchImages.h"
@@ -496,6 +498,8 @@ int launch(std::span<const std::string_view> arguments) {
         const std::filesystem::path storage = PlatformFileManager::applicationStorageDirectory(files.applicationId, {});
         (void)host::UserDefaults::standard().open(storage.parent_path() / host::UserDefaults::kFileName);
     }
+    // The cameras turn their frames for the interface orientation the stage view shows.
+    media::platformCameraManager().setOrientationSource([] { return ios::CTUtilities::orientation(); });
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 

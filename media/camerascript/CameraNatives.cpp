@@ -19,6 +19,7 @@
 #include "media/camerascript/PlayerCameraState.h"
 #include "media/capture/CameraInstance.h"
 #include "media/capture/PlatformCameraManager.h"
+#include "media/capture/PlatformMicrophoneManager.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
@@ -167,8 +168,11 @@ Atom Camera_static_getCamera(MethodEnv* env, ClassClosure* /*cls*/, String* name
     return camera->toAtom();
 }
 
-void Camera_static__scanHardware(MethodEnv* /*env*/, ClassClosure* /*cls*/) {
-    // The host's cameras come from the device profile, which does not change while the process runs.
+void Camera_static__scanHardware(MethodEnv* env, ClassClosure* /*cls*/) {
+    PlayerCameraState* state = cameraState(env);
+    if (state == nullptr) return;
+    state->manager().scanHardware();
+    lumio::media::platformMicrophoneManager().refreshCores();
 }
 
 // ---- Settings and state -----------------------------------------------------------------------------

@@ -20,9 +20,14 @@ bool isCaptureDriverName(std::string name) {
 }  // namespace
 
 CameraInstanceManager::CameraInstanceManager(PlatformCameraManager& cameras, CameraSettingsStore& settings)
-    : cameras_(cameras), settings_(settings) {}
+    : cameras_(cameras), settings_(settings) {
+    cameras_.addPlayer(*this);
+}
 
-CameraInstanceManager::~CameraInstanceManager() { destroyAll(); }
+CameraInstanceManager::~CameraInstanceManager() {
+    cameras_.removePlayer(*this);
+    destroyAll();
+}
 
 CameraInstance* CameraInstanceManager::getCamera(const std::optional<std::string>& name, int32_t securityDomain) {
     const bool isDefault = !name.has_value();
@@ -46,14 +51,14 @@ CameraInstance* CameraInstanceManager::getCamera(const std::optional<std::string
 
 std::vector<std::optional<std::string>> CameraInstanceManager::names() {
     std::vector<std::optional<std::string>> names;
-    for (size_t i = 0; i < cameras_.count(); ++i) names.push_back(cameras_.cameraAt(i)->name());
+    while (const HostPlatformCamera* camera = cameras_.platformByName(std::to_string(names.size()))) names.push_back(camera->name());
     return names;
 }
 
 std::string CameraInstanceManager::defaultCameraIndex() {
     const std::string wanted = settings_.cameraSetting(kDefaultCameraKey);
-    for (size_t i = 0; i < cameras_.count(); ++i) {
-        const std::optional<std::string> name = cameras_.cameraAt(i)->name();
+    for (size_t i = 0; const HostPlatformCamera* camera = cameras_.platformByName(std::to_string(i)); ++i) {
+        const std::optional<std::string> name = camera->name();
         if (!name) continue;
         if (!wanted.empty()) {
             if (*name == wanted) return std::to_string(i);
@@ -63,6 +68,16 @@ std::string CameraInstanceManager::defaultCameraIndex() {
         }
     }
     return "0";
+}
+
+void CameraInstanceManager::scanHardware() {
+    for (std::unique_ptr<HostPlatformCamera>& removed : cameras_.rescan()) {
+        if (cameras_.inUse(removed->core())) cameras_.keepRemoved(std::move(removed));
+    }
+}
+
+bool CameraInstanceManager::uses(const CoreCamera& camera) const {
+    return std::any_of(instances_.begin(), instances_.end(), [&](const auto& instance) { return &instance->camera() == &camera; });
 }
 
 bool CameraInstanceManager::owns(const CameraInstance* instance) const {

@@ -10,6 +10,7 @@
 namespace lumio::media {
 
 class CameraInstance;
+class CoreCamera;
 class PlatformCameraManager;
 
 // The player's settings the cameras read and write ("defaultcamera").
@@ -36,11 +37,16 @@ public:
     // The named camera (its index text) or, without a name, the default one; null when there is no
     // such camera. An instance of the same camera, default flag and security domain is reused.
     [[nodiscard]] CameraInstance* getCamera(const std::optional<std::string>& name, int32_t securityDomain);
-    // Element i is the display name of camera i (none when it reports no text).
+    // Element i is the display name of the camera with index text i (none when it reports no text).
     [[nodiscard]] std::vector<std::optional<std::string>> names();
     // The index text of the default camera: the one the setting names, else the first whose name
     // mentions neither "vfw" nor "ati" in any case (which the setting then names), else "0".
     [[nodiscard]] std::string defaultCameraIndex();
+    // Lists the cameras again: a camera gone from the list that an instance of some player still uses
+    // stays usable under the index text "-1"; the other gone cameras are destroyed.
+    void scanHardware();
+    // Whether one of this player's instances uses the camera.
+    [[nodiscard]] bool uses(const CoreCamera& camera) const;
     // Whether the instance is one of this player's.
     [[nodiscard]] bool owns(const CameraInstance* instance) const;
     // One player frame of every instance; true when any showed a frame.

@@ -13,6 +13,9 @@ namespace {
 constexpr CameraMode kHostCameraPresets[] = {{194, 144}, {480, 360}, {640, 480}, {1280, 720}};
 constexpr int32_t kMaxPresetFps = 1000;
 constexpr int32_t kUnsetPresetFps = 15;
+constexpr int32_t kFollowStageOrientation = 1;
+constexpr int32_t kUpsideDown = 2;
+constexpr int32_t kLandscapeLeft = 4;
 
 }  // namespace
 
@@ -31,6 +34,7 @@ std::optional<std::string> HostPlatformCamera::name() const {
 
 void HostPlatformCamera::start() {
     if (capturing_ || suspended_) return;
+    updateOrientation();
     manager_.suspendOthers(*this);
     const CameraMode& mode = core_.chosenMode();
     // The interval clock's time 0 would read as "no frame yet".
@@ -48,6 +52,23 @@ void HostPlatformCamera::stop() {
 void HostPlatformCamera::endCapture() {
     device_.stop();
     capturing_ = false;
+    flips_ = {};
+    orientationFixed_ = false;
+    lastOrientation_ = 0;
+}
+
+void HostPlatformCamera::updateOrientation() {
+    if (orientationFixed_) return;
+    int32_t orientation = 0;
+    if (orientationMode_ == kFollowStageOrientation) {
+        orientation = manager_.stageOrientation();
+        if (orientation < 1 || orientation > 4 || orientation == lastOrientation_) return;
+        lastOrientation_ = orientation;
+    } else {
+        orientationFixed_ = true;
+    }
+    flips_ = {position() == "back", false};
+    if (orientation == kUpsideDown || orientation == kLandscapeLeft) flips_ = {!flips_.vertical, !flips_.horizontal};
 }
 
 void HostPlatformCamera::suspend() {
@@ -75,11 +96,12 @@ void HostPlatformCamera::updateNativeModes(const CameraMode& requested, std::vec
 }
 
 bool HostPlatformCamera::copyLatestFrame(uint8_t* buffer, size_t bufferBytes, int32_t width, int32_t height) {
+    updateOrientation();
     bool copied = false;
     const bool read = device_.readNewest([&](const host::SyntheticCameraFrame& frame) {
         const CapturedFrame captured{frame.pixels, static_cast<size_t>(frame.bytesPerRow) * static_cast<size_t>(frame.height),
                                      frame.width, frame.height, frame.bytesPerRow};
-        copied = copyCapturedFrame(captured, {buffer, bufferBytes, width, height}, {true, false});
+        copied = copyCapturedFrame(captured, {buffer, bufferBytes, width, height}, flips_);
     });
     return read && copied;
 }

@@ -1,13 +1,14 @@
 // A player's camera instances over the host's synthetic cameras: lookup by index text and default,
 // reuse per camera, default flag and security domain, the default camera from the setting or the
 // names, capture only while a display is attached, frames reaching the displays, and "activity" at
-// motion levels 50 and 100.
+// motion levels 50 and 100, and rescans keeping, replacing and removing cameras.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "media/camera/CoreCamera.h"
@@ -192,6 +193,56 @@ TEST(CameraInstances, ActivityAtMotionLevels) {
         instance->detachDisplay(display, platform::getTimerMillis());
         EXPECT_EQ(listener.activity, c.wantActivity);
     }
+}
+
+// A rescan keeps a camera listed again by its display name (it takes its new index text), makes the
+// newly listed ones and removes the others: a removed camera an instance of some player still uses stays
+// at the end of the list as "-1" (and is never taken for a new camera of the same name), one nobody uses
+// goes.
+TEST(CameraInstances, RescanKeepsReplacesAndRemovesCameras) {
+    std::vector<host::DeviceProfile::Camera> listed{{"A", "back"}, {"B", "front"}, {"C", "unknown"}};
+    PlatformCameraManager cameras(host::DeviceProfile{}, [&] { return listed; });
+    MapCameraSettings settings;
+    CameraInstanceManager player(cameras, settings);
+    CameraInstanceManager otherPlayer(cameras, settings);
+    CoreCamera* a = &otherPlayer.getCamera("0", 1)->camera();
+    CoreCamera* b = &player.getCamera("1", 1)->camera();
+    CoreCamera* c = &player.getCamera("2", 1)->camera();
+
+    struct Step {
+        std::vector<host::DeviceProfile::Camera> listed;
+        // The list after the rescan: display name, index text, and the old camera it is (none: new).
+        std::vector<std::tuple<std::string, std::string, CoreCamera*>> cameras;
+    };
+    const Step steps[] = {
+        {{{"C", "unknown"}, {"D", "back"}, {"A", "back"}}, {{"C", "0", c}, {"D", "1", nullptr}, {"A", "2", a}, {"B", "-1", b}}},
+        {{{"D", "back"}}, {{"D", "0", nullptr}, {"C", "-1", c}, {"A", "-1", a}, {"B", "-1", b}}},
+        {{{"D", "back"}, {"B", "front"}}, {{"D", "0", nullptr}, {"B", "1", nullptr}, {"C", "-1", c}, {"A", "-1", a}, {"B", "-1", b}}},
+    };
+    for (size_t step = 0; step < std::size(steps); ++step) {
+        SCOPED_TRACE(::testing::Message() << "rescan " << step);
+        listed = steps[step].listed;
+        player.scanHardware();
+        ASSERT_EQ(cameras.count(), steps[step].cameras.size());
+        for (size_t i = 0; i < cameras.count(); ++i) {
+            const auto& [name, index, old] = steps[step].cameras[i];
+            HostPlatformCamera* camera = cameras.cameraAt(i);
+            EXPECT_EQ(camera->name(), name) << i;
+            EXPECT_EQ(camera->core().name(), index) << i;
+            if (old != nullptr) {
+                EXPECT_EQ(&camera->core(), old) << i;
+            } else {
+                EXPECT_TRUE(&camera->core() != a && &camera->core() != b && &camera->core() != c) << i;
+            }
+        }
+        EXPECT_EQ(cameras.findByName("-1"), nullptr);
+    }
+    EXPECT_EQ(player.names(), (std::vector<std::optional<std::string>>{"D", "B"}));
+    // The removed cameras go once nobody uses them.
+    otherPlayer.destroyAll();
+    player.destroyAll();
+    player.scanHardware();
+    EXPECT_EQ(cameras.count(), 2u);
 }
 
 }  // namespace

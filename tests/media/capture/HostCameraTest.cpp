@@ -1,11 +1,14 @@
 // The host's cameras: the device profile's camera list, the cameras made from it, the photo picker's popover, one camera capturing
 // at a time, and frames of the synthetic test pattern copied upright into the camera buffers, equal to
-// the pattern Pillow draws from the same parameters (whole, and centre-cropped to the delivered size).
+// the pattern Pillow draws from the same parameters (whole, and centre-cropped to the delivered size),
+// and turned by the flips the stage orientation asks for.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,6 +36,13 @@ host::DeviceProfile profileWithCameras(const char* cameras) {
     host::DeviceProfile profile;
     profile.cameras = cameras;
     return profile;
+}
+
+// Takes the frame the capture thread delivers for the clock's present time (a second at most).
+void waitForFrame(CoreCamera& camera, int32_t& seen) {
+    for (int32_t tries = 0; tries < 1000 && !camera.takeNewFrame(seen); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 TEST(HostCameras, TheProfileListsTheCameras) {
@@ -159,9 +169,7 @@ TEST(HostCameras, FramesEqualThePatternPillowDraws) {
         // Frame c.frame is due at c.frame / fps seconds; a little later, so rounding cannot miss it.
         clock.nanos += c.frame * 1'000'000'000 / static_cast<uint64_t>(c.fps) + 1'000'000;
         int32_t seen = 0;
-        for (int32_t tries = 0; tries < 1000 && !camera.takeNewFrame(seen); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        waitForFrame(camera, seen);
         ASSERT_NE(seen, 0);
         std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
         ASSERT_EQ(copyRectToPixels(camera.frontView(), {0, width, 0, height}, pixels.data()), pixels.size());
@@ -180,6 +188,76 @@ TEST(HostCameras, FramesEqualThePatternPillowDraws) {
         }
         EXPECT_EQ(differing, 0u);
         camera.addUse(-1);
+    }
+}
+
+// The flips follow the stage orientation handed in: the back camera turns its rows over, upside down
+// (2) and landscape left (4) turn both flips the other way, an unknown orientation sets none, and a mode
+// other than following the stage sets them once as if the stage stood upright. The copied frame is the
+// pattern frame turned by those flips.
+TEST(HostCameras, FramesTurnWithTheStageOrientation) {
+    struct Case {
+        const char* position;
+        int32_t mode, orientation;
+        CameraFlips flips;
+    };
+    const Case cases[] = {
+        {"back", 1, 1, {true, false}},  {"back", 1, 2, {false, true}}, {"back", 1, 3, {true, false}},
+        {"back", 1, 4, {false, true}},  {"front", 1, 1, {false, false}}, {"front", 1, 2, {true, true}},
+        {"front", 1, 3, {false, false}}, {"front", 1, 4, {true, true}}, {"back", 1, 0, {false, false}},
+        {"back", 1, 5, {false, false}}, {"back", 0, 2, {true, false}},  {"front", 0, 4, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.position << " mode " << c.mode << " orientation " << c.orientation);
+        CameraSteppedClock clock;
+        PlatformCameraManager manager(profileWithCameras((std::string("Cam:") + c.position).c_str()));
+        int32_t orientation = c.orientation;
+        manager.setOrientationSource([&] { return orientation; });
+        HostPlatformCamera& platform = *manager.cameraAt(0);
+        platform.setOrientationMode(c.mode);
+        CoreCamera& camera = platform.core();
+        camera.setMode(640, 480, 30, true);
+        camera.addUse(1);
+        clock.nanos += 2'000'000'000;
+        int32_t seen = 0;
+        waitForFrame(camera, seen);
+        ASSERT_NE(seen, 0);
+        EXPECT_EQ(platform.flips().vertical, c.flips.vertical);
+        EXPECT_EQ(platform.flips().horizontal, c.flips.horizontal);
+
+        const int32_t width = camera.width();
+        const int32_t height = camera.height();
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        ASSERT_EQ(copyRectToPixels(camera.frontView(), {0, width, 0, height}, pixels.data()), pixels.size());
+        size_t differing = 0;
+        ASSERT_TRUE(platform.device().readNewest([&](const host::SyntheticCameraFrame& frame) {
+            ASSERT_EQ(frame.width, width);
+            ASSERT_EQ(frame.height, height);
+            for (int32_t y = 0; y < height; ++y) {
+                // Consumers read the buffer's last row as the top: unflipped, the capture shows upside down.
+                const int32_t row = c.flips.vertical ? y : height - 1 - y;
+                for (int32_t x = 0; x < width; ++x) {
+                    const int32_t column = c.flips.horizontal ? width - 1 - x : x;
+                    const uint8_t* bgra = frame.pixels + static_cast<size_t>(row) * frame.bytesPerRow + static_cast<size_t>(column) * 4;
+                    const uint32_t want = 0xFF000000u | uint32_t{bgra[2]} << 16 | uint32_t{bgra[1]} << 8 | bgra[0];
+                    if (pixels[static_cast<size_t>(y) * width + x] != want) ++differing;
+                }
+            }
+        }));
+        EXPECT_EQ(differing, 0u);
+
+        // A turn of the stage reaches the next copy; a fixed orientation keeps its flips. Stopping
+        // clears them.
+        orientation = c.orientation == 1 ? 2 : 1;
+        clock.nanos += 1'000'000'000;
+        waitForFrame(camera, seen);
+        const bool follows = c.mode == 1;
+        const bool back = std::string_view(c.position) == "back";
+        const bool upright = orientation == 1;
+        EXPECT_EQ(platform.flips().vertical, follows ? back == upright : c.flips.vertical);
+        EXPECT_EQ(platform.flips().horizontal, follows ? !upright : c.flips.horizontal);
+        camera.addUse(-1);
+        EXPECT_FALSE(platform.flips().vertical || platform.flips().horizontal);
     }
 }
 
