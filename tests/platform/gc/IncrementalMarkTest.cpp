@@ -14,6 +14,8 @@ namespace {
 
 using testing::Node;
 
+void passSlice(GCPolicy& policy);
+
 class IncrementalMarkTest : public testing::CollectingFixture {
 protected:
     void SetUp() override {
@@ -28,6 +30,14 @@ protected:
     // Runs slices until the marker has nothing queued.
     void markInSlices() {
         for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+    }
+    // Starts a mark, drains it in slices, then lets the mutator use up the cycle's allowance.
+    void markUntilTheFinishIsDue() {
+        gc().startIncrementalMark();
+        markInSlices();
+        GCPolicy& policy = gc().policy();
+        for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
+        ASSERT_TRUE(policy.finishDue());
     }
     // A new node stored into `container` by a barriered or a raw store; nothing else refers to it.
     [[gnu::noinline]] void storeNewChild(Node* container, bool withBarrier) {
@@ -297,11 +307,8 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
     slots_[0] = testing::buildTree(gc(), 6, &deaths);
-    gc().startIncrementalMark();
-    markInSlices();
+    markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
-    ASSERT_TRUE(policy.finishDue());
     // Work still queued: slices drain it, and catch up with the thread stack, instead of the final mark.
     ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
     gc().collectionWork(0);
@@ -349,10 +356,8 @@ TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds)
 TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlone) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
-    gc().startIncrementalMark();
-    markInSlices();
+    markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
     sliceWhileANewNodeIsOnTheStack(gc(), &deaths);
     const uint32_t sweeps = gc().sweeps();
     const uint32_t collections = policy.collections();
@@ -366,11 +371,7 @@ TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlon
 TEST_F(IncrementalMarkTest, AStoreIntoAnObjectBlackenedFromTheStackKeepsWhatItStores) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
-    gc().startIncrementalMark();
-    markInSlices();
-    GCPolicy& policy = gc().policy();
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
-    ASSERT_TRUE(policy.finishDue());
+    markUntilTheFinishIsDue();
     // A node still being built when a due slice finds it on the stack turns black there...
     Node* volatile parent = new (&gc()) Node(&deaths);
     gc().incrementalMarkSlice();
