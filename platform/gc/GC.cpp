@@ -43,7 +43,6 @@ GC::GC(GCHeap& heap, const GCConfig& config)
       collectionDisabled_(config.mode == GCConfig::kCollectionDisabled),
       incremental_(config.mode == GCConfig::kIncremental),
       referenceCounting_(config.referenceCounting && config.mode != GCConfig::kCollectionDisabled),
-      oneMillisecondSlices_(config.oneMillisecondSlices),
       stress_(config.stress && config.mode != GCConfig::kCollectionDisabled),
       verifyAfterMark_(config.verifyMarking),
       marker_(*this),

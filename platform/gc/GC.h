@@ -119,6 +119,7 @@ public:
     void collect(bool scanStack = true, bool shrinkableBudget = true);
     // Called when the allocation budget ran out: starts a collection, runs a slice or finishes it.
     void collectionWork(uint32_t flags);
+    // Starts marking: the root list is marked, then (incremental collectors) a first slice runs.
     void startIncrementalMark();
     void incrementalMarkSlice();
     void finishIncrementalMark(bool scanStack, bool shrinkableBudget);
@@ -262,7 +263,6 @@ public:
     [[nodiscard]] bool isCollectionDisabled() const { return collectionDisabled_; }
     [[nodiscard]] bool isIncremental() const { return incremental_; }
     [[nodiscard]] bool referenceCountingEnabled() const { return referenceCounting_; }
-    [[nodiscard]] bool oneMillisecondSlices() const { return oneMillisecondSlices_; }
     [[nodiscard]] bool isStressed() const { return stress_; }
     [[nodiscard]] bool isDestroying() const { return destroying_; }
     [[nodiscard]] uint32_t markParity() const { return markParity_; }
@@ -371,6 +371,9 @@ private:
     void finalizePass();
     // Answers the pages given back.
     std::size_t releaseDeadBlocks();
+    // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which
+    // could keep what the thread stack holds for a moment.
+    void beginMarking();
     // The final mark's loop over the StackMemory roots and the thread stack.
     void markUntilNoOverflow(bool scanStack);
     // Turns a black large object grey before its slots move.
@@ -381,7 +384,6 @@ private:
     const bool collectionDisabled_;
     const bool incremental_;
     const bool referenceCounting_;
-    const bool oneMillisecondSlices_;
     const bool stress_;
     const bool verifyAfterMark_;
 
@@ -391,8 +393,10 @@ private:
     bool sweeping_ = false;
     bool presweepCallbacks_ = false;
     uint32_t slicesThisCollection_ = 0;
-    // A slice of this collection queued what the thread stack held; the last one also drained it all.
+    // Some slice of this collection queued what the thread stack held.
     bool slicesTookStack_ = false;
+    // The last slice queued what the thread stack held and drained it all; valid only for that slice, so
+    // the next slice sets it afresh.
     bool stackCaughtUp_ = false;
     uint32_t sweeps_ = 0;
     uint64_t creationTicks_ = 0;

@@ -26,10 +26,11 @@ void GC::collect(bool scanStack, bool shrinkableBudget) {
     // 2. Reap first: what counting can free needs no marking.
     zeroRefTable_.reap(scanStack);
     // 3. Mark, finishing a mark in progress, and sweep. A mark whose slices took the thread stack keeps
-    // what the stack held then; it is finished and a fresh one run, so that the collection frees
-    // everything that nothing references now.
-    if (marking_ && slicesTookStack_) finishIncrementalMark(scanStack, shrinkableBudget);
-    if (!marking_) startIncrementalMark();
+    // what the stack held then; its marks are dropped and a fresh mark run, so that the collection frees
+    // everything that nothing references now. No block awaits its lazy sweep while marking, so clearing
+    // the marks turns no object of the last collection into garbage.
+    if (marking_ && slicesTookStack_) abandonCollection();
+    if (!marking_) beginMarking();
     finishIncrementalMark(scanStack, shrinkableBudget);
     // 4. No block is left waiting for a lazy sweep.
     finishLazySweep();
@@ -66,6 +67,11 @@ void GC::collectionWork(uint32_t) {
 }
 
 void GC::startIncrementalMark() {
+    beginMarking();
+    if (incremental_) incrementalMarkSlice();
+}
+
+void GC::beginMarking() {
     policy_.signal(GCPolicy::Phase::collectionStart);
     slicesThisCollection_ = 0;
     slicesTookStack_ = false;
@@ -76,11 +82,10 @@ void GC::startIncrementalMark() {
     // Roots: the root list now; the stacks at the final mark.
     if (incremental_) marker_.markRoots(false, 0);
     policy_.signal(GCPolicy::Phase::startEnd);
-    if (incremental_) incrementalMarkSlice();
 }
 
 void GC::incrementalMarkSlice() {
-    const uint32_t millis = oneMillisecondSlices_ ? 1 : policy_.sliceMillis();
+    const uint32_t millis = policy_.sliceMillis();
     ++slicesThisCollection_;
     marker_.raiseNesting();
     policy_.signal(GCPolicy::Phase::sliceStart);
@@ -136,7 +141,9 @@ void GC::finishIncrementalMark(bool scanStack, bool shrinkableBudget) {
     }
     markEndTicks_ = platform::machAbsoluteTime();
     policy_.signal(GCPolicy::Phase::finalMarkStart);
-    // 2. Barrier work, the roots again, then the scratch stacks and the thread stack.
+    // 2. What slices found on the thread stack, barrier work, the roots again, then the scratch stacks and
+    // the thread stack.
+    marker_.rescanStackObjects();
     marker_.moveBarrierStack();
     marker_.markRoots(false, 0);
     markUntilNoOverflow(scanStack);

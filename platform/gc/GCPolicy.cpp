@@ -43,7 +43,7 @@ int GCPolicy::index(Phase phase) {
 void GCPolicy::init(const GCConfig& config, const GCHeapSettings& settings, bool incremental, bool alwaysOverdrawn) {
     ticksPerSecond_ = static_cast<double>(platform::tickFrequency());
     initialPages_ = config.initialPages;
-    sliceSeconds_ = config.oneMillisecondSlices ? 0.001 : kSliceSeconds;
+    oneMillisecondSlices_ = config.oneMillisecondSlices;
     incremental_ = incremental;
     alwaysOverdrawn_ = alwaysOverdrawn;
     loadFactors_ = settings.loadFactors;
@@ -159,7 +159,7 @@ void GCPolicy::nextSliceBudget() {
         budget_ = 0;
     }
     // Enough allocation for the marker to do one slice's worth of work at its measured rate.
-    const double d = std::clamp(sliceSeconds_ * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
+    const double d = std::clamp(sliceSeconds() * markRate_ / (load_ / ((load_ - 1) * (1 - r_))), 1.0,
                                 static_cast<double>(INT32_MAX));
     budget_ = static_cast<int32_t>(d);
     sliceStartBudget_ = budget_;
@@ -183,8 +183,9 @@ void GCPolicy::credit(std::size_t bytes) {
 }
 
 uint32_t GCPolicy::sliceMillis() const {
-    if (sliceStartBudget_ <= 0) return static_cast<uint32_t>(kSliceSeconds * 1000);
-    const double millis = kSliceSeconds * 1000 * (static_cast<double>(sliceStartBudget_) - budget_) / sliceStartBudget_;
+    const double wholeSliceMillis = sliceSeconds() * 1000;
+    if (oneMillisecondSlices_ || sliceStartBudget_ <= 0) return static_cast<uint32_t>(wholeSliceMillis);
+    const double millis = wholeSliceMillis * (static_cast<double>(sliceStartBudget_) - budget_) / sliceStartBudget_;
     return millis <= 0 ? 0 : static_cast<uint32_t>(millis);
 }
 

@@ -67,7 +67,8 @@ public:
     [[nodiscard]] bool charge(std::size_t bytes);
     void credit(std::size_t bytes);
 
-    // Milliseconds for the next mark slice: 5 when the mutator used exactly its slice budget.
+    // Milliseconds for the next mark slice: the whole slice (5, or 1 with one-millisecond slices) when
+    // the mutator used exactly its slice budget; one-millisecond slices never stretch or shrink.
     [[nodiscard]] uint32_t sliceMillis() const;
     // The allowance of this cycle is used up: time to finish the collection.
     [[nodiscard]] bool finishDue() const { return remainingAllowance_ <= 0; }
@@ -117,6 +118,8 @@ private:
     void nextSliceBudget();
     void setBudget(double bytes);
     [[nodiscard]] double targetLoadFactor(double liveBytes) const;
+    // How long a mark slice runs when it drains for its whole time: what one slice budget is sized by.
+    [[nodiscard]] double sliceSeconds() const { return oneMillisecondSlices_ ? 0.001 : kSliceSeconds; }
 
     // Per interval (start, slice, final mark, sweep and end, reap): totals, maxima and counts.
     uint64_t totalTicks_[kIntervals] = {};
@@ -140,6 +143,7 @@ private:
     bool collectionRequested_ = false;
     bool incremental_ = true;
     bool alwaysOverdrawn_ = false;
+    bool oneMillisecondSlices_ = false;
     double ticksPerSecond_ = 1;
 
     // Pacing: target slice length T, marking rate (bytes per second), load factors.
@@ -153,8 +157,6 @@ private:
     double loadCeiling_ = 1.15;
     double liveSize_ = 0;
     double allowance_ = 0;  // W of the current cycle
-    // How long a mark slice runs when it drains for its whole time: what one slice budget is sized by.
-    double sliceSeconds_ = kSliceSeconds;
     double remainingAllowance_ = 0;
     int32_t sliceStartBudget_ = 1;
     int32_t budget_ = 0;

@@ -111,7 +111,7 @@ void GC::finishLazySweep() {
 
 bool GC::lazySweepSlice() {
     const uint64_t startTicks = platform::machAbsoluteTime();
-    const uint32_t millis = oneMillisecondSlices_ ? 1 : std::max<uint32_t>(policy_.sliceMillis(), 1);
+    const uint32_t millis = std::max<uint32_t>(policy_.sliceMillis(), 1);
     const uint64_t sliceTicks = uint64_t{millis} * platform::tickFrequency() / 1000;
     std::size_t swept = 0;
     for (auto& row : allocators_) {

@@ -17,7 +17,8 @@ namespace pelgc {
 class GCWordMember {
 public:
     GCWordMember() = default;
-    // Initialising a field of a new object needs no barrier: the object is not black yet.
+    // Initialising a field of a new object needs no barrier: a new object is white, or black only because
+    // a slice found it on the thread stack, and the final mark rescans those.
     GCWordMember(uintptr_t word) : word_(word) {}  // NOLINT: converting on purpose, like a plain word
     GCWordMember(const GCWordMember&) = delete;
     GCWordMember& operator=(const GCWordMember&) = delete;

@@ -28,17 +28,20 @@ Marker::Marker(GC& gc) : gc_(gc), policy_(gc.policy()) {}
 void Marker::init(GCHeap& heap) {
     markStack_.init(heap);
     barrierStack_.init(heap);
+    stackObjects_.init(heap);
 }
 
 void Marker::destroy() {
     markStack_.destroy();
     barrierStack_.destroy();
+    stackObjects_.destroy();
 }
 
 void Marker::setFiller(const void* filler) {
     filler_ = reinterpret_cast<uintptr_t>(filler);
     markStack_.setFiller(filler_);
     barrierStack_.setFiller(filler_);
+    stackObjects_.setFiller(filler_);
 }
 
 // ---- Finding objects -------------------------------------------------------------------------------
@@ -440,10 +443,31 @@ void Marker::scanThreadStack() { platform::callWithRegistersSpilled(scanSpilledS
 void Marker::queueThreadStack() {
     platform::callWithRegistersSpilled(
         [](void* stackPointer, void* argument) {
+            auto* marker = static_cast<Marker*>(argument);
+            const std::size_t size = bytesUpToStackTop(stackPointer);
             // Outside a drain every white object a word selects goes grey on the mark stack.
-            static_cast<Marker*>(argument)->scanPiece(stackPointer, bytesUpToStackTop(stackPointer), true, nullptr);
+            marker->scanPiece(stackPointer, size, true, nullptr);
+            marker->rememberStackObjects(stackPointer, size);
         },
         this);
+}
+
+__attribute__((no_sanitize("address"))) void Marker::rememberStackObjects(const void* start, std::size_t size) {
+    const auto* words = static_cast<const uintptr_t*>(start);
+    for (std::size_t i = 0; i < size / sizeof(uintptr_t); ++i) {
+        void* object = objectFor(words[i], true);
+        if (object == nullptr || GCPageHeader::of(object)->containsPointers == 0) continue;
+        // A lost entry is made good by the final mark's rescan of every black object.
+        if (!stackObjects_.push(reinterpret_cast<uintptr_t>(object))) overflow_ = true;
+    }
+}
+
+void Marker::rescanStackObjects() {
+    while (!stackObjects_.empty()) {
+        // The object may have been freed since: only a word that still selects an object's start counts.
+        void* object = objectFor(stackObjects_.pop(), false);
+        if (object != nullptr) gc_.trapContainer(object);
+    }
 }
 
 void Marker::scanStackAndDrain(const void* start, std::size_t size) {
@@ -499,6 +523,7 @@ void Marker::pushBarrier(void* object, uint8_t& bits) {
 void Marker::clearStacks() {
     markStack_.clear();
     barrierStack_.clear();
+    stackObjects_.clear();
     // A drain cut short by an abort leaves its waiting objects and its queue and recursion state behind:
     // the next cycle starts without them.
     waitingHead_ = 0;

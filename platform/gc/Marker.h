@@ -37,7 +37,8 @@ protected:
 // per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
 // takes over. A drain of n entries scans at most n objects and items, counting those that recursion
 // marks at once, so that a bushy graph cannot make one step of a slice run long; outside a drain every
-// object found is queued. While a drain runs, an object due for scanning first waits (grey) in the
+// object found is queued, so that the roots (at the start and at the final mark alike) are pushed for the
+// drain that follows rather than marked recursively as they are scanned. While a drain runs, an object due for scanning first waits (grey) in the
 // prefetch queue behind fewer than kPrefetchDepth others, so that its memory is fetched ahead of its
 // scan.
 class Marker {
@@ -97,9 +98,15 @@ public:
     // The calling thread's stack, with its registers spilled, then a drain.
     void scanThreadStack();
     // Queues the objects the calling thread's stack (registers spilled) points to, marking none of them
-    // at once, so that a slice marks what they reach in bounded drains. The final mark scans the stack
-    // again: what the mutator stores on its stack afterwards is found then.
+    // at once, so that a slice marks what they reach in bounded drains, and remembers them for
+    // rescanStackObjects. The final mark scans the stack again: what the mutator stores on its stack
+    // afterwards is found then.
     void queueThreadStack();
+    // The final mark's rescan of what slices found on the thread stack: every such object that is black
+    // turns grey on the barrier stack. An object still being built when a slice found it may have
+    // turned black before its constructor stored its first fields, and those initialising stores pass
+    // no barrier; the rescan finds what they stored.
+    void rescanStackObjects();
     // scanThreadStack's body: the range of the spilled stack, then a drain.
     void scanStackAndDrain(const void* start, std::size_t size);
     // After an overflow: every black object is scanned again so that the white children whose push failed
@@ -117,7 +124,7 @@ public:
     // Cancels the root's pending root-done item and the first range continuation of that root above it.
     // The caller holds the root-list lock.
     void cancelRootEntries(GCRoot& root);
-    // Forgets every pending root-done item, empties both stacks and the prefetch queue, and restores the
+    // Forgets every pending root-done item, empties the stacks and the prefetch queue, and restores the
     // recursion budget.
     void clearStacks();
 
@@ -161,6 +168,8 @@ private:
     // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
     // it black first.
     void scanPiece(const void* start, std::size_t size, bool interiorAllowed, uint8_t* freshBits);
+    // Remembers every object with pointers that a word of a stack range selects.
+    void rememberStackObjects(const void* start, std::size_t size);
     void countPointerFree(std::size_t bytes) {
         GCPolicy::MarkCounts& counts = policy_.markCounts();
         ++counts.pointerFreeObjects;
@@ -184,6 +193,8 @@ private:
     GCPolicy& policy_;
     MarkStack markStack_;
     MarkStack barrierStack_;
+    // The objects slices of this cycle found on the thread stack, for rescanStackObjects.
+    MarkStack stackObjects_;
     MarkEdgeSink* edgeSink_ = nullptr;
     uintptr_t filler_ = 0;
     bool overflow_ = false;

@@ -22,7 +22,8 @@ namespace vexcore {
 class AtomMember {
 public:
     AtomMember() = default;
-    // Initialising a field of a new object needs no barrier: the object is not black yet.
+    // Initialising a field of a new object needs no barrier: a new object is white, or black only because
+    // a slice found it on the thread stack, and the final mark rescans those.
     explicit AtomMember(Atom value) : word_(value) { retain(value); }
     AtomMember(const AtomMember&) = delete;
     AtomMember& operator=(const AtomMember&) = delete;

@@ -31,8 +31,8 @@ Domain* Domain::create(VmCore& core, Domain* base) {
     void* memory = core.gc()->allocExtra(sizeof(Domain), static_cast<std::size_t>(length) * sizeof(Domain*),
                                          GCObject::kDefaultFlags);
     auto* domain = ::new (memory) Domain(core, length);
-    // The chain: this domain, then the base's chain in order. The domain is not reachable yet, so the
-    // stores need no barrier.
+    // The chain: this domain, then the base's chain in order. The domain is reachable only from the
+    // thread stack, so the stores need no barrier: the final mark rescans what slices found there.
     domain->chain()[0] = domain;
     for (int32_t i = 1; i < length; ++i) domain->chain()[i] = base->chain()[i - 1];
     return domain;

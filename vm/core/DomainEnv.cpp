@@ -38,7 +38,8 @@ DomainEnv* DomainEnv::create(VmCore& core, Domain* domain, DomainEnv* base) {
     void* guard = pelgc::FixedMalloc::instance()->alloc(sizeof(Guard), pelgc::FixedMalloc::kZero);
     env->guardWord_ = reinterpret_cast<uintptr_t>(guard) ^ domainEnvCookies().a;
     env->encodeGuard();
-    // 4. The chain: this environment, then the base's. Not reachable yet, so no barriers.
+    // 4. The chain: this environment, then the base's. Reachable only from the thread stack, so no
+    // barriers: the final mark rescans what slices found there.
     env->chain()[0] = env;
     for (int32_t i = 1; i < length; ++i) env->chain()[i] = base->chain()[i - 1];
     return env;

@@ -15,8 +15,8 @@ Namespace::Namespace(Atom prefix, String* uri, Kind kind, int32_t apiVersion)
     : prefix_(prefix),
       uriWord_(reinterpret_cast<uintptr_t>(uri) | (static_cast<uintptr_t>(kind) & kKindMask)),
       apiVersion_(apiVersion) {
-    // Both fields are set before the namespace is reachable, so they need no barrier; they gain their
-    // counted references here.
+    // Both fields are set while only the thread stack reaches the namespace, so they need no barrier (the
+    // final mark rescans what slices found there); they gain their counted references here.
     AtomMember::retain(prefix_);
     if (uri != nullptr) uri->incrementRef();
     // A profiler following objects learns that a namespace was made.

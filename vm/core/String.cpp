@@ -35,7 +35,8 @@ void* copyJoinedPiece(const void* units, int32_t count, int32_t unitsWidth, void
 
 String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
     : buffer_(buffer), masterOrValue_{master}, length_(length), flags_(flags) {
-    // A new object is not black yet, so the field needs no marking barrier, only the count.
+    // A new object needs no marking barrier (the final mark rescans one that a slice blackened from the
+    // thread stack), only the count.
     if (master != nullptr) master->incrementRef();
     // A profiler following objects learns that a string was made.
     if (pelgc::GCObjectObserver* observer = pelgc::GC::headerOf(this)->gc->objectObserver()) [[unlikely]] {

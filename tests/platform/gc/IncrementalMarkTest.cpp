@@ -14,6 +14,8 @@ namespace {
 
 using testing::Node;
 
+void passSlice(GCPolicy& policy);
+
 class IncrementalMarkTest : public testing::CollectingFixture {
 protected:
     void SetUp() override {
@@ -28,6 +30,14 @@ protected:
     // Runs slices until the marker has nothing queued.
     void markInSlices() {
         for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+    }
+    // Starts a mark, drains it in slices, then lets the mutator use up the cycle's allowance.
+    void markUntilTheFinishIsDue() {
+        gc().startIncrementalMark();
+        markInSlices();
+        GCPolicy& policy = gc().policy();
+        for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
+        ASSERT_TRUE(policy.finishDue());
     }
     // A new node stored into `container` by a barriered or a raw store; nothing else refers to it.
     [[gnu::noinline]] void storeNewChild(Node* container, bool withBarrier) {
@@ -72,8 +82,8 @@ protected:
         auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), GC::kContainsPointers | GC::kZero));
         nodes.push_back(node);
         if (depth > 0) {
-            gc().writeBarrier(node, &node[0], conservativeTree(depth - 1, nodes));
-            gc().writeBarrier(node, &node[1], conservativeTree(depth - 1, nodes));
+            node[0] = reinterpret_cast<uintptr_t>(conservativeTree(depth - 1, nodes));
+            node[1] = reinterpret_cast<uintptr_t>(conservativeTree(depth - 1, nodes));
         }
         return node;
     }
@@ -204,12 +214,11 @@ TEST_F(IncrementalMarkTest, DrainsOfOneItemLeaveNoObjectOfConservativeChainsUnsc
     auto* fan = static_cast<uintptr_t*>(gc().alloc(kChains * sizeof(void*), kFlags));
     std::vector<uintptr_t*> objects{fan};
     for (int chain = 0; chain < kChains; ++chain) {
-        uintptr_t* container = fan;
         uintptr_t* link = fan + chain;
         for (int i = 0; i < kChainLength; ++i) {
             auto* node = static_cast<uintptr_t*>(gc().alloc(2 * sizeof(void*), kFlags));
-            gc().writeBarrier(container, link, node);
-            container = link = node;
+            *link = reinterpret_cast<uintptr_t>(node);
+            link = node;
             objects.push_back(node);
         }
     }
@@ -298,11 +307,8 @@ TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
     slots_[0] = testing::buildTree(gc(), 6, &deaths);
-    gc().startIncrementalMark();
-    markInSlices();
+    markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
-    ASSERT_TRUE(policy.finishDue());
     // Work still queued: slices drain it, and catch up with the thread stack, instead of the final mark.
     ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
     gc().collectionWork(0);
@@ -350,13 +356,32 @@ TEST_F(IncrementalMarkTest, OnceTheFinishIsDueSlicesMarkWhatTheThreadStackHolds)
 TEST_F(IncrementalMarkTest, AFullCollectionFreesWhatADueSliceFoundOnTheStackAlone) {
     if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
     const FrozenClock clock;
-    gc().startIncrementalMark();
-    markInSlices();
+    markUntilTheFinishIsDue();
     GCPolicy& policy = gc().policy();
-    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice(policy);
     sliceWhileANewNodeIsOnTheStack(gc(), &deaths);
+    const uint32_t sweeps = gc().sweeps();
+    const uint32_t collections = policy.collections();
     gc().collect(false, true);
     EXPECT_EQ(deaths, 1);
+    // The marks the slices made are dropped, not finished: one sweep and one collection.
+    EXPECT_EQ(gc().sweeps(), sweeps + 1);
+    EXPECT_EQ(policy.collections(), collections + 1);
+}
+
+TEST_F(IncrementalMarkTest, AStoreIntoAnObjectBlackenedFromTheStackKeepsWhatItStores) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
+    const FrozenClock clock;
+    markUntilTheFinishIsDue();
+    // A node still being built when a due slice finds it on the stack turns black there...
+    Node* volatile parent = new (&gc()) Node(&deaths);
+    gc().incrementalMarkSlice();
+    ASSERT_EQ(GC::objectBits(parent) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    // ...and its constructor then stores a new child without the barrier, as a member initialiser does.
+    ::new (&parent->left) GCMember<Node>(new (&gc()) Node(&deaths, 7));
+    slots_[0] = parent;
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(slots_[0]->left->value, 7);
 }
 
 class StressedMarkTest : public IncrementalMarkTest {
