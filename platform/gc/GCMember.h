@@ -27,8 +27,9 @@ public:
         std::conjunction_v<std::bool_constant<kCounting == MemberCounting::kByType>, std::is_base_of<RCObject, T>>;
 
     GCMember() = default;
-    // Initialising a field of a new object needs no barrier: a new object is white, or black only because
-    // a slice found it on the thread stack, and the final mark rescans those.
+    // Initialising a field of a new object needs no barrier while its constructor holds it on the thread
+    // stack and has not published it: it is white, or black only because a slice found it there, and the
+    // final mark rescans those. A store into any other object, or after publishing, takes the barrier.
     GCMember(T* value) : value_(value) {  // NOLINT: converting on purpose, like a plain pointer
         if constexpr (kCounted) {
             if (value_ != nullptr) value_->incrementRef();

@@ -17,8 +17,9 @@ namespace pelgc {
 class GCWordMember {
 public:
     GCWordMember() = default;
-    // Initialising a field of a new object needs no barrier: a new object is white, or black only because
-    // a slice found it on the thread stack, and the final mark rescans those.
+    // Initialising a field of a new object needs no barrier while its constructor holds it on the thread
+    // stack and has not published it: it is white, or black only because a slice found it there, and the
+    // final mark rescans those. A store into any other object, or after publishing, takes the barrier.
     GCWordMember(uintptr_t word) : word_(word) {}  // NOLINT: converting on purpose, like a plain word
     GCWordMember(const GCWordMember&) = delete;
     GCWordMember& operator=(const GCWordMember&) = delete;

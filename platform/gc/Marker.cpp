@@ -457,14 +457,19 @@ __attribute__((no_sanitize("address"))) void Marker::rememberStackObjects(const 
     for (std::size_t i = 0; i < size / sizeof(uintptr_t); ++i) {
         void* object = objectFor(words[i], true);
         if (object == nullptr || GCPageHeader::of(object)->containsPointers == 0) continue;
-        // A lost entry is made good by the final mark's rescan of every black object.
-        if (!stackObjects_.push(reinterpret_cast<uintptr_t>(object))) overflow_ = true;
+        // A lost entry, or a list grown past its bound over many slices of a deep stack, is made good by
+        // the final mark's rescan of every black object.
+        if (stackObjects_.count() >= kMostStackObjects || !stackObjects_.push(reinterpret_cast<uintptr_t>(object))) {
+            overflow_ = true;
+            return;
+        }
     }
 }
 
 void Marker::rescanStackObjects() {
     while (!stackObjects_.empty()) {
-        // The object may have been freed since: only a word that still selects an object's start counts.
+        // A recorded word is an object's start; one freed (or its slot reused) since is passed over by
+        // trapContainer's test of the black bit.
         void* object = objectFor(stackObjects_.pop(), false);
         if (object != nullptr) gc_.trapContainer(object);
     }

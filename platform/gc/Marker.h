@@ -195,6 +195,8 @@ private:
     MarkStack barrierStack_;
     // The objects slices of this cycle found on the thread stack, for rescanStackObjects.
     MarkStack stackObjects_;
+    // The bound of stackObjects_ (slices append what they find, again for each slice).
+    static constexpr std::size_t kMostStackObjects = std::size_t{1} << 16;
     MarkEdgeSink* edgeSink_ = nullptr;
     uintptr_t filler_ = 0;
     bool overflow_ = false;

@@ -22,8 +22,9 @@ namespace vexcore {
 class AtomMember {
 public:
     AtomMember() = default;
-    // Initialising a field of a new object needs no barrier: a new object is white, or black only because
-    // a slice found it on the thread stack, and the final mark rescans those.
+    // Initialising a field of a new object needs no barrier while its constructor holds it on the thread
+    // stack and has not published it: it is white, or black only because a slice found it there, and the
+    // final mark rescans those. A store into any other object, or after publishing, takes the barrier.
     explicit AtomMember(Atom value) : word_(value) { retain(value); }
     AtomMember(const AtomMember&) = delete;
     AtomMember& operator=(const AtomMember&) = delete;
