@@ -51,14 +51,15 @@ CameraInstance* CameraInstanceManager::getCamera(const std::optional<std::string
 
 std::vector<std::optional<std::string>> CameraInstanceManager::names() {
     std::vector<std::optional<std::string>> names;
-    while (const HostPlatformCamera* camera = cameras_.platformByName(std::to_string(names.size()))) names.push_back(camera->name());
+    for (const HostPlatformCamera* camera : cameras_.listedCameras()) names.push_back(camera->name());
     return names;
 }
 
 std::string CameraInstanceManager::defaultCameraIndex() {
     const std::string wanted = settings_.cameraSetting(kDefaultCameraKey);
-    for (size_t i = 0; const HostPlatformCamera* camera = cameras_.platformByName(std::to_string(i)); ++i) {
-        const std::optional<std::string> name = camera->name();
+    const std::vector<HostPlatformCamera*> listed = cameras_.listedCameras();
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const std::optional<std::string> name = listed[i]->name();
         if (!name) continue;
         if (!wanted.empty()) {
             if (*name == wanted) return std::to_string(i);

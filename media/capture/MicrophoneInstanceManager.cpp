@@ -80,7 +80,8 @@ void MicrophoneInstanceManager::frameStep() {
     std::vector<std::unique_ptr<MicrophoneInstance>> gone(std::make_move_iterator(dropped),
                                                           std::make_move_iterator(instances_.end()));
     instances_.erase(dropped, instances_.end());
-    microphones_.dropInstances(std::move(gone));
+    // Most frames drop none: the process-wide microphone lock is taken only for some.
+    if (!gone.empty()) microphones_.dropInstances(std::move(gone));
 }
 
 void MicrophoneInstanceManager::clear() {

@@ -120,6 +120,16 @@ HostPlatformCamera* PlatformCameraManager::platformByName(std::string_view name)
     return nullptr;
 }
 
+std::vector<HostPlatformCamera*> PlatformCameraManager::listedCameras() {
+    enumerate();
+    std::lock_guard lock(lock_);
+    std::vector<HostPlatformCamera*> listed;
+    for (const auto& camera : cameras_) {
+        if (camera->core().name() != kRemovedCameraName) listed.push_back(camera.get());
+    }
+    return listed;
+}
+
 size_t PlatformCameraManager::count() {
     enumerate();
     std::lock_guard lock(lock_);

@@ -44,6 +44,8 @@ public:
     [[nodiscard]] HostPlatformCamera* cameraAt(size_t index);
     // The platform half of the camera whose index text is name, or null.
     [[nodiscard]] HostPlatformCamera* platformByName(std::string_view name);
+    // The listed cameras in the order of their index texts (the kept removed cameras left out).
+    [[nodiscard]] std::vector<HostPlatformCamera*> listedCameras();
     [[nodiscard]] size_t count();
 
     // Lists the cameras again. A listed camera whose display name equals that of an old one not yet

@@ -4,13 +4,9 @@ import numpy as np
 from frame_pictures import read_rgb_all
 
 
-def read_array(path):
-    """The picture at PATH as a height x width x 3 array of ints (its colours as stored, alpha off)."""
-    return read_arrays([path])[0]
-
-
 def read_arrays(paths):
-    """read_array of each of PATHS, in order, read through one convert run."""
+    """The pictures at PATHS, in order, each a height x width x 3 array of ints (its colours as stored,
+    alpha off), read through one convert run."""
     return [np.frombuffer(rgb, dtype=np.uint8).reshape(height, width, 3).astype(int)
             for width, height, rgb in read_rgb_all(paths, drop_alpha=True)]
 

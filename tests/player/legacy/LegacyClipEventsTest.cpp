@@ -12,34 +12,8 @@
 namespace lumio {
 namespace {
 
-// One clip-action record as a placement carries it: its events, the key code of a key-press record,
-// its action bytes.
-struct ClipRecord {
-    uint32_t events;
-    std::vector<uint8_t> actions;
-    std::optional<uint8_t> key = std::nullopt;
-};
-
-// A placement's clip-action bytes: the leading field, the union of the records' events, the records
-// and the end marker, the event bits as wide as the version stores them.
-std::vector<uint8_t> clipActionList(int32_t version, const std::vector<ClipRecord>& records) {
-    const int width = version >= 6 ? 4 : 2;
-    std::vector<uint8_t> out = {0, 0};
-    const auto put = [&out](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    uint32_t all = 0;
-    for (const ClipRecord& record : records) all |= record.events;
-    put(all, width);
-    for (const ClipRecord& record : records) {
-        put(record.events, width);
-        put(static_cast<uint32_t>(record.actions.size() + (record.key ? 1 : 0)), 4);
-        if (record.key) out.push_back(*record.key);
-        out.insert(out.end(), record.actions.begin(), record.actions.end());
-    }
-    put(0, width);
-    return out;
-}
+using testing::clipActionList;
+using ClipRecord = testing::ClipActionRecord;
 
 constexpr uint32_t bit(ClipEvent event) { return clipEventMask(event); }
 

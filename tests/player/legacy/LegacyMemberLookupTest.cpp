@@ -8,8 +8,10 @@
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObjectHandle.h"
+#include "player/movie/ClipActions.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 #include "tests/player/legacy/StandInContexts.h"
+#include "tests/player/movie/MovieBuilder.h"
 
 namespace lumio {
 namespace {
@@ -321,8 +323,8 @@ TEST_F(LegacyMemberLookupTest, ATimelinePlacingAClipOfARegisteredSymbolGivesItTh
     runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
     ScriptObject* prototype = registerWidget();
     services_->legacyPlacements = &stageRuntime();
-    // The construct record of version-8 clip actions: its events, its size, the action bytes 5 0.
-    (void)loadLevel(0, widgetMovie({0, 0, 0, 0, 4, 0, 0, 0, 4, 0, 2, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    // Version-8 clip actions: one construct record whose action bytes are 5 0.
+    (void)loadLevel(0, widgetMovie(testing::clipActionList(8, {{clipEventMask(ClipEvent::Construct), {5, 0}}})));
 
     EXPECT_EQ(constructedObjects, std::vector<ScriptObject*>{object("0.w")});
     EXPECT_EQ(object("0.w")->getPrototype(), prototype);
