@@ -1,7 +1,7 @@
 // A player's camera instances over the host's synthetic cameras: lookup by index text and default,
 // reuse per camera, default flag and security domain, the default camera from the setting or the
-// names, capture only while a display is attached, frames reaching the displays, and "activity" at
-// motion levels 50 and 100, and rescans keeping, replacing and removing cameras.
+// names, capture only while a display is attached, frames reaching the displays, "activity" at motion levels 50 and 100, and rescans keeping, replacing and
+// removing cameras (a removed camera that goes while it captures starts the one it suspended).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -243,6 +243,38 @@ TEST(CameraInstances, RescanKeepsReplacesAndRemovesCameras) {
     player.destroyAll();
     player.scanHardware();
     EXPECT_EQ(cameras.count(), 2u);
+}
+
+// A removed camera nobody's instance holds goes at the rescan; one that captured (and so suspended the
+// camera capturing before it) starts that camera again as it goes. One an instance holds stays, still
+// capturing, and the other stays suspended.
+TEST(CameraInstances, ARemovedCameraThatGoesStartsTheSuspendedOne) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "held " << held);
+        InstanceSteppedClock clock;
+        std::vector<host::DeviceProfile::Camera> listed{{"Front", "front"}, {"Back", "back"}};
+        PlatformCameraManager cameras(host::DeviceProfile{}, [&] { return listed; });
+        MapCameraSettings settings;
+        CameraInstanceManager player(cameras, settings);
+        HostPlatformCamera* front = cameras.cameraAt(0);
+        CoreCamera& back = cameras.cameraAt(1)->core();
+        if (held) {
+            ASSERT_NE(player.getCamera("1", 1), nullptr);
+        }
+        front->core().addUse(1);
+        back.addUse(1);
+        ASSERT_TRUE(front->suspended());
+
+        listed = {{"Front", "front"}};
+        player.scanHardware();
+        EXPECT_EQ(cameras.count(), held ? 2u : 1u);
+        EXPECT_EQ(front->capturing(), !held);
+        EXPECT_EQ(front->suspended(), held);
+        EXPECT_EQ(front->device().capturing(), !held);
+        if (held) back.addUse(-1);
+        EXPECT_TRUE(front->capturing());
+        front->core().addUse(-1);
+    }
 }
 
 }  // namespace
