@@ -15,6 +15,7 @@
 
 #include "api_glue.h"
 #include "media/camerascript/CameraPermission.h"
+#include "media/camerascript/CameraRollBrowseOptionsObject.h"
 #include "media/camerascript/InputMediaStreamObject.h"
 #include "media/camerascript/PicturePromise.h"
 #include "media/capture/PlatformCameraManager.h"
@@ -30,6 +31,7 @@
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
 #include "services/filesystem/PlatformFileManager.h"
@@ -233,10 +235,20 @@ void CameraRoll_addBitmapData(MethodEnv* env, CameraRollObject* self, Atom bitma
     self->start(*player, CameraRollObject::Call::Save, saveBitmap(*player, native));
 }
 
-void CameraRoll_internalBrowse(MethodEnv* env, CameraRollObject* self, double width, double height, double x, double y,
-                               double originWidth, double originHeight) {
+// Options whose size and origin are all zero browse as none do: the system places the picker. The
+// origin is read through its getter, so that a subclass's is the one used.
+void CameraRoll_browseForImage(MethodEnv* env, CameraRollObject* self, Atom value) {
     lumio::media::PlatformCameraManager& cameras = lumio::media::platformCameraManager();
     requirePermission(env, cameras.photoPermissionStatus(), "CameraRoll");
+    double width = 0;
+    double height = 0;
+    lumio::SRECT origin{0, 0, 0, 0};
+    if (auto* options = isObjectAtom(value) ? dynamic_cast<CameraRollBrowseOptionsObject*>(atomObject(value)) : nullptr) {
+        width = options->width;
+        height = options->height;
+        const Atom rectangle = env->toplevel()->getPublicProperty(value, env->core()->internConstantStringLatin1("origin"));
+        if (isObjectAtom(rectangle)) origin = lumio::script_geometry::rectangleToPixelRect(atomObject(rectangle));
+    }
     lumio::CorePlayer* player = cameraRollPlayer(env->core());
     if (player == nullptr) return;
     if (cameraRollBrowseOpen) {
@@ -248,7 +260,8 @@ void CameraRoll_internalBrowse(MethodEnv* env, CameraRollObject* self, double wi
     const CompatibilityFlags* flags = env->core()->currentCompatibilityFlags();
     const bool clampWidth = cameras.systemClampsPopoverWidth() ||
                             (flags != nullptr && flags->hasFlags2(CompatibilityFlags::kPopoverWidthClamp));
-    cameras.openPicker(lumio::media::pickerPopover(width, height, x, y, originWidth, originHeight, clampWidth));
+    cameras.openPicker(lumio::media::pickerPopover(width, height, origin.xmin, origin.ymin, origin.xmax - origin.xmin,
+                                                   origin.ymax - origin.ymin, clampWidth));
     self->start(*player, CameraRollObject::Call::Browse, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "media/camera/CameraMotion.h"
 #include "media/camera/CoreCamera.h"
@@ -84,13 +85,35 @@ CameraInstance::FrameOutcome CameraInstance::processFrame(int32_t nowMs) {
         previousFrame_.assign(frame.pixels, frame.pixels + bytes);
     }
 
+    // With loopback on the displays show the frame as a peer would receive it; a frame the coder
+    // dropped, or one no display can decode, is consumed without being shown.
+    CameraFrameView shown = frame;
+    CameraLoopback* loopback = selectLoopback();
+    if (loopbackState_) {
+        const std::optional<CameraLoopback::Picture> picture = loopback != nullptr ? loopback->roundTrip(frame, camera_) : std::nullopt;
+        if (!picture) return outcome;
+        shown = picture->frame;
+    }
+
     if (lastShownTime_ != 0) frameHistory_.record(nowMs - lastShownTime_);
     lastShownTime_ = nowMs;
-    for (CameraDisplay* display : displays_) display->showCameraFrame(frame);
+    for (CameraDisplay* display : displays_) display->showCameraFrame(shown);
     outcome.shown = true;
     front.release();
     if (listener_ != nullptr) listener_->cameraVideoFrame();
     return outcome;
+}
+
+CameraLoopback* CameraInstance::selectLoopback() {
+    if (camera_.loopback() != loopbackState_) {
+        loopback_.reset();
+        loopbackState_ = camera_.loopback();
+    }
+    if (!loopbackState_) return nullptr;
+    for (auto display = displays_.begin(); loopback_ == nullptr && display != displays_.end(); ++display) {
+        loopback_ = (*display)->makeLoopback();
+    }
+    return loopback_.get();
 }
 
 void CameraInstance::start() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "media/camera/CameraFrameCopy.h"
 #include "media/camera/RateHistory.h"
+#include "media/capture/CameraLoopback.h"
 
 namespace lumio::media {
 
@@ -17,6 +19,9 @@ public:
     virtual void showCameraFrame(const CameraFrameView& frame) = 0;
     // The instance is going away (its player is shutting down): the display forgets it.
     virtual void cameraGone() {}
+    // A display that can show a stream's pictures makes the round trip that codes and decodes the
+    // frames it is shown while the camera's loopback is on; null from one that cannot.
+    [[nodiscard]] virtual std::unique_ptr<CameraLoopback> makeLoopback() const { return nullptr; }
 
 protected:
     ~CameraDisplay() = default;
@@ -57,7 +62,9 @@ public:
     void setListener(CameraInstanceListener* listener) { listener_ = listener; }
 
     // One player frame: consumes a newly captured frame, measures motion, raises the activity events and
-    // hands the frame to the displays. True when a display was given a frame.
+    // hands the frame to the displays: with the camera's loopback on, the frame as coded and decoded
+    // again (a frame the coder dropped is consumed without being shown). True when a display was given
+    // a frame.
     bool tick(int32_t nowMs);
 
     // -1 until measured.
@@ -77,6 +84,10 @@ private:
     void start();
     void stop(int32_t nowMs);
     void updateActivity(bool activeNow, int32_t nowMs);
+    // The round trip of the loopback, made by the first display that can make one; dropped whenever
+    // the camera's loopback is switched, so that a new one starts with a key frame. Null with
+    // loopback off or no such display.
+    [[nodiscard]] CameraLoopback* selectLoopback();
 
     CoreCamera& camera_;
     const bool isDefault_;
@@ -93,6 +104,8 @@ private:
     RateHistory frameHistory_;
     // The previous consumed frame, for the motion measure.
     std::vector<uint8_t> previousFrame_;
+    bool loopbackState_ = false;
+    std::unique_ptr<CameraLoopback> loopback_;
 };
 
 }  // namespace lumio::media

@@ -25,7 +25,9 @@ HostPlatformCamera::HostPlatformCamera(PlatformCameraManager& manager, int32_t i
 }
 
 HostPlatformCamera::~HostPlatformCamera() {
-    endCapture();
+    // A camera a rescan removed may go while it captures: as any stop, that starts a camera it
+    // suspended again.
+    stop();
 }
 
 std::optional<std::string> HostPlatformCamera::name() const {

@@ -18,7 +18,16 @@ PlatformCameraManager::PlatformCameraManager(host::DeviceProfile profile, Camera
     : profile_(std::move(profile)),
       lister_(lister ? std::move(lister) : CameraLister([this] { return profile_.cameraList(); })) {}
 
-PlatformCameraManager::~PlatformCameraManager() = default;
+PlatformCameraManager::~PlatformCameraManager() {
+    // Out of the list first: a camera that stops as it goes looks for a suspended one to start, and
+    // none of those going with it may be started.
+    std::vector<std::unique_ptr<HostPlatformCamera>> cameras;
+    {
+        std::lock_guard lock(lock_);
+        cameras.swap(cameras_);
+    }
+    cameras.clear();
+}
 
 void PlatformCameraManager::enumerate() {
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "media/capture/CameraInstance.h"
@@ -50,6 +51,7 @@ public:
 private:
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
+    [[nodiscard]] std::unique_ptr<lumio::media::CameraLoopback> makeLoopback() const override;
 
     // Owned by its movie's dictionary, which outlives every node of the movie.
     lumio::CharacterRecord* character_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "media/capture/CameraInstance.h"
 #include "platform/gc/GCMember.h"
@@ -41,6 +42,7 @@ private:
     void showCamera(lumio::media::CameraInstance* camera);
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
+    [[nodiscard]] std::unique_ptr<lumio::media::CameraLoopback> makeLoopback() const override;
     // The context is gone: the camera is let go, so that its capture stops.
     void videoTextureOrphaned() override;
     void setRenderState(int32_t state);

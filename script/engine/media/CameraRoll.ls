@@ -19,55 +19,26 @@ package lumio.media {
 
     public native function addBitmapData(bitmapData:BitmapData):void;
     public native function requestPermission():void;
-    private native function internalBrowse(width:Number, height:Number, x:Number, y:Number, originWidth:Number,
-                                           originHeight:Number):void;
-
-    public function browseForImage(value:CameraRollBrowseOptions = null):void {
-      if (value == null) {
-        internalBrowse(0, 0, 0, 0, 0, 0);
-      } else {
-        var origin:Rectangle = value.origin;
-        internalBrowse(value.width, value.height, origin.x, origin.y, origin.width, origin.height);
-      }
-    }
+    public native function browseForImage(value:CameraRollBrowseOptions = null):void;
   }
 
   // The size and anchor of the picker's popover on a tablet, in points. Sizes and origin edges are
-  // never negative or NaN (2004); the origin's edges are kept as whole numbers.
+  // never negative or NaN (2004); the origin's edges are kept as whole numbers. Only application
+  // content may make one (3205).
+  [native(cls="CameraRollBrowseOptionsClass", instance="CameraRollBrowseOptionsObject", methods="auto")]
   public class CameraRollBrowseOptions {
-    private static const kInvalidParamError:uint = 2004;
-
-    private var _width:Number = 0;
-    private var _height:Number = 0;
-    private var _left:int = 0;
-    private var _right:int = 0;
-    private var _top:int = 0;
-    private var _bottom:int = 0;
-
     public function CameraRollBrowseOptions() {
+      super();
+      width = 0;
+      height = 0;
       origin = new Rectangle();
     }
 
-    public function get width():Number { return _width; }
-    public function set width(value:Number):void { _width = checkedSize(value); }
-    public function get height():Number { return _height; }
-    public function set height(value:Number):void { _height = checkedSize(value); }
-
-    public function get origin():Rectangle { return new Rectangle(_left, _top, _right - _left, _bottom - _top); }
-    public function set origin(value:Rectangle):void {
-      if (isNaN(value.x) || isNaN(value.y) || isNaN(value.width) || isNaN(value.height) || value.width < 0 ||
-          value.height < 0) {
-        Error.throwError(ArgumentError, kInvalidParamError);
-      }
-      _left = Math.round(value.x);
-      _right = Math.round(value.x + value.width);
-      _top = Math.round(value.y);
-      _bottom = Math.round(value.y + value.height);
-    }
-
-    private static function checkedSize(value:Number):Number {
-      if (isNaN(value) || value < 0) Error.throwError(ArgumentError, kInvalidParamError);
-      return value;
-    }
+    public native function get width():Number;
+    public native function set width(value:Number):void;
+    public native function get height():Number;
+    public native function set height(value:Number):void;
+    public native function get origin():Rectangle;
+    public native function set origin(value:Rectangle):void;
   }
 }

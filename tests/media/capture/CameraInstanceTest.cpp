@@ -1,12 +1,15 @@
 // A player's camera instances over the host's synthetic cameras: lookup by index text and default,
 // reuse per camera, default flag and security domain, the default camera from the setting or the
-// names, capture only while a display is attached, frames reaching the displays, and "activity" at
-// motion levels 50 and 100, and rescans keeping, replacing and removing cameras.
+// names, capture only while a display is attached, frames reaching the displays (with loopback on, as
+// coded and decoded again), "activity" at motion levels 50 and 100, and rescans keeping, replacing and
+// removing cameras (a removed camera that goes while it captures starts the one it suspended).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "media/capture/CameraInstanceManager.h"
 #include "media/capture/HostPlatformCamera.h"
 #include "media/capture/PlatformCameraManager.h"
+#include "media/video/SparkCameraLoopback.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
@@ -54,6 +58,34 @@ struct RecordingListener final : CameraInstanceListener {
     void cameraVideoFrame() override { ++videoFrames; }
     std::vector<bool> activity;
     int32_t videoFrames = 0;
+};
+
+// A display of stream pictures: it decodes the loopback, and measures each frame it is shown against the
+// camera's front buffer (the frame captured), which stays held while the displays are shown a frame.
+struct DecodingDisplay final : CameraDisplay {
+    explicit DecodingDisplay(CoreCamera& shown) : camera(shown) {}
+    void showCameraFrame(const CameraFrameView& frame) override {
+        const CameraFrameView source = camera.frontView();
+        ASSERT_EQ(frame.width, source.width);
+        ASSERT_EQ(frame.height, source.height);
+        sameBuffer.push_back(frame.pixels == source.pixels);
+        // Peak signal to noise over the colour channels.
+        double squared = 0;
+        const size_t bytes = static_cast<size_t>(frame.width) * frame.height * 4;
+        for (size_t i = 0; i < bytes; ++i) {
+            if (i % 4 == 3) continue;
+            const double d = double(frame.pixels[i]) - double(source.pixels[i]);
+            squared += d * d;
+        }
+        const double mean = squared / (double(bytes) * 3 / 4);
+        psnr.push_back(mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean));
+    }
+    [[nodiscard]] std::unique_ptr<CameraLoopback> makeLoopback() const override {
+        return std::make_unique<SparkCameraLoopback>();
+    }
+    CoreCamera& camera;
+    std::vector<bool> sameBuffer;
+    std::vector<double> psnr;
 };
 
 host::DeviceProfile cameraProfile(const char* cameras) {
@@ -195,6 +227,52 @@ TEST(CameraInstances, ActivityAtMotionLevels) {
     }
 }
 
+// With loopback on, the displays are shown each frame as the stream codec codes and decodes it: a
+// picture of its own, close to the captured frame (the moving pattern's hard edges cost the most); with
+// loopback off they are shown the camera's buffer itself. With no display that can decode, a loopback
+// frame is consumed and shown to nobody.
+TEST(CameraInstances, LoopbackShowsTheFramesThroughTheCodec) {
+    struct Case {
+        bool loopback;
+        bool decodingDisplay;
+        int32_t quality;
+        size_t wantShown;
+        double minPsnr;
+    };
+    const Case cases[] = {
+        {false, true, 0, 4, INFINITY},
+        {true, true, 90, 4, 35},
+        {true, true, 0, 4, 30},
+        {true, false, 90, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "loopback " << c.loopback << " decoding " << c.decodingDisplay << " quality " << c.quality);
+        InstanceSteppedClock clock;
+        PlatformCameraManager cameras(cameraProfile("Back Camera:back"));
+        MapCameraSettings settings;
+        CameraInstanceManager manager(cameras, settings);
+        CameraInstance* instance = manager.getCamera(std::nullopt, 1);
+        CoreCamera& camera = instance->camera();
+        camera.setMode(320, 240, 30, true);
+        camera.setQuality(c.quality == 0 ? 16384 : 0, c.quality);
+        camera.setLoopback(c.loopback);
+        DecodingDisplay decoding(camera);
+        RecordingDisplay plain;
+        if (c.decodingDisplay) {
+            instance->attachDisplay(decoding);
+        } else {
+            instance->attachDisplay(plain);
+        }
+        runFrames(clock, *instance, 4);
+        EXPECT_EQ(decoding.psnr.size() + plain.sizes.size(), c.wantShown);
+        for (size_t frame = 0; frame < decoding.psnr.size(); ++frame) {
+            EXPECT_EQ(decoding.sameBuffer[frame], !c.loopback) << frame;
+            EXPECT_GE(decoding.psnr[frame], c.minPsnr) << frame;
+        }
+        manager.destroyAll();
+    }
+}
+
 // A rescan keeps a camera listed again by its display name (it takes its new index text), makes the
 // newly listed ones and removes the others: a removed camera an instance of some player still uses stays
 // at the end of the list as "-1" (and is never taken for a new camera of the same name), one nobody uses
@@ -243,6 +321,38 @@ TEST(CameraInstances, RescanKeepsReplacesAndRemovesCameras) {
     player.destroyAll();
     player.scanHardware();
     EXPECT_EQ(cameras.count(), 2u);
+}
+
+// A removed camera nobody's instance holds goes at the rescan; one that captured (and so suspended the
+// camera capturing before it) starts that camera again as it goes. One an instance holds stays, still
+// capturing, and the other stays suspended.
+TEST(CameraInstances, ARemovedCameraThatGoesStartsTheSuspendedOne) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "held " << held);
+        InstanceSteppedClock clock;
+        std::vector<host::DeviceProfile::Camera> listed{{"Front", "front"}, {"Back", "back"}};
+        PlatformCameraManager cameras(host::DeviceProfile{}, [&] { return listed; });
+        MapCameraSettings settings;
+        CameraInstanceManager player(cameras, settings);
+        HostPlatformCamera* front = cameras.cameraAt(0);
+        CoreCamera& back = cameras.cameraAt(1)->core();
+        if (held) {
+            ASSERT_NE(player.getCamera("1", 1), nullptr);
+        }
+        front->core().addUse(1);
+        back.addUse(1);
+        ASSERT_TRUE(front->suspended());
+
+        listed = {{"Front", "front"}};
+        player.scanHardware();
+        EXPECT_EQ(cameras.count(), held ? 2u : 1u);
+        EXPECT_EQ(front->capturing(), !held);
+        EXPECT_EQ(front->suspended(), held);
+        EXPECT_EQ(front->device().capturing(), !held);
+        if (held) back.addUse(-1);
+        EXPECT_TRUE(front->capturing());
+        front->core().addUse(-1);
+    }
 }
 
 }  // namespace

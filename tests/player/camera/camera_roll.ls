@@ -1,4 +1,4 @@
-// The camera roll: browse options and their checks; two saves (a transparent bitmap as PNG, an opaque
+// The camera roll: browse options, their checks and the whole-number edges of their origin; two saves (a transparent bitmap as PNG, an opaque
 // one as JPEG) each answered by "complete" and read back from the album by identify; the argument
 // errors; a browse answered by "select" with the picture the device profile names, while a second
 // browse at the same time is "busy" (2041); the "select" MediaEvent, at the roll, neither bubbles nor
@@ -55,8 +55,15 @@ package {
       tryCall("height NaN", function():void { value.height = NaN; });
       tryCall("width Infinity", function():void { value.width = Infinity; });
       tryCall("origin width -1", function():void { value.origin = new Rectangle(0, 0, -1, 1); });
+      tryCall("origin y NaN", function():void { value.origin = new Rectangle(0, NaN, 1, 1); });
+      tryCall("origin null", function():void { value.origin = null; });
       value.origin = new Rectangle(1.4, 0, 2.2, 1);
       trace("options:", value.width, value.height, value.origin);
+      // Halves go to the even neighbour: the edges 0.5, 1.5, 2.5 and 3.5 become 0, 2, 2 and 4.
+      value.origin = new Rectangle(0.5, 2.5, 1, 1);
+      var read:Rectangle = value.origin;
+      read.x = 50;
+      trace("origin:", value.origin, read == value.origin);
     }
 
     private function saved(e:Event):void {
