@@ -1050,6 +1050,12 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
         std::function<void(FieldScene&)> arrange;
         bool direct;
     };
+    const auto halfAlpha = [](FieldScene& s) {
+        ColorTransform half;
+        half.flags = ColorTransform::kMultiplierBit;
+        half.channels.alpha.multiply = 128;
+        s.holder->setColorTransform(half);
+    };
     const Case cases[] = {
         {"a plain field", 10, [](FieldScene&) {}, true},
         {"a turned field", 10, [](FieldScene& s) { s.field->matrix.setRotationFloat(20), s.field->matrix.tx = 600; }, true},
@@ -1058,22 +1064,8 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
         {"a scroll rectangle inside a rectangular mask", 10,
          [](FieldScene& s) { setScrollRect(*s.holder, 0, 0, 1400, 1000), s.mask(600, 500, 1600, 1100, 0); }, true},
         {"under a turned mask", 10, [](FieldScene& s) { s.mask(600, 500, 1600, 1100, 30); }, false},
-        {"half transparent", 10,
-         [](FieldScene& s) {
-             ColorTransform half;
-             half.flags = ColorTransform::kMultiplierBit;
-             half.channels.alpha.multiply = 128;
-             s.holder->setColorTransform(half);
-         },
-         false},
-        {"half transparent, LMV 9", 9,
-         [](FieldScene& s) {
-             ColorTransform half;
-             half.flags = ColorTransform::kMultiplierBit;
-             half.channels.alpha.multiply = 128;
-             s.holder->setColorTransform(half);
-         },
-         true},
+        {"half transparent", 10, halfAlpha, false},
+        {"half transparent, LMV 9", 9, halfAlpha, true},
         {"under a clip layer", 9,
          [](FieldScene& s) { s.node(s.root, 2, {rectangleFigure(600, 500, 1600, 1100)})->setClipDepth(5); }, false},
         {"in a blend layer", 9, [](FieldScene& s) { s.holder->setBlendMode(2); }, false},
