@@ -198,9 +198,7 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         const ClipPlacement placement = built && !drawnDirectly && enclosingClip != nullptr
                                             ? placeUnderClip(node, own, enclosingClip, edges)
                                             : ClipPlacement::Across;
-        if (drawnDirectly) {
-            node.set(SObjectFlag::Drawn);
-        } else if (built && placement != ClipPlacement::Outside) {
+        if (!drawnDirectly && built && placement != ClipPlacement::Outside) {
             BlendStack layers = rasterBlendStack(own.layers);
             RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
             (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
@@ -217,12 +215,12 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     }
 }
 
-bool RenderWalk::drawEditText(const SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges,
-                              RColor* fills) {
+bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
     BitmapSurface* surface = directText_ ? raster_.surface() : nullptr;
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
+    const int32_t factor = raster_.factor();
     EditTextPathInputs in;
     // A surface painted over a GPU texture takes its pixels only through the rasteriser.
     in.directTarget = surface->gpuTextureView() == nullptr;
@@ -231,10 +229,9 @@ bool RenderWalk::drawEditText(const SObject& node, const ClipContext& own, RColo
     in.changesAlpha = changesAlpha(own.colorTransform);
     in.clipped = chain != nullptr;
     in.clipRectangular = chain == nullptr || in.lmvVersion < kRasterizedTextVersion ||
-                         getRectangularClip(node, chain, nullptr, false, raster_.factor(), clips_);
+                         getRectangularClip(node, chain, nullptr, false, factor, clips_);
     in.blendLayersOpen = own.layers.count > 0;
     if (chooseEditTextPath(in) != EditTextPath::Direct) return false;
-    const int32_t factor = raster_.factor();
     const SRECT painted = devicePixelsTouched(raster_.clip(), factor);
     const std::optional<SRECT> clip = directTextClip(node, chain, clips_, factor, painted);
     if (!clip) return false;
@@ -244,6 +241,7 @@ bool RenderWalk::drawEditText(const SObject& node, const ClipContext& own, RColo
     if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
     raster_.paintAllInside(*clip);
     (void)raster_.markDrawRequested();
+    node.set(SObjectFlag::Drawn);
     return true;
 }
 

@@ -129,8 +129,8 @@ private:
     [[nodiscard]] ClipPlacement placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                const REdgeList& edges);
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
-    // it can be; false when it is left to the rasteriser.
-    bool drawEditText(const SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
+    // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
+    bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
     // Paints everything added so far, with the clips of the chain the walk is inside (null for none),
     // which it registers again as it leaves them.
     void flushRasterizer(RColor* chain);

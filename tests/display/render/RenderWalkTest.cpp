@@ -1088,12 +1088,17 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
         EXPECT_GE(diff.psnr, 45.0);
         EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
     }
-    // An empty field draws nothing, and paints nothing apart.
+    // A field that draws nothing, and one wholly outside its mask, paint nothing apart.
     FieldScene empty(10);
     empty.content.colors.erase(empty.field);
-    const std::vector<uint32_t> rasterised = empty.render();
-    EXPECT_EQ(empty.render({.directText = true}), rasterised);
-    EXPECT_EQ(empty.passes, 1);
+    FieldScene outside(10);
+    outside.mask(2400, 2400, 3000, 3000, 0);
+    for (FieldScene* scene : {&empty, &outside}) {
+        const std::vector<uint32_t> rasterised = scene->render();
+        EXPECT_EQ(scene->render({.directText = true}), rasterised);
+        EXPECT_EQ(scene->passes, 1);
+        EXPECT_FALSE(scene->field->has(SObjectFlag::Drawn));
+    }
 }
 
 // LMV 9 content draws its text straight in even under a turned mask, cut to the mask's edge bounds
