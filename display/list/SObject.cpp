@@ -57,6 +57,13 @@ void SObject::setTimeline(NodeTimeline* timeline) {
     }
 }
 
+bool SObject::isSelfOrAncestor(const SObject& other) const {
+    for (const SObject* level = this; level != nullptr; level = level->parent_) {
+        if (level == &other) return true;
+    }
+    return false;
+}
+
 int32_t SObject::lmvVersion() const {
     return timeline_.get() != nullptr ? timeline_->lmvVersion() : kVersionWithoutTimeline;
 }

@@ -58,6 +58,8 @@ public:
     [[nodiscard]] SObject* nextSibling() const { return nextSibling_; }
     [[nodiscard]] SObject* firstChild() const { return firstChild_; }
     [[nodiscard]] NodeHost& host() const { return *host_; }
+    // Whether other is this node or one of its ancestors.
+    [[nodiscard]] bool isSelfOrAncestor(const SObject& other) const;
 
     // The character the node shows and its kind (kNoCharacter for none); the movie owns the record.
     void setCharacter(const CharacterRecord* record, int32_t kind);

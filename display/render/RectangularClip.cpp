@@ -87,16 +87,12 @@ const ClipRecord* ClipRecords::find(const RColor* fill) const {
 bool getRectangularClip(const SObject& node, const RColor* chain, SRECT* rect, bool searchClipLayers, int32_t factor,
                         const ClipRecords& clips) {
     SRECT found = rect != nullptr ? *rect : SRECT{};
-    const int32_t f = std::max(factor, 1);
     for (const RColor* c = chain; c != nullptr && c != RColor::clipListEnd(); c = c->clipNext) {
         const ClipRecord* clip = clips.find(c);
         if (clip == nullptr) return false;
         const std::optional<SRECT> candidate = clipRectangle(node, *clip, searchClipLayers);
         if (!candidate || candidate->isEmpty()) return false;
-        // Every device pixel the clip touches, negative coordinates rounded the same way as positive.
-        const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(static_cast<double>(v) / f)); };
-        const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(static_cast<double>(v) / f)); };
-        const SRECT device{down(candidate->xmin), up(candidate->xmax), down(candidate->ymin), up(candidate->ymax)};
+        const SRECT device = devicePixelsTouched(*candidate, factor);
         if (device.xmin >= device.xmax || device.ymin >= device.ymax) return false;
         // An overlap that has vanished stays empty: the next clip must not stand in for it.
         found = found.isEmpty() ? device : rectIntersection(found, device);
@@ -105,6 +101,21 @@ bool getRectangularClip(const SObject& node, const RColor* chain, SRECT* rect, b
     if (rect == nullptr) return true;
     *rect = found;
     return !found.isEmpty();
+}
+
+void addEdgeBounds(const REdge* first, SRECT& rect) {
+    for (const REdge* e = first; e != nullptr; e = e->next) rect = rectUnion(rect, controlBounds(e->curve));
+}
+
+void addEdgeBounds(const ClipRecord& clip, SRECT& rect) {
+    if (clip.edges != nullptr) addEdgeBounds(clip.edges->head(), rect);
+}
+
+SRECT devicePixelsTouched(const SRECT& subpixels, int32_t factor) {
+    const double f = std::max(factor, 1);
+    const auto down = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f)); };
+    const auto up = [f](int32_t v) { return static_cast<int32_t>(std::ceil(v / f)); };
+    return SRECT{down(subpixels.xmin), up(subpixels.xmax), down(subpixels.ymin), up(subpixels.ymax)};
 }
 
 size_t addClipEdges(const ClipRecord& clip, Rasterizer& raster) {

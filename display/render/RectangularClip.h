@@ -76,6 +76,16 @@ private:
 [[nodiscard]] bool getRectangularClip(const SObject& node, const RColor* chain, SRECT* rect, bool searchClipLayers,
                                       int32_t factor, const ClipRecords& clips);
 
+// Unites into rect the control bounds of every edge of the list from first on (curves count with
+// their control points): the area those edges can touch.
+void addEdgeBounds(const REdge* first, SRECT& rect);
+// The same for every edge of a clip's source, the source node and its whole subtree.
+void addEdgeBounds(const ClipRecord& clip, SRECT& rect);
+
+// The device pixels a rectangle of subpixels touches, at a supersampling factor (negative
+// coordinates rounded the same way as positive ones).
+[[nodiscard]] SRECT devicePixelsTouched(const SRECT& subpixels, int32_t factor);
+
 // Hands the clip's edges to the rasteriser, nested in the clip its fill lies in; answers how many it
 // handed over. The walk builds a clip's edges afresh from its source's content every frame, so
 // they are already the clip's own, freed with the walk.

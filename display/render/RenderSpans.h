@@ -29,6 +29,8 @@ inline constexpr const char* kUpdateObjectSpan = ".rend.update.object";
 inline constexpr const char* kUpdateScale9ObjectSpan = ".rend.update.object.scale9";
 inline constexpr const char* kUpdateTextLineSpan = ".rend.update.object.text";
 inline constexpr const char* kUpdateClipBracketSpan = ".rend.update.object.clipbracket";
+// The label of an edit-text node's drawing, whichever way it goes.
+inline constexpr const char* kRenderTextSpan = ".rend.text";
 
 // The label of node's update under its own context in a walk over area (device units, as the
 // nodes' bounds): a text line's is its own; any other node under a mapping whose mapped bounds meet

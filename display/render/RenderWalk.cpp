@@ -9,10 +9,12 @@
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
+#include "display/render/EditTextDrawing.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderSpans.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
 #include "render/software/REdge.h"
@@ -191,9 +193,12 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         const bool built = fills != nullptr && edges.head() != nullptr;
-        const ClipPlacement placement =
-            built && enclosingClip != nullptr ? placeUnderClip(node, own, enclosingClip, edges) : ClipPlacement::Across;
-        if (built && placement != ClipPlacement::Outside) {
+        const bool drawnDirectly = built && node.textContent() != nullptr &&
+                                   drawEditText(node, own, enclosingClip, edges, fills);
+        const ClipPlacement placement = built && !drawnDirectly && enclosingClip != nullptr
+                                            ? placeUnderClip(node, own, enclosingClip, edges)
+                                            : ClipPlacement::Across;
+        if (!drawnDirectly && built && placement != ClipPlacement::Outside) {
             BlendStack layers = rasterBlendStack(own.layers);
             RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
             (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
@@ -208,6 +213,50 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         renderNode(*child, own, enclosingClip);
         child = child->nextSibling();
     }
+}
+
+bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
+    const ScopedRenderSpan span(spans_, kRenderTextSpan);
+    BitmapSurface* surface = directText_ ? raster_.surface() : nullptr;
+    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
+    if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
+    const int32_t factor = raster_.factor();
+    EditTextPathInputs in;
+    // A surface painted over a GPU texture takes its pixels only through the rasteriser.
+    in.directTarget = surface->gpuTextureView() == nullptr;
+    in.twoBytePixels = surface->format() == static_cast<uint32_t>(SurfaceFormat::Rgb565);
+    in.lmvVersion = node.lmvVersion();
+    in.changesAlpha = changesAlpha(own.colorTransform);
+    in.clipped = chain != nullptr;
+    in.clipRectangular = chain == nullptr || in.lmvVersion < kRasterizedTextVersion ||
+                         getRectangularClip(node, chain, nullptr, false, factor, clips_);
+    in.blendLayersOpen = own.layers.count > 0;
+    if (chooseEditTextPath(in) != EditTextPath::Direct) return false;
+    const SRECT painted = devicePixelsTouched(raster_.clip(), factor);
+    const std::optional<SRECT> clip = directTextClip(node, chain, clips_, factor, painted);
+    if (!clip) return false;
+    // Outside its clips the text draws nothing, and what lies below need not be painted yet.
+    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(node.drawnBounds, factor), *clip).isEmpty()) return true;
+    flushRasterizer(chain);
+    if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
+    raster_.paintAllInside(*clip);
+    (void)raster_.markDrawRequested();
+    node.set(SObjectFlag::Drawn);
+    return true;
+}
+
+void RenderWalk::flushRasterizer(RColor* chain) {
+    // The open clips gate what was added inside them; each goes in again, with the order it had,
+    // when the walk leaves it.
+    std::vector<std::pair<RColor*, uint32_t>> orders;
+    for (RColor* c = chain; c != nullptr && c != RColor::clipListEnd(); c = c->clipNext) {
+        const ClipRecord* clip = clips_.find(c);
+        if (clip == nullptr) continue;
+        orders.emplace_back(c, c->order);
+        (void)addClipEdges(*clip, raster_);
+    }
+    raster_.paintAll();
+    for (const auto& [fill, order] : orders) fill->order = order;
 }
 
 SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip) {
@@ -264,7 +313,7 @@ RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const 
     // Judged by the edges drawn, which may reach past the bounds the content declares, with a device
     // pixel of slack.
     SRECT drawn;
-    for (const REdge* e = edges.head(); e != nullptr; e = e->next) drawn = rectUnion(drawn, controlBounds(e->curve));
+    addEdgeBounds(edges.head(), drawn);
     const SRECT bounds = rectInflate(drawn, raster_.factor());
     if (bounds.isEmpty()) return ClipPlacement::Across;
     const SRECT& rect = *entry->second;

@@ -105,6 +105,10 @@ public:
     void placeStage(const ClipContext& stage) { origin_.stage = stage; }
     // Each node's update (its content and everything below it) is timed as a span of spans.
     void recordSpans(RenderSpans* spans) { spans_ = spans; }
+    // Edit-text nodes are drawn straight into the rasteriser's surface, clipped to a rectangle, where
+    // nothing needs the rasteriser to gate them (the walk of a stage window's frame); without, they
+    // go through the rasteriser with everything else.
+    void drawTextDirectly(bool on) { directText_ = on; }
 
 private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
@@ -124,6 +128,12 @@ private:
     enum class ClipPlacement : uint8_t { Across, Inside, Outside };
     [[nodiscard]] ClipPlacement placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                const REdgeList& edges);
+    // An edit-text node's content, built into edges with fills, drawn straight into the target when
+    // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
+    bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
+    // Paints everything added so far, with the clips of the chain the walk is inside (null for none),
+    // which it registers again as it leaves them.
+    void flushRasterizer(RColor* chain);
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
 
@@ -134,6 +144,7 @@ private:
     RenderSpans* spans_ = nullptr;
     WalkOrigin origin_;
     bool begun_ = false;
+    bool directText_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;
     std::vector<std::unique_ptr<REdgeList>> edgeLists_;
     ClipRecords clips_;

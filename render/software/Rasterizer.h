@@ -72,6 +72,9 @@ public:
     // pending area and reports that rectangle to the companion; resets. Without a companion the
     // pending work stays.
     void paintLockedArea();
+    // Paints what is pending only inside a rectangle of target pixels (within the clip), resets, and
+    // reads the target from then on: content drawn straight into the target under a clip rectangle.
+    void paintAllInside(const SRECT& pixels);
     void paint();
     // The value handed to the GPU companion with each painted rectangle; cleared by reset.
     void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }
@@ -91,6 +94,7 @@ public:
     [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
     [[nodiscard]] int32_t workerIndex() const { return workerIndex_; }
     [[nodiscard]] bool hasTarget() const { return surface_ != nullptr; }
+    [[nodiscard]] BitmapSurface* surface() const { return surface_; }
     // Whether any pixel of the bitmap lies in the target's memory (a bitmap's surface stays locked
     // while a view shows it, so only a locked target is compared).
     [[nodiscard]] bool targetHolds(const BitmapStore& bitmap) const;
@@ -236,6 +240,8 @@ private:
     void blendOverTarget(int32_t x, const RPixel& pixel);
     void writeBlendedRun(int32_t x0, int32_t x1, RPixel* run);
     void paintRows(int32_t start, int32_t end);
+    // Paints the pending rows from firstRow up to endRow (subpixels), within the clip.
+    void paintWithin(int32_t firstRow, int32_t endRow);
     void paintSingleThreaded(int32_t top, int32_t bottom);
     bool paintBanded(int32_t top, int32_t bottom);
     void copySettingsTo(Rasterizer& worker) const;

@@ -338,7 +338,26 @@ void Rasterizer::clearRowForCompanion() {
     if (from < to) std::memset(from, 0, static_cast<size_t>(to - from));
 }
 
-void Rasterizer::paint() {
+void Rasterizer::paintAllInside(const SRECT& pixels) {
+    ++passCount_;
+    if (!pending_) return;
+    if (!suppress_) {
+        SRECT inside = pixels;
+        scaleRect(inside, factor_);
+        // Columns are cut by the clip alone; rows keep their buckets, whose first row is the clip's.
+        const SRECT saved = clip_;
+        clip_.xmin = std::max(clip_.xmin, inside.xmin);
+        clip_.xmax = std::min(clip_.xmax, inside.xmax);
+        if (clip_.xmin < clip_.xmax) paintWithin(inside.ymin, inside.ymax);
+        clip_ = saved;
+    }
+    reset();
+    readsTarget_ = true;
+}
+
+void Rasterizer::paint() { paintWithin(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()); }
+
+void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
     if (!surface_ || !surface_->lock()) return;
     bits_ = surface_->lockedBits();
     rowBytes_ = surface_->rowBytes();
@@ -362,12 +381,15 @@ void Rasterizer::paint() {
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
     const int32_t left = std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_));
     const int32_t right = std::min(clip_.xmax, ceilToMultiple(pendingRight_, factor_));
+    // Rows above the first painted one still set up the edges that begin there.
+    const int32_t start = std::max(top, firstRow);
+    const int32_t end = std::min(bottom, endRow);
     lastBandCount_ = 1;
-    if (bits_ && allocators_ && top < bottom) {
-        const int64_t pixels = static_cast<int64_t>((bottom - top) / factor_) * std::max(0, (right - left) / factor_);
-        const bool large = pixels > kBandingMinimumPixels &&
-                           bottom - top >= kBandingRowsPerProcessor * rasterTables().workerThreadCount;
-        if (!large || !paintBanded(top, bottom)) paintBand(top, top, bottom);
+    if (bits_ && allocators_ && start < end) {
+        const int64_t pixels = static_cast<int64_t>((end - start) / factor_) * std::max(0, (right - left) / factor_);
+        const bool large = start == top && pixels > kBandingMinimumPixels &&
+                           end - start >= kBandingRowsPerProcessor * rasterTables().workerThreadCount;
+        if (!large || !paintBanded(start, end)) paintBand(top, start, end);
         allocators_->resetAll();
     }
     surface_->unlock();

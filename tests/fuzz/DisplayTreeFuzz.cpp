@@ -1,9 +1,9 @@
 // Display trees from fuzzer bytes: nodes of any kind at any depth with clip depths, masks (also
 // masks of their own ancestors), invisible nodes, mouse flags, scaling grids, scroll rectangles and
 // matrices (huge ones too), drawing polygons with any coordinates; updated, rendered once into a
-// small surface and hit-tested at fuzzer points by both walks and the pointer-target search. Button
-// records from the same bytes go through the record reader, the state planning and the queueing of
-// condition actions.
+// small surface (edit-text nodes drawn straight into it where their clips let them) and hit-tested
+// at fuzzer points by both walks and the pointer-target search. Button records from the same bytes
+// go through the record reader, the state planning and the queueing of condition actions.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/QuadCurve.h"
 #include "display/geom/RectOps.h"
 #include "display/hit/PointerHitTest.h"
@@ -108,6 +109,13 @@ private:
 
 constexpr int32_t kFuzzKinds[] = {-1, 0, 2, 6, 9, 14, 97};
 
+// The text content of edit-text nodes: their polygons stand for the field's drawing.
+class FuzzText final : public NodeTextContent {
+public:
+    SRECT localBounds() override { return {}; }
+    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+};
+
 void fuzzButtonRecords(TreeFuzzInput& in, lumio::testing::TreeTestHost& tree) {
     std::vector<uint8_t> bytes(in.byte());
     for (uint8_t& b : bytes) b = in.byte();
@@ -128,6 +136,7 @@ void fuzzButtonRecords(TreeFuzzInput& in, lumio::testing::TreeTestHost& tree) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TreeFuzzInput in(data, size);
+    FuzzText text;
     lumio::testing::TreeTestHost tree;
     fuzzButtonRecords(in, tree);
     FuzzTreeContent content;
@@ -143,6 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SObject* node = tree.node("n", (shape & 1) != 0);
         const int32_t kind = kFuzzKinds[in.byte() % std::size(kFuzzKinds)];
         node->setCharacter(kind >= 0 ? character : nullptr, kind);
+        // Edit-text nodes carry text content: the render walk draws them straight into the surface
+        // where their clips let it.
+        if (kind == SObject::kEditTextKind) node->setTextContent(&text);
         if ((shape & 2) == 0) node->set(SObjectFlag::Visible);
         if ((shape & 4) != 0) {
             auto* timeline = new (&tree.gc()) lumio::testing::TimelineDouble(in.byte() % 12);
@@ -191,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         raster.setTarget(surface.get(), nullptr, 4);
         raster.reset();
         RenderWalk walk(content, raster, SRECT{0, 128, 0, 128});
+        walk.drawTextDirectly(true);
         walk.renderNode(*root, base, nullptr);
         raster.paintAll();
     }

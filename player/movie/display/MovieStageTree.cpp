@@ -32,6 +32,7 @@ void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
     lastWalk_->recordSpans(whileRecording(spans_));
+    lastWalk_->drawTextDirectly(true);
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);

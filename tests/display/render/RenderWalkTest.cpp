@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "display/list/NodeRenderingState.h"
+#include "display/render/EditTextDrawing.h"
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderSpans.h"
@@ -29,6 +31,7 @@
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
 #include "tests/display/hit/HitTestScene.h"
+#include "tests/display/list/TimelineDouble.h"
 #include "tests/display/render/support/RecordedSpans.h"
 #include "tests/render/software/support/CairoOracle.h"
 
@@ -89,6 +92,15 @@ private:
     std::vector<std::unique_ptr<RColor>> fills_;
 };
 
+// How a figure scene's frame is drawn: edit texts straight into the surface or not, into a surface
+// given (a new one by default), over an area of it (pixels; the whole canvas by default), with spans.
+struct FigureFrame {
+    bool directText = false;
+    BitmapSurface* into = nullptr;
+    const SRECT* areaPixels = nullptr;
+    RenderSpans* spans = nullptr;
+};
+
 // A root and the nodes a test places under it, drawn by the update and render walks.
 struct FigureScene {
     FigureScene() {
@@ -104,20 +116,28 @@ struct FigureScene {
         if (!figures.empty()) content.add(n, {std::move(figures), false}, argb);
         return n;
     }
-    std::vector<uint32_t> render() {
+    std::vector<uint32_t> render(const FigureFrame& frame = {}) {
         UpdateWalk update(content, [](const SRECT&) {});
         update.updateTree(*root, base.matrix);
-        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        std::unique_ptr<BitmapSurface> made =
+            frame.into != nullptr ? nullptr : MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        BitmapSurface& surface = frame.into != nullptr ? *frame.into : *made;
         Rasterizer raster;
-        raster.setTarget(surface.get(), nullptr, kRenderFactor);
+        raster.setTarget(&surface, frame.areaPixels, kRenderFactor);
         raster.reset();
         const uint8_t white[3] = {255, 255, 255};
         raster.setBackground(white, false);
-        RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+        RenderWalk walk(content, raster, raster.clip());
+        walk.drawTextDirectly(frame.directText);
+        walk.recordSpans(frame.spans);
         walk.renderNode(*root, base, nullptr);
         raster.paintAll();
-        return lumio::test::surfaceArgb(*surface);
+        passes = raster.passCount();
+        return lumio::test::surfaceArgb(surface);
     }
+    // How many paints the last frame took: one, or three with an edit text drawn straight in (what
+    // lies below it, the text, what lies above it).
+    int32_t passes = 0;
 
     TreeTestHost tree;
     FigureContent content;
@@ -202,6 +222,41 @@ struct RenderScene {
     SObject *root, *sprite, *star, *circle, *clip, *inner, *both, *outerOnly, *free, *masked, *mask;
 };
 
+// A node's matrix to the root's space (twips, under the base scale).
+MATRIX matrixToRoot(const SObject* n) {
+    MATRIX out = n->matrix;
+    for (const SObject* a = n->parent(); a != nullptr; a = a->parent()) {
+        MATRIX outer = a->matrix;
+        MATRIX::concat(out, outer, out);
+    }
+    return out;
+}
+
+// Adds a node's figures, in pixels, to cairo's path.
+void addCairoFigures(cairo_t* cr, const SObject* n, const SceneContent& content) {
+    const MATRIX m = matrixToRoot(n);
+    for (const SceneFigure& f : content.figures) {
+        const auto px = [&](const SPOINT& p) {
+            const SPOINT d = m.transformPoint(p);
+            return std::pair<double, double>{d.x / 20.0, d.y / 20.0};
+        };
+        auto [x0, y0] = px(f.start);
+        cairo_move_to(cr, x0, y0);
+        for (const auto& seg : f.segments) {
+            const auto [x, y] = px(seg.to);
+            if (seg.control) {
+                const auto [cx, cy] = px(*seg.control);
+                cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
+                               y + 2.0 / 3 * (cy - y), x, y);
+            } else {
+                cairo_line_to(cr, x, y);
+            }
+            x0 = x, y0 = y;
+        }
+        cairo_close_path(cr);
+    }
+}
+
 // cairo's picture of the scene: each figure in pixels under its node's matrices, clipped by the
 // union of its clip layers' and mask's figures.
 class CairoScene {
@@ -221,38 +276,7 @@ public:
     }
 
 private:
-    MATRIX deviceOf(SObject* n) {
-        MATRIX out = n->matrix;
-        for (SObject* a = n->parent(); a != nullptr; a = a->parent()) {
-            MATRIX outer = a->matrix;
-            MATRIX::concat(out, outer, out);
-        }
-        return out;
-    }
-    void path(SObject* n) {
-        cairo_t* cr = canvas_.context();
-        const MATRIX m = deviceOf(n);
-        for (const SceneFigure& f : scene_.content.contentOf(n).figures) {
-            const auto px = [&](const SPOINT& p) {
-                const SPOINT d = m.transformPoint(p);
-                return std::pair<double, double>{d.x / 20.0, d.y / 20.0};
-            };
-            auto [x0, y0] = px(f.start);
-            cairo_move_to(cr, x0, y0);
-            for (const auto& s : f.segments) {
-                const auto [x, y] = px(s.to);
-                if (s.control) {
-                    const auto [cx, cy] = px(*s.control);
-                    cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
-                                   y + 2.0 / 3 * (cy - y), x, y);
-                } else {
-                    cairo_line_to(cr, x, y);
-                }
-                x0 = x, y0 = y;
-            }
-            cairo_close_path(cr);
-        }
-    }
+    void path(SObject* n) { addCairoFigures(canvas_.context(), n, scene_.content.contentOf(n)); }
     void fill(SObject* n, std::vector<SObject*> clips, double alpha = 1.0) {
         cairo_t* cr = canvas_.context();
         cairo_save(cr);
@@ -883,6 +907,263 @@ TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
         EXPECT_EQ(at(5, 5), kWhite);
         EXPECT_EQ(at(130, 130), kWhite);
         EXPECT_EQ(at(60, 60), 0xff0000u);
+    }
+}
+
+// The ways an edit text is drawn: through the rasteriser without a target that takes direct
+// drawing or on 16-bit pixels; from LMV 10 on, also under an alpha change or a clip chain that is not
+// rectangles; at any version inside blend layers; straight in otherwise.
+TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
+    struct Case {
+        const char* what;
+        EditTextPathInputs in;
+        EditTextPath path;
+    };
+    const auto with = [](auto change) {
+        EditTextPathInputs in;
+        in.directTarget = true;
+        in.lmvVersion = 10;
+        change(in);
+        return in;
+    };
+    using P = EditTextPath;
+    const Case cases[] = {
+        {"plain", with([](auto&) {}), P::Direct},
+        {"no target", with([](auto& in) { in.directTarget = false; }), P::Rasterizer},
+        {"16-bit pixels", with([](auto& in) { in.twoBytePixels = true; }), P::Rasterizer},
+        {"alpha change", with([](auto& in) { in.changesAlpha = true; }), P::Rasterizer},
+        {"alpha change, LMV 9", with([](auto& in) { in.changesAlpha = true, in.lmvVersion = 9; }), P::Direct},
+        {"rectangular clip", with([](auto& in) { in.clipped = true; }), P::Direct},
+        {"turned clip", with([](auto& in) { in.clipped = true, in.clipRectangular = false; }), P::Rasterizer},
+        {"turned clip, LMV 9",
+         with([](auto& in) { in.clipped = true, in.clipRectangular = false, in.lmvVersion = 9; }), P::Direct},
+        {"blend layers, LMV 9", with([](auto& in) { in.blendLayersOpen = true, in.lmvVersion = 9; }), P::Rasterizer},
+    };
+    for (const Case& c : cases) EXPECT_EQ(chooseEditTextPath(c.in), c.path) << c.what;
+    ColorTransform tint;
+    tint.flags = ColorTransform::kOffsetBit;
+    tint.channels.red.add = 40;
+    EXPECT_FALSE(changesAlpha(tint)) << "a colour offset";
+    tint.channels.alpha.add = -1;
+    EXPECT_TRUE(changesAlpha(tint));
+    tint.flags = 0;
+    EXPECT_FALSE(changesAlpha(tint)) << "an inactive transform";
+}
+
+TEST(EditTextDrawingTest, SelfOrAncestor) {
+    FigureScene scene;
+    SObject* a = scene.node(scene.root, 1);
+    SObject* b = scene.node(a, 1);
+    SObject* sibling = scene.node(scene.root, 2);
+    SObject* detached = scene.node(nullptr, 0);
+    const struct {
+        SObject *node, *other;
+        bool expected;
+    } cases[] = {{b, b, true},          {b, a, true},          {b, scene.root, true}, {a, b, false},
+                 {b, sibling, false},   {sibling, a, false},   {detached, scene.root, false},
+                 {scene.root, scene.root, true}};
+    for (const auto& c : cases) EXPECT_EQ(c.node->isSelfOrAncestor(*c.other), c.expected);
+}
+
+// Edge bounds take every edge's control points (the area a curve can touch), unite into what the
+// rectangle held, and span a clip's whole source; device pixels round outward either side of 0.
+TEST(EditTextDrawingTest, EdgeBoundsCoverEveryEdgeWithItsControlPoints) {
+    RColor fill;
+    const struct {
+        const char* what;
+        std::vector<QuadCurve> curves;
+        SRECT before, expected;
+    } cases[] = {
+        {"no edges", {}, SRECT{1, 2, 3, 4}, SRECT{1, 2, 3, 4}},
+        {"a line", {curveFromLine({10, 40}, {30, 20})}, SRECT{}, SRECT{10, 30, 20, 40}},
+        {"a curve bulging past its anchors", {QuadCurve{{0, 0}, {60, 50}, {0, 100}}}, SRECT{}, SRECT{0, 60, 0, 100}},
+        {"two lines, into a rectangle", {curveFromLine({0, 0}, {0, 10}), curveFromLine({-5, 60}, {-5, 70})},
+         SRECT{20, 30, 20, 30}, SRECT{-5, 30, 0, 70}},
+    };
+    for (const auto& c : cases) {
+        REdgeList edges;
+        for (const QuadCurve& curve : c.curves) edges.addCurve(curve, &fill, nullptr, EdgeRule::NonZero);
+        SRECT rect = c.before;
+        addEdgeBounds(edges.head(), rect);
+        EXPECT_EQ(rect, c.expected) << c.what;
+    }
+    // A mask with a child: its clip's bounds are both shapes'.
+    FigureScene scene;
+    SObject* mask = scene.node(scene.root, 1, {rectangleFigure(400, 400, 800, 800)});
+    (void)scene.node(mask, 1, {circleFigure(2000, 600, 200)});
+    SObject* masked = scene.node(scene.root, 2, {rectangleFigure(0, 0, 100, 100)});
+    ASSERT_TRUE(masked->setMask(mask));
+    Rasterizer raster;
+    RenderWalk walk(scene.content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+    const RenderWalk::PendingClip clip = walk.buildClipFromSubtree(*mask, scene.base, ClipSourceKind::Mask, nullptr);
+    ASSERT_NE(clip.record, nullptr);
+    SRECT bounds;
+    addEdgeBounds(*clip.record, bounds);
+    EXPECT_EQ(devicePixelsTouched(bounds, kRenderFactor), (SRECT{20, 110, 20, 40}));
+    EXPECT_EQ(devicePixelsTouched(SRECT{-5, 5, -8, 8}, 4), (SRECT{-2, 2, -2, 2}));
+}
+
+// A text node as the walk meets it: any node carrying text content.
+class StubText final : public NodeTextContent {
+public:
+    SRECT localBounds() override { return {}; }
+    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+};
+
+// A field drawn between a shape below it and one above it, inside a holder that masks, scrolls,
+// tints or blends it: its frame, a two-pixel border (even-odd) and a glyph, (20, 20)-(100, 60) in
+// pixels.
+struct FieldScene : FigureScene {
+    explicit FieldScene(int32_t version) {
+        below = node(root, 1, {rectangleFigure(200, 200, 1400, 1000)}, 0xffe0a000);
+        holder = node(root, 5);
+        field = node(holder, 1);
+        content.add(field, {fieldFigures(), true}, 0xff203080);
+        field->setTextContent(&text);
+        field->setTimeline(new (&tree.gc()) TimelineDouble(version));
+        above = node(root, 7, {circleFigure(1800, 1100, 300)}, 0xff20a020);
+    }
+    static std::vector<SceneFigure> fieldFigures() {
+        return {rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)};
+    }
+    // A mask of (x0, y0)-(x1, y1) over the holder, turned about its centre by degrees.
+    SObject* mask(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float degrees) {
+        SObject* m = node(root, 8, {rectangleFigure((x0 - x1) / 2, (y0 - y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2)});
+        m->matrix.setRotationFloat(degrees);
+        m->matrix.tx = (x0 + x1) / 2;
+        m->matrix.ty = (y0 + y1) / 2;
+        EXPECT_TRUE(holder->setMask(m));
+        return m;
+    }
+
+    StubText text;
+    SObject *below, *holder, *field, *above;
+};
+
+// Drawn straight in, a field shows as the rasteriser draws it with everything else: below the shape
+// drawn after it, over the one before it, under the clips that are one rectangle; where the
+// rasteriser must gate it the walk leaves it to the rasteriser.
+TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
+    struct Case {
+        const char* what;
+        int32_t version;
+        std::function<void(FieldScene&)> arrange;
+        bool direct;
+    };
+    const auto halfAlpha = [](FieldScene& s) {
+        ColorTransform half;
+        half.flags = ColorTransform::kMultiplierBit;
+        half.channels.alpha.multiply = 128;
+        s.holder->setColorTransform(half);
+    };
+    const Case cases[] = {
+        {"a plain field", 10, [](FieldScene&) {}, true},
+        {"a turned field", 10, [](FieldScene& s) { s.field->matrix.setRotationFloat(20), s.field->matrix.tx = 600; }, true},
+        {"under a rectangular mask", 10, [](FieldScene& s) { s.mask(600, 500, 1600, 1100, 0); }, true},
+        {"inside a scroll rectangle", 10, [](FieldScene& s) { setScrollRect(*s.holder, 0, 0, 1400, 1000); }, true},
+        {"a scroll rectangle inside a rectangular mask", 10,
+         [](FieldScene& s) { setScrollRect(*s.holder, 0, 0, 1400, 1000), s.mask(600, 500, 1600, 1100, 0); }, true},
+        {"under a turned mask", 10, [](FieldScene& s) { s.mask(600, 500, 1600, 1100, 30); }, false},
+        {"half transparent", 10, halfAlpha, false},
+        {"half transparent, LMV 9", 9, halfAlpha, true},
+        {"under a clip layer", 9,
+         [](FieldScene& s) { s.node(s.root, 2, {rectangleFigure(600, 500, 1600, 1100)})->setClipDepth(5); }, false},
+        {"in a blend layer", 9, [](FieldScene& s) { s.holder->setBlendMode(2); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene scene(c.version);
+        c.arrange(scene);
+        const std::vector<uint32_t> rasterised = scene.render();
+        ASSERT_EQ(scene.passes, 1);
+        test::RecordedSpans spans;
+        const std::vector<uint32_t> drawn = scene.render({.directText = true, .spans = &spans});
+        EXPECT_EQ(scene.passes, c.direct ? 3 : 1) << "drawn straight in";
+        EXPECT_EQ(std::count(spans.marks.begin(), spans.marks.end(), std::string("+") + kRenderTextSpan), 1);
+        // Where a turned edge of the text crosses an edge of what lies below it, in one pixel, the two
+        // paints resolve each edge's coverage apart: such pixels may differ a little.
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+        EXPECT_LE(diff.maxInteriorDiff, 1);
+        EXPECT_LE(diff.maxEdgeDiff, 32);
+        EXPECT_GE(diff.psnr, 45.0);
+        EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
+    }
+    // A field that draws nothing, and one wholly outside its mask, paint nothing apart.
+    FieldScene empty(10);
+    empty.content.colors.erase(empty.field);
+    FieldScene outside(10);
+    outside.mask(2400, 2400, 3000, 3000, 0);
+    for (FieldScene* scene : {&empty, &outside}) {
+        const std::vector<uint32_t> rasterised = scene->render();
+        EXPECT_EQ(scene->render({.directText = true}), rasterised);
+        EXPECT_EQ(scene->passes, 1);
+        EXPECT_FALSE(scene->field->has(SObjectFlag::Drawn));
+    }
+}
+
+// LMV 9 content draws its text straight in even under a turned mask, cut to the mask's edge bounds
+// (the box of its corners in device pixels) instead of its shape: as cairo draws the field clipped
+// to that box.
+TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBounds) {
+    FieldScene scene(9);
+    SObject* mask = scene.mask(600, 500, 1600, 1100, 30);
+    const std::vector<uint32_t> drawn = scene.render({.directText = true});
+    ASSERT_EQ(scene.passes, 3);
+    EXPECT_NE(drawn, scene.render()) << "the rasteriser cuts it to the mask's shape";
+    // The box of the mask's corners, in pixels, outward.
+    SRECT box;
+    const MATRIX m = matrixToRoot(mask);
+    for (const SPOINT& corner : {SPOINT{-500, -300}, SPOINT{500, -300}, SPOINT{500, 300}, SPOINT{-500, 300}}) {
+        const SPOINT p = m.transformPoint(corner);
+        box = rectUnion(box, SRECT{p.x, p.x, p.y, p.y});
+    }
+    lumio::test::CairoCanvas canvas(kCanvasSize, kCanvasSize, kWhite);
+    cairo_t* cr = canvas.context();
+    const auto fill = [&](SObject* n, bool boxed) {
+        cairo_save(cr);
+        if (boxed) {
+            const double x0 = std::floor(box.xmin / 20.0), y0 = std::floor(box.ymin / 20.0);
+            cairo_rectangle(cr, x0, y0, std::ceil(box.xmax / 20.0) - x0, std::ceil(box.ymax / 20.0) - y0);
+            cairo_clip(cr);
+        }
+        cairo_new_path(cr);
+        addCairoFigures(cr, n, scene.content.contentOf(n));
+        const uint32_t c = scene.content.colors[n];
+        cairo_set_source_rgb(cr, (c >> 16 & 0xff) / 255.0, (c >> 8 & 0xff) / 255.0, (c & 0xff) / 255.0);
+        cairo_set_fill_rule(cr, scene.content.contentOf(n).evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    };
+    fill(scene.below, false);
+    fill(scene.field, true);
+    fill(scene.above, false);
+    const lumio::test::ImageComparison c = lumio::test::compareImages(drawn, canvas.pixels(), kCanvasSize, kCanvasSize);
+    EXPECT_LE(c.maxInteriorDiff, 3);
+    EXPECT_GE(c.psnr, 30.0);
+}
+
+// A field drawn straight in paints only inside the area being updated, as the rest of the frame:
+// outside it the surface keeps what it held, inside it shows what a whole frame shows.
+TEST(EditTextDrawingTest, AFieldDrawnStraightInPaintsOnlyTheAreaBeingUpdated) {
+    FieldScene scene(10);
+    const std::vector<uint32_t> whole = scene.render({.directText = true});
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    constexpr uint32_t kHeld = 0xffff00ff;
+    ASSERT_TRUE(surface->lock());
+    for (int32_t y = 0; y < kCanvasSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        std::fill(row, row + kCanvasSize, kHeld);
+    }
+    surface->unlock();
+    const SRECT area{40, 70, 10, 50};  // across the field's top left, below shape and glyph
+    const std::vector<uint32_t> updated = scene.render({.directText = true, .into = surface.get(), .areaPixels = &area});
+    ASSERT_EQ(scene.passes, 3);
+    for (int32_t y = 0; y < kCanvasSize; ++y) {
+        for (int32_t x = 0; x < kCanvasSize; ++x) {
+            const size_t i = static_cast<size_t>(y * kCanvasSize + x);
+            const bool inside = x >= area.xmin && x < area.xmax && y >= area.ymin && y < area.ymax;
+            ASSERT_EQ(updated[i], inside ? whole[i] : kHeld) << x << ", " << y;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "display/list/ChildList.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/NodeRenderingState.h"
+#include "display/render/RenderWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "render/bitmap/BitmapRef.h"
@@ -897,6 +898,78 @@ TEST(GPURenderWalk, DeviceFontFieldsDrawAsTheRasteriserDrawsThem) {
         const test::ImageComparison d = test::compareImages(gpu, cpu, kWalkStageSize, kWalkStageSize);
         EXPECT_LE(d.maxInteriorDiff, c.scene.interiorTolerance);
         EXPECT_GE(d.psnr, c.psnr) << "interior " << d.maxInteriorDiff << " edge " << d.maxEdgeDiff;
+    }
+}
+
+// The tree drawn by a software walk that leaves edit texts to the rasteriser with everything else,
+// each from its render cache, at the window's factor and stage matrix.
+std::vector<uint32_t> renderCacheFrame(WalkStage& stage) {
+    auto surface = MemoryBitmapSurface::create(kWalkStageSize, kWalkStageSize, 2);
+    Rasterizer raster;
+    raster.setTarget(surface.get(), nullptr, stage.window.antialiasScale());
+    raster.reset();
+    const uint8_t bgr[3] = {kWalkBackground & 0xff, kWalkBackground >> 8 & 0xff, kWalkBackground >> 16 & 0xff};
+    raster.setBackground(bgr, false);
+    RenderWalk walk(stage.content, raster, raster.clip());
+    ClipContext stageContext;
+    stageContext.matrix = stage.window.stageMatrix();
+    walk.renderNode(*stage.root, stageContext, nullptr);
+    raster.paintAll();
+    return test::surfaceArgb(*surface);
+}
+
+// Fields the window's frame draws straight into its surface show as their render caches drawn by
+// the rasteriser: border, background and text, in embedded and device fonts, scrolled, turned and
+// empty; in a clip bracket or under a shape's mask they are left to the rasteriser.
+TEST(GPURenderWalk, FieldsDrawnStraightIntoTheWindowShowAsTheirRenderCaches) {
+    DeviceTextDrawing* text = test::ProcessDeviceText::drawing();
+    ASSERT_NE(text, nullptr);
+    const test::FieldLook lines{.multiline = true};
+    struct Case {
+        WalkScene scene;
+        bool direct;
+        int32_t scrollV = 0;
+    };
+    const Case cases[] = {
+        {{"a field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVoT"}}}, true},
+        {{"a device-font field over a shape",
+          {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true, .deviceText = text}}}},
+         true},
+        {{"a scrolled field", {{.id = 0, .depth = 1, .x = 100, .y = 100, .field = "AV\rTo\rVA\roT", .look = lines}}}, true, 2},
+        {{"a turned field", {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .turn = 30.0f}}}, true},
+        {{"an empty field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = ""}}}, true},
+        {{"a field in a clip bracket",
+          {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo"}}},
+         false},
+        {{"a field under a shape's mask", {{.id = 0, .depth = 1, .x = 100, .y = 200, .maskedBy = 1, .field = "AVo"}, {1, 2}}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene.name);
+        WalkStage stage(c.scene);
+        ASSERT_EQ(stage.fields.size(), 1u);
+        const std::vector<uint32_t> unscrolled = test::surfaceArgb(stage.context.surface());
+        if (c.scrollV != 0) {
+            stage.fields[0]->engine().setScrollV(c.scrollV);
+            EXPECT_EQ(stage.fields[0]->engine().scrollV(), c.scrollV);
+        }
+        stage.window.invalidateAll();
+        stage.window.requestCalc();
+        const int32_t before = stage.window.raster().passCount();
+        stage.window.render();
+        // The text drawn straight in is painted apart from what lies below it.
+        EXPECT_EQ(stage.window.raster().passCount() - before, c.direct ? 3 : 1);
+        const std::vector<uint32_t> window = test::surfaceArgb(stage.context.surface());
+        if (c.scrollV != 0) {
+            EXPECT_NE(window, unscrolled) << "the scroll shows";
+        }
+        const std::vector<uint32_t> cached = renderCacheFrame(stage);
+        const test::ImageComparison d = test::compareImages(window, cached, kWalkStageSize, kWalkStageSize);
+        EXPECT_LE(d.maxInteriorDiff, 1);
+        EXPECT_GE(d.psnr, 40.0) << "edge " << d.maxEdgeDiff;
+        int32_t inked = 0;
+        for (const uint32_t pixel : window) inked += (pixel & 0xFFFFFF) != kWalkBackground ? 1 : 0;
+        EXPECT_GT(inked, 40) << "the field or the shape shows";
     }
 }
 
