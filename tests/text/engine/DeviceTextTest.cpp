@@ -344,7 +344,7 @@ TEST_F(DeviceTextTest, RunsDrawLikeCairoWithTheSameFacesSizesAndOrigin) {
         }
 
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight, 0);
-        DeviceTextSurface surface{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth, 0, 0};
+        DeviceTextSurface surface{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth, 0, 0, {}};
         rasterizer->drawRun(run, surface, kOriginX, kBaseline, 0xFF000000 | kColor);
         cairo_surface_t* ours = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                      CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight,
@@ -471,7 +471,7 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         }
         (void)run.layout(u"R", 1);
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
-        DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+        DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0, {}};
         rasterizer->drawRun(run, surface, kPenX, kPenY, 0xFF000000);
 
         const uint32_t glyph = run.glyphs()[0].id;
@@ -518,7 +518,7 @@ TEST_F(DeviceTextTest, TurnedGlyphsAreTheTurnedOutlinesCoverage) {
         const uint16_t glyph = run.glyphs()[0].id;
         for (uint8_t turns = 0; turns < 4; ++turns) {
             std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
-            DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+            DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0, {}};
             const PlacedDeviceGlyph placed{glyph, kPen, kPen, turns};
             rasterizer->drawGlyphs(face, kSize, &placed, 1, surface, 0xFF000000);
             const CoverageImage expected =
