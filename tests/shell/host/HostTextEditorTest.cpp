@@ -1,6 +1,7 @@
 #include "shell/host/HostTextEditor.h"
 
 #include "shell/host/HostClipboard.h"
+#include "tests/shell/host/support/MonospaceTextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,103 @@ TEST(HostTextEditorTest, InputEditsTheSelectionAndReportsEachStep) {
         EXPECT_EQ(editor.selectionStart(), c.start);
         EXPECT_EQ(editor.selectionEnd(), c.end);
         EXPECT_EQ(log.calls, c.calls);
+    }
+}
+
+TEST(HostTextEditorTest, UpAndDownGoToTheNearestPositionOfTheNextLine) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        size_t anchor, caret;
+        int direction;
+        bool extend;
+        size_t start, end;
+    };
+    // Lines of "abcdef|ab|abcdefgh" unwrapped; "abcde|abcdefgh" wraps into abcd, e, abcd, efgh.
+    const Case cases[] = {
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, false, 9, 9},     // past a short line's end: its end
+        {"abcdef\nab\nabcdefgh", false, 9, 9, 1, false, 12, 12},   // the same place across
+        {"abcdef\nab\nabcdefgh", false, 17, 17, -1, false, 9, 9},
+        {"abcdef\nab\nabcdefgh", false, 3, 3, -1, false, 0, 0},    // above the first line: the start
+        {"abcdef\nab\nabcdefgh", false, 15, 15, 1, false, 18, 18}, // below the last: the end
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, true, 5, 9},      // extending from the anchor
+        {"abcdef\nab\nabcdefgh", false, 2, 4, 1, false, 9, 9},     // a selection moves from its caret
+        {"abcde\nabcdefgh", true, 1, 1, 1, false, 5, 5},            // onto a wrapped line's remainder
+        {"abcde\nabcdefgh", true, 14, 14, -1, false, 9, 9},         // a wrapped line's end is the next's start
+        {"abcde\nabcdefgh", true, 12, 12, -1, false, 8, 8},
+        {"abcde\nabcdefgh", true, 10, 10, -1, false, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.caret));
+        testing::MonospaceTextLayout layout;
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setWordWrap(c.wrap);
+        editor.setFrame({0, 0, 100, 100});
+        std::u16string text;
+        for (const char* p = c.text; *p != 0; ++p) text.push_back(static_cast<char16_t>(*p));
+        editor.setText(text);
+        editor.setSelection(c.anchor, c.caret);
+        editor.beginEditing();
+        EXPECT_TRUE(editor.moveCaretVertically(c.direction, c.extend));
+        EXPECT_EQ(editor.selectionStart(), c.start);
+        EXPECT_EQ(editor.selectionEnd(), c.end);
+    }
+    // A single-line editor takes neither.
+    HostTextEditor line(false);
+    line.beginEditing();
+    EXPECT_FALSE(line.moveCaretVertically(1, false));
+}
+
+TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
+    // Lines 10 points high under a 2-point margin in a frame 35 points high, at rest 7 points down.
+    struct Case {
+        const char* name;
+        double frameHeight;
+        std::function<void(HostTextEditor&)> input;
+        double scrolled;
+        size_t caret;
+    };
+    const auto typeLines = [](HostTextEditor& e, int lines) {
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0) e.pressReturn();
+            e.insertText(u"ab");
+        }
+    };
+    const std::vector<Case> cases{
+        {"three lines fit", 35, [&](HostTextEditor& e) { typeLines(e, 3); }, 0, 8},
+        {"the fourth scrolls the text up", 35, [&](HostTextEditor& e) { typeLines(e, 4); }, 9, 11},
+        {"up to the first line scrolls back", 35,
+         [&](HostTextEditor& e) { typeLines(e, 4), e.moveCaretVertically(-1, false), e.moveCaretVertically(-1, false),
+                                  e.moveCaretVertically(-1, false); },
+         0, 2},
+        {"deleting a line scrolls back as far as the text goes", 35,
+         [&](HostTextEditor& e) { typeLines(e, 4), e.deleteBackward(), e.deleteBackward(), e.deleteBackward(); }, 0, 8},
+        {"moving the caret left onto a line above the frame", 25,
+         [&](HostTextEditor& e) {
+             typeLines(e, 4);
+             for (int i = 0; i < 6; ++i) e.moveCaret(-1, false);
+         },
+         10, 5},
+        {"a frame lower than a line shows the line's top", 8, [&](HostTextEditor& e) { typeLines(e, 3); }, 20, 8},
+        {"the owner's offset is kept within the text", 35,
+         [&](HostTextEditor& e) { typeLines(e, 4), e.setContentOffset(-1, 100); }, 9, 11},
+        {"and not above it", 35, [&](HostTextEditor& e) { typeLines(e, 4), e.setContentOffset(-1, -50); }, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::MonospaceTextLayout layout;
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setFrame({0, 0, 100, c.frameHeight});
+        editor.setContentInset(-7, 1);
+        editor.setContentOffset(-1, 7);
+        editor.beginEditing();
+        c.input(editor);
+        EXPECT_EQ(editor.caret(), c.caret);
+        EXPECT_DOUBLE_EQ(editor.scrolledY(), c.scrolled);
+        EXPECT_DOUBLE_EQ(editor.contentOffsetY(), c.scrolled + 7);
+        EXPECT_DOUBLE_EQ(editor.scrolledX(), 0);
     }
 }
 
