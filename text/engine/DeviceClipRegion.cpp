@@ -24,7 +24,7 @@ DeviceClipRegion DeviceClipRegion::create(DeviceTextSurface& surface, const Surf
 }
 
 DeviceClipRegion::DeviceClipRegion(DeviceTextSurface& surface, const DeviceSurfaceClip& rect)
-    : surface_(surface), rect_(rect), saved_(surface.clip) {
+    : surface_(surface), saved_(surface.clip) {
     DeviceSurfaceClip& clip = surface.clip;
     clip.left = std::max(clip.left, rect.left);
     clip.top = std::max(clip.top, rect.top);

@@ -15,14 +15,10 @@ public:
     DeviceClipRegion(const DeviceClipRegion&) = delete;
     DeviceClipRegion& operator=(const DeviceClipRegion&) = delete;
 
-    // The rectangle clipped to, in the surface's own pixels (before it met the surface's earlier clip).
-    [[nodiscard]] const DeviceSurfaceClip& rect() const { return rect_; }
-
 private:
     DeviceClipRegion(DeviceTextSurface& surface, const DeviceSurfaceClip& rect);
 
     DeviceTextSurface& surface_;
-    DeviceSurfaceClip rect_;
     DeviceSurfaceClip saved_;
 };
 
