@@ -118,8 +118,8 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
                        scale, look.align);
 }
 
-bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
-                    double height, double scale, const StageTextLook& look, int32_t contentVersion) {
+bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width, double height,
+                    double scale, const StageTextLook& look, int32_t contentVersion) {
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
     if (fonts == nullptr || fonts->drawing() == nullptr) return false;
     const classic::DeviceFontRequest request = requestFor(look, scale, contentVersion);
@@ -137,8 +137,8 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
                                   static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
-    double baseline = editor.multiline() ? laid.margin + metrics.ascent - scrolledY
-                                         : (height - laid.lineHeight) / 2 + metrics.ascent;
+    double baseline =
+        editor.multiline() ? laid.margin + metrics.ascent - scrolledY : (height - laid.lineHeight) / 2 + metrics.ascent;
     for (const ::host::HostTextLine& line : laid.lines) {
         if (baseline - metrics.ascent < height && baseline + metrics.descent > 0) {
             text::DeviceTextRun run = drawing.fonts.runFor(request);

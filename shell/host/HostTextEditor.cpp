@@ -188,7 +188,8 @@ bool HostTextEditor::moveCaretVertically(int direction, bool extend) {
     const size_t from = lineOf(laid.lines, caret_);
     const HostTextLine& here = laid.lines[from];
     if (direction < 0 && from == 0) return reportSelection(extend ? anchor_ : 0, 0);
-    if (direction > 0 && from + 1 == laid.lines.size()) return reportSelection(extend ? anchor_ : text_.size(), text_.size());
+    if (direction > 0 && from + 1 == laid.lines.size())
+        return reportSelection(extend ? anchor_ : text_.size(), text_.size());
     const double x = here.stops[std::min(caret_ - here.start, here.stops.size() - 1)];
     const size_t to = direction < 0 ? from - 1 : from + 1;
     const HostTextLine& line = laid.lines[to];

@@ -62,14 +62,14 @@ void TextEditController::beginSession(RichEdit& field) {
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
     editor.setStyle(editorStyle(field, place.scale));
     fieldBounds_ = fieldFrame(place.stageTwips, place.scale);
-    const EditorPlacementInput placement{fieldBounds_,
-                                         editor.multiline(),
-                                         field.paraFormat().leftMargin * place.matrixScaleX,
-                                         place.gutterX,
-                                         place.gutterY,
-                                         place.scale.screenScale,
-                                         place.scale.scaleX,
-                                         editor.style().alignment};
+    const EditorPlacementInput placement{.frame = fieldBounds_,
+                                         .multiline = editor.multiline(),
+                                         .leftMarginTwips = field.paraFormat().leftMargin * place.matrixScaleX,
+                                         .gutterX = place.gutterX,
+                                         .gutterY = place.gutterY,
+                                         .screenScale = place.scale.screenScale,
+                                         .scaleX = place.scale.scaleX,
+                                         .alignment = editor.style().alignment};
     editor.setFrame(placeEditor(placement));
     if (editor.multiline()) {
         // The content rests at its margins, scrolled down by the field's lines above its first

@@ -14,7 +14,8 @@ int32_t surfacePixel(int64_t coordinate, int32_t origin) {
 }  // namespace
 
 DeviceClipRegion DeviceClipRegion::create(DeviceTextSurface& surface, const SurfaceRect* rect) {
-    if (rect == nullptr) return DeviceClipRegion(surface, {0, std::max(surface.width, 0), 0, std::max(surface.height, 0)});
+    if (rect == nullptr)
+        return DeviceClipRegion(surface, {0, std::max(surface.width, 0), 0, std::max(surface.height, 0)});
     const int32_t left = surfacePixel(rect->left, surface.left);
     const int32_t top = surfacePixel(rect->top, surface.top);
     // A rectangle of negative width or height clips everything away.

@@ -147,13 +147,13 @@ TEST(HostTextEditorTest, UpAndDownGoToTheNearestPositionOfTheNextLine) {
     };
     // Lines of "abcdef|ab|abcdefgh" unwrapped; "abcde|abcdefgh" wraps into abcd, e, abcd, efgh.
     const Case cases[] = {
-        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, false, 9, 9},     // past a short line's end: its end
-        {"abcdef\nab\nabcdefgh", false, 9, 9, 1, false, 12, 12},   // the same place across
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, false, 9, 9},    // past a short line's end: its end
+        {"abcdef\nab\nabcdefgh", false, 9, 9, 1, false, 12, 12},  // the same place across
         {"abcdef\nab\nabcdefgh", false, 17, 17, -1, false, 9, 9},
-        {"abcdef\nab\nabcdefgh", false, 3, 3, -1, false, 0, 0},    // above the first line: the start
-        {"abcdef\nab\nabcdefgh", false, 15, 15, 1, false, 18, 18}, // below the last: the end
-        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, true, 5, 9},      // extending from the anchor
-        {"abcdef\nab\nabcdefgh", false, 2, 4, 1, false, 9, 9},     // a selection moves from its caret
+        {"abcdef\nab\nabcdefgh", false, 3, 3, -1, false, 0, 0},     // above the first line: the start
+        {"abcdef\nab\nabcdefgh", false, 15, 15, 1, false, 18, 18},  // below the last: the end
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, true, 5, 9},       // extending from the anchor
+        {"abcdef\nab\nabcdefgh", false, 2, 4, 1, false, 9, 9},      // a selection moves from its caret
         {"abcde\nabcdefgh", true, 1, 1, 1, false, 5, 5},            // onto a wrapped line's remainder
         {"abcde\nabcdefgh", true, 14, 14, -1, false, 9, 9},         // a wrapped line's end is the next's start
         {"abcde\nabcdefgh", true, 12, 12, -1, false, 8, 8},
@@ -200,8 +200,10 @@ TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
         {"three lines fit", 35, [&](HostTextEditor& e) { typeLines(e, 3); }, 0, 8},
         {"the fourth scrolls the text up", 35, [&](HostTextEditor& e) { typeLines(e, 4); }, 9, 11},
         {"up to the first line scrolls back", 35,
-         [&](HostTextEditor& e) { typeLines(e, 4), e.moveCaretVertically(-1, false), e.moveCaretVertically(-1, false),
-                                  e.moveCaretVertically(-1, false); },
+         [&](HostTextEditor& e) {
+             typeLines(e, 4);
+             for (int i = 0; i < 3; ++i) e.moveCaretVertically(-1, false);
+         },
          0, 2},
         {"deleting a line scrolls back as far as the text goes", 35,
          [&](HostTextEditor& e) { typeLines(e, 4), e.deleteBackward(), e.deleteBackward(), e.deleteBackward(); }, 0, 8},
@@ -278,7 +280,8 @@ public:
     void draw(std::u16string_view line, double x, double y, std::vector<double>& alpha, int32_t width, int32_t height) {
         const std::vector<double> at = pens(line);
         for (size_t i = 0; i < line.size(); ++i) {
-            EXPECT_EQ(FT_Load_Glyph(face_, FT_Get_Char_Index(face_, line[i]), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+            EXPECT_EQ(FT_Load_Glyph(face_, FT_Get_Char_Index(face_, line[i]), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP),
+                      0);
             EXPECT_EQ(FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL), 0);
             const FT_Bitmap& bitmap = face_->glyph->bitmap;
             const auto left = static_cast<int32_t>(std::lround(x + at[i])) + face_->glyph->bitmap_left;
@@ -356,21 +359,24 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
                                                  width, height, 1, look, 0));
         std::vector<double> alpha(pixels.size(), 0);
-        const auto placeWidth = static_cast<int32_t>(std::ceil(width)), placeHeight = static_cast<int32_t>(std::ceil(height));
+        const auto placeWidth = static_cast<int32_t>(std::ceil(width)),
+                   placeHeight = static_cast<int32_t>(std::ceil(height));
         for (size_t i = 0; i < laid.lines.size(); ++i) {
-            const std::u16string_view line = std::u16string_view(text).substr(laid.lines[i].start, laid.lines[i].end - laid.lines[i].start);
+            const std::u16string_view line =
+                std::u16string_view(text).substr(laid.lines[i].start, laid.lines[i].end - laid.lines[i].start);
             freetype.draw(line, lumio::kEditorTextInset,
-                          lumio::kEditorTextInset + metrics.ascent + static_cast<double>(i) * lineHeight - c.scrolled, alpha,
-                          placeWidth, placeHeight);
+                          lumio::kEditorTextInset + metrics.ascent + static_cast<double>(i) * lineHeight - c.scrolled,
+                          alpha, placeWidth, placeHeight);
         }
         int32_t worst = 0;
         int64_t inked = 0;
         for (int32_t y = 0; y < canvasHeight; ++y) {
             for (int32_t x = 0; x < canvasWidth; ++x) {
                 const size_t i = static_cast<size_t>(y) * canvasWidth + x;
-                const auto want = x < placeWidth && y < placeHeight
-                                      ? static_cast<int32_t>(std::lround(alpha[static_cast<size_t>(y) * placeWidth + x] * 255))
-                                      : 0;
+                const auto want =
+                    x < placeWidth && y < placeHeight
+                        ? static_cast<int32_t>(std::lround(alpha[static_cast<size_t>(y) * placeWidth + x] * 255))
+                        : 0;
                 worst = std::max(worst, std::abs(static_cast<int32_t>(pixels[i] >> 24) - want));
                 inked += want > 0;
             }

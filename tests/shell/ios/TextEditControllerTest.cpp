@@ -55,7 +55,8 @@ public:
 };
 
 struct EditedField {
-    explicit EditedField(bool multiline, lumio::classic::DeviceFontProvider* fonts = nullptr) : field(nullptr, fonts, 10) {
+    explicit EditedField(bool multiline, lumio::classic::DeviceFontProvider* fonts = nullptr)
+        : field(nullptr, fonts, 10) {
         field.setFlag(RichEdit::kMultiline, multiline);
         field.setFrameRect(lumio::SRECT{0, 4000, 0, 2000});
     }
