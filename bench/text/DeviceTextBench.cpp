@@ -76,7 +76,7 @@ void BM_DeviceTextParagraph(benchmark::State& state) {
     const lumio::fonts::LocaleRow* locale = deviceFallbackLocale("en");
     for (auto _ : state) {
         std::fill(pixels.begin(), pixels.end(), 0u);
-        DeviceTextSurface surface{pixels.data(), kParagraphWidth, kParagraphHeight, kParagraphWidth, 0, 0};
+        DeviceTextSurface surface{pixels.data(), kParagraphWidth, kParagraphHeight, kParagraphWidth, 0, 0, {}};
         for (int i = 0; i < kLineCount; ++i) {
             DeviceTextRun run(*setup.fonts, setup.face, kParagraphSize, 0, locale);
             benchmark::DoNotOptimize(run.layout(lines[i].data(), static_cast<int32_t>(lines[i].size())));

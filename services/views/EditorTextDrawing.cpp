@@ -1,6 +1,7 @@
-// A host text control's text drawn with the device fonts.
+// A host text control's text laid out and drawn with the device fonts.
 #include "services/views/EditorTextDrawing.h"
 
+#include <cmath>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "player/vm/ProcessDeviceFonts.h"
 #include "shell/host/HostTextEditor.h"
 #include "text/classic/FieldDevice.h"
+#include "text/engine/DeviceClipRegion.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 
@@ -18,49 +20,132 @@ namespace {
 // The bullet a secure control shows for each character.
 constexpr char16_t kSecureBullet = u'\u2022';
 
-}  // namespace
-
-bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
-                    double height, double scale, const StageTextLook& look, int32_t contentVersion) {
-    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    if (fonts == nullptr || fonts->drawing() == nullptr) return false;
+classic::DeviceFontRequest requestFor(const StageTextLook& look, double scale, int32_t contentVersion) {
     classic::DeviceFontRequest request;
     request.name = look.fontFamily.empty() ? "_sans" : look.fontFamily;
     request.size = look.fontSize * scale;
     request.style = (look.bold ? text::DeviceFontStyleBits::kBold : 0) | (look.italic ? text::DeviceFontStyleBits::kItalic : 0);
     request.version = contentVersion;
+    return request;
+}
 
-    // The lines shown: the whole text on one line, or each paragraph of a multi-line control.
+// The text a control shows: its own, or a bullet for each unit of a secure one.
+std::u16string shownText(const ::host::HostTextEditor& editor) {
     std::u16string shown = editor.text();
     if (editor.secure()) shown.assign(shown.size(), kSecureBullet);
-    std::vector<std::u16string_view> lines;
+    return shown;
+}
+
+bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Where the lines of one paragraph [start, end) of the text end when they wrap within `room`: after
+// the last space before the unit that overflows, or before that unit when its word fills the line
+// alone. Spaces hang past the edge.
+std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
+                             std::u16string_view text, size_t start, size_t end, double room) {
+    std::vector<double> prefixes;
+    text::DeviceTextRun run = drawing.fonts.runFor(request);
+    (void)run.layout(text.data() + start, static_cast<int32_t>(end - start), &prefixes);
+    std::vector<size_t> ends;
+    size_t lineStart = 0;
+    size_t afterSpace = 0;  // 0: no space on the line yet
+    for (size_t i = 0; i < end - start; ++i) {
+        const char16_t unit = text[start + i];
+        if (unit == u' ' || unit == u'\t') {
+            afterSpace = i + 1;
+            continue;
+        }
+        if (isLowSurrogate(unit) || i == lineStart || prefixes[i + 1] - prefixes[lineStart] <= room) continue;
+        lineStart = afterSpace > lineStart ? afterSpace : i;
+        ends.push_back(start + lineStart);
+    }
+    ends.push_back(end);
+    return ends;
+}
+
+// The text's lines laid out with the fonts held, in device pixels: each paragraph of a multi-line
+// control (wrapped within the inset when it wraps), or the whole text on one line.
+::host::HostTextLines layOutLines(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
+                                  const ::host::HostTextEditor& editor, std::u16string_view shown, double width,
+                                  double scale, int32_t align) {
+    const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
+    ::host::HostTextLines laid;
+    laid.lineHeight = metrics.ascent + metrics.descent;
+    laid.margin = kEditorTextInset * scale;
+    std::vector<size_t> starts{0}, ends;
     if (editor.multiline()) {
-        std::u16string_view rest = shown;
-        for (;;) {
-            const size_t end = rest.find_first_of(u"\r\n");
-            lines.push_back(rest.substr(0, end));
-            if (end == std::u16string_view::npos) break;
-            rest.remove_prefix(end + 1);
+        for (size_t start = 0;;) {
+            size_t end = start;
+            while (end < shown.size() && !isLineBreak(shown[end])) ++end;
+            std::vector<size_t> wrapped{end};
+            if (editor.wordWrap()) wrapped = wrapEnds(drawing, request, shown, start, end, width - 2 * laid.margin);
+            for (size_t i = 0; i < wrapped.size(); ++i) {
+                if (i > 0) starts.push_back(wrapped[i - 1]);
+                ends.push_back(wrapped[i]);
+            }
+            if (end == shown.size()) break;
+            start = end + 1;
+            starts.push_back(start);
         }
     } else {
-        lines.push_back(shown);
+        ends.push_back(shown.size());
     }
+    std::vector<double> prefixes;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        text::DeviceTextRun run = drawing.fonts.runFor(request);
+        const int32_t lineWidth =
+            run.layout(shown.data() + starts[i], static_cast<int32_t>(ends[i] - starts[i]), &prefixes);
+        double x = laid.margin;
+        if (align == 1 || align == 5) x = width - laid.margin - lineWidth;
+        if (align == 2) x = (width - lineWidth) / 2.0;
+        ::host::HostTextLine line{starts[i], ends[i], {}};
+        for (double prefix : prefixes) line.stops.push_back(x + prefix);
+        line.stops.resize(ends[i] - starts[i] + 1, x + lineWidth);
+        laid.lines.push_back(std::move(line));
+    }
+    return laid;
+}
 
+}  // namespace
+
+::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
+                                      const StageTextLook& look, int32_t contentVersion) {
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    if (fonts == nullptr || fonts->drawing() == nullptr) return {};
+    std::lock_guard lock(fonts->drawingLock);
+    return layOutLines(*fonts->drawing(), requestFor(look, scale, contentVersion), editor, shownText(editor), width,
+                       scale, look.align);
+}
+
+bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width, double height,
+                    double scale, const StageTextLook& look, int32_t contentVersion) {
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    if (fonts == nullptr || fonts->drawing() == nullptr) return false;
+    const classic::DeviceFontRequest request = requestFor(look, scale, contentVersion);
+    const std::u16string shown = shownText(editor);
     DeviceTextDrawing& drawing = *fonts->drawing();
     std::lock_guard lock(fonts->drawingLock);
+    const ::host::HostTextLines laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
     const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
-    const double lineHeight = metrics.ascent + metrics.descent;
-    const double inset = kEditorTextInset * scale;
+    // The editor scrolls in its frame's units; its place is that frame drawn `height` pixels high.
+    const double perUnit = editor.frame().height > 0 ? height / editor.frame().height : 0;
+    const double scrolledX = editor.scrolledX() * perUnit;
+    const double scrolledY = editor.scrolledY() * perUnit;
+    // Text scrolled past the place's edges is cut there.
+    const text::SurfaceRect place{0, 0, static_cast<int32_t>(std::ceil(std::min(width, 1e9))),
+                                  static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
+    const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
-    double baseline = editor.multiline() ? inset + metrics.ascent : (height - lineHeight) / 2 + metrics.ascent;
-    for (std::u16string_view line : lines) {
-        text::DeviceTextRun run = drawing.fonts.runFor(request);
-        const int32_t lineWidth = run.layout(line.data(), static_cast<int32_t>(line.size()));
-        double x = inset;
-        if (look.align == 1 || look.align == 5) x = width - inset - lineWidth;
-        if (look.align == 2) x = (width - lineWidth) / 2.0;
-        drawing.rasterizer.drawRun(run, surface, x, baseline, look.color);
-        baseline += lineHeight;
+    double baseline =
+        editor.multiline() ? laid.margin + metrics.ascent - scrolledY : (height - laid.lineHeight) / 2 + metrics.ascent;
+    for (const ::host::HostTextLine& line : laid.lines) {
+        if (baseline - metrics.ascent < height && baseline + metrics.descent > 0) {
+            text::DeviceTextRun run = drawing.fonts.runFor(request);
+            (void)run.layout(shown.data() + line.start, static_cast<int32_t>(line.end - line.start));
+            drawing.rasterizer.drawRun(run, surface, line.stops.front() - scrolledX, baseline, look.color);
+        }
+        baseline += laid.lineHeight;
     }
     return true;
 }

@@ -5,6 +5,7 @@
 
 namespace host {
 class HostTextEditor;
+struct HostTextLines;
 }
 
 namespace lumio {
@@ -23,10 +24,17 @@ struct StageTextLook {
     int32_t align = 4;  // left, right, center, justify, start, end
 };
 
-// Draws a host editor's text with the device fonts into a surface of width x height device pixels,
-// scale device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: a
-// single line in the middle of the height, each paragraph of a multi-line editor from the top; a
-// secure editor shows a bullet for each character. False without the device fonts.
+// A host editor's text laid out with the device fonts for a place width device pixels wide, scale
+// device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: the whole
+// text on one line, or each paragraph of a multi-line editor on lines of its own, wrapped at the
+// inset when the editor wraps; a secure editor shows a bullet for each character. No lines without
+// the device fonts.
+[[nodiscard]] ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
+                                                    const StageTextLook& look, int32_t contentVersion);
+
+// Draws those lines into a surface of width x height device pixels, cut at its edges: a single line
+// in the middle of the height, the lines of a multi-line editor from the top, moved by how far the
+// editor is scrolled (its frame drawn over the whole place). False without the device fonts.
 bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
                     double height, double scale, const StageTextLook& look, int32_t contentVersion);
 

@@ -1,6 +1,7 @@
 #include "shell/host/HostTextEditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "shell/host/HostClipboard.h"
@@ -22,7 +23,49 @@ std::u16string editorLine(std::u16string_view text) {
     return line;
 }
 
+// The line a position lies on: the last that starts at or before it (a position where a wrapped line
+// ends begins the next one).
+size_t lineOf(const std::vector<HostTextLine>& lines, size_t position) {
+    size_t line = 0;
+    while (line + 1 < lines.size() && lines[line + 1].start <= position) ++line;
+    return line;
+}
+
+// How far a multi-line editor's text can scroll down inside a frame of that height.
+double scrollRange(const HostTextLines& laid, double frameHeight) {
+    const double content = static_cast<double>(laid.lines.size()) * laid.lineHeight + 2 * laid.margin;
+    return std::max(0.0, content - frameHeight);
+}
+
 }  // namespace
+
+HostTextLines HostTextEditor::lines() const {
+    if (!multiline_ || layout_ == nullptr) return {};
+    return layout_->layOut(*this);
+}
+
+void HostTextEditor::setContentOffset(double x, double y) {
+    offsetX_ = x;
+    const double range = multiline_ && layout_ != nullptr ? scrollRange(lines(), frame_.height) : 0;
+    offsetY_ = std::clamp(y + insetTop_, 0.0, range) - insetTop_;
+}
+
+void HostTextEditor::scrollSelectionIntoView() {
+    const HostTextLines laid = lines();
+    if (laid.lines.empty()) return;
+    const double top = laid.margin + static_cast<double>(lineOf(laid.lines, caret_)) * laid.lineHeight;
+    const double bottom = top + laid.lineHeight;
+    double scrolled = scrolledY();
+    // The line's bottom comes into view first, then its top, which wins in a frame lower than a line.
+    if (bottom + laid.margin > scrolled + frame_.height) scrolled = bottom + laid.margin - frame_.height;
+    if (top - laid.margin < scrolled) scrolled = top - laid.margin;
+    offsetY_ = std::clamp(scrolled, 0.0, scrollRange(laid, frame_.height)) - insetTop_;
+}
+
+bool HostTextEditor::keptInView(bool changed) {
+    if (changed) scrollSelectionIntoView();
+    return changed;
+}
 
 void HostTextEditor::setText(std::u16string_view text) {
     text_ = multiline_ ? std::u16string(text) : editorLine(text);
@@ -60,7 +103,7 @@ bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
     anchor_ = caret_ = location + replacement.size();
     keepMarkedRange(location, length, replacement.size());
     if (delegate_ != nullptr) delegate_->editorDidChange(*this);
-    return true;
+    return keptInView(true);
 }
 
 void HostTextEditor::keepMarkedRange(size_t location, size_t length, size_t inserted) {
@@ -97,7 +140,7 @@ bool HostTextEditor::setMarkedText(std::u16string_view marked, size_t selStart, 
     caret_ = location + end;
     if (delegate_ != nullptr) delegate_->editorDidMarkText(*this, text, start, end);
     if (text.empty()) markedStart_ = markedEnd_ = 0;
-    return true;
+    return keptInView(true);
 }
 
 bool HostTextEditor::unmarkText() {
@@ -110,7 +153,7 @@ bool HostTextEditor::commitMarkedText(std::u16string_view text) {
     anchor_ = caret_ = markedStart_ + text.size();
     markedStart_ = markedEnd_ = 0;
     if (delegate_ != nullptr) delegate_->editorDidCommitText(*this, text);
-    return true;
+    return keptInView(true);
 }
 
 bool HostTextEditor::deleteBackward() {
@@ -138,6 +181,31 @@ bool HostTextEditor::moveCaret(int direction, bool extend) {
     return reportSelection(extend ? anchor_ : caret, caret);
 }
 
+bool HostTextEditor::moveCaretVertically(int direction, bool extend) {
+    if (!editing_ || direction == 0) return false;
+    const HostTextLines laid = lines();
+    if (laid.lines.empty()) return false;
+    const size_t from = lineOf(laid.lines, caret_);
+    const HostTextLine& here = laid.lines[from];
+    if (direction < 0 && from == 0) return reportSelection(extend ? anchor_ : 0, 0);
+    if (direction > 0 && from + 1 == laid.lines.size())
+        return reportSelection(extend ? anchor_ : text_.size(), text_.size());
+    const double x = here.stops[std::min(caret_ - here.start, here.stops.size() - 1)];
+    const size_t to = direction < 0 ? from - 1 : from + 1;
+    const HostTextLine& line = laid.lines[to];
+    // The end of a wrapped line is where the next one starts: the caret stays on the line before it.
+    const bool wrapped = to + 1 < laid.lines.size() && laid.lines[to + 1].start == line.end;
+    const size_t last = line.end - line.start - (wrapped && line.end > line.start ? 1 : 0);
+    size_t nearest = 0;
+    for (size_t i = 1; i <= last && i < line.stops.size(); ++i) {
+        if (std::fabs(line.stops[i] - x) < std::fabs(line.stops[nearest] - x)) nearest = i;
+    }
+    size_t caret = line.start + nearest;
+    // Never inside a surrogate pair.
+    if (caret > 0 && caret < text_.size() && isLowSurrogate(text_[caret]) && isHighSurrogate(text_[caret - 1])) ++caret;
+    return reportSelection(extend ? anchor_ : caret, caret);
+}
+
 bool HostTextEditor::select(size_t anchor, size_t caret) {
     if (!editing_) return false;
     return reportSelection(clamped(anchor), clamped(caret));
@@ -148,7 +216,7 @@ bool HostTextEditor::reportSelection(size_t anchor, size_t caret) {
     anchor_ = anchor;
     caret_ = caret;
     if (delegate_ != nullptr) delegate_->editorDidChangeSelection(*this);
-    return true;
+    return keptInView(true);
 }
 
 void HostTextEditor::pressReturn() {

@@ -5,10 +5,37 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace host {
 
 class HostTextEditor;
+
+// One line of a multi-line editor's text as it lies in the editor's frame (its units, points): the
+// units [start, end) it shows (a line break after it not included) and where each of its positions
+// start..end lies across, from the frame's left edge.
+struct HostTextLine {
+    size_t start = 0;
+    size_t end = 0;
+    std::vector<double> stops;
+};
+
+// A multi-line editor's text laid out at its frame's width, before any scrolling: its lines top to
+// bottom, each lineHeight high, the first starting margin below the frame's top (the same margin is
+// kept under the last).
+struct HostTextLines {
+    std::vector<HostTextLine> lines;
+    double lineHeight = 0;
+    double margin = 0;
+};
+
+// Lays an editor's text out in its look, wrapping its lines at the frame's width when the editor
+// wraps; whoever draws the editor gives it, so that the caret moves and scrolls over what is shown.
+class HostTextLayout {
+public:
+    virtual ~HostTextLayout() = default;
+    [[nodiscard]] virtual HostTextLines layOut(const HostTextEditor& editor) = 0;
+};
 
 // What an editor tells the one who placed it: the session's begin and end, each edit (asked first,
 // then reported), each selection move and the Return key of a single-line editor. Every answer
@@ -83,6 +110,17 @@ public:
     void setFrame(const Frame& frame) { frame_ = frame; }
     void setSecure(bool secure) { secure_ = secure; }
     void setStyle(Style style) { style_ = std::move(style); }
+    // A multi-line editor's lines wrap at its frame's width (off: only line breaks end them).
+    void setWordWrap(bool wrap) { wordWrap_ = wrap; }
+    // What lays a multi-line editor's text out; without one it neither moves the caret between lines
+    // nor scrolls.
+    void setLayout(HostTextLayout* layout) { layout_ = layout; }
+    // A multi-line editor's scrolling, as a scroll view's: the content's inset inside the frame (a
+    // negative inset lets the content scroll that far past the frame's edge) and the content's offset,
+    // which is the inset's negation while nothing is scrolled. The offset's y is kept inside the range
+    // the text can scroll; the editor never scrolls sideways itself.
+    void setContentInset(double top, double left) { insetTop_ = top, insetLeft_ = left; }
+    void setContentOffset(double x, double y);
 
     [[nodiscard]] const std::u16string& text() const { return text_; }
     [[nodiscard]] size_t selectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
@@ -91,6 +129,17 @@ public:
     [[nodiscard]] const Frame& frame() const { return frame_; }
     [[nodiscard]] bool secure() const { return secure_; }
     [[nodiscard]] const Style& style() const { return style_; }
+    [[nodiscard]] bool wordWrap() const { return wordWrap_; }
+    [[nodiscard]] double contentOffsetX() const { return offsetX_; }
+    [[nodiscard]] double contentOffsetY() const { return offsetY_; }
+    // How far the text is scrolled from its resting place (frame units): 0, 0 while nothing is scrolled.
+    [[nodiscard]] double scrolledX() const { return offsetX_ + insetLeft_; }
+    [[nodiscard]] double scrolledY() const { return offsetY_ + insetTop_; }
+    // The layout's lines of the text, none without a layout or in a single-line editor.
+    [[nodiscard]] HostTextLines lines() const;
+    // Scrolls a multi-line editor so that the caret's line shows whole inside the frame (with the
+    // layout's margin), or as much of it as the frame holds; the editor does it after each input.
+    void scrollSelectionIntoView();
 
     // ---- The session: shown and taking input between the two ------------------------------------------
     void beginEditing();
@@ -115,6 +164,11 @@ public:
     // Left (-1) or right (+1) arrow: a selection collapses to its side, else the caret moves one
     // character; with extend the selection grows from its anchor.
     bool moveCaret(int direction, bool extend);
+    // Up (-1) or down (+1) arrow in a multi-line editor: the caret goes to the position of the line
+    // above or below nearest across to where it is, or to the text's start above the first line and
+    // its end below the last; with extend the selection grows from its anchor. A single-line editor
+    // takes neither.
+    bool moveCaretVertically(int direction, bool extend);
     // The user selects from anchor to caret (either order), as a drag or the input script's select line.
     bool select(size_t anchor, size_t caret);
     // Return: a line break in a multi-line editor, else the delegate's Return.
@@ -135,6 +189,8 @@ private:
     // Moves the selection, telling the delegate when it moved; answers whether it did.
     bool reportSelection(size_t anchor, size_t caret);
     [[nodiscard]] size_t clamped(size_t index) const { return index < text_.size() ? index : text_.size(); }
+    // Keeps the caret in view after input that changed something.
+    bool keptInView(bool changed);
 
     bool multiline_;
     HostTextEditorDelegate* delegate_ = nullptr;
@@ -147,6 +203,12 @@ private:
     bool secure_ = false;
     Style style_;
     bool editing_ = false;
+    bool wordWrap_ = false;
+    HostTextLayout* layout_ = nullptr;
+    double insetTop_ = 0;
+    double insetLeft_ = 0;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
 };
 
 }  // namespace host

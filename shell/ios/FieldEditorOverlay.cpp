@@ -8,6 +8,23 @@
 
 namespace ios {
 
+namespace {
+
+// The editor's look at a scale of device pixels to the view's pixels, which are its points.
+lumio::StageTextLook lookOf(const host::HostTextEditor::Style& style, double scale) {
+    lumio::StageTextLook look;
+    look.fontFamily = style.fontName;
+    look.fontSize = style.pointSize / scale;
+    look.color = style.argb;
+    look.bold = style.bold;
+    look.italic = style.italic;
+    using Alignment = host::HostTextEditor::Alignment;
+    look.align = style.alignment == Alignment::kRight ? 1 : style.alignment == Alignment::kCenter ? 2 : 0;
+    return look;
+}
+
+}  // namespace
+
 FieldEditorOverlay::~FieldEditorOverlay() { hide(); }
 
 void FieldEditorOverlay::show(const host::HostTextEditor& editor, double x, double y, double width, double height,
@@ -43,21 +60,17 @@ bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, doubl
     return true;
 }
 
+host::HostTextLines FieldEditorOverlay::layOut(const host::HostTextEditor& editor) {
+    // The editor's points are the view's pixels here (a screen scale of 1).
+    return lumio::editorTextLines(editor, editor.frame().width, 1, lookOf(editor.style(), 1), player_.contentVersion());
+}
+
 void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
                                      int32_t top, double scale) const {
     if (editor_ == nullptr || !(scale > 0) || (stillShown_ && !stillShown_())) return;
-    const host::HostTextEditor::Style& style = editor_->style();
-    lumio::StageTextLook look;
-    look.fontFamily = style.fontName;
-    // The editor's points are the view's pixels here (a screen scale of 1).
-    look.fontSize = style.pointSize / scale;
-    look.color = style.argb;
-    look.bold = style.bold;
-    look.italic = style.italic;
-    using Alignment = host::HostTextEditor::Alignment;
-    look.align = style.alignment == Alignment::kRight ? 1 : style.alignment == Alignment::kCenter ? 2 : 0;
     (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, width_ * scale,
-                                       height_ * scale, scale, look, player_.contentVersion());
+                                       height_ * scale, scale, lookOf(editor_->style(), scale),
+                                       player_.contentVersion());
 }
 
 }  // namespace ios

@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "player/core/StageOverlay.h"
-
-namespace host {
-class HostTextEditor;
-}
+#include "shell/host/HostTextEditor.h"
 
 namespace lumio {
 class CorePlayer;
@@ -18,8 +15,9 @@ namespace ios {
 // The host editor of a natively edited text field, shown over the stage where the field lies: the
 // field stops drawing its text while the editor shows it, in the editor's font, size, colour and
 // alignment, drawn with the device fonts over every frame (the windowed host's window and the
-// headless pictures alike).
-class FieldEditorOverlay final : public lumio::StageOverlay {
+// headless pictures alike). It also lays the editor's lines out in its frame's points as it draws
+// them, so that the editor moves its caret and scrolls over what shows.
+class FieldEditorOverlay final : public lumio::StageOverlay, public host::HostTextLayout {
 public:
     explicit FieldEditorOverlay(lumio::CorePlayer& player) : player_(player) {}
     ~FieldEditorOverlay() override;
@@ -40,6 +38,8 @@ public:
     // A press on the editor goes on to the field under it: the field places its caret, and the
     // editor follows the field's selection.
     bool overlayPressed() override { return false; }
+
+    [[nodiscard]] host::HostTextLines layOut(const host::HostTextEditor& editor) override;
 
 private:
     lumio::CorePlayer& player_;

@@ -36,7 +36,7 @@ StageTextEditing::StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage
     : player_(player),
       stage_(stage),
       overlay_(player),
-      controller_(*this),
+      controller_(*this, &overlay_),
       loop_(loop),
       panning_(loop, [this] { stage_.view().invalidate(true); }),
       panningEnabled_(CTAppDescriptor::activeDescriptor().softKeyboardBehavior() != "none") {}
@@ -280,6 +280,9 @@ bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool ty
         if (!special) return editor.insertText(std::u16string(1, static_cast<char16_t>(code)));
         if (code == host::kKeyBackspace) return editor.deleteBackward();
         if (code == host::kKeyLeft || code == host::kKeyRight) return editor.moveCaret(code == host::kKeyLeft ? -1 : 1, false);
+        if (code == host::kKeyUp || code == host::kKeyDown) {
+            return editor.moveCaretVertically(code == host::kKeyUp ? -1 : 1, false);
+        }
         if (code == host::kKeyEnter) editor.pressReturn();
         if (code == host::kKeyCopy) return editor.copy();
         if (code == host::kKeyCut) return editor.cut();

@@ -62,7 +62,7 @@ public:
     // composition); the next typed text commits it.
     bool compose(std::string_view utf8, size_t start, size_t end);
     // A key down: characters type (unless typedAsText: the window's text input brings them), backspace,
-    // left, right and enter edit, cut, copy and paste go through the host clipboard; key ups are taken too.
+    // the arrows and enter edit, cut, copy and paste go through the host clipboard; key ups are taken too.
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
 
     [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }

@@ -38,9 +38,10 @@ host::HostTextEditor::Style editorStyle(RichEdit& field, const FieldFrameScale& 
 
 }  // namespace
 
-TextEditController::TextEditController(TextEditPlayerSide& player) : player_(player) {
+TextEditController::TextEditController(TextEditPlayerSide& player, host::HostTextLayout* layout) : player_(player) {
     singleLine_.setDelegate(this);
     multiLine_.setDelegate(this);
+    multiLine_.setLayout(layout);
 }
 
 host::HostTextEditor* TextEditController::activeEditor() {
@@ -61,9 +62,24 @@ void TextEditController::beginSession(RichEdit& field) {
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
     editor.setStyle(editorStyle(field, place.scale));
     fieldBounds_ = fieldFrame(place.stageTwips, place.scale);
-    editor.setFrame(placeEditor({fieldBounds_, editor.multiline(),
-                                 field.paraFormat().leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
-                                 place.scale.screenScale, place.scale.scaleX}));
+    const EditorPlacementInput placement{.frame = fieldBounds_,
+                                         .multiline = editor.multiline(),
+                                         .leftMarginTwips = field.paraFormat().leftMargin * place.matrixScaleX,
+                                         .gutterX = place.gutterX,
+                                         .gutterY = place.gutterY,
+                                         .screenScale = place.scale.screenScale,
+                                         .scaleX = place.scale.scaleX,
+                                         .alignment = editor.style().alignment};
+    editor.setFrame(placeEditor(placement));
+    if (editor.multiline()) {
+        // The content rests at its margins, scrolled down by the field's lines above its first
+        // visible one, then as far as the selection needs.
+        editor.setWordWrap(field.hasFlag(RichEdit::kWordWrap));
+        const EditorMargins margins = multiLineMargins(placement);
+        editor.setContentInset(-margins.top, -margins.left);
+        editor.setContentOffset(margins.left, margins.top + editor.lines().lineHeight * field.scrollV());
+        editor.scrollSelectionIntoView();
+    }
     editor.beginEditing();
 }
 
@@ -75,12 +91,19 @@ void TextEditController::editorDidBegin(host::HostTextEditor& editor) {
     if (field_ != nullptr) player_.showEditor(&editor);
 }
 
-void TextEditController::editorDidEnd(host::HostTextEditor&) {
+void TextEditController::editorDidEnd(host::HostTextEditor& editor) {
     if (field_ != nullptr && field_->composing()) {
         // The session ends while the field composes (a "textInput" listener ended it): the field takes
         // the final text being committed, else keeps the marked text, and the composition ends.
         const auto [begin, end] = field_->compositionRange();
         commitInField(*field_, committing_ ? *committing_ : field_->plainText(begin, end, u'\n'));
+    }
+    if (field_ != nullptr && editor.multiline()) {
+        // The field keeps scrolled as far as the editor was.
+        if (const std::optional<int32_t> line =
+                fieldScrollFor(editor.contentOffsetY(), editor.lines().lineHeight, field_->maxScrollV())) {
+            field_->setScrollV(*line);
+        }
     }
     if (field_ != nullptr) player_.showEditor(nullptr);
     field_ = nullptr;
@@ -199,6 +222,7 @@ void TextEditController::fieldSelectionChanged() {
     const auto length = static_cast<int64_t>(editor->text().size());
     editor->setSelection(static_cast<size_t>(std::clamp<int64_t>(field_->selectionBegin(), 0, length)),
                          static_cast<size_t>(std::clamp<int64_t>(field_->selectionEnd(), 0, length)));
+    editor->scrollSelectionIntoView();
 }
 
 void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {

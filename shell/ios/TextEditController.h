@@ -56,7 +56,8 @@ public:
 // committed with "textInput", and Return in a single-line field becomes the Enter key.
 class TextEditController final : private host::HostTextEditorDelegate {
 public:
-    explicit TextEditController(TextEditPlayerSide& player);
+    // The layout lays the multi-line editor's text out as it is shown (none: it neither wraps nor scrolls).
+    explicit TextEditController(TextEditPlayerSide& player, host::HostTextLayout* layout = nullptr);
     TextEditController(const TextEditController&) = delete;
     TextEditController& operator=(const TextEditController&) = delete;
 

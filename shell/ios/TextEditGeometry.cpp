@@ -1,5 +1,6 @@
 #include "shell/ios/TextEditGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/geom/SaturatingConversion.h"
@@ -11,6 +12,18 @@ namespace {
 int32_t scaledEdge(int32_t edge, const FieldFrameScale& scale) {
     if (scale.fullScreenFactor) return lumio::saturatingTruncate(edge * std::trunc(*scale.fullScreenFactor));
     return lumio::saturatingTruncate(edge / scale.screenScale);
+}
+
+// How the field's left margin and its gutter move the editor's text (points).
+struct GutterShift {
+    double indent;  // the left margin in points (before the screen scale)
+    double dx;
+    double dy;
+};
+
+GutterShift gutterShift(const EditorPlacementInput& input) {
+    const double s = input.screenScale;
+    return {input.scaleX * input.leftMarginTwips / 20, -(input.gutterX - 2) / s, -(input.gutterY - 2) / s};
 }
 
 }  // namespace
@@ -34,10 +47,31 @@ EditorFrame placeEditor(const EditorPlacementInput& input) {
     if (input.multiline) return r;
     const double s = input.screenScale;
     const bool highDensity = s > 1;
-    const double indent = input.scaleX * input.leftMarginTwips / 20;
-    const double m = (highDensity ? -1 : -2) - (input.gutterX - 2) / s - indent / s;
-    const double o = (highDensity ? 0.2 : -1) - (input.gutterY - 2) / s;
+    const GutterShift shift = gutterShift(input);
+    const double m = (highDensity ? -1 : -2) + shift.dx - shift.indent / s;
+    const double o = (highDensity ? 0.2 : -1) + shift.dy;
     return {r.x - m, r.y - o, r.width + m, r.height + o};
+}
+
+EditorMargins multiLineMargins(const EditorPlacementInput& input) {
+    const double s = input.screenScale;
+    const bool highDensity = s > 1;
+    const GutterShift shift = gutterShift(input);
+    using Alignment = host::HostTextEditor::Alignment;
+    const double alignmentShift = input.alignment == Alignment::kCenter  ? (highDensity ? -3.0 : 4.0)
+                                  : input.alignment == Alignment::kRight ? (highDensity ? -4.5 : 8.0)
+                                                                         : 0.0;
+    return {(highDensity ? 7 : 6) + alignmentShift + shift.dx - shift.indent / s - 3.5 * input.gutterX,
+            (highDensity ? 8.5 : 7) + shift.dy};
+}
+
+std::optional<int32_t> fieldScrollFor(double contentOffsetY, double lineHeight, int32_t maxScroll) {
+    const double whole = std::trunc(lineHeight);
+    if (!(whole >= 1)) return std::nullopt;
+    // Lines below the resting offset of an unscaled field's content, rounded half away from zero.
+    constexpr double kRestingOffset = 7;
+    const int32_t line = lumio::saturatingTruncate(std::round((contentOffsetY - kRestingOffset) / whole));
+    return std::clamp(line, 0, std::max(maxScroll, 0));
 }
 
 }  // namespace ios

@@ -37,10 +37,24 @@ struct EditorPlacementInput {
     double gutterY = 2;
     double screenScale = 1;
     double scaleX = 1;            // stage-view points per stage pixel
+    host::HostTextEditor::Alignment alignment = host::HostTextEditor::Alignment::kLeft;
 };
 
 // The editor's frame: a multi-line editor takes the field's frame, a single-line one is moved by the
 // field's gutter and left margin so that its line lies on the field's.
 [[nodiscard]] EditorFrame placeEditor(const EditorPlacementInput& input);
+
+// Where a multi-line editor's content rests (points): its offset from the frame's corner that puts
+// its text where the field drew it, after the field's gutter, left margin and alignment.
+struct EditorMargins {
+    double left = 0;
+    double top = 0;
+    friend bool operator==(const EditorMargins&, const EditorMargins&) = default;
+};
+[[nodiscard]] EditorMargins multiLineMargins(const EditorPlacementInput& input);
+
+// The first visible line a field takes back from a multi-line editor scrolled to contentOffsetY with
+// lines lineHeight high (its whole points), within [0, maxScroll]; none for lines under a point.
+[[nodiscard]] std::optional<int32_t> fieldScrollFor(double contentOffsetY, double lineHeight, int32_t maxScroll);
 
 }  // namespace ios

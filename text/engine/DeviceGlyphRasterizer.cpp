@@ -166,8 +166,9 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const uint8_t* cov
     // The colour premultiplied by its alpha; each pixel takes it times the glyph's coverage, over.
     const uint32_t alpha = argb >> 24;
     const uint32_t color = scaleDevicePixel((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
-    const int32_t x0 = std::max(x, 0), x1 = std::min(x + width, surface.width);
-    const int32_t y0 = std::max(y, 0), y1 = std::min(y + rows, surface.height);
+    const DeviceSurfaceClip& clip = surface.clip;
+    const int32_t x0 = std::max({x, clip.left, 0}), x1 = std::min({x + width, clip.right, surface.width});
+    const int32_t y0 = std::max({y, clip.top, 0}), y1 = std::min({y + rows, clip.bottom, surface.height});
     for (int32_t row = y0; row < y1; ++row) {
         const uint8_t* line = coverage + static_cast<std::ptrdiff_t>(row - y) * width;
         uint32_t* out = surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride;

@@ -14,6 +14,14 @@ struct FT_FaceRec_;
 
 namespace lumio::text {
 
+// The part of a device text surface that drawing may change, in the surface's own pixels (columns
+// and rows from 0, right and bottom excluded): all of it unless a DeviceClipRegion narrows it.
+struct DeviceSurfaceClip {
+    int32_t left = 0, right = INT32_MAX;
+    int32_t top = 0, bottom = INT32_MAX;
+    bool operator==(const DeviceSurfaceClip&) const = default;
+};
+
 // A premultiplied ARGB bitmap (0xAARRGGBB words, rows top to bottom) that device text draws into,
 // covering the field's pixel space from (left, top).
 struct DeviceTextSurface {
@@ -21,6 +29,7 @@ struct DeviceTextSurface {
     int32_t width = 0, height = 0;
     int32_t stride = 0;  // words per row
     int32_t left = 0, top = 0;
+    DeviceSurfaceClip clip;
 };
 
 // A rectangle of a device text surface's pixel space (the surface's left and top included).
@@ -120,7 +129,8 @@ private:
     // about the origin, which is a pixel corner (the coverage of the turned outline).
     [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph, uint8_t turns = 0);
     [[nodiscard]] static GlyphImage turnedImage(const GlyphImage& upright, uint8_t turns);
-    // Composites coverage rows (top to bottom) with their top-left pixel at (x, y) of the surface.
+    // Composites coverage rows (top to bottom) with their top-left pixel at (x, y) of the surface,
+    // inside the surface's clip.
     static void blend(DeviceTextSurface& surface, const uint8_t* coverage, int32_t width, int32_t rows, int32_t x,
                       int32_t y, uint32_t argb);
 

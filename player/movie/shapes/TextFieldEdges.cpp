@@ -463,8 +463,9 @@ std::optional<DeviceTextArea> deviceTextAreaOf(const TextContentRequest& request
 DeviceTextBitmap deviceTextBitmapOn(const DeviceTextArea& area) {
     // The bitmap's own buffer, recycled from text drawn before, is drawn into in place.
     WritableArgbBitmap bitmap = recycledClearArgb(area.width, area.height);
-    return DeviceTextBitmap{std::move(bitmap.store), text::DeviceTextSurface{bitmap.pixels, area.width, area.height,
-                                                                             area.width, area.left, area.top}};
+    return DeviceTextBitmap{
+        std::move(bitmap.store),
+        text::DeviceTextSurface{bitmap.pixels, area.width, area.height, area.width, area.left, area.top, {}}};
 }
 
 std::optional<DeviceTextBitmap> deviceTextBitmapOver(const TextContentRequest& request, const SRECT& rect) {

@@ -1,5 +1,6 @@
-// A multi-line field in the host editor: Return types a line break (no Enter reaches the content), and
-// a selection the script sets in the field is where the editor's next typing goes. When the script takes
+// A multi-line field in the host editor: Return types a line break (no Enter reaches the content), a
+// selection the script sets in the field is where the editor's next typing goes, the down arrow moves
+// to the next line, and lines past the field's height scroll, which the field keeps after the session. When the script takes
 // the focus away, the host's next typing reaches nothing and the keyboard goes a quarter second later.
 package {
   import lumio.display.MovieClip;
@@ -31,8 +32,8 @@ package {
       frames++;
       if (frames == 5) entry.setSelection(0, 1);
       if (frames == 10) stage.focus = null;
-      if (frames == 18) trace("frame", frames, escape(entry.text));
-      if (frames >= 2 && frames <= 7) trace("frame", frames, escape(entry.text), entry.selectionBeginIndex, entry.selectionEndIndex);
+      if (frames == 18) trace("frame", frames, escape(entry.text), "scrollV", entry.scrollV, "of", entry.maxScrollV);
+      if (frames >= 2 && frames <= 9) trace("frame", frames, escape(entry.text), entry.selectionBeginIndex, entry.selectionEndIndex);
     }
   }
 }

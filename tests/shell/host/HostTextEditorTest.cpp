@@ -1,13 +1,22 @@
 #include "shell/host/HostTextEditor.h"
 
-#include "shell/host/HostClipboard.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "player/vm/ProcessDeviceFonts.h"
+#include "services/views/EditorTextDrawing.h"
+#include "shell/host/HostClipboard.h"
+#include "tests/shell/host/support/MonospaceTextLayout.h"
 
 namespace host {
 namespace {
@@ -124,6 +133,256 @@ TEST(HostTextEditorTest, InputEditsTheSelectionAndReportsEachStep) {
         EXPECT_EQ(editor.selectionStart(), c.start);
         EXPECT_EQ(editor.selectionEnd(), c.end);
         EXPECT_EQ(log.calls, c.calls);
+    }
+}
+
+TEST(HostTextEditorTest, UpAndDownGoToTheNearestPositionOfTheNextLine) {
+    struct Case {
+        const char* text;
+        bool wrap;
+        size_t anchor, caret;
+        int direction;
+        bool extend;
+        size_t start, end;
+    };
+    // Lines of "abcdef|ab|abcdefgh" unwrapped; "abcde|abcdefgh" wraps into abcd, e, abcd, efgh.
+    const Case cases[] = {
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, false, 9, 9},    // past a short line's end: its end
+        {"abcdef\nab\nabcdefgh", false, 9, 9, 1, false, 12, 12},  // the same place across
+        {"abcdef\nab\nabcdefgh", false, 17, 17, -1, false, 9, 9},
+        {"abcdef\nab\nabcdefgh", false, 3, 3, -1, false, 0, 0},     // above the first line: the start
+        {"abcdef\nab\nabcdefgh", false, 15, 15, 1, false, 18, 18},  // below the last: the end
+        {"abcdef\nab\nabcdefgh", false, 5, 5, 1, true, 5, 9},       // extending from the anchor
+        {"abcdef\nab\nabcdefgh", false, 2, 4, 1, false, 9, 9},      // a selection moves from its caret
+        {"abcde\nabcdefgh", true, 1, 1, 1, false, 5, 5},            // onto a wrapped line's remainder
+        {"abcde\nabcdefgh", true, 14, 14, -1, false, 9, 9},         // a wrapped line's end is the next's start
+        {"abcde\nabcdefgh", true, 12, 12, -1, false, 8, 8},
+        {"abcde\nabcdefgh", true, 10, 10, -1, false, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " from " + std::to_string(c.caret));
+        testing::MonospaceTextLayout layout;
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setWordWrap(c.wrap);
+        editor.setFrame({0, 0, 100, 100});
+        std::u16string text;
+        for (const char* p = c.text; *p != 0; ++p) text.push_back(static_cast<char16_t>(*p));
+        editor.setText(text);
+        editor.setSelection(c.anchor, c.caret);
+        editor.beginEditing();
+        EXPECT_TRUE(editor.moveCaretVertically(c.direction, c.extend));
+        EXPECT_EQ(editor.selectionStart(), c.start);
+        EXPECT_EQ(editor.selectionEnd(), c.end);
+    }
+    // A single-line editor takes neither.
+    HostTextEditor line(false);
+    line.beginEditing();
+    EXPECT_FALSE(line.moveCaretVertically(1, false));
+}
+
+TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
+    // Lines 10 points high under a 2-point margin in a frame 35 points high, at rest 7 points down.
+    struct Case {
+        const char* name;
+        double frameHeight;
+        std::function<void(HostTextEditor&)> input;
+        double scrolled;
+        size_t caret;
+    };
+    const auto typeLines = [](HostTextEditor& e, int lines) {
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0) e.pressReturn();
+            e.insertText(u"ab");
+        }
+    };
+    const std::vector<Case> cases{
+        {"three lines fit", 35, [&](HostTextEditor& e) { typeLines(e, 3); }, 0, 8},
+        {"the fourth scrolls the text up", 35, [&](HostTextEditor& e) { typeLines(e, 4); }, 9, 11},
+        {"up to the first line scrolls back", 35,
+         [&](HostTextEditor& e) {
+             typeLines(e, 4);
+             for (int i = 0; i < 3; ++i) e.moveCaretVertically(-1, false);
+         },
+         0, 2},
+        {"deleting a line scrolls back as far as the text goes", 35,
+         [&](HostTextEditor& e) { typeLines(e, 4), e.deleteBackward(), e.deleteBackward(), e.deleteBackward(); }, 0, 8},
+        {"moving the caret left onto a line above the frame", 25,
+         [&](HostTextEditor& e) {
+             typeLines(e, 4);
+             for (int i = 0; i < 6; ++i) e.moveCaret(-1, false);
+         },
+         10, 5},
+        {"a frame lower than a line shows the line's top", 8, [&](HostTextEditor& e) { typeLines(e, 3); }, 20, 8},
+        {"the owner's offset is kept within the text", 35,
+         [&](HostTextEditor& e) { typeLines(e, 4), e.setContentOffset(-1, 100); }, 9, 11},
+        {"and not above it", 35, [&](HostTextEditor& e) { typeLines(e, 4), e.setContentOffset(-1, -50); }, 0, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::MonospaceTextLayout layout;
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setFrame({0, 0, 100, c.frameHeight});
+        editor.setContentInset(-7, 1);
+        editor.setContentOffset(-1, 7);
+        editor.beginEditing();
+        c.input(editor);
+        EXPECT_EQ(editor.caret(), c.caret);
+        EXPECT_DOUBLE_EQ(editor.scrolledY(), c.scrolled);
+        EXPECT_DOUBLE_EQ(editor.contentOffsetY(), c.scrolled + 7);
+        EXPECT_DOUBLE_EQ(editor.scrolledX(), 0);
+    }
+}
+
+// The device fonts' layout of an editor's lines in a look, at its frame's width (points are pixels).
+class DeviceTextLayout final : public HostTextLayout {
+public:
+    explicit DeviceTextLayout(lumio::StageTextLook look) : look_(std::move(look)) {}
+    HostTextLines layOut(const HostTextEditor& editor) override {
+        return lumio::editorTextLines(editor, editor.frame().width, 1, look_, 0);
+    }
+
+private:
+    lumio::StageTextLook look_;
+};
+
+// A face's glyphs as FreeType renders them unhinted, composited in black where the device text
+// rules put them: pens from the unscaled advances from a whole-pixel start, white space ending on a
+// whole pixel.
+class FreetypeLines {
+public:
+    FreetypeLines(const std::string& file, uint32_t faceIndex, double size) : size_(size) {
+        EXPECT_EQ(FT_Init_FreeType(&library_), 0);
+        EXPECT_EQ(FT_New_Face(library_, file.c_str(), static_cast<FT_Long>(faceIndex), &face_), 0);
+        EXPECT_EQ(FT_Set_Char_Size(face_, 0, std::lround(size * 64), 72, 72), 0);
+    }
+    ~FreetypeLines() {
+        FT_Done_Face(face_);
+        FT_Done_FreeType(library_);
+    }
+    FreetypeLines(const FreetypeLines&) = delete;
+    FreetypeLines& operator=(const FreetypeLines&) = delete;
+
+    // Where each character of a line starts and where the line ends.
+    std::vector<double> pens(std::u16string_view line) {
+        std::vector<double> pens{0};
+        for (char16_t unit : line) {
+            EXPECT_EQ(FT_Load_Glyph(face_, FT_Get_Char_Index(face_, unit), FT_LOAD_NO_SCALE), 0);
+            double advance = static_cast<double>(face_->glyph->advance.x) * size_ / face_->units_per_EM;
+            if (unit == u' ') advance = std::ceil(pens.back() + std::round(advance)) - pens.back();
+            pens.push_back(pens.back() + advance);
+        }
+        return pens;
+    }
+
+    // Alpha coverage (one byte a pixel) of a line drawn from x on the baseline y of a width x height image.
+    void draw(std::u16string_view line, double x, double y, std::vector<double>& alpha, int32_t width, int32_t height) {
+        const std::vector<double> at = pens(line);
+        for (size_t i = 0; i < line.size(); ++i) {
+            EXPECT_EQ(FT_Load_Glyph(face_, FT_Get_Char_Index(face_, line[i]), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP),
+                      0);
+            EXPECT_EQ(FT_Render_Glyph(face_->glyph, FT_RENDER_MODE_NORMAL), 0);
+            const FT_Bitmap& bitmap = face_->glyph->bitmap;
+            const auto left = static_cast<int32_t>(std::lround(x + at[i])) + face_->glyph->bitmap_left;
+            const auto top = static_cast<int32_t>(std::lround(y)) - face_->glyph->bitmap_top;
+            for (int32_t row = 0; row < static_cast<int32_t>(bitmap.rows); ++row) {
+                for (int32_t column = 0; column < static_cast<int32_t>(bitmap.width); ++column) {
+                    const int32_t px = left + column, py = top + row;
+                    if (px < 0 || py < 0 || px >= width || py >= height) continue;
+                    const double cover = bitmap.buffer[row * bitmap.pitch + column] / 255.0;
+                    double& below = alpha[static_cast<size_t>(py) * width + px];
+                    below = cover + below * (1 - cover);
+                }
+            }
+        }
+    }
+
+private:
+    double size_;
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTheirPlace) {
+    // The device fonts live in the process's heap, which stays for the rest of the process.
+    pelgc::GCHeap::initInstanceLock();
+    ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(fonts->drawing(), nullptr);
+    lumio::StageTextLook look;
+    look.fontFamily = "Verdana";
+    look.fontSize = 16;
+    look.align = 0;
+    lumio::classic::DeviceFontRequest request{"Verdana", 16, 0, 0, 0};
+    const auto match = fonts->measuring().fonts().provider().platformFontOf(fonts->measuring().faceFor(request));
+    ASSERT_TRUE(match);
+    const lumio::classic::DeviceFontMetrics metrics = fonts->measuring().metrics(request);
+    FreetypeLines freetype(match->path, match->faceIndex, 16);
+
+    // Wide enough for "tea cup" and its space, not for the next word's first letter.
+    const std::u16string text = u"tea cup tea cup tea";
+    const std::vector<double> pens = freetype.pens(text);
+    const double width = 2 * lumio::kEditorTextInset + (pens[7] + pens[9]) / 2;
+    const double lineHeight = metrics.ascent + metrics.descent;
+    const double height = std::floor(2 * lineHeight);  // two lines and most of their margins
+    DeviceTextLayout layout(look);
+    struct Case {
+        const char* what;
+        size_t caret;
+        double scrolled;
+    };
+    // The caret at the end scrolls the third line into view, with the margin under it.
+    const Case cases[] = {
+        {"the caret on the first line", 0, 0},
+        {"the caret on the last line", text.size(), 3 * lineHeight + 2 * lumio::kEditorTextInset - height},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setWordWrap(true);
+        editor.setFrame({0, 0, width, height});
+        editor.setText(text);
+        editor.setSelection(c.caret, c.caret);
+        editor.scrollSelectionIntoView();
+        EXPECT_NEAR(editor.scrolledY(), c.scrolled, 1e-9);
+        const HostTextLines laid = editor.lines();
+        std::vector<std::pair<size_t, size_t>> lines;
+        for (const HostTextLine& line : laid.lines) lines.emplace_back(line.start, line.end);
+        EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 8}, {8, 16}, {16, 19}}));
+
+        // Drawn into pixels reaching past the editor's place on the right and below.
+        const int32_t canvasWidth = static_cast<int32_t>(width) + 20, canvasHeight = static_cast<int32_t>(height) + 20;
+        std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
+        ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
+                                                 width, height, 1, look, 0));
+        std::vector<double> alpha(pixels.size(), 0);
+        const auto placeWidth = static_cast<int32_t>(std::ceil(width)),
+                   placeHeight = static_cast<int32_t>(std::ceil(height));
+        for (size_t i = 0; i < laid.lines.size(); ++i) {
+            const std::u16string_view line =
+                std::u16string_view(text).substr(laid.lines[i].start, laid.lines[i].end - laid.lines[i].start);
+            freetype.draw(line, lumio::kEditorTextInset,
+                          lumio::kEditorTextInset + metrics.ascent + static_cast<double>(i) * lineHeight - c.scrolled,
+                          alpha, placeWidth, placeHeight);
+        }
+        int32_t worst = 0;
+        int64_t inked = 0;
+        for (int32_t y = 0; y < canvasHeight; ++y) {
+            for (int32_t x = 0; x < canvasWidth; ++x) {
+                const size_t i = static_cast<size_t>(y) * canvasWidth + x;
+                const auto want =
+                    x < placeWidth && y < placeHeight
+                        ? static_cast<int32_t>(std::lround(alpha[static_cast<size_t>(y) * placeWidth + x] * 255))
+                        : 0;
+                worst = std::max(worst, std::abs(static_cast<int32_t>(pixels[i] >> 24) - want));
+                inked += want > 0;
+            }
+        }
+        EXPECT_GT(inked, 100);
+        EXPECT_LE(worst, 1);
     }
 }
 

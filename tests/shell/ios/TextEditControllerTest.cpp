@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/shell/host/support/MonospaceTextLayout.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/TextUnits.h"
 
@@ -39,8 +40,23 @@ public:
     FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
 };
 
+// Device fonts whose every unit is as wide as a line is high: a field over them lays out lines.
+class SquareDeviceFonts final : public lumio::classic::DeviceFontProvider {
+public:
+    lumio::classic::DeviceFontMetrics metrics(const lumio::classic::DeviceFontRequest&) override { return {8, 2}; }
+    double measureRun(const lumio::classic::DeviceFontRequest&, const uint16_t*, int32_t count) override {
+        return 10.0 * count;
+    }
+    void measurePrefixes(const lumio::classic::DeviceFontRequest&, const uint16_t*, int32_t count,
+                         std::vector<double>& out) override {
+        out.clear();
+        for (int32_t i = 0; i <= count; ++i) out.push_back(10.0 * i);
+    }
+};
+
 struct EditedField {
-    explicit EditedField(bool multiline) : field(nullptr, nullptr, 10) {
+    explicit EditedField(bool multiline, lumio::classic::DeviceFontProvider* fonts = nullptr)
+        : field(nullptr, fonts, 10) {
         field.setFlag(RichEdit::kMultiline, multiline);
         field.setFrameRect(lumio::SRECT{0, 4000, 0, 2000});
     }
@@ -217,6 +233,32 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     EXPECT_EQ(controller.activeEditor(), nullptr);
     EXPECT_EQ(player.shown.back(), nullptr);
     EXPECT_EQ(player.changes, 0);
+}
+
+TEST(TextEditControllerTest, AMultiLineEditorScrollsFromAndBackToTheFieldsScroll) {
+    SquareDeviceFonts fonts;
+    EditedField f(true, &fonts);
+    f.field.setFrameRect(lumio::SRECT{0, 4000, 0, 800});  // a few of its lines show
+    f.field.setText("0\n1\n2\n3\n4\n5\n6\n7\n8\n9", false);
+    f.field.setScrollV(3);
+    ASSERT_EQ(f.field.scrollV(), 3);
+    f.field.setSelection(8, 8);  // on the fifth line
+    RecordingPlayerSide player;
+    host::testing::MonospaceTextLayout layout;
+    TextEditController controller(player, &layout);
+    controller.beginSession(f.field);
+    host::HostTextEditor& editor = *controller.activeEditor();
+    // A 40-point frame at rest at the unscaled field's margins, three lines down: the caret's line shows.
+    EXPECT_EQ(editor.frame().height, 40);
+    EXPECT_DOUBLE_EQ(editor.contentOffsetX(), -1);
+    EXPECT_DOUBLE_EQ(editor.contentOffsetY(), 7 + 10 * f.field.scrollV());
+    EXPECT_DOUBLE_EQ(editor.scrolledY(), 10 * f.field.scrollV());
+    // Down to the last line: the text scrolls to its end (10 lines and both margins under 40 points).
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 18u);
+    EXPECT_DOUBLE_EQ(editor.scrolledY(), 64);
+    controller.endSession();
+    EXPECT_EQ(f.field.scrollV(), 6);  // 6.4 lines below the rest
 }
 
 TEST(TextEditControllerTest, TheEditorTakesTheFieldsFaceSizeColourAndAlignment) {

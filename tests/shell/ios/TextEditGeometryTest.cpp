@@ -57,5 +57,48 @@ TEST(TextEditGeometryTest, EditorsSitOverTheFieldsText) {
     }
 }
 
+TEST(TextEditGeometryTest, MultiLineContentRestsAtTheFieldsMargins) {
+    struct Case {
+        const char* name;
+        EditorPlacementInput input;
+        EditorMargins margins;
+    };
+    using Alignment = host::HostTextEditor::Alignment;
+    const EditorFrame r{10, 20, 100, 30};
+    const std::vector<Case> cases{
+        {"left, unscaled", {r, true, 0, 2, 2, 1, 1, Alignment::kLeft}, {-1, 7}},
+        {"right, taller gutter", {r, true, 0, 2, 4, 1, 1, Alignment::kRight}, {7, 5}},
+        {"centred, scaled and indented on a dense screen", {r, true, 40, 4, 2, 2, 1, Alignment::kCenter}, {-12, 8.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EditorMargins margins = multiLineMargins(c.input);
+        EXPECT_DOUBLE_EQ(margins.left, c.margins.left);
+        EXPECT_DOUBLE_EQ(margins.top, c.margins.top);
+    }
+}
+
+TEST(TextEditGeometryTest, TheFieldTakesTheEditorsScrollInWholeLines) {
+    struct Case {
+        const char* name;
+        double offsetY, lineHeight;
+        int32_t maxScroll;
+        std::optional<int32_t> line;
+    };
+    const std::vector<Case> cases{
+        {"at rest", 7, 14.7, 10, 0},
+        {"two whole-point lines down", 7 + 28, 14.7, 10, 2},
+        {"half a line rounds away from zero", 7 + 21, 14, 10, 2},
+        {"above the resting offset", 0, 14, 10, 0},
+        {"past the field's last scroll", 7 + 14 * 20, 14, 10, 10},
+        {"a field that cannot scroll", 100, 14, 0, 0},
+        {"lines under a point", 50, 0.9, 10, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fieldScrollFor(c.offsetY, c.lineHeight, c.maxScroll), c.line);
+    }
+}
+
 }  // namespace
 }  // namespace ios

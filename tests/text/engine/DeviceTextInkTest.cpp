@@ -14,7 +14,7 @@ struct Picture {
     Picture(int32_t w, int32_t h, int32_t x = 0, int32_t y = 0)
         : width(w), height(h), left(x), top(y), pixels(static_cast<std::size_t>(w) * h, 0) {}
     void ink(int32_t x, int32_t y, uint32_t argb = 0xFF000000) { pixels[static_cast<std::size_t>(y) * width + x] = argb; }
-    [[nodiscard]] DeviceTextSurface surface() { return {pixels.data(), width, height, width, left, top}; }
+    [[nodiscard]] DeviceTextSurface surface() { return {pixels.data(), width, height, width, left, top, {}}; }
 };
 
 TEST(DeviceTextInk, SmallPicturesGiveTheirTilesJoined) {

@@ -23,6 +23,7 @@
 
 #include "tests/support/TestPaths.h"
 #include "tests/text/fonts/FontTestSupport.h"
+#include "text/engine/DeviceClipRegion.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/engine/DeviceTextRun.h"
@@ -344,7 +345,7 @@ TEST_F(DeviceTextTest, RunsDrawLikeCairoWithTheSameFacesSizesAndOrigin) {
         }
 
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight, 0);
-        DeviceTextSurface surface{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth, 0, 0};
+        DeviceTextSurface surface{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth, 0, 0, {}};
         rasterizer->drawRun(run, surface, kOriginX, kBaseline, 0xFF000000 | kColor);
         cairo_surface_t* ours = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
                                                                      CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight,
@@ -428,6 +429,65 @@ CoverageComparison compareCoverage(const std::vector<uint32_t>& pixels, int32_t 
     return result;
 }
 
+TEST_F(DeviceTextTest, AClipRegionCutsDrawingAtItsEdgesAndGivesTheOldClipBack) {
+    auto rasterizer = DeviceGlyphRasterizer::create(*provider_);
+    ASSERT_TRUE(rasterizer);
+    fonts::FontFace* verdana = fonts_->fontForFamily("Verdana", 0);
+    ASSERT_NE(verdana, nullptr);
+    DeviceTextRun run(*fonts_, verdana, 17, 0, deviceFallbackLocale("en"));
+    const std::u16string text = u"Hamburg quay, AVo";
+    (void)run.layout(text.data(), static_cast<int32_t>(text.size()));
+    // The surface covers the field's pixels from (10, 5).
+    constexpr int32_t kLeft = 10, kTop = 5;
+    const auto draw = [&](const std::function<void(DeviceTextSurface&)>& clipAndDraw) {
+        std::vector<uint32_t> pixels(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight, 0);
+        DeviceTextSurface surface{pixels.data(), kCanvasWidth, kCanvasHeight, kCanvasWidth, kLeft, kTop, {}};
+        clipAndDraw(surface);
+        EXPECT_EQ(surface.clip, DeviceSurfaceClip{});  // every guard gave its clip back
+        return pixels;
+    };
+    const auto drawRun = [&](DeviceTextSurface& surface) { rasterizer->drawRun(run, surface, 13, 33, 0xFF204080); };
+    const std::vector<uint32_t> whole = draw(drawRun);
+    struct Case {
+        const char* what;
+        std::vector<SurfaceRect> rects;  // nested guards, outermost first; an empty list clips to the surface
+        SurfaceRect shown;               // what stays drawn, in the surface's pixels
+    };
+    const Case cases[] = {
+        {"a rectangle cutting through glyphs", {{30, 15, 60, 12}}, {20, 10, 60, 12}},
+        {"a rectangle past the surface's edges", {{-100, -100, 1000, 120}}, {0, 0, kCanvasWidth, 15}},
+        {"nested rectangles meet", {{30, 15, 60, 12}, {50, 0, 100, 100}}, {40, 10, 40, 12}},
+        {"a rectangle of negative width", {{50, 10, -5, 20}}, {0, 0, 0, 0}},
+        {"no rectangle", {}, {0, 0, kCanvasWidth, kCanvasHeight}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> clipped = draw([&](DeviceTextSurface& surface) {
+            if (c.rects.empty()) {
+                const DeviceClipRegion region = DeviceClipRegion::create(surface, nullptr);
+                return drawRun(surface);
+            }
+            std::function<void(std::size_t)> nest = [&](std::size_t depth) {
+                if (depth == c.rects.size()) return drawRun(surface);
+                const DeviceClipRegion region = DeviceClipRegion::create(surface, &c.rects[depth]);
+                nest(depth + 1);
+            };
+            nest(0);
+        });
+        bool cutInk = false;
+        for (int32_t y = 0; y < kCanvasHeight; ++y) {
+            for (int32_t x = 0; x < kCanvasWidth; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * kCanvasWidth + x;
+                const bool inside = x >= c.shown.left && x < c.shown.left + c.shown.width && y >= c.shown.top &&
+                                    y < c.shown.top + c.shown.height;
+                ASSERT_EQ(clipped[i], inside ? whole[i] : 0u) << x << "," << y;
+                cutInk = cutInk || (!inside && whole[i] != 0);
+            }
+        }
+        EXPECT_EQ(cutInk, c.shown.width < kCanvasWidth || c.shown.height < kCanvasHeight);
+    }
+}
+
 TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOutline) {
     struct Case {
         const char* what;
@@ -471,7 +531,7 @@ TEST_F(DeviceTextTest, AStyleTheFamilyLacksIsEmboldenedAndSlantedFromThePlainOut
         }
         (void)run.layout(u"R", 1);
         std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
-        DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+        DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0, {}};
         rasterizer->drawRun(run, surface, kPenX, kPenY, 0xFF000000);
 
         const uint32_t glyph = run.glyphs()[0].id;
@@ -518,7 +578,7 @@ TEST_F(DeviceTextTest, TurnedGlyphsAreTheTurnedOutlinesCoverage) {
         const uint16_t glyph = run.glyphs()[0].id;
         for (uint8_t turns = 0; turns < 4; ++turns) {
             std::vector<uint32_t> pixels(static_cast<std::size_t>(kSide) * kSide, 0);
-            DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0};
+            DeviceTextSurface surface{pixels.data(), kSide, kSide, kSide, 0, 0, {}};
             const PlacedDeviceGlyph placed{glyph, kPen, kPen, turns};
             rasterizer->drawGlyphs(face, kSize, &placed, 1, surface, 0xFF000000);
             const CoverageImage expected =
