@@ -2,10 +2,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "media/video/VideoActivity.h"
+#include "media/video/HardwareVideoDecoder.h"
 #include "media/video/VideoColorMatrix.h"
+#include "media/video/VideoFrameTarget.h"
 #include "render/bitmap/YuvToRgb.h"
 
 namespace lumio {
@@ -13,14 +17,20 @@ namespace lumio {
 class BackgroundThreadManager;
 
 // What every source of video frames shares: the frame buffers its bit-stream decoder fills, the
-// colour matrix its YCbCr frames are shown with, the conversion of those frames into 32-bit pixels,
-// the choice between drawing into a GPU surface and the object's own pixels, and its play state.
+// colour matrix its YCbCr frames are shown with, the choice between a hardware decoder of the view
+// and software conversion, the conversion of frames into 32-bit pixels, the target they go to (a
+// GPU surface of the view or the object's own pixels), the render-state reports, and its play state.
 // Codec decoders derive from it; reference counted, deleted by the last release.
 class VideoDecoder {
 public:
     static constexpr int32_t kFrameBufferCount = 16;
     // Frames of at least this many rows are converted in stripes on the background workers.
     static constexpr int32_t kStripedConversionRows = 480;
+    // A frame wider or taller than this is not shown: the object's pixels are dropped.
+    static constexpr int32_t kLargestFrameSide = 32766;
+
+    // Where prepareTarget sends the frame.
+    enum class FrameDestination { kNone, kPixels, kSurface };
 
     VideoDecoder(std::atomic<int32_t>* activeMedia, int64_t parameter);
     virtual ~VideoDecoder();
@@ -48,9 +58,30 @@ public:
     void convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target, BackgroundThreadManager* workers) const;
 
     // Whether frames go to a GPU surface rather than the object's pixels: always for a stage-video
-    // plane, else when the frame exceeds the stage's pixel count by more than a tenth. Remembered.
+    // plane; else as a hardware decoder's render mode says; else (and for its by-size mode) when the
+    // frame exceeds the stage's pixel count by more than a tenth. Remembered.
     bool prefersSurface(int32_t width, int32_t height, bool hasStageVideoPlane, int64_t stagePixelCount);
     [[nodiscard]] bool surfacePreferred() const { return surfacePreferred_; }
+
+    // Chooses, when the decoder starts, who draws the codec's frames: for an object with a stage-video
+    // plane a plane decoder that has a plane surface, else a decoder of the plane factory, else one of
+    // the renderer, each asked with the preferred flag first; without any, software conversion. The
+    // choice goes to log as one line. True when a hardware decoder was chosen.
+    bool selectDecoder(int32_t codecId, const VideoFrameTarget& target, const HardwareDecoderSources& sources,
+                       const std::function<void(std::string_view)>& log);
+    [[nodiscard]] const HardwareVideoDecoder* hardwareDecoder() const { return hardwareDecoder_.get(); }
+    [[nodiscard]] VideoRenderStatus renderStatus() const;
+
+    // Readies the target for a frame of width x height: a GPU surface of the view when one is
+    // preferred and the view makes it (its colour matrix given), else the object's pixels; a side
+    // above kLargestFrameSide only drops the pixels. A first target, a change between surface and
+    // pixels and a change of decoder are reported to the target.
+    FrameDestination prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height);
+    // Shows a decoded frame of the colour space and range: the target prepared at the frame's size,
+    // the frame converted into it with the matrix (see convertYUVFrame). False when nothing was drawn.
+    bool drawFrame(const YuvPlanes& frame, int32_t colorSpace, bool fullRange, VideoFrameTarget& target,
+                   BackgroundThreadManager* workers);
+    [[nodiscard]] const VideoSurface* surface() const { return surface_.get(); }
 
     [[nodiscard]] VideoActivity& activity() { return activity_; }
     [[nodiscard]] int64_t parameter() const { return parameter_; }
@@ -70,6 +101,11 @@ private:
     VideoColorMatrix colorMatrix_;
     YuvCoefficients coefficients_;
     bool surfacePreferred_ = false;
+    std::unique_ptr<HardwareVideoDecoder> hardwareDecoder_;
+    std::unique_ptr<VideoSurface> surface_;
+    FrameDestination lastDestination_ = FrameDestination::kNone;
+    bool renderStateUnreported_ = true;
+    bool renderStateChanged_ = false;
 };
 
 }  // namespace lumio
