@@ -49,10 +49,10 @@ void VideoDecoder::setColorSpace(int32_t colorSpace, bool fullRange) {
     if (surface_ != nullptr) surface_->setColorMatrix(colorMatrix_);
 }
 
-const char* VideoDecoder::colorSpaceName() const {
+int32_t VideoDecoder::colorSpaceCode() const {
     const int32_t space = colorMatrix_.colorSpace;
     const bool named = space >= 0 && space <= static_cast<int32_t>(YuvMatrix::kFcc);
-    return videoColorSpaceName(named ? space : static_cast<int32_t>(YuvMatrix::kBt601));
+    return named ? space : static_cast<int32_t>(YuvMatrix::kBt601);
 }
 
 void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target,
@@ -143,7 +143,7 @@ VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& tar
     if (renderStateUnreported_ || renderStateChanged_ || destination != lastDestination_) {
         target.reportRenderState(destination == FrameDestination::kNone ? VideoRenderStatus::kUnavailable
                                                                          : renderStatus(),
-                                 colorSpaceName());
+                                 colorSpaceCode());
         renderStateUnreported_ = false;
         renderStateChanged_ = false;
     }

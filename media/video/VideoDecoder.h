@@ -50,8 +50,10 @@ public:
 
     void setColorSpace(int32_t colorSpace, bool fullRange);
     [[nodiscard]] const VideoColorMatrix& colorMatrix() const { return colorMatrix_; }
-    // The name of the decoder's colour space in render-state reports.
-    [[nodiscard]] const char* colorSpaceName() const;
+    // The decoder's colour space in render-state reports: a code of 0 to 3 (any other counts as
+    // BT.601) and its name.
+    [[nodiscard]] int32_t colorSpaceCode() const;
+    [[nodiscard]] const char* colorSpaceName() const { return videoColorSpaceName(colorSpaceCode()); }
 
     // Converts a whole frame into the target with the decoder's matrix: tall frames in stripes on up
     // to 15 idle workers of the pool (which may be null) and the calling thread, which then waits.

@@ -59,8 +59,9 @@ public:
     // A new GPU surface of the view at the frame size; null when the view makes none.
     [[nodiscard]] virtual std::unique_ptr<VideoSurface> createSurface(int32_t width, int32_t height,
                                                                       uint32_t textureFlags) = 0;
-    // The decoder's render state changed: its status and the name of its colour space.
-    virtual void reportRenderState(VideoRenderStatus status, const char* colorSpace) = 0;
+    // The decoder's render state changed: its status and the code of its colour space (whose name
+    // videoColorSpaceName gives).
+    virtual void reportRenderState(VideoRenderStatus status, int32_t colorSpace) = 0;
 };
 
 }  // namespace lumio

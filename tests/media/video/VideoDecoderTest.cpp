@@ -152,8 +152,8 @@ public:
         lastSurface = surface.get();
         return surface;
     }
-    void reportRenderState(VideoRenderStatus status, const char* colorSpace) override {
-        reports.push_back(std::string(videoRenderStatusName(status)) + "/" + colorSpace);
+    void reportRenderState(VideoRenderStatus status, int32_t colorSpace) override {
+        reports.push_back(std::string(videoRenderStatusName(status)) + "/" + videoColorSpaceName(colorSpace));
     }
 
     bool stagePlane = false;
