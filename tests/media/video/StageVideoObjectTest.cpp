@@ -7,25 +7,11 @@
 
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
+#include "tests/media/video/VideoSurfaceDouble.h"
 #include "tests/player/events/EventModelFixture.h"
 
 namespace lumio::testing {
 namespace {
-
-class PlaneSurface final : public VideoSurface {
-public:
-    PlaneSurface(int32_t width, int32_t height) : width_(width), height_(height), pixels_(size_t(width) * height) {}
-    [[nodiscard]] int32_t width() const override { return width_; }
-    [[nodiscard]] int32_t height() const override { return height_; }
-    void setColorMatrix(const VideoColorMatrix& /*matrix*/) override {}
-    ArgbRows lockRows() override { return {reinterpret_cast<uint8_t*>(pixels_.data()), width_ * 4}; }
-    void unlockRows() override {}
-
-private:
-    int32_t width_;
-    int32_t height_;
-    std::vector<uint32_t> pixels_;
-};
 
 // A plane with a platform view: what it was asked to show, and its redraws.
 class PlaneDouble final : public StageVideoPlane {
@@ -44,7 +30,7 @@ public:
     }
     std::unique_ptr<VideoSurface> createSurface(int32_t width, int32_t height, uint32_t flags) override {
         surfaceFlags = flags;
-        return std::make_unique<PlaneSurface>(width, height);
+        return std::make_unique<SurfaceDouble>(width, height, flags);
     }
     void redraw() override { ++redraws; }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/media/MediaFixtures.h"
+#include "tests/media/video/VideoSurfaceDouble.h"
 #include "media/video/VideoDecoder.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
@@ -111,25 +112,6 @@ std::vector<uint8_t> ffmpegConverted(const ReferenceCase& reference, const YuvTe
     if (!folder.run(command)) return {};
     return folder.bytes("frame.bgra");
 }
-
-// A GPU surface of the view: its rows, the matrix it was given and its uploads.
-class SurfaceDouble final : public VideoSurface {
-public:
-    SurfaceDouble(int32_t width, int32_t height, uint32_t flags)
-        : width_(width), height_(height), flags(flags), pixels(size_t(width) * height * 4) {}
-    [[nodiscard]] int32_t width() const override { return width_; }
-    [[nodiscard]] int32_t height() const override { return height_; }
-    void setColorMatrix(const VideoColorMatrix& matrix) override { colorSpace = matrix.colorSpace; }
-    ArgbRows lockRows() override { return {pixels.data(), width_ * 4}; }
-    void unlockRows() override { ++uploads; }
-
-    int32_t width_;
-    int32_t height_;
-    uint32_t flags;
-    std::vector<uint8_t> pixels;
-    int32_t colorSpace = -1;
-    int32_t uploads = 0;
-};
 
 // The display object holding a decoder: its pixel store, the surfaces its view makes (when it makes
 // them) and the render states reported to it, as "status/colour space".
