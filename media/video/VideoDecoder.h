@@ -15,6 +15,7 @@
 namespace lumio {
 
 class BackgroundThreadManager;
+class VideoDisplayTarget;
 
 // What every source of video frames shares: the frame buffers its bit-stream decoder fills, the
 // colour matrix its YCbCr frames are shown with, the choice between a hardware decoder of the view
@@ -39,6 +40,12 @@ public:
 
     void addRef() { ++useCount_; }
     void release();
+
+    // The codec's side. A frame of a movie's embedded video (as the movie stores it) drawn into the
+    // display, or only decoded as the reference of the frames after it when display is null; false
+    // when it does not decode.
+    virtual bool decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) = 0;
+    [[nodiscard]] virtual bool isKeyFrame(const uint8_t* data, uint32_t length) const = 0;
 
     // Buffer n with room for at least capacity bytes: a smaller one is replaced by an empty buffer of
     // exactly that capacity. Null for a negative capacity or an n out of range.
@@ -109,5 +116,11 @@ private:
     bool renderStateUnreported_ = true;
     bool renderStateChanged_ = false;
 };
+
+// Releases a decoder's use: the owner of a decoder holds it so.
+struct VideoDecoderRelease {
+    void operator()(VideoDecoder* decoder) const { decoder->release(); }
+};
+using VideoDecoderPtr = std::unique_ptr<VideoDecoder, VideoDecoderRelease>;
 
 }  // namespace lumio

@@ -7,7 +7,7 @@
 
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
-#include "tests/media/video/VideoSurfaceDouble.h"
+#include "tests/media/video/VideoDoubles.h"
 #include "tests/player/events/EventModelFixture.h"
 
 namespace lumio::testing {
@@ -75,7 +75,7 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
         const std::vector<uint8_t> luma(16 * 8, 128);
         const std::vector<uint8_t> chroma(8 * 4, 128);
         const YuvPlanes frame{luma.data(), chroma.data(), chroma.data(), 16, 8, 8, 16, 8};
-        auto* decoder = new VideoDecoder(nullptr, 0);
+        auto* decoder = new FramelessDecoder(nullptr, 0);
         EXPECT_TRUE(decoder->drawFrame(frame, 1, false, *video, nullptr));
         EXPECT_TRUE(decoder->drawFrame(frame, 1, false, *video, nullptr));
         decoder->release();

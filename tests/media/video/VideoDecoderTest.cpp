@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "tests/media/MediaFixtures.h"
-#include "tests/media/video/VideoSurfaceDouble.h"
+#include "tests/media/video/VideoDoubles.h"
+#include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoDecoder.h"
+#include "media/video/VideoDecoderFactory.h"
+#include "media/video/screen/ScreenVideoDecoder.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
@@ -173,7 +176,7 @@ TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
 // Frames of a stream drawn through the decoder base, whose matrix adds the move to sRGB's primaries:
 // none to speak of for BT.709, which shares them; for BT.601 it leaves greys alone.
 TEST(VideoColorMatrixTest, StreamFramesThroughTheDecoderKeepGreysAndBt709Colours) {
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     TargetDouble target;
     StreamDouble stream{decoder, target};
     for (const ReferenceCase& reference : kReferenceCases) {
@@ -236,7 +239,7 @@ protected:
 // nothing. The first target, a change of destination and a change of colour space are reported.
 TEST(VideoDecoderTargetTest, SurfaceOrPixelsAndTheirReports) {
     using Destination = VideoDecoder::FrameDestination;
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     TargetDouble target;
     const struct {
         int32_t width;
@@ -356,7 +359,7 @@ TEST(VideoDecoderChoiceTest, SourcesAskedInOrderAndTheChoiceLogged) {
         renderer.offersOther = c.rendererOffersOther;
         TargetDouble target;
         target.stagePlane = c.stagePlane;
-        VideoDecoder decoder(nullptr, 0);
+        FramelessDecoder decoder(nullptr, 0);
         std::string log;
         EXPECT_EQ(decoder.selectDecoder(4, target, {&planes, &factory, &renderer}, [&](std::string_view line) { log += line; }),
                   c.hardware);
@@ -381,7 +384,7 @@ TEST(VideoDecoderChoiceTest, RenderModeDecidesSurfaceOrPixels) {
         {HardwareVideoDecoder::kPixels, 500, false}, {HardwareVideoDecoder::kSurface, 10, true},
         {7, 500, true},  // keeps the last answer
     };
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " width " << c.width);
         renderer.renderMode = c.mode;
@@ -401,7 +404,7 @@ TEST(VideoDecoderChoiceTest, RenderModeDecidesSurfaceOrPixels) {
 TEST_F(VideoDecoderTest, StripedConversionEqualsWholeFrame) {
     platform::SpinLock lock;
     BackgroundThreadManager pool(lock, 4);
-    auto* decoder = new VideoDecoder(&activeMedia_, 0);
+    auto* decoder = new FramelessDecoder(&activeMedia_, 0);
     decoder->setColorSpace(1, false);
     for (int32_t height : {479, 480, 723}) {
         SCOPED_TRACE(height);
@@ -418,7 +421,7 @@ TEST_F(VideoDecoderTest, StripedConversionEqualsWholeFrame) {
 }
 
 TEST_F(VideoDecoderTest, AlphaPlaneAndDefaults) {
-    auto* decoder = new VideoDecoder(&activeMedia_, 5);
+    auto* decoder = new FramelessDecoder(&activeMedia_, 5);
     EXPECT_EQ(activeMedia_.load(), 1);
     EXPECT_STREQ(decoder->colorSpaceName(), "BT.601");
     EXPECT_EQ(decoder->colorMatrix().lumaOffset, 16);
@@ -437,8 +440,24 @@ TEST_F(VideoDecoderTest, AlphaPlaneAndDefaults) {
     EXPECT_EQ(activeMedia_.load(), 0);
 }
 
+// The codecs with decoders of their own get one, counted as active media; the others get none.
+TEST_F(VideoDecoderTest, CodecsWithDecodersOfTheirOwn) {
+    const struct {
+        int32_t codec;
+        bool made;
+    } cases[] = {{2, true}, {3, true}, {6, true}, {4, false}, {5, false}, {7, false}, {0, false}, {-1, false}};
+    for (const auto& c : cases) {
+        const VideoDecoderPtr decoder = createVideoDecoder(c.codec, &activeMedia_);
+        EXPECT_EQ(decoder != nullptr, c.made) << c.codec;
+        EXPECT_EQ(activeMedia_.load(), c.made ? 1 : 0) << c.codec;
+    }
+    EXPECT_NE(dynamic_cast<SorensonVideoDecoder*>(createVideoDecoder(2, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<ScreenVideoDecoder*>(createVideoDecoder(6, nullptr).get()), nullptr);
+    EXPECT_EQ(activeMedia_.load(), 0);
+}
+
 TEST_F(VideoDecoderTest, FrameBuffersAreReusedWhileLargeEnough) {
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     uint8_t* first = decoder.frameBuffer(100, 3);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(decoder.frameBuffer(60, 3), first);
@@ -459,7 +478,7 @@ TEST_F(VideoDecoderTest, FrameBuffersAreReusedWhileLargeEnough) {
 }
 
 TEST_F(VideoDecoderTest, SurfacePreferenceBySize) {
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     // A 100 x 100 stage: 11,000 pixels is the most a frame may have for the object's own pixels.
     EXPECT_FALSE(decoder.prefersSurface(110, 100, false, 10000));
     EXPECT_TRUE(decoder.prefersSurface(111, 100, false, 10000));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "media/video/VideoColorMatrix.h"
+#include "media/video/VideoDecoder.h"
 #include "media/video/VideoFrameTarget.h"
 
 namespace lumio {
@@ -25,6 +26,16 @@ public:
     std::vector<uint8_t> pixels;
     int32_t colorSpace = -1;
     int32_t uploads = 0;
+};
+
+// The decoder base alone, with a codec that decodes nothing: its frames come drawn by the test.
+class FramelessDecoder final : public VideoDecoder {
+public:
+    using VideoDecoder::VideoDecoder;
+    bool decodeFrameData(VideoDisplayTarget* /*display*/, const uint8_t* /*data*/, uint32_t /*length*/) override {
+        return false;
+    }
+    [[nodiscard]] bool isKeyFrame(const uint8_t* /*data*/, uint32_t /*length*/) const override { return true; }
 };
 
 }  // namespace lumio
