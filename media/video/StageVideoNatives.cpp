@@ -216,8 +216,8 @@ void StageVideo_set_depth(MethodEnv* /*env*/, StageVideoObject* self, int32_t de
     self->redraw();
 }
 
-// The camera is kept as the attached source; this player has no video planes, so no plane's renderer
-// takes its frames and no picture size is known.
+// The camera is kept as the attached source; no plane's renderer takes a camera's frames here (the
+// views of this player offer no stage-video planes), so its picture size is not known.
 void StageVideo_attachCamera(MethodEnv* env, StageVideoObject* self, Atom camera) {
     requireCameraPermission(env);
     self->attached = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "media/video/VideoActivity.h"
 #include "media/video/HardwareVideoDecoder.h"
+#include "media/video/VideoActivity.h"
 #include "media/video/VideoColorMatrix.h"
 #include "media/video/VideoFrameTarget.h"
 #include "render/bitmap/YuvToRgb.h"
@@ -78,7 +78,6 @@ public:
     // choice goes to log as one line. True when a hardware decoder was chosen.
     bool selectDecoder(int32_t codecId, const VideoFrameTarget& target, const HardwareDecoderSources& sources,
                        const std::function<void(std::string_view)>& log);
-    [[nodiscard]] const HardwareVideoDecoder* hardwareDecoder() const { return hardwareDecoder_.get(); }
     [[nodiscard]] VideoRenderStatus renderStatus() const;
 
     // Readies the target for a frame of width x height: a GPU surface of the view when one is
@@ -87,7 +86,8 @@ public:
     // pixels and a change of decoder are reported to the target.
     FrameDestination prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height);
     // Shows a decoded frame of the colour space and range: the target prepared at the frame's size,
-    // the frame converted into it with the matrix (see convertYUVFrame). False when nothing was drawn.
+    // the frame converted into it with the matrix (see convertYUVFrame). A new colour space or range
+    // is reported too. False when nothing was drawn.
     bool drawFrame(const YuvPlanes& frame, int32_t colorSpace, bool fullRange, VideoFrameTarget& target,
                    BackgroundThreadManager* workers);
     [[nodiscard]] const VideoSurface* surface() const { return surface_.get(); }
