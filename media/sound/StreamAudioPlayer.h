@@ -30,7 +30,8 @@ namespace lumio::media {
 // heard, currentTime, follow it); mono shaped by a panning transform plays in stereo. The player
 // estimates the buffer the network's jitter needs, starts the output once that much is queued, plays
 // faster (without a change of pitch) while the queue runs long, and drops media when it has
-// piled up to the estimator's maximum.
+// piled up to the estimator's maximum. For an output that plays no speech codec, speech is turned
+// into PCM as it arrives and plays as PCM.
 //
 // Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "media/sound/SoundDecompressors.h"
 
@@ -61,7 +62,8 @@ struct VoiceTranscoder::Codec {
     SoundDefinition sound;
 };
 
-VoiceTranscoder::VoiceTranscoder() = default;
+// Room for every codec, so that no codec's sound record moves while its decoder points at it.
+VoiceTranscoder::VoiceTranscoder() { codecs_.reserve(std::size(kRules)); }
 VoiceTranscoder::~VoiceTranscoder() = default;
 
 StreamMessage VoiceTranscoder::transcode(StreamMessage message) {
