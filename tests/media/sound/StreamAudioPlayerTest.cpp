@@ -32,6 +32,7 @@
 #include "platform/os/ClockedAudioOutput.h"
 #include "platform/os/WavFileWriter.h"
 #include "tests/media/MediaFixtures.h"
+#include "tests/media/codecs/SpeexPackets.h"
 #include "tests/platform/system/AudioQueueTestSupport.h"
 
 namespace lumio::media {
@@ -462,30 +463,6 @@ TEST_F(StreamAudioPlayerTest, AnOutputStoppedByAnInterruptionIsReplaced) {
     EXPECT_NE(std::find(second.begin(), second.end(), int16_t{0x1010}), second.end());
 }
 
-// Speex wideband packets of the source, two 320-sample frames each.
-std::vector<std::vector<uint8_t>> speexPackets(const std::vector<int16_t>& source) {
-    void* encoder = speex_encoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
-    int quality = 8;
-    speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
-    SpeexBits bits;
-    speex_bits_init(&bits);
-    std::vector<std::vector<uint8_t>> packets;
-    for (size_t i = 0; i + 640 <= source.size(); i += 640) {
-        speex_bits_reset(&bits);
-        for (size_t frame = 0; frame < 2; ++frame) {
-            std::vector<int16_t> input(source.begin() + ptrdiff_t(i + frame * 320),
-                                       source.begin() + ptrdiff_t(i + frame * 320 + 320));
-            speex_encode_int(encoder, input.data(), &bits);
-        }
-        std::vector<uint8_t> bytes(1000);
-        bytes.resize(size_t(speex_bits_write(&bits, reinterpret_cast<char*>(bytes.data()), 1000)));
-        packets.push_back(std::move(bytes));
-    }
-    speex_bits_destroy(&bits);
-    speex_encoder_destroy(encoder);
-    return packets;
-}
-
 TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
     // G.711 A-law, 20 ms (160 samples) a message, and Speex wideband, two frames (40 ms) a message,
     // arriving out of order by up to 30 ms. The output's first fill asks for eight buffers at once,
@@ -516,7 +493,7 @@ TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
                 packets.push_back(std::move(codes));
             }
         } else {
-            packets = speexPackets(source);
+            packets = testing::speexPackets(SPEEX_MODEID_WB, source, 2, 8);
         }
         // The reference: the same packets through a decompressor of the format, in order.
         std::vector<int16_t> reference;
@@ -828,7 +805,7 @@ TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
     const std::vector<uint8_t> nelly(128, 0x5A);
     const std::vector<uint8_t> alaw(160, 0xD5);
     const std::vector<uint8_t> pcm(100, 7);
-    const std::vector<uint8_t> speex = speexPackets(toneSamples(640, 16000, 300)).front();
+    const std::vector<uint8_t> speex = testing::speexPackets(SPEEX_MODEID_WB, toneSamples(640, 16000, 300), 2, 8).front();
     const struct {
         uint8_t header;
         const std::vector<uint8_t>* data;
