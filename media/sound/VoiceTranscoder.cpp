@@ -97,8 +97,8 @@ StreamMessage VoiceTranscoder::transcode(StreamMessage message) {
         sound.dataLength = 0;
     }
     // The Nellymoser decoder serves whole blocks, so its count is 352 a block.
-    const auto count = static_cast<int32_t>(static_cast<int64_t>(decoded_.size()) * rule->pcmSamples /
-                                            rule->decodedSamples);
+    const auto count =
+        static_cast<int32_t>(static_cast<int64_t>(decoded_.size()) * rule->pcmSamples / rule->decodedSamples);
     message.payload.assign(1 + size_t(count) * 2, 0);
     message.payload[0] = rule->pcmHeader;
     if (count > 0) resampleLinear(decoded_, count, message.payload.data() + 1);

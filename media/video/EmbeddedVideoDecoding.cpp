@@ -16,7 +16,6 @@ namespace lumio {
 
 namespace {
 
-
 // Frames through a decoder that draws straight into the display's bitmap (Sorenson Spark, screen
 // video).
 class DecoderVideoSource final : public EmbeddedVideoSource {

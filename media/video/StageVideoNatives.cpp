@@ -101,8 +101,8 @@ void StageVideoObject::updateCrop(const lumio::SRECT* clip) {
     double fy = 1;
     if (!placedByStage) {
         // An empty placed or visible rectangle shows nothing of the picture.
-        const bool shows = !placedRect_.isEmpty() && !visible.isEmpty() && rectWidth(placedRect_) > 0 &&
-                           rectHeight(placedRect_) > 0;
+        const bool shows =
+            !placedRect_.isEmpty() && !visible.isEmpty() && rectWidth(placedRect_) > 0 && rectHeight(placedRect_) > 0;
         fx = shows ? rectWidth(visible) / rectWidth(placedRect_) : 0;
         fy = shows ? rectHeight(visible) / rectHeight(placedRect_) : 0;
     }

@@ -90,8 +90,7 @@ std::unique_ptr<HardwareVideoDecoder> offeredDecoder(HardwareDecoderSource* sour
 
 }  // namespace
 
-bool VideoDecoder::selectDecoder(int32_t codecId, const VideoFrameTarget& target,
-                                 const HardwareDecoderSources& sources,
+bool VideoDecoder::selectDecoder(int32_t codecId, const VideoFrameTarget& target, const HardwareDecoderSources& sources,
                                  const std::function<void(std::string_view)>& log) {
     hardwareDecoder_.reset();
     if (target.hasStageVideoPlane()) {
@@ -141,9 +140,9 @@ VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& tar
         }
     }
     if (renderStateUnreported_ || renderStateChanged_ || destination != lastDestination_) {
-        target.reportRenderState(destination == FrameDestination::kNone ? VideoRenderStatus::kUnavailable
-                                                                         : renderStatus(),
-                                 colorSpaceCode());
+        target.reportRenderState(
+            destination == FrameDestination::kNone ? VideoRenderStatus::kUnavailable : renderStatus(),
+            colorSpaceCode());
         renderStateUnreported_ = false;
         renderStateChanged_ = false;
     }

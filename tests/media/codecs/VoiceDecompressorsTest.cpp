@@ -222,7 +222,8 @@ TEST(VoiceDecompressors, SpeexPacketsDecodeAsLibspeexDecodesThem) {
                    "sox -V1 -n -r 8000 -b 16 -c 1 -t raw -e signed -L narrow.raw synth 1 sine 300 vol 0.5"));
     for (const int mode : {SPEEX_MODEID_NB, SPEEX_MODEID_WB}) {
         SCOPED_TRACE(mode == SPEEX_MODEID_NB ? "narrowband" : "wideband");
-        const auto packets = testing::speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);
+        const auto packets =
+            testing::speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);
         ASSERT_GE(packets.size(), 10u);
         // The reference: a wideband decoder of its own, every frame of every packet.
         void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));

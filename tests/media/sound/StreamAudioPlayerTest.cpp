@@ -805,7 +805,8 @@ TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
     const std::vector<uint8_t> nelly(128, 0x5A);
     const std::vector<uint8_t> alaw(160, 0xD5);
     const std::vector<uint8_t> pcm(100, 7);
-    const std::vector<uint8_t> speex = testing::speexPackets(SPEEX_MODEID_WB, toneSamples(640, 16000, 300), 2, 8).front();
+    const std::vector<uint8_t> speex =
+        testing::speexPackets(SPEEX_MODEID_WB, toneSamples(640, 16000, 300), 2, 8).front();
     const struct {
         uint8_t header;
         const std::vector<uint8_t>* data;

@@ -120,8 +120,8 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
             EXPECT_EQ(video->crop().left, step.left) << step.panX;
             EXPECT_EQ(video->crop().right, step.right) << step.panX;
         }
-        EXPECT_EQ(plane.shown, (std::vector<std::string>{"160..480 at 0..6400", "320..640 at 0..6400",
-                                                         "0..320 at 0..6400"}));
+        EXPECT_EQ(plane.shown,
+                  (std::vector<std::string>{"160..480 at 0..6400", "320..640 at 0..6400", "0..320 at 0..6400"}));
 
         video->setInUse(true);
         video->setInUse(true);

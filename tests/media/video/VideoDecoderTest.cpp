@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/media/MediaFixtures.h"
-#include "tests/media/video/VideoDoubles.h"
 #include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoDecoder.h"
 #include "media/video/VideoDecoderFactory.h"
@@ -26,6 +24,8 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/workers/BackgroundThreadManager.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/media/video/VideoDoubles.h"
 
 namespace lumio {
 namespace {
@@ -126,7 +126,9 @@ public:
         pixels.assign(size_t(width) * height * 4, 0);
         return {pixels.data(), width * 4};
     }
-    void pixelsChanged(int32_t width, int32_t height) override { changed = std::to_string(width) + "x" + std::to_string(height); }
+    void pixelsChanged(int32_t width, int32_t height) override {
+        changed = std::to_string(width) + "x" + std::to_string(height);
+    }
     void releasePixels() override {
         pixels.clear();
         changed = "released";
@@ -251,7 +253,7 @@ TEST(VideoDecoderTargetTest, SurfaceOrPixelsAndTheirReports) {
     } steps[] = {
         {40, 30, true, false, Destination::kPixels, "software/BT.601"},
         {40, 30, true, false, Destination::kPixels, nullptr},
-        {110, 100, true, false, Destination::kPixels, nullptr},  // 11,000 pixels: not above a tenth more
+        {110, 100, true, false, Destination::kPixels, nullptr},   // 11,000 pixels: not above a tenth more
         {111, 100, false, false, Destination::kPixels, nullptr},  // no surface to be had
         {111, 100, true, false, Destination::kSurface, "software/BT.601"},
         {111, 100, true, false, Destination::kSurface, nullptr},
@@ -361,7 +363,8 @@ TEST(VideoDecoderChoiceTest, SourcesAskedInOrderAndTheChoiceLogged) {
         target.stagePlane = c.stagePlane;
         FramelessDecoder decoder(nullptr, 0);
         std::string log;
-        EXPECT_EQ(decoder.selectDecoder(4, target, {&planes, &factory, &renderer}, [&](std::string_view line) { log += line; }),
+        EXPECT_EQ(decoder.selectDecoder(4, target, {&planes, &factory, &renderer},
+                                        [&](std::string_view line) { log += line; }),
                   c.hardware);
         EXPECT_EQ(asks, c.asks);
         EXPECT_EQ(log, std::string("INFO: ") + (c.hardware ? "HW" : "SW") + " decoder(4) has been enabled\r\n");
@@ -380,8 +383,10 @@ TEST(VideoDecoderChoiceTest, RenderModeDecidesSurfaceOrPixels) {
         int32_t width;  // of 100 rows, on a 100 x 100 stage
         bool surface;
     } cases[] = {
-        {HardwareVideoDecoder::kBySize, 111, true}, {HardwareVideoDecoder::kBySize, 110, false},
-        {HardwareVideoDecoder::kPixels, 500, false}, {HardwareVideoDecoder::kSurface, 10, true},
+        {HardwareVideoDecoder::kBySize, 111, true},
+        {HardwareVideoDecoder::kBySize, 110, false},
+        {HardwareVideoDecoder::kPixels, 500, false},
+        {HardwareVideoDecoder::kSurface, 10, true},
         {7, 500, true},  // keeps the last answer
     };
     FramelessDecoder decoder(nullptr, 0);
