@@ -83,6 +83,11 @@ void StreamAudioPlayer::setVoiceMode(bool voiceMode) {
     voiceMode_ = voiceMode;
 }
 
+void StreamAudioPlayer::setNativeVoice(bool nativeVoice) {
+    CriticalSectionLock guard(blockLock_);
+    nativeVoice_ = nativeVoice;
+}
+
 uint32_t StreamAudioPlayer::formatWord() const { return decodedFormatWord() | (stereoOut_ ? 0x1 : 0x0); }
 
 uint32_t StreamAudioPlayer::decodedFormatWord() const {
@@ -211,6 +216,7 @@ int32_t StreamAudioPlayer::playMessage(StreamMessage message, const SoundXform* 
         message.payload.erase(trailer, message.payload.end());
         if (transform == nullptr) transform = &carried;
     }
+    if (!nativeVoice_) message = transcoder_.transcode(std::move(message));
     const int32_t payloadLength = std::max<int32_t>(static_cast<int32_t>(message.payload.size()) - 1, 0);
     const uint8_t header = message.payload.empty() ? this->header() : message.payload[0];
     const int32_t frames = frameSamplesFor(header, payloadLength, format_.samplesPerBlock);

@@ -12,6 +12,7 @@
 #include "media/codecs/TimeStretcher.h"
 #include "media/sound/BufferEstimator.h"
 #include "media/sound/SoundXform.h"
+#include "media/sound/VoiceTranscoder.h"
 #include "platform/system/AudioPacket.h"
 #include "platform/system/AudioQueueOutput.h"
 #include "platform/system/PlatformCriticalSection.h"
@@ -29,7 +30,8 @@ namespace lumio::media {
 // heard, currentTime, follow it); mono shaped by a panning transform plays in stereo. The player
 // estimates the buffer the network's jitter needs, starts the output once that much is queued, plays
 // faster (without a change of pitch) while the queue runs long, and drops media when it has
-// piled up to the estimator's maximum.
+// piled up to the estimator's maximum. For an output that plays no speech codec, speech is turned
+// into PCM as it arrives and plays as PCM.
 //
 // Threads: playMessage runs on the thread that delivers the stream's messages, the output's pulls on
 // the audio thread. blockLock_ guards the decoding side, jitterLock_ the jitter buffer and the speech
@@ -83,6 +85,9 @@ public:
     [[nodiscard]] bool isVoice() const;
     // The stream asks for voice handling of every format.
     void setVoiceMode(bool voiceMode);
+    // Whether the output takes the speech codecs (the player decodes them as the output pulls); an
+    // output that does not gets every speech message turned into PCM first, which then plays as PCM.
+    void setNativeVoice(bool nativeVoice);
     // Whether the next output made is the voice-processing one (the enhanced microphone is in use) or
     // the plain queue output; the output in use stays until it is dropped (stop drops it).
     void setVoiceProcessingOutput(bool voiceProcessing) { voiceProcessingOutput_ = voiceProcessing; }
@@ -205,6 +210,8 @@ private:
     int32_t playedAtMs_ = 0;
 
     bool active_ = true;
+    bool nativeVoice_ = true;
+    VoiceTranscoder transcoder_;
     // Read by the output's pulls too.
     std::atomic<bool> voiceMode_ = false;
     // The output plays decoded mono in stereo (a transform pans it); until the format changes.

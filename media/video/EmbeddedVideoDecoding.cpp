@@ -7,25 +7,20 @@
 #include "display/list/NodeVideoState.h"
 #include "display/list/SObject.h"
 #include "media/video/EmbeddedVideoSource.h"
-#include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoCharacterPicture.h"
+#include "media/video/VideoDecoderFactory.h"
 #include "media/video/VideoDisplayTarget.h"
-#include "media/video/filters/MediaFormat.h"
-#include "media/video/screen/ScreenVideoDecoder.h"
 #include "player/movie/CharacterRecord.h"
 
 namespace lumio {
 
 namespace {
 
-
 // Frames through a decoder that draws straight into the display's bitmap (Sorenson Spark, screen
 // video).
-template <class Decoder>
 class DecoderVideoSource final : public EmbeddedVideoSource {
 public:
-    // The timeline drives the frames: the decoder counts in no player's active media.
-    DecoderVideoSource() : decoder_(new Decoder(nullptr, 0)) {}
+    explicit DecoderVideoSource(VideoDecoderPtr decoder) : decoder_(std::move(decoder)) {}
 
     bool isKeyFrame(const uint8_t* data, uint32_t length) const override { return decoder_->isKeyFrame(data, length); }
     void decodeFrame(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) override {
@@ -33,18 +28,13 @@ public:
     }
 
 private:
-    struct Release {
-        void operator()(Decoder* decoder) const { decoder->release(); }
-    };
-    std::unique_ptr<Decoder, Release> decoder_;
+    VideoDecoderPtr decoder_;
 };
 
 std::unique_ptr<EmbeddedVideoSource> createVideoSource(const CharacterRecord& character) {
-    switch (character.video.codec) {
-        case MediaFormat::kSorensonSpark: return std::make_unique<DecoderVideoSource<SorensonVideoDecoder>>();
-        case MediaFormat::kScreenVideo:
-        case MediaFormat::kScreenVideo2: return std::make_unique<DecoderVideoSource<ScreenVideoDecoder>>();
-        default: break;
+    // The timeline drives the frames: the decoder counts in no player's active media.
+    if (VideoDecoderPtr decoder = createVideoDecoder(character.video.codec, nullptr)) {
+        return std::make_unique<DecoderVideoSource>(std::move(decoder));
     }
     return createFilterVideoSource(character.video.codec, character.video.flags);
 }

@@ -36,9 +36,9 @@ public:
     // A stream's video message: its tag header byte, then the picture. Frame type 0 gives false.
     bool decodeMessage(VideoDisplayTarget* display, const uint8_t* payload, uint32_t length, int32_t flags);
     // A picture of a movie's embedded video, drawn into the display object.
-    bool decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length);
+    bool decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) override;
     // Whether the picture is an intra picture (true without a codec, which then decodes nothing).
-    [[nodiscard]] bool isKeyFrame(const uint8_t* data, uint32_t length) const;
+    [[nodiscard]] bool isKeyFrame(const uint8_t* data, uint32_t length) const override;
     bool describe(std::string& out) const;
 
     [[nodiscard]] const VideoCodecInstance* codecInstance() const { return codec_.get(); }

@@ -1,8 +1,10 @@
 // The natives of lumio.media::StageVideo: the checked viewport, pan, zoom and depth of the plane,
-// and its colour spaces.
+// the size of its picture and its colour spaces; and what the stage and the media pipeline ask of
+// the object: its crop before each render, its use, its surfaces and its render-state events.
 #include <cmath>
 
 #include "api_glue.h"
+#include "display/geom/RectOps.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/CameraPermission.h"
 #include "media/video/StageVideoObject.h"
@@ -61,18 +63,82 @@ private:
     BuiltinClassId errorClass_;
 };
 
-// x and y of a Point, each checked to lie in [low, high].
-void readPointInRange(MethodEnv* env, Atom value, const char* name, double low, double high, double& x, double& y) {
+// x and y of a Point, each checked to lie in [low, high], stored.
+void setPointInRange(MethodEnv* env, StageVideoObject& self, Atom value, const char* name, double low, double high,
+                     double& x, double& y) {
     const StageVideoArgument point(env, value, name);
     const double px = point.number(0);
     const double py = point.number(1);
     point.requireInRange(px, low, high);
     point.requireInRange(py, low, high);
+    if (px == x && py == y) return;
     x = px;
     y = py;
+    self.redraw();
 }
 
+double rectWidth(const lumio::SRECT& rect) { return static_cast<double>(rect.xmax) - rect.xmin; }
+double rectHeight(const lumio::SRECT& rect) { return static_cast<double>(rect.ymax) - rect.ymin; }
+
 }  // namespace
+
+void StageVideoObject::setInUse(bool inUse) {
+    if (inUse == inUse_) return;
+    inUse_ = inUse;
+    redraw();
+}
+
+void StageVideoObject::redraw() {
+    if (plane_ != nullptr) plane_->redraw();
+}
+
+void StageVideoObject::updateCrop(const lumio::SRECT* clip) {
+    if (plane_ == nullptr || !plane_->hasPlatformView()) return;
+    const lumio::SRECT visible = clip != nullptr ? lumio::rectIntersection(placedRect_, *clip) : placedRect_;
+    const lumio::VideoPictureSize picture = plane_->pictureSize();
+    const bool placedByStage = plane_->pipelineMode() == lumio::StageVideoPlane::kPlacedByStage;
+    double fx = 1;
+    double fy = 1;
+    if (!placedByStage) {
+        // An empty placed or visible rectangle shows nothing of the picture.
+        const bool shows =
+            !placedRect_.isEmpty() && !visible.isEmpty() && rectWidth(placedRect_) > 0 && rectHeight(placedRect_) > 0;
+        fx = shows ? rectWidth(visible) / rectWidth(placedRect_) : 0;
+        fy = shows ? rectHeight(visible) / rectHeight(placedRect_) : 0;
+    }
+    crop_ = lumio::stageVideoCrop(picture.width, picture.height, fx, fy, panX, panY, zoomX, zoomY);
+    if (placedByStage && (crop_ != shownCrop_ || visible != shownDestination_)) {
+        plane_->showPicture(crop_, visible);
+        shownCrop_ = crop_;
+        shownDestination_ = visible;
+    }
+}
+
+void StageVideoObject::sendRenderState(int32_t status, int32_t colorSpace, const char* codecInfo) {
+    VmCore& core = *this->core();
+    const char* name = lumio::videoColorSpaceName(colorSpace);
+    const auto renderStatus = static_cast<lumio::VideoRenderStatus>(
+        status == 1 || status == 2 ? status : static_cast<int32_t>(lumio::VideoRenderStatus::kUnavailable));
+    (void)dispatchStageVideoEvent(core.internConstantStringLatin1("renderState"), false, false,
+                                  core.internConstantStringLatin1(lumio::videoRenderStatusName(renderStatus)),
+                                  core.internConstantStringLatin1(name != nullptr ? name : "Unknown"), codecInfo);
+}
+
+lumio::VideoPictureSize StageVideoObject::videoSize() const {
+    if (plane_ != nullptr) {
+        const lumio::VideoPictureSize picture = plane_->pictureSize();
+        if (picture.width != 0 || picture.height != 0) return picture;
+    }
+    return surfaceSize_;
+}
+
+std::unique_ptr<lumio::VideoSurface> StageVideoObject::createSurface(int32_t width, int32_t height,
+                                                                     uint32_t textureFlags) {
+    if (plane_ == nullptr) return nullptr;
+    std::unique_ptr<lumio::VideoSurface> surface = plane_->createSurface(width, height, textureFlags);
+    if (surface != nullptr) surfaceSize_ = {surface->width(), surface->height()};
+    return surface;
+}
 
 ScriptObject* StageVideoObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
@@ -118,10 +184,12 @@ void StageVideo_set_viewPort(MethodEnv* env, StageVideoObject* self, Atom rect) 
         bottom == kEmptyRectangleMark || y > bottom || x > right) {
         viewport.fail(ErrorId::InvalidParameter);
     }
+    if (x == self->viewX && y == self->viewY && right == self->viewRight && bottom == self->viewBottom) return;
     self->viewX = x;
     self->viewY = y;
     self->viewRight = right;
     self->viewBottom = bottom;
+    self->redraw();
 }
 
 Atom StageVideo_get_pan(MethodEnv* env, StageVideoObject* self) {
@@ -129,7 +197,7 @@ Atom StageVideo_get_pan(MethodEnv* env, StageVideoObject* self) {
 }
 
 void StageVideo_set_pan(MethodEnv* env, StageVideoObject* self, Atom point) {
-    readPointInRange(env, point, "pan", kMinPan, kMaxPan, self->panX, self->panY);
+    setPointInRange(env, *self, point, "pan", kMinPan, kMaxPan, self->panX, self->panY);
 }
 
 Atom StageVideo_get_zoom(MethodEnv* env, StageVideoObject* self) {
@@ -137,30 +205,42 @@ Atom StageVideo_get_zoom(MethodEnv* env, StageVideoObject* self) {
 }
 
 void StageVideo_set_zoom(MethodEnv* env, StageVideoObject* self, Atom point) {
-    readPointInRange(env, point, "zoom", kMinZoom, kMaxZoom, self->zoomX, self->zoomY);
+    setPointInRange(env, *self, point, "zoom", kMinZoom, kMaxZoom, self->zoomX, self->zoomY);
 }
 
 int32_t StageVideo_get_depth(MethodEnv* /*env*/, StageVideoObject* self) { return self->depth; }
 
-void StageVideo_set_depth(MethodEnv* /*env*/, StageVideoObject* self, int32_t depth) { self->depth = depth; }
+void StageVideo_set_depth(MethodEnv* /*env*/, StageVideoObject* self, int32_t depth) {
+    if (depth == self->depth) return;
+    self->depth = depth;
+    self->redraw();
+}
 
-// The camera is kept as the attached source; this player has no video planes, so no plane's renderer
-// takes its frames and no picture size is known.
+// The camera is kept as the attached source; no plane's renderer takes a camera's frames here (the
+// views of this player offer no stage-video planes), so its picture size is not known.
 void StageVideo_attachCamera(MethodEnv* env, StageVideoObject* self, Atom camera) {
     requireCameraPermission(env);
     self->attached = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
 }
 
-int32_t StageVideo_get_videoWidth(MethodEnv* /*env*/, StageVideoObject* /*self*/) { return 0; }
-int32_t StageVideo_get_videoHeight(MethodEnv* /*env*/, StageVideoObject* /*self*/) { return 0; }
+int32_t StageVideo_get_videoWidth(MethodEnv* /*env*/, StageVideoObject* self) { return self->videoSize().width; }
+int32_t StageVideo_get_videoHeight(MethodEnv* /*env*/, StageVideoObject* self) { return self->videoSize().height; }
 
-// The same Vector on every read. The ids come from the plane's platform view; this player has none,
-// so the Vector stays empty.
+// The same Vector on every read, made on the first with the names of the plane's colour spaces (none
+// without a plane).
 Atom StageVideo_get_colorSpaces(MethodEnv* env, StageVideoObject* self) {
     if (self->colorSpaces.get() == nullptr) {
         Toplevel& toplevel = *env->toplevel();
         auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
-        self->colorSpaces = vectors->newVectorOf(toplevel.builtinClass(BuiltinClassId::String), 0);
+        const std::vector<const char*> names =
+            self->plane() != nullptr ? lumio::stageVideoColorSpaceNames(*self->plane()) : std::vector<const char*>();
+        ScriptObject* list =
+            vectors->newVectorOf(toplevel.builtinClass(BuiltinClassId::String), static_cast<uint32_t>(names.size()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            list->setUintProperty(static_cast<uint32_t>(i),
+                                  stringAtom(env->core()->internConstantStringLatin1(names[i])));
+        }
+        self->colorSpaces = list;
     }
     return self->colorSpaces.get()->toAtom();
 }

@@ -1,5 +1,6 @@
 #include "media/video/VideoDecoder.h"
 
+#include <cstdio>
 #include <new>
 
 #include "render/bitmap/VideoPlaneRows.h"
@@ -45,12 +46,13 @@ bool VideoDecoder::isBufferCurrent(int32_t frameId, int32_t size, int32_t n) {
 void VideoDecoder::setColorSpace(int32_t colorSpace, bool fullRange) {
     colorMatrix_ = videoColorMatrix(colorSpace, fullRange);
     coefficients_ = yuvCoefficients(colorMatrix_);
+    if (surface_ != nullptr) surface_->setColorMatrix(colorMatrix_);
 }
 
-const char* VideoDecoder::colorSpaceName() const {
+int32_t VideoDecoder::colorSpaceCode() const {
     const int32_t space = colorMatrix_.colorSpace;
     const bool named = space >= 0 && space <= static_cast<int32_t>(YuvMatrix::kFcc);
-    return videoColorSpaceName(named ? space : static_cast<int32_t>(YuvMatrix::kBt601));
+    return named ? space : static_cast<int32_t>(YuvMatrix::kBt601);
 }
 
 void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& target,
@@ -61,8 +63,116 @@ void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& targe
 
 bool VideoDecoder::prefersSurface(int32_t width, int32_t height, bool hasStageVideoPlane, int64_t stagePixelCount) {
     const int64_t framePixels = static_cast<int64_t>(width) * height;
-    surfacePreferred_ = hasStageVideoPlane || framePixels > stagePixelCount + stagePixelCount / 10;
+    const bool bySize = framePixels > stagePixelCount + stagePixelCount / 10;
+    if (hasStageVideoPlane) {
+        surfacePreferred_ = true;
+    } else if (hardwareDecoder_ == nullptr) {
+        surfacePreferred_ = bySize;
+    } else {
+        switch (hardwareDecoder_->renderMode()) {
+            case HardwareVideoDecoder::kBySize: surfacePreferred_ = bySize; break;
+            case HardwareVideoDecoder::kPixels: surfacePreferred_ = false; break;
+            case HardwareVideoDecoder::kSurface: surfacePreferred_ = true; break;
+            default: break;
+        }
+    }
     return surfacePreferred_;
+}
+
+namespace {
+
+// The first decoder the source offers for the codec, preferred ones first; null without a source.
+std::unique_ptr<HardwareVideoDecoder> offeredDecoder(HardwareDecoderSource* source, int32_t codecId) {
+    if (source == nullptr) return nullptr;
+    std::unique_ptr<HardwareVideoDecoder> decoder = source->offerDecoder(codecId, true);
+    return decoder != nullptr ? std::move(decoder) : source->offerDecoder(codecId, false);
+}
+
+}  // namespace
+
+bool VideoDecoder::selectDecoder(int32_t codecId, const VideoFrameTarget& target, const HardwareDecoderSources& sources,
+                                 const std::function<void(std::string_view)>& log) {
+    hardwareDecoder_.reset();
+    if (target.hasStageVideoPlane()) {
+        std::unique_ptr<HardwareVideoDecoder> planeDecoder = offeredDecoder(sources.stageVideoPlanes, codecId);
+        // A plane decoder draws into the plane itself: the decoder's own surface is no longer used.
+        // One without a plane surface is given back.
+        if (planeDecoder != nullptr && planeDecoder->attachPlaneSurface()) {
+            hardwareDecoder_ = std::move(planeDecoder);
+            surface_.reset();
+        }
+    }
+    if (hardwareDecoder_ == nullptr) hardwareDecoder_ = offeredDecoder(sources.planeFactory, codecId);
+    if (hardwareDecoder_ == nullptr) hardwareDecoder_ = offeredDecoder(sources.renderer, codecId);
+    renderStateChanged_ = true;
+    const bool hardware = hardwareDecoder_ != nullptr;
+    if (log) {
+        char line[64];
+        const int length = std::snprintf(line, sizeof line, "INFO: %s decoder(%d) has been enabled\r\n",
+                                         hardware ? "HW" : "SW", codecId);
+        log(std::string_view(line, static_cast<size_t>(length)));
+    }
+    return hardware;
+}
+
+VideoRenderStatus VideoDecoder::renderStatus() const {
+    return hardwareDecoder_ != nullptr ? VideoRenderStatus::kAccelerated : VideoRenderStatus::kSoftware;
+}
+
+VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height) {
+    FrameDestination destination = FrameDestination::kNone;
+    if (width > kLargestFrameSide || height > kLargestFrameSide) {
+        target.releasePixels();
+    } else if (width > 0 && height > 0) {
+        if (prefersSurface(width, height, target.hasStageVideoPlane(), target.stagePixelCount())) {
+            if (surface_ == nullptr || surface_->width() != width || surface_->height() != height) {
+                const uint32_t flags = hardwareDecoder_ != nullptr ? VideoFrameTarget::kHardwareSurfaceFlags
+                                                                   : VideoFrameTarget::kSoftwareSurfaceFlags;
+                surface_ = target.createSurface(width, height, flags);
+                if (surface_ != nullptr) surface_->setColorMatrix(colorMatrix_);
+            }
+            if (surface_ != nullptr) destination = FrameDestination::kSurface;
+        }
+        // Without a surface the view makes, the frame goes to the object's pixels.
+        if (destination == FrameDestination::kNone) {
+            surface_.reset();
+            destination = FrameDestination::kPixels;
+        }
+    }
+    if (renderStateUnreported_ || renderStateChanged_ || destination != lastDestination_) {
+        target.reportRenderState(
+            destination == FrameDestination::kNone ? VideoRenderStatus::kUnavailable : renderStatus(),
+            colorSpaceCode());
+        renderStateUnreported_ = false;
+        renderStateChanged_ = false;
+    }
+    lastDestination_ = destination;
+    return destination;
+}
+
+bool VideoDecoder::drawFrame(const YuvPlanes& frame, int32_t colorSpace, bool fullRange, VideoFrameTarget& target,
+                             BackgroundThreadManager* workers) {
+    if (colorSpace != colorMatrix_.colorSpace || fullRange != colorMatrix_.fullRange) {
+        setColorSpace(colorSpace, fullRange);
+        renderStateChanged_ = true;
+    }
+    switch (prepareTarget(target, frame.width, frame.height)) {
+        case FrameDestination::kSurface: {
+            const ArgbRows rows = surface_->lockRows();
+            if (rows.firstRow != nullptr) convertYUVFrame(frame, rows, workers);
+            surface_->unlockRows();
+            return rows.firstRow != nullptr;
+        }
+        case FrameDestination::kPixels: {
+            const ArgbRows rows = target.preparePixels(frame.width, frame.height);
+            if (rows.firstRow == nullptr) return false;
+            convertYUVFrame(frame, rows, workers);
+            target.pixelsChanged(frame.width, frame.height);
+            return true;
+        }
+        case FrameDestination::kNone: break;
+    }
+    return false;
 }
 
 }  // namespace lumio

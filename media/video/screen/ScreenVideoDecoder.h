@@ -26,9 +26,9 @@ public:
     // A stream's video message (its tag header byte, then the frame).
     bool decodeMessage(VideoDisplayTarget* display, const uint8_t* payload, uint32_t length, int32_t flags);
     // A frame of a movie's embedded video (a video tag body too), drawn into the display object.
-    bool decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length);
+    bool decodeFrameData(VideoDisplayTarget* display, const uint8_t* data, uint32_t length) override;
     // Whether the frame's tag header byte says key frame.
-    [[nodiscard]] bool isKeyFrame(const uint8_t* data, uint32_t length) const;
+    [[nodiscard]] bool isKeyFrame(const uint8_t* data, uint32_t length) const override;
 
     [[nodiscard]] const ScreenVideoBlocks& blocks() const { return blocks_; }
     [[nodiscard]] int32_t framesDecoded() const { return framesDecoded_; }

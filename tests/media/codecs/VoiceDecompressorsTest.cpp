@@ -18,6 +18,7 @@
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/sound/SoundDecompressors.h"
 #include "tests/media/MediaFixtures.h"
+#include "tests/media/codecs/SpeexPackets.h"
 
 namespace lumio::media {
 namespace {
@@ -214,33 +215,6 @@ TEST(VoiceDecompressors, G711PacketsPassTheConcealerAndLossesAreConcealed) {
     EXPECT_EQ(decompressor.decompress(out.data(), 1000), 0);
 }
 
-// Packets of framesPerPacket Speex frames of the samples, from libspeex's encoder of that mode.
-std::vector<std::vector<uint8_t>> speexPackets(int mode, const std::vector<int16_t>& samples, int32_t framesPerPacket) {
-    void* encoder = speex_encoder_init(speex_lib_get_mode(mode));
-    int frameSize = 0;
-    speex_encoder_ctl(encoder, SPEEX_GET_FRAME_SIZE, &frameSize);
-    SpeexBits bits;
-    speex_bits_init(&bits);
-    std::vector<std::vector<uint8_t>> packets;
-    std::vector<int16_t> frame(static_cast<size_t>(frameSize));
-    const size_t packetSamples = static_cast<size_t>(frameSize) * framesPerPacket;
-    for (size_t at = 0; at + packetSamples <= samples.size(); at += packetSamples) {
-        speex_bits_reset(&bits);
-        for (int32_t f = 0; f < framesPerPacket; ++f) {
-            std::copy_n(samples.begin() + static_cast<long>(at + static_cast<size_t>(f * frameSize)), frameSize,
-                        frame.begin());
-            speex_encode_int(encoder, frame.data(), &bits);
-        }
-        std::vector<uint8_t> packet(static_cast<size_t>(speex_bits_nbytes(&bits)));
-        packet.resize(static_cast<size_t>(
-            speex_bits_write(&bits, reinterpret_cast<char*>(packet.data()), static_cast<int>(packet.size()))));
-        packets.push_back(std::move(packet));
-    }
-    speex_bits_destroy(&bits);
-    speex_encoder_destroy(encoder);
-    return packets;
-}
-
 TEST(VoiceDecompressors, SpeexPacketsDecodeAsLibspeexDecodesThem) {
     testing::ScratchFolder folder;
     ASSERT_TRUE(
@@ -248,7 +222,8 @@ TEST(VoiceDecompressors, SpeexPacketsDecodeAsLibspeexDecodesThem) {
                    "sox -V1 -n -r 8000 -b 16 -c 1 -t raw -e signed -L narrow.raw synth 1 sine 300 vol 0.5"));
     for (const int mode : {SPEEX_MODEID_NB, SPEEX_MODEID_WB}) {
         SCOPED_TRACE(mode == SPEEX_MODEID_NB ? "narrowband" : "wideband");
-        const auto packets = speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);
+        const auto packets =
+            testing::speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);
         ASSERT_GE(packets.size(), 10u);
         // The reference: a wideband decoder of its own, every frame of every packet.
         void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));

@@ -1,7 +1,8 @@
 // The stream audio player: the samples-per-frame and rate tables, the buffer estimator's weights and
 // bounds, and whole streams (PCM, Nellymoser, G.711, Speex) delivered with jittered arrival times to
 // the player on the clocked WAV output, whose file must hold the source decoded, aligned, within a
-// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up. The
+// tolerance; codec changes rebuilding the jitter buffer, and media dropped while it piles up; speech
+// turned into PCM for an output that plays no speech codec. The
 // plain and the voice-processing output each play a stream and report what they played; timeline
 // speakers open the output of the speaker registry's mode.
 #include <gtest/gtest.h>
@@ -26,10 +27,12 @@
 #include "media/sound/SoundDecompressors.h"
 #include "media/sound/StreamAudioPlayer.h"
 #include "media/sound/TimelineSpeaker.h"
+#include "media/sound/VoiceTranscoder.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/ClockedAudioOutput.h"
 #include "platform/os/WavFileWriter.h"
 #include "tests/media/MediaFixtures.h"
+#include "tests/media/codecs/SpeexPackets.h"
 #include "tests/platform/system/AudioQueueTestSupport.h"
 
 namespace lumio::media {
@@ -490,24 +493,7 @@ TEST_F(StreamAudioPlayerTest, SpeechCodecsPlayThroughTheJitterBuffer) {
                 packets.push_back(std::move(codes));
             }
         } else {
-            void* encoder = speex_encoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
-            int quality = 8;
-            speex_encoder_ctl(encoder, SPEEX_SET_QUALITY, &quality);
-            SpeexBits bits;
-            speex_bits_init(&bits);
-            for (size_t i = 0; i < messages; ++i) {
-                speex_bits_reset(&bits);
-                for (int frame = 0; frame < 2; ++frame) {
-                    std::vector<int16_t> input(source.begin() + ptrdiff_t(i * 640 + frame * 320),
-                                               source.begin() + ptrdiff_t(i * 640 + frame * 320 + 320));
-                    speex_encode_int(encoder, input.data(), &bits);
-                }
-                std::vector<uint8_t> bytes(1000);
-                bytes.resize(size_t(speex_bits_write(&bits, reinterpret_cast<char*>(bytes.data()), 1000)));
-                packets.push_back(std::move(bytes));
-            }
-            speex_bits_destroy(&bits);
-            speex_encoder_destroy(encoder);
+            packets = testing::speexPackets(SPEEX_MODEID_WB, source, 2, 8);
         }
         // The reference: the same packets through a decompressor of the format, in order.
         std::vector<int16_t> reference;
@@ -811,6 +797,67 @@ TEST_F(StreamAudioPlayerTest, SwitchingBetweenSpeexAndG711RebuildsTheJitterBuffe
     host_.reset();
     for (const char* name : {"out.wav", "out-2.wav", "out-3.wav"}) EXPECT_TRUE(std::filesystem::exists(wav(name)));
     EXPECT_EQ(folder_.bytes("out-2.wav")[24] | folder_.bytes("out-2.wav")[25] << 8, 16000 & 0xFFFF);
+}
+
+// Speech for an output that plays no speech codec: PCM of the table's header, rate and count, the
+// tone kept; other messages unchanged.
+TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
+    const std::vector<uint8_t> nelly(128, 0x5A);
+    const std::vector<uint8_t> alaw(160, 0xD5);
+    const std::vector<uint8_t> pcm(100, 7);
+    const std::vector<uint8_t> speex =
+        testing::speexPackets(SPEEX_MODEID_WB, toneSamples(640, 16000, 300), 2, 8).front();
+    const struct {
+        uint8_t header;
+        const std::vector<uint8_t>* data;
+        uint8_t pcmHeader;
+        size_t samples;
+    } cases[] = {
+        {0x52, &nelly, 0x06, 704}, {0x42, &nelly, 0x0A, 704}, {0x72, &alaw, 0x06, 220},
+        {0x82, &alaw, 0x06, 220},  {0xB2, &speex, 0x0A, 882},
+    };
+    VoiceTranscoder transcoder;
+    for (const auto& c : cases) {
+        const StreamMessage out = transcoder.transcode(makeMessage(c.header, 40, c.data->data(), c.data->size()));
+        ASSERT_FALSE(out.payload.empty());
+        EXPECT_EQ(out.payload[0], c.pcmHeader) << int(c.header);
+        EXPECT_EQ(out.payload.size(), 1 + 2 * c.samples) << int(c.header);
+        EXPECT_EQ(out.timestampMs, 40);
+    }
+    const StreamMessage kept = transcoder.transcode(makeMessage(0x0E, 0, pcm.data(), pcm.size()));
+    EXPECT_EQ(kept.payload, makeMessage(0x0E, 0, pcm.data(), pcm.size()).payload);
+    EXPECT_TRUE(transcoder.transcode(StreamMessage{}).payload.empty());
+
+    std::vector<int16_t> sound;
+    for (Arrival& arrival : toneMessages(0x72, 8000, 160, 50, 0)) {
+        const StreamMessage out = transcoder.transcode(std::move(arrival.message));
+        const size_t start = sound.size();
+        sound.resize(start + (out.payload.size() - 1) / 2);
+        std::memcpy(sound.data() + start, out.payload.data() + 1, out.payload.size() - 1);
+    }
+    EXPECT_EQ(sound.size(), 50u * 220);
+    EXPECT_EQ(toneHz(sound, 11025), 400);
+}
+
+TEST_F(StreamAudioPlayerTest, AnOutputWithoutSpeechCodecsPlaysSpeechAsPcm) {
+    player_->setNativeVoice(false);
+    std::vector<Arrival> arrivals = toneMessages(0x72, 8000, 160, 100, 0);
+    std::vector<int16_t> reference;
+    VoiceTranscoder transcoder;
+    for (size_t i = 0; i < arrivals.size(); ++i) {
+        const StreamMessage out = transcoder.transcode(arrivals[i].message);
+        const size_t start = reference.size();
+        reference.resize(start + (out.payload.size() - 1) / 2);
+        std::memcpy(reference.data() + start, out.payload.data() + 1, out.payload.size() - 1);
+        arrivals[i].atMs += jitterFor(i, 30);
+    }
+    play(std::move(arrivals), 600);
+    EXPECT_FALSE(player_->isVoice());
+    EXPECT_EQ(player_->header(), 0x06);
+    EXPECT_EQ(player_->jitterBuffersMade(), 1);
+    const std::vector<int16_t> output = finish();
+    EXPECT_EQ(wavRate(folder_.bytes("out.wav")), 11025u);
+    EXPECT_GE(alignedSignalToError(output, reference), 40);
 }
 
 TEST_F(StreamAudioPlayerTest, MediaPiledUpToTheMaximumIsSkipped) {

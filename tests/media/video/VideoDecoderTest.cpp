@@ -1,7 +1,8 @@
 // The video decoder base: its colour matrices against libyuv's and ffmpeg's YCbCr conversions on the
 // same random 4:2:0 frames (widths that take every path of the row converter: groups of 32 and 16
-// pixels and single pixels), striped conversion on the background workers, the frame buffers and the
-// play state.
+// pixels and single pixels), frames of a stream drawn through it into its target, the target's choice
+// of surface or pixels and its render-state reports, the choice of a hardware decoder, striped
+// conversion on the background workers, the frame buffers and the play state.
 #include <gtest/gtest.h>
 #include <libyuv/convert_argb.h>
 
@@ -10,15 +11,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "tests/media/MediaFixtures.h"
+#include "media/video/SorensonVideoDecoder.h"
 #include "media/video/VideoDecoder.h"
+#include "media/video/VideoDecoderFactory.h"
+#include "media/video/screen/ScreenVideoDecoder.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/workers/BackgroundThreadManager.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/media/video/VideoDoubles.h"
 
 namespace lumio {
 namespace {
@@ -109,6 +116,52 @@ std::vector<uint8_t> ffmpegConverted(const ReferenceCase& reference, const YuvTe
     return folder.bytes("frame.bgra");
 }
 
+// The display object holding a decoder: its pixel store, the surfaces its view makes (when it makes
+// them) and the render states reported to it, as "status/colour space".
+class TargetDouble final : public VideoFrameTarget {
+public:
+    [[nodiscard]] bool hasStageVideoPlane() const override { return stagePlane; }
+    [[nodiscard]] int64_t stagePixelCount() const override { return stagePixels; }
+    ArgbRows preparePixels(int32_t width, int32_t height) override {
+        pixels.assign(size_t(width) * height * 4, 0);
+        return {pixels.data(), width * 4};
+    }
+    void pixelsChanged(int32_t width, int32_t height) override {
+        changed = std::to_string(width) + "x" + std::to_string(height);
+    }
+    void releasePixels() override {
+        pixels.clear();
+        changed = "released";
+    }
+    std::unique_ptr<VideoSurface> createSurface(int32_t width, int32_t height, uint32_t flags) override {
+        if (!makesSurfaces) return nullptr;
+        auto surface = std::make_unique<SurfaceDouble>(width, height, flags);
+        lastSurface = surface.get();
+        return surface;
+    }
+    void reportRenderState(VideoRenderStatus status, int32_t colorSpace) override {
+        reports.push_back(std::string(videoRenderStatusName(status)) + "/" + videoColorSpaceName(colorSpace));
+    }
+
+    bool stagePlane = false;
+    bool makesSurfaces = false;
+    int64_t stagePixels = 100 * 100;
+    std::vector<uint8_t> pixels;
+    std::string changed;
+    SurfaceDouble* lastSurface = nullptr;
+    std::vector<std::string> reports;
+};
+
+// What the net stream does with a decoded picture: hands its planes, colour space and range to the
+// decoder of the video it plays into.
+struct StreamDouble {
+    VideoDecoder& decoder;
+    VideoFrameTarget& target;
+    bool play(const YuvTestFrame& frame, int32_t colorSpace, bool fullRange) {
+        return decoder.drawFrame(frame.planes(), colorSpace, fullRange, target, nullptr);
+    }
+};
+
 TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
     for (const ReferenceCase& reference : kReferenceCases) {
         SCOPED_TRACE(::testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
@@ -122,18 +175,26 @@ TEST(VideoColorMatrixTest, DecodingMatchesLibyuvAndFfmpeg) {
     }
 }
 
-// The decoder's matrix adds the move to sRGB's primaries: none to speak of for BT.709, which shares
-// them; for BT.601 it leaves greys alone.
-TEST(VideoColorMatrixTest, DecoderMatrixKeepsGreysAndBt709Colours) {
+// Frames of a stream drawn through the decoder base, whose matrix adds the move to sRGB's primaries:
+// none to speak of for BT.709, which shares them; for BT.601 it leaves greys alone.
+TEST(VideoColorMatrixTest, StreamFramesThroughTheDecoderKeepGreysAndBt709Colours) {
+    FramelessDecoder decoder(nullptr, 0);
+    TargetDouble target;
+    StreamDouble stream{decoder, target};
     for (const ReferenceCase& reference : kReferenceCases) {
         SCOPED_TRACE(::testing::Message() << "colour space " << reference.colorSpace << " full range " << reference.fullRange);
         const bool sharesPrimaries = reference.colorSpace == 1;
-        const VideoColorMatrix matrix = videoColorMatrix(reference.colorSpace, reference.fullRange);
         const YuvTestFrame frame(50, 30, 11, !reference.fullRange, sharesPrimaries ? 128 : 0);
-        EXPECT_LE(largestDifference(convertedBy(matrix, frame), ffmpegConverted(reference, frame)), 2);
+        ASSERT_TRUE(stream.play(frame, reference.colorSpace, reference.fullRange));
+        EXPECT_LE(largestDifference(target.pixels, ffmpegConverted(reference, frame)), 2);
         const YuvTestFrame near(50, 30, 12, !reference.fullRange, sharesPrimaries ? reference.libyuvSpread : 0);
-        EXPECT_LE(largestDifference(convertedBy(matrix, near), libyuvConverted(reference, near)), 2);
+        ASSERT_TRUE(stream.play(near, reference.colorSpace, reference.fullRange));
+        EXPECT_LE(largestDifference(target.pixels, libyuvConverted(reference, near)), 2);
     }
+    // One report for the first frame, one for each change of colour space or range.
+    const std::vector<std::string> reports = {"software/BT.601", "software/BT.601", "software/BT.709",
+                                              "software/BT.709"};
+    EXPECT_EQ(target.reports, reports);
 }
 
 TEST(VideoColorMatrixTest, ScalesAndOffsets) {
@@ -175,12 +236,180 @@ protected:
     std::atomic<int32_t> activeMedia_{0};
 };
 
+// Frames go to the object's pixels, or to a surface of the view when they are larger than the stage
+// by a tenth (or the object has a stage-video plane) and the view makes one; a side above 32766 shows
+// nothing. The first target, a change of destination and a change of colour space are reported.
+TEST(VideoDecoderTargetTest, SurfaceOrPixelsAndTheirReports) {
+    using Destination = VideoDecoder::FrameDestination;
+    FramelessDecoder decoder(nullptr, 0);
+    TargetDouble target;
+    const struct {
+        int32_t width;
+        int32_t height;
+        bool makesSurfaces;
+        bool stagePlane;
+        Destination destination;
+        const char* newReport;  // null: none
+    } steps[] = {
+        {40, 30, true, false, Destination::kPixels, "software/BT.601"},
+        {40, 30, true, false, Destination::kPixels, nullptr},
+        {110, 100, true, false, Destination::kPixels, nullptr},   // 11,000 pixels: not above a tenth more
+        {111, 100, false, false, Destination::kPixels, nullptr},  // no surface to be had
+        {111, 100, true, false, Destination::kSurface, "software/BT.601"},
+        {111, 100, true, false, Destination::kSurface, nullptr},
+        {32767, 10, true, false, Destination::kNone, "unavailable/BT.601"},
+        {10, 32767, true, false, Destination::kNone, nullptr},
+        {40, 30, true, true, Destination::kSurface, "software/BT.601"},
+    };
+    const SurfaceDouble* previous = nullptr;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.width << " x " << step.height);
+        target.makesSurfaces = step.makesSurfaces;
+        target.stagePlane = step.stagePlane;
+        const size_t reportsBefore = target.reports.size();
+        EXPECT_EQ(decoder.prepareTarget(target, step.width, step.height), step.destination);
+        ASSERT_EQ(target.reports.size(), reportsBefore + (step.newReport != nullptr ? 1 : 0));
+        if (step.newReport != nullptr) {
+            EXPECT_EQ(target.reports.back(), step.newReport);
+        }
+        if (step.destination == Destination::kNone) {
+            EXPECT_EQ(target.changed, "released");
+        }
+        if (step.destination != Destination::kSurface) continue;
+        ASSERT_EQ(decoder.surface(), target.lastSurface);
+        EXPECT_EQ(target.lastSurface->flags, VideoFrameTarget::kSoftwareSurfaceFlags);
+        EXPECT_EQ(target.lastSurface->width(), step.width);
+        // A surface of the same size is kept for the next frame.
+        if (step.newReport == nullptr) {
+            EXPECT_EQ(target.lastSurface, previous);
+        }
+        previous = target.lastSurface;
+    }
+
+    // A frame drawn into the surface is the whole-frame conversion, uploaded once; a new colour
+    // space reaches the surface's matrix and the listeners.
+    target.stagePlane = false;
+    const YuvTestFrame frame(111, 100, 5, false);
+    ASSERT_TRUE(decoder.drawFrame(frame.planes(), 1, false, target, nullptr));
+    ASSERT_NE(target.lastSurface, nullptr);
+    EXPECT_EQ(target.lastSurface->pixels, convertedBy(videoColorMatrix(1, false), frame));
+    EXPECT_EQ(target.lastSurface->uploads, 1);
+    EXPECT_EQ(target.lastSurface->colorSpace, 1);
+    EXPECT_EQ(target.reports.back(), "software/BT.709");
+}
+
+// A hardware decoder the view offers: which sources are asked, in which order, and what the
+// decoder's render mode makes of the choice between surface and pixels.
+class OfferedDecoderDouble final : public HardwareVideoDecoder {
+public:
+    OfferedDecoderDouble(int32_t mode, bool planeSurface) : mode_(mode), planeSurface_(planeSurface) {}
+    [[nodiscard]] int32_t renderMode() const override { return mode_; }
+    bool attachPlaneSurface() override { return planeSurface_; }
+
+private:
+    int32_t mode_;
+    bool planeSurface_;
+};
+
+class DecoderSourceDouble final : public HardwareDecoderSource {
+public:
+    DecoderSourceDouble(const char* name, std::string& asks) : name_(name), asks_(asks) {}
+    std::unique_ptr<HardwareVideoDecoder> offerDecoder(int32_t codecId, bool preferred) override {
+        asks_ += std::string(asks_.empty() ? "" : " ") + name_ + (preferred ? "+" : "-") + std::to_string(codecId);
+        if (preferred ? !offersPreferred : !offersOther) return nullptr;
+        return std::make_unique<OfferedDecoderDouble>(renderMode, planeSurface);
+    }
+
+    bool offersPreferred = false;
+    bool offersOther = false;
+    int32_t renderMode = HardwareVideoDecoder::kBySize;
+    bool planeSurface = false;
+
+private:
+    const char* name_;
+    std::string& asks_;
+};
+
+TEST(VideoDecoderChoiceTest, SourcesAskedInOrderAndTheChoiceLogged) {
+    const struct {
+        const char* name;
+        bool stagePlane;
+        bool planesOffer;
+        bool planeSurface;
+        bool factoryOffersOther;
+        bool rendererOffersOther;
+        const char* asks;
+        bool hardware;
+    } cases[] = {
+        {"none offered", false, false, false, false, false, "factory+4 factory-4 renderer+4 renderer-4", false},
+        {"renderer's other", false, false, false, false, true, "factory+4 factory-4 renderer+4 renderer-4", true},
+        {"factory's other", false, false, false, true, true, "factory+4 factory-4", true},
+        {"planes asked only for a plane", false, true, true, false, false, "factory+4 factory-4 renderer+4 renderer-4",
+         false},
+        {"plane decoder with a plane surface", true, true, true, false, false, "planes+4", true},
+        {"plane decoder without one given back", true, true, false, true, false, "planes+4 factory+4 factory-4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string asks;
+        DecoderSourceDouble planes("planes", asks);
+        DecoderSourceDouble factory("factory", asks);
+        DecoderSourceDouble renderer("renderer", asks);
+        planes.offersPreferred = c.planesOffer;
+        planes.planeSurface = c.planeSurface;
+        factory.offersOther = c.factoryOffersOther;
+        renderer.offersOther = c.rendererOffersOther;
+        TargetDouble target;
+        target.stagePlane = c.stagePlane;
+        FramelessDecoder decoder(nullptr, 0);
+        std::string log;
+        EXPECT_EQ(decoder.selectDecoder(4, target, {&planes, &factory, &renderer},
+                                        [&](std::string_view line) { log += line; }),
+                  c.hardware);
+        EXPECT_EQ(asks, c.asks);
+        EXPECT_EQ(log, std::string("INFO: ") + (c.hardware ? "HW" : "SW") + " decoder(4) has been enabled\r\n");
+        EXPECT_EQ(decoder.renderStatus(), c.hardware ? VideoRenderStatus::kAccelerated : VideoRenderStatus::kSoftware);
+    }
+}
+
+TEST(VideoDecoderChoiceTest, RenderModeDecidesSurfaceOrPixels) {
+    std::string asks;
+    DecoderSourceDouble renderer("renderer", asks);
+    renderer.offersPreferred = true;
+    TargetDouble target;
+    target.makesSurfaces = true;
+    const struct {
+        int32_t mode;
+        int32_t width;  // of 100 rows, on a 100 x 100 stage
+        bool surface;
+    } cases[] = {
+        {HardwareVideoDecoder::kBySize, 111, true},
+        {HardwareVideoDecoder::kBySize, 110, false},
+        {HardwareVideoDecoder::kPixels, 500, false},
+        {HardwareVideoDecoder::kSurface, 10, true},
+        {7, 500, true},  // keeps the last answer
+    };
+    FramelessDecoder decoder(nullptr, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " width " << c.width);
+        renderer.renderMode = c.mode;
+        ASSERT_TRUE(decoder.selectDecoder(2, target, {nullptr, nullptr, &renderer}, {}));
+        EXPECT_EQ(decoder.prefersSurface(c.width, 100, false, target.stagePixels), c.surface);
+    }
+    // A new decoder is reported; its surfaces are asked with the hardware flags.
+    renderer.renderMode = HardwareVideoDecoder::kSurface;
+    ASSERT_TRUE(decoder.selectDecoder(2, target, {nullptr, nullptr, &renderer}, {}));
+    EXPECT_EQ(decoder.prepareTarget(target, 20, 20), VideoDecoder::FrameDestination::kSurface);
+    EXPECT_EQ(target.lastSurface->flags, VideoFrameTarget::kHardwareSurfaceFlags);
+    EXPECT_EQ(target.reports, std::vector<std::string>{"accelerated/BT.601"});
+}
+
 // Tall frames go to the workers in stripes; every row comes out as the calling thread alone makes
 // it, also bottom-up and with an odd size.
 TEST_F(VideoDecoderTest, StripedConversionEqualsWholeFrame) {
     platform::SpinLock lock;
     BackgroundThreadManager pool(lock, 4);
-    auto* decoder = new VideoDecoder(&activeMedia_, 0);
+    auto* decoder = new FramelessDecoder(&activeMedia_, 0);
     decoder->setColorSpace(1, false);
     for (int32_t height : {479, 480, 723}) {
         SCOPED_TRACE(height);
@@ -197,7 +426,7 @@ TEST_F(VideoDecoderTest, StripedConversionEqualsWholeFrame) {
 }
 
 TEST_F(VideoDecoderTest, AlphaPlaneAndDefaults) {
-    auto* decoder = new VideoDecoder(&activeMedia_, 5);
+    auto* decoder = new FramelessDecoder(&activeMedia_, 5);
     EXPECT_EQ(activeMedia_.load(), 1);
     EXPECT_STREQ(decoder->colorSpaceName(), "BT.601");
     EXPECT_EQ(decoder->colorMatrix().lumaOffset, 16);
@@ -216,8 +445,24 @@ TEST_F(VideoDecoderTest, AlphaPlaneAndDefaults) {
     EXPECT_EQ(activeMedia_.load(), 0);
 }
 
+// The codecs with decoders of their own get one, counted as active media; the others get none.
+TEST_F(VideoDecoderTest, CodecsWithDecodersOfTheirOwn) {
+    const struct {
+        int32_t codec;
+        bool made;
+    } cases[] = {{2, true}, {3, true}, {6, true}, {4, false}, {5, false}, {7, false}, {0, false}, {-1, false}};
+    for (const auto& c : cases) {
+        const VideoDecoderPtr decoder = createVideoDecoder(c.codec, &activeMedia_);
+        EXPECT_EQ(decoder != nullptr, c.made) << c.codec;
+        EXPECT_EQ(activeMedia_.load(), c.made ? 1 : 0) << c.codec;
+    }
+    EXPECT_NE(dynamic_cast<SorensonVideoDecoder*>(createVideoDecoder(2, nullptr).get()), nullptr);
+    EXPECT_NE(dynamic_cast<ScreenVideoDecoder*>(createVideoDecoder(6, nullptr).get()), nullptr);
+    EXPECT_EQ(activeMedia_.load(), 0);
+}
+
 TEST_F(VideoDecoderTest, FrameBuffersAreReusedWhileLargeEnough) {
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     uint8_t* first = decoder.frameBuffer(100, 3);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(decoder.frameBuffer(60, 3), first);
@@ -238,7 +483,7 @@ TEST_F(VideoDecoderTest, FrameBuffersAreReusedWhileLargeEnough) {
 }
 
 TEST_F(VideoDecoderTest, SurfacePreferenceBySize) {
-    VideoDecoder decoder(nullptr, 0);
+    FramelessDecoder decoder(nullptr, 0);
     // A 100 x 100 stage: 11,000 pixels is the most a frame may have for the object's own pixels.
     EXPECT_FALSE(decoder.prefersSurface(110, 100, false, 10000));
     EXPECT_TRUE(decoder.prefersSurface(111, 100, false, 10000));
