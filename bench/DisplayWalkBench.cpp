@@ -31,14 +31,12 @@ using namespace lumio;
 constexpr int32_t kBenchCanvas = 512;  // pixels
 constexpr int32_t kBenchFactor = 4;
 
-// The manifest's shapes as cairo draws them: each one's id, fill colour and path text (one solid
-// fill and one path each: a self-crossing star, a circle of curves, a rectangle, each 100 pixels
-// across at scale 1).
+// The manifest's shapes as cairo draws them: each one's id, fill colour and path (one solid fill
+// and one path each: a self-crossing star, a circle of curves, a rectangle, each 100 pixels across
+// at scale 1), the path text read once into cairo's own path data, appended under each placement.
 struct ManifestShape {
     uint16_t id = 0;
     uint32_t rgb = 0;
-    std::string path;
-    // The path text read once into cairo's own path data, appended under each placement.
     std::shared_ptr<cairo_path_t> cairoPath;
 };
 
@@ -69,8 +67,7 @@ std::vector<ManifestShape> manifestShapes() {
         ManifestShape shape;
         shape.id = static_cast<uint16_t>(std::stoi(id));
         shape.rgb = static_cast<uint32_t>(std::stoul(valueAfter("\"color\": \"", at, at), nullptr, 16));
-        shape.path = valueAfter("\"d\": \"", at, at);
-        shape.cairoPath = cairoPathOf(shape.path);
+        shape.cairoPath = cairoPathOf(valueAfter("\"d\": \"", at, at));
         shapes.push_back(shape);
     }
     return shapes;
