@@ -1,54 +1,101 @@
-// The display tree's walks beside cairo over the same shapes: the pointer hit test of one touch on a
-// 200-node scene against cairo_in_fill over every shape, and the update and render walk of a
-// 1,000-node scene against cairo drawing it. Goals: each at most 1.0x cairo, a touch under 0.1 ms.
+// The display tree's walks over an lmvc movie's shapes beside cairo over the same outlines: the
+// pointer hit test of one touch on a 200-node scene against cairo_in_fill over every shape, and the
+// update and render walk of a 1,000-node scene against cairo drawing it. Goals: each at most 1.0x
+// cairo, a touch under 0.1 ms.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "display/geom/RectOps.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/list/ChildList.h"
-#include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
+#include "player/movie/display/MovieNodeContent.h"
 #include "render/gpu/BitmapSurface.h"
-#include "render/software/RColor.h"
-#include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
-#include "tests/display/hit/HitTestScene.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/player/movie/CairoManifestPath.h"
+#include "tests/player/movie/MovieFixtures.h"
 
 namespace {
 
 using namespace lumio;
-using lumio::testing::SceneContent;
 
 constexpr int32_t kBenchCanvas = 512;  // pixels
 constexpr int32_t kBenchFactor = 4;
 
-// A flat scene of sprites, each holding one shape (a star, a circle of curves or a rectangle) at a
-// random place and rotation: the figures, the tree and both answers over them.
-class WalkBenchScene final : public RenderContentSource {
+// The manifest's shapes as cairo draws them: each one's id, fill colour and path (one solid fill
+// and one path each: a self-crossing star, a circle of curves, a rectangle, each 100 pixels across
+// at scale 1), the path text read once into cairo's own path data, appended under each placement.
+struct ManifestShape {
+    uint16_t id = 0;
+    uint32_t rgb = 0;
+    std::shared_ptr<cairo_path_t> cairoPath;
+};
+
+std::shared_ptr<cairo_path_t> cairoPathOf(const std::string& text) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    lumio::testing::cairoManifestPath(cr, text.c_str());
+    std::shared_ptr<cairo_path_t> path(cairo_copy_path(cr), cairo_path_destroy);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return path;
+}
+
+std::vector<ManifestShape> manifestShapes() {
+    std::ifstream in(WALK_SCENE_MANIFEST);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<ManifestShape> shapes;
+    const auto valueAfter = [&text](const char* key, size_t from, size_t& at) {
+        at = text.find(key, from);
+        if (at == std::string::npos) return std::string();
+        at += std::strlen(key);
+        const size_t end = text.find_first_of("\",}", at);
+        return text.substr(at, end - at);
+    };
+    size_t at = 0;
+    for (std::string id = valueAfter("\"shape\": {\"id\": ", 0, at); !id.empty();
+         id = valueAfter("\"shape\": {\"id\": ", at, at)) {
+        ManifestShape shape;
+        shape.id = static_cast<uint16_t>(std::stoi(id));
+        shape.rgb = static_cast<uint32_t>(std::stoul(valueAfter("\"color\": \"", at, at), nullptr, 16));
+        shape.cairoPath = cairoPathOf(valueAfter("\"d\": \"", at, at));
+        shapes.push_back(shape);
+    }
+    return shapes;
+}
+
+// A flat scene of sprites, each holding one of the movie's shapes scaled to 20 to 120 pixels across
+// at a random place and rotation, drawn and hit tested through the player's own node content.
+class WalkBenchScene {
 public:
-    explicit WalkBenchScene(int32_t shapes) {
+    explicit WalkBenchScene(int32_t nodes) {
+        lumio::testing::pushInChunks(movie, lumio::testing::readFileBytes(WALK_SCENE_MOVIE), 4096);
+        (void)lumio::testing::defineCharacters(movie);
         std::mt19937 random(7);
-        std::uniform_int_distribution<int32_t> place(0, kBenchCanvas * 20), size(200, 1200), kind(0, 2);
-        root = tree.node("root", false);
+        std::uniform_int_distribution<int32_t> place(0, kBenchCanvas * 20), size(200, 1200);
+        std::uniform_int_distribution<size_t> kind(0, characters.size() - 1);
         root->set(SObjectFlag::Visible);
-        for (int32_t i = 0; i < shapes / 2; ++i) {
+        for (int32_t i = 0; i < nodes / 2; ++i) {
             SObject* sprite = add(root, i + 1);
             sprite->matrix.setRotationFloat(static_cast<float>(i * 37 % 360));
             sprite->matrix.tx = place(random);
             sprite->matrix.ty = place(random);
             SObject* shape = add(sprite, 1);
-            const int32_t r = size(random);
-            const int32_t k = kind(random);
-            hit.content[shape] = k == 0 ? SceneContent{{lumio::testing::starFigure(0, 0, r)}, true}
-                                 : k == 1 ? SceneContent{{lumio::testing::circleFigure(0, 0, r)}, false}
-                                          : SceneContent{{lumio::testing::rectangleFigure(-r, -r / 2, r, r / 2)}, false};
-            colors[shape] = 0xff000000u | static_cast<uint32_t>(random() & 0xffffff);
-            shapesInOrder.push_back(shape);
+            const double scale = size(random) / 1000.0;
+            shape->matrix.form = MATRIX::kFloatForm;
+            shape->matrix.setValues(0, 0, scale, 0, 0, scale);
+            const size_t k = kind(random);
+            shape->setCharacter(movie.dictionary().find(characters[k].id), static_cast<int32_t>(CharacterKind::Shape));
+            shapes.push_back({shape, k});
         }
         base.matrix.setScale(0x10000 * kBenchFactor / 20, 0x10000 * kBenchFactor / 20);
     }
@@ -62,62 +109,30 @@ public:
         return n;
     }
 
-    SRECT transformedBounds(SObject& node, const MATRIX& m) override { return hit.transformedBounds(node, m); }
-    RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override {
-        auto found = colors.find(&node);
-        if (found == colors.end()) return nullptr;
-        fills.push_back(std::make_unique<RColor>());
-        RColor* fill = fills.back().get();
-        const uint32_t c = found->second;
-        fill->setSolid(&context.colorTransform, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), 255);
-        fill->order = 1;
-        fill->prepare(&raster);
-        scratch.clear();
-        hit.buildHitEdges(node, context.matrix, scratch);
-        for (const HitEdge& e : scratch) edges.addCurve(e.curve, fill, nullptr, hit.content[&node].evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
-        return fill;
+    // A shape's path in cairo, placed by its node and sprite in stage pixels; the path is kept in
+    // device space and cairo's matrix left as the identity.
+    void cairoPath(cairo_t* cr, size_t shape) const {
+        const auto& [node, k] = shapes[shape];
+        MATRIX m = node->matrix;
+        MATRIX outer = node->parent()->matrix;
+        MATRIX::concat(m, outer, m);
+        const MATRIX::FloatLinear l = m.linearAsFloat();
+        cairo_matrix_t placement;
+        cairo_matrix_init(&placement, l.a, l.b, l.c, l.d, m.tx / 20.0, m.ty / 20.0);
+        cairo_set_matrix(cr, &placement);
+        cairo_append_path(cr, characters[k].cairoPath.get());
+        cairo_identity_matrix(cr);
     }
-    void buildClipShapes(SObject&, const MATRIX&, RColor*, REdgeList&) override {}
+    [[nodiscard]] uint32_t rgbOf(size_t shape) const { return characters[shapes[shape].second].rgb; }
 
-    // Device matrix of a node (twips to pixels for cairo: the stage scale left out).
-    static MATRIX placementOf(SObject* n) {
-        MATRIX out = n->matrix;
-        for (SObject* a = n->parent(); a != nullptr; a = a->parent()) {
-            MATRIX outer = a->matrix;
-            MATRIX::concat(out, outer, out);
-        }
-        return out;
-    }
-    void cairoPath(cairo_t* cr, SObject* n) {
-        const MATRIX m = placementOf(n);
-        for (const auto& f : hit.content[n].figures) {
-            SPOINT from = m.transformPoint(f.start);
-            cairo_move_to(cr, from.x / 20.0, from.y / 20.0);
-            for (const auto& s : f.segments) {
-                const SPOINT to = m.transformPoint(s.to);
-                if (s.control) {
-                    const SPOINT c = m.transformPoint(*s.control);
-                    cairo_curve_to(cr, (from.x + 2.0 / 3 * (c.x - from.x)) / 20, (from.y + 2.0 / 3 * (c.y - from.y)) / 20,
-                                   (to.x + 2.0 / 3 * (c.x - to.x)) / 20, (to.y + 2.0 / 3 * (c.y - to.y)) / 20, to.x / 20.0,
-                                   to.y / 20.0);
-                } else {
-                    cairo_line_to(cr, to.x / 20.0, to.y / 20.0);
-                }
-                from = to;
-            }
-            cairo_close_path(cr);
-        }
-    }
-
+    std::vector<ManifestShape> characters = manifestShapes();
+    lumio::testing::RecordingMovieHost host;
+    ScriptPlayer movie{host, "walk_scene.lmv"};
     lumio::testing::TreeTestHost tree;
-    lumio::testing::SceneHitHost hit;
-    SObject* root = nullptr;
+    MovieNodeContent content;
+    SObject* root = tree.node("root", false);
     ClipContext base;
-    std::map<SObject*, uint32_t> colors;
-    std::vector<SObject*> shapesInOrder;
-    std::vector<std::unique_ptr<RColor>> fills;
-    std::vector<HitEdge> scratch;
+    std::vector<std::pair<SObject*, size_t>> shapes;  // in drawing order, with their character
 };
 
 std::vector<SPOINT> touchPoints() {
@@ -131,19 +146,20 @@ std::vector<SPOINT> touchPoints() {
 void BM_PointerHitTestPerTouch(benchmark::State& state) {
     WalkBenchScene scene(200);
     ClipContext stage;  // hit tests in stage twips
-    UpdateWalk update(scene, [](const SRECT&) {});
+    UpdateWalk update(scene.content, [](const SRECT&) {});
     update.updateTree(*scene.root, stage.matrix);
-    PointerHitTest walk(scene.hit, *scene.root, stage);
+    PointerHitTest walk(scene.content, *scene.root, stage);
     const std::vector<SPOINT> points = touchPoints();
-    size_t i = 0;
+    size_t i = 0, hits = 0;
     for (auto _ : state) {
         SObject* slot = nullptr;
         TouchProximity proximity;
         const SPOINT& p = points[i++ % points.size()];
         proximity.init(p, 40, 40, SRECT{0, kBenchCanvas * 20, 0, kBenchCanvas * 20});
         walk.hitTest(*scene.root, slot, stage, p, &proximity, false);
-        benchmark::DoNotOptimize(slot);
+        hits += slot != nullptr ? 1 : 0;
     }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PointerHitTestPerTouch);
 
@@ -151,19 +167,20 @@ void BM_CairoInFillPerTouch(benchmark::State& state) {
     WalkBenchScene scene(200);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     const std::vector<SPOINT> points = touchPoints();
-    size_t i = 0;
+    size_t i = 0, hits = 0;
     for (auto _ : state) {
         const SPOINT& p = points[i++ % points.size()];
-        SObject* topmost = nullptr;
-        for (SObject* shape : scene.shapesInOrder) {
+        bool topmost = false;
+        for (size_t shape = 0; shape < scene.shapes.size(); ++shape) {
             cairo_new_path(cr);
             scene.cairoPath(cr, shape);
-            cairo_set_fill_rule(cr, scene.hit.content[shape].evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-            if (cairo_in_fill(cr, p.x / 20.0, p.y / 20.0)) topmost = shape;
+            if (cairo_in_fill(cr, p.x / 20.0, p.y / 20.0)) topmost = true;
         }
-        benchmark::DoNotOptimize(topmost);
+        hits += topmost ? 1 : 0;
     }
+    state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }
@@ -175,17 +192,16 @@ void BM_UpdateAndRenderWalk1000(benchmark::State& state) {
     for (auto _ : state) {
         // Every node changed: bounds and a full repaint.
         for (SObject* n = scene.root->firstChild(); n != nullptr; n = n->nextSibling()) n->invalidate(bits(SObjectFlag::Dirty));
-        UpdateWalk update(scene, [](const SRECT&) {});
+        UpdateWalk update(scene.content, [](const SRECT&) {});
         update.updateTree(*scene.root, scene.base.matrix);
         Rasterizer raster;
         raster.setTarget(surface.get(), nullptr, kBenchFactor);
         raster.reset();
         const uint8_t white[3] = {255, 255, 255};
         raster.setBackground(white, false);
-        RenderWalk walk(scene, raster, SRECT{0, kBenchCanvas * kBenchFactor, 0, kBenchCanvas * kBenchFactor});
+        RenderWalk walk(scene.content, raster, SRECT{0, kBenchCanvas * kBenchFactor, 0, kBenchCanvas * kBenchFactor});
         walk.renderNode(*scene.root, scene.base, nullptr);
         raster.paintAll();
-        scene.fills.clear();
     }
 }
 BENCHMARK(BM_UpdateAndRenderWalk1000)->Unit(benchmark::kMillisecond);
@@ -194,15 +210,15 @@ void BM_CairoDraw1000(benchmark::State& state) {
     WalkBenchScene scene(1000);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBenchCanvas, kBenchCanvas);
     cairo_t* cr = cairo_create(surface);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     for (auto _ : state) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        for (SObject* shape : scene.shapesInOrder) {
-            const uint32_t c = scene.colors[shape];
+        for (size_t shape = 0; shape < scene.shapes.size(); ++shape) {
+            const uint32_t c = scene.rgbOf(shape);
             cairo_new_path(cr);
             scene.cairoPath(cr, shape);
             cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
-            cairo_set_fill_rule(cr, scene.hit.content[shape].evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
             cairo_fill(cr);
         }
         cairo_surface_flush(surface);

@@ -22,20 +22,23 @@ void BlendLayerStack::copyFrom(const BlendLayerStack& source, ScratchArena* aren
     clear();
     count = static_cast<uint8_t>(std::min<int>(source.count, kMaxLevels));
     flags = source.flags;
-    for (int level = 0; level < kMaxLevels; ++level) {
-        const bool inUse = level < count;
-        layerIds[level] = inUse ? source.layerIds[level] : 0;
-        blendModes[level] = inUse ? source.blendModes[level] : 0;
-        shaders[level] = inUse ? source.shaders[level] : nullptr;
-        if (inUse && source.records[level] != nullptr) {
+    for (int level = 0; level < count; ++level) {
+        layerIds[level] = source.layerIds[level];
+        blendModes[level] = source.blendModes[level];
+        shaders[level] = source.shaders[level];
+        if (source.records[level] != nullptr) {
             BlendLevelRecord& copy = ensureLevelRecord(level, arena);
             copy.colorTransform = source.records[level]->colorTransform;
         }
     }
+    std::fill(layerIds.begin() + count, layerIds.end(), int16_t{0});
+    std::fill(blendModes.begin() + count, blendModes.end(), uint8_t{0});
+    std::fill(shaders.begin() + count, shaders.end(), nullptr);
 }
 
 void BlendLayerStack::clear() {
-    for (int level = 0; level < kMaxLevels; ++level) freeLevel(level);
+    for (int level = 0; level < recordEnd_; ++level) freeLevel(level);
+    recordEnd_ = 0;
     count = 0;
 }
 
@@ -44,6 +47,7 @@ BlendLevelRecord& BlendLayerStack::ensureLevelRecord(int level, ScratchArena* ar
         bool onHeap = false;
         records[level] = makeLevelRecord(arena, onHeap);
         ownedOnHeap_[level] = onHeap;
+        recordEnd_ = std::max(recordEnd_, static_cast<uint8_t>(level + 1));
     }
     return *records[level];
 }

@@ -50,6 +50,9 @@ public:
 private:
     // Which records this stack allocated on the heap (the others live in an arena).
     std::array<bool, kMaxLevels> ownedOnHeap_{};
+    // One past the highest level that has held a record since the last clear: every level from it
+    // up has none, so clearing and copying (once per node of every walk) stop there.
+    uint8_t recordEnd_ = 0;
 };
 
 }  // namespace lumio

@@ -164,6 +164,7 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
         return;
     }
     if (const GPUBlurAxis* axis = blurAxisOfPass(index)) {
+        pass.filtered = axis->readsPairs();
         pass.key = blurKey(axis->taps);
         pass.destRect = rect;
         pass.roundDest();
@@ -171,7 +172,8 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
         pass.flags |= FilterPass::kClear | FilterPass::kClearBorder;
         return;
     }
-    // Back up to the output size grown by the radius on every side.
+    // Back up to the output size grown by the radius on every side (texel for texel without halvings).
+    pass.filtered = halvings > 0;
     const float rx = std::ceil(axes_.x.radius);
     const float ry = std::ceil(axes_.y.radius);
     const float grownX = (w - 2.0f * kBorder) * rx / static_cast<float>(outputWidth_);

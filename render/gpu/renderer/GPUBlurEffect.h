@@ -20,6 +20,10 @@ struct GPUBlurAxis {
     // Radius from the filter's amount, the scale to target pixels and the quality factor; the
     // halvings that bring it to 4 or less on an image of `size` pixels, and the taps left.
     void measure(double amount, float scale, int32_t quality, int32_t size);
+    // Whether the pass reads pairs of texels through linear fetches. Without taps it copies texel
+    // for texel, sampling each texel's centre: a linear fetch there can only add the driver's
+    // rounding of the position (a sliver of the neighbour at every pass).
+    [[nodiscard]] bool readsPairs() const { return taps >= 3; }
     // The pair weights (taps / 2 + 1) and offsets along the axis (taps / 2) for a texel size.
     void kernel(bool box, float texel, std::vector<float>& weights, std::vector<float>& offsets) const;
 };

@@ -129,6 +129,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
     }
     if (index == passTotal_ - 3) {
         // Horizontal: trimmed by 8 texels, with a clear band of 8 around the quad.
+        pass.filtered = axes_.x.readsPairs();
         pass.key = GPUBlurEffect::blurKey(axes_.x.taps);
         pass.sourceRect = grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim);
         pass.destRect = pass.sourceRect;
@@ -140,6 +141,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == passTotal_ - 2) {
+        pass.filtered = axes_.y.readsPairs();
         pass.key = GPUBlurEffect::blurKey(axes_.y.taps);
         pass.destRect = rect;
         pass.roundDest();
@@ -147,7 +149,9 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         pass.flags |= FilterPass::kClear | FilterPass::kClearBorder;
         return;
     }
-    // The composite: the object (texture 0) and the blurred mask sampled at the offset.
+    // The composite: the object (texture 0, texel for texel) and the blurred mask sampled at the
+    // offset, scaled back up when it was halved (else at whole texels).
+    pass.filtered = halvings() > 0;
     pass.key = kCompositeKey + optionBits();
     pass.flags |= FilterPass::kTwoTextures;
     maskBounds_ = rect;

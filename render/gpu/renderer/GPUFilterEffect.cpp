@@ -206,10 +206,10 @@ void GPUFilterEffect::drawPass(int32_t index, const FilterPass& pass, GLShaderPr
             api.Clear(GL_COLOR_BUFFER_BIT);
         }
     }
-    // Inputs, clamped at their edges.
+    // Inputs, clamped at their edges. The third target is read texel for texel.
     const int32_t filter = pass.filtered ? 2 : 1;
     const int32_t sourceUnit = two ? 1 : 0;
-    if (two) (void)third.bind(renderer, 0, 0, filter);
+    if (two) (void)third.bind(renderer, 0, 0, 1);
     (void)source.bind(renderer, sourceUnit, 0, filter);
     for (int32_t unit = 0; unit <= sourceUnit; ++unit) {
         api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

@@ -38,7 +38,7 @@ struct FilterPass {
     static constexpr uint32_t kPlainKey = 256;
 
     uint8_t flags = 0;
-    bool filtered = false;  // linear sampling of the inputs
+    bool filtered = false;  // linear sampling of the source (the third target is read nearest)
     uint32_t key = 0;       // the program key: pass kind and every option that changes the text
     FilterRectF rect0;      // region of texture 0 in texels
     FilterRectF sourceRect; // region of the source in texels

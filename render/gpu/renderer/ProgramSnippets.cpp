@@ -73,6 +73,10 @@ struct FillVertexShape {
     bool uvt;
 };
 
+// Whether the texture coordinates are the vertices' (u, v, t) attribute: four-component coordinates
+// of a fill (not a stroke) that carries one.
+bool vertexUvt(const FillVertexShape& v) { return v.uvt && v.vec4Coords && v.geometry < ProgramKey::kHairline; }
+
 void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
     // Model-to-world transform (scale-9 grids map through their slice matrices instead).
     if (v.scale9) {
@@ -140,21 +144,23 @@ void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
         s.bindAttribute(ProgramLocations::kAngle, "a_angle");
         s.bindAttribute(ProgramLocations::kJoinId, "a_miterid");
     }
-    // Texture coordinates: from object positions for plain fills, from world positions otherwise.
+    // Texture coordinates: a vertex's own (u, v, t) values wherever the vertex lands (a scaling grid
+    // moves the vertices and the texture goes with them), else from object positions for plain
+    // fills and from world positions otherwise.
     if (v.wantsTexCoords) {
         s.addDeclarations(kVS, "uniform mat4 u_textureMatrix;\n");
         s.addDeclarations(kVS, v.vec4Coords ? "varying highp vec4 v_texCoord;\n" : "varying vec2 v_texCoord;\n");
         const bool objectSpace = v.geometry < ProgramKey::kHairline && !v.scale9;
-        if (objectSpace && !v.vec4Coords) {
-            s.addBody(kVS, "v_texCoord = (u_textureMatrix * object_pos).xy;\n");
-        } else if (objectSpace && !v.uvt) {
-            s.addBody(kVS, "v_texCoord = u_textureMatrix * object_pos;\n");
-        } else if (objectSpace) {
+        if (vertexUvt(v)) {
             s.addDeclarations(kVS, "attribute vec3 a_uvt;\n");
             s.bindAttribute(ProgramLocations::kUvt, "a_uvt");
             s.addBody(
                 kVS,
                 "vec4 tmpuvt = vec4(a_uvt,1.0);\ntmpuvt.xy *= tmpuvt.z;\nv_texCoord = u_textureMatrix * tmpuvt;\n");
+        } else if (objectSpace && !v.vec4Coords) {
+            s.addBody(kVS, "v_texCoord = (u_textureMatrix * object_pos).xy;\n");
+        } else if (objectSpace) {
+            s.addBody(kVS, "v_texCoord = u_textureMatrix * object_pos;\n");
         } else if (v.scale9Mapping) {
             s.addBody(kVS, "v_texCoord = ( u_textureMatrix * s9_mapping * world_pos).xy;\n");
         } else {
@@ -263,18 +269,19 @@ bool assembleFillProgram(ShaderSource& s, const ProgramKey& key, const ProgramOp
     if (kind < ProgramKey::kSolidKind || kind > ProgramKey::kGradientKind) return false;
     // A gradient type without a lookup would leave the colour undefined: refused.
     if (kind == ProgramKey::kGradientKind && key.gradientType() > 2) return false;
-    // Four-component coordinates come from object positions only, and the join snippets read the
-    // model matrix that scale-9 programs do not have: such keys cannot form a program.
-    const bool worldSpace = key.geometryKind() >= ProgramKey::kHairline || (key.flags & ProgramKey::kScale9) != 0;
-    if (kind != ProgramKey::kSolidKind && worldSpace && (key.flags & ProgramKey::kProjectiveCoords) != 0) return false;
-    if (key.geometryKind() > ProgramKey::kStroke && (key.flags & ProgramKey::kScale9) != 0) return false;
-    s.clear();
     const FillVertexShape vertex{(key.flags & ProgramKey::kScale9) != 0,
                                  (key.flags & ProgramKey::kScale9Mapping) != 0,
                                  key.geometryKind(),
                                  (key.flags & ProgramKey::kProjectiveCoords) != 0,
                                  kind != ProgramKey::kSolidKind,
                                  (key.flags & ProgramKey::kUvtAttribute) != 0};
+    // Four-component coordinates come from object positions or the vertices' (u, v, t) values, and
+    // the join snippets read the model matrix that scale-9 programs do not have: other keys cannot
+    // form a program.
+    const bool worldSpace = key.geometryKind() >= ProgramKey::kHairline || vertex.scale9;
+    if (vertex.wantsTexCoords && worldSpace && vertex.vec4Coords && !vertexUvt(vertex)) return false;
+    if (key.geometryKind() > ProgramKey::kStroke && vertex.scale9) return false;
+    s.clear();
     appendFillVertexStage(s, vertex);
     s.addDeclarations(kFS, "precision mediump float;\n");
     s.addBody(kFS, "vec4 cur_color;\n");

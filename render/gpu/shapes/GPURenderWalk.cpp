@@ -44,12 +44,12 @@ bool gpuWalkUnstroked(const GPUShape& shape) {
                        [](const GPUStrokeMesh& mesh) { return mesh.edges.empty(); });
 }
 
-// Whether every group of a script drawing can be drawn: under a scaling grid (mapped) no stroke and
-// no textured triangles.
+// Whether every group of a script drawing can be drawn: under a scaling grid (mapped) no stroke.
+// Textured triangles go through the grid vertex by vertex, their texture with them.
 bool gpuWalkDrawablePaths(const GPUPathList& paths, bool mapped) {
     if (!mapped) return true;
     for (const GPUPathList::Entry& entry : paths.entries()) {
-        if (entry.triangles != nullptr) return false;
+        if (entry.group == nullptr) continue;
         const GPUShape* shape = static_cast<const GPUShapePathGroup&>(*entry.group).shape();
         if (shape != nullptr && !gpuWalkUnstroked(*shape)) return false;
     }

@@ -64,6 +64,17 @@ TEST(ClipContextTest, StackCopiesHoldAtMost24LevelsAndOwnTheirRecords) {
     EXPECT_EQ(fresh.colorTransform.flags, 0);
     EXPECT_EQ(fresh.colorTransform.channels.blue.multiply, 256);
     source.count = 24;
+    // A shallower copy over it leaves nothing of the deeper levels: ids, modes and records.
+    BlendLayerStack shallow;
+    shallow.push(4, 40);
+    shallow.push(5, 41);
+    copy.copyFrom(shallow);
+    EXPECT_EQ(copy.count, 2);
+    EXPECT_EQ(copy.layerIds[1], 41);
+    EXPECT_EQ(copy.layerIds[2], 0);
+    EXPECT_EQ(copy.blendModes[23], 0);
+    EXPECT_EQ(copy.records[5], nullptr);
+    EXPECT_EQ(copy.records[7], nullptr);
 }
 
 TEST(ClipContextTest, StackCopiesIntoAnArenaLeaveItsMemoryToTheArena) {

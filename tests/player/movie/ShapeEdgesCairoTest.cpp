@@ -20,6 +20,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "tests/player/movie/CairoManifestPath.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 #include "tests/support/ImageMagickRun.h"
@@ -168,39 +169,6 @@ TEST(ShapeEdgesTest, AMorphWithABrokenEndOffsetStopsTheMovieBeforeReading) {
 
 #if defined(LUMIO_HAVE_CAIRO)
 
-// The fixture's paths in cairo: M, L, H, V, Q and Z of the manifest's path text, in pixels.
-void cairoManifestPath(cairo_t* cr, const char* d) {
-    double x = 0, y = 0, sx = 0, sy = 0;
-    const char* p = d;
-    char command = 0;
-    const auto number = [&p] {
-        char* end = nullptr;
-        const double v = std::strtod(p, &end);
-        p = end;
-        return v;
-    };
-    while (*p != 0) {
-        while (*p == ' ') ++p;
-        if (*p == 0) break;
-        if (std::isalpha(static_cast<unsigned char>(*p)) != 0) command = *p++;
-        switch (command) {
-            case 'M': x = sx = number(); y = sy = number(); cairo_move_to(cr, x, y); break;
-            case 'L': x = number(); y = number(); cairo_line_to(cr, x, y); break;
-            case 'H': x = number(); cairo_line_to(cr, x, y); break;
-            case 'V': y = number(); cairo_line_to(cr, x, y); break;
-            case 'Q': {
-                const double cx = number(), cy = number(), ex = number(), ey = number();
-                cairo_curve_to(cr, x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y), ex + 2.0 / 3 * (cx - ex),
-                               ey + 2.0 / 3 * (cy - ey), ex, ey);
-                x = ex;
-                y = ey;
-                break;
-            }
-            case 'Z': cairo_close_path(cr); x = sx; y = sy; command = 0; break;
-            default: return;
-        }
-    }
-}
 
 void addDrawingStops(cairo_pattern_t* pattern) {
     cairo_pattern_add_color_stop_rgba(pattern, 0, 1, 0, 0, 1);

@@ -223,6 +223,20 @@ void (*const kWalkCulledPositive)(GraphicsCommandList&) = [](GraphicsCommandList
 void (*const kWalkCulledNegative)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     drawWalkCulledPair(list, "negative");
 };
+// A strip of three squares across the stage, the tile stretched over it: its inner vertices lie in
+// a scaling grid's middle and right columns, which move them apart from a plain stretch.
+void drawWalkTexturedStrip(GraphicsCommandList& list, bool translucent) {
+    walkTileFill(list, translucent);
+    walkTriangles(list, {8, 8, 24, 8, 40, 8, 56, 8, 8, 56, 24, 56, 40, 56, 56, 56},
+                  {0, 1, 4, 1, 5, 4, 1, 2, 5, 2, 6, 5, 2, 3, 6, 3, 7, 6},
+                  {0, 0, 0.33, 0, 0.67, 0, 1, 0, 0, 1, 0.33, 1, 0.67, 1, 1, 1});
+}
+void (*const kWalkTexturedStrip)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    drawWalkTexturedStrip(list, false);
+};
+void (*const kWalkTranslucentStrip)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
+    drawWalkTexturedStrip(list, true);
+};
 // Without texture values the bitmap fill's own matrix maps the tile, repeated, onto the triangles.
 void (*const kWalkTrianglesUnmapped)(GraphicsCommandList&) = [](GraphicsCommandList& list) {
     walkTileFill(list, false, ScriptMatrixValues{6, 0, 0, 6, 4, 4});
@@ -516,6 +530,23 @@ const WalkScene kWalkScenes[] = {
     // Both triangles are wound clockwise on the stage: negative culling keeps them.
     {"gradient triangles culled negative", {{.id = 0, .depth = 1, .drawing = kWalkGradientTriangles}}},
     {"a script radial gradient, reflected", {{.id = 0, .depth = 1, .drawing = kWalkRadialReflectedRect}}},
+    // Under a scaling grid each vertex is placed through the grid and the texture goes with it; a
+    // range without texture values keeps the bitmap fill's own placement.
+    {"textured triangles in a squeezed sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 0.7f},
+      {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedStrip}}},
+    {"textured triangles in perspective in a stretched sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 1.1f},
+      {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkPerspectiveTrapezoid}}},
+    {"textured triangles culled positive in their own node's scaling grid",
+     {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 0.8f, .drawing = kWalkCulledPositive}}},
+    {"translucent textured triangles over a shape, tinted, in a squeezed sprite with a scaling grid",
+     {{1, 1},
+      {.id = 0, .depth = 2, .tinted = true, .grid = {300, 700, 300, 700}, .scaleX = 0.7f},
+      {.id = 0, .depth = 1, .parent = 1, .drawing = kWalkTranslucentStrip}}},
+    {"textured triangles without texture values in a squeezed sprite with a scaling grid",
+     {{.id = 0, .depth = 1, .grid = {300, 700, 300, 700}, .scaleX = 0.7f},
+      {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTrianglesUnmapped}}},
     {"textured triangles as a mask of a gradient",
      {{.id = 0, .depth = 1, .drawing = kWalkTexturedSquare}, {.id = 3, .depth = 2, .maskedBy = 0}}},
     {"a static text, opaque and translucent glyphs", {{21, 1}}},
@@ -1599,19 +1630,19 @@ TEST(GPURenderWalk, ACacheTheFrameCouldNotPlaceHasItsContentCheckedAndRepainted)
     test::GpuDevice device(kWalkStageSize, kWalkStageSize);
     if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
     attachGLRenderInterface(*device.context);
-    // A sprite with a scaling grid holding textured triangles (which the walk cannot draw under a
-    // grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made for it (the
-    // rasteriser then draws it uncached), or its surface cannot be read into a texture (nor drawn
-    // into by the rasteriser).
+    // A sprite with a scaling grid holding stroked textured triangles (whose stroke the walk cannot
+    // draw under a grid) asks for a cache bitmap the GPU frame cannot place: no surface can be made
+    // for it (the rasteriser then draws it uncached), or its surface cannot be read into a texture
+    // (nor drawn into by the rasteriser).
     struct Case {
         const char* name;
         bool noSurface;
     };
     for (const Case& c : {Case{"no cache surface", true}, Case{"an unreadable cache surface", false}}) {
         SCOPED_TRACE(c.name);
-        WalkStage stage(WalkScene{"textured triangles in a gridded sprite",
+        WalkStage stage(WalkScene{"stroked textured triangles in a gridded sprite",
                                   {{.id = 0, .depth = 1, .x = 100, .y = 100, .grid = {100, 300, 100, 300}},
-                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedSquare}}});
+                                   {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare}}});
         SObject* sprite = stage.root->firstChild();
         const std::vector<uint32_t> uncached = test::surfaceArgb(stage.context.surface());
         applyWalkCache(*sprite, {.id = 0, .depth = 1, .cache = kCacheReasonCacheAsBitmap}, stage.player);
@@ -1672,6 +1703,10 @@ TEST(GPURenderWalk, TreesWithContentTheWalkCannotDrawAreRasterised) {
         {"textured triangles in a sprite with a scaling grid",
          {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f},
           {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkTexturedSquare}},
+         true},
+        {"stroked textured triangles in a sprite with a scaling grid",
+         {{.id = 0, .depth = 1, .grid = {100, 300, 100, 300}, .scaleX = 2.0f},
+          {.id = 0, .depth = 1, .parent = 0, .drawing = kWalkStrokedTexturedSquare}},
          false},
         {"an erase blend", {{1, 1}, {5, 2, 0, 0, 0, -1, false, 12}}, false},
         {"filled shapes in a stretched sprite with a scaling grid",

@@ -108,6 +108,12 @@ TEST(ProgramAssemblyText, KeysShapeTheirTexts) {
          false,
          {"attribute vec3 a_uvt;\n", "varying highp vec4 v_texCoord;\n", "texture2DProj"},
          {}},
+        // The grid moves the vertices; the texture goes with them, from their own values.
+        {"scale-9 triangles with uvt",
+         assemblyKey(2, ProgramKey::kScale9 | ProgramKey::kProjectiveCoords | ProgramKey::kUvtAttribute),
+         false,
+         {"// <scale9>9  \n", "attribute vec3 a_uvt;\n", "v_texCoord = u_textureMatrix * tmpuvt;\n"},
+         {"u_modelTransform", "world_pos).xy"}},
         {"a repeating projective bitmap divides in the shader",
          assemblyKey(2, ProgramKey::kProjectiveCoords | ProgramKey::kShaderRepeat),
          false,
@@ -150,6 +156,10 @@ TEST(ProgramAssemblyText, RefusedKeys) {
     EXPECT_FALSE(assembleTexts(assemblyKey(3, 0, 0, 3)).built) << "a gradient type without a lookup";
     EXPECT_FALSE(assembleTexts(assemblyKey(3, 0, 0, 15)).built);
     EXPECT_FALSE(assembleTexts(assemblyKey(2, ProgramKey::kProjectiveCoords, 3)).built);
+    EXPECT_FALSE(assembleTexts(assemblyKey(2, ProgramKey::kProjectiveCoords | ProgramKey::kUvtAttribute, 3)).built)
+        << "a stroke's coordinates come from world positions";
+    EXPECT_FALSE(assembleTexts(assemblyKey(2, ProgramKey::kScale9 | ProgramKey::kProjectiveCoords)).built)
+        << "without uvt values a scale-9 fill has only two-component coordinates";
     EXPECT_FALSE(assembleTexts(assemblyKey(1, ProgramKey::kScale9, 5)).built);
     EXPECT_FALSE(assembleTexts(assemblyKey(4)).built);
 }
@@ -283,6 +293,8 @@ TEST(ProgramAssemblyBuild, AttributesAndSamplersBindWhereTheRendererFeedsThem) {
     const Case cases[] = {
         {assemblyKey(1, 0, 5), {{"a_position", 0}, {"a_normal", 1}, {"a_angle", 4}, {"a_roundid", 5}}},
         {assemblyKey(2, ProgramKey::kProjectiveCoords | ProgramKey::kUvtAttribute), {{"a_position", 0}, {"a_uvt", 2}}},
+        {assemblyKey(2, ProgramKey::kScale9 | ProgramKey::kProjectiveCoords | ProgramKey::kUvtAttribute),
+         {{"a_position", 0}, {"a_uvt", 2}}},
         {assemblyKey(512), {{"a_position", 0}, {"a_texCoord", 2}, {"a_color", 3}}},
     };
     for (const Case& c : cases) {

@@ -84,8 +84,9 @@ TEST(WindowCacheFilters, TheGpuFiltersACachedNodeAsTheCpuDoes) {
     const std::vector<uint32_t> got = onGpu.frame();
     EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u) << "the chain ran once on the GPU and was read back";
     EXPECT_EQ(onGpu.target().filterWidth, onCpu.target().filterWidth);
-    // The shadow's edge column takes a few levels of its neighbour on the GPU.
-    EXPECT_LE(largestDifference(got, expected), 10);
+    // Every pass reads its texels whole (none is blurred or scaled): the frames differ only by the
+    // colour matrix's rounding, the shadow's edge columns included.
+    EXPECT_LE(largestDifference(got, expected), 1);
     // The shadow and the swap show: the frame is not the unfiltered one.
     FilteredCacheStage plain(nullptr, {});
     EXPECT_GT(largestDifference(plain.frame(), got), 40);
@@ -101,7 +102,7 @@ TEST(WindowCacheFilters, TheGpuFiltersACachedNodeAsTheCpuDoes) {
     EXPECT_EQ(gl().calls(GLCall::ReadPixels), 1u);
     EXPECT_EQ(onGpu.target().pixelsFiltered - filteredBefore,
               static_cast<int64_t>(onGpu.target().filterWidth) * onGpu.target().filterHeight);
-    EXPECT_LE(largestDifference(changed, onCpu.frame()), 10);
+    EXPECT_LE(largestDifference(changed, onCpu.frame()), 1);
 }
 
 // The cache update runs inside a GPU frame, whose clip leaves the device's scissor set: every pass
