@@ -18,6 +18,7 @@
 #include "player/events/InputRecords.h"
 #include "player/legacy/LegacyClipEvents.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/NodeMovie.h"
 #include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
 #include "player/vm/DisplayObjectObject.h"
@@ -103,15 +104,6 @@ void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int3
     const LocalPoint local = localPointOf(field, geometry.root(), geometry.deviceMatrix(), x, y);
     action(object->engine(), pixelsToTwips(local.x), pixelsToTwips(local.y));
     object->changed();
-}
-
-// The movie whose content placed or made the node: its own character's, else its nearest
-// ancestor's.
-ScriptPlayer* movieOfNode(const SObject& node) {
-    for (const SObject* at = &node; at != nullptr; at = at->parent()) {
-        if (at->character() != nullptr && at->character()->movie != nullptr) return at->character()->movie;
-    }
-    return nullptr;
 }
 
 // Any other link opens its URL in its target window ("_self" without one) as the field's movie

@@ -4,18 +4,22 @@
 #include <utility>
 
 #include "display/drawing/GraphicsCalls.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/NodeMovie.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/MovieScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SpriteObject.h"
 #include "player/vm/TextFieldObject.h"
+#include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/TryFrame.h"
 
@@ -54,19 +58,30 @@ DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& cl
 
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    ScriptObject* made = core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty();
-    LoaderObject* loader = LoaderObject::fromObject(made);
-    if (loader == nullptr) return nullptr;
+    // A layout the player made itself (no movie code runs) loads as the field's movie: its sandbox
+    // checks the URL, and a relative URL is its own.
+    CallFrame frame;
+    const bool ownContext = core.callingMovieCodeContext() == nullptr;
+    if (ownContext) {
+        lumio::ScriptPlayer* movie = node() != nullptr ? lumio::movieOfNode(*node()) : nullptr;
+        lumio::MovieScripts* scripts = movie != nullptr ? lumio::MovieScripts::find(*movie) : nullptr;
+        if (scripts == nullptr) return nullptr;
+        frame.enterContext(core, &scripts->codeContext());
+    }
+    LoaderObject* loader = LoaderObject::fromObject(core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty());
     // A load the rules refuse leaves the Loader empty; its errors are the field's to drop.
-    (void)catchScriptException(
-        core,
-        [&] {
-            if (!checkLoadPermission(core, &scriptToplevel(), url, lumio::kRequestMovieOrImage, "Loader.load")) return;
-            LoaderObject::LoadContext context;
-            context.checkPolicyFile = checkPolicyFile;
-            loader->loadUrl(url, context);
-        },
-        [](ScriptException*) {});
+    if (loader != nullptr) {
+        (void)catchScriptException(
+            core,
+            [&] {
+                if (!checkLoadPermission(core, &scriptToplevel(), url, lumio::kRequestMovieOrImage, "Loader.load")) return;
+                LoaderObject::LoadContext context;
+                context.checkPolicyFile = checkPolicyFile;
+                loader->loadUrl(url, context);
+            },
+            [](ScriptException*) {});
+    }
+    if (ownContext) frame.exit(core);
     return loader;
 }
 
@@ -116,6 +131,25 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     DisplayObjectObject* clip = nullptr;
     (void)catchScriptException(core, [&] { clip = createImageClip(width, height); }, [](ScriptException*) {});
     if (clip != nullptr) (void)childNode->setMask(clip->node());
+}
+
+void TextFieldObject::childContentArrived(DisplayObjectObject& loader, double width, double height) {
+    const lumio::SObject* shown = loader.node();
+    if (shown == nullptr || shown->parent() != node()) return;
+    lumio::classic::RichEdit& field = engine();
+    const auto arrival = field.imageLoaded(shown, lumio::saturatingTruncate(width), lumio::saturatingTruncate(height));
+    if (arrival == lumio::classic::RichEdit::ImageArrival::kNotAnImage) return;
+    if (arrival == lumio::classic::RichEdit::ImageArrival::kLaidOut) {
+        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("change"), true, false);
+    } else {
+        // The content shows at the size the markup gave (nothing of an empty one).
+        for (const lumio::classic::ImageTag& image : field.images()) {
+            if (image.displayObject != shown) continue;
+            loader.setScaleProperty(kScaleX, width > 0 ? image.width / width : 0);
+            loader.setScaleProperty(kScaleY, height > 0 ? image.height / height : 0);
+        }
+    }
+    changed();
 }
 
 void TextFieldObject::placeImage(const lumio::classic::ImageTag& image, double x, double y) {

@@ -41,6 +41,11 @@ private:
     // only while the field has a "scroll" listener.
     void notifyScroll() override;
 
+    // A Loader of an image loaded by URL got its content: an image without a given size takes the
+    // content's and the text is laid out again around it ("change"); one with a size shows the content
+    // scaled to it.
+    void childContentArrived(DisplayObjectObject& loader, double width, double height) override;
+
     // FieldImageHost: an image of the field's text is a display object at the head of the field's
     // children, an instance of the linkage class src names or else a Loader loading src.
     void attachImage(lumio::classic::ImageTag& image) override;
@@ -54,8 +59,8 @@ private:
     // The clip of an image: a white Sprite of width x height pixels among the field's children, which
     // masks the image to the field's text area.
     [[nodiscard]] DisplayObjectObject* createImageClip(double width, double height);
-    // A Loader loading url under the load rules of the running code (the player's own when no code
-    // runs; null when it cannot be made).
+    // A Loader loading url under the load rules of the running movie code, or of the field's movie when
+    // none runs (null when the field has no movie, or the Loader cannot be made).
     [[nodiscard]] DisplayObjectObject* createImageLoader(const std::string& url, bool checkPolicyFile);
 
     class FieldStyleSheet;

@@ -283,6 +283,11 @@ public:
     void setImageHost(FieldImageHost* host) { imageHost_ = host; }
     // Moves every placed image's display object for the current layout and scroll position.
     void positionImages();
+    // The content of an image loaded by URL arrived in its display object, of that natural size in
+    // pixels. An image without a given size takes the content's: the text is laid out again around it
+    // (kLaidOut: the field changed); one with a size keeps it (kSized: the host scales the content to it).
+    enum class ImageArrival { kNotAnImage, kSized, kLaidOut };
+    ImageArrival imageLoaded(const void* displayObject, int32_t naturalWidth, int32_t naturalHeight);
 
     // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
     // A press with its click count: one places the caret (a press inside the selection keeps it

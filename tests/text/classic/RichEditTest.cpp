@@ -1142,5 +1142,44 @@ TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9)
     }
 }
 
+TEST(RichEditImages, AnImageWithoutASizeIsPlacedWhenItsContentArrives) {
+    // Fields of 200 pixels sized to their text, each with its images' objects made.
+    struct Field {
+        explicit Field(const char* markup) : f(4000, 1000, 10) {
+            f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+            f.field.setAutoSize(RichEdit::kAutoSizeLeft);
+            f.field.setImageHost(&host);
+            f.field.setText(markup, true);
+        }
+        TableField f;
+        RecordingImageHost host;
+    };
+    Field unsized("<img src='free.png'>aaaa aaaa");
+    RichEdit& field = unsized.f.field;
+    ASSERT_EQ(unsized.host.objects.size(), 1U);
+    const void* free = &unsized.host.objects.front();
+    // Until then it is not moved, and the first line is inset by its spaces alone.
+    EXPECT_EQ(unsized.host.places.count("free.png"), 0U);
+    TableField plain(4000, 1000, 10);
+    plain.field.setText("a", false);
+    const double margin = plain.field.xOfOffset(0, 0, false);
+    EXPECT_DOUBLE_EQ(field.xOfOffset(0, 0, false), margin + 16 * 20);
+    // An object that is no image of the field lays nothing out.
+    EXPECT_EQ(field.imageLoaded(&unsized.host, 40, 90), RichEdit::ImageArrival::kNotAnImage);
+    // The content's size is the image's: it is placed, the lines beside it start after its 40 pixels
+    // and both spaces, and the field grows to hold its 90 pixels.
+    EXPECT_EQ(field.imageLoaded(free, 40, 90), RichEdit::ImageArrival::kLaidOut);
+    EXPECT_TRUE(field.images()[0].loaded);
+    EXPECT_EQ(unsized.host.places["free.png"], (std::pair<double, double>{10, 10}));
+    EXPECT_DOUBLE_EQ(field.xOfOffset(0, 0, false), margin + 56 * 20);
+    EXPECT_EQ(field.frameRect().ymax, (90 + 16) * 20);
+    // An image with a size keeps it; a content size past the pixel range is cut to it.
+    Field sized("<img src='sized.png' width='10' height='10'>a<img src='huge.png'>");
+    EXPECT_EQ(sized.f.field.imageLoaded(&sized.host.objects.front(), 40, 90), RichEdit::ImageArrival::kSized);
+    EXPECT_EQ(sized.f.field.images()[0].width, 10);
+    EXPECT_EQ(sized.f.field.imageLoaded(&sized.host.objects.back(), INT32_MAX, 1), RichEdit::ImageArrival::kLaidOut);
+    EXPECT_EQ(sized.f.field.images()[1].width, 1 << 20);
+}
+
 }  // namespace
 }  // namespace lumio::classic
