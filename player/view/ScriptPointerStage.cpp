@@ -152,7 +152,7 @@ void activateTextFieldLink(CorePlayer* player, SObject& field, const classic::Fi
 
 void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
     pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
-        engine.pressPointer(localX, localY, clickCount);
+        engine.pressPointer(localX, localY, clickCount, geometry_.fieldTextInput());
     });
 }
 

@@ -20,6 +20,7 @@
 
 namespace lumio::classic {
 
+class FieldTextInput;
 class InputRestriction;
 struct HtmlToken;
 class StyleSheetImpl;
@@ -294,8 +295,10 @@ public:
     // until the release), two select the word under the point (all of a password field's text),
     // three its paragraph. Moves while pressed extend the selection by characters, words or
     // paragraphs as the press chose; the release ends the drag. An unselectable field selects
-    // nothing but still takes the press for its links.
-    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount);
+    // nothing but still takes the press for its links. While the platform's text input composes in
+    // an editable field, a single press outside the composition first has the input commit it; one
+    // inside hands the input the caret it places.
+    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount, FieldTextInput* input = nullptr);
     void movePointer(int32_t xTwips, int32_t yTwips);
     // The release answers the link to activate: the one under it in an HTML field when the pointer
     // went up within 4 pixels of the press.

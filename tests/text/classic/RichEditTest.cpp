@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/classic/FieldKeyCommands.h"
+#include "text/classic/FieldTextInput.h"
 #include "text/classic/HtmlTokenizer.h"
 #include "text/classic/InputRestriction.h"
 #include "text/classic/LineBreakRules.h"
@@ -960,6 +961,55 @@ TEST(RichEditComposition, TheCompositionIsOnlyWhatWasInserted) {
     EXPECT_EQ(moved.field.compositionRange(), (std::pair<int64_t, int64_t>{1, 3}));
     moved.field.commitComposition(u"Z");
     EXPECT_EQ(utf16ToUtf8(moved.field.plainText(0, moved.field.length())), "cZ");
+}
+
+TEST(RichEditComposition, APressOutsideTheMarkedTextCommitsItAndOneInsideMovesTheInputsCaret) {
+    // The platform's input: a commit puts its final text in place of the marked text.
+    struct RecordingInput final : FieldTextInput {
+        void setCompositionSelection(RichEdit&, int64_t start, int64_t length) override {
+            calls.push_back("select " + std::to_string(start) + " " + std::to_string(length));
+        }
+        void finishComposition(RichEdit& field) override {
+            calls.push_back("finish");
+            field.commitComposition(committed);
+        }
+        std::u16string committed;
+        std::vector<std::string> calls;
+    };
+    struct Case {
+        const char* what;
+        int32_t clicks;
+        bool readOnly;
+        int32_t pressX;
+        const char16_t* committed;
+        std::vector<std::string> calls;
+        const char* text;
+        int64_t caret;  // -1: not checked
+    };
+    // "a" and "d" around the marked "bc" [1, 3): gaps at x 40, 170, 300, 430 and 560.
+    const Case cases[] = {
+        {"inside: the input's caret follows the press", 1, false, 180, u"", {"select 1 0"}, "abcd", 1},
+        {"outside: committed first", 1, false, 550, u"BC", {"finish"}, "aBCd", 4},
+        {"a cancelled commit: the press finds its place in what is left", 1, false, 550, u"", {"finish"}, "ad", 2},
+        {"a double press commits nothing", 2, false, 550, u"X", {}, "abcd", -1},
+        {"a read-only field commits nothing", 1, true, 550, u"X", {}, "abcd", 4},
+    };
+    for (const Case& c : cases) {
+        TableField f;
+        f.field.setText("ad", false);
+        f.field.setSelection(1, 1);
+        f.field.setComposition(u"bc", 1, 1);
+        f.field.setFlag(RichEdit::kReadOnly, c.readOnly);
+        RecordingInput input;
+        input.committed = c.committed;
+        f.field.pressPointer(c.pressX, 500, c.clicks, &input);
+        (void)f.field.releasePointer(c.pressX, 500);
+        EXPECT_EQ(input.calls, c.calls) << c.what;
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), c.text) << c.what;
+        if (c.caret >= 0) {
+            EXPECT_EQ(f.field.selectionEnd(), c.caret) << c.what;
+        }
+    }
 }
 
 }  // namespace
