@@ -15,6 +15,8 @@
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/MovieScripts.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SpriteObject.h"
@@ -56,18 +58,21 @@ DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& cl
     return object;
 }
 
+lumio::PlayerCodeContext* TextFieldObject::imageCodeContext() {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    if (lumio::PlayerCodeContext* running = core.callingMovieCodeContext()) return running;
+    lumio::ScriptPlayer* movie = node() != nullptr ? lumio::movieOfNode(*node()) : nullptr;
+    lumio::MovieScripts* scripts = movie != nullptr ? lumio::MovieScripts::find(*movie) : nullptr;
+    return scripts != nullptr ? &scripts->codeContext() : nullptr;
+}
+
+bool TextFieldObject::movieTakesImages(lumio::ScriptPlayer& movie) {
+    const lumio::SecurityContext* context = static_cast<lumio::PlayerVmCore&>(*core()).movieSecurityContext(movie);
+    return context == nullptr || !lumio::native::isApplicationContext(*context);
+}
+
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    // A layout the player made itself (no movie code runs) loads as the field's movie: its sandbox
-    // checks the URL, and a relative URL is its own.
-    CallFrame frame;
-    const bool ownContext = core.callingMovieCodeContext() == nullptr;
-    if (ownContext) {
-        lumio::ScriptPlayer* movie = node() != nullptr ? lumio::movieOfNode(*node()) : nullptr;
-        lumio::MovieScripts* scripts = movie != nullptr ? lumio::MovieScripts::find(*movie) : nullptr;
-        if (scripts == nullptr) return nullptr;
-        frame.enterContext(core, &scripts->codeContext());
-    }
     LoaderObject* loader = LoaderObject::fromObject(core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty());
     // A load the rules refuse leaves the Loader empty; its errors are the field's to drop.
     if (loader != nullptr) {
@@ -81,7 +86,6 @@ DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, 
             },
             [](ScriptException*) {});
     }
-    if (ownContext) frame.exit(core);
     return loader;
 }
 
@@ -103,6 +107,17 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     lumio::SObject* field = node();
     if (field == nullptr) return;
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    lumio::PlayerCodeContext* context = imageCodeContext();
+    if (context == nullptr) return;
+    // Code of the application or runtime sandbox makes no object of a class the markup names: the
+    // source is loaded as a URL.
+    if (context->securityContext() == nullptr || lumio::native::isApplicationContext(*context->securityContext())) {
+        image.loadByUrl = true;
+    }
+    // The object is made as the code: the class is looked up in its domain, and its sandbox checks the
+    // URL, which is relative to its movie.
+    CallFrame frame;
+    frame.enterContext(core, context);
     DisplayObjectObject* child = nullptr;
     if (!image.loadByUrl) {
         // A class that cannot be found or made falls back to loading src as a URL.
@@ -115,6 +130,7 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
         (void)catchScriptException(core, [&] { child = createImageLoader(image.src, image.checkPolicyFile); },
                                    [](ScriptException*) {});
     }
+    frame.exit(core);
     lumio::SObject* childNode = child != nullptr ? child->node() : nullptr;
     if (childNode == nullptr) return;
     if (image.id) childNode->name = *image.id;

@@ -20,7 +20,7 @@ struct ImageTag {
     uint64_t serial = 0;    // tells the field's images apart, unique in the field
     int64_t position = 0;   // the placeholder character's index
     std::string src;
-    bool loadByUrl = false; // src names an image or movie file rather than a linkage class
+    bool loadByUrl = false; // src is loaded as a URL rather than named as a linkage class
     int32_t width = 0;      // pixels; 0 when not given (then the loaded content's size, once it came)
     int32_t height = 0;
     bool loaded = false;    // the content loaded by URL arrived

@@ -277,6 +277,9 @@ public:
     void commitComposition(std::u16string_view text);
 
     // ---- Inline images ---------------------------------------------------------------------------------
+    // Whether img tags of the markup make images (not in a field of a movie whose sandbox forbids them:
+    // the tags then leave nothing in the text).
+    void setImagesAllowed(bool allowed) { imagesAllowed_ = allowed; }
     // The images of the HTML text in text order, each with its placeholder character.
     [[nodiscard]] const std::vector<ImageTag>& images() const { return images_; }
     // Who makes, moves and takes off the images' display objects (null: none are made). It stays
@@ -516,6 +519,7 @@ private:
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
     std::vector<ImageTag> images_;
+    bool imagesAllowed_ = true;
     uint64_t nextImageSerial_ = 1;
     bool attachingImages_ = false;
     FieldImageHost* imageHost_ = nullptr;

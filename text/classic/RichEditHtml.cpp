@@ -310,7 +310,7 @@ void RichEdit::importHtml(std::string_view html) {
 
 void RichEdit::addImageTag(const HtmlToken& tag, bool textBefore) {
     const auto src = tag.attribute("src");
-    if (version_ < 7 || !src) return;
+    if (version_ < 7 || !src || !imagesAllowed_) return;
     ImageTag image;
     image.serial = nextImageSerial_++;
     image.position = selectionEnd_;

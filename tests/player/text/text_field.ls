@@ -205,8 +205,8 @@ package {
       trace("image", image is Loader, image.name, image.x, image.y, image.parent == field);
       trace("image text", field.text.length, Math.round(field.getCharBoundaries(1).x));
       trace("image markup", field.htmlText);
-      // A source naming a display-object class makes an instance of it, sized to the tag; one naming
-      // another class falls back to loading the name.
+      // The application's code makes no instance of a class the markup names: the source is loaded as a
+      // URL (and is not found), as is one naming a class that is no display object.
       var linked:TextField = new TextField();
       linked.htmlText = "<img src='lumio.display.Sprite' id='box' width='12' height='7'>" +
                         "<img src='lumio.text.TextFormat' id='format'>";

@@ -1085,12 +1085,20 @@ TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
     EXPECT_EQ(replacing.detached, std::vector<std::string>{"old.png"});
     ASSERT_EQ(f.field.images().size(), 1U);
     EXPECT_NE(f.field.images()[0].displayObject, nullptr);
-    // Older content and tags without a source make no image.
-    for (const auto& [version, markup] : {std::pair<int32_t, const char*>{6, "<img src='a.png'>"}, {10, "<img width='3'>"}}) {
-        TableField old(4000, 4000, version);
+    // Older content, tags without a source and fields whose movie forbids images make no image, and
+    // leave nothing in the text.
+    const struct {
+        int32_t version;
+        const char* markup;
+        bool allowed;
+    } none[] = {{6, "<img src='a.png'>", true}, {10, "<img width='3'>", true}, {10, "<img src='a.png'>", false}};
+    for (const auto& k : none) {
+        TableField old(4000, 4000, k.version);
         old.field.setFlag(RichEdit::kHtml, true);
-        old.field.setText(markup, true);
-        EXPECT_TRUE(old.field.images().empty()) << version;
+        old.field.setImagesAllowed(k.allowed);
+        old.field.setText(std::string("x") + k.markup, true);
+        EXPECT_TRUE(old.field.images().empty()) << k.markup;
+        EXPECT_EQ(old.field.length(), 1) << k.markup;
     }
 }
 
