@@ -23,6 +23,7 @@
 #include "player/view/PointerAffine.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/TextFieldObject.h"
+#include "text/classic/FieldTextInput.h"
 #include "vm/core/Atom.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -154,6 +155,14 @@ void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y, in
     pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
         engine.pressPointer(localX, localY, clickCount, geometry_.fieldTextInput());
     });
+}
+
+void ScriptPointerStage::pressBesideTextField(SObject& field) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    classic::FieldTextInput* input = geometry_.fieldTextInput();
+    if (object == nullptr || input == nullptr) return;
+    input->finishComposition(object->engine());
+    object->changed();
 }
 
 void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {

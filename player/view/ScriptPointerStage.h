@@ -73,6 +73,7 @@ public:
     ButtonTrackingHost* buttonHost() override { return buttons_; }
     bool isEditText(SObject& node) override;
     void pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) override;
+    void pressBesideTextField(SObject& field) override;
     void dragTextField(SObject& field, int32_t x, int32_t y) override;
     void releaseTextField(SObject& field, int32_t x, int32_t y) override;
     void autoScrollTextField(SObject& field) override;

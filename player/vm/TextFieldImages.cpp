@@ -73,19 +73,19 @@ bool TextFieldObject::movieTakesImages(lumio::ScriptPlayer& movie) {
 
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    LoaderObject* loader = LoaderObject::fromObject(core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty());
+    ScriptObject* made = core.apiClasses().get(lumio::ApiClass::Loader)->constructEmpty();
+    LoaderObject* loader = LoaderObject::fromObject(made);
+    if (loader == nullptr) return nullptr;
     // A load the rules refuse leaves the Loader empty; its errors are the field's to drop.
-    if (loader != nullptr) {
-        (void)catchScriptException(
-            core,
-            [&] {
-                if (!checkLoadPermission(core, &scriptToplevel(), url, lumio::kRequestMovieOrImage, "Loader.load")) return;
-                LoaderObject::LoadContext context;
-                context.checkPolicyFile = checkPolicyFile;
-                loader->loadUrl(url, context);
-            },
-            [](ScriptException*) {});
-    }
+    (void)catchScriptException(
+        core,
+        [&] {
+            if (!checkLoadPermission(core, &scriptToplevel(), url, lumio::kRequestMovieOrImage, "Loader.load")) return;
+            LoaderObject::LoadContext context;
+            context.checkPolicyFile = checkPolicyFile;
+            loader->loadUrl(url, context);
+        },
+        [](ScriptException*) {});
     return loader;
 }
 
