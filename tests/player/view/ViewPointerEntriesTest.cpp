@@ -111,6 +111,15 @@ protected:
         view.setPointerStage(&stage);
     }
 
+    // B becomes an edit-text field with the keyboard focus.
+    SObject* focusTextField() {
+        view.attachKeyInput(focusHost, focusHost);
+        stage.editTextName = "B";
+        SObject* b = stage.boxes[1].first;
+        view.stageFocus()->setFocus(b, false, FocusReason::Script);
+        return b;
+    }
+
     RefusingPointerStage stage;
     ProcessGlobals globals;
     VirtualClock clock;
@@ -118,6 +127,7 @@ protected:
     std::unique_ptr<TestPlayer> player = std::make_unique<TestPlayer>(globals, stage.tree.gc(), clock);
     DisplayList displayList{nullptr};
     EntriesViewStage viewStage;
+    KeyFocusTestHost focusHost;
     View view{*player, displayList, viewStage};
 };
 
@@ -370,21 +380,13 @@ TEST_F(ViewPointerEntriesTest, AContentResetLetsGoOfEveryNode) {
 
 TEST_F(ViewPointerEntriesTest, ADoubleClickOnTheFocusedFieldSelectsWithoutASecondRelease) {
     // A release would activate a link under the point a second time: the double click only presses.
-    KeyFocusTestHost focusHost;
-    view.attachKeyInput(focusHost, focusHost);
-    SObject* b = stage.boxes[1].first;
-    stage.editTextName = "B";
-    view.stageFocus()->setFocus(b, false, FocusReason::Script);
+    (void)focusTextField();
     EXPECT_TRUE(view.handleDoubleClick(250, 50, 2));
     EXPECT_EQ(stage.take(), "pressText@B#2 doubleClick@B#2");
 }
 
 TEST_F(ViewPointerEntriesTest, APressBesideTheFocusedFieldReachesItBeforeTheFocusMoves) {
-    KeyFocusTestHost focusHost;
-    view.attachKeyInput(focusHost, focusHost);
-    SObject* b = stage.boxes[1].first;
-    stage.editTextName = "B";
-    view.stageFocus()->setFocus(b, false, FocusReason::Script);
+    SObject* b = focusTextField();
     // A press on the field itself is the field's own; one elsewhere reaches it while it still has the focus.
     (void)view.handleMouseDown(250, 50, 1);
     (void)view.handleMouseUp(250, 50, 1);
