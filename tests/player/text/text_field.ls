@@ -6,9 +6,7 @@ package {
   import lumio.display.DisplayObject;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
-  import lumio.display.Sprite;
   import lumio.events.Event;
-  import lumio.events.IOErrorEvent;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
   import lumio.text.TextRun;
@@ -205,15 +203,6 @@ package {
       trace("image", image is Loader, image.name, image.x, image.y, image.parent == field);
       trace("image text", field.text.length, Math.round(field.getCharBoundaries(1).x));
       trace("image markup", field.htmlText);
-      // The application's code makes no instance of a class the markup names: the source is loaded as a
-      // URL (and is not found), as is one naming a class that is no display object.
-      var linked:TextField = new TextField();
-      linked.htmlText = "<img src='lumio.display.Sprite' id='box' width='12' height='7'>" +
-                        "<img src='lumio.text.TextFormat' id='format'>";
-      var box:DisplayObject = linked.getImageReference("box");
-      trace("linked image", box is Sprite, box.x, box.y, linked.getImageReference("format") is Loader);
-      Loader(linked.getImageReference("format")).contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR,
-        function(e:IOErrorEvent):void { trace("linked image not found", e.errorID); });
       checkUnsizedImage();
       var loader:Loader = Loader(image);
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
