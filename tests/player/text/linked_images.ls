@@ -1,6 +1,7 @@
 // Images of markup that name a class, in content that is not the application's: this movie, the
 // application's, loads linked_images_child from the loopback server (a remote sandbox), whose field makes
-// an instance of a display-object class its markup names (see linked_images_child.ls).
+// an instance of a display-object class its markup names, and whose timeline's field loads its image as
+// that movie (see linked_images_child.ls).
 package {
   import lumio.display.Loader;
   import lumio.display.MovieClip;
