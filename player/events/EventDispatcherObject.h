@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/gc/GCMember.h"
 #include "player/events/EventHost.h"
@@ -202,6 +203,9 @@ public:
     // A TextEvent, with a copy of the key press that typed the text when one is given.
     bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                            const lumio::LumioKey* key = nullptr);
+    // The "textInput" a text about to be entered raises on its target (bubbling, cancelable), with the
+    // key that typed it when one is given; true when a listener cancelled it.
+    bool dispatchTextInput(std::u16string_view text, const lumio::LumioKey* key = nullptr);
 
     // ---- Video events (VideoEvents.cpp) -------------------------------------------------------------------
     // The optional values (null: none) go into the event's constant fields after construction, each

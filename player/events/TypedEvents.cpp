@@ -297,4 +297,10 @@ bool EventDispatcherObject::dispatchTextEvent(String* type, bool bubbles, bool c
     return createAndDispatch(type, make);
 }
 
+bool EventDispatcherObject::dispatchTextInput(std::u16string_view text, const lumio::LumioKey* key) {
+    VmCore& vm = *core();
+    return dispatchTextEvent(vm.internConstantStringLatin1("textInput"), true, true,
+                             vm.newStringUTF16(text.data(), static_cast<int32_t>(text.size())), key);
+}
+
 }  // namespace vexcore

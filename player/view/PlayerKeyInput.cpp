@@ -187,15 +187,13 @@ bool PlayerKeyInput::dispatchCommandEvent(SObject& target, const char* type) {
     return object != nullptr && object->dispatchSimpleEvent(internedText(type), true, true);
 }
 
-bool PlayerKeyInput::dispatchText(SObject& target, const std::u16string& text, const LumioKey* key) {
+bool PlayerKeyInput::dispatchText(SObject& target, std::u16string_view text, const LumioKey* key) {
     auto* object = dispatcherOf(&target);
-    if (object == nullptr) return false;
-    vexcore::String* value = vm_->newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
-    return object->dispatchTextEvent(internedText("textInput"), true, true, value, key);
+    return object != nullptr && object->dispatchTextInput(text, key);
 }
 
 bool PlayerKeyInput::dispatchTextInput(SObject& target, char16_t character, const LumioKey& key) {
-    return dispatchText(target, std::u16string(1, character), &key);
+    return dispatchText(target, std::u16string_view(&character, 1), &key);
 }
 
 // Every clip of the legacy content hears the key event; what it queued is handled at once.
@@ -221,7 +219,7 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
     }
     classic::RichEdit& engine = object->engine();
     if (!key.isSpecial && engine.editable() &&
-        dispatchText(field, std::u16string(1, static_cast<char16_t>(key.key)), &key)) {
+        dispatchTextInput(field, static_cast<char16_t>(key.key), key)) {
         return {true, false};
     }
     const std::u16string before = engine.textUtf16(0, engine.length());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "player/view/FocusHost.h"
 #include "player/view/KeyInputHost.h"
@@ -92,7 +93,8 @@ private:
     [[nodiscard]] vexcore::String* internedText(const char* text) const;
     // A public Boolean property of the node's script object, or fallback when it has none.
     [[nodiscard]] bool booleanProperty(SObject& node, const char* name, bool fallback) const;
-    bool dispatchText(SObject& target, const std::u16string& text, const LumioKey* key);
+    // The target's "textInput"; true when a listener cancelled it.
+    bool dispatchText(SObject& target, std::u16string_view text, const LumioKey* key);
 
     CorePlayer& player_;
     PlayerMovieContent& content_;

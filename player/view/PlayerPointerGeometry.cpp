@@ -6,6 +6,8 @@
 #include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
 #include "player/view/ScriptNodeHitHost.h"
+#include "player/view/View.h"
+#include "player/view/ViewClient.h"
 #include "render/window/DisplayList.h"
 
 namespace lumio {
@@ -41,6 +43,8 @@ MATRIX PlayerPointerGeometry::deviceMatrix() {
 bool PlayerPointerGeometry::trackAsMenu(SObject& node) {
     return nodePointerFlag(&player_, node, LegacyBoolean::TrackAsMenu);
 }
+
+classic::FieldTextInput* PlayerPointerGeometry::fieldTextInput() { return view_.client().fieldTextInput(); }
 
 bool PlayerPointerGeometry::isOnDisplayList(SObject& node) {
     for (const SObject* at = &node; at != nullptr; at = at->parent()) {

@@ -10,13 +10,15 @@ namespace lumio {
 class CorePlayer;
 class DisplayList;
 class HitTestHost;
+class View;
 
 // The pointer geometry of a player's main stage: the pointer-target search over the movie's tree
-// under the stage window's matrix, and the device matrix of local coordinates.
+// under the stage window's matrix, the device matrix of local coordinates, and the text input of the
+// view's client.
 class PlayerPointerGeometry final : public PointerGeometry {
 public:
-    PlayerPointerGeometry(CorePlayer& player, DisplayList& window, SObject& stageRoot, HitTestHost& hitHost)
-        : player_(player), window_(window), root_(stageRoot), search_(hitHost) {}
+    PlayerPointerGeometry(CorePlayer& player, DisplayList& window, View& view, SObject& stageRoot, HitTestHost& hitHost)
+        : player_(player), window_(window), view_(view), root_(stageRoot), search_(hitHost) {}
 
     SObject* hitTest(int32_t x, int32_t y) override;
     SObject* root() override { return &root_; }
@@ -27,10 +29,12 @@ public:
     // and the event model's chain tests create nothing where nobody listens.
     int32_t touchListenerCount() override { return 1; }
     int32_t gestureListenerCount() override { return 1; }
+    classic::FieldTextInput* fieldTextInput() override;
 
 private:
     CorePlayer& player_;
     DisplayList& window_;
+    View& view_;
     SObject& root_;
     PointerTargetSearch search_;
 };

@@ -49,7 +49,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
       hitHost_(nodes_, tree_.caches()),
       buttons_(player),
-      pointerGeometry_(player, window_, content.stageRoot(), hitHost_),
+      pointerGeometry_(player, window_, view_, content.stageRoot(), hitHost_),
       pointerStage_(&player, pointerGeometry_, &buttons_),
       dragDrop_(player, pointerStage_),
       keys_(player, content, vm, view_) {

@@ -87,6 +87,9 @@ public:
     virtual void pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
         (void)field, (void)x, (void)y, (void)clickCount;
     }
+    // A press elsewhere while the edit-text field has the focus, before the focus moves: marked text the
+    // platform's input composes in the field is committed.
+    virtual void pressBesideTextField(SObject& field) { (void)field; }
     virtual void dragTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     virtual void releaseTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     // Once a frame while the press is held: a drag selection whose pointer left the field scrolls it.

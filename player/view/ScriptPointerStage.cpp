@@ -18,10 +18,12 @@
 #include "player/events/InputRecords.h"
 #include "player/legacy/LegacyClipEvents.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/NodeMovie.h"
 #include "player/view/NodePointerFlags.h"
 #include "player/view/PointerAffine.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/TextFieldObject.h"
+#include "text/classic/FieldTextInput.h"
 #include "vm/core/Atom.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -105,15 +107,6 @@ void pointOnTextField(SObject& field, PointerGeometry& geometry, int32_t x, int3
     object->changed();
 }
 
-// The movie whose content placed or made the node: its own character's, else its nearest
-// ancestor's.
-ScriptPlayer* movieOfNode(const SObject& node) {
-    for (const SObject* at = &node; at != nullptr; at = at->parent()) {
-        if (at->character() != nullptr && at->character()->movie != nullptr) return at->character()->movie;
-    }
-    return nullptr;
-}
-
 // Any other link opens its URL in its target window ("_self" without one) as the field's movie
 // would navigate there: under that movie's security context, queued for the next frame, when the
 // host's URL opener takes it. A level target loads a movie into that level, so the URL rules of a
@@ -160,8 +153,16 @@ void activateTextFieldLink(CorePlayer* player, SObject& field, const classic::Fi
 
 void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) {
     pointOnTextField(field, geometry_, x, y, [&](classic::RichEdit& engine, int32_t localX, int32_t localY) {
-        engine.pressPointer(localX, localY, clickCount);
+        engine.pressPointer(localX, localY, clickCount, geometry_.fieldTextInput());
     });
+}
+
+void ScriptPointerStage::pressBesideTextField(SObject& field) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    classic::FieldTextInput* input = geometry_.fieldTextInput();
+    if (object == nullptr || input == nullptr) return;
+    input->finishComposition(object->engine());
+    object->changed();
 }
 
 void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {

@@ -11,6 +11,10 @@ class EventDispatcherObject;
 
 namespace lumio {
 
+namespace classic {
+class FieldTextInput;
+}
+
 class CorePlayer;
 
 // What the pointer stage asks of the stage window: the hit test, the tree's root, the device matrix
@@ -31,6 +35,8 @@ public:
     // The stage's counts of touch (and proximity) listeners and of gesture listeners.
     [[nodiscard]] virtual int32_t touchListenerCount() { return 0; }
     [[nodiscard]] virtual int32_t gestureListenerCount() { return 0; }
+    // The platform's text input editing a field, which presses on text fields reach (none by default).
+    [[nodiscard]] virtual classic::FieldTextInput* fieldTextInput() { return nullptr; }
 };
 
 // The pointer stage of a player's display tree: the player's state and clock, the window's geometry,
@@ -67,6 +73,7 @@ public:
     ButtonTrackingHost* buttonHost() override { return buttons_; }
     bool isEditText(SObject& node) override;
     void pressTextField(SObject& field, int32_t x, int32_t y, int32_t clickCount) override;
+    void pressBesideTextField(SObject& field) override;
     void dragTextField(SObject& field, int32_t x, int32_t y) override;
     void releaseTextField(SObject& field, int32_t x, int32_t y) override;
     void autoScrollTextField(SObject& field) override;

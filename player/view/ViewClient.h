@@ -13,6 +13,10 @@ class ScriptObject;
 
 namespace lumio {
 
+namespace classic {
+class FieldTextInput;
+}
+
 class BitmapSurface;
 class SObject;
 class View;
@@ -86,6 +90,9 @@ public:
     virtual void onEditTextBoundsChanged(SObject& field, const SRECT& bounds) { (void)field, (void)bounds; }
     virtual void editTextNeedsBounds(SObject& field) { (void)field; }
     virtual void onEditTextSelectionChanged(SObject& field) { (void)field; }
+    // The platform's text input while it edits a field, which a press on the field reaches; null
+    // while none does.
+    [[nodiscard]] virtual classic::FieldTextInput* fieldTextInput() { return nullptr; }
     // Whether the host has a soft keyboard for content to ask for.
     [[nodiscard]] virtual bool hasSoftKeyboard() const { return false; }
     // Shows the soft keyboard; answers whether it is shown.

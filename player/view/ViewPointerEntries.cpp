@@ -112,8 +112,14 @@ void View::pressMovesFocus(ViewPointerInput& input, const SPOINT& at, int32_t cl
     // that has the focus after the press takes the press point for its caret.
     StageFocus* focus = stageFocus();
     if (focus == nullptr) return;
-    SObject* pressed = input.state.pressTarget.get();
     PointerStage& stage = input.stage();
+    // The focused field's marked text is committed before a press elsewhere takes the focus away (its
+    // "textInput" runs script, so the pressed object is read after it).
+    if (SObject* focused = focus->keyboardFocus();
+        focused != nullptr && focused != input.state.pressTarget.get() && stage.isEditText(*focused)) {
+        stage.pressBesideTextField(*focused);
+    }
+    SObject* pressed = input.state.pressTarget.get();
     focus->setFocus(pressed == stage.root() ? nullptr : pressed, true, FocusReason::Pointer);
     if (pressed != nullptr && focus->keyboardFocus() == pressed && stage.isEditText(*pressed)) {
         stage.pressTextField(*pressed, at.x, at.y, clickCount);

@@ -134,6 +134,12 @@ public:
     [[nodiscard]] int32_t ownerScaleFactor() const override { return 1; }
     [[nodiscard]] lumio::MATRIX ownerDeviceMatrix() const override { return lumio::MATRIX{}; }
 
+    // The content of a Loader among the object's children arrived, of that natural size in pixels
+    // (nothing by default; a text field places the image the Loader shows).
+    virtual void childContentArrived(DisplayObjectObject& loader, double width, double height) {
+        (void)loader, (void)width, (void)height;
+    }
+
     // Whether the object runs frame scripts at all (a MovieClip).
     [[nodiscard]] virtual bool takesFrameScripts() const { return false; }
     [[nodiscard]] virtual bool hasFrameScript(int32_t /*frame*/) const { return false; }

@@ -79,6 +79,7 @@ void EditTextEngine::initFromCharacter(const CharacterRecord& character, const R
         }
     }
     engine_->setFrameRect(character.bounds);
+    engine_->setImagesAllowed(movieTakesImages(movie));
     engine_->initFromDefinition(definition, fontName, fontStyle);
     definitionVariable_ = definition.variable;
 }

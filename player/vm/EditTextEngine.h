@@ -15,6 +15,7 @@ namespace lumio {
 
 class CorePlayer;
 class RegisteredFonts;
+class ScriptPlayer;
 struct CharacterRecord;
 class SObject;
 
@@ -72,6 +73,9 @@ protected:
     [[nodiscard]] virtual CorePlayer* fieldPlayer() = 0;
     // After each change: the owner's notification of a scroll position that moved (none by default).
     virtual void notifyScroll() {}
+    // Whether the fields a movie places make the images of their markup (all do by default); asked
+    // before the definition's text is taken.
+    [[nodiscard]] virtual bool movieTakesImages(ScriptPlayer& movie) { return (void)movie, true; }
 
 private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.

@@ -50,11 +50,6 @@ vexcore::Atom ImeClientBridge::textAtom(std::u16string_view text) {
     return vexcore::stringAtom(core_.newStringUTF16(text.data(), static_cast<int32_t>(text.size())));
 }
 
-bool ImeClientBridge::dispatchTextInput(std::u16string_view text) {
-    vexcore::String* string = core_.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
-    return object_.dispatchTextEvent(core_.constantString(ConstantString::TextInput), true, true, string);
-}
-
 bool ImeClientBridge::readClient(const char* name, vexcore::Atom& value) {
     vexcore::ScriptObject* client = service_ != nullptr ? service_->imeClient() : nullptr;
     if (client == nullptr) return false;
@@ -105,7 +100,7 @@ vexcore::ScriptObject* ImeClientBridge::findClientWithStart() {
 bool ImeClientBridge::insertText(std::u16string_view text) {
     if (imePlainInputDispatching) return false;
     const ImeFlagScope dispatching(imePlainInputDispatching);
-    return dispatchTextInput(text);
+    return object_.dispatchTextInput(text);
 }
 
 vexcore::Atom ImeClientBridge::clauseAttributes() {
@@ -149,7 +144,7 @@ void ImeClientBridge::confirmComposition(std::u16string_view text, bool preserve
     (void)callClient("confirmComposition", 2, arguments);
     {
         const ImeFlagScope dispatching(imeConfirmDispatching);
-        (void)dispatchTextInput(text);
+        (void)object_.dispatchTextInput(text);
     }
     service_->setImeClient(nullptr);
 }

@@ -66,7 +66,6 @@ private:
     bool callClient(const char* name, int32_t argc, const vexcore::Atom* args, vexcore::Atom* result = nullptr);
     // A member read as an int (through uint32, as the client interface's indices are converted).
     bool readClientIndex(const char* name, int32_t& value);
-    bool dispatchTextInput(std::u16string_view text);
     [[nodiscard]] vexcore::Atom textAtom(std::u16string_view text);
     [[nodiscard]] vexcore::Atom clauseAttributes();
 

@@ -344,6 +344,12 @@ bool LoaderObject::onInit(ScriptObject* root) {
     LoaderInfoObject* info = contentLoaderInfo();
     info->setContent(content_.get());
     info->init();
+    // The Loader's parent hears of the content (an inline image's field lays its text out around it);
+    // init's listeners may have moved the Loader.
+    lumio::SObject* parent = node() != nullptr ? node()->parent() : nullptr;
+    if (DisplayObjectObject* owner = DisplayObjectObject::ofNode(parent)) {
+        owner->childContentArrived(*this, info->width(), info->height());
+    }
     if (state_ == State::CompletedBeforeInit) {
         state_ = State::Initialised;
         sendComplete();

@@ -12,10 +12,7 @@ std::optional<std::u16string> TextFieldClipboard::text() { return host::hostClip
 
 void TextFieldClipboard::setText(std::u16string_view text) { host::setHostClipboardUnits(text); }
 
-bool TextFieldClipboard::acceptPaste(std::u16string_view text) {
-    String* value = core_.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
-    return !field_.dispatchTextEvent(core_.internConstantStringLatin1("textInput"), true, true, value);
-}
+bool TextFieldClipboard::acceptPaste(std::u16string_view text) { return !field_.dispatchTextInput(text); }
 
 TextFieldObject* editCommandTarget(lumio::CorePlayer* player) {
     lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;

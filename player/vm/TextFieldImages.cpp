@@ -4,18 +4,24 @@
 #include <utility>
 
 #include "display/drawing/GraphicsCalls.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/NodeMovie.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderObject.h"
+#include "player/vm/MovieScripts.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SpriteObject.h"
 #include "player/vm/TextFieldObject.h"
+#include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/TryFrame.h"
 
@@ -50,6 +56,19 @@ DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& cl
         toplevel.throwTypeError(lumio::playerError(lumio::PlayerError::ClassInheritDisplayObjectLink), name);
     }
     return object;
+}
+
+lumio::PlayerCodeContext* TextFieldObject::imageCodeContext() {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    if (lumio::PlayerCodeContext* running = core.callingMovieCodeContext()) return running;
+    lumio::ScriptPlayer* movie = node() != nullptr ? lumio::movieOfNode(*node()) : nullptr;
+    lumio::MovieScripts* scripts = movie != nullptr ? lumio::MovieScripts::find(*movie) : nullptr;
+    return scripts != nullptr ? &scripts->codeContext() : nullptr;
+}
+
+bool TextFieldObject::movieTakesImages(lumio::ScriptPlayer& movie) {
+    const lumio::SecurityContext* context = static_cast<lumio::PlayerVmCore&>(*core()).movieSecurityContext(movie);
+    return context == nullptr || !lumio::native::isApplicationContext(*context);
 }
 
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {
@@ -88,6 +107,17 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     lumio::SObject* field = node();
     if (field == nullptr) return;
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    lumio::PlayerCodeContext* context = imageCodeContext();
+    if (context == nullptr) return;
+    // Code of the application or runtime sandbox makes no object of a class the markup names: the
+    // source is loaded as a URL.
+    if (context->securityContext() == nullptr || lumio::native::isApplicationContext(*context->securityContext())) {
+        image.loadByUrl = true;
+    }
+    // The object is made as the code: the class is looked up in its domain, and its sandbox checks the
+    // URL, which is relative to its movie.
+    CallFrame frame;
+    frame.enterContext(core, context);
     DisplayObjectObject* child = nullptr;
     if (!image.loadByUrl) {
         // A class that cannot be found or made falls back to loading src as a URL.
@@ -100,6 +130,7 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
         (void)catchScriptException(core, [&] { child = createImageLoader(image.src, image.checkPolicyFile); },
                                    [](ScriptException*) {});
     }
+    frame.exit(core);
     lumio::SObject* childNode = child != nullptr ? child->node() : nullptr;
     if (childNode == nullptr) return;
     if (image.id) childNode->name = *image.id;
@@ -116,6 +147,25 @@ void TextFieldObject::attachImage(lumio::classic::ImageTag& image) {
     DisplayObjectObject* clip = nullptr;
     (void)catchScriptException(core, [&] { clip = createImageClip(width, height); }, [](ScriptException*) {});
     if (clip != nullptr) (void)childNode->setMask(clip->node());
+}
+
+void TextFieldObject::childContentArrived(DisplayObjectObject& loader, double width, double height) {
+    const lumio::SObject* shown = loader.node();
+    if (shown == nullptr || shown->parent() != node()) return;
+    lumio::classic::RichEdit& field = engine();
+    const auto arrival = field.imageLoaded(shown, lumio::saturatingTruncate(width), lumio::saturatingTruncate(height));
+    if (arrival == lumio::classic::RichEdit::ImageArrival::kNotAnImage) return;
+    if (arrival == lumio::classic::RichEdit::ImageArrival::kLaidOut) {
+        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("change"), true, false);
+    } else {
+        // The content shows at the size the markup gave (nothing of an empty one).
+        for (const lumio::classic::ImageTag& image : field.images()) {
+            if (image.displayObject != shown) continue;
+            loader.setScaleProperty(kScaleX, width > 0 ? image.width / width : 0);
+            loader.setScaleProperty(kScaleY, height > 0 ? image.height / height : 0);
+        }
+    }
+    changed();
 }
 
 void TextFieldObject::placeImage(const lumio::classic::ImageTag& image, double x, double y) {

@@ -8,6 +8,10 @@
 #include "player/vm/EditTextEngine.h"
 #include "vm/core/AtomMember.h"
 
+namespace lumio {
+class PlayerCodeContext;
+}
+
 namespace vexcore {
 
 // The native object behind lumio.text::TextField: the field's text engine, made with the object.
@@ -40,6 +44,14 @@ private:
     // "scroll" (not bubbling) when scrollV, scrollH or their maxima moved since the last one; asked
     // only while the field has a "scroll" listener.
     void notifyScroll() override;
+    // The fields of a movie in the application or runtime sandbox make no images: markup that reaches
+    // them may come from anyone.
+    [[nodiscard]] bool movieTakesImages(lumio::ScriptPlayer& movie) override;
+
+    // A Loader of an image loaded by URL got its content: an image without a given size takes the
+    // content's and the text is laid out again around it ("change"); one with a size shows the content
+    // scaled to it.
+    void childContentArrived(DisplayObjectObject& loader, double width, double height) override;
 
     // FieldImageHost: an image of the field's text is a display object at the head of the field's
     // children, an instance of the linkage class src names or else a Loader loading src.
@@ -54,8 +66,10 @@ private:
     // The clip of an image: a white Sprite of width x height pixels among the field's children, which
     // masks the image to the field's text area.
     [[nodiscard]] DisplayObjectObject* createImageClip(double width, double height);
-    // A Loader loading url under the load rules of the running code (the player's own when no code
-    // runs; null when it cannot be made).
+    // The code an image of the field is made as: the running movie code's, or the field's movie's when
+    // none runs (a layout the player made itself); null when the field has no movie then.
+    [[nodiscard]] lumio::PlayerCodeContext* imageCodeContext();
+    // A Loader loading url under the load rules of the running code (null when it cannot be made).
     [[nodiscard]] DisplayObjectObject* createImageLoader(const std::string& url, bool checkPolicyFile);
 
     class FieldStyleSheet;

@@ -169,6 +169,10 @@ void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const
     }
 }
 
+lumio::classic::FieldTextInput* CTStageViewClient::fieldTextInput() {
+    return textEditing_ != nullptr ? textEditing_->textInput() : nullptr;
+}
+
 bool CTStageViewClient::requestSoftKeyboard(bool show) {
     return textEditing_ != nullptr && textEditing_->showSoftKeyboard(show);
 }

@@ -62,6 +62,7 @@ public:
     // The soft keyboard is the host's text editor over the focused field (none: the requests refuse).
     void setTextEditing(StageTextEditing* editing) { textEditing_ = editing; }
     [[nodiscard]] bool hasSoftKeyboard() const override { return textEditing_ != nullptr; }
+    [[nodiscard]] lumio::classic::FieldTextInput* fieldTextInput() override;
     bool requestSoftKeyboard(bool show) override;
     void hideSoftKeyboard() override;
 

@@ -310,10 +310,7 @@ void StageTextEditing::fieldTextChanged() {
 
 bool StageTextEditing::textInputCancelled(std::u16string_view text) {
     vexcore::EventDispatcherObject* object = editedField();
-    if (object == nullptr) return true;
-    vexcore::VmCore& core = *object->core();
-    vexcore::String* value = core.newStringUTF16(text.data(), static_cast<int32_t>(text.size()));
-    return object->dispatchTextEvent(core.internConstantStringLatin1("textInput"), true, true, value);
+    return object == nullptr || object->dispatchTextInput(text);
 }
 
 void StageTextEditing::invalidateField() {

@@ -65,6 +65,9 @@ public:
     // the arrows and enter edit, cut, copy and paste go through the host clipboard; key ups are taken too.
     bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
 
+    // The host editor while a session runs, for the presses on its field; null otherwise.
+    [[nodiscard]] lumio::classic::FieldTextInput* textInput() { return editing() ? &controller_ : nullptr; }
+
     [[nodiscard]] bool keyboardActive() const { return keyboardActive_; }
     // The area the simulated keyboard covers once it shows.
     [[nodiscard]] std::array<int32_t, 4> shownKeyboardArea() const {

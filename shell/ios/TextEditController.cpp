@@ -225,6 +225,20 @@ void TextEditController::fieldSelectionChanged() {
     editor->scrollSelectionIntoView();
 }
 
+void TextEditController::setCompositionSelection(RichEdit& field, int64_t start, int64_t length) {
+    host::HostTextEditor* editor = activeEditor();
+    if (editor == nullptr || &field != field_ || committing_ || !editor->hasMarkedText()) return;
+    const auto textLength = static_cast<int64_t>(editor->text().size());
+    const int64_t begin = std::clamp<int64_t>(start, 0, textLength);
+    editor->setSelection(static_cast<size_t>(begin), static_cast<size_t>(std::clamp<int64_t>(begin + length, begin, textLength)));
+}
+
+void TextEditController::finishComposition(RichEdit& field) {
+    host::HostTextEditor* editor = activeEditor();
+    if (editor == nullptr || &field != field_ || committing_) return;
+    (void)editor->unmarkText();
+}
+
 void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {
     // The player's Enter key can clear the focus and so end the session itself.
     if (field_ != nullptr) player_.returnPressed();

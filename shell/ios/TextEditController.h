@@ -8,6 +8,7 @@
 
 #include "shell/host/HostTextEditor.h"
 #include "shell/ios/TextEditGeometry.h"
+#include "text/classic/FieldTextInput.h"
 
 namespace lumio::classic {
 class RichEdit;
@@ -53,8 +54,9 @@ public:
 // multi-line field), the field stops drawing its text while the editor shows it, each
 // accepted edit is written back into the field with one "change" per real change, selections follow
 // each other both ways, an input method's marked text shows in the field as its composition until it is
-// committed with "textInput", and Return in a single-line field becomes the Enter key.
-class TextEditController final : private host::HostTextEditorDelegate {
+// committed with "textInput", and Return in a single-line field becomes the Enter key. A press on the
+// field outside the marked text commits it; one inside moves the editor's caret there.
+class TextEditController final : public lumio::classic::FieldTextInput, private host::HostTextEditorDelegate {
 public:
     // The layout lays the multi-line editor's text out as it is shown (none: it neither wraps nor scrolls).
     explicit TextEditController(TextEditPlayerSide& player, host::HostTextLayout* layout = nullptr);
@@ -71,6 +73,11 @@ public:
     void fieldSelectionChanged();
     // The field's frame in view points when its session began (before the editor's own margins).
     [[nodiscard]] const EditorFrame& fieldBounds() const { return fieldBounds_; }
+
+    // FieldTextInput: presses on the field of the running session (nothing while a commit's
+    // "textInput" runs).
+    void setCompositionSelection(lumio::classic::RichEdit& field, int64_t start, int64_t length) override;
+    void finishComposition(lumio::classic::RichEdit& field) override;
 
 private:
     void editorDidBegin(host::HostTextEditor& editor) override;

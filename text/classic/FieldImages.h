@@ -20,9 +20,10 @@ struct ImageTag {
     uint64_t serial = 0;    // tells the field's images apart, unique in the field
     int64_t position = 0;   // the placeholder character's index
     std::string src;
-    bool loadByUrl = false; // src names an image or movie file rather than a linkage class
-    int32_t width = 0;      // pixels; 0 when not given (a loaded image is then not placed)
+    bool loadByUrl = false; // src is loaded as a URL rather than named as a linkage class
+    int32_t width = 0;      // pixels; 0 when not given (then the loaded content's size, once it came)
     int32_t height = 0;
+    bool loaded = false;    // the content loaded by URL arrived
     std::optional<std::string> alt;
     std::string url;        // the link the image sits in, and its target
     std::string target;
@@ -37,6 +38,9 @@ struct ImageTag {
     // The display object the field's host made for the image (compared, never followed); null
     // until it is made.
     const void* displayObject = nullptr;
+
+    // An image loaded by URL without a given size is placed only once its content has come.
+    [[nodiscard]] bool waitsForContent() const { return loadByUrl && !loaded && (width == 0 || height == 0); }
 };
 
 // What a field's images need of the one that shows the field: a display object made for an image
@@ -54,5 +58,8 @@ public:
 
 // Whether src names a file the field loads by URL (an image or movie extension anywhere in it).
 [[nodiscard]] bool imageLoadsByUrl(const std::string& src);
+// An image's size or space in pixels cut to a range whose twips, doubled spaces and sums stay well
+// inside 32 bits.
+[[nodiscard]] int32_t imagePixels(int64_t pixels);
 
 }  // namespace lumio::classic

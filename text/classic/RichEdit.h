@@ -20,6 +20,7 @@
 
 namespace lumio::classic {
 
+class FieldTextInput;
 class InputRestriction;
 struct HtmlToken;
 class StyleSheetImpl;
@@ -276,6 +277,9 @@ public:
     void commitComposition(std::u16string_view text);
 
     // ---- Inline images ---------------------------------------------------------------------------------
+    // Whether img tags of the markup make images (not in a field of a movie whose sandbox forbids them:
+    // the tags then leave nothing in the text).
+    void setImagesAllowed(bool allowed) { imagesAllowed_ = allowed; }
     // The images of the HTML text in text order, each with its placeholder character.
     [[nodiscard]] const std::vector<ImageTag>& images() const { return images_; }
     // Who makes, moves and takes off the images' display objects (null: none are made). It stays
@@ -283,14 +287,21 @@ public:
     void setImageHost(FieldImageHost* host) { imageHost_ = host; }
     // Moves every placed image's display object for the current layout and scroll position.
     void positionImages();
+    // The content of an image loaded by URL arrived in its display object, of that natural size in
+    // pixels. An image without a given size takes the content's: the text is laid out again around it
+    // (kLaidOut: the field changed); one with a size keeps it (kSized: the host scales the content to it).
+    enum class ImageArrival { kNotAnImage, kSized, kLaidOut };
+    ImageArrival imageLoaded(const void* displayObject, int32_t naturalWidth, int32_t naturalHeight);
 
     // ---- Pointer selection (points in the field's own coordinates, twips) ---------------------------
     // A press with its click count: one places the caret (a press inside the selection keeps it
     // until the release), two select the word under the point (all of a password field's text),
     // three its paragraph. Moves while pressed extend the selection by characters, words or
     // paragraphs as the press chose; the release ends the drag. An unselectable field selects
-    // nothing but still takes the press for its links.
-    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount);
+    // nothing but still takes the press for its links. While the platform's text input composes in
+    // an editable field, a single press outside the composition first has the input commit it; one
+    // inside hands the input the caret it places.
+    void pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount, FieldTextInput* input = nullptr);
     void movePointer(int32_t xTwips, int32_t yTwips);
     // The release answers the link to activate: the one under it in an HTML field when the pointer
     // went up within 4 pixels of the press.
@@ -508,6 +519,7 @@ private:
     EParaFormat savedParaFormat_;
     bool formatPickedUp_ = false;
     std::vector<ImageTag> images_;
+    bool imagesAllowed_ = true;
     uint64_t nextImageSerial_ = 1;
     bool attachingImages_ = false;
     FieldImageHost* imageHost_ = nullptr;

@@ -310,7 +310,7 @@ void RichEdit::importHtml(std::string_view html) {
 
 void RichEdit::addImageTag(const HtmlToken& tag, bool textBefore) {
     const auto src = tag.attribute("src");
-    if (version_ < 7 || !src) return;
+    if (version_ < 7 || !src || !imagesAllowed_) return;
     ImageTag image;
     image.serial = nextImageSerial_++;
     image.position = selectionEnd_;
@@ -326,9 +326,7 @@ void RichEdit::addImageTag(const HtmlToken& tag, bool textBefore) {
         const auto value = tag.attribute(attribute);
         if (!value) return;
         write(name, *value);
-        // Cut to a pixel range whose twips, doubled spaces and sums stay well inside 32 bits.
-        constexpr int64_t kMaxPixels = int64_t{1} << 20;
-        if (const auto number = htmlInteger(*value)) field = static_cast<int32_t>(std::clamp<int64_t>(*number, -kMaxPixels, kMaxPixels));
+        if (const auto number = htmlInteger(*value)) field = imagePixels(*number);
     };
     integer("width", "WIDTH", image.width);
     integer("height", "HEIGHT", image.height);

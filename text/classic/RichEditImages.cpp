@@ -18,6 +18,11 @@ bool imageLoadsByUrl(const std::string& src) {
                        [&](std::string_view extension) { return src.find(extension) != std::string::npos; });
 }
 
+int32_t imagePixels(int64_t pixels) {
+    constexpr int64_t kMaxPixels = int64_t{1} << 20;
+    return static_cast<int32_t>(std::clamp<int64_t>(pixels, -kMaxPixels, kMaxPixels));
+}
+
 namespace {
 
 bool floatsRight(const ImageTag& image) { return image.align == ImageTag::kAlignRight; }
@@ -110,11 +115,7 @@ void RichEdit::positionImages() {
     const SRECT& frame = frameRect_;
     for (const ImageTag& image : images_) {
         if (image.state == ImageTag::kUnplaced) continue;
-        // A loaded image without a given size waits for its content.
-        if (image.displayObject == nullptr || imageHost_ == nullptr ||
-            (image.loadByUrl && (image.width == 0 || image.height == 0))) {
-            continue;
-        }
+        if (image.displayObject == nullptr || imageHost_ == nullptr || image.waitsForContent()) continue;
         double y = k * image.y + image.vspace - scrolled;
         if (version_ > 8) y += frame.ymin != 0 ? frame.ymin / 20.0 : 2;
         double x;
@@ -125,6 +126,25 @@ void RichEdit::positionImages() {
         }
         imageHost_->placeImage(image, x, y);
     }
+}
+
+RichEdit::ImageArrival RichEdit::imageLoaded(const void* displayObject, int32_t naturalWidth, int32_t naturalHeight) {
+    const auto image = std::find_if(images_.begin(), images_.end(), [&](const ImageTag& tag) {
+        return tag.loadByUrl && tag.displayObject != nullptr && tag.displayObject == displayObject;
+    });
+    if (image == images_.end()) return ImageArrival::kNotAnImage;
+    image->loaded = true;
+    if (image->width != 0 && image->height != 0) return ImageArrival::kSized;
+    // Without a given size the content's size is the image's: the lines beside it and below it are
+    // laid out again, the field sized to its text grows with it, and every image moves to its new place.
+    image->width = imagePixels(naturalWidth);
+    image->height = imagePixels(naturalHeight);
+    relayoutAll();
+    (void)updateAutoSizeBounds();
+    // The new maximum scroll is the field's own doing, not a scroll to report.
+    lastScroll_[1] = maxScrollV();
+    positionImages();
+    return ImageArrival::kLaidOut;
 }
 
 std::vector<ImageTag> RichEdit::takeImagesInRange(int64_t begin, int64_t end) {

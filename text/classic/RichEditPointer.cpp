@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "text/classic/FieldTextInput.h"
+
 namespace lumio::classic {
 
 void RichEdit::selectByMode(int32_t mode, int64_t a, int64_t b) {
@@ -21,7 +23,7 @@ void RichEdit::selectByMode(int32_t mode, int64_t a, int64_t b) {
     if (mode != 0) scrollCaretIntoView();
 }
 
-void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) {
+void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount, FieldTextInput* input) {
     PointerDrag& drag = pointerDrag_;
     drag.down = true;
     drag.pressInSelection = false;
@@ -30,9 +32,23 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
     drag.pointerX = drag.scrollX = toLayoutUnits(xTwips);
     drag.pointerY = drag.scrollY = toLayoutUnits(yTwips);
     if (!selectable()) return;
-    const int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
-    const int64_t low = std::min(selectionBegin_, selectionEnd_);
-    const int64_t high = std::max(selectionBegin_, selectionEnd_);
+    int64_t d = snapRight(caretIndexNearPoint(xTwips, yTwips));
+    int64_t low = std::min(selectionBegin_, selectionEnd_);
+    int64_t high = std::max(selectionBegin_, selectionEnd_);
+    const bool inSelection = low != high && d > low && d < high;
+    // A single press while the platform's input composes: outside the marked text it is committed
+    // first (its "textInput" runs script, which may change the text: the press then finds its place in
+    // the text that is left); inside, the input's caret follows the one the press places.
+    bool inComposition = false;
+    if (clickCount < 2 && !inSelection && input != nullptr && editable() && composing()) {
+        inComposition = d >= compositionBegin_ && d <= compositionEnd_;
+        if (!inComposition) {
+            input->finishComposition(*this);
+            d = snapRight(caretIndexNearPoint(xTwips, yTwips));
+            low = std::min(selectionBegin_, selectionEnd_);
+            high = std::max(selectionBegin_, selectionEnd_);
+        }
+    }
     if (clickCount == 2 && low != high) {
         // A double click inside a selection keeps it and drags it on.
         drag.selecting = true;
@@ -58,6 +74,7 @@ void RichEdit::pressPointer(int32_t xTwips, int32_t yTwips, int32_t clickCount) 
         drag.selecting = false;
         drag.mode = 0;
         setSelection(d, d);
+        if (inComposition) input->setCompositionSelection(*this, d, 0);
     }
 }
 

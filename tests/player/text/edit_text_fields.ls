@@ -1,5 +1,6 @@
 // Fields placed from edit-text characters: flags, limits, layout and formats of their definitions,
-// an embedded font's metrics (its characters only), and markup text.
+// an embedded font's metrics (its characters only), and markup text; the fields of the application's own
+// movie make no images of their markup.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -9,6 +10,7 @@ package {
   public class edit_text_fields extends MovieClip {
     public var outlines:TextField;
     public var markup:TextField;
+    public var pictured:TextField;
 
     public function edit_text_fields() {
       addEventListener(Event.ENTER_FRAME, check);
@@ -28,6 +30,8 @@ package {
       trace("markup", escape(markup.text), markup.multiline, markup.wordWrap, markup.autoSize, markup.numLines);
       trace("html", markup.htmlText);
       trace("bold run", markup.getTextFormat(2, 6).bold, markup.getTextFormat(0, 1).bold);
+      pictured.htmlText += "<img src='inline_image.png' id='later'>";
+      trace("no images", escape(pictured.text), pictured.getImageReference("pic"), pictured.getImageReference("later"));
     }
   }
 }

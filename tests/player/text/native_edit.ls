@@ -1,8 +1,9 @@
 // A release on the focused input field opens the host editor over it (not while "softKeyboardActivating"
 // is cancelled: typing then reaches nothing): the soft-keyboard events come,
 // the input script's typing edits the field with one "change" per real change, maxChars and the
-// restriction refuse, marked text from an input method is committed with a cancelable "textInput", a
-// selection made in the editor reaches the field, and Return sends Enter down
+// restriction refuse, marked text from an input method is committed with a cancelable "textInput" (by
+// typed text, or by a press on the field outside it), a selection made in the editor reaches the field,
+// and Return sends Enter down
 // and up, gives the focus up and ends with a user-triggered deactivation. The keyboard comes and goes a
 // quarter second after it was asked for; while it shows, the stage's keyboard rectangle is the device's
 // keyboard at the bottom of the view and the stage is moved up to keep the field above it, so that a

@@ -6,9 +6,7 @@ package {
   import lumio.display.DisplayObject;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
-  import lumio.display.Sprite;
   import lumio.events.Event;
-  import lumio.events.IOErrorEvent;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
   import lumio.text.TextRun;
@@ -205,15 +203,7 @@ package {
       trace("image", image is Loader, image.name, image.x, image.y, image.parent == field);
       trace("image text", field.text.length, Math.round(field.getCharBoundaries(1).x));
       trace("image markup", field.htmlText);
-      // A source naming a display-object class makes an instance of it, sized to the tag; one naming
-      // another class falls back to loading the name.
-      var linked:TextField = new TextField();
-      linked.htmlText = "<img src='lumio.display.Sprite' id='box' width='12' height='7'>" +
-                        "<img src='lumio.text.TextFormat' id='format'>";
-      var box:DisplayObject = linked.getImageReference("box");
-      trace("linked image", box is Sprite, box.x, box.y, linked.getImageReference("format") is Loader);
-      Loader(linked.getImageReference("format")).contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR,
-        function(e:IOErrorEvent):void { trace("linked image not found", e.errorID); });
+      checkUnsizedImage();
       var loader:Loader = Loader(image);
       loader.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
         trace("image loaded", loader.content.width, loader.content.height, image.x, image.y);
@@ -230,6 +220,30 @@ package {
         trace("image clipped", drawn.getPixel(16, 10).toString(16), drawn.getPixel(16, 12).toString(16));
         field.htmlText = "plain";
         trace("image gone", field.getImageReference("pic"), image.parent);
+      });
+    }
+
+    // An image without a size waits for its content: then it takes the content's size, the text is laid
+    // out again beside it with "change", and a field sized to its text grows to hold it. An image with a
+    // size shows its content scaled to it.
+    private function checkUnsizedImage():void {
+      var field:TextField = new TextField();
+      field.width = 200;
+      field.multiline = true;
+      field.wordWrap = true;
+      field.autoSize = "left";
+      field.htmlText = "<img src='inline_image.png' id='free' vspace='20'>beside<img src='inline_image.png' id='scaled' " +
+                       "width='40' height='5' align='right'>";
+      addChild(field);
+      var free:DisplayObject = field.getImageReference("free");
+      var scaled:DisplayObject = field.getImageReference("scaled");
+      var state:Function = function():Array {
+        return [free.x, free.y, Math.round(field.getCharBoundaries(1).x), field.height];
+      };
+      trace("unsized image", state());
+      field.addEventListener(Event.CHANGE, function(e:Event):void { trace("unsized image change", state()); });
+      Loader(scaled).contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
+        trace("sized image loaded", scaled.x, scaled.y, scaled.scaleX, scaled.scaleY);
       });
     }
 

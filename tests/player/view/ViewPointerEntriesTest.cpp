@@ -59,6 +59,7 @@ public:
         log.push_back("pressText@" + field.name + "#" + std::to_string(clickCount));
     }
     void releaseTextField(SObject& field, int32_t, int32_t) override { log.push_back("releaseText@" + field.name); }
+    void pressBesideTextField(SObject& field) override { log.push_back("pressBeside@" + field.name); }
     bool actsAsButton(SObject& node) override { return node.name != "A"; }
     bool useHandCursor(SObject&) override { return handCursor; }
     bool hasPanWindow() override { return panWindow; }
@@ -110,6 +111,15 @@ protected:
         view.setPointerStage(&stage);
     }
 
+    // B becomes an edit-text field with the keyboard focus.
+    SObject* focusTextField() {
+        view.attachKeyInput(focusHost, focusHost);
+        stage.editTextName = "B";
+        SObject* b = stage.boxes[1].first;
+        view.stageFocus()->setFocus(b, false, FocusReason::Script);
+        return b;
+    }
+
     RefusingPointerStage stage;
     ProcessGlobals globals;
     VirtualClock clock;
@@ -117,6 +127,7 @@ protected:
     std::unique_ptr<TestPlayer> player = std::make_unique<TestPlayer>(globals, stage.tree.gc(), clock);
     DisplayList displayList{nullptr};
     EntriesViewStage viewStage;
+    KeyFocusTestHost focusHost;
     View view{*player, displayList, viewStage};
 };
 
@@ -369,13 +380,21 @@ TEST_F(ViewPointerEntriesTest, AContentResetLetsGoOfEveryNode) {
 
 TEST_F(ViewPointerEntriesTest, ADoubleClickOnTheFocusedFieldSelectsWithoutASecondRelease) {
     // A release would activate a link under the point a second time: the double click only presses.
-    KeyFocusTestHost focusHost;
-    view.attachKeyInput(focusHost, focusHost);
-    SObject* b = stage.boxes[1].first;
-    stage.editTextName = "B";
-    view.stageFocus()->setFocus(b, false, FocusReason::Script);
+    (void)focusTextField();
     EXPECT_TRUE(view.handleDoubleClick(250, 50, 2));
     EXPECT_EQ(stage.take(), "pressText@B#2 doubleClick@B#2");
+}
+
+TEST_F(ViewPointerEntriesTest, APressBesideTheFocusedFieldReachesItBeforeTheFocusMoves) {
+    SObject* b = focusTextField();
+    // A press on the field itself is the field's own; one elsewhere reaches it while it still has the focus.
+    (void)view.handleMouseDown(250, 50, 1);
+    (void)view.handleMouseUp(250, 50, 1);
+    EXPECT_EQ(stage.take().find("pressBeside"), std::string::npos);
+    (void)view.handleMouseDown(50, 50, 1);
+    const std::string log = stage.take();
+    EXPECT_NE(log.find("pressBeside@B"), std::string::npos) << log;
+    EXPECT_NE(view.stageFocus()->keyboardFocus(), b);
 }
 
 }  // namespace

@@ -168,6 +168,42 @@ TEST(TextEditControllerTest, MarkedTextShowsInTheFieldUntilTextInputCommitsIt) {
     }
 }
 
+TEST(TextEditControllerTest, PressesOnTheFieldCommitTheMarkedTextOrMoveTheEditorsCaret) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "committed");
+        EditedField f(false);
+        EditedField other(false);
+        f.field.setText("abcd", false);
+        f.field.setSelection(2, 2);
+        RecordingPlayerSide player;
+        player.cancelTextInput = cancel;
+        TextEditController controller(player);
+        controller.beginSession(f.field);
+        host::HostTextEditor& editor = *controller.activeEditor();
+        editor.setMarkedText(u"xy", 1, 1);
+        // Presses on another field reach nothing.
+        controller.setCompositionSelection(other.field, 4, 0);
+        controller.finishComposition(other.field);
+        EXPECT_EQ(editor.caret(), 3U);
+        EXPECT_TRUE(f.field.composing());
+        // A press inside: the editor's caret goes where the field's went, the text still marked.
+        controller.setCompositionSelection(f.field, 4, 0);
+        EXPECT_EQ(editor.caret(), 4U);
+        EXPECT_TRUE(editor.hasMarkedText());
+        // A press outside commits the marked text through "textInput".
+        controller.finishComposition(f.field);
+        EXPECT_EQ(player.textInputs, std::vector<std::u16string>{u"xy"});
+        EXPECT_FALSE(f.field.composing());
+        EXPECT_FALSE(editor.hasMarkedText());
+        EXPECT_EQ(f.text(), cancel ? "abcd" : "abxycd");
+        EXPECT_EQ(editor.text(), cancel ? u"abcd" : u"abxycd");
+        EXPECT_EQ(player.changes, cancel ? 0 : 1);
+        // Nothing is left to commit.
+        controller.finishComposition(f.field);
+        EXPECT_EQ(player.textInputs.size(), 1U);
+    }
+}
+
 TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
     EditedField f(true);
     f.field.setText("one\rtwo", false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "text/classic/FieldKeyCommands.h"
+#include "text/classic/FieldTextInput.h"
 #include "text/classic/HtmlTokenizer.h"
 #include "text/classic/InputRestriction.h"
 #include "text/classic/LineBreakRules.h"
@@ -962,6 +963,55 @@ TEST(RichEditComposition, TheCompositionIsOnlyWhatWasInserted) {
     EXPECT_EQ(utf16ToUtf8(moved.field.plainText(0, moved.field.length())), "cZ");
 }
 
+TEST(RichEditComposition, APressOutsideTheMarkedTextCommitsItAndOneInsideMovesTheInputsCaret) {
+    // The platform's input: a commit puts its final text in place of the marked text.
+    struct RecordingInput final : FieldTextInput {
+        void setCompositionSelection(RichEdit&, int64_t start, int64_t length) override {
+            calls.push_back("select " + std::to_string(start) + " " + std::to_string(length));
+        }
+        void finishComposition(RichEdit& field) override {
+            calls.push_back("finish");
+            field.commitComposition(committed);
+        }
+        std::u16string committed;
+        std::vector<std::string> calls;
+    };
+    struct Case {
+        const char* what;
+        int32_t clicks;
+        bool readOnly;
+        int32_t pressX;
+        const char16_t* committed;
+        std::vector<std::string> calls;
+        const char* text;
+        int64_t caret;  // -1: not checked
+    };
+    // "a" and "d" around the marked "bc" [1, 3): gaps at x 40, 170, 300, 430 and 560.
+    const Case cases[] = {
+        {"inside: the input's caret follows the press", 1, false, 180, u"", {"select 1 0"}, "abcd", 1},
+        {"outside: committed first", 1, false, 550, u"BC", {"finish"}, "aBCd", 4},
+        {"a cancelled commit: the press finds its place in what is left", 1, false, 550, u"", {"finish"}, "ad", 2},
+        {"a double press commits nothing", 2, false, 550, u"X", {}, "abcd", -1},
+        {"a read-only field commits nothing", 1, true, 550, u"X", {}, "abcd", 4},
+    };
+    for (const Case& c : cases) {
+        TableField f;
+        f.field.setText("ad", false);
+        f.field.setSelection(1, 1);
+        f.field.setComposition(u"bc", 1, 1);
+        f.field.setFlag(RichEdit::kReadOnly, c.readOnly);
+        RecordingInput input;
+        input.committed = c.committed;
+        f.field.pressPointer(c.pressX, 500, c.clicks, &input);
+        (void)f.field.releasePointer(c.pressX, 500);
+        EXPECT_EQ(input.calls, c.calls) << c.what;
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), c.text) << c.what;
+        if (c.caret >= 0) {
+            EXPECT_EQ(f.field.selectionEnd(), c.caret) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio::classic
 
@@ -1035,12 +1085,20 @@ TEST(RichEditImages, ImageTagsKeepTheirMarkupAndMoveWithTheText) {
     EXPECT_EQ(replacing.detached, std::vector<std::string>{"old.png"});
     ASSERT_EQ(f.field.images().size(), 1U);
     EXPECT_NE(f.field.images()[0].displayObject, nullptr);
-    // Older content and tags without a source make no image.
-    for (const auto& [version, markup] : {std::pair<int32_t, const char*>{6, "<img src='a.png'>"}, {10, "<img width='3'>"}}) {
-        TableField old(4000, 4000, version);
+    // Older content, tags without a source and fields whose movie forbids images make no image, and
+    // leave nothing in the text.
+    const struct {
+        int32_t version;
+        const char* markup;
+        bool allowed;
+    } none[] = {{6, "<img src='a.png'>", true}, {10, "<img width='3'>", true}, {10, "<img src='a.png'>", false}};
+    for (const auto& k : none) {
+        TableField old(4000, 4000, k.version);
         old.field.setFlag(RichEdit::kHtml, true);
-        old.field.setText(markup, true);
-        EXPECT_TRUE(old.field.images().empty()) << version;
+        old.field.setImagesAllowed(k.allowed);
+        old.field.setText(std::string("x") + k.markup, true);
+        EXPECT_TRUE(old.field.images().empty()) << k.markup;
+        EXPECT_EQ(old.field.length(), 1) << k.markup;
     }
 }
 
@@ -1140,6 +1198,45 @@ TEST(RichEditImages, ImagesFloatBesideTheLinesBelowTheirTagAndStackFromVersion9)
         EXPECT_EQ(grown.field.frameRect().xmin, k.xmin) << k.width;
         EXPECT_EQ(grown.field.frameRect().xmax, k.xmax) << k.width;
     }
+}
+
+TEST(RichEditImages, AnImageWithoutASizeIsPlacedWhenItsContentArrives) {
+    // Fields of 200 pixels sized to their text, each with its images' objects made.
+    struct Field {
+        explicit Field(const char* markup) : f(4000, 1000, 10) {
+            f.field.setFlag(RichEdit::kHtml | RichEdit::kMultiline | RichEdit::kWordWrap, true);
+            f.field.setAutoSize(RichEdit::kAutoSizeLeft);
+            f.field.setImageHost(&host);
+            f.field.setText(markup, true);
+        }
+        TableField f;
+        RecordingImageHost host;
+    };
+    Field unsized("<img src='free.png'>aaaa aaaa");
+    RichEdit& field = unsized.f.field;
+    ASSERT_EQ(unsized.host.objects.size(), 1U);
+    const void* free = &unsized.host.objects.front();
+    // Until then it is not moved, and the first line is inset by its spaces alone.
+    EXPECT_EQ(unsized.host.places.count("free.png"), 0U);
+    TableField plain(4000, 1000, 10);
+    plain.field.setText("a", false);
+    const double margin = plain.field.xOfOffset(0, 0, false);
+    EXPECT_DOUBLE_EQ(field.xOfOffset(0, 0, false), margin + 16 * 20);
+    // An object that is no image of the field lays nothing out.
+    EXPECT_EQ(field.imageLoaded(&unsized.host, 40, 90), RichEdit::ImageArrival::kNotAnImage);
+    // The content's size is the image's: it is placed, the lines beside it start after its 40 pixels
+    // and both spaces, and the field grows to hold its 90 pixels.
+    EXPECT_EQ(field.imageLoaded(free, 40, 90), RichEdit::ImageArrival::kLaidOut);
+    EXPECT_TRUE(field.images()[0].loaded);
+    EXPECT_EQ(unsized.host.places["free.png"], (std::pair<double, double>{10, 10}));
+    EXPECT_DOUBLE_EQ(field.xOfOffset(0, 0, false), margin + 56 * 20);
+    EXPECT_EQ(field.frameRect().ymax, (90 + 16) * 20);
+    // An image with a size keeps it; a content size past the pixel range is cut to it.
+    Field sized("<img src='sized.png' width='10' height='10'>a<img src='huge.png'>");
+    EXPECT_EQ(sized.f.field.imageLoaded(&sized.host.objects.front(), 40, 90), RichEdit::ImageArrival::kSized);
+    EXPECT_EQ(sized.f.field.images()[0].width, 10);
+    EXPECT_EQ(sized.f.field.imageLoaded(&sized.host.objects.back(), INT32_MAX, 1), RichEdit::ImageArrival::kLaidOut);
+    EXPECT_EQ(sized.f.field.images()[1].width, 1 << 20);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// Loaded by linked_images from the loopback server: a source naming a display-object class makes an
+// instance of it, sized to the tag; one naming another class falls back to loading the name, which the
+// server does not have. Played as the application's root movie, both sources are loaded as URLs, and the
+// field its timeline placed makes no image. The image of that field from the server is made while no code
+// runs (its first layout) and loads as this movie: from the server, beside it.
+package {
+  import lumio.display.DisplayObject;
+  import lumio.display.Loader;
+  import lumio.display.MovieClip;
+  import lumio.display.Sprite;
+  import lumio.events.Event;
+  import lumio.events.IOErrorEvent;
+  import lumio.system.Security;
+  import lumio.text.TextField;
+
+  public class linked_images_child extends MovieClip {
+    public var placed:TextField;
+    private var frames:int = 0;
+
+    public function linked_images_child() {
+      addEventListener(Event.ENTER_FRAME, function(e:Event):void {
+        if (++frames != 3) return;
+        var image:Loader = placed.getImageReference("pic") as Loader;
+        if (image == null) {
+          trace("placed image", image);
+          return;
+        }
+        var tell:Function = function(e:Event = null):void {
+          trace("placed image from", image.contentLoaderInfo.url.replace(/:[0-9]+\//, ":PORT/"), image.content.width);
+        };
+        if (image.content != null) {
+          tell();
+        } else {
+          image.contentLoaderInfo.addEventListener(Event.COMPLETE, tell);
+        }
+      });
+      var linked:TextField = new TextField();
+      linked.htmlText = "<img src='lumio.display.Sprite' id='box' width='12' height='7'>" +
+                        "<img src='lumio.text.TextFormat' id='format'>";
+      var box:DisplayObject = linked.getImageReference("box");
+      trace(Security.sandboxType, "linked image", box is Sprite, box.x, box.y, linked.getImageReference("format") is Loader);
+      for each (var id:String in ["box", "format"]) {
+        var loader:Loader = linked.getImageReference(id) as Loader;
+        if (loader == null) continue;
+        loader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(e:IOErrorEvent):void {
+          trace("linked image not found", e.errorID);
+        });
+      }
+    }
+  }
+}
