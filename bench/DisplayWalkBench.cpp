@@ -5,7 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
-#include <cstring>
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -50,27 +51,22 @@ std::shared_ptr<cairo_path_t> cairoPathOf(const std::string& text) {
     return path;
 }
 
-std::vector<ManifestShape> manifestShapes() {
+// The shapes of the manifest's first frame; none when the manifest cannot be read.
+std::vector<ManifestShape> manifestShapes() try {
     std::ifstream in(WALK_SCENE_MANIFEST);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const nlohmann::json manifest = nlohmann::json::parse(in);
     std::vector<ManifestShape> shapes;
-    const auto valueAfter = [&text](const char* key, size_t from, size_t& at) {
-        at = text.find(key, from);
-        if (at == std::string::npos) return std::string();
-        at += std::strlen(key);
-        const size_t end = text.find_first_of("\",}", at);
-        return text.substr(at, end - at);
-    };
-    size_t at = 0;
-    for (std::string id = valueAfter("\"shape\": {\"id\": ", 0, at); !id.empty();
-         id = valueAfter("\"shape\": {\"id\": ", at, at)) {
-        ManifestShape shape;
-        shape.id = static_cast<uint16_t>(std::stoi(id));
-        shape.rgb = static_cast<uint32_t>(std::stoul(valueAfter("\"color\": \"", at, at), nullptr, 16));
-        shape.cairoPath = cairoPathOf(valueAfter("\"d\": \"", at, at));
-        shapes.push_back(shape);
+    for (const nlohmann::json& entry : manifest.at("frames").at(0)) {
+        const nlohmann::json& shape = entry.at("shape");
+        ManifestShape read;
+        read.id = shape.at("id").get<uint16_t>();
+        read.rgb = static_cast<uint32_t>(std::stoul(shape.at("fills").at(0).at("color").get<std::string>(), nullptr, 16));
+        read.cairoPath = cairoPathOf(shape.at("paths").at(0).at("d").get<std::string>());
+        shapes.push_back(read);
     }
     return shapes;
+} catch (const nlohmann::json::exception&) {
+    return {};
 }
 
 // A flat scene of sprites, each holding one of the movie's shapes scaled to 20 to 120 pixels across
@@ -80,6 +76,10 @@ public:
     explicit WalkBenchScene(int32_t nodes) {
         lumio::testing::pushInChunks(movie, lumio::testing::readFileBytes(WALK_SCENE_MOVIE), 4096);
         (void)lumio::testing::defineCharacters(movie);
+        if (characters.empty()) {
+            error = "walk_scene: no shapes in the manifest";
+            return;
+        }
         std::mt19937 random(7);
         std::uniform_int_distribution<int32_t> place(0, kBenchCanvas * 20), size(200, 1200);
         std::uniform_int_distribution<size_t> kind(0, characters.size() - 1);
@@ -94,7 +94,12 @@ public:
             shape->matrix.form = MATRIX::kFloatForm;
             shape->matrix.setValues(0, 0, scale, 0, 0, scale);
             const size_t k = kind(random);
-            shape->setCharacter(movie.dictionary().find(characters[k].id), static_cast<int32_t>(CharacterKind::Shape));
+            auto* character = movie.dictionary().find(characters[k].id);
+            if (character == nullptr) {
+                error = "walk_scene: the movie has no shape " + std::to_string(characters[k].id);
+                return;
+            }
+            shape->setCharacter(character, static_cast<int32_t>(CharacterKind::Shape));
             shapes.push_back({shape, k});
         }
         base.matrix.setScale(0x10000 * kBenchFactor / 20, 0x10000 * kBenchFactor / 20);
@@ -133,6 +138,7 @@ public:
     SObject* root = tree.node("root", false);
     ClipContext base;
     std::vector<std::pair<SObject*, size_t>> shapes;  // in drawing order, with their character
+    std::string error;  // why the scene could not be built; empty when it was
 };
 
 std::vector<SPOINT> touchPoints() {
@@ -145,6 +151,10 @@ std::vector<SPOINT> touchPoints() {
 
 void BM_PointerHitTestPerTouch(benchmark::State& state) {
     WalkBenchScene scene(200);
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
     ClipContext stage;  // hit tests in stage twips
     UpdateWalk update(scene.content, [](const SRECT&) {});
     update.updateTree(*scene.root, stage.matrix);
@@ -165,6 +175,10 @@ BENCHMARK(BM_PointerHitTestPerTouch);
 
 void BM_CairoInFillPerTouch(benchmark::State& state) {
     WalkBenchScene scene(200);
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -188,6 +202,10 @@ BENCHMARK(BM_CairoInFillPerTouch);
 
 void BM_UpdateAndRenderWalk1000(benchmark::State& state) {
     WalkBenchScene scene(1000);
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
     auto surface = MemoryBitmapSurface::create(kBenchCanvas, kBenchCanvas, 2);
     for (auto _ : state) {
         // Every node changed: bounds and a full repaint.
@@ -208,6 +226,10 @@ BENCHMARK(BM_UpdateAndRenderWalk1000)->Unit(benchmark::kMillisecond);
 
 void BM_CairoDraw1000(benchmark::State& state) {
     WalkBenchScene scene(1000);
+    if (!scene.error.empty()) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kBenchCanvas, kBenchCanvas);
     cairo_t* cr = cairo_create(surface);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
