@@ -26,7 +26,7 @@ std::optional<media::CameraLoopback::Picture> SparkCameraLoopback::roundTrip(con
                             CameraFrame::kPixels32};
     const std::optional<media::StreamMessage> message = encoder_.encodeFrame(coded, nullptr);
     if (!message || !decode(*message, frame.width, frame.height)) return std::nullopt;
-    return Picture{{picture_.data(), frame.width, frame.height, kBytesPerPixel}, message->payload.size()};
+    return Picture{{picture_.data(), frame.width, frame.height, kBytesPerPixel}};
 }
 
 bool SparkCameraLoopback::decode(const media::StreamMessage& message, int32_t width, int32_t height) {
