@@ -106,8 +106,8 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
     lumio::VideoTextureResource* texture = resource();
     // A texture whose context is gone is never drawn again.
     if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    // The frame's buffer is the camera's: its pixels are copied into the texture's before the camera's
-    // lock is given back.
+    // The frame's buffer is the camera's (or, with loopback on, the loopback's decoded picture): it is
+    // valid only during this call, so its pixels are copied into the texture's now.
     {
         const std::lock_guard lock(texture->frameLock);
         uint32_t* pixels =
