@@ -2,6 +2,7 @@
 
 #include "media/camera/CoreCamera.h"
 #include "media/video/SorensonVideoDecoder.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "media/video/VideoCodecInstance.h"
 
 namespace lumio {
@@ -11,6 +12,10 @@ namespace {
 constexpr int32_t kBytesPerPixel = 4;
 
 }  // namespace
+
+std::unique_ptr<media::CameraLoopback> StreamCameraDisplay::makeLoopback() const {
+    return std::make_unique<SparkCameraLoopback>();
+}
 
 SparkCameraLoopback::SparkCameraLoopback() = default;
 

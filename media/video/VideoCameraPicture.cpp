@@ -6,7 +6,6 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
 #include "media/camerascript/CameraFrameDrawing.h"
-#include "media/video/SparkCameraLoopback.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
@@ -50,10 +49,6 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
     redraw();
-}
-
-std::unique_ptr<lumio::media::CameraLoopback> VideoObject::makeLoopback() const {
-    return std::make_unique<lumio::SparkCameraLoopback>();
 }
 
 void VideoObject::clearPicture() {

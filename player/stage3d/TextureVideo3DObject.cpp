@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/PlayerCameraState.h"
-#include "media/video/SparkCameraLoopback.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -116,10 +115,6 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
     }
     frameToReport_ = true;
     listForReport();
-}
-
-std::unique_ptr<lumio::media::CameraLoopback> TextureVideo3DObject::makeLoopback() const {
-    return std::make_unique<lumio::SparkCameraLoopback>();
 }
 
 void TextureVideo3DObject::reportAsyncOutcome() {

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "media/capture/CameraInstanceManager.h"
 #include "media/capture/HostPlatformCamera.h"
 #include "media/capture/PlatformCameraManager.h"
-#include "media/video/SparkCameraLoopback.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
@@ -62,7 +61,7 @@ struct RecordingListener final : CameraInstanceListener {
 
 // A display of stream pictures: it decodes the loopback, and measures each frame it is shown against the
 // camera's front buffer (the frame captured), which stays held while the displays are shown a frame.
-struct DecodingDisplay final : CameraDisplay {
+struct DecodingDisplay final : StreamCameraDisplay {
     explicit DecodingDisplay(CoreCamera& shown) : camera(shown) {}
     void showCameraFrame(const CameraFrameView& frame) override {
         const CameraFrameView source = camera.frontView();
@@ -79,9 +78,6 @@ struct DecodingDisplay final : CameraDisplay {
         }
         const double mean = squared / (double(bytes) * 3 / 4);
         psnr.push_back(mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean));
-    }
-    [[nodiscard]] std::unique_ptr<CameraLoopback> makeLoopback() const override {
-        return std::make_unique<SparkCameraLoopback>();
     }
     CoreCamera& camera;
     std::vector<bool> sameBuffer;
