@@ -12,8 +12,10 @@ namespace lumio::media {
 
 class CoreCamera;
 
-// What shows a camera's frames (a Video object): it is handed the new front buffer once per consumed
-// frame, under the buffer's shared lock, and must copy what it keeps before it returns.
+// What shows a camera's frames (a Video object): it is handed a picture once per shown frame and must
+// copy what it keeps before it returns. The picture is the camera's new front buffer, held under its
+// shared lock, or with the camera's loopback on the loopback's decoded picture, valid until the next
+// round trip.
 class CameraDisplay {
 public:
     virtual void showCameraFrame(const CameraFrameView& frame) = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 
 #include "media/camera/CameraFrameCopy.h"
@@ -17,7 +16,6 @@ public:
         // Laid out as the camera's buffers are (32-bit pixels, the last row the top of the picture);
         // valid until the next round trip.
         CameraFrameView frame;
-        size_t encodedBytes = 0;
     };
 
     virtual ~CameraLoopback() = default;

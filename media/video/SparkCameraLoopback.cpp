@@ -2,6 +2,7 @@
 
 #include "media/camera/CoreCamera.h"
 #include "media/video/SorensonVideoDecoder.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "media/video/VideoCodecInstance.h"
 
 namespace lumio {
@@ -11,6 +12,10 @@ namespace {
 constexpr int32_t kBytesPerPixel = 4;
 
 }  // namespace
+
+std::unique_ptr<media::CameraLoopback> StreamCameraDisplay::makeLoopback() const {
+    return std::make_unique<SparkCameraLoopback>();
+}
 
 SparkCameraLoopback::SparkCameraLoopback() = default;
 
@@ -26,7 +31,7 @@ std::optional<media::CameraLoopback::Picture> SparkCameraLoopback::roundTrip(con
                             CameraFrame::kPixels32};
     const std::optional<media::StreamMessage> message = encoder_.encodeFrame(coded, nullptr);
     if (!message || !decode(*message, frame.width, frame.height)) return std::nullopt;
-    return Picture{{picture_.data(), frame.width, frame.height, kBytesPerPixel}, message->payload.size()};
+    return Picture{{picture_.data(), frame.width, frame.height, kBytesPerPixel}};
 }
 
 bool SparkCameraLoopback::decode(const media::StreamMessage& message, int32_t width, int32_t height) {

@@ -6,7 +6,6 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
 #include "media/camerascript/CameraFrameDrawing.h"
-#include "media/video/SparkCameraLoopback.h"
 #include "media/video/VideoCharacterPicture.h"
 #include "media/video/VideoObject.h"
 #include "player/movie/CharacterRecord.h"
@@ -44,15 +43,12 @@ void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     lumio::NativeBitmapData* picture =
         lumio::videoCharacterBitmap(*character, shownBy->lmvVersion(), frame.width, frame.height);
     if (picture == nullptr) return;
-    // The frame's buffer is the camera's: its pixels are copied before the lock is given back.
+    // The frame's buffer is the camera's (or, with loopback on, the loopback's decoded picture): it is
+    // valid only during this call, so its pixels are copied now.
     lumio::media::drawCameraFrame(frame, *picture, {0, frame.width, 0, frame.height}, frameWords_);
     frameWidth_ = frame.width;
     frameHeight_ = frame.height;
     redraw();
-}
-
-std::unique_ptr<lumio::media::CameraLoopback> VideoObject::makeLoopback() const {
-    return std::make_unique<lumio::SparkCameraLoopback>();
 }
 
 void VideoObject::clearPicture() {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "media/capture/CameraInstance.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 
@@ -18,7 +18,7 @@ namespace vexcore {
 // (kind 10) its node shows, whose flags byte holds how frames are drawn (VideoCharacterFlags.h). A
 // camera attached to it hands it each new frame, which becomes the picture of that character (the
 // bitmap its node draws stretched over the video's frame).
-class VideoObject final : public DisplayObjectObject, private lumio::media::CameraDisplay {
+class VideoObject final : public DisplayObjectObject, private lumio::StreamCameraDisplay {
 public:
     VideoObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
     ~VideoObject() override;
@@ -51,7 +51,6 @@ public:
 private:
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
-    [[nodiscard]] std::unique_ptr<lumio::media::CameraLoopback> makeLoopback() const override;
 
     // Owned by its movie's dictionary, which outlives every node of the movie.
     lumio::CharacterRecord* character_ = nullptr;

@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/PlayerCameraState.h"
-#include "media/video/SparkCameraLoopback.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -106,8 +105,8 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
     lumio::VideoTextureResource* texture = resource();
     // A texture whose context is gone is never drawn again.
     if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
-    // The frame's buffer is the camera's: its pixels are copied into the texture's before the camera's
-    // lock is given back.
+    // The frame's buffer is the camera's (or, with loopback on, the loopback's decoded picture): it is
+    // valid only during this call, so its pixels are copied into the texture's now.
     {
         const std::lock_guard lock(texture->frameLock);
         uint32_t* pixels =
@@ -116,10 +115,6 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
     }
     frameToReport_ = true;
     listForReport();
-}
-
-std::unique_ptr<lumio::media::CameraLoopback> TextureVideo3DObject::makeLoopback() const {
-    return std::make_unique<lumio::SparkCameraLoopback>();
 }
 
 void TextureVideo3DObject::reportAsyncOutcome() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "media/capture/CameraInstance.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "platform/gc/GCMember.h"
 #include "player/stage3d/TextureBase3DObject.h"
 #include "render/stage3d/TextureResources.h"
@@ -15,7 +15,7 @@ namespace vexcore {
 // when the way frames arrive changes, "textureReady" for each new frame) is reported at the context's
 // frame step, never from inside the camera's frame delivery.
 class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource>,
-                                   private lumio::media::CameraDisplay,
+                                   private lumio::StreamCameraDisplay,
                                    private lumio::VideoTextureFeed {
 public:
     // Rendering states as "renderState" names them.
@@ -42,7 +42,6 @@ private:
     void showCamera(lumio::media::CameraInstance* camera);
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
-    [[nodiscard]] std::unique_ptr<lumio::media::CameraLoopback> makeLoopback() const override;
     // The context is gone: the camera is let go, so that its capture stops.
     void videoTextureOrphaned() override;
     void setRenderState(int32_t state);

@@ -22,9 +22,10 @@ package lumio.media {
     public native function browseForImage(value:CameraRollBrowseOptions = null):void;
   }
 
-  // The size and anchor of the picker's popover on a tablet, in points. Sizes and origin edges are
-  // never negative or NaN (2004); the origin's edges are kept as whole numbers. Only application
-  // content may make one (3205).
+  // The size and anchor of the picker's popover on a tablet, in points. The sizes and the origin's
+  // width and height are never negative, and no value is NaN (2004); the origin's x and y may be
+  // negative. The origin's edges are kept as whole numbers. Only application content may make one
+  // (3205).
   [native(cls="CameraRollBrowseOptionsClass", instance="CameraRollBrowseOptionsObject", methods="auto")]
   public class CameraRollBrowseOptions {
     public function CameraRollBrowseOptions() {

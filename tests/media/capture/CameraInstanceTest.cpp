@@ -9,7 +9,6 @@
 #include <chrono>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "media/capture/CameraInstanceManager.h"
 #include "media/capture/HostPlatformCamera.h"
 #include "media/capture/PlatformCameraManager.h"
-#include "media/video/SparkCameraLoopback.h"
+#include "media/video/StreamCameraDisplay.h"
 #include "platform/os/ClockSource.h"
 #include "platform/os/Clocks.h"
 
@@ -62,7 +61,7 @@ struct RecordingListener final : CameraInstanceListener {
 
 // A display of stream pictures: it decodes the loopback, and measures each frame it is shown against the
 // camera's front buffer (the frame captured), which stays held while the displays are shown a frame.
-struct DecodingDisplay final : CameraDisplay {
+struct DecodingDisplay final : StreamCameraDisplay {
     explicit DecodingDisplay(CoreCamera& shown) : camera(shown) {}
     void showCameraFrame(const CameraFrameView& frame) override {
         const CameraFrameView source = camera.frontView();
@@ -79,9 +78,6 @@ struct DecodingDisplay final : CameraDisplay {
         }
         const double mean = squared / (double(bytes) * 3 / 4);
         psnr.push_back(mean == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mean));
-    }
-    [[nodiscard]] std::unique_ptr<CameraLoopback> makeLoopback() const override {
-        return std::make_unique<SparkCameraLoopback>();
     }
     CoreCamera& camera;
     std::vector<bool> sameBuffer;
@@ -142,9 +138,9 @@ TEST(CameraInstances, TheDefaultCamera) {
     }
 }
 
-// Ticks the player frames of a 30 fps run until `frames` frames were shown (at most 200 ticks).
-void runFrames(InstanceSteppedClock& clock, CameraInstance& instance, int32_t frames) {
-    for (int32_t tick = 0, shown = 0; shown < frames && tick < 200; ++tick) {
+// Ticks the player frames of a 30 fps run until `frames` frames were shown (at most `ticks` ticks).
+void runFrames(InstanceSteppedClock& clock, CameraInstance& instance, int32_t frames, int32_t ticks = 200) {
+    for (int32_t tick = 0, shown = 0; shown < frames && tick < ticks; ++tick) {
         clock.nanos += 33'333'334;
         // The worker draws the due frame on its own thread: give it the time to announce it.
         for (int32_t wait = 0; wait < 200 && instance.camera().latestFrameTime() == 0; ++wait) {
@@ -228,25 +224,34 @@ TEST(CameraInstances, ActivityAtMotionLevels) {
 }
 
 // With loopback on, the displays are shown each frame as the stream codec codes and decodes it: a
-// picture of its own, close to the captured frame (the moving pattern's hard edges cost the most); with
-// loopback off they are shown the camera's buffer itself. With no display that can decode, a loopback
-// frame is consumed and shown to nobody.
+// picture of its own, close to the captured frame but not equal to it (the moving pattern's hard edges
+// cost the most); with loopback off they are shown the camera's buffer itself. Loopback switched off
+// and on again mid-run codes again from then on. A frame the coder drops (above the bandwidth), or any
+// loopback frame with no display that can decode, is consumed and shown to nobody.
 TEST(CameraInstances, LoopbackShowsTheFramesThroughTheCodec) {
     struct Case {
-        bool loopback;
+        // The loopback switch of each run of player frames, which lasts until `frames` frames are shown
+        // or `ticks` player frames went by.
+        std::vector<bool> runs;
         bool decodingDisplay;
-        int32_t quality;
-        size_t wantShown;
+        int32_t bandwidth, quality;
+        int32_t frames, ticks;
+        // Frames shown in each run.
+        size_t minShown, maxShown;
         double minPsnr;
     };
     const Case cases[] = {
-        {false, true, 0, 4, INFINITY},
-        {true, true, 90, 4, 35},
-        {true, true, 0, 4, 30},
-        {true, false, 90, 0, 0},
+        {{false}, true, 16384, 0, 4, 200, 4, 4, 0},
+        {{true}, true, 0, 90, 4, 200, 4, 4, 35},
+        {{true}, true, 16384, 0, 4, 200, 4, 4, 30},
+        {{true}, false, 0, 90, 4, 200, 0, 0, 0},
+        {{true, false, true}, true, 0, 90, 4, 200, 4, 4, 35},
+        // The first frame is sent; then the bytes sent stay above 500 a second for most of the run.
+        {{true}, true, 500, 90, 20, 20, 1, 4, 35},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "loopback " << c.loopback << " decoding " << c.decodingDisplay << " quality " << c.quality);
+        SCOPED_TRACE(::testing::Message() << "runs " << c.runs.size() << " loopback " << c.runs[0] << " decoding "
+                                          << c.decodingDisplay << " bandwidth " << c.bandwidth << " quality " << c.quality);
         InstanceSteppedClock clock;
         PlatformCameraManager cameras(cameraProfile("Back Camera:back"));
         MapCameraSettings settings;
@@ -254,8 +259,7 @@ TEST(CameraInstances, LoopbackShowsTheFramesThroughTheCodec) {
         CameraInstance* instance = manager.getCamera(std::nullopt, 1);
         CoreCamera& camera = instance->camera();
         camera.setMode(320, 240, 30, true);
-        camera.setQuality(c.quality == 0 ? 16384 : 0, c.quality);
-        camera.setLoopback(c.loopback);
+        camera.setQuality(c.bandwidth, c.quality);
         DecodingDisplay decoding(camera);
         RecordingDisplay plain;
         if (c.decodingDisplay) {
@@ -263,11 +267,21 @@ TEST(CameraInstances, LoopbackShowsTheFramesThroughTheCodec) {
         } else {
             instance->attachDisplay(plain);
         }
-        runFrames(clock, *instance, 4);
-        EXPECT_EQ(decoding.psnr.size() + plain.sizes.size(), c.wantShown);
-        for (size_t frame = 0; frame < decoding.psnr.size(); ++frame) {
-            EXPECT_EQ(decoding.sameBuffer[frame], !c.loopback) << frame;
-            EXPECT_GE(decoding.psnr[frame], c.minPsnr) << frame;
+        for (const bool loopback : c.runs) {
+            SCOPED_TRACE(::testing::Message() << "run with loopback " << loopback);
+            camera.setLoopback(loopback);
+            const size_t before = decoding.psnr.size() + plain.sizes.size();
+            runFrames(clock, *instance, c.frames, c.ticks);
+            const size_t shown = decoding.psnr.size() + plain.sizes.size() - before;
+            EXPECT_GE(shown, c.minShown);
+            EXPECT_LE(shown, c.maxShown);
+            for (size_t frame = before; frame < decoding.psnr.size(); ++frame) {
+                EXPECT_EQ(decoding.sameBuffer[frame], !loopback) << frame;
+                EXPECT_EQ(std::isfinite(decoding.psnr[frame]), loopback) << frame;
+                if (loopback) {
+                    EXPECT_GE(decoding.psnr[frame], c.minPsnr) << frame;
+                }
+            }
         }
         manager.destroyAll();
     }

@@ -1,12 +1,14 @@
-// The host's cameras: the device profile's camera list, the cameras made from it, the photo picker's popover, one camera capturing
-// at a time, and frames of the synthetic test pattern copied upright into the camera buffers, equal to
-// the pattern Pillow draws from the same parameters (whole, and centre-cropped to the delivered size),
-// and turned by the flips the stage orientation asks for.
+// The host's cameras: the device profile's camera list, the cameras made from it, the photo picker's
+// popover, one camera capturing at a time (none started again as the manager goes), and frames of the
+// synthetic test pattern copied upright into the camera buffers, equal to the pattern Pillow draws from
+// the same parameters (whole, and centre-cropped to the delivered size), and turned by the flips the
+// stage orientation asks for.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -137,6 +139,34 @@ TEST(HostCameras, OneCameraCapturesAtATime) {
     EXPECT_TRUE(manager.cameraAt(1)->device().capturing());
     front.addUse(-1);
     EXPECT_FALSE(manager.cameraAt(1)->capturing());
+}
+
+// A manager that goes while Back captures and Front, started before it, is suspended starts neither
+// camera again: all leave the list before any goes, so a camera that stops as it goes finds none to
+// resume (nor walks a list whose cameras are half gone). A start would ask for the stage orientation.
+// The capturing camera listed before the suspended one, and after it.
+TEST(HostCameras, AManagerThatGoesStartsNoCamera) {
+    for (const char* listed : {"Back:back;Front:front", "Front:front;Back:back"}) {
+        SCOPED_TRACE(listed);
+        CameraSteppedClock clock;
+        bool going = false;
+        int32_t startsWhileGoing = 0;
+        auto manager = std::make_unique<PlatformCameraManager>(profileWithCameras(listed));
+        manager->setOrientationSource([&] {
+            if (going) ++startsWhileGoing;
+            return 1;
+        });
+        const bool backFirst = listed[0] == 'B';
+        HostPlatformCamera& back = *manager->cameraAt(backFirst ? 0 : 1);
+        HostPlatformCamera& front = *manager->cameraAt(backFirst ? 1 : 0);
+        front.core().addUse(1);
+        back.core().addUse(1);
+        ASSERT_TRUE(front.suspended());
+        ASSERT_TRUE(back.capturing());
+        going = true;
+        manager.reset();
+        EXPECT_EQ(startsWhileGoing, 0);
+    }
 }
 
 TEST(HostCameras, FramesEqualThePatternPillowDraws) {
