@@ -324,7 +324,7 @@ bool PagePartition::freePages(void* address) {
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
-    std::memset(block->baseAddr, 0, block->size * kPage);
+    platform::zeroPagesUncached(block->baseAddr, block->size * kPage);
     handedOutPages_ -= block->size;
     coalesceAndFree(block, false);
     return true;
