@@ -330,6 +330,31 @@ bool PagePartition::freePages(void* address) {
     return true;
 }
 
+bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
+    char* const start = static_cast<char*>(address);
+    for (size_t covered = 0; covered < pages;) {
+        const PageBlock* run = addressToBlock(start + covered * kPage);
+        if (!run || run->inFreeList() || run->size > pages - covered) return false;
+        covered += run->size;
+    }
+    platform::zeroPagesUncached(start, pages * kPage);
+    handedOutPages_ -= pages;
+    PageBlock* stretch = nullptr;
+    for (size_t covered = 0; covered < pages;) {
+        PageBlock* run = addressToBlock(start + covered * kPage);
+        covered += run->size;
+        if (stretch && run == stretch + stretch->size) {
+            stretch->size += run->size;
+            clearDescriptor(run);
+            continue;
+        }
+        if (stretch) coalesceAndFree(stretch, false);
+        stretch = run;
+    }
+    if (stretch) coalesceAndFree(stretch, false);
+    return true;
+}
+
 void PagePartition::freeSeparately(RegionRecord* region, void* address) {
     const size_t pages = static_cast<size_t>(region->commitTop - static_cast<char*>(address)) / kPage;
     handedOutPages_ -= pages;
