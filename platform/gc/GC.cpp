@@ -384,6 +384,12 @@ void GC::freeBlockPages(void* block, std::size_t pages) {
     heap_.freePages(block);
 }
 
+void GC::freeAdjacentBlockPages(void* first, std::size_t pages) {
+    pageMap_.clear(first, pages);
+    policy_.pagesReturned(pages);
+    heap_.freeAdjacentRuns(first, pages);
+}
+
 void GC::queueBlockRelease(GCBlockHeader* block) {
     block->common.next = blocksToRelease_ != nullptr ? &blocksToRelease_->common : nullptr;
     blocksToRelease_ = block;

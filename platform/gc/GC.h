@@ -319,6 +319,8 @@ public:
     // A page count of 0 asks the heap for the run's size.
     [[nodiscard]] void* allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail);
     void freeBlockPages(void* block, std::size_t pages);
+    // The same for neighbouring runs that together cover `pages` pages from `first`, at once.
+    void freeAdjacentBlockPages(void* first, std::size_t pages);
 
     // Out-of-line bits arrays, carved from bits pages and kept per size class once returned.
     [[nodiscard]] uint8_t* takeBitsArray(uint32_t sizeClass, bool mayFail);

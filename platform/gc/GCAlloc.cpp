@@ -259,8 +259,12 @@ void GCAlloc::releaseBlock(GCBlockHeader* block) {
 }
 
 void GCAlloc::releaseDeadBlock(GCBlockHeader* block) {
-    if (!bitsInline_) gc_.returnBitsArray(sizeClass_, block->common.bits);
+    releaseBitsArray(block);
     gc_.freeBlockPages(block, 1);
+}
+
+void GCAlloc::releaseBitsArray(GCBlockHeader* block) {
+    if (!bitsInline_) gc_.returnBitsArray(sizeClass_, block->common.bits);
 }
 
 void GCAlloc::retire(GCBlockHeader* block) {

@@ -76,6 +76,8 @@ public:
     void clearMarks();
     // Gives back the memory of a block that the sweep found dead (already unlinked).
     void releaseDeadBlock(GCBlockHeader* block);
+    // Gives back a dead block's out-of-line bits array; its page is left to the caller.
+    void releaseBitsArray(GCBlockHeader* block);
     // Tells the collector's object observer of each dead item of a block the sweep found.
     void reportDeadItems(GCBlockHeader* block);
     // Set while the running sweep has passed this allocator.

@@ -261,6 +261,13 @@ void GCHeap::freePages(void* address) {
     if (!freed) abortInconsistentHeap("freePages: address is not the start of a handed-out page run");
 }
 
+void GCHeap::freeAdjacentRuns(void* address, size_t pages) {
+    lock();
+    const bool freed = partition_.freeAdjacentRuns(address, pages);
+    unlock();
+    if (!freed) abortInconsistentHeap("freeAdjacentRuns: the range is not made of handed-out page runs");
+}
+
 size_t GCHeap::allocationPages(const void* address) {
     std::lock_guard<platform::SpinLock> guard(spinLock_);
     if (const PageBlock* block = partition_.addressToBlock(address)) {

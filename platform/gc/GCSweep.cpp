@@ -17,6 +17,8 @@ namespace {
 // Awaiting blocks swept between two clock readings of a lazy-sweep slice, and per slice under stress.
 constexpr std::size_t kSweepBlocksPerClockReading = 16;
 constexpr std::size_t kStressSweepBlocksPerSlice = 4;
+// A small block is one page.
+constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
 
 }  // namespace
 
@@ -90,12 +92,29 @@ void GC::finalizePass() {
 }
 
 std::size_t GC::releaseDeadBlocks() {
+    // Dead blocks go back in stretches of neighbouring pages, so that the heap's free lists change once
+    // per stretch rather than once per page. The release list follows each allocator's creation order
+    // backwards, so a stretch mostly grows downwards. A block's link is read before its stretch goes back.
     std::size_t pages = 0;
+    char* stretch = nullptr;
+    std::size_t stretchPages = 0;
     while (GCBlockHeader* block = blocksToRelease_) {
         blocksToRelease_ = block->nextBlock();
-        static_cast<GCAlloc*>(block->common.allocator)->releaseDeadBlock(block);
+        static_cast<GCAlloc*>(block->common.allocator)->releaseBitsArray(block);
+        auto* page = reinterpret_cast<char*>(block);
         ++pages;
+        if (stretchPages != 0 && page + kBlockBytes == stretch) {
+            stretch = page;
+            ++stretchPages;
+        } else if (stretchPages != 0 && page == stretch + stretchPages * kBlockBytes) {
+            ++stretchPages;
+        } else {
+            if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
+            stretch = page;
+            stretchPages = 1;
+        }
     }
+    if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
     while (LargeObjectHeader* block = largeToRelease_) {
         largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
         pages += (block->common.itemSize + LargeObjectHeader::kSize) >> 12;

@@ -324,9 +324,34 @@ bool PagePartition::freePages(void* address) {
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
-    std::memset(block->baseAddr, 0, block->size * kPage);
+    platform::zeroPagesUncached(block->baseAddr, block->size * kPage);
     handedOutPages_ -= block->size;
     coalesceAndFree(block, false);
+    return true;
+}
+
+bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
+    char* const start = static_cast<char*>(address);
+    for (size_t covered = 0; covered < pages;) {
+        const PageBlock* run = addressToBlock(start + covered * kPage);
+        if (!run || run->inFreeList() || run->size > pages - covered) return false;
+        covered += run->size;
+    }
+    platform::zeroPagesUncached(start, pages * kPage);
+    handedOutPages_ -= pages;
+    PageBlock* stretch = nullptr;
+    for (size_t covered = 0; covered < pages;) {
+        PageBlock* run = addressToBlock(start + covered * kPage);
+        covered += run->size;
+        if (stretch && run == stretch + stretch->size) {
+            stretch->size += run->size;
+            clearDescriptor(run);
+            continue;
+        }
+        if (stretch) coalesceAndFree(stretch, false);
+        stretch = run;
+    }
+    if (stretch) coalesceAndFree(stretch, false);
     return true;
 }
 

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/os/LeakCheckRegions.h"
 
 namespace platform {
@@ -49,6 +53,23 @@ bool decommitPages(void* address, size_t bytes) {
 bool releasePages(void* address, size_t bytes) {
     removeLeakCheckRegion(address, bytes);
     return munmap(address, bytes) == 0;
+}
+
+void zeroPagesUncached(void* address, size_t bytes) {
+#if defined(__SSE2__)
+    auto* line = static_cast<__m128i*>(address);
+    const __m128i zero = _mm_setzero_si128();
+    for (size_t left = bytes / 64; left != 0; --left, line += 4) {
+        _mm_stream_si128(line, zero);
+        _mm_stream_si128(line + 1, zero);
+        _mm_stream_si128(line + 2, zero);
+        _mm_stream_si128(line + 3, zero);
+    }
+    // Streaming stores are weakly ordered: the zeros are visible before the pages are handed out again.
+    _mm_sfence();
+#else
+    std::memset(address, 0, bytes);
+#endif
 }
 
 size_t systemPageSize() {

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -225,6 +230,132 @@ TEST_F(MarkSweepTest, HeapGraphDumpListsObjectsAndEdges) {
     std::snprintf(expected, sizeof expected, "%p %u 14: %p\n", static_cast<void*>(parent),
                   static_cast<unsigned>(GC::headerOf(parent)->itemSize), static_cast<void*>(parent->left.get()));
     EXPECT_NE(std::strstr(buffer, expected), nullptr) << buffer;
+}
+
+// Collections driven by hand on a quiet collector, which scans no thread stack: only the roots keep
+// objects alive. An incremental collection's sweep finalizes the dead objects and leaves every block that
+// mixes them with kept ones awaiting its lazy sweep, with the marks of that collection still in it; a full
+// collection would finish those sweeps at once.
+class LazySweepTest : public testing::CollectorFixture {
+protected:
+    // Items of one size class, so that the kinds below share a block layout.
+    static constexpr std::size_t kItemSize = sizeof(Node);
+    // The item's last word carries a tag (in a node it is padding).
+    static constexpr std::size_t kTagWord = kItemSize / sizeof(uint32_t) - 1;
+
+    void collectLeavingBlocksUnswept() {
+        gc().startIncrementalMark();
+        gc().finishIncrementalMark(false, true);
+    }
+    [[nodiscard]] GCAlloc& nodeAllocator() { return gc().allocatorFor(kItemSize, GCObject::kDefaultFlags); }
+    // One block's worth of nodes; every fourth goes to `kept` (a root of the caller), the others are
+    // dropped. Answers a dropped node in the block of the first kept one.
+    Node* fillBlockKeepingSome(Node** kept, std::size_t keptSlots, int* deaths) {
+        Node* dropped = nullptr;
+        for (uint32_t i = 0, slot = 0; i < nodeAllocator().itemsPerBlock(); ++i) {
+            Node* node = new (&gc()) Node(deaths, static_cast<int>(i) + 1);
+            if (i % 4 == 0 && slot < keptSlots) {
+                kept[slot++] = node;
+            } else if (dropped == nullptr && GC::headerOf(node) == GC::headerOf(kept[0])) {
+                dropped = node;
+            }
+        }
+        return dropped;
+    }
+};
+
+// A node of another size class: its block holds it alone, so the sweep clears its mark at once.
+struct WideNode : Node {
+    using Node::Node;
+    char padding[200] = {};
+};
+
+TEST_F(LazySweepTest, ACollectionStartedWhileBlocksAwaitTheirSweepSweepsThemFirst) {
+    // Marking that started on the old marks would take a kept node as already traced and lose the child
+    // stored into it since the last collection.
+    const std::pair<const char*, void (*)(GC&)> starts[] = {
+        {"mark start", [](GC& collector) { collector.startIncrementalMark(); }},
+        {"collection work", [](GC& collector) { collector.collectionWork(0); }},
+        {"full collection", [](GC& collector) { collector.collect(false); }},
+    };
+    for (const auto& [name, start] : starts) {
+        Node* kept[64] = {};
+        GCRoot root(&gc(), kept, sizeof kept);
+        int deaths = 0;
+        fillBlockKeepingSome(kept, std::size(kept), &deaths);
+        collectLeavingBlocksUnswept();
+        ASSERT_TRUE(nodeAllocator().hasAwaitingBlocks()) << name;
+        const int diedOnce = deaths;
+        ASSERT_GT(diedOnce, 0) << name;
+        int childDeaths = 0;
+        kept[0]->left = new (&gc()) WideNode(&childDeaths);
+        start(gc());
+        EXPECT_FALSE(nodeAllocator().hasAwaitingBlocks()) << name;
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+        gc().finishLazySweep();
+        EXPECT_EQ(childDeaths, 0) << name;
+        EXPECT_TRUE(testing::isLive(gc(), kept[0]->left)) << name;
+        EXPECT_EQ(deaths, diedOnce) << name;
+    }
+}
+
+TEST_F(LazySweepTest, AllocationFromAnUnsweptBlockNeverHandsOutAKeptObject) {
+    // Finalizable, conservatively scanned and pointer-free items: the new items come from the lazily
+    // swept block first, zeroed, and never overlap an object the last collection kept.
+    for (const uint32_t flags : {GCObject::kDefaultFlags, GC::kContainsPointers, 0u}) {
+        GCAlloc& allocator = gc().allocatorFor(kItemSize, flags);
+        const uint32_t items = allocator.itemsPerBlock();
+        void* kept[64] = {};
+        GCRoot root(&gc(), kept, sizeof kept);
+        for (uint32_t i = 0, slot = 0; i < items; ++i) {
+            void* item = flags == GCObject::kDefaultFlags ? new (&gc()) Node : gc().alloc(kItemSize, flags);
+            static_cast<uint32_t*>(item)[kTagWord] = i + 1;
+            if (i % 3 == 0 && slot < std::size(kept)) kept[slot++] = item;
+        }
+        collectLeavingBlocksUnswept();
+        ASSERT_TRUE(allocator.hasAwaitingBlocks()) << flags;
+        for (uint32_t n = 0; n < 2 * items; ++n) {
+            auto* item = static_cast<const uint8_t*>(gc().alloc(kItemSize, flags));
+            for (void* keptItem : kept) ASSERT_NE(static_cast<const void*>(item), keptItem) << flags;
+            EXPECT_EQ(std::count(item, item + kItemSize, 0), static_cast<std::ptrdiff_t>(kItemSize)) << flags;
+        }
+        EXPECT_FALSE(allocator.hasAwaitingBlocks()) << flags;
+        for (std::size_t slot = 0; slot < std::size(kept) && kept[slot] != nullptr; ++slot) {
+            EXPECT_TRUE(testing::isLive(gc(), kept[slot])) << flags;
+            EXPECT_EQ(static_cast<uint32_t*>(kept[slot])[kTagWord], slot * 3 + 1) << flags;
+        }
+    }
+}
+
+TEST_F(LazySweepTest, WeakReferencesIntoAnUnsweptBlockAnswerAsAfterAnEagerSweep) {
+    // The sweep clears the references of dead targets itself; a lazy sweep of their block adds nothing.
+    for (const bool eager : {false, true}) {
+        heap().settings().sweepEagerly = eager;
+        Node* kept[64] = {};
+        GCWeakRef* weak[2] = {};
+        GCRoot keptRoot(&gc(), kept, sizeof kept);
+        GCRoot weakRoot(&gc(), weak, sizeof weak);
+        int deaths = 0;
+        const Node* dropped = fillBlockKeepingSome(kept, std::size(kept), &deaths);
+        weak[0] = gc().getWeakRef(kept[0]);
+        weak[1] = gc().getWeakRef(dropped);
+        collectLeavingBlocksUnswept();
+        heap().settings().sweepEagerly = false;
+        EXPECT_EQ(nodeAllocator().hasAwaitingBlocks(), !eager) << eager;
+        EXPECT_EQ(weak[0]->get(), kept[0]) << eager;
+        EXPECT_EQ(gc().getWeakRef(kept[0]), weak[0]) << eager;
+        EXPECT_EQ(weak[1]->get(), nullptr) << eager;
+        // A new object in the dead node's slot answers a new reference; the old one stays cleared.
+        Node* reused = nullptr;
+        for (uint32_t n = 0; n < 4 * nodeAllocator().itemsPerBlock() && reused == nullptr; ++n) {
+            Node* node = new (&gc()) Node;
+            if (node == dropped) reused = node;
+        }
+        ASSERT_NE(reused, nullptr) << eager;
+        EXPECT_NE(gc().getWeakRef(reused), weak[1]) << eager;
+        EXPECT_EQ(weak[1]->get(), nullptr) << eager;
+        EXPECT_EQ(weak[0]->get(), kept[0]) << eager;
+    }
 }
 
 }  // namespace

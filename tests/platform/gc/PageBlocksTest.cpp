@@ -67,6 +67,35 @@ TEST_F(PageBlocksTest, FreeListIndexes) {
     for (const auto& [pages, list] : cases) EXPECT_EQ(PagePartition::freeListIndex(pages), list) << pages;
 }
 
+TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackZeroedAsOneRun) {
+    void* a = heap().allocPages(2);
+    void* b = heap().allocPages(3);
+    void* c = heap().allocPages(1);
+    void* d = heap().allocPages(1);
+    ASSERT_EQ(b, pagesAt(a, 2));
+    ASSERT_EQ(c, pagesAt(b, 3));
+    ASSERT_EQ(d, pagesAt(c, 1));
+    std::memset(a, 0x5A, 7 * kPage);
+    const size_t handedOut = heap().handedOutPages();
+
+    // A range that ends inside a run, or starts on a page no run starts at, frees nothing.
+    EXPECT_FALSE(heap().partition().freeAdjacentRuns(a, 4));
+    EXPECT_FALSE(heap().partition().freeAdjacentRuns(pagesAt(a, 1), 4));
+    EXPECT_EQ(heap().handedOutPages(), handedOut);
+
+    heap().freeAdjacentRuns(a, 6);
+    EXPECT_EQ(heap().handedOutPages(), handedOut - 6);
+    EXPECT_TRUE(allZero(a, 6 * kPage));
+    const PageBlock* merged = heap().partition().addressToBlock(a);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_TRUE(merged->inFreeList());
+    EXPECT_EQ(merged->size, 6u);
+    EXPECT_EQ(heap().partition().addressToBlock(b), nullptr);
+    EXPECT_EQ(heap().partition().addressToBlock(c), nullptr);
+    EXPECT_EQ(*static_cast<unsigned char*>(d), 0x5A);  // the run after the range stays handed out
+    heap().freePages(d);
+}
+
 TEST_F(PageBlocksTest, AdjacentFreedRunsCoalesce) {
     void* a = heap().allocPages(2);
     void* b = heap().allocPages(3);
