@@ -181,6 +181,25 @@ function(lumio_compiled_library lib)
   endif()
   target_link_libraries(${lib} PUBLIC vm_aot ${ARG_DEPS})
   target_compile_options(${lib} PRIVATE ${optimize})
+  # The runtime headers every translated source starts with (lsaotc's sourceHead), precompiled once
+  # for a library of several objects: an object spends most of a second on them otherwise. Every
+  # object includes them, so a change to one rebuilds the library whether or not they are
+  # precompiled; a library of one or two objects would spend more on the image than it saves.
+  if(chunk_count LESS_EQUAL 1)
+    set(object_count ${source_count})
+  else()
+    set(object_count ${chunk_count})
+  endif()
+  if(object_count GREATER 2)
+    target_precompile_headers(${lib} PRIVATE
+      <bit> <cstdint> <limits> <utility> "${PROJECT_SOURCE_DIR}/vm/aot/AotBlock.h"
+      "${PROJECT_SOURCE_DIR}/vm/aot/AotOps.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotActivation.h"
+      "${PROJECT_SOURCE_DIR}/vm/aot/AotElements.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotTyped.h"
+      "${PROJECT_SOURCE_DIR}/vm/core/TryFrame.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotConversions.h"
+      "${PROJECT_SOURCE_DIR}/vm/aot/AotFrames.h" "${PROJECT_SOURCE_DIR}/vm/runtime/AotThunk.h"
+      "${PROJECT_SOURCE_DIR}/vm/runtime/AotValue.h")
+    target_compile_options(${lib} PRIVATE -Winvalid-pch)
+  endif()
 endfunction()
 
 function(lumio_linked_programs file)

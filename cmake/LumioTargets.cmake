@@ -49,11 +49,13 @@ function(_lumio_reuse_pch target image)
   target_compile_options(${target} PRIVATE -Winvalid-pch)
 endfunction()
 
-# A library's sources are compiled sixteen to a translation unit, as a test suite's are: the headers
-# of its layer and those below are parsed once for sixteen of them. Against units of eight a cold
-# build of the tree took about 130 processor-seconds (6%) less. File-local names must then differ
-# between the sources of one library: a constant two of them repeat goes in a header they share.
-set(LUMIO_LIBRARY_UNITY_BATCH 16)
+# A library's sources are compiled thirty-two to a translation unit, as a test suite's are: the
+# headers of its layer and those below are parsed, and the inline code they share compiled, once for
+# thirty-two of them. Units of sixteen took about 130 processor-seconds (6%) less than units of eight
+# over the tree; two units of sixteen of the player's VM took 19.5 processor-seconds against 17.0 as
+# one. File-local names must then differ between the sources of one library: a constant two of them
+# repeat goes in a header they share.
+set(LUMIO_LIBRARY_UNITY_BATCH 32)
 
 # lumio_library(NAME DIRS dir... [DEPS lib...])
 # One static library per area, from every .cpp under the given folders. The library's folders and
@@ -95,12 +97,14 @@ function(lumio_library name)
 endfunction()
 
 # Test sources are compiled at -Og: their own code is small and runs once, while the code under
-# test is built at the project's level in its libraries (-O0 compiles slower: it emits more code).
-# A suite's sources are compiled sixteen to a translation unit, so GoogleTest's and the VM's headers
-# are parsed once for several of them, and the inline code of the fixtures and headers they share is
-# compiled once: two units of eight took about a third more processor time than one of sixteen.
+# test is built at the project's level in its libraries. -O0 compiles no faster (a unit of the legacy
+# suite took 13.8 seconds at either level) and writes objects twice the size for the link; -O1 took
+# a third longer. A suite's sources are compiled thirty-two to a translation unit, so GoogleTest's
+# and the VM's headers are parsed once for several of them, and the inline code of the fixtures and
+# headers they share (about a third of a unit's code) is compiled once: two units of eight took about
+# a third more processor time than one of sixteen.
 set(LUMIO_TEST_OPTIMIZE -Og)
-set(LUMIO_TEST_UNITY_BATCH 16)
+set(LUMIO_TEST_UNITY_BATCH 32)
 
 # GoogleTest and the standard headers most tests include, precompiled once for every suite
 # (lumio_test_pch, reused by each suite), as the libraries' image is. A suite's translation unit then

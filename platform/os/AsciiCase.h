@@ -4,6 +4,10 @@
 
 namespace platform {
 
+// The ASCII letter's other case; every other byte as it is, whatever the process locale.
+inline char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 // Whether two texts are equal with ASCII letters compared without case (header field names, URL
 // schemes, content types).
 [[nodiscard]] bool asciiEqualsNoCase(std::string_view a, std::string_view b);

@@ -1,5 +1,7 @@
 #include "platform/os/ConfigFileReader.h"
 
+#include "platform/os/AsciiCase.h"
+
 #include "platform/os/Legacy8BitText.h"
 #include "platform/os/Utf8Append.h"
 
@@ -15,8 +17,6 @@ namespace platform {
 namespace {
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 

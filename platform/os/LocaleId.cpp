@@ -1,5 +1,7 @@
 #include "platform/os/LocaleId.h"
 
+#include "platform/os/AsciiCase.h"
+
 #include <algorithm>
 #include <array>
 
@@ -29,9 +31,6 @@ constexpr std::array<GrammarRow, 7> kGrammar = {{
 bool isAsciiAlphanumeric(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), asciiLower);

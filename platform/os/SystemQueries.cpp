@@ -1,5 +1,7 @@
 #include "platform/os/SystemQueries.h"
 
+#include "platform/os/AsciiCase.h"
+
 #include <sys/random.h>
 
 #include <cerrno>
@@ -9,8 +11,6 @@
 namespace platform {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

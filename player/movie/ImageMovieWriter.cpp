@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "display/geom/SRECT.h"
+#include "player/movie/FileAttributeBits.h"
 #include "player/movie/LmvWriter.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -23,7 +24,6 @@ constexpr int32_t kScriptFormVersion = 9;
 constexpr int32_t kLegacyLowestVersion = 7;
 constexpr int32_t kLegacyPlainVersion = 6;
 constexpr uint32_t kTwelveFramesASecond = 0x0C00;
-constexpr uint32_t kScriptVersion3Attribute = 8;
 constexpr uint16_t kShapeId = 2;
 constexpr uint16_t kDepth = 1;
 constexpr int32_t kTwips = 20;

@@ -6,6 +6,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/text/UrlEncodedText.h"
 #include "player/movie/DefinitionScan.h"
+#include "player/movie/FileAttributeBits.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/MovieBuffer.h"
 #include "player/movie/MovieDecompressor.h"
@@ -17,8 +18,6 @@ namespace lumio {
 namespace {
 
 constexpr int32_t kFileHeaderSize = 8;
-// The script-version-3 bit of FileAttributes.
-constexpr uint32_t kScriptVersion3Attribute = 0x08;
 // Marks the attributes as handled.
 constexpr uint32_t kAttributesProcessed = 0x20;
 // The first allocation for data held before its kind is known, whatever length the stream announced.

@@ -5,19 +5,19 @@ namespace host {
 namespace {
 
 bool idleTimerDisabled = false;
-DisplayIdleControl* installedControl = nullptr;
+DisplayIdleControl* idleControl = nullptr;
 
 }  // namespace
 
 void setDisplayIdleTimerDisabled(bool disabled) {
     idleTimerDisabled = disabled;
-    if (installedControl != nullptr) installedControl->setDisplayIdleTimerDisabled(disabled);
+    if (idleControl != nullptr) idleControl->setDisplayIdleTimerDisabled(disabled);
 }
 
 bool displayIdleTimerDisabled() { return idleTimerDisabled; }
 
 void setDisplayIdleControl(DisplayIdleControl* control) {
-    installedControl = control;
+    idleControl = control;
     if (control != nullptr) control->setDisplayIdleTimerDisabled(idleTimerDisabled);
 }
 

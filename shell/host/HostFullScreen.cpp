@@ -5,19 +5,19 @@ namespace host {
 namespace {
 
 bool fullScreenShown = false;
-FullScreenControl* installedControl = nullptr;
+FullScreenControl* fullScreenControl = nullptr;
 
 }  // namespace
 
 void setHostFullScreen(bool fullScreen) {
     fullScreenShown = fullScreen;
-    if (installedControl != nullptr) installedControl->setHostFullScreen(fullScreen);
+    if (fullScreenControl != nullptr) fullScreenControl->setHostFullScreen(fullScreen);
 }
 
 bool hostFullScreen() { return fullScreenShown; }
 
 void setFullScreenControl(FullScreenControl* control) {
-    installedControl = control;
+    fullScreenControl = control;
     if (control != nullptr && fullScreenShown) control->setHostFullScreen(true);
 }
 

@@ -8,7 +8,7 @@ namespace lumio::fonts {
 
 namespace {
 constexpr auto kSource = FontComponent::MemorySource;
-constexpr FontStatus kSourceAllocation = fontCode(1, kSource, FailureKind::Allocation);
+constexpr FontStatus kMemorySourceAllocation = fontCode(1, kSource, FailureKind::Allocation);
 constexpr FontStatus kReadBeyondFile = fontCode(2, kSource, FailureKind::TableUnavailable);
 constexpr FontStatus kNoFaces = fontCode(3, kSource, FailureKind::InvalidData);
 constexpr FontStatus kTableBeyondFile = fontCode(4, kSource, FailureKind::TableUnavailable);
@@ -18,7 +18,7 @@ MemoryFontSource* MemoryFontSource::create(FontAllocator& allocator, FontStatus*
                                            uint64_t length, uintptr_t identifier, uint32_t* outFaceCount) {
     void* block = allocator.allocate(sizeof(MemoryFontSource));
     if (!block) {
-        setFontStatus(status, kSourceAllocation);
+        setFontStatus(status, kMemorySourceAllocation);
         return nullptr;
     }
     auto* source = new (block) MemoryFontSource(allocator, data, length, identifier);

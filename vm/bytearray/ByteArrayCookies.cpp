@@ -1,22 +1,11 @@
 #include "vm/bytearray/ByteArrayCookies.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/os/SystemQueries.h"
+#include "vm/core/ProcessStop.h"
 
 namespace vexcore {
 
 namespace {
-
-// Writes the reason straight to standard error (no buffering, no allocation) and aborts.
-[[noreturn]] void stopProcess(const char* reason) {
-    const ssize_t ignored = write(STDERR_FILENO, reason, std::strlen(reason));
-    (void)ignored;
-    std::abort();
-}
 
 struct Cookies {
     uint32_t narrow;

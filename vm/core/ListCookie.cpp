@@ -1,24 +1,9 @@
 #include "vm/core/ListCookie.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-
 #include "platform/os/SystemQueries.h"
+#include "vm/core/ProcessStop.h"
 
 namespace vexcore {
-
-namespace {
-
-// Writes the reason straight to standard error (no buffering, no allocation) and aborts.
-[[noreturn]] void stopProcess(const char* reason) {
-    const ssize_t ignored = write(STDERR_FILENO, reason, std::strlen(reason));
-    (void)ignored;
-    std::abort();
-}
-
-}  // namespace
 
 uint32_t drawListCookie() {
     uint32_t cookie = 0;

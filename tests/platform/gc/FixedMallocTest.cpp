@@ -15,7 +15,7 @@
 namespace pelgc {
 namespace {
 
-constexpr size_t kPage = GCHeap::kPageSize;
+using testing::kPage;
 
 class FixedMallocTest : public testing::HeapTest {
 protected:

@@ -18,7 +18,7 @@ struct CountedNode : GCObject {
     CountedNode* next = nullptr;
 };
 
-struct Counted : RCObject {
+struct PayloadObject : RCObject {
     double payload[4] = {};
 };
 
@@ -48,7 +48,7 @@ TEST_F(GCObjectTest, LargeObjectsComeFromTheLargeAllocator) {
 }
 
 TEST_F(GCObjectTest, CountedObjectStartsAtCountZeroInTheZeroCountTable) {
-    Counted* object = new (&gc()) Counted;
+    PayloadObject* object = new (&gc()) PayloadObject;
     EXPECT_TRUE(GC::headerOf(object)->referenceCounted);
     EXPECT_TRUE(object->isCounted());
     EXPECT_EQ(object->composite() & RCObject::kCountMask, 1u);
@@ -59,7 +59,7 @@ TEST_F(GCObjectTest, CountedObjectStartsAtCountZeroInTheZeroCountTable) {
 }
 
 TEST_F(GCObjectTest, CountWordFields) {
-    Counted* object = new (&gc()) Counted;
+    PayloadObject* object = new (&gc()) PayloadObject;
     object->setZctIndex((5u << 9) | 17u);
     EXPECT_TRUE(object->inZct());
     EXPECT_EQ(object->zctSegment(), 5u);
@@ -85,7 +85,7 @@ class UncountedGCObjectTest : public testing::CollectorFixture {
 };
 
 TEST_F(UncountedGCObjectTest, CountedObjectOfACollectorWithoutCountingIsNotCounted) {
-    Counted* object = new (&gc()) Counted;
+    PayloadObject* object = new (&gc()) PayloadObject;
     EXPECT_FALSE(object->isCounted());
     EXPECT_EQ(object->composite(), 0u);
 }

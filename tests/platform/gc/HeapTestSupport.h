@@ -9,6 +9,9 @@
 
 namespace pelgc::testing {
 
+// The collector's page, the unit the page tests count in.
+inline constexpr size_t kPage = GCHeap::kPageSize;
+
 // Default settings without the environment's heap limits.
 inline GCHeapSettings cleanSettings() {
     unsetenv("PELGC_HEAP_LIMIT");

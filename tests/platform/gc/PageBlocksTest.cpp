@@ -14,7 +14,7 @@
 namespace pelgc {
 namespace {
 
-constexpr size_t kPage = GCHeap::kPageSize;
+using testing::kPage;
 
 using PageBlocksTest = testing::HeapTest;
 

@@ -27,7 +27,6 @@
 namespace lumio::testing {
 namespace {
 
-constexpr uint32_t kExternalInterfaceClass = 14;
 using M = LegacyExternalMethod;
 
 // A player whose contexts may all script the container, that records security violations.

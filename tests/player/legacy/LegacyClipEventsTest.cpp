@@ -13,7 +13,6 @@ namespace lumio {
 namespace {
 
 using testing::clipActionList;
-using ClipRecord = testing::ClipActionRecord;
 
 constexpr uint32_t bit(ClipEvent event) { return clipEventMask(event); }
 

@@ -11,8 +11,6 @@
 namespace lumio::testing {
 namespace {
 
-constexpr uint32_t kExternalInterfaceClass = 14;
-
 // The number each context stands in for.
 std::map<const SecurityContext*, uintptr_t>& contextNumbers() {
     static std::map<const SecurityContext*, uintptr_t> numbers;

@@ -16,6 +16,9 @@
 
 namespace lumio::testing {
 
+// The native class number of the legacy ExternalInterface class, whose methods the tests call.
+inline constexpr uint32_t kExternalInterfaceClass = 14;
+
 // Texts of the reference rows: code points in hex joined by '.', '-' for the empty text.
 inline std::u16string unitsOfHexText(const std::string& hex) {
     std::u16string units;

@@ -14,7 +14,6 @@ namespace vexcore {
 namespace {
 
 namespace ObjectBits = pelgc::ObjectBits;
-using pelgc::testing::Counted;
 using pelgc::testing::Node;
 
 // An exactly traced object with one atom field.
@@ -79,7 +78,7 @@ TEST_F(AtomMemberTest, AnAtomWrittenDuringMarkingKeepsItsTargetAlive) {
         SCOPED_TRACE(c.kind);
         AtomHolder* holder = blackHolder(slot++);
         pelgc::GCObject* target = c.tag == kDoubleTag ? static_cast<pelgc::GCObject*>(new (&gc()) Node(&deaths))
-                                                      : new (&gc()) Counted(&deaths);
+                                                      : new (&gc()) pelgc::testing::Counted(&deaths);
         holder->value.set(&gc(), pointerAtom(target, c.tag));
         EXPECT_EQ(colour(holder), ObjectBits::kQueued);
         gc().finishIncrementalMark(false, true);
@@ -115,7 +114,7 @@ TEST_F(AtomMemberTest, CountsObjectsStringsAndNamespacesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        auto* target = new (&gc()) Counted(&deaths);
+        auto* target = new (&gc()) pelgc::testing::Counted(&deaths);
         slots_[1] = target;
         const Atom atom = pointerAtom(target, c.tag);
         AtomHolder* holder = newHolder(0);

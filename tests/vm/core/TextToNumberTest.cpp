@@ -15,7 +15,7 @@ using vexcore::NumericUtil;
 
 namespace {
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double positiveInfinity = std::numeric_limits<double>::infinity();
 constexpr NumberConversionSwitches bounded{.numberParseBounded = true};
 // The exact digits of 2^-1075, half of the smallest subnormal.
 constexpr const char* halfSmallestSubnormal =
@@ -87,9 +87,9 @@ TEST(TextToNumberTest, DecimalTexts) {
         {"Inf", std::nullopt, std::nullopt},
         {"infinity", std::nullopt, std::nullopt},
         {"Infinityx", std::nullopt, std::nullopt},
-        {"Infinity x", infinity, infinity},
-        {"-Infinity", -infinity, -infinity},
-        {"  +Infinity  ", infinity, infinity},
+        {"Infinity x", positiveInfinity, positiveInfinity},
+        {"-Infinity", -positiveInfinity, -positiveInfinity},
+        {"  +Infinity  ", positiveInfinity, positiveInfinity},
         {"0x1F", std::nullopt, 0.0},
         {"12abc", std::nullopt, 12.0},
         {"12 34", std::nullopt, 12.0},
@@ -136,7 +136,7 @@ TEST(TextToNumberTest, CorrectRoundingAtTheLimits) {
     // The largest double's own text, and the texts around the overflow threshold.
     expectSame(*parse("1.7976931348623157e308", true), std::numeric_limits<double>::max(), "max");
     expectSame(*parse("1.7976931348623158e308", true), std::numeric_limits<double>::max(), "max up");
-    expectSame(*parse("1.7976931348623159e308", true), infinity, "above max");
+    expectSame(*parse("1.7976931348623159e308", true), positiveInfinity, "above max");
     // Halfway between the smallest subnormal and 0 rounds to even (0); a hair above rounds up.
     expectSame(*parse(std::string(halfSmallestSubnormal) + "e-324", true), 0.0, "half of the smallest subnormal");
     expectSame(*parse(std::string(halfSmallestSubnormal) + "000001e-324", true), 4.9406564584124654e-324, "just above half");
@@ -151,14 +151,14 @@ TEST(TextToNumberTest, CorrectRoundingAtTheLimits) {
     std::string many = "0." + std::string(5000, '3');
     expectSame(*parse(many, true), 1.0 / 3, "many threes");
     std::string longInteger = "1" + std::string(400, '0');
-    expectSame(*parse(longInteger, true), infinity, "1e400 written out");
+    expectSame(*parse(longInteger, true), positiveInfinity, "1e400 written out");
     expectSame(*parse("0." + std::string(400, '0') + "1", true), 0.0, "1e-401 written out");
 }
 
 TEST(TextToNumberTest, HugeExponentsSaturate) {
-    expectSame(*parse("1e4294967297", true), infinity, "exponent past 32 bits");
+    expectSame(*parse("1e4294967297", true), positiveInfinity, "exponent past 32 bits");
     expectSame(*parse("1e-4294967297", true), 0.0, "negative exponent past 32 bits");
-    expectSame(*parse("-1e99999999999999999999999", true), -infinity, "very long exponent");
+    expectSame(*parse("-1e99999999999999999999999", true), -positiveInfinity, "very long exponent");
     expectSame(*parse("0e99999", true), 0.0, "zero with a large exponent");
     expectSame(*parse("0.0000001e7", true), 1.0, "fraction and exponent cancel");
 }
@@ -193,7 +193,7 @@ TEST(TextToNumberTest, IntegerParse) {
     EXPECT_TRUE(std::isnan(parseInteger("-", 10)));
     expectSame(parseInteger("-0", 10), -0.0, "-0");
     // More bits than any big integer holds: the exact recompute gives up at Infinity.
-    EXPECT_EQ(parseInteger("0x" + std::string(2000, 'f'), 0), infinity);
+    EXPECT_EQ(parseInteger("0x" + std::string(2000, 'f'), 0), positiveInfinity);
     EXPECT_EQ(parseInteger("0x" + std::string(2000, '0') + "1", 0), 1);
 }
 
