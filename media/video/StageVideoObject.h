@@ -23,8 +23,12 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
-    // The view's plane this object stands for, set by the stage that made it; null without one.
-    void setPlane(lumio::StageVideoPlaneBackend* plane) { plane_ = plane; }
+    // The view's plane this object stands for, set by the stage that made it; null without one. The
+    // size of a surface made for another plane is forgotten.
+    void setPlane(lumio::StageVideoPlaneBackend* plane) {
+        if (plane != plane_) surfaceSize_ = {};
+        plane_ = plane;
+    }
     [[nodiscard]] lumio::StageVideoPlaneBackend* plane() const { return plane_; }
     // The plane is taken by the media pipeline or given back: the view draws again on a change.
     void setInUse(bool inUse);

@@ -127,7 +127,9 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
         video->setInUse(true);
         video->setInUse(false);
         EXPECT_EQ(plane.redraws, 2);
+        // Detached from its plane, the object knows no picture size.
         video->setPlane(nullptr);
+        EXPECT_EQ(video->videoSize().width, 0);
     });
 }
 
