@@ -353,6 +353,7 @@ void StreamAudioPlayer::stop(bool flush) {
     pendingSourceMs_ = 0;
     catchUpMade_ = false;
     if (flush) {
+        transcoder_.reset();
         stereoOut_ = false;
         format_ = SoundDefinition{};
         format_.format = kInitialHeader;

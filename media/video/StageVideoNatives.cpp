@@ -96,7 +96,7 @@ void StageVideoObject::updateCrop(const lumio::SRECT* clip) {
     if (plane_ == nullptr || !plane_->hasPlatformView()) return;
     const lumio::SRECT visible = clip != nullptr ? lumio::rectIntersection(placedRect_, *clip) : placedRect_;
     const lumio::VideoPictureSize picture = plane_->pictureSize();
-    const bool placedByStage = plane_->pipelineMode() == lumio::StageVideoPlane::kPlacedByStage;
+    const bool placedByStage = plane_->pipelineMode() == lumio::StageVideoPlaneBackend::kPlacedByStage;
     double fx = 1;
     double fy = 1;
     if (!placedByStage) {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "display/geom/SRECT.h"
-#include "media/video/StageVideoPlane.h"
+#include "media/video/StageVideoPlaneBackend.h"
 #include "media/video/VideoFrameTarget.h"
 #include "platform/gc/GCMember.h"
 #include "player/events/EventDispatcherObject.h"
@@ -23,9 +23,13 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
-    // The view's plane this object stands for, set by the stage that made it; null without one.
-    void setPlane(lumio::StageVideoPlane* plane) { plane_ = plane; }
-    [[nodiscard]] lumio::StageVideoPlane* plane() const { return plane_; }
+    // The view's plane this object stands for, set by the stage that made it; null without one. The
+    // size of a surface made for another plane is forgotten.
+    void setPlane(lumio::StageVideoPlaneBackend* plane) {
+        if (plane != plane_) surfaceSize_ = {};
+        plane_ = plane;
+    }
+    [[nodiscard]] lumio::StageVideoPlaneBackend* plane() const { return plane_; }
     // The plane is taken by the media pipeline or given back: the view draws again on a change.
     void setInUse(bool inUse);
     [[nodiscard]] bool inUse() const { return inUse_; }
@@ -71,7 +75,7 @@ public:
 
 private:
     // Owned by the view, which outlives the stage's StageVideo objects.
-    lumio::StageVideoPlane* plane_ = nullptr;
+    lumio::StageVideoPlaneBackend* plane_ = nullptr;
     bool inUse_ = false;
     lumio::SRECT placedRect_;
     lumio::StageVideoCrop crop_;

@@ -95,8 +95,9 @@ bool VideoDecoder::selectDecoder(int32_t codecId, const VideoFrameTarget& target
     hardwareDecoder_.reset();
     if (target.hasStageVideoPlane()) {
         std::unique_ptr<HardwareVideoDecoder> planeDecoder = offeredDecoder(sources.stageVideoPlanes, codecId);
-        // A plane decoder draws into the plane itself: the decoder's own surface is no longer used.
-        // One without a plane surface is given back.
+        // A plane decoder's plane surface is attached to the stage-video plane and the decoder's own
+        // GPU surface is released: the next frame's target is a new surface of the plane, asked with the
+        // hardware flags. One without a plane surface is given back.
         if (planeDecoder != nullptr && planeDecoder->attachPlaneSurface()) {
             hardwareDecoder_ = std::move(planeDecoder);
             surface_.reset();
@@ -125,10 +126,17 @@ VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& tar
         target.releasePixels();
     } else if (width > 0 && height > 0) {
         if (prefersSurface(width, height, target.hasStageVideoPlane(), target.stagePixelCount())) {
-            if (surface_ == nullptr || surface_->width() != width || surface_->height() != height) {
-                const uint32_t flags = hardwareDecoder_ != nullptr ? VideoFrameTarget::kHardwareSurfaceFlags
-                                                                   : VideoFrameTarget::kSoftwareSurfaceFlags;
+            // A surface made for the other kind of decoder, or for another size, is made anew.
+            const uint32_t flags = hardwareDecoder_ != nullptr ? VideoFrameTarget::kHardwareSurfaceFlags
+                                                               : VideoFrameTarget::kSoftwareSurfaceFlags;
+            if (surface_ == nullptr || surfaceFlags_ != flags || surface_->width() != width ||
+                surface_->height() != height) {
                 surface_ = target.createSurface(width, height, flags);
+                surfaceFlags_ = flags;
+                // The frame's rows are written whole: a surface of another size is refused.
+                if (surface_ != nullptr && (surface_->width() != width || surface_->height() != height)) {
+                    surface_.reset();
+                }
                 if (surface_ != nullptr) surface_->setColorMatrix(colorMatrix_);
             }
             if (surface_ != nullptr) destination = FrameDestination::kSurface;

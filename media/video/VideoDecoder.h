@@ -81,7 +81,8 @@ public:
     [[nodiscard]] VideoRenderStatus renderStatus() const;
 
     // Readies the target for a frame of width x height: a GPU surface of the view when one is
-    // preferred and the view makes it (its colour matrix given), else the object's pixels; a side
+    // preferred and the view makes it at that size (its colour matrix given; remade when the size or
+    // the kind of decoder changes), else the object's pixels; a side
     // above kLargestFrameSide only drops the pixels. A first target, a change between surface and
     // pixels and a change of decoder are reported to the target.
     FrameDestination prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height);
@@ -112,6 +113,8 @@ private:
     bool surfacePreferred_ = false;
     std::unique_ptr<HardwareVideoDecoder> hardwareDecoder_;
     std::unique_ptr<VideoSurface> surface_;
+    // The texture flags surface_ was asked with, which tell the decoder kind it was made for.
+    uint32_t surfaceFlags_ = 0;
     FrameDestination lastDestination_ = FrameDestination::kNone;
     bool renderStateUnreported_ = true;
     bool renderStateChanged_ = false;

@@ -29,7 +29,8 @@ public:
     virtual ~VideoSurface() = default;
     [[nodiscard]] virtual int32_t width() const = 0;
     [[nodiscard]] virtual int32_t height() const = 0;
-    // The matrix the surface shows YCbCr frames with, given when it is made and on every change.
+    // The matrix the decoder converts its frames with, given when the surface is made and on every
+    // change; the rows the surface is given are ARGB already.
     virtual void setColorMatrix(const VideoColorMatrix& matrix) = 0;
     // Rows of the surface's size; no rows when the surface lost its store.
     [[nodiscard]] virtual ArgbRows lockRows() = 0;

@@ -575,6 +575,17 @@ std::vector<Arrival> toneMessages(uint8_t header, int32_t rate, int32_t frames, 
     return arrivals;
 }
 
+// The tone of toneMessages at 8 kHz as count samples at 11025 Hz, each at the time the transcoder puts
+// it: sample j at 8 kHz sample (j + 1) x 8000 / 11025 - 1.
+std::vector<int16_t> resampledTone(size_t count) {
+    std::vector<int16_t> tone(count);
+    for (size_t j = 0; j < count; ++j) {
+        const double seconds = double(j + 1) / 11025 - 1.0 / 8000;
+        tone[j] = static_cast<int16_t>(12000 * std::sin(2 * std::numbers::pi * 400 * seconds));
+    }
+    return tone;
+}
+
 TEST_F(StreamAudioPlayerTest, TheOutputOfTheModePlaysTheStreamAndReportsWhatItPlayed) {
     // A 400 Hz tone as 22.05 kHz PCM and 11.025 kHz PCM in 32 ms messages (queued) and as G.711 A-law at
     // 8 kHz (pulled), played through the plain output at the stream's rate or through the
@@ -799,8 +810,8 @@ TEST_F(StreamAudioPlayerTest, SwitchingBetweenSpeexAndG711RebuildsTheJitterBuffe
     EXPECT_EQ(folder_.bytes("out-2.wav")[24] | folder_.bytes("out-2.wav")[25] << 8, 16000 & 0xFFFF);
 }
 
-// Speech for an output that plays no speech codec: PCM of the table's header, rate and count, the
-// tone kept; other messages unchanged.
+// Speech for an output that plays no speech codec: PCM of the table's header, rate and count (the
+// first message's samples at the new rate, truncated), the tone kept; other messages unchanged.
 TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
     const std::vector<uint8_t> nelly(128, 0x5A);
     const std::vector<uint8_t> alaw(160, 0xD5);
@@ -813,7 +824,7 @@ TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
         uint8_t pcmHeader;
         size_t samples;
     } cases[] = {
-        {0x52, &nelly, 0x06, 704}, {0x42, &nelly, 0x0A, 704}, {0x72, &alaw, 0x06, 220},
+        {0x52, &nelly, 0x06, 705}, {0x42, &nelly, 0x0A, 705}, {0x72, &alaw, 0x06, 220},
         {0x82, &alaw, 0x06, 220},  {0xB2, &speex, 0x0A, 882},
     };
     VoiceTranscoder transcoder;
@@ -828,6 +839,9 @@ TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
     EXPECT_EQ(kept.payload, makeMessage(0x0E, 0, pcm.data(), pcm.size()).payload);
     EXPECT_TRUE(transcoder.transcode(StreamMessage{}).payload.empty());
 
+    // One second of A-law in 20 ms messages is one second at the new rate: the half sample each
+    // message leaves over is carried into the next.
+    transcoder.reset();
     std::vector<int16_t> sound;
     for (Arrival& arrival : toneMessages(0x72, 8000, 160, 50, 0)) {
         const StreamMessage out = transcoder.transcode(std::move(arrival.message));
@@ -835,29 +849,32 @@ TEST(VoiceTranscoderTest, SpeechBecomesPcmOfTheTablesRateAndCount) {
         sound.resize(start + (out.payload.size() - 1) / 2);
         std::memcpy(sound.data() + start, out.payload.data() + 1, out.payload.size() - 1);
     }
-    EXPECT_EQ(sound.size(), 50u * 220);
+    EXPECT_NEAR(double(sound.size()), 11025, 1);
     EXPECT_EQ(toneHz(sound, 11025), 400);
+    EXPECT_GE(alignedSignalToError(sound, resampledTone(sound.size())), 30);
+
+    // After a reset the codec starts over: the same message makes what it made first.
+    const StreamMessage tone = toneMessages(0x72, 8000, 160, 1, 0).front().message;
+    transcoder.reset();
+    const StreamMessage first = transcoder.transcode(tone);
+    EXPECT_NE(transcoder.transcode(tone).payload.size(), first.payload.size());
+    transcoder.reset();
+    EXPECT_EQ(transcoder.transcode(tone).payload, first.payload);
 }
 
 TEST_F(StreamAudioPlayerTest, AnOutputWithoutSpeechCodecsPlaysSpeechAsPcm) {
     player_->setNativeVoice(false);
     std::vector<Arrival> arrivals = toneMessages(0x72, 8000, 160, 100, 0);
-    std::vector<int16_t> reference;
-    VoiceTranscoder transcoder;
-    for (size_t i = 0; i < arrivals.size(); ++i) {
-        const StreamMessage out = transcoder.transcode(arrivals[i].message);
-        const size_t start = reference.size();
-        reference.resize(start + (out.payload.size() - 1) / 2);
-        std::memcpy(reference.data() + start, out.payload.data() + 1, out.payload.size() - 1);
-        arrivals[i].atMs += jitterFor(i, 30);
-    }
+    for (size_t i = 0; i < arrivals.size(); ++i) arrivals[i].atMs += jitterFor(i, 30);
+    // Two seconds of the tone at the output's rate.
+    const std::vector<int16_t> reference = resampledTone(2 * 11025);
     play(std::move(arrivals), 600);
     EXPECT_FALSE(player_->isVoice());
     EXPECT_EQ(player_->header(), 0x06);
     EXPECT_EQ(player_->jitterBuffersMade(), 1);
     const std::vector<int16_t> output = finish();
     EXPECT_EQ(wavRate(folder_.bytes("out.wav")), 11025u);
-    EXPECT_GE(alignedSignalToError(output, reference), 40);
+    EXPECT_GE(alignedSignalToError(output, reference), 30);
 }
 
 TEST_F(StreamAudioPlayerTest, MediaPiledUpToTheMaximumIsSkipped) {

@@ -135,7 +135,7 @@ public:
     }
     std::unique_ptr<VideoSurface> createSurface(int32_t width, int32_t height, uint32_t flags) override {
         if (!makesSurfaces) return nullptr;
-        auto surface = std::make_unique<SurfaceDouble>(width, height, flags);
+        auto surface = std::make_unique<SurfaceDouble>(width, height - surfaceShortfall, flags);
         lastSurface = surface.get();
         return surface;
     }
@@ -145,6 +145,8 @@ public:
 
     bool stagePlane = false;
     bool makesSurfaces = false;
+    // Rows fewer than asked in the surfaces the view makes.
+    int32_t surfaceShortfall = 0;
     int64_t stagePixels = 100 * 100;
     std::vector<uint8_t> pixels;
     std::string changed;
@@ -298,6 +300,20 @@ TEST(VideoDecoderTargetTest, SurfaceOrPixelsAndTheirReports) {
     EXPECT_EQ(target.reports.back(), "software/BT.709");
 }
 
+// A surface of another size than the frame's is refused: the frame goes to the object's pixels, or
+// is dropped when the object has none to give.
+TEST(VideoDecoderTargetTest, ASurfaceSmallerThanTheFrameIsRefused) {
+    FramelessDecoder decoder(nullptr, 0);
+    TargetDouble target;
+    target.makesSurfaces = true;
+    target.surfaceShortfall = 1;
+    const YuvTestFrame frame(111, 100, 9, false);
+    ASSERT_TRUE(decoder.drawFrame(frame.planes(), 0, false, target, nullptr));
+    EXPECT_EQ(decoder.surface(), nullptr);
+    EXPECT_EQ(target.changed, "111x100");
+    EXPECT_EQ(target.pixels, convertedBy(decoder.colorMatrix(), frame));
+}
+
 // A hardware decoder the view offers: which sources are asked, in which order, and what the
 // decoder's render mode makes of the choice between surface and pixels.
 class OfferedDecoderDouble final : public HardwareVideoDecoder {
@@ -402,6 +418,35 @@ TEST(VideoDecoderChoiceTest, RenderModeDecidesSurfaceOrPixels) {
     EXPECT_EQ(decoder.prepareTarget(target, 20, 20), VideoDecoder::FrameDestination::kSurface);
     EXPECT_EQ(target.lastSurface->flags, VideoFrameTarget::kHardwareSurfaceFlags);
     EXPECT_EQ(target.reports, std::vector<std::string>{"accelerated/BT.601"});
+}
+
+// A new choice of decoder remakes a surface made for the other kind, at the same frame size, and is
+// reported with the new status.
+TEST(VideoDecoderChoiceTest, ASurfaceOfTheOtherDecoderKindIsMadeAnew) {
+    std::string asks;
+    DecoderSourceDouble renderer("renderer", asks);
+    TargetDouble target;
+    target.makesSurfaces = true;
+    target.stagePlane = true;
+    FramelessDecoder decoder(nullptr, 0);
+    const struct {
+        bool offered;
+        uint32_t flags;
+        const char* report;
+    } choices[] = {
+        {true, VideoFrameTarget::kHardwareSurfaceFlags, "accelerated/BT.601"},
+        {false, VideoFrameTarget::kSoftwareSurfaceFlags, "software/BT.601"},
+    };
+    ASSERT_EQ(decoder.prepareTarget(target, 20, 20), VideoDecoder::FrameDestination::kSurface);
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.report);
+        renderer.offersPreferred = choice.offered;
+        EXPECT_EQ(decoder.selectDecoder(2, target, {nullptr, nullptr, &renderer}, {}), choice.offered);
+        ASSERT_EQ(decoder.prepareTarget(target, 20, 20), VideoDecoder::FrameDestination::kSurface);
+        ASSERT_EQ(decoder.surface(), target.lastSurface);
+        EXPECT_EQ(target.lastSurface->flags, choice.flags);
+        EXPECT_EQ(target.reports.back(), choice.report);
+    }
 }
 
 // Tall frames go to the workers in stripes; every row comes out as the calling thread alone makes

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "media/video/StageVideoPlane.h"
+#include "media/video/StageVideoPlaneBackend.h"
+#include "render/window/WindowView.h"
 
 namespace lumio {
 namespace {
 
-TEST(StageVideoPlaneTest, CropOfVisiblePartZoomAndPan) {
+// The view's plane interface and the window's plane geometry live side by side in one program.
+static_assert(!std::is_same_v<StageVideoPlaneBackend, StageVideoPlane>);
+
+TEST(StageVideoPlaneBackendTest, CropOfVisiblePartZoomAndPan) {
     const struct {
         int32_t width;
         int32_t height;
@@ -35,7 +40,7 @@ TEST(StageVideoPlaneTest, CropOfVisiblePartZoomAndPan) {
 }
 
 // A plane that lists colour-space codes.
-class ListedPlane final : public StageVideoPlane {
+class ListedPlane final : public StageVideoPlaneBackend {
 public:
     explicit ListedPlane(std::vector<int32_t> codes) : codes_(std::move(codes)) {}
     VideoPictureSize pictureSize() override { return {}; }
@@ -54,7 +59,7 @@ private:
     std::vector<int32_t> codes_;
 };
 
-TEST(StageVideoPlaneTest, ColourSpaceNamesSkipTheUnnamed) {
+TEST(StageVideoPlaneBackendTest, ColourSpaceNamesSkipTheUnnamed) {
     const struct {
         std::vector<int32_t> codes;
         std::vector<std::string> names;

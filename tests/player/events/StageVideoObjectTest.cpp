@@ -14,7 +14,7 @@ namespace lumio::testing {
 namespace {
 
 // A plane with a platform view: what it was asked to show, and its redraws.
-class PlaneDouble final : public StageVideoPlane {
+class PlaneDouble final : public StageVideoPlaneBackend {
 public:
     VideoPictureSize pictureSize() override { return picture; }
     [[nodiscard]] bool hasPlatformView() const override { return true; }
@@ -35,7 +35,7 @@ public:
     void redraw() override { ++redraws; }
 
     VideoPictureSize picture;
-    int32_t mode = StageVideoPlane::kPlacedByStage;
+    int32_t mode = StageVideoPlaneBackend::kPlacedByStage;
     std::vector<int32_t> codes;
     std::vector<std::string> shown;
     uint32_t surfaceFlags = 0;
@@ -104,10 +104,10 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
             bool clip;
             int32_t left, right;
         } steps[] = {
-            {0, StageVideoPlane::kPlacedByStage, false, 160, 480},
-            {0, StageVideoPlane::kPlacedByStage, false, 160, 480},
-            {1, StageVideoPlane::kPlacedByStage, false, 320, 640},
-            {-1, StageVideoPlane::kPlacedByStage, false, 0, 320},
+            {0, StageVideoPlaneBackend::kPlacedByStage, false, 160, 480},
+            {0, StageVideoPlaneBackend::kPlacedByStage, false, 160, 480},
+            {1, StageVideoPlaneBackend::kPlacedByStage, false, 320, 640},
+            {-1, StageVideoPlaneBackend::kPlacedByStage, false, 0, 320},
             // Placed by the pipeline: the visible half of the viewport shows half the picture, and
             // the platform view is not told.
             {0, 0, true, 240, 400},
@@ -127,7 +127,9 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
         video->setInUse(true);
         video->setInUse(false);
         EXPECT_EQ(plane.redraws, 2);
+        // Detached from its plane, the object knows no picture size.
         video->setPlane(nullptr);
+        EXPECT_EQ(video->videoSize().width, 0);
     });
 }
 

@@ -24,14 +24,15 @@ struct VideoPictureSize {
     int32_t height = 0;
 };
 
-// A stage-video plane of the view as the StageVideo natives ask it: the stream pipeline that plays
-// into it and its platform view (the platform's media player drawing behind the display list).
-class StageVideoPlane {
+// The view's side of a stage-video plane, as the StageVideo natives and decoders ask it: the stream
+// pipeline that plays into it and its platform view (the platform's media player drawing behind the
+// display list). The geometry the window renderer reads of a plane is WindowView's StageVideoPlane.
+class StageVideoPlaneBackend {
 public:
     // The pipeline mode in which the platform view is placed by the plane's natives.
     static constexpr int32_t kPlacedByStage = 1;
 
-    virtual ~StageVideoPlane() = default;
+    virtual ~StageVideoPlaneBackend() = default;
     // The picture size of the stream playing into the plane, else of its platform view; 0 x 0 when
     // neither knows one.
     [[nodiscard]] virtual VideoPictureSize pictureSize() = 0;
@@ -49,12 +50,12 @@ public:
     virtual void redraw() = 0;
 };
 
+// The names of the plane's colour spaces in the plane's order; codes without a name are left out.
+[[nodiscard]] std::vector<const char*> stageVideoColorSpaceNames(const StageVideoPlaneBackend& plane);
+
 // The part of a width x height picture a plane shows when a fraction (fx, fy) of its placed rectangle
 // is visible, zoomed by (zoomX, zoomY) and panned by (panX, panY) from the centre: the crop keeps its
 // integer steps (each truncated), so that a 640-pixel picture at zoom 2 spans 160 to 480.
-// The names of the plane's colour spaces in the plane's order; codes without a name are left out.
-[[nodiscard]] std::vector<const char*> stageVideoColorSpaceNames(const StageVideoPlane& plane);
-
 [[nodiscard]] StageVideoCrop stageVideoCrop(int32_t width, int32_t height, double fx, double fy, double panX,
                                             double panY, double zoomX, double zoomY);
 

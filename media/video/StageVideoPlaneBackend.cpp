@@ -1,4 +1,4 @@
-#include "media/video/StageVideoPlane.h"
+#include "media/video/StageVideoPlaneBackend.h"
 
 #include <cmath>
 
@@ -23,7 +23,7 @@ CropSpan cropSpan(int32_t size, double fraction, double pan, double zoom) {
 
 }  // namespace
 
-std::vector<const char*> stageVideoColorSpaceNames(const StageVideoPlane& plane) {
+std::vector<const char*> stageVideoColorSpaceNames(const StageVideoPlaneBackend& plane) {
     std::vector<const char*> names;
     int32_t code = 0;
     for (int32_t index = 0; plane.colorSpaceAt(index, code); ++index) {
