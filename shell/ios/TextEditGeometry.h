@@ -53,8 +53,9 @@ struct EditorMargins {
 };
 [[nodiscard]] EditorMargins multiLineMargins(const EditorPlacementInput& input);
 
-// The first visible line a field takes back from a multi-line editor scrolled to contentOffsetY with
-// lines lineHeight high (its whole points), within [0, maxScroll]; none for lines under a point.
-[[nodiscard]] std::optional<int32_t> fieldScrollFor(double contentOffsetY, double lineHeight, int32_t maxScroll);
+// The first visible line a field takes back from a multi-line editor scrolled `scrolled` points from
+// its content's resting offset with lines lineHeight high (the same height its scroll was handed in
+// with), rounded to the nearest line within [0, maxScroll]; none for lines under a point.
+[[nodiscard]] std::optional<int32_t> fieldScrollFor(double scrolled, double lineHeight, int32_t maxScroll);
 
 }  // namespace ios
