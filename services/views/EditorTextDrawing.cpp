@@ -39,28 +39,15 @@ std::u16string shownText(const ::host::HostTextEditor& editor) {
 bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Where the lines of one paragraph [start, end) of the text end when they wrap within `room`: after
-// the last space before the unit that overflows, or before that unit when its word fills the line
-// alone. Spaces hang past the edge.
+// The lines of one paragraph [start, end) of the text wrapped within `room`, by the device fonts'
+// prefixes of it.
 std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
                              std::u16string_view text, size_t start, size_t end, double room) {
     std::vector<double> prefixes;
     text::DeviceTextRun run = drawing.fonts.runFor(request);
     (void)run.layout(text.data() + start, static_cast<int32_t>(end - start), &prefixes);
-    std::vector<size_t> ends;
-    size_t lineStart = 0;
-    size_t afterSpace = 0;  // 0: no space on the line yet
-    for (size_t i = 0; i < end - start; ++i) {
-        const char16_t unit = text[start + i];
-        if (unit == u' ' || unit == u'\t') {
-            afterSpace = i + 1;
-            continue;
-        }
-        if (isLowSurrogate(unit) || i == lineStart || prefixes[i + 1] - prefixes[lineStart] <= room) continue;
-        lineStart = afterSpace > lineStart ? afterSpace : i;
-        ends.push_back(start + lineStart);
-    }
-    ends.push_back(end);
+    std::vector<size_t> ends = wrappedLineEnds(text.substr(start, end - start), prefixes, room);
+    for (size_t& lineEnd : ends) lineEnd += start;
     return ends;
 }
 
@@ -108,6 +95,28 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
 }
 
 }  // namespace
+
+std::vector<size_t> wrappedLineEnds(std::u16string_view paragraph, const std::vector<double>& prefixes, double room) {
+    std::vector<size_t> ends;
+    size_t lineStart = 0;
+    size_t afterSpace = 0;  // 0: no space on the line yet
+    for (size_t i = 0; i < paragraph.size(); ++i) {
+        const char16_t unit = paragraph[i];
+        if (unit == u' ' || unit == u'\t') {
+            afterSpace = i + 1;
+            continue;
+        }
+        if (isLowSurrogate(unit)) continue;
+        // A line that moved back to its last space is measured again from there: the unit may
+        // still overflow it, and then starts a line of its own.
+        while (i != lineStart && prefixes[i + 1] - prefixes[lineStart] > room) {
+            lineStart = afterSpace > lineStart ? afterSpace : i;
+            ends.push_back(lineStart);
+        }
+    }
+    ends.push_back(paragraph.size());
+    return ends;
+}
 
 ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
                                       const StageTextLook& look, int32_t contentVersion) {

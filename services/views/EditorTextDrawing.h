@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 class HostTextEditor;
@@ -23,6 +26,12 @@ struct StageTextLook {
     bool italic = false;
     int32_t align = 4;  // left, right, center, justify, start, end
 };
+
+// Where the lines of a paragraph end when they wrap within `room` pixels, prefixes[i] being the width
+// of its first i units: after the last space before the unit that overflows, or before that unit when
+// it overflows a line on its own or the line from that space. Spaces hang past the edge.
+[[nodiscard]] std::vector<size_t> wrappedLineEnds(std::u16string_view paragraph, const std::vector<double>& prefixes,
+                                                  double room);
 
 // A host editor's text laid out with the device fonts for a place width device pixels wide, scale
 // device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: the whole

@@ -386,6 +386,31 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
     }
 }
 
+TEST(HostTextEditorTest, ParagraphsWrapAtTheirLastSpaceOrBeforeTheUnitThatOverflows) {
+    struct Case {
+        const char* paragraph;
+        double room;
+        std::vector<size_t> ends;
+    };
+    // Every unit is 10 wide but "W", 30.
+    const Case cases[] = {
+        {"a bW", 35, {2, 3, 4}},      // back to the space, "bW" still overflows: "W" alone
+        {"a bc", 35, {2, 4}},         // back to the space, "bc" fits
+        {"abcd", 25, {2, 4}},         // no space: before the overflowing unit
+        {"ab  cd", 25, {4, 6}},       // spaces hang past the edge
+        {"W", 5, {1}},                // a unit wider than the room keeps its line
+        {"a W b", 15, {2, 4, 5}},     // "W" wider than the room keeps the line from its space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        const std::string ascii = c.paragraph;
+        const std::u16string paragraph(ascii.begin(), ascii.end());
+        std::vector<double> prefixes{0};
+        for (char16_t unit : paragraph) prefixes.push_back(prefixes.back() + (unit == u'W' ? 30 : 10));
+        EXPECT_EQ(lumio::wrappedLineEnds(paragraph, prefixes, c.room), c.ends);
+    }
+}
+
 TEST(HostTextEditorTest, SurrogatePairsMoveAndDeleteAsOneCharacter) {
     HostTextEditor editor(false);
     editor.setText(u"a\U0001F600b");  // a, a pair, b
