@@ -131,30 +131,41 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
                     double scale, const StageTextLook& look, int32_t contentVersion) {
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
     if (fonts == nullptr || fonts->drawing() == nullptr) return false;
+    // The editor scrolls in its frame's units; its place is that frame drawn `height` pixels high.
+    const double perUnit = editor.frame().height > 0 ? height / editor.frame().height : 0;
+    // An editor with a layout is drawn from the lines it moves its caret over (laid out in its
+    // frame's units, before the fonts are held), scaled to its place; any other lays its text out here
+    // in device pixels.
+    ::host::HostTextLines laid = editor.lines();
+    const bool editorsLines = !laid.lines.empty();
+    const double linesToPixels = editorsLines ? perUnit : 1;
     const classic::DeviceFontRequest request = requestFor(look, scale, contentVersion);
+    const classic::DeviceFontRequest drawn = requestFor(look, scale * linesToPixels, contentVersion);
     const std::u16string shown = shownText(editor);
     DeviceTextDrawing& drawing = *fonts->drawing();
     std::lock_guard lock(fonts->drawingLock);
-    const ::host::HostTextLines laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
+    if (!editorsLines) laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
     const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
-    // The editor scrolls in its frame's units; its place is that frame drawn `height` pixels high.
-    const double perUnit = editor.frame().height > 0 ? height / editor.frame().height : 0;
     const double scrolledX = editor.scrolledX() * perUnit;
     const double scrolledY = editor.scrolledY() * perUnit;
+    const double ascent = metrics.ascent * linesToPixels;
+    const double descent = metrics.descent * linesToPixels;
+    const double lineHeight = laid.lineHeight * linesToPixels;
     // Text scrolled past the place's edges is cut there.
     const text::SurfaceRect place{0, 0, static_cast<int32_t>(std::ceil(std::min(width, 1e9))),
                                   static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
-    double baseline =
-        editor.multiline() ? laid.margin + metrics.ascent - scrolledY : (height - laid.lineHeight) / 2 + metrics.ascent;
+    double baseline = editor.multiline() ? laid.margin * linesToPixels + ascent - scrolledY
+                                         : (height - lineHeight) / 2 + ascent;
     for (const ::host::HostTextLine& line : laid.lines) {
-        if (baseline - metrics.ascent < height && baseline + metrics.descent > 0) {
-            text::DeviceTextRun run = drawing.fonts.runFor(request);
+        if (baseline - ascent < height && baseline + descent > 0) {
+            text::DeviceTextRun run = drawing.fonts.runFor(drawn);
             (void)run.layout(shown.data() + line.start, static_cast<int32_t>(line.end - line.start));
-            drawing.rasterizer.drawRun(run, surface, line.stops.front() - scrolledX, baseline, look.color);
+            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels - scrolledX, baseline,
+                                       look.color);
         }
-        baseline += laid.lineHeight;
+        baseline += lineHeight;
     }
     return true;
 }

@@ -41,9 +41,12 @@ struct StageTextLook {
 [[nodiscard]] ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
                                                     const StageTextLook& look, int32_t contentVersion);
 
-// Draws those lines into a surface of width x height device pixels, cut at its edges: a single line
-// in the middle of the height, the lines of a multi-line editor from the top, moved by how far the
-// editor is scrolled (its frame drawn over the whole place). False without the device fonts.
+// Draws an editor's lines into a place of width x height device pixels, cut at its edges: a single
+// line in the middle of the height, the lines of a multi-line editor from the top, moved by how far
+// the editor is scrolled (its frame drawn over the whole place). An editor with a layout (which lays
+// its lines out in its frame's units, in a look whose font is the look's at `scale`) is drawn from
+// those lines, scaled from its frame to the place; any other from editorTextLines at the place's
+// width. False without the device fonts.
 bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
                     double height, double scale, const StageTextLook& look, int32_t contentVersion);
 

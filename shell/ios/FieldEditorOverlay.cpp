@@ -61,7 +61,8 @@ bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, doubl
 }
 
 host::HostTextLines FieldEditorOverlay::layOut(const host::HostTextEditor& editor) {
-    // The editor's points are the view's pixels here (a screen scale of 1).
+    // Laid out once, in the frame's points (the view's pixels here, a screen scale of 1): the drawing
+    // scales these lines to its place, so that the caret moves over what is drawn.
     return lumio::editorTextLines(editor, editor.frame().width, 1, lookOf(editor.style(), 1), player_.contentVersion());
 }
 

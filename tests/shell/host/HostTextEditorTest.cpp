@@ -386,6 +386,49 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
     }
 }
 
+TEST(HostTextEditorTest, AtAStageScaleTheEditorsOwnLinesAreDrawn) {
+    pelgc::GCHeap::initInstanceLock();
+    ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
+    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
+    ASSERT_NE(fonts, nullptr);
+    ASSERT_NE(fonts->drawing(), nullptr);
+    // Laid out in the frame's points at 16; drawn at a stage scale of 2 with the same font (8 at 2)
+    // into a place as many device pixels as the frame has points.
+    lumio::StageTextLook framePoints;
+    framePoints.fontFamily = "Verdana";
+    framePoints.fontSize = 16;
+    framePoints.align = 0;
+    lumio::StageTextLook atScale = framePoints;
+    atScale.fontSize = 8;
+    DeviceTextLayout layout(framePoints);
+    for (const double width : {65.0, 66.0, 67.0, 68.0}) {
+        SCOPED_TRACE(width);
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setWordWrap(true);
+        editor.setText(u"tea cup tea cup tea cup");
+        const HostTextLines laid = editor.lines();
+        ASSERT_FALSE(laid.lines.empty());
+        const double height = 2 * laid.margin + 8 * laid.lineHeight;
+        editor.setFrame({0, 0, width, height});
+        const HostTextLines shown = editor.lines();
+        const int32_t canvasWidth = static_cast<int32_t>(width), canvasHeight = static_cast<int32_t>(height);
+        std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
+        ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
+                                                 width, height, 2, atScale, 0));
+        // Ink down to the last laid line and none under it.
+        int32_t lowestInk = -1;
+        for (int32_t y = 0; y < canvasHeight; ++y) {
+            for (int32_t x = 0; x < canvasWidth; ++x) {
+                if ((pixels[static_cast<size_t>(y) * canvasWidth + x] >> 24) != 0) lowestInk = y;
+            }
+        }
+        const double linesBottom = shown.margin + static_cast<double>(shown.lines.size()) * shown.lineHeight;
+        EXPECT_GT(lowestInk, linesBottom - shown.lineHeight);
+        EXPECT_LT(lowestInk, linesBottom);
+    }
+}
+
 TEST(HostTextEditorTest, ParagraphsWrapAtTheirLastSpaceOrBeforeTheUnitThatOverflows) {
     struct Case {
         const char* paragraph;
