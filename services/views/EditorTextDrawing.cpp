@@ -151,7 +151,9 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
     const double ascent = metrics.ascent * linesToPixels;
     const double descent = metrics.descent * linesToPixels;
     const double lineHeight = laid.lineHeight * linesToPixels;
-    // Text scrolled past the place's edges is cut there.
+    // Cut at the place's own edges, each axis in its own device pixels. Overlays are given only their
+    // place's pixels and a control's bitmap is its place, so this guards a surface reaching past the
+    // place (a larger picture drawn into): text scrolled or running past the place stays inside it.
     const text::SurfaceRect place{0, 0, static_cast<int32_t>(std::ceil(std::min(width, 1e9))),
                                   static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);

@@ -67,11 +67,10 @@ host::HostTextLines FieldEditorOverlay::layOut(const host::HostTextEditor& edito
 }
 
 void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
-                                     int32_t top, double scale) const {
+                                     int32_t top, int32_t placeWidth, int32_t placeHeight, double scale) const {
     if (editor_ == nullptr || !(scale > 0) || (stillShown_ && !stillShown_())) return;
-    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, width_ * scale,
-                                       height_ * scale, scale, lookOf(editor_->style(), scale),
-                                       player_.contentVersion());
+    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, placeWidth, placeHeight,
+                                       scale, lookOf(editor_->style(), scale), player_.contentVersion());
 }
 
 }  // namespace ios
