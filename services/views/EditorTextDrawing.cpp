@@ -88,7 +88,6 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
         if (align == 2) x = (width - lineWidth) / 2.0;
         ::host::HostTextLine line{starts[i], ends[i], {}};
         for (double prefix : prefixes) line.stops.push_back(x + prefix);
-        line.stops.resize(ends[i] - starts[i] + 1, x + lineWidth);
         laid.lines.push_back(std::move(line));
     }
     return laid;
@@ -154,8 +153,10 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
     // Cut at the place's own edges, each axis in its own device pixels. Overlays are given only their
     // place's pixels and a control's bitmap is its place, so this guards a surface reaching past the
     // place (a larger picture drawn into): text scrolled or running past the place stays inside it.
-    const text::SurfaceRect place{0, 0, static_cast<int32_t>(std::ceil(std::min(width, 1e9))),
-                                  static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
+    const auto pixels = [](double extent) {
+        return extent > 0 ? static_cast<int32_t>(std::ceil(std::min(extent, 1e9))) : 0;
+    };
+    const text::SurfaceRect place{0, 0, pixels(width), pixels(height)};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
     double baseline = editor.multiline() ? laid.margin * linesToPixels + ascent - scrolledY

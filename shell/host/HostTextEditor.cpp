@@ -62,9 +62,9 @@ void HostTextEditor::scrollSelectionIntoView() {
     offsetY_ = std::clamp(scrolled, 0.0, scrollRange(laid, frame_.height)) - insetTop_;
 }
 
-bool HostTextEditor::keptInView(bool changed) {
-    if (changed) scrollSelectionIntoView();
-    return changed;
+bool HostTextEditor::keptInView() {
+    scrollSelectionIntoView();
+    return true;
 }
 
 void HostTextEditor::setText(std::u16string_view text) {
@@ -103,7 +103,7 @@ bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
     anchor_ = caret_ = location + replacement.size();
     keepMarkedRange(location, length, replacement.size());
     if (delegate_ != nullptr) delegate_->editorDidChange(*this);
-    return keptInView(true);
+    return keptInView();
 }
 
 void HostTextEditor::keepMarkedRange(size_t location, size_t length, size_t inserted) {
@@ -140,7 +140,7 @@ bool HostTextEditor::setMarkedText(std::u16string_view marked, size_t selStart, 
     caret_ = location + end;
     if (delegate_ != nullptr) delegate_->editorDidMarkText(*this, text, start, end);
     if (text.empty()) markedStart_ = markedEnd_ = 0;
-    return keptInView(true);
+    return keptInView();
 }
 
 bool HostTextEditor::unmarkText() {
@@ -153,7 +153,7 @@ bool HostTextEditor::commitMarkedText(std::u16string_view text) {
     anchor_ = caret_ = markedStart_ + text.size();
     markedStart_ = markedEnd_ = 0;
     if (delegate_ != nullptr) delegate_->editorDidCommitText(*this, text);
-    return keptInView(true);
+    return keptInView();
 }
 
 bool HostTextEditor::deleteBackward() {
@@ -216,7 +216,7 @@ bool HostTextEditor::reportSelection(size_t anchor, size_t caret) {
     anchor_ = anchor;
     caret_ = caret;
     if (delegate_ != nullptr) delegate_->editorDidChangeSelection(*this);
-    return keptInView(true);
+    return keptInView();
 }
 
 void HostTextEditor::pressReturn() {

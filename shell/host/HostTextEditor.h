@@ -189,8 +189,8 @@ private:
     // Moves the selection, telling the delegate when it moved; answers whether it did.
     bool reportSelection(size_t anchor, size_t caret);
     [[nodiscard]] size_t clamped(size_t index) const { return index < text_.size() ? index : text_.size(); }
-    // Keeps the caret in view after input that changed something.
-    bool keptInView(bool changed);
+    // Keeps the caret in view after input that changed something; answers true.
+    bool keptInView();
 
     bool multiline_;
     HostTextEditorDelegate* delegate_ = nullptr;
