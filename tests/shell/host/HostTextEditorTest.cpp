@@ -181,6 +181,31 @@ TEST(HostTextEditorTest, UpAndDownGoToTheNearestPositionOfTheNextLine) {
     EXPECT_FALSE(line.moveCaretVertically(1, false));
 }
 
+TEST(HostTextEditorTest, SuccessiveUpAndDownMovesKeepToWhereTheFirstStartedAcross) {
+    testing::MonospaceTextLayout layout;
+    HostTextEditor editor(true);
+    editor.setLayout(&layout);
+    editor.setFrame({0, 0, 100, 100});
+    editor.setText(u"abcdef\nab\nabcdef");
+    editor.setSelection(5, 5);
+    editor.beginEditing();
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 9u);  // the short line's end
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 15u);  // back at the fifth column
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 16u);  // below the last line: the end
+    EXPECT_TRUE(editor.moveCaretVertically(-1, false));
+    EXPECT_EQ(editor.caret(), 9u);
+    EXPECT_TRUE(editor.moveCaretVertically(-1, false));
+    EXPECT_EQ(editor.caret(), 5u);  // still the fifth column
+    // Any other move forgets it.
+    EXPECT_TRUE(editor.moveCaret(-1, false));
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 14u);  // the fourth column, where this run started
+}
+
 TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
     // Lines 10 points high under a 2-point margin in a frame 35 points high, at rest 7 points down.
     struct Case {
