@@ -159,8 +159,8 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
     const text::SurfaceRect place{0, 0, pixels(width), pixels(height)};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
-    double baseline = editor.multiline() ? laid.margin * linesToPixels + ascent - scrolledY
-                                         : (height - lineHeight) / 2 + ascent;
+    double baseline =
+        editor.multiline() ? laid.margin * linesToPixels + ascent - scrolledY : (height - lineHeight) / 2 + ascent;
     for (const ::host::HostTextLine& line : laid.lines) {
         if (baseline - ascent < height && baseline + descent > 0) {
             text::DeviceTextRun run = drawing.fonts.runFor(drawn);

@@ -462,12 +462,12 @@ TEST(HostTextEditorTest, ParagraphsWrapAtTheirLastSpaceOrBeforeTheUnitThatOverfl
     };
     // Every unit is 10 wide but "W", 30.
     const Case cases[] = {
-        {"a bW", 35, {2, 3, 4}},      // back to the space, "bW" still overflows: "W" alone
-        {"a bc", 35, {2, 4}},         // back to the space, "bc" fits
-        {"abcd", 25, {2, 4}},         // no space: before the overflowing unit
-        {"ab  cd", 25, {4, 6}},       // spaces hang past the edge
-        {"W", 5, {1}},                // a unit wider than the room keeps its line
-        {"a W b", 15, {2, 4, 5}},     // "W" wider than the room keeps the line from its space
+        {"a bW", 35, {2, 3, 4}},   // back to the space, "bW" still overflows: "W" alone
+        {"a bc", 35, {2, 4}},      // back to the space, "bc" fits
+        {"abcd", 25, {2, 4}},      // no space: before the overflowing unit
+        {"ab  cd", 25, {4, 6}},    // spaces hang past the edge
+        {"W", 5, {1}},             // a unit wider than the room keeps its line
+        {"a W b", 15, {2, 4, 5}},  // "W" wider than the room keeps the line from its space
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paragraph);
