@@ -329,17 +329,28 @@ private:
     FT_Face face_ = nullptr;
 };
 
-TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTheirPlace) {
-    // The device fonts live in the process's heap, which stays for the rest of the process.
+// The process's device fonts, which live in its heap (kept for the rest of the process); null
+// without them.
+vexcore::ProcessDeviceFonts* processDeviceFonts() {
     pelgc::GCHeap::initInstanceLock();
-    ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
+    if (pelgc::GCHeap::init(pelgc::GCHeapSettings{}) == nullptr) return nullptr;
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NE(fonts->drawing(), nullptr);
+    return fonts != nullptr && fonts->drawing() != nullptr ? fonts : nullptr;
+}
+
+// Verdana 16, left-aligned.
+lumio::StageTextLook verdana16() {
     lumio::StageTextLook look;
     look.fontFamily = "Verdana";
     look.fontSize = 16;
     look.align = 0;
+    return look;
+}
+
+TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTheirPlace) {
+    vexcore::ProcessDeviceFonts* fonts = processDeviceFonts();
+    ASSERT_NE(fonts, nullptr);
+    const lumio::StageTextLook look = verdana16();
     lumio::classic::DeviceFontRequest request{"Verdana", 16, 0, 0, 0};
     const auto match = fonts->measuring().fonts().provider().platformFontOf(fonts->measuring().faceFor(request));
     ASSERT_TRUE(match);
@@ -412,17 +423,10 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
 }
 
 TEST(HostTextEditorTest, AtAStageScaleTheEditorsOwnLinesAreDrawn) {
-    pelgc::GCHeap::initInstanceLock();
-    ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
-    vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NE(fonts->drawing(), nullptr);
+    ASSERT_NE(processDeviceFonts(), nullptr);
     // Laid out in the frame's points at 16; drawn at a stage scale of 2 with the same font (8 at 2)
     // into a place as many device pixels as the frame has points.
-    lumio::StageTextLook framePoints;
-    framePoints.fontFamily = "Verdana";
-    framePoints.fontSize = 16;
-    framePoints.align = 0;
+    const lumio::StageTextLook framePoints = verdana16();
     lumio::StageTextLook atScale = framePoints;
     atScale.fontSize = 8;
     DeviceTextLayout layout(framePoints);
