@@ -44,8 +44,10 @@ struct EditorPlacementInput {
 // field's gutter and left margin so that its line lies on the field's.
 [[nodiscard]] EditorFrame placeEditor(const EditorPlacementInput& input);
 
-// Where a multi-line editor's content rests (points): its offset from the frame's corner that puts
-// its text where the field drew it, after the field's gutter, left margin and alignment.
+// Where a multi-line editor's content rests (points), after the field's gutter, left margin and
+// alignment: the editor's content offset at rest, whose negation is its content inset, so that at
+// rest it is scrolled by nothing. The top one is where the field's scroll is counted from; across,
+// the editor never scrolls, and its text is drawn from the layout's own inset whatever the left one.
 struct EditorMargins {
     double left = 0;
     double top = 0;
