@@ -34,7 +34,7 @@ void ViewDisplayContext::drawStageOverlayOn(BitmapSurface& surface, const StageO
         reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(clip.ymin) * surface.rowBytes() +
                                     static_cast<ptrdiff_t>(clip.xmin) * 4);
     overlay.drawOverlay(corner, clip.xmax - clip.xmin, clip.ymax - clip.ymin, rowWords, clip.xmin - place.xmin,
-                        clip.ymin - place.ymin, scale);
+                        clip.ymin - place.ymin, place.xmax - place.xmin, place.ymax - place.ymin, scale);
     surface.unlock();
 }
 

@@ -39,28 +39,15 @@ std::u16string shownText(const ::host::HostTextEditor& editor) {
 bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
 bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-// Where the lines of one paragraph [start, end) of the text end when they wrap within `room`: after
-// the last space before the unit that overflows, or before that unit when its word fills the line
-// alone. Spaces hang past the edge.
+// The lines of one paragraph [start, end) of the text wrapped within `room`, by the device fonts'
+// prefixes of it.
 std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
                              std::u16string_view text, size_t start, size_t end, double room) {
     std::vector<double> prefixes;
     text::DeviceTextRun run = drawing.fonts.runFor(request);
     (void)run.layout(text.data() + start, static_cast<int32_t>(end - start), &prefixes);
-    std::vector<size_t> ends;
-    size_t lineStart = 0;
-    size_t afterSpace = 0;  // 0: no space on the line yet
-    for (size_t i = 0; i < end - start; ++i) {
-        const char16_t unit = text[start + i];
-        if (unit == u' ' || unit == u'\t') {
-            afterSpace = i + 1;
-            continue;
-        }
-        if (isLowSurrogate(unit) || i == lineStart || prefixes[i + 1] - prefixes[lineStart] <= room) continue;
-        lineStart = afterSpace > lineStart ? afterSpace : i;
-        ends.push_back(start + lineStart);
-    }
-    ends.push_back(end);
+    std::vector<size_t> ends = wrappedLineEnds(text.substr(start, end - start), prefixes, room);
+    for (size_t& lineEnd : ends) lineEnd += start;
     return ends;
 }
 
@@ -101,13 +88,34 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
         if (align == 2) x = (width - lineWidth) / 2.0;
         ::host::HostTextLine line{starts[i], ends[i], {}};
         for (double prefix : prefixes) line.stops.push_back(x + prefix);
-        line.stops.resize(ends[i] - starts[i] + 1, x + lineWidth);
         laid.lines.push_back(std::move(line));
     }
     return laid;
 }
 
 }  // namespace
+
+std::vector<size_t> wrappedLineEnds(std::u16string_view paragraph, const std::vector<double>& prefixes, double room) {
+    std::vector<size_t> ends;
+    size_t lineStart = 0;
+    size_t afterSpace = 0;  // 0: no space on the line yet
+    for (size_t i = 0; i < paragraph.size(); ++i) {
+        const char16_t unit = paragraph[i];
+        if (unit == u' ' || unit == u'\t') {
+            afterSpace = i + 1;
+            continue;
+        }
+        if (isLowSurrogate(unit)) continue;
+        // A line that moved back to its last space is measured again from there: the unit may
+        // still overflow it, and then starts a line of its own.
+        while (i != lineStart && prefixes[i + 1] - prefixes[lineStart] > room) {
+            lineStart = afterSpace > lineStart ? afterSpace : i;
+            ends.push_back(lineStart);
+        }
+    }
+    ends.push_back(paragraph.size());
+    return ends;
+}
 
 ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
                                       const StageTextLook& look, int32_t contentVersion) {
@@ -122,30 +130,45 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
                     double scale, const StageTextLook& look, int32_t contentVersion) {
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
     if (fonts == nullptr || fonts->drawing() == nullptr) return false;
+    // The editor scrolls in its frame's units; its place is that frame drawn `height` pixels high.
+    const double perUnit = editor.frame().height > 0 ? height / editor.frame().height : 0;
+    // An editor with a layout is drawn from the lines it moves its caret over (laid out in its
+    // frame's units, before the fonts are held), scaled to its place; any other lays its text out here
+    // in device pixels.
+    ::host::HostTextLines laid = editor.lines();
+    const bool editorsLines = !laid.lines.empty();
+    const double linesToPixels = editorsLines ? perUnit : 1;
     const classic::DeviceFontRequest request = requestFor(look, scale, contentVersion);
+    const classic::DeviceFontRequest drawn = requestFor(look, scale * linesToPixels, contentVersion);
     const std::u16string shown = shownText(editor);
     DeviceTextDrawing& drawing = *fonts->drawing();
     std::lock_guard lock(fonts->drawingLock);
-    const ::host::HostTextLines laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
+    if (!editorsLines) laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
     const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
-    // The editor scrolls in its frame's units; its place is that frame drawn `height` pixels high.
-    const double perUnit = editor.frame().height > 0 ? height / editor.frame().height : 0;
     const double scrolledX = editor.scrolledX() * perUnit;
     const double scrolledY = editor.scrolledY() * perUnit;
-    // Text scrolled past the place's edges is cut there.
-    const text::SurfaceRect place{0, 0, static_cast<int32_t>(std::ceil(std::min(width, 1e9))),
-                                  static_cast<int32_t>(std::ceil(std::min(height, 1e9)))};
+    const double ascent = metrics.ascent * linesToPixels;
+    const double descent = metrics.descent * linesToPixels;
+    const double lineHeight = laid.lineHeight * linesToPixels;
+    // Cut at the place's own edges, each axis in its own device pixels. Overlays are given only their
+    // place's pixels and a control's bitmap is its place, so this guards a surface reaching past the
+    // place (a larger picture drawn into): text scrolled or running past the place stays inside it.
+    const auto pixels = [](double extent) {
+        return extent > 0 ? static_cast<int32_t>(std::ceil(std::min(extent, 1e9))) : 0;
+    };
+    const text::SurfaceRect place{0, 0, pixels(width), pixels(height)};
     const text::DeviceClipRegion clip = text::DeviceClipRegion::create(surface, &place);
     // A single line sits in the middle of the place, lines of a multi-line control from its top.
     double baseline =
-        editor.multiline() ? laid.margin + metrics.ascent - scrolledY : (height - laid.lineHeight) / 2 + metrics.ascent;
+        editor.multiline() ? laid.margin * linesToPixels + ascent - scrolledY : (height - lineHeight) / 2 + ascent;
     for (const ::host::HostTextLine& line : laid.lines) {
-        if (baseline - metrics.ascent < height && baseline + metrics.descent > 0) {
-            text::DeviceTextRun run = drawing.fonts.runFor(request);
+        if (baseline - ascent < height && baseline + descent > 0) {
+            text::DeviceTextRun run = drawing.fonts.runFor(drawn);
             (void)run.layout(shown.data() + line.start, static_cast<int32_t>(line.end - line.start));
-            drawing.rasterizer.drawRun(run, surface, line.stops.front() - scrolledX, baseline, look.color);
+            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels - scrolledX, baseline,
+                                       look.color);
         }
-        baseline += laid.lineHeight;
+        baseline += lineHeight;
     }
     return true;
 }

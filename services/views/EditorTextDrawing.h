@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace host {
 class HostTextEditor;
@@ -24,6 +27,12 @@ struct StageTextLook {
     int32_t align = 4;  // left, right, center, justify, start, end
 };
 
+// Where the lines of a paragraph end when they wrap within `room` pixels, prefixes[i] being the width
+// of its first i units: after the last space before the unit that overflows, or before that unit when
+// it overflows a line on its own or the line from that space. Spaces hang past the edge.
+[[nodiscard]] std::vector<size_t> wrappedLineEnds(std::u16string_view paragraph, const std::vector<double>& prefixes,
+                                                  double room);
+
 // A host editor's text laid out with the device fonts for a place width device pixels wide, scale
 // device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: the whole
 // text on one line, or each paragraph of a multi-line editor on lines of its own, wrapped at the
@@ -32,9 +41,12 @@ struct StageTextLook {
 [[nodiscard]] ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
                                                     const StageTextLook& look, int32_t contentVersion);
 
-// Draws those lines into a surface of width x height device pixels, cut at its edges: a single line
-// in the middle of the height, the lines of a multi-line editor from the top, moved by how far the
-// editor is scrolled (its frame drawn over the whole place). False without the device fonts.
+// Draws an editor's lines into a place of width x height device pixels, cut at its edges: a single
+// line in the middle of the height, the lines of a multi-line editor from the top, moved by how far
+// the editor is scrolled (its frame drawn over the whole place). An editor with a layout (which lays
+// its lines out in its frame's units, in a look whose font is the look's at `scale`) is drawn from
+// those lines, scaled from its frame to the place; any other from editorTextLines at the place's
+// width. False without the device fonts.
 bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
                     double height, double scale, const StageTextLook& look, int32_t contentVersion);
 

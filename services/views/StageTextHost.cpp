@@ -74,9 +74,9 @@ bool StageTextHost::overlayPressed() {
 }
 
 void StageTextHost::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
-                                int32_t top, double scale) const {
-    (void)drawEditorTextOverlay(editor_, pixels, width, height, stride, left, top, shownWidth_ * scale,
-                                shownHeight_ * scale, scale, shownLook_, player_ != nullptr ? player_->contentVersion() : 0);
+                                int32_t top, int32_t placeWidth, int32_t placeHeight, double scale) const {
+    (void)drawEditorTextOverlay(editor_, pixels, width, height, stride, left, top, placeWidth, placeHeight, scale,
+                                shownLook_, player_ != nullptr ? player_->contentVersion() : 0);
 }
 
 void StageTextHost::setText(std::u16string_view text) {

@@ -79,7 +79,7 @@ public:
 
     bool overlayShown(double& x, double& y, double& width, double& height) const override;
     void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left, int32_t top,
-                     double scale) const override;
+                     int32_t placeWidth, int32_t placeHeight, double scale) const override;
     // A press on the control focuses it for editing, as the script's assignFocus does.
     bool overlayPressed() override;
 

@@ -62,9 +62,10 @@ void HostTextEditor::scrollSelectionIntoView() {
     offsetY_ = std::clamp(scrolled, 0.0, scrollRange(laid, frame_.height)) - insetTop_;
 }
 
-bool HostTextEditor::keptInView(bool changed) {
-    if (changed) scrollSelectionIntoView();
-    return changed;
+bool HostTextEditor::keptInView() {
+    goalX_.reset();
+    scrollSelectionIntoView();
+    return true;
 }
 
 void HostTextEditor::setText(std::u16string_view text) {
@@ -77,6 +78,7 @@ void HostTextEditor::setText(std::u16string_view text) {
 }
 
 void HostTextEditor::setSelection(size_t anchor, size_t caret) {
+    goalX_.reset();
     anchor_ = clamped(anchor);
     caret_ = clamped(caret);
 }
@@ -103,7 +105,7 @@ bool HostTextEditor::replaceSelection(std::u16string_view replacement) {
     anchor_ = caret_ = location + replacement.size();
     keepMarkedRange(location, length, replacement.size());
     if (delegate_ != nullptr) delegate_->editorDidChange(*this);
-    return keptInView(true);
+    return keptInView();
 }
 
 void HostTextEditor::keepMarkedRange(size_t location, size_t length, size_t inserted) {
@@ -140,7 +142,7 @@ bool HostTextEditor::setMarkedText(std::u16string_view marked, size_t selStart, 
     caret_ = location + end;
     if (delegate_ != nullptr) delegate_->editorDidMarkText(*this, text, start, end);
     if (text.empty()) markedStart_ = markedEnd_ = 0;
-    return keptInView(true);
+    return keptInView();
 }
 
 bool HostTextEditor::unmarkText() {
@@ -153,7 +155,7 @@ bool HostTextEditor::commitMarkedText(std::u16string_view text) {
     anchor_ = caret_ = markedStart_ + text.size();
     markedStart_ = markedEnd_ = 0;
     if (delegate_ != nullptr) delegate_->editorDidCommitText(*this, text);
-    return keptInView(true);
+    return keptInView();
 }
 
 bool HostTextEditor::deleteBackward() {
@@ -187,23 +189,30 @@ bool HostTextEditor::moveCaretVertically(int direction, bool extend) {
     if (laid.lines.empty()) return false;
     const size_t from = lineOf(laid.lines, caret_);
     const HostTextLine& here = laid.lines[from];
-    if (direction < 0 && from == 0) return reportSelection(extend ? anchor_ : 0, 0);
-    if (direction > 0 && from + 1 == laid.lines.size())
-        return reportSelection(extend ? anchor_ : text_.size(), text_.size());
-    const double x = here.stops[std::min(caret_ - here.start, here.stops.size() - 1)];
-    const size_t to = direction < 0 ? from - 1 : from + 1;
-    const HostTextLine& line = laid.lines[to];
-    // The end of a wrapped line is where the next one starts: the caret stays on the line before it.
-    const bool wrapped = to + 1 < laid.lines.size() && laid.lines[to + 1].start == line.end;
-    const size_t last = line.end - line.start - (wrapped && line.end > line.start ? 1 : 0);
-    size_t nearest = 0;
-    for (size_t i = 1; i <= last && i < line.stops.size(); ++i) {
-        if (std::fabs(line.stops[i] - x) < std::fabs(line.stops[nearest] - x)) nearest = i;
+    // Successive moves keep to the place across the first of them started from.
+    const double x = goalX_.value_or(here.stops[std::min(caret_ - here.start, here.stops.size() - 1)]);
+    size_t caret = 0;
+    if (direction > 0 && from + 1 == laid.lines.size()) {
+        caret = text_.size();
+    } else if (direction > 0 || from > 0) {
+        const size_t to = direction < 0 ? from - 1 : from + 1;
+        const HostTextLine& line = laid.lines[to];
+        // The end of a wrapped line is where the next one starts: the caret stays on the line before it.
+        const bool wrapped = to + 1 < laid.lines.size() && laid.lines[to + 1].start == line.end;
+        const size_t last = line.end - line.start - (wrapped && line.end > line.start ? 1 : 0);
+        size_t nearest = 0;
+        for (size_t i = 1; i <= last && i < line.stops.size(); ++i) {
+            if (std::fabs(line.stops[i] - x) < std::fabs(line.stops[nearest] - x)) nearest = i;
+        }
+        caret = line.start + nearest;
+        // Never inside a surrogate pair.
+        if (caret > 0 && caret < text_.size() && isLowSurrogate(text_[caret]) && isHighSurrogate(text_[caret - 1])) {
+            ++caret;
+        }
     }
-    size_t caret = line.start + nearest;
-    // Never inside a surrogate pair.
-    if (caret > 0 && caret < text_.size() && isLowSurrogate(text_[caret]) && isHighSurrogate(text_[caret - 1])) ++caret;
-    return reportSelection(extend ? anchor_ : caret, caret);
+    const bool moved = reportSelection(extend ? anchor_ : caret, caret);
+    goalX_ = x;
+    return moved;
 }
 
 bool HostTextEditor::select(size_t anchor, size_t caret) {
@@ -216,7 +225,7 @@ bool HostTextEditor::reportSelection(size_t anchor, size_t caret) {
     anchor_ = anchor;
     caret_ = caret;
     if (delegate_ != nullptr) delegate_->editorDidChangeSelection(*this);
-    return keptInView(true);
+    return keptInView();
 }
 
 void HostTextEditor::pressReturn() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -165,9 +166,9 @@ public:
     // character; with extend the selection grows from its anchor.
     bool moveCaret(int direction, bool extend);
     // Up (-1) or down (+1) arrow in a multi-line editor: the caret goes to the position of the line
-    // above or below nearest across to where it is, or to the text's start above the first line and
-    // its end below the last; with extend the selection grows from its anchor. A single-line editor
-    // takes neither.
+    // above or below nearest across to where it is (where the first of successive up and down moves
+    // started from), or to the text's start above the first line and its end below the last; with
+    // extend the selection grows from its anchor. A single-line editor takes neither.
     bool moveCaretVertically(int direction, bool extend);
     // The user selects from anchor to caret (either order), as a drag or the input script's select line.
     bool select(size_t anchor, size_t caret);
@@ -189,8 +190,9 @@ private:
     // Moves the selection, telling the delegate when it moved; answers whether it did.
     bool reportSelection(size_t anchor, size_t caret);
     [[nodiscard]] size_t clamped(size_t index) const { return index < text_.size() ? index : text_.size(); }
-    // Keeps the caret in view after input that changed something.
-    bool keptInView(bool changed);
+    // Keeps the caret in view after input that changed something (which forgets the place across
+    // that up and down keep to); answers true.
+    bool keptInView();
 
     bool multiline_;
     HostTextEditorDelegate* delegate_ = nullptr;
@@ -209,6 +211,8 @@ private:
     double insetLeft_ = 0;
     double offsetX_ = 0;
     double offsetY_ = 0;
+    // Where across successive up and down moves keep to, until the caret moves otherwise.
+    std::optional<double> goalX_;
 };
 
 }  // namespace host

@@ -61,16 +61,16 @@ bool FieldEditorOverlay::overlayShown(double& x, double& y, double& width, doubl
 }
 
 host::HostTextLines FieldEditorOverlay::layOut(const host::HostTextEditor& editor) {
-    // The editor's points are the view's pixels here (a screen scale of 1).
+    // Laid out once, in the frame's points (the view's pixels here, a screen scale of 1): the drawing
+    // scales these lines to its place, so that the caret moves over what is drawn.
     return lumio::editorTextLines(editor, editor.frame().width, 1, lookOf(editor.style(), 1), player_.contentVersion());
 }
 
 void FieldEditorOverlay::drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left,
-                                     int32_t top, double scale) const {
+                                     int32_t top, int32_t placeWidth, int32_t placeHeight, double scale) const {
     if (editor_ == nullptr || !(scale > 0) || (stillShown_ && !stillShown_())) return;
-    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, width_ * scale,
-                                       height_ * scale, scale, lookOf(editor_->style(), scale),
-                                       player_.contentVersion());
+    (void)lumio::drawEditorTextOverlay(*editor_, pixels, width, height, stride, left, top, placeWidth, placeHeight,
+                                       scale, lookOf(editor_->style(), scale), player_.contentVersion());
 }
 
 }  // namespace ios

@@ -34,7 +34,7 @@ public:
 
     [[nodiscard]] bool overlayShown(double& x, double& y, double& width, double& height) const override;
     void drawOverlay(uint32_t* pixels, int32_t width, int32_t height, int32_t stride, int32_t left, int32_t top,
-                     double scale) const override;
+                     int32_t placeWidth, int32_t placeHeight, double scale) const override;
     // A press on the editor goes on to the field under it: the field places its caret, and the
     // editor follows the field's selection.
     bool overlayPressed() override { return false; }

@@ -99,9 +99,10 @@ void TextEditController::editorDidEnd(host::HostTextEditor& editor) {
         commitInField(*field_, committing_ ? *committing_ : field_->plainText(begin, end, u'\n'));
     }
     if (field_ != nullptr && editor.multiline()) {
-        // The field keeps scrolled as far as the editor was.
+        // The field keeps scrolled as far as the editor was from its content's resting offset (its
+        // margins), in the lines its scroll was handed in with.
         if (const std::optional<int32_t> line =
-                fieldScrollFor(editor.contentOffsetY(), editor.lines().lineHeight, field_->maxScrollV())) {
+                fieldScrollFor(editor.scrolledY(), editor.lines().lineHeight, field_->maxScrollV())) {
             field_->setScrollV(*line);
         }
     }

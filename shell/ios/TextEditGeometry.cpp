@@ -65,12 +65,10 @@ EditorMargins multiLineMargins(const EditorPlacementInput& input) {
             (highDensity ? 8.5 : 7) + shift.dy};
 }
 
-std::optional<int32_t> fieldScrollFor(double contentOffsetY, double lineHeight, int32_t maxScroll) {
-    const double whole = std::trunc(lineHeight);
-    if (!(whole >= 1)) return std::nullopt;
-    // Lines below the resting offset of an unscaled field's content, rounded half away from zero.
-    constexpr double kRestingOffset = 7;
-    const int32_t line = lumio::saturatingTruncate(std::round((contentOffsetY - kRestingOffset) / whole));
+std::optional<int32_t> fieldScrollFor(double scrolled, double lineHeight, int32_t maxScroll) {
+    if (!(lineHeight >= 1)) return std::nullopt;
+    // Rounded half away from zero, so that a scroll handed in as whole lines comes back as the same.
+    const int32_t line = lumio::saturatingTruncate(std::round(scrolled / lineHeight));
     return std::clamp(line, 0, std::max(maxScroll, 0));
 }
 

@@ -44,8 +44,10 @@ struct EditorPlacementInput {
 // field's gutter and left margin so that its line lies on the field's.
 [[nodiscard]] EditorFrame placeEditor(const EditorPlacementInput& input);
 
-// Where a multi-line editor's content rests (points): its offset from the frame's corner that puts
-// its text where the field drew it, after the field's gutter, left margin and alignment.
+// Where a multi-line editor's content rests (points), after the field's gutter, left margin and
+// alignment: the editor's content offset at rest, whose negation is its content inset, so that at
+// rest it is scrolled by nothing. The top one is where the field's scroll is counted from; across,
+// the editor never scrolls, and its text is drawn from the layout's own inset whatever the left one.
 struct EditorMargins {
     double left = 0;
     double top = 0;
@@ -53,8 +55,9 @@ struct EditorMargins {
 };
 [[nodiscard]] EditorMargins multiLineMargins(const EditorPlacementInput& input);
 
-// The first visible line a field takes back from a multi-line editor scrolled to contentOffsetY with
-// lines lineHeight high (its whole points), within [0, maxScroll]; none for lines under a point.
-[[nodiscard]] std::optional<int32_t> fieldScrollFor(double contentOffsetY, double lineHeight, int32_t maxScroll);
+// The first visible line a field takes back from a multi-line editor scrolled `scrolled` points from
+// its content's resting offset with lines lineHeight high (the same height its scroll was handed in
+// with), rounded to the nearest line within [0, maxScroll]; none for lines under a point.
+[[nodiscard]] std::optional<int32_t> fieldScrollFor(double scrolled, double lineHeight, int32_t maxScroll);
 
 }  // namespace ios

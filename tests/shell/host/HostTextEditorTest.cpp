@@ -181,6 +181,31 @@ TEST(HostTextEditorTest, UpAndDownGoToTheNearestPositionOfTheNextLine) {
     EXPECT_FALSE(line.moveCaretVertically(1, false));
 }
 
+TEST(HostTextEditorTest, SuccessiveUpAndDownMovesKeepToWhereTheFirstStartedAcross) {
+    testing::MonospaceTextLayout layout;
+    HostTextEditor editor(true);
+    editor.setLayout(&layout);
+    editor.setFrame({0, 0, 100, 100});
+    editor.setText(u"abcdef\nab\nabcdef");
+    editor.setSelection(5, 5);
+    editor.beginEditing();
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 9u);  // the short line's end
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 15u);  // back at the fifth column
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 16u);  // below the last line: the end
+    EXPECT_TRUE(editor.moveCaretVertically(-1, false));
+    EXPECT_EQ(editor.caret(), 9u);
+    EXPECT_TRUE(editor.moveCaretVertically(-1, false));
+    EXPECT_EQ(editor.caret(), 5u);  // still the fifth column
+    // Any other move forgets it.
+    EXPECT_TRUE(editor.moveCaret(-1, false));
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_TRUE(editor.moveCaretVertically(1, false));
+    EXPECT_EQ(editor.caret(), 14u);  // the fourth column, where this run started
+}
+
 TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
     // Lines 10 points high under a 2-point margin in a frame 35 points high, at rest 7 points down.
     struct Case {
@@ -304,17 +329,28 @@ private:
     FT_Face face_ = nullptr;
 };
 
-TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTheirPlace) {
-    // The device fonts live in the process's heap, which stays for the rest of the process.
+// The process's device fonts, which live in its heap (kept for the rest of the process); null
+// without them.
+vexcore::ProcessDeviceFonts* processDeviceFonts() {
     pelgc::GCHeap::initInstanceLock();
-    ASSERT_NE(pelgc::GCHeap::init(pelgc::GCHeapSettings{}), nullptr);
+    if (pelgc::GCHeap::init(pelgc::GCHeapSettings{}) == nullptr) return nullptr;
     vexcore::ProcessDeviceFonts* fonts = vexcore::ProcessDeviceFonts::shared();
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NE(fonts->drawing(), nullptr);
+    return fonts != nullptr && fonts->drawing() != nullptr ? fonts : nullptr;
+}
+
+// Verdana 16, left-aligned.
+lumio::StageTextLook verdana16() {
     lumio::StageTextLook look;
     look.fontFamily = "Verdana";
     look.fontSize = 16;
     look.align = 0;
+    return look;
+}
+
+TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTheirPlace) {
+    vexcore::ProcessDeviceFonts* fonts = processDeviceFonts();
+    ASSERT_NE(fonts, nullptr);
+    const lumio::StageTextLook look = verdana16();
     lumio::classic::DeviceFontRequest request{"Verdana", 16, 0, 0, 0};
     const auto match = fonts->measuring().fonts().provider().platformFontOf(fonts->measuring().faceFor(request));
     ASSERT_TRUE(match);
@@ -383,6 +419,67 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         }
         EXPECT_GT(inked, 100);
         EXPECT_LE(worst, 1);
+    }
+}
+
+TEST(HostTextEditorTest, AtAStageScaleTheEditorsOwnLinesAreDrawn) {
+    ASSERT_NE(processDeviceFonts(), nullptr);
+    // Laid out in the frame's points at 16; drawn at a stage scale of 2 with the same font (8 at 2)
+    // into a place as many device pixels as the frame has points.
+    const lumio::StageTextLook framePoints = verdana16();
+    lumio::StageTextLook atScale = framePoints;
+    atScale.fontSize = 8;
+    DeviceTextLayout layout(framePoints);
+    for (const double width : {65.0, 66.0, 67.0, 68.0}) {
+        SCOPED_TRACE(width);
+        HostTextEditor editor(true);
+        editor.setLayout(&layout);
+        editor.setWordWrap(true);
+        editor.setText(u"tea cup tea cup tea cup");
+        const HostTextLines laid = editor.lines();
+        ASSERT_FALSE(laid.lines.empty());
+        const double height = 2 * laid.margin + 8 * laid.lineHeight;
+        editor.setFrame({0, 0, width, height});
+        const HostTextLines shown = editor.lines();
+        const int32_t canvasWidth = static_cast<int32_t>(width), canvasHeight = static_cast<int32_t>(height);
+        std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
+        ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
+                                                 width, height, 2, atScale, 0));
+        // Ink down to the last laid line and none under it.
+        int32_t lowestInk = -1;
+        for (int32_t y = 0; y < canvasHeight; ++y) {
+            for (int32_t x = 0; x < canvasWidth; ++x) {
+                if ((pixels[static_cast<size_t>(y) * canvasWidth + x] >> 24) != 0) lowestInk = y;
+            }
+        }
+        const double linesBottom = shown.margin + static_cast<double>(shown.lines.size()) * shown.lineHeight;
+        EXPECT_GT(lowestInk, linesBottom - shown.lineHeight);
+        EXPECT_LT(lowestInk, linesBottom);
+    }
+}
+
+TEST(HostTextEditorTest, ParagraphsWrapAtTheirLastSpaceOrBeforeTheUnitThatOverflows) {
+    struct Case {
+        const char* paragraph;
+        double room;
+        std::vector<size_t> ends;
+    };
+    // Every unit is 10 wide but "W", 30.
+    const Case cases[] = {
+        {"a bW", 35, {2, 3, 4}},   // back to the space, "bW" still overflows: "W" alone
+        {"a bc", 35, {2, 4}},      // back to the space, "bc" fits
+        {"abcd", 25, {2, 4}},      // no space: before the overflowing unit
+        {"ab  cd", 25, {4, 6}},    // spaces hang past the edge
+        {"W", 5, {1}},             // a unit wider than the room keeps its line
+        {"a W b", 15, {2, 4, 5}},  // "W" wider than the room keeps the line from its space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paragraph);
+        const std::string ascii = c.paragraph;
+        const std::u16string paragraph(ascii.begin(), ascii.end());
+        std::vector<double> prefixes{0};
+        for (char16_t unit : paragraph) prefixes.push_back(prefixes.back() + (unit == u'W' ? 30 : 10));
+        EXPECT_EQ(lumio::wrappedLineEnds(paragraph, prefixes, c.room), c.ends);
     }
 }
 

@@ -1,4 +1,8 @@
+#include <vector>
+
+#include "shell/host/HostTextEditor.h"
 #include "shell/host/NotificationCenter.h"
+#include "shell/ios/FieldEditorOverlay.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 
 namespace ios::testing {
@@ -125,6 +129,27 @@ TEST_F(StageViewTest, OrientationAndFullScreenComeFromTheResponderChain) {
     runFrame();
     EXPECT_TRUE(view.existingPlayer()->isFullScreen());
     view.setNextResponder(nullptr);
+}
+
+TEST_F(StageViewTest, AFieldEditorOverlayDrawsOverItsWholePlaceWhenTheStageIsScaledMoreAcross) {
+    CTPlayer& player = makePlayer();
+    host::HostTextEditor editor(false);
+    editor.setText(u"WWWWWWWWWWWW");
+    editor.setStyle({"Verdana", false, false, 16, 0xFF000000, host::HostTextEditor::Alignment::kLeft});
+    FieldEditorOverlay overlay(player);
+    overlay.show(editor, 0, 0, 40, 24, nullptr);
+    // Twice as many device pixels across as down: a place of 80 x 24 at a vertical scale of 1.
+    constexpr int32_t kWidth = 80, kHeight = 24;
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0);
+    overlay.drawOverlay(pixels.data(), kWidth, kHeight, kWidth, 0, 0, kWidth, kHeight, 1);
+    int32_t rightmostInk = -1;
+    for (int32_t y = 0; y < kHeight; ++y) {
+        for (int32_t x = 0; x < kWidth; ++x) {
+            if ((pixels[static_cast<size_t>(y) * kWidth + x] >> 24) != 0) rightmostInk = std::max(rightmostInk, x);
+        }
+    }
+    EXPECT_GT(rightmostInk, 70);  // the text runs on past 40 pixels, to the place's right edge
+    overlay.hide();
 }
 
 }  // namespace

@@ -297,6 +297,25 @@ TEST(TextEditControllerTest, AMultiLineEditorScrollsFromAndBackToTheFieldsScroll
     EXPECT_EQ(f.field.scrollV(), 6);  // 6.4 lines below the rest
 }
 
+TEST(TextEditControllerTest, ASessionThatScrollsNothingLeavesTheFieldsScrollOverFractionalLines) {
+    SquareDeviceFonts fonts;
+    EditedField f(true, &fonts);
+    f.field.setFrameRect(lumio::SRECT{0, 4000, 0, 800});
+    std::string text = "0";
+    for (int i = 1; i < 30; ++i) text += "\n" + std::to_string(i % 10);
+    f.field.setText(text, false);
+    f.field.setScrollV(25);
+    ASSERT_EQ(f.field.scrollV(), 25);
+    f.field.setSelection(50, 50);  // the start of the 26th line, in view
+    RecordingPlayerSide player;
+    host::testing::MonospaceTextLayout layout(13.6);
+    TextEditController controller(player, &layout);
+    controller.beginSession(f.field);
+    EXPECT_DOUBLE_EQ(controller.activeEditor()->scrolledY(), 13.6 * 25);
+    controller.endSession();
+    EXPECT_EQ(f.field.scrollV(), 25);
+}
+
 TEST(TextEditControllerTest, TheEditorTakesTheFieldsFaceSizeColourAndAlignment) {
     using Style = host::HostTextEditor::Style;
     using Alignment = host::HostTextEditor::Alignment;

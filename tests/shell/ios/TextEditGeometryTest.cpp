@@ -81,22 +81,24 @@ TEST(TextEditGeometryTest, MultiLineContentRestsAtTheFieldsMargins) {
 TEST(TextEditGeometryTest, TheFieldTakesTheEditorsScrollInWholeLines) {
     struct Case {
         const char* name;
-        double offsetY, lineHeight;
+        double scrolled, lineHeight;
         int32_t maxScroll;
         std::optional<int32_t> line;
     };
     const std::vector<Case> cases{
-        {"at rest", 7, 14.7, 10, 0},
-        {"two whole-point lines down", 7 + 28, 14.7, 10, 2},
-        {"half a line rounds away from zero", 7 + 21, 14, 10, 2},
-        {"above the resting offset", 0, 14, 10, 0},
-        {"past the field's last scroll", 7 + 14 * 20, 14, 10, 10},
+        {"at rest", 0, 14.7, 10, 0},
+        {"two lines down", 2 * 14.7, 14.7, 10, 2},
+        {"half a line rounds away from zero", 21, 14, 10, 2},
+        {"above the resting offset", -7, 14, 10, 0},
+        {"past the field's last scroll", 14 * 20, 14, 10, 10},
+        {"fractional lines come back as handed in", 13.6 * 25, 13.6, 30, 25},
+        {"a serif face's lines", 10.91 * 6, 10.91, 30, 6},
         {"a field that cannot scroll", 100, 14, 0, 0},
         {"lines under a point", 50, 0.9, 10, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(fieldScrollFor(c.offsetY, c.lineHeight, c.maxScroll), c.line);
+        EXPECT_EQ(fieldScrollFor(c.scrolled, c.lineHeight, c.maxScroll), c.line);
     }
 }
 

@@ -8,11 +8,12 @@
 namespace host::testing {
 
 // Lays an editor's text out as if every unit were 10 points wide from a 2-point margin, on lines 10
-// points high; a wrapping editor's lines wrap every 4 units.
+// points high (or lineHeight); a wrapping editor's lines wrap every 4 units.
 class MonospaceTextLayout final : public HostTextLayout {
 public:
+    explicit MonospaceTextLayout(double lineHeight = 10) : lineHeight_(lineHeight) {}
     HostTextLines layOut(const HostTextEditor& editor) override {
-        HostTextLines laid{{}, 10, 2};
+        HostTextLines laid{{}, lineHeight_, 2};
         const std::u16string& text = editor.text();
         for (size_t start = 0;;) {
             size_t end = std::min(text.find(u'\n', start), text.size());
@@ -24,6 +25,9 @@ public:
             start = text[end] == u'\n' ? end + 1 : end;
         }
     }
+
+private:
+    double lineHeight_;
 };
 
 }  // namespace host::testing
