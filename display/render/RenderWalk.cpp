@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
@@ -193,8 +194,8 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         const bool built = fills != nullptr && edges.head() != nullptr;
-        const bool drawnDirectly = built && node.textContent() != nullptr &&
-                                   drawEditText(node, own, enclosingClip, edges, fills);
+        const bool drawnDirectly =
+            built && drawsInDeviceFonts(node) && drawEditText(node, own, enclosingClip, edges, fills);
         const ClipPlacement placement = built && !drawnDirectly && enclosingClip != nullptr
                                             ? placeUnderClip(node, own, enclosingClip, edges)
                                             : ClipPlacement::Across;
@@ -215,9 +216,14 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     }
 }
 
+bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
+    const NodeTextContent* text = node.textContent();
+    return directText_ && node.kind() == SObject::kEditTextKind && text != nullptr && text->usesDeviceFonts();
+}
+
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
-    BitmapSurface* surface = directText_ ? raster_.surface() : nullptr;
+    BitmapSurface* surface = raster_.surface();
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
     const int32_t factor = raster_.factor();
@@ -301,7 +307,7 @@ void RenderWalk::registerClip(const PendingClip& clip) {
 }
 
 RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
-                                                      const REdgeList& edges) {
+                                                     const REdgeList& edges) {
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
     const auto [entry, asked] = chainRects_.try_emplace(chain);

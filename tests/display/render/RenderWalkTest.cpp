@@ -1003,11 +1003,13 @@ TEST(EditTextDrawingTest, EdgeBoundsCoverEveryEdgeWithItsControlPoints) {
     EXPECT_EQ(devicePixelsTouched(SRECT{-5, 5, -8, 8}, 4), (SRECT{-2, 2, -2, 2}));
 }
 
-// A text node as the walk meets it: any node carrying text content.
+// A text node's content as the walk meets it, in device fonts unless told otherwise.
 class StubText final : public NodeTextContent {
 public:
     SRECT localBounds() override { return {}; }
     bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+    bool usesDeviceFonts() const override { return deviceFonts; }
+    bool deviceFonts = true;
 };
 
 // A field drawn between a shape below it and one above it, inside a holder that masks, scrolls,
@@ -1017,11 +1019,17 @@ struct FieldScene : FigureScene {
     explicit FieldScene(int32_t version) {
         below = node(root, 1, {rectangleFigure(200, 200, 1400, 1000)}, 0xffe0a000);
         holder = node(root, 5);
-        field = node(holder, 1);
-        content.add(field, {fieldFigures(), true}, 0xff203080);
-        field->setTextContent(&text);
-        field->setTimeline(new (&tree.gc()) TimelineDouble(version));
+        field = addField(holder, 1, version, 0xff203080);
         above = node(root, 7, {circleFigure(1800, 1100, 300)}, 0xff20a020);
+    }
+    // An edit-text field of the content version in the colour, at the depth in parent.
+    SObject* addField(SObject* parent, int32_t depth, int32_t version, uint32_t argb) {
+        SObject* f = node(parent, depth);
+        content.add(f, {fieldFigures(), true}, argb);
+        f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
+        f->setTextContent(&text);
+        f->setTimeline(new (&tree.gc()) TimelineDouble(version));
+        return f;
     }
     static std::vector<SceneFigure> fieldFigures() {
         return {rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)};
@@ -1140,6 +1148,28 @@ TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBou
     const lumio::test::ImageComparison c = lumio::test::compareImages(drawn, canvas.pixels(), kCanvasSize, kCanvasSize);
     EXPECT_LE(c.maxInteriorDiff, 3);
     EXPECT_GE(c.psnr, 30.0);
+}
+
+// Only edit-text fields in device fonts are drawn straight in: a field that embeds its fonts, and a
+// text line, under a turned mask in LMV 9 content go through the rasteriser, cut to the mask's shape.
+TEST(EditTextDrawingTest, OnlyDeviceFontFieldsAreDrawnStraightIn) {
+    const struct {
+        const char* what;
+        std::function<void(FieldScene&)> arrange;
+    } cases[] = {
+        {"a field that embeds its fonts", [](FieldScene& s) { s.text.deviceFonts = false; }},
+        {"a text line", [](FieldScene& s) { s.field->setCharacter(sceneCharacter(), SObject::kTextLineKind); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene scene(9);
+        (void)scene.mask(600, 500, 1600, 1100, 30);
+        c.arrange(scene);
+        const std::vector<uint32_t> rasterised = scene.render();
+        EXPECT_EQ(scene.render({.directText = true}), rasterised);
+        EXPECT_EQ(scene.passes, 1);
+        EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
+    }
 }
 
 // A field drawn straight in paints only inside the area being updated, as the rest of the frame:
