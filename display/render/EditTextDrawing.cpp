@@ -33,7 +33,7 @@ std::optional<SRECT> directTextClip(const SObject& node, const RColor* chain, co
         if (over == nullptr || !node.isSelfOrAncestor(*over)) return std::nullopt;
         SRECT edges;
         addEdgeBounds(*clip, edges);
-        rect = edges.isEmpty() ? SRECT{} : rectIntersection(rect, devicePixelsTouched(edges, factor));
+        rect = edges.isEmpty() ? SRECT{} : rectIntersection(rect, devicePixelsMostlyCovered(edges, factor));
         if (rect.isEmpty()) return SRECT{};
     }
     return rect;

@@ -1109,16 +1109,31 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
     }
 }
 
+// A mask whose sides end a quarter of a pixel into a pixel (30.75 to 60.25 pixels across): the text
+// is cut at the nearest pixel boundaries, so that along the mask's sides it differs from the
+// rasteriser's coverage by at most a quarter pixel's worth of the starkest contrast there (the
+// field's 0x20 red over white, 223), never by the three quarters that rounding outward lets through.
+TEST(EditTextDrawingTest, AMaskEndingMidPixelCutsTheTextAtTheNearestPixelBoundary) {
+    FieldScene scene(10);
+    (void)scene.mask(615, 515, 1205, 1105, 0);
+    const std::vector<uint32_t> rasterised = scene.render();
+    const std::vector<uint32_t> drawn = scene.render({.directText = true});
+    ASSERT_EQ(scene.passes, 3);
+    const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+    EXPECT_LE(diff.maxInteriorDiff, 1);
+    EXPECT_LE(diff.maxEdgeDiff, 223 / 4 + 8);
+}
+
 // LMV 9 content draws its text straight in even under a turned mask, cut to the mask's edge bounds
-// (the box of its corners in device pixels) instead of its shape: as cairo draws the field clipped
-// to that box.
+// (the box of its corners, to the nearest device pixels) instead of its shape: as cairo draws the
+// field clipped to that box.
 TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBounds) {
     FieldScene scene(9);
     SObject* mask = scene.mask(600, 500, 1600, 1100, 30);
     const std::vector<uint32_t> drawn = scene.render({.directText = true});
     ASSERT_EQ(scene.passes, 3);
     EXPECT_NE(drawn, scene.render()) << "the rasteriser cuts it to the mask's shape";
-    // The box of the mask's corners, in pixels, outward.
+    // The box of the mask's corners.
     SRECT box;
     const MATRIX m = matrixToRoot(mask);
     for (const SPOINT& corner : {SPOINT{-500, -300}, SPOINT{500, -300}, SPOINT{500, 300}, SPOINT{-500, 300}}) {
@@ -1130,8 +1145,8 @@ TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBou
     const auto fill = [&](SObject* n, bool boxed) {
         cairo_save(cr);
         if (boxed) {
-            const double x0 = std::floor(box.xmin / 20.0), y0 = std::floor(box.ymin / 20.0);
-            cairo_rectangle(cr, x0, y0, std::ceil(box.xmax / 20.0) - x0, std::ceil(box.ymax / 20.0) - y0);
+            const double x0 = std::round(box.xmin / 20.0), y0 = std::round(box.ymin / 20.0);
+            cairo_rectangle(cr, x0, y0, std::round(box.xmax / 20.0) - x0, std::round(box.ymax / 20.0) - y0);
             cairo_clip(cr);
         }
         cairo_new_path(cr);
