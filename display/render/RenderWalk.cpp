@@ -241,8 +241,11 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     const SRECT painted = devicePixelsTouched(raster_.clip(), factor);
     const std::optional<SRECT> clip = directTextClip(node, chain, clips_, factor, painted);
     if (!clip) return false;
-    // Outside its clips the text draws nothing, and what lies below need not be painted yet.
-    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(node.drawnBounds, factor), *clip).isEmpty()) return true;
+    // Outside its clips the text draws nothing, and what lies below need not be painted yet. Judged
+    // by the edges drawn, which may reach past the bounds the content declares.
+    SRECT drawn;
+    addEdgeBounds(edges.head(), drawn);
+    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(drawn, factor), *clip).isEmpty()) return true;
     flushRasterizer(chain);
     if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
     raster_.paintAllInside(*clip);

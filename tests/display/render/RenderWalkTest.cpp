@@ -1124,6 +1124,21 @@ TEST(EditTextDrawingTest, AMaskEndingMidPixelCutsTheTextAtTheNearestPixelBoundar
     EXPECT_LE(diff.maxEdgeDiff, 223 / 4 + 8);
 }
 
+// Whether a field lies outside its clip is judged by the edges it draws, not by the bounds it
+// declares: a field declaring bounds outside its mask while drawing inside it still shows.
+TEST(EditTextDrawingTest, AFieldDeclaringBoundsOutsideItsMaskStillDrawsWhatItsEdgesShow) {
+    FieldScene scene(10);
+    (void)scene.mask(600, 500, 1600, 1100, 0);
+    scene.content.declaredBounds[scene.field] = SRECT{2400, 2800, 2400, 2800};
+    const std::vector<uint32_t> rasterised = scene.render();
+    const std::vector<uint32_t> drawn = scene.render({.directText = true});
+    EXPECT_EQ(scene.passes, 3);
+    const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+    EXPECT_LE(diff.maxInteriorDiff, 1);
+    EXPECT_LE(diff.maxEdgeDiff, 32);
+    EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
+}
+
 // LMV 9 content draws its text straight in even under a turned mask, cut to the mask's edge bounds
 // (the box of its corners, to the nearest device pixels) instead of its shape: as cairo draws the
 // field clipped to that box.
