@@ -1109,6 +1109,56 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
     }
 }
 
+// Fields drawn straight in among other content keep the rasteriser's order and clips: shapes before
+// and after a field inside its masked holder, two fields under one mask, masks nested with content
+// after the field at both levels, and content after the field inside a scroll rectangle.
+TEST(EditTextDrawingTest, FieldsDrawnStraightInAmongOtherContentShowAsTheRasteriserDrawsThem) {
+    const auto shape = [](FieldScene& s, SObject* parent, int32_t depth, uint32_t argb) {
+        (void)s.node(parent, depth, {circleFigure(1100, 900, 350)}, argb);
+    };
+    const struct {
+        const char* what;
+        int32_t fields;
+        std::function<void(FieldScene&)> arrange;
+    } cases[] = {
+        {"a shape after the field in its masked holder", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 2, 0xffc02060), s.mask(600, 500, 1600, 1100, 0); }},
+        {"a shape before the field in its masked holder", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 0, 0xffc02060), s.mask(600, 500, 1600, 1100, 0); }},
+        {"two fields under one mask", 2,
+         [](FieldScene& s) {
+             SObject* second = s.addField(s.holder, 2, 10, 0xff802030);
+             second->matrix.tx = 500, second->matrix.ty = 300;
+             s.mask(600, 500, 1800, 1300, 0);
+         }},
+        {"nested masks with content after the field at both levels", 1,
+         [&](FieldScene& s) {
+             SObject* inner = s.node(s.holder, 2);
+             ASSERT_TRUE(ChildList::unlink(*s.field));
+             ChildList::insertByDepth(*inner, *s.field);
+             shape(s, inner, 3, 0xffc02060);
+             shape(s, s.holder, 3, 0xff60c020);
+             SObject* innerMask = s.node(s.holder, 4, {rectangleFigure(800, 300, 1500, 1000)});
+             EXPECT_TRUE(inner->setMask(innerMask));
+             s.mask(600, 500, 1600, 1100, 0);
+         }},
+        {"content after the field inside a scroll rectangle", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 2, 0xffc02060), setScrollRect(*s.holder, 0, 0, 1400, 1000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene scene(10);
+        c.arrange(scene);
+        const std::vector<uint32_t> rasterised = scene.render();
+        const std::vector<uint32_t> drawn = scene.render({.directText = true});
+        EXPECT_EQ(scene.passes, 1 + 2 * c.fields) << "drawn straight in";
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+        EXPECT_LE(diff.maxInteriorDiff, 1);
+        EXPECT_LE(diff.maxEdgeDiff, 32);
+        EXPECT_GE(diff.psnr, 45.0);
+    }
+}
+
 // A mask whose sides end a quarter of a pixel into a pixel (30.75 to 60.25 pixels across): the text
 // is cut at the nearest pixel boundaries, so that along the mask's sides it differs from the
 // rasteriser's coverage by at most a quarter pixel's worth of the starkest contrast there (the
