@@ -249,7 +249,6 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     flushRasterizer(chain);
     if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
     raster_.paintAllInside(*clip);
-    (void)raster_.markDrawRequested();
     node.set(SObjectFlag::Drawn);
     return true;
 }
