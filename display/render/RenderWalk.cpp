@@ -254,8 +254,8 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
 }
 
 void RenderWalk::flushRasterizer(RColor* chain) {
-    // The open clips gate what was added inside them; each goes in again, with the order it had,
-    // when the walk leaves it.
+    // The open clips gate what was added inside them, so they go into this paint; each keeps the
+    // order it had, for registerClip adds it again, after what it clips, as the walk leaves it.
     std::vector<std::pair<RColor*, uint32_t>> orders;
     for (RColor* c = chain; c != nullptr && c != RColor::clipListEnd(); c = c->clipNext) {
         const ClipRecord* clip = clips_.find(c);

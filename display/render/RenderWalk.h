@@ -134,8 +134,9 @@ private:
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
     // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
     bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
-    // Paints everything added so far, with the clips of the chain the walk is inside (null for none),
-    // which it registers again as it leaves them.
+    // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
+    // added for that paint, and gives each clip back the order it had: the clips go in again only
+    // when the walk leaves them and registerClip adds them after what they clip.
     void flushRasterizer(RColor* chain);
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
