@@ -962,7 +962,7 @@ TEST(EditTextDrawingTest, SelfOrAncestor) {
     } cases[] = {{b, b, true},          {b, a, true},          {b, scene.root, true}, {a, b, false},
                  {b, sibling, false},   {sibling, a, false},   {detached, scene.root, false},
                  {scene.root, scene.root, true}};
-    for (const auto& c : cases) EXPECT_EQ(c.node->isSelfOrAncestor(*c.other), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(isSelfOrAncestor(*c.other, *c.node), c.expected);
 }
 
 // Edge bounds take every edge's control points (the area a curve can touch), unite into what the
