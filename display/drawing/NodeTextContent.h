@@ -50,6 +50,9 @@ public:
     [[nodiscard]] virtual SRECT localBounds() = 0;
     // Builds the background and glyph edges with their fills into out; false when nothing is drawn.
     virtual bool buildTextEdges(const TextContentRequest& request, DrawingData& out) = 0;
+    // Whether the text is drawn in the device's own fonts rather than from outlines the movie
+    // embeds: only such text may be drawn straight into a window's surface.
+    [[nodiscard]] virtual bool usesDeviceFonts() const { return false; }
     // Whether drawTextOnGpu draws the text under the matrix to world units; without, the GPU walk
     // shows the text's edges painted into a bitmap.
     [[nodiscard]] virtual bool drawsTextOnGpu(const MATRIX& /*matrix*/) { return false; }

@@ -15,13 +15,6 @@ double areaOf(const SRECT& r) {
     return (static_cast<double>(r.xmax) - r.xmin) * (static_cast<double>(r.ymax) - r.ymin);
 }
 
-bool isUnder(const SObject& node, const SObject& ancestor) {
-    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
-        if (a == &ancestor) return true;
-    }
-    return false;
-}
-
 // The child of root whose subtree holds node (node itself when it is a child of root).
 const SObject* branchOf(const SObject& node, const SObject& root) {
     const SObject* branch = &node;
@@ -45,7 +38,10 @@ bool PointerTargetSearch::candidateWins(const Stage& stage, SObject& hit, SObjec
     if (proximity_.bestDistance >= deviceDistance(stage, 20)) return false;
     if (stage.contentVersion > 16 && hit.parent() != nullptr) {
         SObject& hitParent = *hit.parent();
-        if (&hitParent != stage.root && isUnder(candidate, hitParent)) return false;
+        if (&hitParent != stage.root && candidate.parent() != nullptr &&
+            isSelfOrAncestor(hitParent, *candidate.parent())) {
+            return false;
+        }
         if (&hitParent == stage.root) {
             // A candidate in a branch of the root that comes before the hit lies below it.
             const SObject* candidateBranch = branchOf(candidate, *stage.root);

@@ -57,13 +57,6 @@ void SObject::setTimeline(NodeTimeline* timeline) {
     }
 }
 
-bool SObject::isSelfOrAncestor(const SObject& other) const {
-    for (const SObject* level = this; level != nullptr; level = level->parent_) {
-        if (level == &other) return true;
-    }
-    return false;
-}
-
 int32_t SObject::lmvVersion() const {
     return timeline_.get() != nullptr ? timeline_->lmvVersion() : kVersionWithoutTimeline;
 }
@@ -199,6 +192,13 @@ void SObject::teardown() {
     parent_ = nullptr;
     set(SObjectFlag::Detached);
     nextSibling_ = nullptr;
+}
+
+bool isSelfOrAncestor(const SObject& ancestor, const SObject& node) {
+    for (const SObject* level = &node; level != nullptr; level = level->parent()) {
+        if (level == &ancestor) return true;
+    }
+    return false;
 }
 
 }  // namespace lumio

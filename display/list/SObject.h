@@ -58,8 +58,6 @@ public:
     [[nodiscard]] SObject* nextSibling() const { return nextSibling_; }
     [[nodiscard]] SObject* firstChild() const { return firstChild_; }
     [[nodiscard]] NodeHost& host() const { return *host_; }
-    // Whether other is this node or one of its ancestors.
-    [[nodiscard]] bool isSelfOrAncestor(const SObject& other) const;
 
     // The character the node shows and its kind (kNoCharacter for none); the movie owns the record.
     void setCharacter(const CharacterRecord* record, int32_t kind);
@@ -208,5 +206,8 @@ private:
     NodeTextContent* textContent_ = nullptr;
     std::unique_ptr<NodeTextContent> ownedTextContent_;
 };
+
+// Whether ancestor is node itself or lies above it in its tree (node's parent, its parent's parent...).
+[[nodiscard]] bool isSelfOrAncestor(const SObject& ancestor, const SObject& node);
 
 }  // namespace lumio

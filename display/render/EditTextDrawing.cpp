@@ -30,10 +30,10 @@ std::optional<SRECT> directTextClip(const SObject& node, const RColor* chain, co
         const SObject* over = clip->kind == ClipSourceKind::ScrollRect ? clip->source
                               : clip->kind == ClipSourceKind::Mask     ? clip->source->maskPartner()
                                                                        : nullptr;
-        if (over == nullptr || !node.isSelfOrAncestor(*over)) return std::nullopt;
+        if (over == nullptr || !isSelfOrAncestor(*over, node)) return std::nullopt;
         SRECT edges;
         addEdgeBounds(*clip, edges);
-        rect = edges.isEmpty() ? SRECT{} : rectIntersection(rect, devicePixelsTouched(edges, factor));
+        rect = edges.isEmpty() ? SRECT{} : rectIntersection(rect, devicePixelsMostlyCovered(edges, factor));
         if (rect.isEmpty()) return SRECT{};
     }
     return rect;

@@ -43,7 +43,8 @@ inline constexpr int32_t kRasterizedTextVersion = 10;
 
 // The device pixels an edit text drawn straight into the target is clipped to, within bounds (the
 // pixels being painted): the edge bounds of every clip of the chain (null for none), each a mask
-// over the node or one of its ancestors, or a scroll rectangle of one of them, intersected. None
+// over the node or one of its ancestors, or a scroll rectangle of one of them, each to the nearest
+// pixel boundaries (so that no text shows more than half a pixel past a clip), intersected. None
 // when a clip of the chain is of another kind (a clip layer's: the text then needs the rasteriser)
 // or lies over no node on the node's path to the root; an empty rectangle when the clips leave
 // nothing.

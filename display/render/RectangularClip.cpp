@@ -118,6 +118,12 @@ SRECT devicePixelsTouched(const SRECT& subpixels, int32_t factor) {
     return SRECT{down(subpixels.xmin), up(subpixels.xmax), down(subpixels.ymin), up(subpixels.ymax)};
 }
 
+SRECT devicePixelsMostlyCovered(const SRECT& subpixels, int32_t factor) {
+    const double f = std::max(factor, 1);
+    const auto nearest = [f](int32_t v) { return static_cast<int32_t>(std::floor(v / f + 0.5)); };
+    return SRECT{nearest(subpixels.xmin), nearest(subpixels.xmax), nearest(subpixels.ymin), nearest(subpixels.ymax)};
+}
+
 size_t addClipEdges(const ClipRecord& clip, Rasterizer& raster) {
     if (clip.edges == nullptr || clip.edges->head() == nullptr) return 0;
     (void)raster.addShapeEdges(clip.edges->head(), clip.fill, clip.fill->clipNext);

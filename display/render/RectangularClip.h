@@ -85,6 +85,9 @@ void addEdgeBounds(const ClipRecord& clip, SRECT& rect);
 // The device pixels a rectangle of subpixels touches, at a supersampling factor (negative
 // coordinates rounded the same way as positive ones).
 [[nodiscard]] SRECT devicePixelsTouched(const SRECT& subpixels, int32_t factor);
+// The device pixels a rectangle of subpixels covers at least half of: each side moved to the pixel
+// boundary nearest to it, so that a pixel drawn whole inside it is never more than half outside.
+[[nodiscard]] SRECT devicePixelsMostlyCovered(const SRECT& subpixels, int32_t factor);
 
 // Hands the clip's edges to the rasteriser, nested in the clip its fill lies in; answers how many it
 // handed over. The walk builds a clip's edges afresh from its source's content every frame, so

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/ColorTransformCombine.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/Scale9Mapping.h"
@@ -193,8 +194,8 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         const bool built = fills != nullptr && edges.head() != nullptr;
-        const bool drawnDirectly = built && node.textContent() != nullptr &&
-                                   drawEditText(node, own, enclosingClip, edges, fills);
+        const bool drawnDirectly =
+            built && drawsInDeviceFonts(node) && drawEditText(node, own, enclosingClip, edges, fills);
         const ClipPlacement placement = built && !drawnDirectly && enclosingClip != nullptr
                                             ? placeUnderClip(node, own, enclosingClip, edges)
                                             : ClipPlacement::Across;
@@ -215,9 +216,14 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     }
 }
 
+bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
+    const NodeTextContent* text = node.textContent();
+    return directText_ && node.kind() == SObject::kEditTextKind && text != nullptr && text->usesDeviceFonts();
+}
+
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
-    BitmapSurface* surface = directText_ ? raster_.surface() : nullptr;
+    BitmapSurface* surface = raster_.surface();
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
     const int32_t factor = raster_.factor();
@@ -235,19 +241,21 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     const SRECT painted = devicePixelsTouched(raster_.clip(), factor);
     const std::optional<SRECT> clip = directTextClip(node, chain, clips_, factor, painted);
     if (!clip) return false;
-    // Outside its clips the text draws nothing, and what lies below need not be painted yet.
-    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(node.drawnBounds, factor), *clip).isEmpty()) return true;
+    // Outside its clips the text draws nothing, and what lies below need not be painted yet. Judged
+    // by the edges drawn, which may reach past the bounds the content declares.
+    SRECT drawn;
+    addEdgeBounds(edges.head(), drawn);
+    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(drawn, factor), *clip).isEmpty()) return true;
     flushRasterizer(chain);
     if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
     raster_.paintAllInside(*clip);
-    (void)raster_.markDrawRequested();
     node.set(SObjectFlag::Drawn);
     return true;
 }
 
 void RenderWalk::flushRasterizer(RColor* chain) {
-    // The open clips gate what was added inside them; each goes in again, with the order it had,
-    // when the walk leaves it.
+    // The open clips gate what was added inside them, so they go into this paint; each keeps the
+    // order it had, for registerClip adds it again, after what it clips, as the walk leaves it.
     std::vector<std::pair<RColor*, uint32_t>> orders;
     for (RColor* c = chain; c != nullptr && c != RColor::clipListEnd(); c = c->clipNext) {
         const ClipRecord* clip = clips_.find(c);
@@ -301,7 +309,7 @@ void RenderWalk::registerClip(const PendingClip& clip) {
 }
 
 RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
-                                                      const REdgeList& edges) {
+                                                     const REdgeList& edges) {
     // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
     if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
     const auto [entry, asked] = chainRects_.try_emplace(chain);

@@ -105,9 +105,10 @@ public:
     void placeStage(const ClipContext& stage) { origin_.stage = stage; }
     // Each node's update (its content and everything below it) is timed as a span of spans.
     void recordSpans(RenderSpans* spans) { spans_ = spans; }
-    // Edit-text nodes are drawn straight into the rasteriser's surface, clipped to a rectangle, where
-    // nothing needs the rasteriser to gate them (the walk of a stage window's frame); without, they
-    // go through the rasteriser with everything else.
+    // Edit-text fields in device fonts are drawn straight into the rasteriser's surface, clipped to a
+    // rectangle, where nothing needs the rasteriser to gate them (the walk of a stage window's frame
+    // whose window allows device-font text); without, and always for fields that embed their fonts
+    // and for other text nodes, they go through the rasteriser with everything else.
     void drawTextDirectly(bool on) { directText_ = on; }
 
 private:
@@ -128,11 +129,14 @@ private:
     enum class ClipPlacement : uint8_t { Across, Inside, Outside };
     [[nodiscard]] ClipPlacement placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                const REdgeList& edges);
+    // Whether the node is an edit-text field in device fonts that this walk may draw straight in.
+    [[nodiscard]] bool drawsInDeviceFonts(const SObject& node) const;
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
     // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
     bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
-    // Paints everything added so far, with the clips of the chain the walk is inside (null for none),
-    // which it registers again as it leaves them.
+    // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
+    // added for that paint, and gives each clip back the order it had: the clips go in again only
+    // when the walk leaves them and registerClip adds them after what they clip.
     void flushRasterizer(RColor* chain);
     [[nodiscard]] REdgeList& newEdgeList();
     [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;

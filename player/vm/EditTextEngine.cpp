@@ -148,6 +148,10 @@ std::optional<classic::GlyphTextSettings> EditTextEngine::advancedText(int32_t f
     return glyphs;
 }
 
+bool EditTextEngine::usesDeviceFonts() const {
+    return engine_ != nullptr && !classic::fieldUsesEmbeddedFonts(*engine_);
+}
+
 bool EditTextEngine::drawsTextOnGpu(const MATRIX& matrix) { return drawsTextFieldOnGpu(*engine_, *this, matrix); }
 
 std::optional<bool> EditTextEngine::drawTextOnGpu(const GpuTextRequest& request) {

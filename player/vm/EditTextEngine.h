@@ -30,6 +30,7 @@ public:
     // NodeTextContent.
     [[nodiscard]] SRECT localBounds() override;
     bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override;
+    [[nodiscard]] bool usesDeviceFonts() const override;
     // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
     [[nodiscard]] bool drawsTextOnGpu(const MATRIX& matrix) override;
     std::optional<bool> drawTextOnGpu(const GpuTextRequest& request) override;

@@ -57,11 +57,8 @@ public:
     // Whether this load's Loader, while it lives, sits in the tree under root (a load some movie's
     // content started under its own root). A live Loader keeps its node, which keeps its ancestors.
     [[nodiscard]] bool loaderSitsUnder(const SObject& root) const {
-        if (liveLoader() == nullptr) return false;
-        for (const SObject* node = services_.stageRoot; node != nullptr; node = node->parent()) {
-            if (node == &root) return true;
-        }
-        return false;
+        return liveLoader() != nullptr && services_.stageRoot != nullptr &&
+               isSelfOrAncestor(root, *services_.stageRoot);
     }
     // The entry of the loaded movie whose code asked for this load, or null.
     [[nodiscard]] const Entry* requestedBy() const { return requestedBy_; }

@@ -112,6 +112,9 @@ public:
     bool rasterFlag4 = false;
     bool clipDrawing = false;
     bool clipDrawingForKind = false;
+    // Text fields in the device's own fonts may be drawn with them straight into the window's
+    // surface; off, they are painted from their edges by the rasteriser with everything else.
+    bool deviceFontText = true;
     uint32_t suppressCaching = 0;
     bool needsCalc = false;
     bool rendering = false;

@@ -109,10 +109,11 @@ private:
 
 constexpr int32_t kFuzzKinds[] = {-1, 0, 2, 6, 9, 14, 97};
 
-// The text content of edit-text nodes: their polygons stand for the field's drawing.
+// The text content of edit-text nodes, in device fonts: their polygons stand for the field's drawing.
 class FuzzText final : public NodeTextContent {
 public:
     SRECT localBounds() override { return {}; }
+    bool usesDeviceFonts() const override { return true; }
     bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
 };
 

@@ -26,13 +26,13 @@ void MovieStageTree::boundsPass(DisplayList& window, const MATRIX& stageMatrix) 
     update.updateTree(root_, stageMatrix);
 }
 
-void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const MATRIX& stageMatrix,
+void MovieStageTree::drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix,
                               const SRECT* /*clipRegion*/, bool gpuVector) {
     if (gpuVector) return;
     // The rasteriser's clip is the area being painted, in the stage matrix's device units.
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
     lastWalk_->recordSpans(whileRecording(spans_));
-    lastWalk_->drawTextDirectly(true);
+    lastWalk_->drawTextDirectly(window.deviceFontText);
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);

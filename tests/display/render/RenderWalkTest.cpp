@@ -962,7 +962,7 @@ TEST(EditTextDrawingTest, SelfOrAncestor) {
     } cases[] = {{b, b, true},          {b, a, true},          {b, scene.root, true}, {a, b, false},
                  {b, sibling, false},   {sibling, a, false},   {detached, scene.root, false},
                  {scene.root, scene.root, true}};
-    for (const auto& c : cases) EXPECT_EQ(c.node->isSelfOrAncestor(*c.other), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(isSelfOrAncestor(*c.other, *c.node), c.expected);
 }
 
 // Edge bounds take every edge's control points (the area a curve can touch), unite into what the
@@ -1003,11 +1003,13 @@ TEST(EditTextDrawingTest, EdgeBoundsCoverEveryEdgeWithItsControlPoints) {
     EXPECT_EQ(devicePixelsTouched(SRECT{-5, 5, -8, 8}, 4), (SRECT{-2, 2, -2, 2}));
 }
 
-// A text node as the walk meets it: any node carrying text content.
+// A text node's content as the walk meets it, in device fonts unless told otherwise.
 class StubText final : public NodeTextContent {
 public:
     SRECT localBounds() override { return {}; }
     bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+    bool usesDeviceFonts() const override { return deviceFonts; }
+    bool deviceFonts = true;
 };
 
 // A field drawn between a shape below it and one above it, inside a holder that masks, scrolls,
@@ -1017,11 +1019,17 @@ struct FieldScene : FigureScene {
     explicit FieldScene(int32_t version) {
         below = node(root, 1, {rectangleFigure(200, 200, 1400, 1000)}, 0xffe0a000);
         holder = node(root, 5);
-        field = node(holder, 1);
-        content.add(field, {fieldFigures(), true}, 0xff203080);
-        field->setTextContent(&text);
-        field->setTimeline(new (&tree.gc()) TimelineDouble(version));
+        field = addField(holder, 1, version, 0xff203080);
         above = node(root, 7, {circleFigure(1800, 1100, 300)}, 0xff20a020);
+    }
+    // An edit-text field of the content version in the colour, at the depth in parent.
+    SObject* addField(SObject* parent, int32_t depth, int32_t version, uint32_t argb) {
+        SObject* f = node(parent, depth);
+        content.add(f, {fieldFigures(), true}, argb);
+        f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
+        f->setTextContent(&text);
+        f->setTimeline(new (&tree.gc()) TimelineDouble(version));
+        return f;
     }
     static std::vector<SceneFigure> fieldFigures() {
         return {rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)};
@@ -1101,16 +1109,96 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInShowsAsTheRasteriserDrawsIt) {
     }
 }
 
+// Fields drawn straight in among other content keep the rasteriser's order and clips: shapes before
+// and after a field inside its masked holder, two fields under one mask, masks nested with content
+// after the field at both levels, and content after the field inside a scroll rectangle.
+TEST(EditTextDrawingTest, FieldsDrawnStraightInAmongOtherContentShowAsTheRasteriserDrawsThem) {
+    const auto shape = [](FieldScene& s, SObject* parent, int32_t depth, uint32_t argb) {
+        (void)s.node(parent, depth, {circleFigure(1100, 900, 350)}, argb);
+    };
+    const struct {
+        const char* what;
+        int32_t fields;
+        std::function<void(FieldScene&)> arrange;
+    } cases[] = {
+        {"a shape after the field in its masked holder", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 2, 0xffc02060), s.mask(600, 500, 1600, 1100, 0); }},
+        {"a shape before the field in its masked holder", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 0, 0xffc02060), s.mask(600, 500, 1600, 1100, 0); }},
+        {"two fields under one mask", 2,
+         [](FieldScene& s) {
+             SObject* second = s.addField(s.holder, 2, 10, 0xff802030);
+             second->matrix.tx = 500, second->matrix.ty = 300;
+             s.mask(600, 500, 1800, 1300, 0);
+         }},
+        {"nested masks with content after the field at both levels", 1,
+         [&](FieldScene& s) {
+             SObject* inner = s.node(s.holder, 2);
+             ASSERT_TRUE(ChildList::unlink(*s.field));
+             ChildList::insertByDepth(*inner, *s.field);
+             shape(s, inner, 3, 0xffc02060);
+             shape(s, s.holder, 3, 0xff60c020);
+             SObject* innerMask = s.node(s.holder, 4, {rectangleFigure(800, 300, 1500, 1000)});
+             EXPECT_TRUE(inner->setMask(innerMask));
+             s.mask(600, 500, 1600, 1100, 0);
+         }},
+        {"content after the field inside a scroll rectangle", 1,
+         [&](FieldScene& s) { shape(s, s.holder, 2, 0xffc02060), setScrollRect(*s.holder, 0, 0, 1400, 1000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene scene(10);
+        c.arrange(scene);
+        const std::vector<uint32_t> rasterised = scene.render();
+        const std::vector<uint32_t> drawn = scene.render({.directText = true});
+        EXPECT_EQ(scene.passes, 1 + 2 * c.fields) << "drawn straight in";
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+        EXPECT_LE(diff.maxInteriorDiff, 1);
+        EXPECT_LE(diff.maxEdgeDiff, 32);
+        EXPECT_GE(diff.psnr, 45.0);
+    }
+}
+
+// A mask whose sides end a quarter of a pixel into a pixel (30.75 to 60.25 pixels across): the text
+// is cut at the nearest pixel boundaries, so that along the mask's sides it differs from the
+// rasteriser's coverage by at most a quarter pixel's worth of the starkest contrast there (the
+// field's 0x20 red over white, 223), never by the three quarters that rounding outward lets through.
+TEST(EditTextDrawingTest, AMaskEndingMidPixelCutsTheTextAtTheNearestPixelBoundary) {
+    FieldScene scene(10);
+    (void)scene.mask(615, 515, 1205, 1105, 0);
+    const std::vector<uint32_t> rasterised = scene.render();
+    const std::vector<uint32_t> drawn = scene.render({.directText = true});
+    ASSERT_EQ(scene.passes, 3);
+    const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+    EXPECT_LE(diff.maxInteriorDiff, 1);
+    EXPECT_LE(diff.maxEdgeDiff, 223 / 4 + 8);
+}
+
+// Whether a field lies outside its clip is judged by the edges it draws, not by the bounds it
+// declares: a field declaring bounds outside its mask while drawing inside it still shows.
+TEST(EditTextDrawingTest, AFieldDeclaringBoundsOutsideItsMaskStillDrawsWhatItsEdgesShow) {
+    FieldScene scene(10);
+    (void)scene.mask(600, 500, 1600, 1100, 0);
+    scene.content.declaredBounds[scene.field] = SRECT{2400, 2800, 2400, 2800};
+    const std::vector<uint32_t> rasterised = scene.render();
+    const std::vector<uint32_t> drawn = scene.render({.directText = true});
+    EXPECT_EQ(scene.passes, 3);
+    const lumio::test::ImageComparison diff = lumio::test::compareImages(drawn, rasterised, kCanvasSize, kCanvasSize);
+    EXPECT_LE(diff.maxInteriorDiff, 1);
+    EXPECT_LE(diff.maxEdgeDiff, 32);
+    EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
+}
+
 // LMV 9 content draws its text straight in even under a turned mask, cut to the mask's edge bounds
-// (the box of its corners in device pixels) instead of its shape: as cairo draws the field clipped
-// to that box.
+// (the box of its corners, to the nearest device pixels) instead of its shape: as cairo draws the
+// field clipped to that box.
 TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBounds) {
     FieldScene scene(9);
     SObject* mask = scene.mask(600, 500, 1600, 1100, 30);
     const std::vector<uint32_t> drawn = scene.render({.directText = true});
     ASSERT_EQ(scene.passes, 3);
     EXPECT_NE(drawn, scene.render()) << "the rasteriser cuts it to the mask's shape";
-    // The box of the mask's corners, in pixels, outward.
+    // The box of the mask's corners.
     SRECT box;
     const MATRIX m = matrixToRoot(mask);
     for (const SPOINT& corner : {SPOINT{-500, -300}, SPOINT{500, -300}, SPOINT{500, 300}, SPOINT{-500, 300}}) {
@@ -1122,8 +1210,8 @@ TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBou
     const auto fill = [&](SObject* n, bool boxed) {
         cairo_save(cr);
         if (boxed) {
-            const double x0 = std::floor(box.xmin / 20.0), y0 = std::floor(box.ymin / 20.0);
-            cairo_rectangle(cr, x0, y0, std::ceil(box.xmax / 20.0) - x0, std::ceil(box.ymax / 20.0) - y0);
+            const double x0 = std::round(box.xmin / 20.0), y0 = std::round(box.ymin / 20.0);
+            cairo_rectangle(cr, x0, y0, std::round(box.xmax / 20.0) - x0, std::round(box.ymax / 20.0) - y0);
             cairo_clip(cr);
         }
         cairo_new_path(cr);
@@ -1140,6 +1228,28 @@ TEST(EditTextDrawingTest, UnderATurnedMaskOldContentCutsTheTextToTheMasksEdgeBou
     const lumio::test::ImageComparison c = lumio::test::compareImages(drawn, canvas.pixels(), kCanvasSize, kCanvasSize);
     EXPECT_LE(c.maxInteriorDiff, 3);
     EXPECT_GE(c.psnr, 30.0);
+}
+
+// Only edit-text fields in device fonts are drawn straight in: a field that embeds its fonts, and a
+// text line, under a turned mask in LMV 9 content go through the rasteriser, cut to the mask's shape.
+TEST(EditTextDrawingTest, OnlyDeviceFontFieldsAreDrawnStraightIn) {
+    const struct {
+        const char* what;
+        std::function<void(FieldScene&)> arrange;
+    } cases[] = {
+        {"a field that embeds its fonts", [](FieldScene& s) { s.text.deviceFonts = false; }},
+        {"a text line", [](FieldScene& s) { s.field->setCharacter(sceneCharacter(), SObject::kTextLineKind); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldScene scene(9);
+        (void)scene.mask(600, 500, 1600, 1100, 30);
+        c.arrange(scene);
+        const std::vector<uint32_t> rasterised = scene.render();
+        EXPECT_EQ(scene.render({.directText = true}), rasterised);
+        EXPECT_EQ(scene.passes, 1);
+        EXPECT_TRUE(scene.field->has(SObjectFlag::Drawn));
+    }
 }
 
 // A field drawn straight in paints only inside the area being updated, as the rest of the frame:

@@ -950,35 +950,46 @@ std::vector<uint32_t> renderCacheFrame(WalkStage& stage) {
 }
 
 // Fields the window's frame draws straight into its surface show as their render caches drawn by
-// the rasteriser: border, background and text, in embedded and device fonts, scrolled, turned and
-// empty; in a clip bracket or under a shape's mask they are left to the rasteriser.
+// the rasteriser: border, background and text, scrolled, turned and empty. Only fields in device
+// fonts, where the window allows device-font text, are drawn straight in: fields that embed their
+// fonts, and fields in a clip bracket or under a shape's mask, are left to the rasteriser.
 TEST(GPURenderWalk, FieldsDrawnStraightIntoTheWindowShowAsTheirRenderCaches) {
     DeviceTextDrawing* text = test::ProcessDeviceText::drawing();
     ASSERT_NE(text, nullptr);
-    const test::FieldLook lines{.multiline = true};
+    const test::FieldLook device{.deviceFont = true, .deviceText = text};
+    const test::FieldLook lines{.deviceFont = true, .multiline = true, .deviceText = text};
     struct Case {
         WalkScene scene;
         bool direct;
         int32_t scrollV = 0;
+        bool deviceFontText = true;
     };
     const Case cases[] = {
-        {{"a field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVoT"}}}, true},
+        {{"a field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVoT"}}}, false},
         {{"a device-font field over a shape",
-          {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = {.deviceFont = true, .deviceText = text}}}},
+          {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = device}}},
          true},
-        {{"a scrolled field", {{.id = 0, .depth = 1, .x = 100, .y = 100, .field = "AV\rTo\rVA\roT", .look = lines}}}, true, 2},
-        {{"a turned field", {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .turn = 30.0f}}}, true},
-        {{"an empty field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = ""}}}, true},
+        {{"a device-font field where the window allows no device-font text",
+          {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "AVo", .look = device}}},
+         false, 0, false},
+        {{"a scrolled field", {{.id = 0, .depth = 1, .x = 100, .y = 100, .field = "AV\rTo\rVA\roT", .look = lines}}},
+         true, 2},
+        {{"a turned field", {{.id = 0, .depth = 1, .x = 300, .y = 0, .field = "AoT", .look = device, .turn = 30.0f}}},
+         true},
+        {{"an empty field over a shape", {{1, 1}, {.id = 0, .depth = 2, .x = 100, .y = 200, .field = "", .look = device}}},
+         true},
         {{"a field in a clip bracket",
-          {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo"}}},
+          {{.id = 5, .depth = 1, .clipDepth = 2}, {.id = 0, .depth = 2, .x = 100, .y = 300, .field = "AVo", .look = device}}},
          false},
-        {{"a field under a shape's mask", {{.id = 0, .depth = 1, .x = 100, .y = 200, .maskedBy = 1, .field = "AVo"}, {1, 2}}},
+        {{"a field under a shape's mask",
+          {{.id = 0, .depth = 1, .x = 100, .y = 200, .maskedBy = 1, .field = "AVo", .look = device}, {1, 2}}},
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene.name);
         WalkStage stage(c.scene);
         ASSERT_EQ(stage.fields.size(), 1u);
+        stage.window.deviceFontText = c.deviceFontText;
         const std::vector<uint32_t> unscrolled = test::surfaceArgb(stage.context.surface());
         if (c.scrollV != 0) {
             stage.fields[0]->engine().setScrollV(c.scrollV);

@@ -71,6 +71,7 @@ public:
     int32_t gpuDrawings = 0;
 
     SRECT localBounds() override { return field_.frameRect(); }
+    bool usesDeviceFonts() const override { return !classic::fieldUsesEmbeddedFonts(field_); }
     bool buildTextEdges(const TextContentRequest& request, DrawingData& out) override {
         return buildTextFieldEdges(field_, *this, request, out);
     }
