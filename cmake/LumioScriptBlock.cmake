@@ -198,7 +198,7 @@ function(lumio_compiled_library lib)
       "${PROJECT_SOURCE_DIR}/vm/core/TryFrame.h" "${PROJECT_SOURCE_DIR}/vm/aot/AotConversions.h"
       "${PROJECT_SOURCE_DIR}/vm/aot/AotFrames.h" "${PROJECT_SOURCE_DIR}/vm/runtime/AotThunk.h"
       "${PROJECT_SOURCE_DIR}/vm/runtime/AotValue.h")
-    target_compile_options(${lib} PRIVATE -Winvalid-pch)
+    target_compile_options(${lib} PRIVATE -Werror=invalid-pch)
   endif()
 endfunction()
 

@@ -101,8 +101,8 @@ endfunction()
 # suite took 13.8 seconds at either level) and writes objects twice the size for the link; -O1 took
 # a third longer. A suite's sources are compiled thirty-two to a translation unit, so GoogleTest's
 # and the VM's headers are parsed once for several of them, and the inline code of the fixtures and
-# headers they share (about a third of a unit's code) is compiled once: two units of eight took about
-# a third more processor time than one of sixteen.
+# headers they share (about a third of a unit's code) is compiled once: halving the units (sixteen to
+# thirty-two sources) cut the tests' compile time by about a seventh, at up to 1.5 GB per compile.
 set(LUMIO_TEST_OPTIMIZE -Og)
 set(LUMIO_TEST_UNITY_BATCH 32)
 

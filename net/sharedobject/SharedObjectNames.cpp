@@ -29,8 +29,6 @@ size_t bracketedHostLength(std::string_view name) {
     return close + 1;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The length of a separator at text[i] ('/', '\', "%2f", "%5c"), else 0.
 size_t separatorAt(std::string_view text, size_t i) {
     if (text[i] == '/' || text[i] == '\\') return 1;
@@ -161,7 +159,7 @@ std::string hashedLongName(std::string_view text) {
     uint32_t lane0 = 0;
     uint32_t lane1 = 0;
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(lowerAscii(c));
+        const auto byte = static_cast<unsigned char>(platform::asciiLower(c));
         lane0 = rotateLeft(lane0, 5) + byte;
         lane1 = rotateLeft(lane1, 6) + byte;
     }

@@ -1,13 +1,12 @@
 #include "platform/os/AsciiCase.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace platform {
 
 bool asciiEqualsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return asciiLower(x) == asciiLower(y);
            });
 }
 

@@ -12,13 +12,6 @@ namespace platform {
 
 namespace {
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (asciiLower(text[i]) != asciiLower(prefix[i])) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -36,7 +29,7 @@ bool isOnMountedVolume(std::string_view path, std::string_view volumesDirectory)
         std::string volume(volumesDirectory);
         if (volume.back() != '/') volume += '/';
         volume += name;
-        if (!startsWithNoCase(path, volume)) continue;
+        if (!asciiStartsWithNoCase(path, volume)) continue;
         // The volume's own path, or something inside it; "/media/usb2" is not on "/media/usb".
         if (path.size() == volume.size() || path[volume.size()] == '/') return true;
     }

@@ -1,5 +1,7 @@
 #include "platform/system/LocalConnectionSegment.h"
 
+#include "platform/os/AsciiCase.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -7,12 +9,10 @@ namespace platform {
 
 namespace {
 
-char lowerAsciiForSegment(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool segmentNamesEqual(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (lowerAsciiForSegment(a[i]) != lowerAsciiForSegment(b[i])) return false;
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
     }
     return true;
 }

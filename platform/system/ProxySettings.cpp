@@ -1,5 +1,6 @@
 #include "platform/system/ProxySettings.h"
 
+#include "platform/os/AsciiCase.h"
 #include "platform/system/CriticalSectionLock.h"
 
 #include <charconv>
@@ -8,8 +9,6 @@
 namespace platform {
 
 namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string lowerCase(std::string_view text) {
     std::string out(text);

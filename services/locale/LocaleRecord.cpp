@@ -1,5 +1,6 @@
 #include "services/locale/LocaleRecord.h"
 
+#include "platform/os/AsciiCase.h"
 #include "services/locale/LikelySubtags.h"
 
 #include <algorithm>
@@ -49,8 +50,6 @@ constexpr SubtagGrammarRow subtagGrammar[] = {
 bool isSubtagLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isSubtagDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSubtagChar(char c) { return isSubtagLetter(c) || isSubtagDigit(c); }
-char lowerSubtagChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char upperSubtagChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The composition of a subtag's characters after the first; none for a one-character subtag.
 std::optional<SubtagRest> subtagRest(std::string_view subtag)
@@ -196,7 +195,7 @@ void LocaleRecord::parse(std::string_view text)
             // Up to the region and variants, text that fits no row makes the whole identifier the
             // language; among keywords the rest is ignored.
             if (state <= 3) {
-                std::transform(chars, chars + length, chars, lowerSubtagChar);
+                std::transform(chars, chars + length, chars, platform::asciiLower);
                 language_ = {0, static_cast<int32_t>(length)};
             }
             break;
@@ -205,24 +204,24 @@ void LocaleRecord::parse(std::string_view text)
         const auto stop = static_cast<int32_t>(end);
         switch (row->action) {
         case SubtagAction::Language:
-            std::transform(chars + start, chars + end, chars + start, lowerSubtagChar);
+            std::transform(chars + start, chars + end, chars + start, platform::asciiLower);
             language_ = {offset, stop - offset};
             break;
         case SubtagAction::Script:
-            std::transform(chars + start, chars + end, chars + start, lowerSubtagChar);
-            chars[start] = upperSubtagChar(chars[start]);
+            std::transform(chars + start, chars + end, chars + start, platform::asciiLower);
+            chars[start] = platform::asciiUpper(chars[start]);
             script_ = {offset, stop - offset};
             break;
         case SubtagAction::Region:
-            std::transform(chars + start, chars + end, chars + start, upperSubtagChar);
+            std::transform(chars + start, chars + end, chars + start, platform::asciiUpper);
             region_ = {offset, stop - offset};
             break;
         case SubtagAction::Variant:
-            std::transform(chars + start, chars + end, chars + start, upperSubtagChar);
+            std::transform(chars + start, chars + end, chars + start, platform::asciiUpper);
             extendLocaleSpan(variants_, offset, stop);
             break;
         case SubtagAction::KeywordName:
-            std::transform(chars + start, chars + end, chars + start, lowerSubtagChar);
+            std::transform(chars + start, chars + end, chars + start, platform::asciiLower);
             extendLocaleSpan(keywords_, offset, stop);
             break;
         case SubtagAction::KeywordValue:
@@ -411,7 +410,7 @@ int32_t LocaleRecord::keywordValue(const LocaleRecord* record, const char* name,
         return 0;
     }
     std::string lowered(name);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerSubtagChar);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), platform::asciiLower);
     const auto keyword = record->findKeyword(lowered);
     if (!keyword) {
         *status = status::IndexOutOfBoundsError;

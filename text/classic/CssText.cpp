@@ -1,5 +1,7 @@
 #include "text/classic/CssText.h"
 
+#include "platform/os/AsciiCase.h"
+
 namespace lumio::classic {
 
 namespace {
@@ -7,8 +9,6 @@ namespace {
 constexpr size_t kCssMaxSelectors = 16;
 
 bool isCssBlank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Blanks and (unless told otherwise) comments; an unterminated comment runs to the end.
 size_t skipCssBlanks(std::string_view css, size_t at, bool comments = true) {
@@ -47,7 +47,7 @@ std::string foldCssPropertyName(std::string_view name) {
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+        if (platform::asciiLower(a[i]) != platform::asciiLower(b[i])) return false;
     }
     return true;
 }
@@ -86,7 +86,7 @@ std::optional<std::vector<CssRule>> parseCssRules(std::string_view css, const Cs
             const size_t end = findCssStop(css, at, "\t\n\r ,{");
             std::string selector;
             for (size_t i = at; i < end; ++i)
-                selector.push_back(readRules.lowerCaseSelectors ? asciiLower(css[i]) : css[i]);
+                selector.push_back(readRules.lowerCaseSelectors ? platform::asciiLower(css[i]) : css[i]);
             at = skipCssBlanks(css, end);
             if (at >= css.size()) {
                 if (!selector.empty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "vm/bytearray/ByteArrayCookies.h"
 
+#include <cstring>
+
 #include "platform/os/SystemQueries.h"
 #include "vm/core/ProcessStop.h"
 
