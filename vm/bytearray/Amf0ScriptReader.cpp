@@ -1,5 +1,6 @@
 #include "vm/bytearray/Amf0ScriptReader.h"
 
+#include <bit>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "vm/builtins/DateObject.h"
 #include "vm/bytearray/Amf0Format.h"
 #include "vm/bytearray/Amf3Format.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ByteOrder.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/bytearray/SerializerNesting.h"
 #include "vm/core/ClassClosure.h"
@@ -43,15 +46,26 @@ std::optional<uint32_t> arrayIndexOf(std::string_view name) {
     return static_cast<uint32_t>(value);
 }
 
+ByteArray* inPlaceBytes(DataInput& source) {
+    auto* bytes = dynamic_cast<ByteArray*>(&source);
+    return bytes != nullptr && !bytes->isShareable() ? bytes : nullptr;
+}
+
 }  // namespace
 
 Amf0ScriptReader::Amf0ScriptReader(Toplevel& toplevel, DataInput& source)
-    : host_(toplevel), source_(source), core_(*toplevel.core()), objects_(core_.gc(), amf3::kInitialListRoom) {}
+    : host_(toplevel),
+      source_(source),
+      inPlace_(inPlaceBytes(source)),
+      core_(*toplevel.core()),
+      objects_(core_.gc(), amf3::kInitialListRoom) {}
 
 Amf0ScriptReader::~Amf0ScriptReader() = default;
 
 template <typename Store>
 void Amf0ScriptReader::guardedStore(Store&& store) {
+    // A setter may change the source's bytes.
+    forgetView();
     (void)catchScriptException(core_, store, [this](ScriptException* exception) {
         // The error's text on the console, and reading goes on.
         TextWriter& console = core_.console();
@@ -60,12 +74,56 @@ void Amf0ScriptReader::guardedStore(Store&& store) {
     });
 }
 
+const uint8_t* Amf0ScriptReader::inPlace(uint32_t count) {
+    if (inPlace_ == nullptr || count == 0) return nullptr;
+    const uint32_t position = inPlace_->position();
+    if (position >= viewLength_ || viewLength_ - position < count) {
+        // The view is taken again: at the first read, after script code ran, and near the end.
+        viewData_ = inPlace_->data();
+        viewLength_ = inPlace_->length();
+        if (position >= viewLength_ || viewLength_ - position < count) return nullptr;
+    }
+    inPlace_->setPosition(position + count);
+    return viewData_ + position;
+}
+
+const uint8_t* Amf0ScriptReader::nextBytes(uint32_t count, uint8_t* scratch) {
+    if (const uint8_t* bytes = inPlace(count)) return bytes;
+    read(scratch, count);
+    return scratch;
+}
+
+uint8_t Amf0ScriptReader::nextU8() {
+    uint8_t scratch = 0;
+    return *nextBytes(1, &scratch);
+}
+
+uint16_t Amf0ScriptReader::nextU16() {
+    uint8_t scratch[2];
+    return byteorder::loadU16(nextBytes(sizeof scratch, scratch), isLittleEndian());
+}
+
+uint32_t Amf0ScriptReader::nextU32() {
+    uint8_t scratch[4];
+    return byteorder::loadU32(nextBytes(sizeof scratch, scratch), isLittleEndian());
+}
+
+double Amf0ScriptReader::nextDouble() {
+    uint8_t scratch[8];
+    return std::bit_cast<double>(byteorder::loadU64(nextBytes(sizeof scratch, scratch), isLittleEndian()));
+}
+
 std::string_view Amf0ScriptReader::readTextBytes(uint32_t length) {
-    // The bytes must be there before anything is allocated for them.
-    checkEOF(length);
-    text_.resize(length);
-    if (length != 0) read(text_.data(), length);
-    std::string_view bytes(text_);
+    std::string_view bytes;
+    if (const uint8_t* inPlaceBytes = inPlace(length)) {
+        bytes = std::string_view(reinterpret_cast<const char*>(inPlaceBytes), length);
+    } else {
+        // The bytes must be there before anything is allocated for them.
+        checkEOF(length);
+        text_.resize(length);
+        if (length != 0) read(text_.data(), length);
+        bytes = text_;
+    }
     if (length > 2 && bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
     return bytes;
 }
@@ -82,19 +140,19 @@ String* Amf0ScriptReader::readText(uint32_t length, bool intern) { return textOf
 // ---- Values --------------------------------------------------------------------------------------------
 
 Atom Amf0ScriptReader::readAtom(uint8_t* markerOut) {
-    const uint8_t marker = readU8();
+    const uint8_t marker = nextU8();
     if (markerOut != nullptr) *markerOut = marker;
     Atom value = kUndefinedAtom;
     if (readHook(marker, &value)) return value;
     switch (static_cast<Amf0Marker>(marker)) {
         case Amf0Marker::kNumber:
-            return core_.doubleToAtom(readDouble());
+            return core_.doubleToAtom(nextDouble());
         case Amf0Marker::kBoolean:
-            return atomFromBool(readU8() != 0);
+            return atomFromBool(nextU8() != 0);
         case Amf0Marker::kString:
-            return stringAtom(readText(readU16()));
+            return stringAtom(readText(nextU16()));
         case Amf0Marker::kLongString:
-            return stringAtom(readText(readU32()));
+            return stringAtom(readText(nextU32()));
         case Amf0Marker::kNull:
             return kNullObjectAtom;
         case Amf0Marker::kReference:
@@ -124,7 +182,7 @@ Atom Amf0ScriptReader::readAtom(uint8_t* markerOut) {
 }
 
 Atom Amf0ScriptReader::readReference() {
-    const uint16_t index = readU16();
+    const uint16_t index = nextU16();
     if (index >= objects_.length()) host_.throwError(StreamErrorKind::kRangeError, ErrorId::IndexOutOfBounds);
     return objects_.get(index);
 }
@@ -133,7 +191,7 @@ Atom Amf0ScriptReader::readStrictArray() {
     ArrayObject* array = static_cast<ArrayClass*>(scriptToplevel().arrayClass())->newArray();
     const Atom self = array->toAtom();
     objects_.add(self);
-    const uint32_t count = readU32();
+    const uint32_t count = nextU32();
     // Each element takes at least its marker byte.
     checkEOF(count);
     array->setArrayLength(count);
@@ -146,9 +204,9 @@ Atom Amf0ScriptReader::readStrictArray() {
 
 Atom Amf0ScriptReader::readDate() {
     // Non-finite and out-of-range times give an invalid date; others are whole milliseconds (+0 for -0).
-    double time = readDouble();
+    double time = nextDouble();
     time = std::isfinite(time) && std::fabs(time) <= kAmf0MaxTime ? std::trunc(time) + 0.0 : std::nan("");
-    (void)readU16();  // the writer's time zone, which the time value does not need
+    (void)nextU16();  // the writer's time zone, which the time value does not need
     auto* date = static_cast<DateObject*>(
         DateClass::createDateInstance(scriptToplevel().builtinClass(BuiltinClassId::Date)));
     date->setTime(time);
@@ -157,7 +215,8 @@ Atom Amf0ScriptReader::readDate() {
 }
 
 Atom Amf0ScriptReader::readXmlDocument() {
-    const Atom document = newXmlDocument(readText(readU32()));
+    const Atom document = newXmlDocument(readText(nextU32()));
+    forgetView();
     objects_.add(document);
     return document;
 }
@@ -168,15 +227,17 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     switch (static_cast<Amf0Marker>(marker)) {
         case Amf0Marker::kTypedObject: {
             // The class registered under the alias, else Object.
-            String* alias = readText(readU16(), true);
+            String* alias = readText(nextU16(), true);
             ClassClosure* cls = ObjectEncodingClass::of(toplevel).aliases().classForAlias(core_.codeContext(), alias);
             object = (cls != nullptr ? cls : toplevel.objectClass())->constructEmpty();
+            // The constructor may change the source's bytes.
+            forgetView();
             break;
         }
         case Amf0Marker::kEcmaArray: {
             // The length alone allocates nothing: elements come as properties.
             ArrayObject* array = static_cast<ArrayClass*>(toplevel.arrayClass())->newArray();
-            array->setArrayLength(readU32());
+            array->setArrayLength(nextU32());
             object = array;
             break;
         }
@@ -190,7 +251,7 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     // An array's elements are stored by index, without a name string for each.
     ScriptObject* array = marker == static_cast<uint8_t>(Amf0Marker::kEcmaArray) ? object : nullptr;
     for (;;) {
-        const std::string_view bytes = readTextBytes(readU16());
+        const std::string_view bytes = readTextBytes(nextU16());
         const std::optional<uint32_t> index = array != nullptr ? arrayIndexOf(bytes) : std::nullopt;
         String* name = index ? nullptr : textOf(bytes, true);
         uint8_t valueMarker = 0;

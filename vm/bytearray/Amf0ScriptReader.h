@@ -11,6 +11,7 @@
 
 namespace vexcore {
 
+class ByteArray;
 class String;
 class Toplevel;
 
@@ -52,7 +53,20 @@ protected:
     [[nodiscard]] virtual Atom newXmlDocument(String* /*text*/) { return kUndefinedAtom; }
 
 private:
-
+    // The next count bytes of an in-place source, consumed; null (nothing consumed) when there is no
+    // such source or fewer bytes are there, or count is 0. The bounds are checked on a view of the
+    // source's bytes, taken again whenever it is too short or forgotten.
+    [[nodiscard]] const uint8_t* inPlace(uint32_t count);
+    // Drops the view after code that may have changed the source's bytes (constructors, setters).
+    void forgetView() { viewLength_ = 0; }
+    // count bytes of the source: in place when it holds them in one run, else read into scratch (the
+    // source raising its error when they are not there).
+    [[nodiscard]] const uint8_t* nextBytes(uint32_t count, uint8_t* scratch);
+    // Big-endian values (the reader's byte order) read through nextBytes.
+    [[nodiscard]] uint8_t nextU8();
+    [[nodiscard]] uint16_t nextU16();
+    [[nodiscard]] uint32_t nextU32();
+    [[nodiscard]] double nextDouble();
     // The bytes of a text of length bytes, a leading byte-order mark skipped; valid until the next read
     // of a text.
     [[nodiscard]] std::string_view readTextBytes(uint32_t length);
@@ -71,9 +85,15 @@ private:
 
     mutable ToplevelStreamHost host_;
     DataInput& source_;
+    // The source when it is a byte array whose bytes can be read in place (not shareable, so no other
+    // worker moves them while a value is read); null otherwise.
+    ByteArray* inPlace_;
+    // The in-place source's bytes and length when last looked at.
+    const uint8_t* viewData_ = nullptr;
+    uint32_t viewLength_ = 0;
     VmCore& core_;
     AtomValueList objects_;
-    // The bytes of the text being read.
+    // The bytes of the text being read, when the source does not hold them in place.
     std::string text_;
     uint32_t depth_ = 0;
 };

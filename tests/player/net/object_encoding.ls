@@ -63,6 +63,19 @@ package {
       var second:Object = stream.readObject();
       trace("separate calls", first.name, second.name, first === second, stream.bytesAvailable);
 
+      // A setter that cuts the stream short while it is read: the next read finds the end of the bytes.
+      registerClassAlias("test.Cutter", Cutter);
+      var cut:ByteArray = written(new Cutter(), 0);
+      cut.position = 0;
+      Cutter.source = cut;
+      try {
+        cut.readObject();
+        trace("cut read");
+      } catch (e:Error) {
+        trace("cut", e.errorID, cut.length == cut.position);
+      }
+      Cutter.source = null;
+
       // Input that ends early or references nothing.
       for each (var bad:Array in [[0x02, 0xFF, 0xFF, 0x61], [0x0A, 0x7F, 0xFF, 0xFF, 0xFF, 0x05], [0x07, 0x00, 0x00],
                                   [0x00, 0x3F], [0x0F, 0x00, 0x00, 0x00, 0x05, 0x3C], [0x0F, 0xFF, 0xFF, 0xFF, 0xFF],
@@ -137,5 +150,20 @@ package {
   public class Point2 {
     public var x:Number = 0;
     public var y:Number = 0;
+  }
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class Cutter {
+    // The stream being read, cut at its position when count is set.
+    public static var source:ByteArray;
+    private var count_:int = 1;
+    public function get count():int { return count_; }
+    public function set count(value:int):void {
+      count_ = value;
+      if (source != null) source.length = source.position;
+    }
   }
 }

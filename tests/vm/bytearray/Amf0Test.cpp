@@ -33,11 +33,18 @@ protected:
         ToplevelTest::TearDown();
     }
 
-    // Reads one value from the bytes into *value: the error id, or 0.
-    int32_t read(const std::vector<uint8_t>& input, Atom* value = nullptr) {
+    // Reads one value from the bytes into *value: the error id, or 0. A shareable array is read
+    // through the stream's copying reads, any other in place.
+    int32_t read(const std::vector<uint8_t>& input, Atom* value = nullptr, bool shareable = false) {
         ByteArray bytes(*host_);
         bytes.write(input.data(), static_cast<uint32_t>(input.size()));
         bytes.setPosition(0);
+        bytes.setShareable(shareable);
+        return readFrom(bytes, value);
+    }
+
+    // Reads one value from the array's position on: the error id, or 0.
+    int32_t readFrom(ByteArray& bytes, Atom* value = nullptr) {
         int32_t id = 0;
         (void)catchScriptException(
             core(),
@@ -75,7 +82,31 @@ TEST_F(Amf0Test, UntrustedLengthsCountsAndReferences) {
         {"reference past the list", {0x0A, 0x00, 0x00, 0x00, 0x01, 0x07, 0x00, 0x01}, 2006},
         {"nothing at all", {}, 2030},
     };
-    for (const Case& c : cases) EXPECT_EQ(read(c.input), c.error) << c.what;
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.input), c.error) << c.what;
+        EXPECT_EQ(read(c.input, nullptr, true), c.error) << c.what << " (shareable)";
+    }
+}
+
+// Values read one after another from one array: each starts where the last ended, and one cut off by
+// the end of the bytes fails as the stream's own read does, its marker consumed and nothing after it.
+TEST_F(Amf0Test, ValueStraddlingTheEndOfAPartialStream) {
+    for (const bool shareable : {false, true}) {
+        ByteArray bytes(*host_);
+        const std::vector<uint8_t> input = {0x02, 0x00, 0x02, 0x68, 0x69, 0x00, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0x02, 0x00};
+        bytes.write(input.data(), static_cast<uint32_t>(input.size()));
+        bytes.setPosition(0);
+        bytes.setShareable(shareable);
+        Atom value = kUndefinedAtom;
+        ASSERT_EQ(readFrom(bytes, &value), 0);
+        EXPECT_TRUE(isStringAtom(value));
+        EXPECT_EQ(bytes.position(), 5u);
+        ASSERT_EQ(readFrom(bytes, &value), 0);
+        EXPECT_EQ(value, core().doubleToAtom(1.0));
+        EXPECT_EQ(bytes.position(), 14u);
+        EXPECT_EQ(readFrom(bytes), 2030);
+        EXPECT_EQ(bytes.position(), 15u) << shareable;
+    }
 }
 
 TEST_F(Amf0Test, NestingIsBounded) {
