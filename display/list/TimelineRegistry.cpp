@@ -12,8 +12,8 @@ TimelineRegistry::~TimelineRegistry() {
     while (contextRoot_.top != nullptr) popActionContext();
 }
 
-void TimelineRegistry::removeThreadActions(const NodeTimeline& timeline) {
-    for (ActionList* list : contextRoot_.lists) list->removeThread(&timeline, false);
+void TimelineRegistry::removeThreadActions(const NodeTimeline& timeline, bool keepValid) {
+    for (ActionList* list : contextRoot_.lists) list->removeThread(&timeline, keepValid);
     // The running contexts stay on the stack; only their references to the timeline go.
     for (ActionContext* context = contextRoot_.top; context != nullptr; context = context->previous) {
         if (context->target.get() == &timeline) {
@@ -25,8 +25,8 @@ void TimelineRegistry::removeThreadActions(const NodeTimeline& timeline) {
     }
 }
 
-void TimelineRegistry::forgetThread(NodeTimeline& timeline) {
-    removeThreadActions(timeline);
+void TimelineRegistry::forgetThread(NodeTimeline& timeline, bool keepValid) {
+    removeThreadActions(timeline, keepValid);
     newThreads.remove(timeline);
     loadingThreads.remove(timeline);
     streamSoundThreads.remove(timeline);

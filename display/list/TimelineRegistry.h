@@ -32,10 +32,12 @@ public:
     TimelineRegistry& operator=(const TimelineRegistry&) = delete;
 
     void addNewThread(NodeTimeline& timeline) { newThreads.add(timeline); }
-    // Purges the timeline from every registry.
-    void forgetThread(NodeTimeline& timeline);
-    // Neutralises the timeline's queued actions and clears it from the running contexts.
-    void removeThreadActions(const NodeTimeline& timeline);
+    // Purges the timeline from every registry; with keepValid its queued actions that it still judges
+    // valid stay queued.
+    void forgetThread(NodeTimeline& timeline, bool keepValid = false);
+    // Neutralises the timeline's queued actions (with keepValid, those it no longer judges valid) and
+    // clears it from the running contexts.
+    void removeThreadActions(const NodeTimeline& timeline, bool keepValid);
 
     void pushActionContext(ActionContext& context);
     void popActionContext();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <optional>
 
 #include "display/list/ActionList.h"
 #include "display/list/TimelineRegistry.h"
@@ -76,36 +75,63 @@ bool ClipActions::run(ScriptThread& timeline, TimelineRegistry& registry, uint32
     return matched;
 }
 
+ClipActions::RecordRead ClipActions::readRecord(const Block& block, int32_t& position, Record& record) {
+    BlockCursor cursor{block.data, block.length, position};
+    record.events = cursor.read(eventBitsBytes(block.version)).value_or(0);
+    if (record.events == 0) return RecordRead::kEnd;
+    const bool keyPress = (record.events & clipEventMask(ClipEvent::KeyPress)) != 0;
+    const std::optional<uint32_t> size = cursor.read(kRecordSizeBytes);
+    // The size is checked against the bytes left before the record's end is computed, so a damaged
+    // size cannot overflow it.
+    if (!size || *size > static_cast<uint32_t>(block.length - cursor.position) || (keyPress && *size < 1)) {
+        position = cursor.position;
+        return RecordRead::kDamaged;
+    }
+    record.end = cursor.position + static_cast<int32_t>(*size);
+    record.keyCode = std::nullopt;
+    if (keyPress) record.keyCode = static_cast<uint8_t>(*cursor.read(1));
+    record.actionsStart = cursor.position;
+    position = record.end;
+    return RecordRead::kRecord;
+}
+
 bool ClipActions::runBlock(const Block& block, ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask,
                            uint8_t keyCode, bool secondary, ActionList* queue) const {
-    BlockCursor cursor{block.data, block.length, block.recordsStart};
+    int32_t position = block.recordsStart;
     bool matched = false;
+    Record record;
     while (true) {
-        const uint32_t events = cursor.read(eventBitsBytes(block.version)).value_or(0);
-        if (events == 0) return matched;
-        const bool keyPress = (events & clipEventMask(ClipEvent::KeyPress)) != 0;
-        const std::optional<uint32_t> size = cursor.read(kRecordSizeBytes);
-        // The size is checked against the bytes left before the record's end is computed, so a damaged
-        // size cannot overflow it.
-        if (!size || *size > static_cast<uint32_t>(block.length - cursor.position) || (keyPress && *size < 1)) {
-            timeline.movie().requestShutdown(block.offset + cursor.position, "a damaged clip action record");
+        const RecordRead read = readRecord(block, position, record);
+        if (read == RecordRead::kEnd) return matched;
+        if (read == RecordRead::kDamaged) {
+            timeline.movie().requestShutdown(block.offset + position, "a damaged clip action record");
             return matched;
         }
-        const int32_t recordEnd = cursor.position + static_cast<int32_t>(*size);
-        const bool otherKey = keyPress && cursor.read(1) != static_cast<uint32_t>(keyCode) &&
+        const bool otherKey = record.keyCode.has_value() && *record.keyCode != keyCode &&
                               eventMask == clipEventMask(ClipEvent::KeyPress);
-        if ((events & eventMask) != 0 && !otherKey) {
-            matched = true;
-            QueuedAction action;
-            action.code = block.data + cursor.position;
-            action.startOffset = block.offset + cursor.position;
-            action.length = recordEnd - cursor.position;
-            action.timeline = &timeline;
-            action.context = &timeline.movie();
-            (queue != nullptr ? *queue : queueFor(registry, eventMask, secondary)).queueActions(action);
-        }
-        cursor.position = recordEnd;
+        if ((record.events & eventMask) == 0 || otherKey) continue;
+        matched = true;
+        QueuedAction action;
+        action.code = block.data + record.actionsStart;
+        action.startOffset = block.offset + record.actionsStart;
+        action.length = record.end - record.actionsStart;
+        action.timeline = &timeline;
+        action.context = &timeline.movie();
+        (queue != nullptr ? *queue : queueFor(registry, eventMask, secondary)).queueActions(action);
     }
+}
+
+bool ClipActions::isLoadOrUnloadAction(const uint8_t* code) const {
+    constexpr uint32_t kLoadOrUnload = clipEventMask(ClipEvent::Load) | clipEventMask(ClipEvent::Unload);
+    for (const Block& block : blocks_) {
+        if ((block.allEvents & kLoadOrUnload) == 0) continue;
+        int32_t position = block.recordsStart;
+        Record record;
+        while (readRecord(block, position, record) == RecordRead::kRecord) {
+            if ((record.events & kLoadOrUnload) != 0 && code == block.data + record.actionsStart) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace lumio

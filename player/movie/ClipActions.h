@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace lumio {
@@ -62,6 +63,9 @@ public:
     // movie and ends the block's reading; a block whose bytes end inside the event bits simply ends.
     bool run(ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask, uint8_t keyCode, bool secondary,
              ActionList* queue) const;
+    // Whether code is the start of the action bytes of one of this clip's load or unload records: those
+    // stay queued when the clip leaves the stage.
+    [[nodiscard]] bool isLoadOrUnloadAction(const uint8_t* code) const;
 
 private:
     struct Block {
@@ -74,8 +78,18 @@ private:
         // The content version of the movie the block came from, which sets the width of its event bits.
         int32_t version = 0;
     };
-    // The records of one block that answer the mask, queued; true when one answered. The block is read
-    // in place, every field checked against its length.
+    // One record of a block, as read in place.
+    struct Record {
+        uint32_t events = 0;
+        std::optional<uint8_t> keyCode;  // key-press records only
+        int32_t actionsStart = 0;
+        int32_t end = 0;
+    };
+    enum class RecordRead { kRecord, kEnd, kDamaged };
+    // Reads the record at position, every field checked against the block's length; position moves to
+    // the record's end (to the damaged field for a damaged record).
+    static RecordRead readRecord(const Block& block, int32_t& position, Record& record);
+    // The records of one block that answer the mask, queued; true when one answered.
     bool runBlock(const Block& block, ScriptThread& timeline, TimelineRegistry& registry, uint32_t eventMask,
                   uint8_t keyCode, bool secondary, ActionList* queue) const;
 

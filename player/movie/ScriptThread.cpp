@@ -91,6 +91,10 @@ int32_t ScriptThread::lmvVersion() const { return movie_->lmvVersion(); }
 
 bool ScriptThread::isScriptMovie() const { return movie_->isScriptVersion3(); }
 
+std::optional<bool> ScriptThread::actionCodeStillValid(const uint8_t* code, int32_t) const {
+    return clipActions_.isLoadOrUnloadAction(code);
+}
+
 void ScriptThread::detachRoot(SObject& root) {
     if (rootObject_.get() != &root) return;
     // The end is told while the root still holds its script object.
@@ -117,10 +121,13 @@ void ScriptThread::teardown() { end(true); }
 void ScriptThread::end(bool tellEnd) {
     if (destroyed_) return;
     destroyed_ = true;
+    // A legacy clip leaving the stage queues its unload actions, while its object is still there; they
+    // and its load actions stay queued after it, its other queued actions go.
+    const bool unloadQueued = tellEnd && runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
     if (tellEnd && services_->timelineEnds != nullptr) services_->timelineEnds->timelineEnding(*this);
     stopStreamSound();
     dataLength_ = 0;
-    services_->registry.forgetThread(*this);
+    services_->registry.forgetThread(*this, unloadQueued);
 }
 
 void ScriptThread::teardownAndLeaveStage() {
@@ -409,8 +416,10 @@ void ScriptThread::placed(SObject* node, const PlacementRecord* record) {
         assignInstanceName(*node, *services_->player);
     }
     applyCharacterScalingGrid(*node);
-    startSpriteTimeline(*node);
+    // A legacy clip's placement events and construction come before its first frame.
+    ScriptThread* sprite = makeSpriteTimeline(*node);
     if (!movie_->isScriptVersion3()) placedLegacyClip(*node, record);
+    if (sprite != nullptr && !sprite->isTornDown()) static_cast<void>(sprite->seekFrame(0, false));
     // A legacy button shows its up records from the start; a script movie's button object builds its
     // states when constructed.
     if (!movie_->isScriptVersion3()) {
@@ -427,6 +436,12 @@ void ScriptThread::placedLegacyClip(SObject& node, const PlacementRecord* record
     if (record != nullptr && record->clipActions != nullptr) {
         clip->clipActions_.addBlock(record->clipActions, record->clipActionsLength, record->clipActionsOffset,
                                     movie_->lmvVersion());
+        // The initialize actions go on the construction queue, the load actions on the frame's queue;
+        // a clip of a version-6 or later movie whose sprite has no tags hears of its load later.
+        (void)clip->runClipActions(clipEventMask(ClipEvent::Initialize), 0, false, nullptr);
+        if (clip->spriteTagsEnd_ > clip->spriteTagsStart_ || movie_->lmvVersion() < kFirstVersionWithDeferredLoad) {
+            (void)clip->runClipActions(clipEventMask(ClipEvent::Load), 0, false, nullptr);
+        }
     }
     if (services_->legacyPlacements != nullptr) services_->legacyPlacements->legacyClipPlaced(*clip);
 }
@@ -453,20 +468,21 @@ void ScriptThread::moved(const PlacementRecord& record) {
     }
 }
 
-void ScriptThread::startSpriteTimeline(SObject& node) {
+ScriptThread* ScriptThread::makeSpriteTimeline(SObject& node) {
     const CharacterRecord* character = node.character();
-    if (character != nullptr && character->kind == CharacterKind::Sprite && character->span.data != nullptr) {
-        auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, node, *character);
-        node.setTimeline(timeline);
-        static_cast<void>(timeline->seekFrame(0, false));
+    if (character == nullptr || character->kind != CharacterKind::Sprite || character->span.data == nullptr) {
+        return nullptr;
     }
+    auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, node, *character);
+    node.setTimeline(timeline);
+    return timeline;
 }
 
 SObject* ScriptThread::placeForScript(SObject& parent, const PlacementRecord& record) {
     SObject* node = Placement::placeObject(&parent, record, services_->host);
     if (node == nullptr) return nullptr;
     applyCharacterScalingGrid(*node);
-    startSpriteTimeline(*node);
+    if (ScriptThread* sprite = makeSpriteTimeline(*node)) static_cast<void>(sprite->seekFrame(0, false));
     giveLegacyFieldEngine(*node);
     return node;
 }

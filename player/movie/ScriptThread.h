@@ -117,6 +117,9 @@ public:
     static constexpr int kNoMovie = -3;
     static constexpr int kTornDown = -5;
 
+    // From this version a clip whose sprite has no tags is not told of its load at placement.
+    static constexpr int32_t kFirstVersionWithDeferredLoad = 6;
+
     // The kind and id of the root clip the timeline makes when it has no node to drive.
     static constexpr int32_t kTimelineRootKind = 98;
     static constexpr uint16_t kTimelineRootId = 0xFFFE;
@@ -153,6 +156,8 @@ public:
     [[nodiscard]] int32_t lmvVersion() const override;
     [[nodiscard]] bool isScriptMovie() const override;
     void detachRoot(SObject& root) override;
+    // Of a removed clip's queued code, the actions of its load and unload records stay valid.
+    [[nodiscard]] std::optional<bool> actionCodeStillValid(const uint8_t* code, int32_t kind) const override;
 
     // Sets the timeline back to before its first frame, playing and looping.
     void reset();
@@ -256,8 +261,8 @@ private:
     int gotoFrameTags(int32_t frame);
     // A move of a placed node; a legacy button that gets another character rebuilds its hit state.
     void moved(const PlacementRecord& record);
-    // A placed sprite node gets its own timeline, at its first frame.
-    void startSpriteTimeline(SObject& node);
+    // A placed sprite node gets its own timeline, before its first frame; null for other nodes.
+    ScriptThread* makeSpriteTimeline(SObject& node);
     // A legacy movie's edit-text node gets its text engine from the player.
     void giveLegacyFieldEngine(SObject& node);
     // After a goto, the fields of the list it left that lack an engine of their character get one.

@@ -101,6 +101,53 @@ TEST_F(LegacyClipEventsTest, RecordsAnswerTheirEventsOnTheQueueOfTheEvent) {
               bit(ClipEvent::Construct) | bit(ClipEvent::Initialize));
 }
 
+TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUnloadActions) {
+    constexpr uint16_t kDoAction = 12;
+    constexpr uint16_t kFramedSprite = 5;
+    // Records: initialize 1 0, load 2 0, unload 5 0. The clip's sprite queues 3 0 in its first frame,
+    // the level 4 0 after the placement; the next frame removes the clip.
+    struct Case {
+        const char* what;
+        uint8_t version;
+        std::vector<testing::ClipActionRecord> records;
+        const char* placed;   // the queues after the first frame (see queues())
+        const char* removed;  // the queues after the second
+    };
+    const Case cases[] = {
+        {"version 5", 5,
+         {{bit(ClipEvent::Initialize), {1, 0}}, {bit(ClipEvent::Load), {2, 0}}, {bit(ClipEvent::Unload), {5, 0}}},
+         "1/2|2/2 3/2 4/2||", "h-1|2/2 h-1 4/2 5/2||"},
+        {"version 6, one record for load and unload", 6,
+         {{bit(ClipEvent::Load) | bit(ClipEvent::Unload), {2, 0}}, {bit(ClipEvent::Initialize), {1, 0}}},
+         "1/2|2/2 3/2 4/2||", "h-1|2/2 h-1 4/2 2/2||"},
+        {"no placement events: nothing queued, the clip's actions go", 6, {{bit(ClipEvent::MouseDown), {7, 0}}},
+         "|3/2 4/2||", "|h-1 4/2||"},
+    };
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        testing::MovieBuilder sprite(c.version, false);
+        sprite.tag(kDoAction, {3, 0}).showFrame();
+        std::vector<uint8_t> spriteTags = sprite.bytes();
+        // The sprite's tags are the file's after its headers and the file attributes tag.
+        spriteTags.erase(spriteTags.begin(), spriteTags.begin() + 8 + 1 + 4 + 6);
+        std::vector<uint8_t> defineSprite = {testing::MovieBuilder::lo(kFramedSprite), 0, 1, 0};
+        defineSprite.insert(defineSprite.end(), spriteTags.begin(), spriteTags.end());
+        testing::MovieBuilder movie(c.version, false);
+        movie.tag(testing::MovieBuilder::kDefineSprite, defineSprite)
+            .placeWithClipActions(kFramedSprite, 1, "a", clipActionList(c.version, c.records))
+            .tag(kDoAction, {4, 0})
+            .showFrame()
+            .remove(1)
+            .showFrame();
+        clearQueues();
+        ScriptThread* timeline = loadLevel(level, movie.bytes());
+        ASSERT_NE(clip(std::to_string(level++) + ".a"), nullptr) << c.what;
+        EXPECT_EQ(queues(), c.placed) << c.what;
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(queues(), c.removed) << c.what;
+    }
+}
+
 TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlock) {
     struct Case {
         const char* what;
