@@ -78,7 +78,13 @@ const uint8_t* Amf0ScriptReader::inPlace(uint32_t count) {
     if (inPlace_ == nullptr || count == 0) return nullptr;
     const uint32_t position = inPlace_->position();
     if (position >= viewLength_ || viewLength_ - position < count) {
-        // The view is taken again: at the first read, after script code ran, and near the end.
+        // The view is taken again: at the first read, after script code ran, and near the end. Code
+        // that ran may have made the array shareable: another worker could then move its bytes, so
+        // from there on it is read through its own locked reads.
+        if (inPlace_->isShareable()) {
+            inPlace_ = nullptr;
+            return nullptr;
+        }
         viewData_ = inPlace_->data();
         viewLength_ = inPlace_->length();
         if (position >= viewLength_ || viewLength_ - position < count) return nullptr;

@@ -68,7 +68,7 @@ private:
     [[nodiscard]] uint32_t nextU32();
     [[nodiscard]] double nextDouble();
     // The bytes of a text of length bytes, a leading byte-order mark skipped; valid until the next read
-    // of a text.
+    // of a text, and (when they are the source's own bytes) until script code runs.
     [[nodiscard]] std::string_view readTextBytes(uint32_t length);
     // The string of UTF-8 bytes; interned for names.
     [[nodiscard]] String* textOf(std::string_view bytes, bool intern);
