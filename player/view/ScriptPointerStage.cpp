@@ -161,8 +161,8 @@ void ScriptPointerStage::pressBesideTextField(SObject& field) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
     classic::FieldTextInput* input = geometry_.fieldTextInput();
     if (object == nullptr || input == nullptr) return;
-    input->finishComposition(object->engine());
-    object->changed();
+    // An ignored press (no session, another field's) changed nothing.
+    if (input->finishComposition(object->engine())) object->changed();
 }
 
 void ScriptPointerStage::dragTextField(SObject& field, int32_t x, int32_t y) {

@@ -59,16 +59,17 @@ DisplayObjectObject* TextFieldObject::createImageFromClass(const std::string& cl
 }
 
 lumio::PlayerCodeContext* TextFieldObject::imageCodeContext() {
-    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    if (lumio::PlayerCodeContext* running = core.callingMovieCodeContext()) return running;
+    // The field's own movie decides: markup set by other code loads with the rights and against the
+    // URL of the movie that holds the field, never with those of the code that set it.
     lumio::ScriptPlayer* movie = node() != nullptr ? lumio::movieOfNode(*node()) : nullptr;
     lumio::MovieScripts* scripts = movie != nullptr ? lumio::MovieScripts::find(*movie) : nullptr;
-    return scripts != nullptr ? &scripts->codeContext() : nullptr;
+    if (scripts != nullptr) return &scripts->codeContext();
+    return static_cast<lumio::PlayerVmCore&>(*this->core()).callingMovieCodeContext();
 }
 
 bool TextFieldObject::movieTakesImages(lumio::ScriptPlayer& movie) {
     const lumio::SecurityContext* context = static_cast<lumio::PlayerVmCore&>(*core()).movieSecurityContext(movie);
-    return context == nullptr || !lumio::native::isApplicationContext(*context);
+    return context != nullptr && !lumio::native::isApplicationContext(*context);
 }
 
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {

@@ -44,8 +44,10 @@ private:
     // "scroll" (not bubbling) when scrollV, scrollH or their maxima moved since the last one; asked
     // only while the field has a "scroll" listener.
     void notifyScroll() override;
-    // The fields of a movie in the application or runtime sandbox make no images: markup that reaches
-    // them may come from anyone.
+    // The fields a movie places on its timeline make no images when the movie is in the application or
+    // runtime sandbox, or its sandbox is refused or not known yet: their markup comes with the
+    // definition, before any of the movie's code could choose what to show, so no code stands behind
+    // the loads. A field made by code is that code's choice; its images load in its movie's context.
     [[nodiscard]] bool movieTakesImages(lumio::ScriptPlayer& movie) override;
 
     // A Loader of an image loaded by URL got its content: an image without a given size takes the

@@ -234,10 +234,11 @@ void TextEditController::setCompositionSelection(RichEdit& field, int64_t start,
     editor->setSelection(static_cast<size_t>(begin), static_cast<size_t>(std::clamp<int64_t>(begin + length, begin, textLength)));
 }
 
-void TextEditController::finishComposition(RichEdit& field) {
+bool TextEditController::finishComposition(RichEdit& field) {
     host::HostTextEditor* editor = activeEditor();
-    if (editor == nullptr || &field != field_ || committing_) return;
+    if (editor == nullptr || &field != field_ || committing_ || !editor->hasMarkedText()) return false;
     (void)editor->unmarkText();
+    return true;
 }
 
 void TextEditController::editorShouldReturn(host::HostTextEditor& editor) {

@@ -77,7 +77,7 @@ public:
     // FieldTextInput: presses on the field of the running session (nothing while a commit's
     // "textInput" runs).
     void setCompositionSelection(lumio::classic::RichEdit& field, int64_t start, int64_t length) override;
-    void finishComposition(lumio::classic::RichEdit& field) override;
+    bool finishComposition(lumio::classic::RichEdit& field) override;
 
 private:
     void editorDidBegin(host::HostTextEditor& editor) override;

@@ -16,8 +16,8 @@ public:
     // input's selection inside its marked text follows.
     virtual void setCompositionSelection(RichEdit& field, int64_t start, int64_t length) = 0;
     // A press outside the composition: the input ends it, committing the marked text as final text
-    // (its "textInput" may still cancel it).
-    virtual void finishComposition(RichEdit& field) = 0;
+    // (its "textInput" may still cancel it). Returns whether a composition was committed.
+    virtual bool finishComposition(RichEdit& field) = 0;
 };
 
 }  // namespace lumio::classic

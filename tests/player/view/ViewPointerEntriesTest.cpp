@@ -1,6 +1,7 @@
 // The view's pointer, touch and gesture entries: what they refuse, what they keep between calls and
 // which dispatch kind they choose. No independent tool produces these sequences; the cases are the
 // entries' rules written out as tables.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -59,7 +60,10 @@ public:
         log.push_back("pressText@" + field.name + "#" + std::to_string(clickCount));
     }
     void releaseTextField(SObject& field, int32_t, int32_t) override { log.push_back("releaseText@" + field.name); }
-    void pressBesideTextField(SObject& field) override { log.push_back("pressBeside@" + field.name); }
+    void pressBesideTextField(SObject& field) override {
+        log.push_back("pressBeside@" + field.name);
+        focusAtPressBeside = currentFocus ? currentFocus() : nullptr;
+    }
     bool actsAsButton(SObject& node) override { return node.name != "A"; }
     bool useHandCursor(SObject&) override { return handCursor; }
     bool hasPanWindow() override { return panWindow; }
@@ -70,6 +74,9 @@ public:
     }
     // The legacy clip events sent, in order.
     std::vector<uint32_t> clipEvents;
+    // Asked when a press beside a field reaches it: the keyboard focus at that moment.
+    std::function<SObject*()> currentFocus;
+    SObject* focusAtPressBeside = nullptr;
 
     EntriesButtonHost buttons{version};
     std::string editTextName;
@@ -387,6 +394,7 @@ TEST_F(ViewPointerEntriesTest, ADoubleClickOnTheFocusedFieldSelectsWithoutASecon
 
 TEST_F(ViewPointerEntriesTest, APressBesideTheFocusedFieldReachesItBeforeTheFocusMoves) {
     SObject* b = focusTextField();
+    stage.currentFocus = [&] { return view.stageFocus()->keyboardFocus(); };
     // A press on the field itself is the field's own; one elsewhere reaches it while it still has the focus.
     (void)view.handleMouseDown(250, 50, 1);
     (void)view.handleMouseUp(250, 50, 1);
@@ -394,6 +402,7 @@ TEST_F(ViewPointerEntriesTest, APressBesideTheFocusedFieldReachesItBeforeTheFocu
     (void)view.handleMouseDown(50, 50, 1);
     const std::string log = stage.take();
     EXPECT_NE(log.find("pressBeside@B"), std::string::npos) << log;
+    EXPECT_EQ(stage.focusAtPressBeside, b);
     EXPECT_NE(view.stageFocus()->keyboardFocus(), b);
 }
 

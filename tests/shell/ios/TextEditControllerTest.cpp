@@ -183,7 +183,7 @@ TEST(TextEditControllerTest, PressesOnTheFieldCommitTheMarkedTextOrMoveTheEditor
         editor.setMarkedText(u"xy", 1, 1);
         // Presses on another field reach nothing.
         controller.setCompositionSelection(other.field, 4, 0);
-        controller.finishComposition(other.field);
+        EXPECT_FALSE(controller.finishComposition(other.field));
         EXPECT_EQ(editor.caret(), 3U);
         EXPECT_TRUE(f.field.composing());
         // A press inside: the editor's caret goes where the field's went, the text still marked.
@@ -191,7 +191,7 @@ TEST(TextEditControllerTest, PressesOnTheFieldCommitTheMarkedTextOrMoveTheEditor
         EXPECT_EQ(editor.caret(), 4U);
         EXPECT_TRUE(editor.hasMarkedText());
         // A press outside commits the marked text through "textInput".
-        controller.finishComposition(f.field);
+        EXPECT_TRUE(controller.finishComposition(f.field));
         EXPECT_EQ(player.textInputs, std::vector<std::u16string>{u"xy"});
         EXPECT_FALSE(f.field.composing());
         EXPECT_FALSE(editor.hasMarkedText());
@@ -199,7 +199,7 @@ TEST(TextEditControllerTest, PressesOnTheFieldCommitTheMarkedTextOrMoveTheEditor
         EXPECT_EQ(editor.text(), cancel ? u"abcd" : u"abxycd");
         EXPECT_EQ(player.changes, cancel ? 0 : 1);
         // Nothing is left to commit.
-        controller.finishComposition(f.field);
+        EXPECT_FALSE(controller.finishComposition(f.field));
         EXPECT_EQ(player.textInputs.size(), 1U);
     }
 }

@@ -969,9 +969,10 @@ TEST(RichEditComposition, APressOutsideTheMarkedTextCommitsItAndOneInsideMovesTh
         void setCompositionSelection(RichEdit&, int64_t start, int64_t length) override {
             calls.push_back("select " + std::to_string(start) + " " + std::to_string(length));
         }
-        void finishComposition(RichEdit& field) override {
+        bool finishComposition(RichEdit& field) override {
             calls.push_back("finish");
             field.commitComposition(committed);
+            return true;
         }
         std::u16string committed;
         std::vector<std::string> calls;
