@@ -50,6 +50,19 @@ PolicyFileResponse served(const char* body, const char* headers, const char* fin
     return response;
 }
 
+// A player's own policy files, for a case that must not see another case's.
+struct FreshPolicies {
+    explicit FreshPolicies(vexcore::VmCore& core) : manager(table, fetcher, core) {
+        host.manager = &manager;
+        site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    }
+    testing::SecurityTestHost host;
+    SecurityContextTable table{host};
+    RecordingFetcher fetcher;
+    PolicyFileManager manager;
+    SecurityContext* site = nullptr;
+};
+
 class PolicyFileManagerTest : public vexcore::testing::ThrowTest {
 protected:
     void SetUp() override {
@@ -126,12 +139,10 @@ TEST_F(PolicyFileManagerTest, MasterResponsesDecideTheCheck) {
         {"not found", PolicyFileResponse{}, false, M::IDS_CONSOLE_NO_POLICY_FILE},
     };
     for (const Case& test : cases) {
-        testing::SecurityTestHost host;
-        SecurityContextTable table(host);
-        RecordingFetcher fetcher;
-        PolicyFileManager manager(table, fetcher, core());
-        host.manager = &manager;
-        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        FreshPolicies fresh(core());
+        RecordingFetcher& fetcher = fresh.fetcher;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
         std::vector<bool> answers;
         UrlCheckRequest check =
             makeUrlCheckRequest(*site, "http://data.lan/x.txt", 0, [&answers](bool allowed) { answers.push_back(allowed); });
@@ -172,12 +183,10 @@ TEST_F(PolicyFileManagerTest, AnotherPolicyWaitsForItsHostsMaster) {
     };
     const char* other = "http://data.lan/sub/policy.xml";
     for (const Case& test : cases) {
-        testing::SecurityTestHost host;
-        SecurityContextTable table(host);
-        RecordingFetcher fetcher;
-        PolicyFileManager manager(table, fetcher, core());
-        host.manager = &manager;
-        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        FreshPolicies fresh(core());
+        RecordingFetcher& fetcher = fresh.fetcher;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
         manager.loadPolicyFile(other);
         std::vector<bool> answers;
         UrlCheckRequest check = makeUrlCheckRequest(*site, "http://data.lan/sub/x.txt", 0,
@@ -347,12 +356,10 @@ TEST_F(PolicyFileManagerTest, TheNetContextHandsDownloadsOnWithTheirStatus) {
         {200, false, false},
     };
     for (const Case& test : cases) {
-        testing::SecurityTestHost host;
-        SecurityContextTable table(host);
-        RecordingFetcher fetcher;
-        PolicyFileManager manager(table, fetcher, core());
-        host.manager = &manager;
-        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        FreshPolicies fresh(core());
+        testing::SecurityTestHost& host = fresh.host;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
         MediaComponentManager components;
         NetContext context(host, site, components);
         auto handler = std::make_shared<RecordingHandler>();
