@@ -24,6 +24,7 @@
 #include "player/core/LegacyNames.h"
 #include "player/core/LegacyRuntimeHolder.h"
 #include "player/core/LumioKey.h"
+#include "player/core/MediaComponentManager.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlatformWindow.h"
 #include "player/core/PlayerCameras.h"
@@ -287,6 +288,8 @@ public:
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
     // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
+    // The components that share the frame's network step and hear of GPU context loss.
+    [[nodiscard]] MediaComponentManager& mediaComponents() { return mediaComponents_; }
     bool queueURLRequest(std::unique_ptr<URLRequest> request) { return pendingRequests_.queue(std::move(request)); }
     // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
     void processURLRequests(bool closing);
@@ -838,6 +841,7 @@ private:
     EditTextTable editTextTable_;
     LegacyPropertyNames propertyNames_;
     PendingURLRequests pendingRequests_;
+    MediaComponentManager mediaComponents_;
     int32_t instanceCounter_ = 0;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };

@@ -38,6 +38,7 @@ bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
 
 void CorePlayer::processURLRequests(bool closing) {
     if (vm_ != nullptr && !closing) vm_->processPolicyFiles();
+    if (!closing) (void)mediaComponents_.runAll();
     (void)pendingRequests_.process(closing || checkQuit(), [this](const URLRequest& request) { dispatchURLRequest(request); });
 }
 

@@ -116,6 +116,7 @@ void View::attachDisplayContext(std::unique_ptr<ViewDisplayContext> context) {
         displayContext_ = std::move(context);
         displayList_.setDisplayContext(&displayContext_->windowContext());
     }
+    if (displayContext_->isGpu()) player_.mediaComponents().gpuRestoredAll();
     stage_.updateViewLayout(0);
     displayList_.invalidateAll();
     if (updatingPlanes_ || !stage_.hasScriptStage()) return;

@@ -6,6 +6,7 @@
 #include "player/movie/fonts/RegisteredFonts.h"
 #include "player/core/ExternalCallbacks.h"
 #include "player/vm/PinnedObjects.h"
+#include "net/security/NetContext.h"
 #include "player/vm/PolicyFileLoader.h"
 #include "player/vm/SendOnlyStreams.h"
 #include "render/bitmap/BitmapCache.h"
@@ -118,6 +119,15 @@ void PlayerVmCore::processPolicyFiles() {
     if (policyFiles_ != nullptr) policyFiles_->manager().process();
 }
 
+NetContext* PlayerVmCore::netContext() {
+    CorePlayer* player = owner_.player();
+    if (netContext_ == nullptr && player != nullptr) {
+        netContext_ = std::make_unique<NetContext>(securityContexts_.table().host(), &securityContext(),
+                                                   player->mediaComponents());
+    }
+    return netContext_.get();
+}
+
 PinnedObjects& PlayerVmCore::pinnedObjects() {
     if (pinnedObjects_ == nullptr) pinnedObjects_ = std::make_unique<PinnedObjects>(gc());
     return *pinnedObjects_;
@@ -167,6 +177,7 @@ PlayerVmCore::~PlayerVmCore() {
     for (PlatformMenuPeer* peer : std::exchange(keptMenuPeers_, {})) peer->set(nullptr);
     // Console lines written from here on no longer reach a debugging tool, whose agent goes with the core.
     console_.setLineCopy(nullptr);
+    netContext_.reset();
     securityContexts_.setPolicyFileManager(nullptr);
     policyFiles_.reset();
     // The background workers stop and end before anything of the core goes.

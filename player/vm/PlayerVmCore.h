@@ -62,6 +62,7 @@ class PlayerVmOwner;
 class PinnedObjects;
 class ExternalCallbacks;
 class PlatformMenuPeer;
+class NetContext;
 class PolicyFileLoader;
 class RegisteredFonts;
 class ScriptDragHost;
@@ -217,6 +218,9 @@ public:
     void dispatchThrottle(ThrottleState state, double frameRate) override;
     void setNodeDisplayProperty(SObject& node, int32_t number, double value) override;
     void processPolicyFiles() override;
+    // The player's network request queue, made on first use for the core's player and its security
+    // context and joined to the player's media components; none without a player.
+    [[nodiscard]] NetContext* netContext();
     void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
@@ -570,6 +574,8 @@ private:
     // The policy files of the core's player (none without a player); destroyed before the security
     // contexts, which point at its manager.
     std::unique_ptr<PolicyFileLoader> policyFiles_;
+    // Destroyed before the policy files it hands downloads to.
+    std::unique_ptr<NetContext> netContext_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/security/NetContext.h"
 #include "net/security/PolicyFileManager.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
@@ -48,6 +49,19 @@ PolicyFileResponse served(const char* body, const char* headers, const char* fin
     response.headers = HttpHeaders(headers, static_cast<int>(HttpHeaders::Kind::kVerbatim));
     return response;
 }
+
+// A player's own policy files, for a case that must not see another case's.
+struct FreshPolicies {
+    explicit FreshPolicies(vexcore::VmCore& core) : manager(table, fetcher, core) {
+        host.manager = &manager;
+        site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    }
+    testing::SecurityTestHost host;
+    SecurityContextTable table{host};
+    RecordingFetcher fetcher;
+    PolicyFileManager manager;
+    SecurityContext* site = nullptr;
+};
 
 class PolicyFileManagerTest : public vexcore::testing::ThrowTest {
 protected:
@@ -125,12 +139,10 @@ TEST_F(PolicyFileManagerTest, MasterResponsesDecideTheCheck) {
         {"not found", PolicyFileResponse{}, false, M::IDS_CONSOLE_NO_POLICY_FILE},
     };
     for (const Case& test : cases) {
-        testing::SecurityTestHost host;
-        SecurityContextTable table(host);
-        RecordingFetcher fetcher;
-        PolicyFileManager manager(table, fetcher, core());
-        host.manager = &manager;
-        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        FreshPolicies fresh(core());
+        RecordingFetcher& fetcher = fresh.fetcher;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
         std::vector<bool> answers;
         UrlCheckRequest check =
             makeUrlCheckRequest(*site, "http://data.lan/x.txt", 0, [&answers](bool allowed) { answers.push_back(allowed); });
@@ -171,12 +183,10 @@ TEST_F(PolicyFileManagerTest, AnotherPolicyWaitsForItsHostsMaster) {
     };
     const char* other = "http://data.lan/sub/policy.xml";
     for (const Case& test : cases) {
-        testing::SecurityTestHost host;
-        SecurityContextTable table(host);
-        RecordingFetcher fetcher;
-        PolicyFileManager manager(table, fetcher, core());
-        host.manager = &manager;
-        SecurityContext* site = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+        FreshPolicies fresh(core());
+        RecordingFetcher& fetcher = fresh.fetcher;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
         manager.loadPolicyFile(other);
         std::vector<bool> answers;
         UrlCheckRequest check = makeUrlCheckRequest(*site, "http://data.lan/sub/x.txt", 0,
@@ -311,6 +321,97 @@ TEST_F(PolicyFileManagerTest, SocketPoliciesContentAsksForJoinAfterTheMaster) {
                                              "domain='*' to-ports='5000-5010'/></cross-domain-policy>"));
     manager_->process();
     EXPECT_EQ(decisions, std::vector<std::string>{"xmlsocket://data.lan:5000 allowed"});
+}
+
+// A request handler that keeps its answers.
+class RecordingHandler final : public NetRequestHandler {
+public:
+    void complete(bool success) override { answers.push_back(success); }
+    std::vector<bool> answers;
+};
+
+std::unique_ptr<DownloadedPolicyItem> downloadedMaster(int32_t status, bool statusKnown = true) {
+    auto item = std::make_unique<DownloadedPolicyItem>();
+    item->ready = true;
+    item->statusKnown = statusKnown;
+    item->hasData = true;
+    item->data = kAllowSite;
+    item->requestedUrl = kMaster;
+    item->finalUrl = kMaster;
+    item->contentType = "text/x-cross-domain-policy";
+    item->status = status;
+    return item;
+}
+
+TEST_F(PolicyFileManagerTest, TheNetContextHandsDownloadsOnWithTheirStatus) {
+    struct Case {
+        int32_t status;
+        bool statusKnown;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {200, true, true},
+        {304, true, true},
+        {404, true, false},
+        {200, false, false},
+    };
+    for (const Case& test : cases) {
+        FreshPolicies fresh(core());
+        testing::SecurityTestHost& host = fresh.host;
+        PolicyFileManager& manager = fresh.manager;
+        SecurityContext* site = fresh.site;
+        MediaComponentManager components;
+        NetContext context(host, site, components);
+        auto handler = std::make_shared<RecordingHandler>();
+        context.startRequest("http://data.lan/a.txt", handler);
+        EXPECT_EQ(context.newRequestCount(), 1u);
+        EXPECT_FALSE(components.runAll());
+        manager.process();
+        EXPECT_EQ(context.runningRequestCount(), 1u) << test.status;
+        context.addDownloadedItem(downloadedMaster(test.status, test.statusKnown));
+        (void)components.runAll();
+        manager.process();
+        EXPECT_EQ(handler->answers, std::vector<bool>{test.allowed}) << test.status;
+        EXPECT_EQ(context.runningRequestCount(), 0u) << test.status;
+    }
+}
+
+TEST_F(PolicyFileManagerTest, TheNetContextHandsOnOneReadyItemPerFrameInOrder) {
+    MediaComponentManager components;
+    NetContext context(host_, site_, components);
+    manager_->loadPolicyFile("http://one.lan/crossdomain.xml");
+    manager_->loadPolicyFile("http://two.lan/crossdomain.xml");
+    manager_->process();
+    for (const char* url : {"http://one.lan/crossdomain.xml", "http://two.lan/crossdomain.xml"}) {
+        auto item = downloadedMaster(200);
+        item->requestedUrl = url;
+        item->finalUrl = url;
+        context.addDownloadedItem(std::move(item));
+    }
+    const auto stateOf = [this](const char* url) { return manager_->stateOf(url).value_or(State::kNew); };
+    (void)components.runAll();
+    EXPECT_NE(stateOf("http://one.lan/crossdomain.xml"), State::kFetching);
+    EXPECT_EQ(stateOf("http://two.lan/crossdomain.xml"), State::kFetching);
+    (void)components.runAll();
+    EXPECT_NE(stateOf("http://two.lan/crossdomain.xml"), State::kFetching);
+}
+
+TEST_F(PolicyFileManagerTest, TheNetContextRefusesRequestsItCannotMake) {
+    struct Case {
+        const char* name;
+        bool shuttingDown;
+        bool withHolder;
+    };
+    for (const Case& test : {Case{"player shutting down", true, true}, Case{"no security holder", false, false}}) {
+        host_.shuttingDown = test.shuttingDown;
+        MediaComponentManager components;
+        NetContext context(host_, test.withHolder ? site_ : nullptr, components);
+        auto handler = std::make_shared<RecordingHandler>();
+        context.startRequest("http://data.lan/a.txt", handler);
+        EXPECT_EQ(handler->answers, std::vector<bool>{false}) << test.name;
+        EXPECT_EQ(context.newRequestCount(), 0u) << test.name;
+    }
+    host_.shuttingDown = false;
 }
 
 }  // namespace
