@@ -113,6 +113,8 @@ public:
     // How many stage-video planes the main stage's view offers, as its availability event tells scripts;
     // a player without a view has none.
     [[nodiscard]] virtual int32_t stageVideoPlaneCount() const { return 0; }
+    // The StageVideo made for plane index of the stage's list is given that plane.
+    virtual void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo) { (void)index, (void)stageVideo; }
 };
 
 }  // namespace lumio

@@ -97,6 +97,9 @@ public:
     [[nodiscard]] vexcore::ScriptObject* stage3DInSlot(int32_t index) const override { return view_.stage3D(index); }
     void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) override { view_.setStage3D(index, stage3D); }
     [[nodiscard]] int32_t stageVideoPlaneCount() const override { return view_.stageVideoPlaneCountAvailable(); }
+    void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo) override {
+        view_.attachStageVideo(index, stageVideo);
+    }
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "platform/system/CriticalSectionLock.h"
 #include "display/geom/SaturatingConversion.h"
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/view/ViewClient.h"
@@ -157,8 +158,6 @@ StageVideoPlane View::stageVideoPlane(int32_t index) const {
     if (index == 0) plane.visible = stage3DPort_->shownPlane(plane.rect);
     return plane;
 }
-
-int32_t View::stageVideoPlaneCountAvailable() const { return 0; }
 
 void View::clearStageVideos() {
     collected_.stageVideos = nullptr;

@@ -37,6 +37,8 @@ class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
 class ViewStage3DPort;
+class SoftwarePlane;
+class SoftwareStageVideoPlane;
 
 // Render modes of a view: the application descriptor's four, and the two of embedded windows.
 enum class RenderMode : uint32_t { Auto = 0, Cpu = 1, Gpu = 2, Direct = 3, Windowless = 4, Transparent = 5 };
@@ -150,7 +152,20 @@ public:
     void setFullScreenAspect(int32_t rule) { fullScreenAspect_ = rule; }
 
     // ---- Stage-video planes -----------------------------------------------------------------------------
+    // How many planes the stage's StageVideos get: the display's hardware planes while they are allowed
+    // and it has any; otherwise one software plane when hardware planes are disabled or for content
+    // above version 25, none for older content.
     [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
+    // The runtime setting "DisableHWVideoPlanes": planes are software ones, drawn with their markers.
+    [[nodiscard]] bool hardwareVideoPlanesDisabled() const;
+    // A new plane for a video, made under the view's lock: a software plane, as no display here
+    // offers hardware planes.
+    [[nodiscard]] std::unique_ptr<SoftwarePlane> acquireVideoPlane();
+    // Gives the stage video at index of the stage's list its plane, made on first use and kept by
+    // the view for as long as it lives; an index outside the available count gives none.
+    void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo);
+    // The software plane at index, null when none was made.
+    [[nodiscard]] SoftwareStageVideoPlane* softwareStageVideoPlane(int32_t index) const;
     [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
     // Detaches and forgets every stage video of the stage.
     void clearStageVideos();
@@ -296,6 +311,8 @@ private:
     bool stageVideoDirty_ = false;
     bool updatingPlanes_ = false;
     std::array<void*, 1> videoPlanes_{};
+    // The planes given to the stage's StageVideos, by index.
+    std::vector<std::unique_ptr<SoftwareStageVideoPlane>> stageVideoPlanes_;
     SRECT displayRect_;
     // Where the overlays were last placed (supersampled pixels), for the next invalidation.
     std::vector<SRECT> stageOverlayPlaces_;

@@ -390,14 +390,14 @@ Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* self) {
     return self->nativeWindow.get() != nullptr ? self->nativeWindow.get()->toAtom() : kNullObjectAtom;
 }
 
-// The stage's StageVideos, one for each stage-video plane its view offers, in a Vector made on the first
-// read and answered again. A stage without a window of its own (a worker's) lists none.
+// The stage's StageVideos, one for each stage-video plane its view offers and given that plane, in a
+// Vector made on the first read and answered again. A stage without a window of its own (a worker's) lists none.
 Atom Stage_get_stageVideos(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
     if (self->stageVideos.get() == nullptr) {
         auto& vm = static_cast<lumio::PlayerVmCore&>(*env->core());
         lumio::CorePlayer* player = vm.owner().player();
-        const lumio::FrameStages* stages = playerStages(env);
+        lumio::FrameStages* stages = playerStages(env);
         int32_t count = stages != nullptr ? stages->stageVideoPlaneCount() : 0;
         if (player != nullptr && !player->stageDisplayState().platformStage()) count = 0;
         ClassClosure* stageVideoClass = vm.apiClasses().get(lumio::ApiClass::StageVideo);
@@ -405,7 +405,9 @@ Atom Stage_get_stageVideos(MethodEnv* env, StageObject* self) {
         ScriptObject* list = vectors->newVectorOf(stageVideoClass, static_cast<uint32_t>(count));
         for (int32_t index = 0; index < count; ++index) {
             Atom receiver[] = {stageVideoClass->toAtom()};
-            list->setUintProperty(static_cast<uint32_t>(index), stageVideoClass->construct(0, receiver));
+            const Atom stageVideo = stageVideoClass->construct(0, receiver);
+            stages->attachStageVideo(index, atomObject(stageVideo));
+            list->setUintProperty(static_cast<uint32_t>(index), stageVideo);
         }
         self->stageVideos = list;
     }

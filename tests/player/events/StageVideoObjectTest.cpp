@@ -1,12 +1,15 @@
 // A StageVideo with a plane: a decoder's frames go to the plane's surfaces and its render states reach
 // the object's listeners; the picture size, the colour spaces, the crop handed to the platform view and
 // the redraws of its use follow the plane.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "tests/media/video/VideoDoubles.h"
 #include "tests/player/events/EventModelFixture.h"
 
@@ -130,6 +133,42 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
         // Detached from its plane, the object knows no picture size.
         video->setPlane(nullptr);
         EXPECT_EQ(video->videoSize().width, 0);
+    });
+}
+
+// A software plane: the decoder's frame is written into the plane's store, which is presented for the
+// stage to composite, and each frame asks the view to draw again.
+TEST_F(StageVideoObjectTest, OnASoftwarePlaneTheDecodersFrameIsThePresentedStore) {
+    runModel(kScript, [&](EngineCore&, RecordingHost&, vexcore::ScriptObject&) {
+        vexcore::StageVideoObject* video = stageVideo();
+        ASSERT_NE(video, nullptr);
+        int32_t redraws = 0;
+        SoftwareStageVideoPlane plane(std::make_unique<SoftwarePlane>(nullptr, false), [&] { ++redraws; });
+        video->setPlane(&plane);
+        EXPECT_EQ(text(core_->atomToString(call("spaces", {}))), "4:BT.601,BT.709,BT.601 full range,BT.709 full range");
+        EXPECT_EQ(plane.presentedStore(), nullptr);
+
+        // Video-range BT.601: the top two rows white (luma 235), the bottom two black (luma 16).
+        std::vector<uint8_t> luma(8 * 4, 235);
+        std::fill(luma.begin() + 16, luma.end(), 16);
+        const std::vector<uint8_t> chroma(4 * 2, 128);
+        const YuvPlanes frame{luma.data(), chroma.data(), chroma.data(), 8, 4, 4, 8, 4};
+        auto* decoder = new FramelessDecoder(nullptr, 0);
+        EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
+        decoder->release();
+        SBitmapCore* store = plane.presentedStore();
+        ASSERT_NE(store, nullptr);
+        ASSERT_NE(store->lockedBits(), nullptr);
+        const auto pixel = [&](int32_t x, int32_t y) {
+            const uint8_t* p = store->lockedBits() + y * store->rowBytes() + x * 4;
+            return std::vector<int>{p[0], p[1], p[2], p[3]};
+        };
+        EXPECT_EQ(pixel(0, 0), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(pixel(7, 1), (std::vector<int>{255, 255, 255, 255}));
+        EXPECT_EQ(pixel(3, 3), (std::vector<int>{0, 0, 0, 255}));
+        EXPECT_EQ(video->videoSize().width, 8);
+        EXPECT_EQ(redraws, 1);
+        video->setPlane(nullptr);
     });
 }
 

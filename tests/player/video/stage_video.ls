@@ -32,9 +32,11 @@ package {
       trace("depth:", video.depth);
       var spaces:Vector.<String> = video.colorSpaces;
       trace("colorSpaces:", spaces.length, spaces == video.colorSpaces);
-      // This host's view offers no stage-video plane: the stage lists no StageVideo, in one kept Vector.
+      // This host's view has no hardware plane: content of this version gets one software plane, whose
+      // StageVideo, in one kept Vector, reports the colour spaces the plane converts with.
       var planes:Vector.<StageVideo> = stage.stageVideos;
       trace("stageVideos:", planes.length, planes == stage.stageVideos, planes is Vector.<StageVideo>);
+      trace("plane colorSpaces:", planes[0].colorSpaces.join(","));
     }
 
     private static function attempt(name:String, action:Function, readBack:Function):void {

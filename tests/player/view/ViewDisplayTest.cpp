@@ -1,6 +1,7 @@
 // The view's display without the host: display creation by render mode, the rendering pass and its
-// frame bracket, surfaces, mouse lock and the stage-video device rectangle, with a recording client and
-// display context. The cases are the view's own rules (no independent oracle for these sequences).
+// frame bracket, surfaces, mouse lock, the stage-video plane count, video planes and the stage-video
+// device rectangle, with a recording client and display context. The cases are the view's own rules
+// (no independent oracle for these sequences).
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -12,6 +13,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewStage.h"
+#include "render/bitmap/SoftwarePlane.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
@@ -56,7 +58,10 @@ public:
         return MemoryBitmapSurface::create(width, height, format);
     }
 
+    [[nodiscard]] int32_t planeCount() const override { return planes; }
+
     bool frameToOpen = false;
+    int32_t planes = 0;
 
 private:
     [[nodiscard]] BitmapSurface* windowSurface() override { return surface_.get(); }
@@ -358,6 +363,47 @@ TEST_F(ViewDisplayTest, StageVideoDeviceRectanglesRoundAndSaturate) {
     for (const Case& c : cases) {
         EXPECT_EQ(v.view.stageVideoDeviceRect(c.rect, c.enabled), c.expected) << c.rect[0] << " " << c.rect[2];
     }
+}
+
+// The stage's StageVideos get the display's hardware planes while "DisableHWVideoPlanes" is off and it
+// has some; otherwise one software plane when the setting is on or the content is above version 25.
+TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVersion) {
+    struct Case {
+        bool display;
+        int32_t displayPlanes;
+        bool hardwareDisabled;
+        int32_t version;
+        int32_t expected;
+    };
+    // A negative count from the display gives none.
+    const Case cases[] = {
+        {false, 0, false, 25, 0}, {false, 0, false, 26, 1}, {false, 0, true, 10, 1},  {true, 0, false, 25, 0},
+        {true, 2, false, 10, 2},  {true, 2, true, 10, 1},   {true, -1, false, 30, 0},
+    };
+    for (const Case& c : cases) {
+        globals_.settings().hwVideoPlanesDisabled = c.hardwareDisabled;
+        TestPlayer& player = makePlayer();
+        auto content = std::make_unique<TestContent>();
+        content->version = c.version;
+        player.setContent(std::move(content));
+        ViewUnderTest v(player, log);
+        if (c.display) {
+            auto display = std::make_unique<DisplayTestContext>(log, false, 40, 30);
+            display->planes = c.displayPlanes;
+            v.view.attachDisplayContext(std::move(display));
+        }
+        EXPECT_EQ(v.view.stageVideoPlaneCountAvailable(), c.expected)
+            << c.display << " " << c.displayPlanes << " " << c.hardwareDisabled << " " << c.version;
+        // The plane made for a video draws its diagnostic markers exactly under the setting.
+        const std::unique_ptr<SoftwarePlane> plane = v.view.acquireVideoPlane();
+        ASSERT_NE(plane, nullptr);
+        plane->setFrameSize(16, 8);
+        int32_t rowBytes = 0;
+        ASSERT_NE(plane->lockFrameBuffer(0, 0, rowBytes), nullptr);
+        plane->markFrame();
+        EXPECT_EQ(plane->frame()->markersDrawn(), c.hardwareDisabled);
+    }
+    globals_.settings().hwVideoPlanesDisabled = false;
 }
 
 }  // namespace
