@@ -17,7 +17,7 @@ namespace platform {
 // One atomic remap of the range as fresh inaccessible anonymous memory.
 [[nodiscard]] bool decommitPages(void* address, size_t bytes);
 [[nodiscard]] bool releasePages(void* address, size_t bytes);
-// Zeroes bytes (a multiple of 64, at a 64-byte aligned address) with stores that bypass the caches:
+// Zeroes bytes at a 16-byte aligned address with stores that bypass the caches:
 // pages the heap takes back are seldom read again soon, and a sweep gives back many at once.
 void zeroPagesUncached(void* address, size_t bytes);
 // Resident private pages of the process (in units of the system page size).

@@ -96,6 +96,16 @@ TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackZeroedAsOneRun) {
     heap().freePages(d);
 }
 
+TEST_F(PageBlocksTest, UncachedZeroingReachesTheBytesAfterTheLastWholeLine) {
+    for (const size_t bytes : {size_t{0}, size_t{16}, size_t{100}, size_t{kPage + 63}}) {
+        alignas(64) static unsigned char buffer[2 * kPage];
+        std::memset(buffer, 0x5A, sizeof buffer);
+        platform::zeroPagesUncached(buffer, bytes);
+        EXPECT_TRUE(allZero(buffer, bytes)) << bytes;
+        EXPECT_EQ(buffer[bytes], 0x5A) << bytes;
+    }
+}
+
 TEST_F(PageBlocksTest, AdjacentFreedRunsCoalesce) {
     void* a = heap().allocPages(2);
     void* b = heap().allocPages(3);
