@@ -262,6 +262,9 @@ void GCHeap::freePages(void* address) {
 }
 
 void GCHeap::freeAdjacentRuns(void* address, size_t pages) {
+    // The pages still belong to the caller, and a range that fails the check aborts: zeroing them
+    // before taking the lock keeps a sweep giving back many megabytes from making other threads spin.
+    PagePartition::zeroFreedPages(address, pages);
     lock();
     const bool freed = partition_.freeAdjacentRuns(address, pages);
     unlock();

@@ -324,10 +324,16 @@ bool PagePartition::freePages(void* address) {
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
-    platform::zeroPagesUncached(block->baseAddr, block->size * kPage);
-    handedOutPages_ -= block->size;
-    coalesceAndFree(block, false);
-    return true;
+    zeroFreedPages(block->baseAddr, block->size);
+    return freeAdjacentRuns(block->baseAddr, block->size);
+}
+
+void PagePartition::zeroFreedPages(void* address, size_t pages) {
+    if (pages * kPage >= kUncachedZeroBytes) {
+        platform::zeroPagesUncached(address, pages * kPage);
+    } else {
+        std::memset(address, 0, pages * kPage);
+    }
 }
 
 bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
@@ -337,7 +343,6 @@ bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
         if (!run || run->inFreeList() || run->size > pages - covered) return false;
         covered += run->size;
     }
-    platform::zeroPagesUncached(start, pages * kPage);
     handedOutPages_ -= pages;
     PageBlock* stretch = nullptr;
     for (size_t covered = 0; covered < pages;) {
