@@ -324,19 +324,12 @@ bool PagePartition::freePages(void* address) {
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
-    zeroFreedPages(block->baseAddr, block->size);
+    platform::zeroFreedPages(block->baseAddr, block->size * kPage);
     return freeAdjacentRuns(block->baseAddr, block->size);
 }
 
-void PagePartition::zeroFreedPages(void* address, size_t pages) {
-    if (pages * kPage >= kUncachedZeroBytes) {
-        platform::zeroPagesUncached(address, pages * kPage);
-    } else {
-        std::memset(address, 0, pages * kPage);
-    }
-}
-
 bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
+    // The caller has zeroed the pages: GCHeap does it before taking the lock, freePages just before.
     char* const start = static_cast<char*>(address);
     for (size_t covered = 0; covered < pages;) {
         const PageBlock* run = addressToBlock(start + covered * kPage);

@@ -44,17 +44,11 @@ public:
     // Zeroes and returns a run, or releases a separately mapped allocation. False when the
     // address is not the start of a handed-out run.
     [[nodiscard]] bool freePages(void* address);
-    // Returns the handed-out runs, already zeroed by the caller, that together cover `pages` pages
-    // from address, as freePages would one by one, but runs that are neighbours in the table go back
-    // merged, so the free lists change once per stretch. False, with nothing freed, when the range
-    // is not made of handed-out runs.
+    // Zeroes and returns the handed-out runs that together cover `pages` pages from address, as
+    // freePages would one by one, but runs that are neighbours in the table go back merged, so the
+    // free lists change once per stretch. False, with nothing freed, when the range is not made of
+    // handed-out runs.
     [[nodiscard]] bool freeAdjacentRuns(void* address, size_t pages);
-    // Zeroes pages being given back. Stretches of kUncachedZeroBytes or more are zeroed with stores
-    // that bypass the caches; smaller ones with ordinary stores, as the heap soon hands them out again.
-    static void zeroFreedPages(void* address, size_t pages);
-    // 64 KiB is past a first-level data cache: a larger stretch would evict it all for lines mostly
-    // not written again soon, while a smaller one stays warm for the next allocation's first writes.
-    static constexpr size_t kUncachedZeroBytes = 64 * 1024;
     // Grows the heap by at least `pages` pages (a multiple of 32).
     [[nodiscard]] bool expand(size_t pages, int& failureCode);
     // Decommits free committed runs until `target` pages are decommitted or none is left.

@@ -78,6 +78,14 @@ void zeroPagesUncached(void* address, size_t bytes) {
 #endif
 }
 
+void zeroFreedPages(void* address, size_t bytes) {
+    if (bytes >= kUncachedZeroBytes) {
+        zeroPagesUncached(address, bytes);
+    } else {
+        std::memset(address, 0, bytes);
+    }
+}
+
 size_t systemPageSize() {
     static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     return pageSize;

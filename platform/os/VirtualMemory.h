@@ -20,6 +20,12 @@ namespace platform {
 // Zeroes bytes at a 16-byte aligned address with stores that bypass the caches:
 // pages the heap takes back are seldom read again soon, and a sweep gives back many at once.
 void zeroPagesUncached(void* address, size_t bytes);
+// Zeroes pages given back to the heap: stretches of kUncachedZeroBytes or more with zeroPagesUncached,
+// smaller ones with ordinary stores, as the heap soon hands them out again and their first writes then
+// find the lines in the cache. 64 KiB is past a first-level data cache: a larger stretch would evict all
+// of it for lines mostly not written again soon.
+inline constexpr size_t kUncachedZeroBytes = 64 * 1024;
+void zeroFreedPages(void* address, size_t bytes);
 // Resident private pages of the process (in units of the system page size).
 [[nodiscard]] size_t processPrivatePages();
 [[nodiscard]] size_t systemPageSize();
