@@ -17,6 +17,7 @@
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCLog.h"
 #include "platform/gc/OOMListener.h"
+#include "platform/os/VirtualMemory.h"
 
 namespace pelgc {
 
@@ -262,6 +263,9 @@ void GCHeap::freePages(void* address) {
 }
 
 void GCHeap::freeAdjacentRuns(void* address, size_t pages) {
+    // The pages still belong to the caller, and a range that fails the check aborts: zeroing them
+    // before taking the lock keeps a sweep giving back many megabytes from making other threads spin.
+    platform::zeroFreedPages(address, pages * kPageSize);
     lock();
     const bool freed = partition_.freeAdjacentRuns(address, pages);
     unlock();

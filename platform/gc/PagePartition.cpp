@@ -324,20 +324,18 @@ bool PagePartition::freePages(void* address) {
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
-    platform::zeroPagesUncached(block->baseAddr, block->size * kPage);
-    handedOutPages_ -= block->size;
-    coalesceAndFree(block, false);
-    return true;
+    platform::zeroFreedPages(block->baseAddr, block->size * kPage);
+    return freeAdjacentRuns(block->baseAddr, block->size);
 }
 
 bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
+    // The caller has zeroed the pages: GCHeap does it before taking the lock, freePages just before.
     char* const start = static_cast<char*>(address);
     for (size_t covered = 0; covered < pages;) {
         const PageBlock* run = addressToBlock(start + covered * kPage);
         if (!run || run->inFreeList() || run->size > pages - covered) return false;
         covered += run->size;
     }
-    platform::zeroPagesUncached(start, pages * kPage);
     handedOutPages_ -= pages;
     PageBlock* stretch = nullptr;
     for (size_t covered = 0; covered < pages;) {

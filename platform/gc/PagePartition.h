@@ -44,10 +44,10 @@ public:
     // Zeroes and returns a run, or releases a separately mapped allocation. False when the
     // address is not the start of a handed-out run.
     [[nodiscard]] bool freePages(void* address);
-    // Zeroes and returns the handed-out runs that together cover `pages` pages from address, as
-    // freePages would one by one, but runs that are neighbours in the table go back merged, so the
-    // free lists change once per stretch. False, with nothing freed, when the range is not made of
-    // handed-out runs.
+    // Returns the handed-out runs that together cover `pages` pages from address, already zeroed by
+    // the caller (outside the heap's lock), as freePages would one by one, but runs that are
+    // neighbours in the table go back merged, so the free lists change once per stretch. False, with
+    // nothing freed, when the range is not made of handed-out runs.
     [[nodiscard]] bool freeAdjacentRuns(void* address, size_t pages);
     // Grows the heap by at least `pages` pages (a multiple of 32).
     [[nodiscard]] bool expand(size_t pages, int& failureCode);

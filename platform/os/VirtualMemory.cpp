@@ -3,6 +3,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,8 @@ bool releasePages(void* address, size_t bytes) {
 
 void zeroPagesUncached(void* address, size_t bytes) {
 #if defined(__SSE2__)
+    // A streaming store to an address off its 16-byte boundary faults.
+    assert(reinterpret_cast<uintptr_t>(address) % 16 == 0);
     auto* line = static_cast<__m128i*>(address);
     const __m128i zero = _mm_setzero_si128();
     for (size_t left = bytes / 64; left != 0; --left, line += 4) {
@@ -65,11 +69,21 @@ void zeroPagesUncached(void* address, size_t bytes) {
         _mm_stream_si128(line + 2, zero);
         _mm_stream_si128(line + 3, zero);
     }
+    // The bytes after the last whole 64-byte line.
+    std::memset(line, 0, bytes % 64);
     // Streaming stores are weakly ordered: the zeros are visible before the pages are handed out again.
     _mm_sfence();
 #else
     std::memset(address, 0, bytes);
 #endif
+}
+
+void zeroFreedPages(void* address, size_t bytes) {
+    if (bytes >= kUncachedZeroBytes) {
+        zeroPagesUncached(address, bytes);
+    } else {
+        std::memset(address, 0, bytes);
+    }
 }
 
 size_t systemPageSize() {

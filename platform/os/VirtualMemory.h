@@ -17,9 +17,15 @@ namespace platform {
 // One atomic remap of the range as fresh inaccessible anonymous memory.
 [[nodiscard]] bool decommitPages(void* address, size_t bytes);
 [[nodiscard]] bool releasePages(void* address, size_t bytes);
-// Zeroes bytes (a multiple of 64, at a 64-byte aligned address) with stores that bypass the caches:
+// Zeroes bytes at a 16-byte aligned address with stores that bypass the caches:
 // pages the heap takes back are seldom read again soon, and a sweep gives back many at once.
 void zeroPagesUncached(void* address, size_t bytes);
+// Zeroes pages given back to the heap: stretches of kUncachedZeroBytes or more with zeroPagesUncached,
+// smaller ones with ordinary stores, as the heap soon hands them out again and their first writes then
+// find the lines in the cache. 64 KiB is past a first-level data cache: a larger stretch would evict all
+// of it for lines mostly not written again soon.
+inline constexpr size_t kUncachedZeroBytes = 64 * 1024;
+void zeroFreedPages(void* address, size_t bytes);
 // Resident private pages of the process (in units of the system page size).
 [[nodiscard]] size_t processPrivatePages();
 [[nodiscard]] size_t systemPageSize();

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
+#include "platform/gc/PagePartition.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -153,6 +155,40 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
             }
         }
     }
+}
+
+TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackZeroedAsOneFreeRun) {
+    // Sixteen blocks, among them six neighbours: the items of the four between the first and last
+    // neighbour die, and those four blocks are given back in one stretch.
+    constexpr std::size_t kSize = 16;
+    constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
+    const uint32_t perBlock = gc().allocatorFor(kSize, 0).itemsPerBlock();
+    std::vector<void*> items(16 * perBlock);
+    GCRoot root(&gc(), items.data(), items.size() * sizeof(void*));
+    std::vector<char*> blocks;
+    for (void*& item : items) {
+        item = gc().alloc(kSize, 0);
+        std::memset(item, 0x5A, kSize);
+        blocks.push_back(reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(item) & ~uintptr_t{kBlockBytes - 1}));
+    }
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    std::size_t first = 0;
+    while (first + 5 < blocks.size() && blocks[first + 5] != blocks[first] + 5 * kBlockBytes) ++first;
+    ASSERT_LT(first + 5, blocks.size()) << "no six neighbouring blocks";
+    char* const dead = blocks[first + 1];
+    char* const deadEnd = dead + 4 * kBlockBytes;
+    for (void*& item : items) {
+        if (item >= dead && item < deadEnd) item = nullptr;
+    }
+    const std::size_t handedOut = heap().handedOutPages();
+    gc().collect(false);
+    EXPECT_EQ(heap().handedOutPages(), handedOut - 4);
+    EXPECT_TRUE(std::all_of(dead, deadEnd, [](char byte) { return byte == 0; }));
+    const PageBlock* run = heap().partition().addressToBlock(dead);
+    ASSERT_NE(run, nullptr);
+    EXPECT_TRUE(run->inFreeList());
+    EXPECT_EQ(run->size, 4u);
 }
 
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {

@@ -96,6 +96,62 @@ TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackZeroedAsOneRun) {
     heap().freePages(d);
 }
 
+TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceMergeWithFreeNeighboursAndRefuseAFreeRunInside) {
+    // Six one-page runs; the first and last stay handed out so the cases cannot reach other free space.
+    struct Case {
+        const char* name;
+        std::vector<int> freedBefore;
+        int first, count;
+        bool freed;
+        int mergedFirst, mergedPages;
+    };
+    const Case cases[] = {
+        {"alone", {}, 2, 2, true, 2, 2},
+        {"free run below", {1}, 2, 2, true, 1, 3},
+        {"free run above", {4}, 2, 2, true, 2, 3},
+        {"free runs on both sides", {1, 4}, 2, 2, true, 1, 4},
+        {"free run inside", {3}, 2, 3, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        char* runs[6];
+        for (char*& run : runs) run = static_cast<char*>(heap().allocPages(1));
+        for (int i = 1; i < 6; ++i) ASSERT_EQ(runs[i], pagesAt(runs[0], i)) << c.name;
+        std::memset(runs[0], 0x5A, 6 * kPage);
+        bool handedOut[6] = {true, true, true, true, true, true};
+        for (const int i : c.freedBefore) {
+            heap().freePages(runs[i]);
+            handedOut[i] = false;
+        }
+        const size_t pagesBefore = heap().handedOutPages();
+        if (c.freed) {
+            heap().freeAdjacentRuns(runs[c.first], c.count);
+            for (int i = c.first; i < c.first + c.count; ++i) handedOut[i] = false;
+            EXPECT_EQ(heap().handedOutPages(), pagesBefore - c.count) << c.name;
+            EXPECT_TRUE(allZero(runs[c.first], c.count * kPage)) << c.name;
+            const PageBlock* merged = heap().partition().addressToBlock(runs[c.mergedFirst]);
+            ASSERT_NE(merged, nullptr) << c.name;
+            EXPECT_TRUE(merged->inFreeList()) << c.name;
+            EXPECT_EQ(merged->size, static_cast<size_t>(c.mergedPages)) << c.name;
+        } else {
+            EXPECT_FALSE(heap().partition().freeAdjacentRuns(runs[c.first], c.count)) << c.name;
+            EXPECT_EQ(heap().handedOutPages(), pagesBefore) << c.name;
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (handedOut[i]) heap().freePages(runs[i]);
+        }
+    }
+}
+
+TEST_F(PageBlocksTest, UncachedZeroingReachesTheBytesAfterTheLastWholeLine) {
+    for (const size_t bytes : {size_t{0}, size_t{16}, size_t{100}, size_t{kPage + 63}}) {
+        alignas(64) static unsigned char buffer[2 * kPage];
+        std::memset(buffer, 0x5A, sizeof buffer);
+        platform::zeroPagesUncached(buffer, bytes);
+        EXPECT_TRUE(allZero(buffer, bytes)) << bytes;
+        EXPECT_EQ(buffer[bytes], 0x5A) << bytes;
+    }
+}
+
 TEST_F(PageBlocksTest, AdjacentFreedRunsCoalesce) {
     void* a = heap().allocPages(2);
     void* b = heap().allocPages(3);
