@@ -33,7 +33,11 @@ void NetContext::completed(Request& request, bool success) {
     completedAtOnce_ = true;
     const std::shared_ptr<NetRequestHandler> handler = request.handler;
     handler->complete(success);
-    cancelRequests(*handler);
+    // The request that ended leaves the lists, not the first one of its handler: a handler with
+    // several requests would otherwise lose another's answer.
+    const auto isThis = [&request](const std::shared_ptr<Request>& r) { return r.get() == &request; };
+    std::erase_if(running_, isThis);
+    std::erase_if(newRequests_, isThis);
 }
 
 void NetContext::removeFirst(Requests& list, const NetRequestHandler& handler) {

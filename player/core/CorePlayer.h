@@ -287,9 +287,9 @@ public:
     }
 
     // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
-    // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
     // The components that share the frame's network step and hear of GPU context loss.
     [[nodiscard]] MediaComponentManager& mediaComponents() { return mediaComponents_; }
+    // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
     bool queueURLRequest(std::unique_ptr<URLRequest> request) { return pendingRequests_.queue(std::move(request)); }
     // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
     void processURLRequests(bool closing);

@@ -35,13 +35,15 @@ bool MediaComponentManager::runAll() {
 
 void MediaComponentManager::gpuLostAll() {
     lock_.enter();
-    for (MediaComponent* component : components_) component->gpuLost();
+    // By index: a component may append or remove components while it is told (the lock is recursive).
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->gpuLost();
     lock_.leave();
 }
 
 void MediaComponentManager::gpuRestoredAll() {
     lock_.enter();
-    for (MediaComponent* component : components_) component->gpuRestored();
+    // By index: a component may append or remove components while it is told (the lock is recursive).
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->gpuRestored();
     lock_.leave();
 }
 

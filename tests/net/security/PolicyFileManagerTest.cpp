@@ -396,6 +396,19 @@ TEST_F(PolicyFileManagerTest, TheNetContextHandsOnOneReadyItemPerFrameInOrder) {
     EXPECT_NE(stateOf("http://two.lan/crossdomain.xml"), State::kFetching);
 }
 
+TEST_F(PolicyFileManagerTest, TheNetContextAnswersEveryRequestOfOneHandler) {
+    // Same-domain requests end during the frame's submission; each must take only itself off the lists.
+    MediaComponentManager components;
+    NetContext context(host_, site_, components);
+    auto handler = std::make_shared<RecordingHandler>();
+    context.startRequest("http://site.lan/a.txt", handler);
+    context.startRequest("http://site.lan/b.txt", handler);
+    (void)components.runAll();
+    EXPECT_EQ(handler->answers, (std::vector<bool>{true, true}));
+    EXPECT_EQ(context.newRequestCount(), 0u);
+    EXPECT_EQ(context.runningRequestCount(), 0u);
+}
+
 TEST_F(PolicyFileManagerTest, TheNetContextRefusesRequestsItCannotMake) {
     struct Case {
         const char* name;
