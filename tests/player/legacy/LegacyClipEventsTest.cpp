@@ -148,6 +148,26 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
     }
 }
 
+TEST_F(LegacyClipEventsTest, TheActionsQueuedInAMoviesDataGoWithTheData) {
+    // The clip's load and unload actions outlive its removal in the second frame, until the level's
+    // movie lets its data go (as a level replaced by another load does).
+    testing::MovieBuilder movie(6, false);
+    movie.defineSprite(kEmptySprite)
+        .placeWithClipActions(kEmptySprite, 1, "a",
+                              clipActionList(6, {{bit(ClipEvent::Load), {2, 0}}, {bit(ClipEvent::Unload), {5, 0}}}))
+        .showFrame()
+        .remove(1)
+        .showFrame();
+    clearQueues();
+    ScriptThread* timeline = loadLevel(0, movie.bytes());
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(queues(), "|2/2 5/2||");
+    movies_.back()->reset();
+    EXPECT_EQ(queues(), "|h-1 h-1||");
+    for (ActionEntry* entry = registry_->actionList(1).head(); entry != nullptr; entry = entry->next)
+        EXPECT_EQ(entry->timeline.get(), nullptr);
+}
+
 TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlock) {
     struct Case {
         const char* what;
