@@ -121,13 +121,13 @@ void ScriptThread::teardown() { end(true); }
 void ScriptThread::end(bool tellEnd) {
     if (destroyed_) return;
     destroyed_ = true;
-    // A legacy clip leaving the stage queues its unload actions, while its object is still there; they
-    // and its load actions stay queued after it, its other queued actions go.
-    const bool unloadQueued = tellEnd && runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
+    // A legacy clip leaving the stage queues its unload actions (its node lets go of it right after). Its
+    // queued load and unload actions stay queued after it, its other queued actions go.
+    if (tellEnd) (void)runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
     if (tellEnd && services_->timelineEnds != nullptr) services_->timelineEnds->timelineEnding(*this);
     stopStreamSound();
     dataLength_ = 0;
-    services_->registry.forgetThread(*this, unloadQueued);
+    services_->registry.forgetThread(*this, tellEnd);
 }
 
 void ScriptThread::teardownAndLeaveStage() {

@@ -120,6 +120,9 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
         {"version 6, one record for load and unload", 6,
          {{bit(ClipEvent::Load) | bit(ClipEvent::Unload), {2, 0}}, {bit(ClipEvent::Initialize), {1, 0}}},
          "1/2|2/2 3/2 4/2||", "h-1|2/2 h-1 4/2 2/2||"},
+        {"version 6, load without unload: the load stays", 6,
+         {{bit(ClipEvent::Initialize), {1, 0}}, {bit(ClipEvent::Load), {2, 0}}}, "1/2|2/2 3/2 4/2||",
+         "h-1|2/2 h-1 4/2||"},
         {"no placement events: nothing queued, the clip's actions go", 6, {{bit(ClipEvent::MouseDown), {7, 0}}},
          "|3/2 4/2||", "|h-1 4/2||"},
     };
