@@ -6,6 +6,7 @@
 #include "display/list/ActionList.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/movie/ClipActions.h"
+#include "player/movie/LegacyPlacementSink.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 #include "tests/player/legacy/StandInContexts.h"
 
@@ -149,6 +150,23 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
         timeline->advanceFrame(1, false);
         EXPECT_EQ(queues(), c.removed) << c.what;
     }
+}
+
+TEST_F(LegacyClipEventsTest, ThePlacementSinkHearsOfAClipOnceItsFirstFrameIsPlaced) {
+    // Each clip told, by name, with the count of its children then: "a" holds "b" in its first frame.
+    struct Sink final : LegacyPlacementSink {
+        void legacyClipPlaced(ScriptThread& clip) override {
+            int32_t children = 0;
+            for (SObject* child = clip.rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
+                ++children;
+            told += std::string(clip.rootObject()->name) + std::to_string(children) + " ";
+        }
+        std::string told;
+    } sink;
+    services_->legacyPlacements = &sink;
+    (void)loadLevel(0, clipsMovie(6));
+    EXPECT_EQ(sink.told, "b0 a1 c0 ");
+    services_->legacyPlacements = nullptr;
 }
 
 TEST_F(LegacyClipEventsTest, TheActionsQueuedInAMoviesDataGoWithTheData) {
