@@ -102,6 +102,13 @@ void ActionList::removeThread(const NodeTimeline* timeline, bool keepValid) {
     }
 }
 
+void ActionList::removeCodeIn(const uint8_t* data, int32_t length) {
+    const uint8_t* end = data + length;
+    for (ActionEntry* entry = head_; entry != nullptr; entry = entry->next) {
+        if (entry->code != nullptr && entry->code >= data && entry->code < end) entry->neutralise();
+    }
+}
+
 void ActionList::clear() {
     head_ = nullptr;
     tail_ = nullptr;

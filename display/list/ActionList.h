@@ -66,6 +66,8 @@ public:
     // Neutralises the timeline's entries; with keepValid those whose code the movie still judges valid
     // stay (and all of a timeline without a movie).
     void removeThread(const NodeTimeline* timeline, bool keepValid);
+    // Neutralises the entries whose code lies in the length bytes at data: those bytes are going.
+    void removeCodeIn(const uint8_t* data, int32_t length);
     void clear();
 
     [[nodiscard]] ActionEntry* head() const { return head_; }

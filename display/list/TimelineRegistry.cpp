@@ -25,6 +25,14 @@ void TimelineRegistry::removeThreadActions(const NodeTimeline& timeline, bool ke
     }
 }
 
+void TimelineRegistry::removeActionsIn(const uint8_t* data, int32_t length) {
+    for (ActionList* list : contextRoot_.lists) list->removeCodeIn(data, length);
+}
+
+void TimelineRegistry::disableActionQueues() {
+    for (ActionList* list : contextRoot_.lists) list->disabled = true;
+}
+
 void TimelineRegistry::forgetThread(NodeTimeline& timeline, bool keepValid) {
     removeThreadActions(timeline, keepValid);
     newThreads.remove(timeline);

@@ -38,6 +38,11 @@ public:
     // Neutralises the timeline's queued actions (with keepValid, those it no longer judges valid) and
     // clears it from the running contexts.
     void removeThreadActions(const NodeTimeline& timeline, bool keepValid);
+    // Neutralises the queued actions whose code lies in the length bytes at data, whichever timeline
+    // queued them: a movie's data is going.
+    void removeActionsIn(const uint8_t* data, int32_t length);
+    // Every queue drops what is queued on it from now on: the timelines are torn down for good.
+    void disableActionQueues();
 
     void pushActionContext(ActionContext& context);
     void popActionContext();

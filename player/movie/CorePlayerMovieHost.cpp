@@ -1,5 +1,6 @@
 #include "player/movie/CorePlayerMovieHost.h"
 
+#include "display/list/TimelineRegistry.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/IntervalMgr.h"
 
@@ -25,6 +26,10 @@ void CorePlayerMovieHost::movieContentGone(const ScriptPlayer& movie) {
     player_.externalCallbacks().removeMovieCallbacks(&movie, true);
     // A microphone the movie played back on its timeline stops sounding there (and capturing for it).
     if (PlayerMicrophones* microphones = player_.microphones()) microphones->movieContentGone(movie);
+}
+
+void CorePlayerMovieHost::movieDataGone(const uint8_t* data, int32_t length) {
+    if (actionQueues_ != nullptr) actionQueues_->removeActionsIn(data, length);
 }
 
 }  // namespace lumio

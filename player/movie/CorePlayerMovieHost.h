@@ -7,6 +7,7 @@
 namespace lumio {
 
 class CorePlayer;
+class TimelineRegistry;
 
 // A player's side of its movies: a damaged root movie asks the player to shut down and leaves its
 // failure here, where the host reads it to print the movie, the tag offset and the reason.
@@ -19,6 +20,9 @@ public:
     // The movie's interval timers stop, its callbacks for the container go and its timeline plays no
     // microphone back.
     void movieContentGone(const ScriptPlayer& movie) override;
+    // The queued actions whose code lies in the bytes go from the action queues, when given.
+    void movieDataGone(const uint8_t* data, int32_t length) override;
+    void setActionQueues(TimelineRegistry* queues) { actionQueues_ = queues; }
     [[nodiscard]] int32_t maxBitmapWidth() const override;
     [[nodiscard]] int32_t maxBitmapHeight() const override;
     [[nodiscard]] MpegFrameReader mpegFrameReader() const override { return mpegFrameReader_; }
@@ -34,6 +38,7 @@ private:
     std::optional<MovieFailure> rootMovieFailure_;
     MpegFrameReader mpegFrameReader_ = nullptr;
     const ImageFileDecoder* zudDecoder_ = nullptr;
+    TimelineRegistry* actionQueues_ = nullptr;
 };
 
 }  // namespace lumio

@@ -37,6 +37,11 @@ public:
     [[nodiscard]] virtual const ImageFileDecoder* zudDecoder() const { return nullptr; }
     // The movie's content is unloaded or replaced: what the player keeps for it goes.
     virtual void movieContentGone(const ScriptPlayer& movie) { (void)movie; }
+    // The length bytes of a movie's data at data are released: nothing queued may run code in them.
+    virtual void movieDataGone(const uint8_t* data, int32_t length) {
+        (void)data;
+        (void)length;
+    }
 };
 
 // The loader of a movie loaded by a script (the root movie has none).

@@ -85,8 +85,13 @@ void ScriptPlayer::reset() {
 void ScriptPlayer::releaseContent() {
     if (!scriptVersion3_) dictionary_.clear();
     if (block_ != nullptr) {
-        if (scriptVersion3_) keptBlocks_.push_back(block_);
-        else block_->release();
+        if (scriptVersion3_) {
+            keptBlocks_.push_back(block_);
+        } else {
+            // Queued actions of the movie's clips (a removed clip's unload actions) point into the bytes.
+            host_.movieDataGone(block_->data(), block_->length());
+            block_->release();
+        }
         block_ = nullptr;
         buffer_ = nullptr;
     }

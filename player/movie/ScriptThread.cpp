@@ -121,13 +121,13 @@ void ScriptThread::teardown() { end(true); }
 void ScriptThread::end(bool tellEnd) {
     if (destroyed_) return;
     destroyed_ = true;
-    // A legacy clip leaving the stage queues its unload actions, while its object is still there; they
-    // and its load actions stay queued after it, its other queued actions go.
-    const bool unloadQueued = tellEnd && runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
+    // A legacy clip leaving the stage queues its unload actions (its node lets go of it right after). Its
+    // queued load and unload actions stay queued after it, its other queued actions go.
+    if (tellEnd) (void)runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
     if (tellEnd && services_->timelineEnds != nullptr) services_->timelineEnds->timelineEnding(*this);
     stopStreamSound();
     dataLength_ = 0;
-    services_->registry.forgetThread(*this, unloadQueued);
+    services_->registry.forgetThread(*this, tellEnd);
 }
 
 void ScriptThread::teardownAndLeaveStage() {
@@ -416,10 +416,15 @@ void ScriptThread::placed(SObject* node, const PlacementRecord* record) {
         assignInstanceName(*node, *services_->player);
     }
     applyCharacterScalingGrid(*node);
-    // A legacy clip's placement events and construction come before its first frame.
+    // A legacy clip's initialize and load actions are queued before its first frame's actions; the sink
+    // of legacy placements (which constructs the clip's class) hears of it once that frame is placed.
     ScriptThread* sprite = makeSpriteTimeline(*node);
-    if (!movie_->isScriptVersion3()) placedLegacyClip(*node, record);
+    auto* legacyClip = movie_->isScriptVersion3() ? nullptr : dynamic_cast<ScriptThread*>(node->timeline());
+    if (legacyClip != nullptr) legacyClip->takePlacementActions(record, movie_->lmvVersion());
     if (sprite != nullptr && !sprite->isTornDown()) static_cast<void>(sprite->seekFrame(0, false));
+    if (legacyClip != nullptr && services_->legacyPlacements != nullptr) {
+        services_->legacyPlacements->legacyClipPlaced(*legacyClip);
+    }
     // A legacy button shows its up records from the start; a script movie's button object builds its
     // states when constructed.
     if (!movie_->isScriptVersion3()) {
@@ -430,20 +435,12 @@ void ScriptThread::placed(SObject* node, const PlacementRecord* record) {
     if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
 
-void ScriptThread::placedLegacyClip(SObject& node, const PlacementRecord* record) {
-    auto* clip = dynamic_cast<ScriptThread*>(node.timeline());
-    if (clip == nullptr) return;
-    if (record != nullptr && record->clipActions != nullptr) {
-        clip->clipActions_.addBlock(record->clipActions, record->clipActionsLength, record->clipActionsOffset,
-                                    movie_->lmvVersion());
-        // The initialize actions go on the construction queue, the load actions on the frame's queue;
-        // a clip of a version-6 or later movie whose sprite has no tags hears of its load later.
-        (void)clip->runClipActions(clipEventMask(ClipEvent::Initialize), 0, false, nullptr);
-        if (clip->spriteTagsEnd_ > clip->spriteTagsStart_ || movie_->lmvVersion() < kFirstVersionWithDeferredLoad) {
-            (void)clip->runClipActions(clipEventMask(ClipEvent::Load), 0, false, nullptr);
-        }
-    }
-    if (services_->legacyPlacements != nullptr) services_->legacyPlacements->legacyClipPlaced(*clip);
+void ScriptThread::takePlacementActions(const PlacementRecord* record, int32_t version) {
+    if (record == nullptr || record->clipActions == nullptr) return;
+    clipActions_.addBlock(record->clipActions, record->clipActionsLength, record->clipActionsOffset, version);
+    // The initialize actions go on the construction queue, the load actions on the frame's queue.
+    (void)runClipActions(clipEventMask(ClipEvent::Initialize), 0, false, nullptr);
+    (void)runClipActions(clipEventMask(ClipEvent::Load), 0, false, nullptr);
 }
 
 bool ScriptThread::runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue) {

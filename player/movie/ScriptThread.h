@@ -117,9 +117,6 @@ public:
     static constexpr int kNoMovie = -3;
     static constexpr int kTornDown = -5;
 
-    // From this version a clip whose sprite has no tags is not told of its load at placement.
-    static constexpr int32_t kFirstVersionWithDeferredLoad = 6;
-
     // The kind and id of the root clip the timeline makes when it has no node to drive.
     static constexpr int32_t kTimelineRootKind = 98;
     static constexpr uint16_t kTimelineRootId = 0xFFFE;
@@ -248,9 +245,9 @@ private:
     // A node this timeline placed (by the record, when a place tag placed it): in a script movie it is
     // constructed in the frame's construction phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node, const PlacementRecord* record);
-    // A legacy movie placed a node: a clip's timeline takes the placement's clip actions, and the sink
-    // of legacy placements hears of it.
-    void placedLegacyClip(SObject& node, const PlacementRecord* record);
+    // This legacy clip's timeline takes the clip actions of its placement (record may be null), read as
+    // of the version, and queues their initialize and load actions.
+    void takePlacementActions(const PlacementRecord* record, int32_t version);
     // Whether the node shows a video character whose pictures this timeline decodes.
     [[nodiscard]] bool showsVideo(const SObject& node) const;
     // Marks the videos for showing when node (a placed or moved node, or null) shows one.

@@ -53,6 +53,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     player.legacyRuntimeMaker = &PlayerLegacyRuntime::makeState;
     // Loaded ZUD files are wrapped and drawn as bitmaps through the Stage3D reader's preview.
     movieHost_.setZudDecoder(&zudImageFileDecoder());
+    movieHost_.setActionQueues(&registry_);
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
@@ -120,7 +121,9 @@ void PlayerMovieContent::setVideoDecoding(std::unique_ptr<MovieVideoDecoding> vi
 
 PlayerMovieContent::~PlayerMovieContent() {
     if (vm_ != nullptr && vm_->eventHost().display() == display_.get()) vm_->eventHost().setDisplay(nullptr);
-    // Every timeline leaves the registries now: the collector may finalize them after they are gone.
+    // Every timeline leaves the registries now: the collector may finalize them after they are gone. The
+    // clips leave for good: no unload actions are queued, and what is queued in a movie's data goes with it.
+    registry_.disableActionQueues();
     FrameTimelineList::Iterator timelines(registry_.newThreads);
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();

@@ -6,6 +6,7 @@
 #include "display/list/ActionList.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/movie/ClipActions.h"
+#include "player/movie/LegacyPlacementSink.h"
 #include "tests/player/legacy/LegacyStageFixture.h"
 #include "tests/player/legacy/StandInContexts.h"
 
@@ -120,6 +121,9 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
         {"version 6, one record for load and unload", 6,
          {{bit(ClipEvent::Load) | bit(ClipEvent::Unload), {2, 0}}, {bit(ClipEvent::Initialize), {1, 0}}},
          "1/2|2/2 3/2 4/2||", "h-1|2/2 h-1 4/2 2/2||"},
+        {"version 6, load without unload: the load stays", 6,
+         {{bit(ClipEvent::Initialize), {1, 0}}, {bit(ClipEvent::Load), {2, 0}}}, "1/2|2/2 3/2 4/2||",
+         "h-1|2/2 h-1 4/2||"},
         {"no placement events: nothing queued, the clip's actions go", 6, {{bit(ClipEvent::MouseDown), {7, 0}}},
          "|3/2 4/2||", "|h-1 4/2||"},
     };
@@ -146,6 +150,43 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
         timeline->advanceFrame(1, false);
         EXPECT_EQ(queues(), c.removed) << c.what;
     }
+}
+
+TEST_F(LegacyClipEventsTest, ThePlacementSinkHearsOfAClipOnceItsFirstFrameIsPlaced) {
+    // Each clip told, by name, with the count of its children then: "a" holds "b" in its first frame.
+    struct Sink final : LegacyPlacementSink {
+        void legacyClipPlaced(ScriptThread& clip) override {
+            int32_t children = 0;
+            for (SObject* child = clip.rootObject()->firstChild(); child != nullptr; child = child->nextSibling())
+                ++children;
+            told += std::string(clip.rootObject()->name) + std::to_string(children) + " ";
+        }
+        std::string told;
+    } sink;
+    services_->legacyPlacements = &sink;
+    (void)loadLevel(0, clipsMovie(6));
+    EXPECT_EQ(sink.told, "b0 a1 c0 ");
+    services_->legacyPlacements = nullptr;
+}
+
+TEST_F(LegacyClipEventsTest, TheActionsQueuedInAMoviesDataGoWithTheData) {
+    // The clip's load and unload actions outlive its removal in the second frame, until the level's
+    // movie lets its data go (as a level replaced by another load does).
+    testing::MovieBuilder movie(6, false);
+    movie.defineSprite(kEmptySprite)
+        .placeWithClipActions(kEmptySprite, 1, "a",
+                              clipActionList(6, {{bit(ClipEvent::Load), {2, 0}}, {bit(ClipEvent::Unload), {5, 0}}}))
+        .showFrame()
+        .remove(1)
+        .showFrame();
+    clearQueues();
+    ScriptThread* timeline = loadLevel(0, movie.bytes());
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(queues(), "|2/2 5/2||");
+    movies_.back()->reset();
+    EXPECT_EQ(queues(), "|h-1 h-1||");
+    for (ActionEntry* entry = registry_->actionList(1).head(); entry != nullptr; entry = entry->next)
+        EXPECT_EQ(entry->timeline.get(), nullptr);
 }
 
 TEST_F(LegacyClipEventsTest, ADamagedRecordStopsTheMovieWithoutReadingPastTheBlock) {

@@ -175,6 +175,7 @@ protected:
         services_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, stage_});
         services_->timelineEnds = &stageRuntime();
         stageRuntime().stage = stage_;
+        movieHost_.actionQueues = registry_.get();
     }
     void TearDown() override {
         {
@@ -183,6 +184,7 @@ protected:
                 if (auto* thread = dynamic_cast<ScriptThread*>(each)) thread->teardown();
             }
         }
+        movieHost_.actionQueues = nullptr;
         registry_.reset();
         rebuild_.reset();
         LegacyRuntimeFixture::TearDown();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "display/list/TimelineRegistry.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -31,6 +32,9 @@ public:
     [[nodiscard]] int32_t maxBitmapHeight() const override { return maxHeight; }
     [[nodiscard]] MpegFrameReader mpegFrameReader() const override { return mpegFrames; }
     [[nodiscard]] const ImageFileDecoder* zudDecoder() const override { return zudFiles; }
+    void movieDataGone(const uint8_t* data, int32_t length) override {
+        if (actionQueues != nullptr) actionQueues->removeActionsIn(data, length);
+    }
 
     bool worker = false;
     std::vector<MovieFailure> failures;
@@ -38,6 +42,8 @@ public:
     int32_t maxHeight = INT32_MAX;
     MpegFrameReader mpegFrames = nullptr;
     const ImageFileDecoder* zudFiles = nullptr;
+    // The queues whose actions in a released movie's data go (null: none).
+    TimelineRegistry* actionQueues = nullptr;
 };
 
 class RecordingLoader final : public MovieLoader {
