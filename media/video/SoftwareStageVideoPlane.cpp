@@ -31,6 +31,7 @@ public:
         return {first, rowBytes};
     }
     void unlockRows() override {
+        surface_.markWritten();
         SoftwarePlane& plane = owner_.plane();
         (void)plane.selectSurface(&surface_);
         plane.presentCurrentSurface();
