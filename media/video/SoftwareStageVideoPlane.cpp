@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kSoftwareColorSpaces[] = {0, 1, 16, 17};
 
 // A decoder's surface over the plane's frame surface: the rows written between lockRows and
-// unlockRows are the surface's store, and unlocking presents it.
+// unlockRows are the surface's store, and unlocking after a written frame presents it.
 class SoftwarePlaneVideoSurface final : public VideoSurface {
 public:
     SoftwarePlaneVideoSurface(SoftwareStageVideoPlane& owner, SoftwareVideoSurface& surface)
@@ -27,10 +27,15 @@ public:
     [[nodiscard]] ArgbRows lockRows() override {
         int32_t rowBytes = 0;
         uint8_t* first = surface_.lockForWriting(0, 0, rowBytes);
-        if (first == nullptr) return {};
+        written_ = first != nullptr;
+        if (!written_) return {};
         return {first, rowBytes};
     }
+    // A frame written into the store is presented, and the view draws again to show it; a lock that
+    // gave no rows changes nothing.
     void unlockRows() override {
+        if (!written_) return;
+        written_ = false;
         surface_.markWritten();
         SoftwarePlane& plane = owner_.plane();
         (void)plane.selectSurface(&surface_);
@@ -41,6 +46,8 @@ public:
 private:
     SoftwareStageVideoPlane& owner_;
     SoftwareVideoSurface& surface_;
+    // Whether the last lockRows gave rows to write.
+    bool written_ = false;
 };
 
 }  // namespace

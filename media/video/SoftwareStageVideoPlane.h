@@ -20,7 +20,8 @@ public:
     // The plane index whose surface a decoder's frames are written into.
     static constexpr int32_t kFrameSurface = 0;
 
-    // redraw is what the plane's geometry changing asks of the view.
+    // redraw asks the view to draw again: when the plane's geometry changes and when a new frame was
+    // presented.
     SoftwareStageVideoPlane(std::unique_ptr<SoftwarePlane> plane, std::function<void()> redraw);
 
     [[nodiscard]] VideoPictureSize pictureSize() override { return {}; }
