@@ -55,10 +55,6 @@ private:
 SoftwareStageVideoPlane::SoftwareStageVideoPlane(std::unique_ptr<SoftwarePlane> plane, std::function<void()> redraw)
     : plane_(std::move(plane)), redraw_(std::move(redraw)) {}
 
-void SoftwareStageVideoPlane::showPicture(const StageVideoCrop& /*crop*/, const SRECT& destination) {
-    destination_ = destination;
-}
-
 bool SoftwareStageVideoPlane::colorSpaceAt(int32_t index, int32_t& code) const {
     if (index < 0 || index >= static_cast<int32_t>(std::size(kSoftwareColorSpaces))) return false;
     code = kSoftwareColorSpaces[index];

@@ -164,8 +164,6 @@ public:
     // Gives the stage video at index of the stage's list its plane, made on first use and kept by
     // the view for as long as it lives; an index outside the available count gives none.
     void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo);
-    // The software plane at index, null when none was made.
-    [[nodiscard]] SoftwareStageVideoPlane* softwareStageVideoPlane(int32_t index) const;
     [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
     // Detaches and forgets every stage video of the stage.
     void clearStageVideos();

@@ -46,9 +46,4 @@ void View::attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo) {
     static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(plane.get());
 }
 
-SoftwareStageVideoPlane* View::softwareStageVideoPlane(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= stageVideoPlanes_.size()) return nullptr;
-    return stageVideoPlanes_[static_cast<size_t>(index)].get();
-}
-
 }  // namespace lumio
