@@ -398,10 +398,10 @@ TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVer
     // A negative count from the display gives none.
     const Case cases[] = {
         {false, 0, false, 25, 0}, {false, 0, false, 26, 1}, {false, 0, true, 10, 1},  {true, 0, false, 25, 0},
-        {true, 2, false, 10, 2},  {true, 2, true, 10, 1},   {true, -1, false, 30, 0},
+        {true, 2, false, 10, 2},  {true, 2, true, 10, 1},   {true, -1, false, 30, 0}, {true, 0, false, 26, 1},
     };
     for (const Case& c : cases) {
-        globals_.settings().hwVideoPlanesDisabled = c.hardwareDisabled;
+        const HardwarePlanesSetting setting(globals_, c.hardwareDisabled);
         TestPlayer& player = makePlayer();
         auto content = std::make_unique<TestContent>();
         content->version = c.version;
@@ -423,7 +423,6 @@ TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVer
         plane->markFrame();
         EXPECT_EQ(plane->frame()->markersDrawn(), c.hardwareDisabled);
     }
-    globals_.settings().hwVideoPlanesDisabled = false;
 }
 
 class ViewStageVideoTest : public PlayerVmFixture {
