@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kSoftwareColorSpaces[] = {0, 1, 16, 17};
 
 // A decoder's surface over the plane's frame surface: the rows written between lockRows and
-// unlockRows are the surface's store, and unlocking presents it.
+// unlockRows are the surface's store, and unlocking after a written frame presents it.
 class SoftwarePlaneVideoSurface final : public VideoSurface {
 public:
     SoftwarePlaneVideoSurface(SoftwareStageVideoPlane& owner, SoftwareVideoSurface& surface)
@@ -27,10 +27,16 @@ public:
     [[nodiscard]] ArgbRows lockRows() override {
         int32_t rowBytes = 0;
         uint8_t* first = surface_.lockForWriting(0, 0, rowBytes);
-        if (first == nullptr) return {};
+        written_ = first != nullptr;
+        if (!written_) return {};
         return {first, rowBytes};
     }
+    // A frame written into the store is presented, and the view draws again to show it; a lock that
+    // gave no rows changes nothing.
     void unlockRows() override {
+        if (!written_) return;
+        written_ = false;
+        surface_.markWritten();
         SoftwarePlane& plane = owner_.plane();
         (void)plane.selectSurface(&surface_);
         plane.presentCurrentSurface();
@@ -40,16 +46,14 @@ public:
 private:
     SoftwareStageVideoPlane& owner_;
     SoftwareVideoSurface& surface_;
+    // Whether the last lockRows gave rows to write.
+    bool written_ = false;
 };
 
 }  // namespace
 
 SoftwareStageVideoPlane::SoftwareStageVideoPlane(std::unique_ptr<SoftwarePlane> plane, std::function<void()> redraw)
     : plane_(std::move(plane)), redraw_(std::move(redraw)) {}
-
-void SoftwareStageVideoPlane::showPicture(const StageVideoCrop& /*crop*/, const SRECT& destination) {
-    destination_ = destination;
-}
 
 bool SoftwareStageVideoPlane::colorSpaceAt(int32_t index, int32_t& code) const {
     if (index < 0 || index >= static_cast<int32_t>(std::size(kSoftwareColorSpaces))) return false;

@@ -12,35 +12,34 @@ namespace lumio {
 class SBitmapCore;
 
 // A stage-video plane drawn in software: a decoder's frames are written into surface 0 of the view's
-// software plane, and each finished frame becomes the plane's presented store, which the stage is
-// composited with. There is no platform view, so the plane has no picture size of its own and
-// nothing to crop.
+// software plane, and each finished frame becomes the plane's presented store. Nothing composites that
+// store with the stage yet. There is no platform view, so the plane has no picture size of its own,
+// nothing to crop and nowhere to place a picture.
 class SoftwareStageVideoPlane final : public StageVideoPlaneBackend {
 public:
     // The plane index whose surface a decoder's frames are written into.
     static constexpr int32_t kFrameSurface = 0;
 
-    // redraw is what the plane's geometry changing asks of the view.
+    // redraw asks the view to draw again: when the plane's geometry changes and when a new frame was
+    // presented.
     SoftwareStageVideoPlane(std::unique_ptr<SoftwarePlane> plane, std::function<void()> redraw);
 
     [[nodiscard]] VideoPictureSize pictureSize() override { return {}; }
     [[nodiscard]] bool hasPlatformView() const override { return false; }
     [[nodiscard]] int32_t pipelineMode() const override { return 0; }
-    void showPicture(const StageVideoCrop& crop, const SRECT& destination) override;
+    void showPicture(const StageVideoCrop& /*crop*/, const SRECT& /*destination*/) override {}
     [[nodiscard]] bool colorSpaceAt(int32_t index, int32_t& code) const override;
     [[nodiscard]] std::unique_ptr<VideoSurface> createSurface(int32_t width, int32_t height,
                                                               uint32_t textureFlags) override;
     void redraw() override { redraw_(); }
 
-    // The store of the last finished frame (null before one), and where it is shown, in stage twips.
+    // The store of the last finished frame; null before one.
     [[nodiscard]] SBitmapCore* presentedStore() { return plane_->presentedSurface(); }
-    [[nodiscard]] const SRECT& destination() const { return destination_; }
     [[nodiscard]] SoftwarePlane& plane() { return *plane_; }
 
 private:
     std::unique_ptr<SoftwarePlane> plane_;
     std::function<void()> redraw_;
-    SRECT destination_{0, 0, 0, 0};
 };
 
 }  // namespace lumio

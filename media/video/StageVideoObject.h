@@ -74,7 +74,8 @@ public:
     pelgc::GCMember<ScriptObject> attached;
 
 private:
-    // Owned by the view, which outlives the stage's StageVideo objects.
+    // Owned by the view, which can go before this object (the player closing, the root movie
+    // reloading): the view sets it back to null first.
     lumio::StageVideoPlaneBackend* plane_ = nullptr;
     bool inUse_ = false;
     lumio::SRECT placedRect_;

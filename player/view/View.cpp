@@ -33,6 +33,8 @@ View::View(CorePlayer& player, DisplayList& displayList, ViewStage& stage)
 View::~View() {
     // The slot's context is disposed while the display it draws with exists.
     stage3DPort_.reset();
+    // The stage's StageVideos may outlive the view: they lose the planes destroyed with it.
+    clearStageVideos();
     releaseDisplayContext();
     client_.reset();
     collected_ = Collected{};
@@ -157,11 +159,6 @@ StageVideoPlane View::stageVideoPlane(int32_t index) const {
     StageVideoPlane plane;
     if (index == 0) plane.visible = stage3DPort_->shownPlane(plane.rect);
     return plane;
-}
-
-void View::clearStageVideos() {
-    collected_.stageVideos = nullptr;
-    stageVideoCount_ = 0;
 }
 
 void View::invalidateStageVideo(bool redrawAll) {

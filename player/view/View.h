@@ -164,10 +164,9 @@ public:
     // Gives the stage video at index of the stage's list its plane, made on first use and kept by
     // the view for as long as it lives; an index outside the available count gives none.
     void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo);
-    // The software plane at index, null when none was made.
-    [[nodiscard]] SoftwareStageVideoPlane* softwareStageVideoPlane(int32_t index) const;
-    [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
-    // Detaches and forgets every stage video of the stage.
+    // How many StageVideos were given planes.
+    [[nodiscard]] int32_t stageVideoCount() const { return static_cast<int32_t>(attachedStageVideos_.size()); }
+    // Detaches and forgets every stage video of the stage: each answers without its plane from then on.
     void clearStageVideos();
     void invalidateStageVideo(bool redrawAll);
     [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
@@ -282,7 +281,6 @@ private:
     struct Collected {
         vexcore::ScriptObject* imeClient = nullptr;
         vexcore::ScriptObject* cachedVector = nullptr;
-        vexcore::ScriptObject* stageVideos = nullptr;
         std::array<vexcore::ScriptObject*, 1> stage3Ds{};
         vexcore::ScriptObject* softKeyboardOwner = nullptr;
     };
@@ -306,13 +304,16 @@ private:
     int32_t cursorKind_ = kInitialCursorKind;
     uint32_t renderMode_ = 0;
     bool displayStateChanging_ = false;
-    int32_t stageVideoCount_ = 0;
     int32_t assignedPlaneCount_ = 0;
     bool stageVideoDirty_ = false;
     bool updatingPlanes_ = false;
     std::array<void*, 1> videoPlanes_{};
     // The planes given to the stage's StageVideos, by index.
     std::vector<std::unique_ptr<SoftwareStageVideoPlane>> stageVideoPlanes_;
+    // The StageVideos given those planes, kept alive by their own root (remade as the list grows) so
+    // that the view can take their planes back before it destroys them.
+    std::vector<vexcore::ScriptObject*> attachedStageVideos_;
+    std::unique_ptr<pelgc::GCRoot> attachedStageVideosRoot_;
     SRECT displayRect_;
     // Where the overlays were last placed (supersampled pixels), for the next invalidation.
     std::vector<SRECT> stageOverlayPlaces_;

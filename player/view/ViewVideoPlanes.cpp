@@ -1,5 +1,5 @@
 // The view's video planes: how many the stage's StageVideos get, the planes made for videos, and the
-// StageVideos given theirs.
+// StageVideos given theirs, which are told when the view takes the planes back.
 #include <algorithm>
 
 #include "media/video/SoftwareStageVideoPlane.h"
@@ -44,11 +44,18 @@ void View::attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo) {
     if (!plane)
         plane = std::make_unique<SoftwareStageVideoPlane>(acquireVideoPlane(), [this] { invalidateStageVideo(true); });
     static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(plane.get());
+    // The old root goes before the list may move, and the new one covers where it is now.
+    attachedStageVideosRoot_.reset();
+    attachedStageVideos_.push_back(stageVideo);
+    attachedStageVideosRoot_ = std::make_unique<pelgc::GCRoot>(
+        &player_.heap(), attachedStageVideos_.data(), attachedStageVideos_.size() * sizeof(vexcore::ScriptObject*));
 }
 
-SoftwareStageVideoPlane* View::softwareStageVideoPlane(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= stageVideoPlanes_.size()) return nullptr;
-    return stageVideoPlanes_[static_cast<size_t>(index)].get();
+void View::clearStageVideos() {
+    for (vexcore::ScriptObject* stageVideo : attachedStageVideos_)
+        static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(nullptr);
+    attachedStageVideosRoot_.reset();
+    attachedStageVideos_.clear();
 }
 
 }  // namespace lumio

@@ -48,6 +48,8 @@ public:
     void convertRows(const YuvPlanes& frame, int32_t firstRow, int32_t rowCount);
     // The first pixel of the rectangle at (x, y) for writing and the row bytes; null without a store.
     uint8_t* lockForWriting(int32_t x, int32_t y, int32_t& rowBytes);
+    // Rows were written through lockForWriting: the next presentation tells the store of its new pixels.
+    void markWritten() { needsFinish_ = store_ != nullptr; }
     // Copies the surface's rows from 32-bit pixels, or widens 24-bit pixels: each pixel takes its three
     // bytes and, but for the row's last pixel, the next source byte as the fourth.
     void copyRows(const uint8_t* source, int32_t sourceRowBytes, bool twentyFourBit);

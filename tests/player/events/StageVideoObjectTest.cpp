@@ -45,6 +45,33 @@ public:
     int32_t redraws = 0;
 };
 
+// A renderer whose textures count their releases: a store told of new pixels releases its texture.
+struct ReleaseCountingRenderer final : BitmapTextureRenderer {
+    struct Texture final : GpuBitmapTexture {
+        explicit Texture(ReleaseCountingRenderer& owner) : owner(owner) {}
+        bool isCurrent(BitmapTextureRenderer&) override { return true; }
+        void release(BitmapTextureRenderer&, int32_t) override { ++owner.releases; }
+        int32_t use(BitmapTextureRenderer&, int32_t, int32_t) override { return 1; }
+        void forward(int32_t, int32_t) override {}
+        void markDirty(BitmapTextureRenderer&) override {}
+        bool acceptsDirty() override { return true; }
+        void invalidate(BitmapTextureRenderer&) override {}
+        bool allocate(BitmapTextureRenderer&, int32_t, int32_t, int32_t) override { return true; }
+        bool upload(BitmapTextureRenderer&, int32_t, int32_t, int32_t, int32_t, const uint8_t*, int32_t, int32_t,
+                    const uint32_t*) override {
+            return true;
+        }
+        ReleaseCountingRenderer& owner;
+    };
+    std::unique_ptr<GpuBitmapTexture> createTexture(SBitmapCore&) override { return std::make_unique<Texture>(*this); }
+    void registerStore(SBitmapCore&) override {}
+    void forgetStore(SBitmapCore&) override {}
+    uint32_t formatFlags(int32_t) override { return 0; }
+    ImageDecodeHost* player() override { return nullptr; }
+
+    int32_t releases = 0;
+};
+
 class StageVideoObjectTest : public EventModelFixture {
 protected:
     static constexpr const char* kScript = R"(
@@ -136,8 +163,8 @@ TEST_F(StageVideoObjectTest, DecoderFramesGoToThePlaneAndItsStatesToListeners) {
     });
 }
 
-// A software plane: the decoder's frame is written into the plane's store, which is presented for the
-// stage to composite, and each frame asks the view to draw again.
+// A software plane: the decoder's frame is written into the plane's store, which is presented, and
+// each frame asks the view to draw again; a later frame tells the presented store of its new pixels.
 TEST_F(StageVideoObjectTest, OnASoftwarePlaneTheDecodersFrameIsThePresentedStore) {
     runModel(kScript, [&](EngineCore&, RecordingHost&, vexcore::ScriptObject&) {
         vexcore::StageVideoObject* video = stageVideo();
@@ -168,6 +195,20 @@ TEST_F(StageVideoObjectTest, OnASoftwarePlaneTheDecodersFrameIsThePresentedStore
         EXPECT_EQ(pixel(3, 3), (std::vector<int>{0, 0, 0, 255}));
         EXPECT_EQ(video->videoSize().width, 8);
         EXPECT_EQ(redraws, 1);
+
+        // A texture made from the first frame is released once the second frame, all black, is presented.
+        ReleaseCountingRenderer renderer;
+        store->setRenderer(&renderer);
+        store->setTexture(renderer.createTexture(*store));
+        std::fill(luma.begin(), luma.end(), 16);
+        decoder = new FramelessDecoder(nullptr, 0);
+        EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
+        decoder->release();
+        ASSERT_EQ(plane.presentedStore(), store);
+        EXPECT_EQ(renderer.releases, 1);
+        EXPECT_EQ(pixel(0, 0), (std::vector<int>{0, 0, 0, 255}));
+        EXPECT_EQ(redraws, 2);
+        store->setTexture(nullptr);
         video->setPlane(nullptr);
     });
 }

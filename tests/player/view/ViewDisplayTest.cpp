@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "media/video/StageVideoObject.h"
+#include "player/core/ApiClassTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
@@ -17,7 +19,9 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
+#include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
+#include "vm/core/ClassClosure.h"
 
 namespace lumio::testing {
 namespace {
@@ -135,6 +139,22 @@ public:
 
 private:
     ViewLog& log_;
+};
+
+// Sets "DisableHWVideoPlanes" for a scope and restores it after, also when an assertion ends a test early.
+class HardwarePlanesSetting {
+public:
+    HardwarePlanesSetting(ProcessGlobals& globals, bool disabled)
+        : setting_(globals.settings().hwVideoPlanesDisabled), saved_(setting_) {
+        setting_ = disabled;
+    }
+    ~HardwarePlanesSetting() { setting_ = saved_; }
+    HardwarePlanesSetting(const HardwarePlanesSetting&) = delete;
+    HardwarePlanesSetting& operator=(const HardwarePlanesSetting&) = delete;
+
+private:
+    bool& setting_;
+    bool saved_;
 };
 
 class ViewDisplayTest : public PlayerFixture {
@@ -378,10 +398,10 @@ TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVer
     // A negative count from the display gives none.
     const Case cases[] = {
         {false, 0, false, 25, 0}, {false, 0, false, 26, 1}, {false, 0, true, 10, 1},  {true, 0, false, 25, 0},
-        {true, 2, false, 10, 2},  {true, 2, true, 10, 1},   {true, -1, false, 30, 0},
+        {true, 2, false, 10, 2},  {true, 2, true, 10, 1},   {true, -1, false, 30, 0}, {true, 0, false, 26, 1},
     };
     for (const Case& c : cases) {
-        globals_.settings().hwVideoPlanesDisabled = c.hardwareDisabled;
+        const HardwarePlanesSetting setting(globals_, c.hardwareDisabled);
         TestPlayer& player = makePlayer();
         auto content = std::make_unique<TestContent>();
         content->version = c.version;
@@ -403,7 +423,44 @@ TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVer
         plane->markFrame();
         EXPECT_EQ(plane->frame()->markersDrawn(), c.hardwareDisabled);
     }
-    globals_.settings().hwVideoPlanesDisabled = false;
+}
+
+class ViewStageVideoTest : public PlayerVmFixture {
+protected:
+    ProcessGlobals globals;
+    VirtualClock clock;
+};
+
+// A StageVideo can outlive its view (the player closing, the root movie reloading): the view takes its
+// plane back when it clears the stage's videos or goes, and the video then answers without one.
+TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  const HardwarePlanesSetting setting(globals, true);
+                  const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                  vexcore::ClassClosure* stageVideoClass = core.apiClasses().get(ApiClass::StageVideo);
+                  for (const bool clearedFirst : {false, true}) {
+                      vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
+                      auto* video = static_cast<vexcore::StageVideoObject*>(
+                          vexcore::atomObject(stageVideoClass->construct(0, receiver)));
+                      {
+                          ViewLog log;
+                          DisplayList window(nullptr);
+                          DisplayTestStage stage(log);
+                          View view(*player, window, stage);
+                          view.attachStageVideo(0, video);
+                          EXPECT_NE(video->plane(), nullptr);
+                          EXPECT_EQ(view.stageVideoCount(), 1);
+                          if (clearedFirst) {
+                              view.clearStageVideos();
+                              EXPECT_EQ(view.stageVideoCount(), 0);
+                          }
+                      }
+                      EXPECT_EQ(video->plane(), nullptr) << clearedFirst;
+                      EXPECT_FALSE(video->hasStageVideoPlane());
+                      EXPECT_EQ(video->videoSize().width, 0);
+                  }
+              }),
+              "");
 }
 
 }  // namespace
