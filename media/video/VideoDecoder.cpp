@@ -147,11 +147,10 @@ VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& tar
             destination = FrameDestination::kPixels;
         }
     }
-    if (renderStateUnreported_ || renderStateChanged_ || destination != lastDestination_) {
+    if (renderStateChanged_ || destination != lastDestination_) {
         target.reportRenderState(
             destination == FrameDestination::kNone ? VideoRenderStatus::kUnavailable : renderStatus(),
             colorSpaceCode());
-        renderStateUnreported_ = false;
         renderStateChanged_ = false;
     }
     lastDestination_ = destination;

@@ -116,8 +116,7 @@ private:
     // The texture flags surface_ was asked with, which tell the decoder kind it was made for.
     uint32_t surfaceFlags_ = 0;
     FrameDestination lastDestination_ = FrameDestination::kNone;
-    bool renderStateUnreported_ = true;
-    bool renderStateChanged_ = false;
+    bool renderStateChanged_ = true;  // the first frame reports too
 };
 
 // Releases a decoder's use: the owner of a decoder holds it so.

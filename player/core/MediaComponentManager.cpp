@@ -33,17 +33,14 @@ bool MediaComponentManager::runAll() {
     return worked;
 }
 
-void MediaComponentManager::gpuLostAll() {
-    lock_.enter();
-    // By index: a component may append or remove components while it is told (the lock is recursive).
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->gpuLost();
-    lock_.leave();
-}
+void MediaComponentManager::gpuLostAll() { tellAll(&MediaComponent::gpuLost); }
 
-void MediaComponentManager::gpuRestoredAll() {
+void MediaComponentManager::gpuRestoredAll() { tellAll(&MediaComponent::gpuRestored); }
+
+void MediaComponentManager::tellAll(void (MediaComponent::*notice)()) {
     lock_.enter();
     // By index: a component may append or remove components while it is told (the lock is recursive).
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->gpuRestored();
+    for (size_t i = 0; i < components_.size(); ++i) (components_[i]->*notice)();
     lock_.leave();
 }
 

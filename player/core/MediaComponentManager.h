@@ -38,6 +38,8 @@ public:
     void remove(MediaComponent& component);
 
 private:
+    // Tells every component, in order, under the lock.
+    void tellAll(void (MediaComponent::*notice)());
     std::vector<MediaComponent*> components_;
     MediaComponent* current_ = nullptr;
     uintptr_t currentThread_ = 0;  // the thread running current_, 0 when none

@@ -22,9 +22,6 @@ namespace lumio {
 
 namespace {
 
-// The folder the application realm names for its shared objects, in the common store as well.
-constexpr std::string_view kStoreFolder = kSharedObjectsFolder;
-
 // The eight-letter folder of the store: the one "#SharedObjects" of base holds, else a new random
 // name (letters and digits that cannot be mistaken for one another), kept for the process so that
 // every object of this run goes there. Nothing is created before an object is written.
@@ -32,7 +29,7 @@ std::string storeRoot(const std::filesystem::path& base) {
     static std::mutex lock;
     static std::string chosen;
     const std::lock_guard<std::mutex> hold(lock);
-    const std::filesystem::path folder = base / kStoreFolder;
+    const std::filesystem::path folder = base / kSharedObjectsFolder;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_directory(error) && entry.path().filename().string().size() == 8) return entry.path().string();
@@ -95,11 +92,11 @@ bool isApplicationContent(CorePlayer& player, SecurityContext& context) {
 }  // namespace
 
 std::vector<std::string> sharedObjectFolders(CorePlayer& player, SecurityContext& context) {
-    std::vector<std::string> folders{(platform::storageBaseDirectory() / kStoreFolder).string()};
+    std::vector<std::string> folders{(platform::storageBaseDirectory() / kSharedObjectsFolder).string()};
     if (isApplicationContent(player, context)) {
         const ApplicationRecord& application = player.masterPlayer().application();
         folders.push_back(
-            (platform::applicationStorageDirectory(application.applicationId, application.publisherId) / kStoreFolder).string());
+            (platform::applicationStorageDirectory(application.applicationId, application.publisherId) / kSharedObjectsFolder).string());
     }
     return folders;
 }
@@ -122,7 +119,7 @@ std::optional<SharedObjectSite> sharedObjectSiteOf(CorePlayer& player, SecurityC
             site.root =
                 platform::applicationStorageDirectory(application.applicationId, application.publisherId).string();
         }
-        site.hostPiece = kStoreFolder;
+        site.hostPiece = kSharedObjectsFolder;
         site.identityHost = "#" + application.applicationId;
         const std::string& folder = application.applicationDirectory;
         if (!folder.empty() && path.rfind(folder + "/", 0) == 0) {

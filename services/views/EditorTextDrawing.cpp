@@ -9,6 +9,7 @@
 #include "player/vm/ProcessDeviceFonts.h"
 #include "shell/host/HostTextEditor.h"
 #include "text/classic/FieldDevice.h"
+#include "text/classic/TextUnits.h"
 #include "text/engine/DeviceClipRegion.h"
 #include "text/engine/DeviceFonts.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -37,7 +38,6 @@ std::u16string shownText(const ::host::HostTextEditor& editor) {
 }
 
 bool isLineBreak(char16_t unit) { return unit == u'\n' || unit == u'\r'; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // The lines of one paragraph [start, end) of the text wrapped within `room`, by the device fonts'
 // prefixes of it.
@@ -105,7 +105,7 @@ std::vector<size_t> wrappedLineEnds(std::u16string_view paragraph, const std::ve
             afterSpace = i + 1;
             continue;
         }
-        if (isLowSurrogate(unit)) continue;
+        if (classic::isLowSurrogate(unit)) continue;
         // A line that moved back to its last space is measured again from there: the unit may
         // still overflow it, and then starts a line of its own.
         while (i != lineStart && prefixes[i + 1] - prefixes[lineStart] > room) {

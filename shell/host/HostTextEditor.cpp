@@ -46,7 +46,7 @@ HostTextLines HostTextEditor::lines() const {
 
 void HostTextEditor::setContentOffset(double x, double y) {
     offsetX_ = x;
-    const double range = multiline_ && layout_ != nullptr ? scrollRange(lines(), frame_.height) : 0;
+    const double range = scrollRange(lines(), frame_.height);  // 0 without multi-line lines
     offsetY_ = std::clamp(y + insetTop_, 0.0, range) - insetTop_;
 }
 
