@@ -77,7 +77,8 @@ struct KeptCacheSettings {
 };
 
 // The clip actions of a legacy clip (none for a node no timeline of its own drives), read before the
-// clip's removal ends its timeline, with the version of the movie that placed it.
+// clip's removal ends its timeline, with the version of the movie whose timeline drives the clip's
+// parent (without one, of the clip's own movie).
 struct KeptClipActions {
     ClipActions actions;
     int32_t version = 0;
@@ -86,7 +87,8 @@ struct KeptClipActions {
         const auto* timeline = dynamic_cast<const ScriptThread*>(clip.timeline());
         if (timeline == nullptr || timeline->rootObject() != &clip || timeline->isScriptMovie()) return;
         actions = timeline->clipActions();
-        version = timeline->movie().lmvVersion();
+        const auto* placing = dynamic_cast<const ScriptThread*>(clip.parent()->timeline());
+        version = (placing != nullptr ? placing : timeline)->movie().lmvVersion();
     }
 };
 
