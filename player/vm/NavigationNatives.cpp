@@ -241,6 +241,7 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     }
     body.contentType = read.contentType;
     body.headers = read.extraHeaders;
+    lumio::readRequestLoadOptions(toplevel, request, read.url, body);
     core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
                                         std::move(body));
 }
