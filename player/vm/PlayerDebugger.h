@@ -130,6 +130,12 @@ public:
     // names nothing from now on (nor the focus object, when it was that), and the tool hears of it
     // unless squelched. Told again of the same object, it does nothing.
     void legacyObjectGone(ScriptObject& object);
+    // A legacy native made a known object an instance of its class: while legacy content runs and
+    // nothing is squelched, the tool hears every getter-backed property of the object and its
+    // prototypes, read through its getter on the object (a property hidden from content older than 8
+    // is sent as undefined to such content, its getter not called). A getter that builds the same
+    // object again while it is reported reports nothing more.
+    void legacyInstanceBuilt(ScriptObject& object);
     // The legacy object the id names; null for none.
     [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
     // The debugger id of a legacy object; 0 for one made before this debugger.
@@ -263,6 +269,8 @@ private:
     // properties last sent (none: undefined).
     std::unordered_map<ScriptObject*, uint64_t> legacyObjects_;
     uint64_t nextLegacyObjectId_ = 1;
+    // The objects whose getter-backed properties are being reported now.
+    std::set<ScriptObject*> reportingInstances_;
     ScriptObject* focusObject_ = nullptr;
     static constexpr std::size_t kFocusPropertyCount = 22;
     std::array<std::optional<std::string>, kFocusPropertyCount> focusValues_;

@@ -99,6 +99,10 @@ void PlayerVmCore::legacyObjectGone(lumio::ScriptObject& object) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->legacyObjectGone(object);
 }
 
+void PlayerVmCore::legacyInstanceBuilt(lumio::ScriptObject& object) {
+    if (remoteDebugger_ != nullptr) remoteDebugger_->legacyInstanceBuilt(object);
+}
+
 void PlayerVmCore::legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name,
                                          const lumio::ScriptAtom& value, uint16_t flags) {
     if (remoteDebugger_ != nullptr) remoteDebugger_->legacyVariableChanged(object, name, value, flags);

@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,10 @@
 #include "net/url/UrlResolution.h"
 #include "player/core/FrameStages.h"
 #include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptAccessorRecord.h"
+#include "player/legacy/SecurityContextScope.h"
+#include "player/legacy/natives/LegacyTextExtent.h"
+#include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
@@ -27,6 +33,7 @@
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
+#include "text/classic/TextFormatRecord.h"
 
 namespace lumio::testing {
 namespace {
@@ -913,6 +920,94 @@ TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) 
     EXPECT_EQ(renamedSeen[1].number, 4);
     EXPECT_EQ(idOf(renamedSeen[1]), idOf(renamedMade[0]));
     EXPECT_EQ(session.debugger.legacyObject(idOf(renamedMade[0])), nullptr);
+}
+
+// A TextFormat made by its native while content runs: after the new object, the tool hears every
+// property its prototype backs with a getter, read through the getter on the new object. Told again
+// once the object has a getter property of its own that content older than 8 cannot see, it sends
+// that one first, as undefined to such content without running its getter, then the prototype's
+// again. Told while no content runs, or squelched, it reads nothing.
+TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
+    struct Case {
+        const char* what;
+        uint8_t version;
+        bool squelched;
+        bool contentRunsWhenToldAgain;
+        const char* later;  // the own property as "name type value"; null: not heard
+    };
+    const Case cases[] = {
+        {"content runs", 10, false, true, "later 2 Serif"},
+        {"older content", 7, false, true, "later 6 "},
+        {"no content runs", 10, false, false, nullptr},
+        {"squelched", 10, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadMovie(c.version);
+        ConnectedSession session;
+        ASSERT_TRUE(connect(session, c.squelched));
+        ScopedRCScriptAtom holder;
+        ScriptObject* format = nullptr;
+        {
+            const SecurityContextScope running(runtime(), rootContext_);
+            ScriptAtom textFormatClass;
+            ASSERT_TRUE(runtime().makeNativeFunction(kLegacyTextFormatClassId, 0, true, &textFormatClass));
+            ScriptObject* global = runtime().getGlobalObject(true);
+            ASSERT_NE(global, nullptr);
+            (void)global->setVariable(runtime().internName("TextFormat"), textFormatClass, 0);
+            classic::TextFormatRecord record;
+            record.setFontName("Serif");
+            record.size = 12;
+            record.present |= classic::TextFormatRecord::kSize;
+            format = newLegacyTextFormat(runtime(), record);
+            ASSERT_NE(format, nullptr);
+            holder.setObject(format);
+            ScriptObject* prototype = format->getPrototype();
+            ASSERT_NE(prototype, nullptr);
+            ScriptAccessorRecord* font = prototype->findAccessorRecord(runtime().internName("font"));
+            ASSERT_NE(font, nullptr);
+            ASSERT_TRUE(format->addProperty(runtime().internName("later"), font->getter.unwrapped(), ScriptAtom::null(),
+                                            kFromVersion8));
+        }
+        // The format's variable notices as "name type value".
+        const uint64_t formatId = session.debugger.legacyObjectId(format);
+        const auto heardOf = [&](const std::vector<DebuggingTool::Message>& seen) {
+            std::vector<std::string> heard;
+            for (const DebuggingTool::Message& m : seen) {
+                if ((m.number != 10 && m.number != 28) || idOf(m) != formatId) continue;
+                const std::string shown = variableNotice(m);
+                heard.push_back(shown.substr(shown.find(' ', shown.find(' ') + 1) + 1));
+            }
+            return heard;
+        };
+        const std::vector<std::string> built = heardOf(step(session));
+        {
+            std::optional<SecurityContextScope> running;
+            if (c.contentRunsWhenToldAgain) running.emplace(runtime(), rootContext_);
+            runtime().nativeInstanceCreated(*format);
+        }
+        const std::vector<std::string> again = heardOf(step(session));
+        if (c.squelched) {
+            EXPECT_TRUE(built.empty());
+            EXPECT_TRUE(again.empty());
+            continue;
+        }
+        const auto font = std::find(built.begin(), built.end(), "font 2 Serif");
+        ASSERT_NE(font, built.end());
+        ASSERT_NE(font + 1, built.end());
+        EXPECT_EQ(font[1], "size 0 0000000000002840");
+        if (c.later == nullptr) {
+            EXPECT_TRUE(again.empty());
+            continue;
+        }
+        ASSERT_GE(again.size(), 18u);
+        EXPECT_EQ(again[0], c.later);
+        EXPECT_EQ(again[1], "font 2 Serif");
+        EXPECT_EQ(again[2], "size 0 0000000000002840");
+        // The prototype's properties as the native's own report sent them.
+        ASSERT_GE(built.end() - font, static_cast<std::ptrdiff_t>(again.size() - 1));
+        EXPECT_TRUE(std::equal(again.begin() + 1, again.end(), font));
+    }
 }
 
 TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {
