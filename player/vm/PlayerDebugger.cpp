@@ -1,5 +1,6 @@
 #include "player/vm/PlayerDebugger.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -76,7 +77,6 @@ void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermit
 }
 
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
-    // No host prompts here: one attempt with the configured host per armed session.
     if (connected_ || attempted_) return false;
     // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
     // and joins that session when it comes (joinLateSession).
@@ -105,6 +105,7 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
             }
         }
     }
+    if (!isConnected() && !settings.dontShow) connectToPromptedHosts();
     if (!isConnected()) {
         waitingForTagProcessed_ = false;
         halted_ = false;
@@ -113,6 +114,23 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
         return false;
     }
     return joinSession();
+}
+
+void PlayerDebugger::connectToPromptedHosts() {
+    // Prompts of the players of the process: while one is up, another player's attempt asks nothing.
+    static std::atomic<int32_t> promptsUp{0};
+    if (hostPrompt_ == nullptr || promptsUp.fetch_add(1) != 0) {
+        promptsUp.fetch_sub(1);
+        return;
+    }
+    const struct PromptDown {
+        ~PromptDown() { promptsUp.fetch_sub(1); }
+    } down;
+    while (!isConnected()) {
+        const std::optional<std::string> host = hostPrompt_();
+        if (!host) return;
+        (void)connectToHost(*host, DebuggerConnectSettings::kToolPort);
+    }
 }
 
 bool PlayerDebugger::joinSession() {

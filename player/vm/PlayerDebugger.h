@@ -80,7 +80,13 @@ public:
     // makes a connection attempt with the settings.
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
+    // One connection attempt per armed session: listening, or the configured host with its retries;
+    // then, unless the settings say not to show it, the user is asked for hosts, one after another,
+    // until one connects or the prompt gives nothing (one prompt at a time in the process).
     bool tryConnect(const DebuggerConnectSettings& settings);
+    // Where the main isolate asks the user for the tool's host; none: no host is asked for.
+    using HostPrompt = std::function<std::optional<std::string>()>;
+    void setHostPrompt(HostPrompt prompt) { hostPrompt_ = std::move(prompt); }
     // A worker armed before the main isolate's session came up joins it once it is up (the worker's
     // frames ask); true when it joined now.
     bool joinLateSession();
@@ -178,6 +184,8 @@ private:
     void handleRequest(const DebuggerFrame& frame);
     // A connection is up for this isolate: what a fresh session does first.
     bool joinSession();
+    // The hosts the prompt answers, each tried until one connects.
+    void connectToPromptedHosts();
     void sendHandshake();
     // Sends what outgoing holds as one batch (dropped while unconnected) and empties it.
     void flush();
@@ -287,6 +295,7 @@ private:
     // The breakpoints the script debugger took.
     std::set<DebuggerLocation> breakpoints_;
     std::function<ScriptThread*()> rootTimeline_;
+    HostPrompt hostPrompt_;
     CorePlayer* commandPlayer_ = nullptr;
     // The menu masks last sent.
     uint32_t menuEnabled_ = 0;

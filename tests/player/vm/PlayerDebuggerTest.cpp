@@ -362,6 +362,66 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
 }
 
+// Once the configured host gave no session, the main isolate asks the user for hosts, trying each on
+// the tool's port, until the prompt gives nothing; settings that say not to show the prompt ask
+// nothing, and while one player's prompt is up another player's attempt asks nothing either. (Nothing
+// listens on the tool's port of the loopback host here, so every answer is refused.)
+TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
+    struct Case {
+        const char* what;
+        bool dontShow;
+        std::vector<std::string> answers;
+        std::vector<std::string> tried;  // the answers asked for, then "-" for the question answered by nothing
+    };
+    const Case cases[] = {
+        {"not shown", true, {"127.0.0.1"}, {}},
+        {"shown", false, {"127.0.0.1", "localhost"}, {"127.0.0.1", "localhost", "-"}},
+        {"nothing answered", false, {}, {"-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerDebuggerAgent agent;
+        PlayerDebuggerAgent otherAgent;
+        PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+        PlayerDebugger other{otherAgent, 10, "file:///other.lmv"};
+        std::vector<std::string> tried;
+        int otherAsked = 0;
+        other.setHostPrompt([&]() -> std::optional<std::string> {
+            ++otherAsked;
+            return std::nullopt;
+        });
+        DebuggerConnectSettings settings;
+        settings.localhost = false;
+        settings.dontShow = c.dontShow;
+        debugger.setHostPrompt([&]() -> std::optional<std::string> {
+            // Another player armed while this prompt is up.
+            if (tried.empty()) other.setPassword("other", true, settings);
+            if (tried.size() >= c.answers.size()) {
+                tried.emplace_back("-");
+                return std::nullopt;
+            }
+            tried.push_back(c.answers[tried.size()]);
+            return tried.back();
+        });
+        debugger.setPassword("secret", true, settings);
+        EXPECT_FALSE(debugger.isConnected());
+        EXPECT_EQ(tried, c.tried);
+        EXPECT_EQ(otherAsked, 0);
+    }
+    // Without another prompt up, the other player asks.
+    PlayerDebuggerAgent agent;
+    PlayerDebugger alone{agent, 10, "file:///movie.lmv"};
+    int asked = 0;
+    alone.setHostPrompt([&]() -> std::optional<std::string> {
+        ++asked;
+        return std::nullopt;
+    });
+    DebuggerConnectSettings shown;
+    shown.dontShow = false;
+    alone.setPassword("secret", true, shown);
+    EXPECT_EQ(asked, 1);
+}
+
 // A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
 // isolates concurrently stays silent (and unknown to the tool); a worker joining afterwards introduces
 // itself, takes the options the tool wrote, and answers once the tool made it the active isolate (an
