@@ -10,6 +10,7 @@
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "shell/host/Alerts.h"
 
 namespace lumio {
 
@@ -174,8 +175,23 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
-    const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(descriptor, {}, 0, {})) return false;
+    const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
+    // The user hears why no session came (the port taken, or no tool within the time).
+    switch (listened.failure) {
+        case RemoteDebugger::ListenResult::Failure::kCannotListen: {
+            const uint16_t shownPort = port != 0 ? port : RemoteDebugger::kDefaultListenPort;
+            host::presentAlert({"Qorvane Nimbra: Listening for Port.",
+                                "The Nimbra application was unable to listen on the port " + std::to_string(shownPort) +
+                                    ". Please use another port.",
+                                "Continue"});
+            return false;
+        }
+        case RemoteDebugger::ListenResult::Failure::kNoConnection:
+            host::presentAlert({"Qorvane Nimbra", "Unable to connect to the debugger.", "Continue"});
+            return false;
+        case RemoteDebugger::ListenResult::Failure::kNone: break;
+    }
+    if (!remote_.start(listened.descriptor, {}, 0, {})) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.

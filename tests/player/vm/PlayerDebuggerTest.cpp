@@ -29,6 +29,8 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
+#include "player/vm/RemoteDebugger.h"
+#include "shell/host/Alerts.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -420,6 +422,53 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
     shown.dontShow = false;
     alone.setPassword("secret", true, shown);
     EXPECT_EQ(asked, 1);
+}
+
+// Listening fails at once on a port another socket listens on, and ends without a connection when no
+// tool comes in time; a player's listening attempt that fails tells the user why through the host's
+// alerts.
+TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
+    const auto loopbackListener = [](uint16_t& port) {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(descriptor, 1), 0);
+        EXPECT_EQ(::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+        return descriptor;
+    };
+    uint16_t takenPort = 0;
+    const int taken = loopbackListener(takenPort);
+    uint16_t freedPort = 0;
+    ::close(loopbackListener(freedPort));
+    using Failure = RemoteDebugger::ListenResult::Failure;
+    const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, 50);
+    EXPECT_EQ(busy.failure, Failure::kCannotListen);
+    EXPECT_EQ(busy.descriptor, -1);
+    const RemoteDebugger::ListenResult unanswered = RemoteDebugger::listenAndAccept("127.0.0.1", freedPort, 50);
+    EXPECT_EQ(unanswered.failure, Failure::kNoConnection);
+    EXPECT_EQ(unanswered.descriptor, -1);
+
+    struct Recorder final : host::AlertPresenter {
+        void present(const host::Alert& alert) override { shown.push_back(alert.title + "|" + alert.message + "|" + alert.button); }
+        std::vector<std::string> shown;
+    } recorder;
+    host::setAlertPresenter(&recorder);
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+    DebuggerConnectSettings settings;
+    settings.listenForConnection = true;
+    settings.port = takenPort;
+    debugger.setPassword("secret", true, settings);
+    host::setAlertPresenter(nullptr);
+    ::close(taken);
+    EXPECT_FALSE(debugger.isConnected());
+    EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Qorvane Nimbra: Listening for Port.|The Nimbra application was "
+                                                        "unable to listen on the port " + std::to_string(takenPort) +
+                                                        ". Please use another port.|Continue"}));
 }
 
 // A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
