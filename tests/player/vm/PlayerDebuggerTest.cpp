@@ -25,6 +25,7 @@
 #include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/natives/LegacyTextExtent.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
@@ -1033,9 +1034,9 @@ TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) 
 
 // A TextFormat made by its native while content runs: after the new object, the tool hears every
 // property its prototype backs with a getter, read through the getter on the new object. Told again
-// once the object has a getter property of its own that content older than 8 cannot see, it sends
-// that one first, as undefined to such content without running its getter, then the prototype's
-// again. Told while no content runs, or squelched, it reads nothing.
+// once the object has getter properties of its own, it sends those first: one that content older
+// than 8 cannot see as undefined to such content without running its getter, one whose getter tells
+// of the object again (which reports nothing more meanwhile), then the prototype's again. Told while no content runs, or squelched, it reads nothing.
 TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
     struct Case {
         const char* what;
@@ -1077,6 +1078,11 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
             ASSERT_NE(font, nullptr);
             ASSERT_TRUE(format->addProperty(runtime().internName("later"), font->getter.unwrapped(), ScriptAtom::null(),
                                             kFromVersion8));
+            // A getter that tells of the object being built again, while it is reported.
+            ASSERT_TRUE(format->addNativeProperty("rebuilt", [](NativeCallRecord* call) {
+                if (ScriptObject* self = call->thisObject()) call->runtime->nativeInstanceCreated(*self);
+                call->result = ScriptAtom::boolean(true);
+            }, 0, -1, 0));
         }
         // The format's variable notices as "name type value".
         const uint64_t formatId = session.debugger.legacyObjectId(format);
@@ -1109,13 +1115,14 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
             EXPECT_TRUE(again.empty());
             continue;
         }
-        ASSERT_GE(again.size(), 18u);
+        ASSERT_GE(again.size(), 19u);
         EXPECT_EQ(again[0], c.later);
-        EXPECT_EQ(again[1], "font 2 Serif");
-        EXPECT_EQ(again[2], "size 0 0000000000002840");
+        EXPECT_EQ(again[1], "rebuilt 1 01") << "told again from its own getter, the object reports nothing more";
+        EXPECT_EQ(again[2], "font 2 Serif");
+        EXPECT_EQ(again[3], "size 0 0000000000002840");
         // The prototype's properties as the native's own report sent them.
-        ASSERT_GE(built.end() - font, static_cast<std::ptrdiff_t>(again.size() - 1));
-        EXPECT_TRUE(std::equal(again.begin() + 1, again.end(), font));
+        ASSERT_GE(built.end() - font, static_cast<std::ptrdiff_t>(again.size() - 2));
+        EXPECT_TRUE(std::equal(again.begin() + 2, again.end(), font));
     }
 }
 
