@@ -372,6 +372,7 @@ public:
     void traceToDebugger(std::string_view text) override;
     void legacyObjectCreated(lumio::ScriptObject& object) override;
     void legacyObjectGone(lumio::ScriptObject& object) override;
+    void legacyInstanceBuilt(lumio::ScriptObject& object) override;
     void legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name, const lumio::ScriptAtom& value,
                                uint16_t flags) override;
     void legacyVariableDeleted(lumio::ScriptObject& object, const lumio::ScriptAtom& name) override;
