@@ -12,7 +12,7 @@
 
 namespace lumio {
 
-std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, const CorePlayer& player,
+std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, CorePlayer& player,
                                                                    DisplayList& window, GLLayerHost& layer,
                                                                    int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || !layer.makeCurrent()) return nullptr;
@@ -31,10 +31,11 @@ std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, co
         made->context_ = std::move(context);
     }
     if (!made->context_->initialize()) return nullptr;
+    made->made_ = true;
     return made;
 }
 
-GLViewDisplayContext::GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width,
+GLViewDisplayContext::GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width,
                                            int32_t height)
     : kind_(kind), player_(player), window_(window), width_(width), height_(height) {}
 
@@ -53,6 +54,14 @@ void GLViewDisplayContext::beginTelemetrySpan(const char* key) {
 
 void GLViewDisplayContext::endTelemetrySpan(const char* key) {
     if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->endSpan(key);
+}
+
+void GLViewDisplayContext::gpuResourcesGoingAway() {
+    if (made_) player_.mediaComponents().gpuLostAll();
+}
+
+void GLViewDisplayContext::gpuResourcesRestored() {
+    if (made_) player_.mediaComponents().gpuRestoredAll();
 }
 
 GLViewDisplayContext::~GLViewDisplayContext() = default;

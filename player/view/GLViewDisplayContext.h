@@ -28,7 +28,7 @@ public:
 
     // Null when the context cannot be initialised on the host's layer at that size.
     // The player is the one whose stage window this shows; its telemetry hears the device's reports.
-    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, const CorePlayer& player,
+    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, CorePlayer& player,
                                                                       DisplayList& window, GLLayerHost& layer,
                                                                       int32_t width, int32_t height);
     ~GLViewDisplayContext() override;
@@ -52,7 +52,7 @@ public:
                                                                int32_t flags) override;
 
 private:
-    GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
+    GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -61,6 +61,10 @@ private:
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
+    // Once the context is made, the player's media components hear when its GPU resources go and
+    // come back (the view tells them itself when it attaches or drops the context).
+    void gpuResourcesGoingAway() override;
+    void gpuResourcesRestored() override;
     // The player's telemetry object is looked up at each report: the telemetry service may install
     // or replace it while the display lives.
     [[nodiscard]] bool telemetryActive() const override;
@@ -69,7 +73,7 @@ private:
     void endTelemetrySpan(const char* key) override;
 
     Kind kind_;
-    const CorePlayer& player_;
+    CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
     // The same context as its kind (one of the two set), for what only that kind offers.
@@ -79,6 +83,7 @@ private:
     int32_t height_;
     std::vector<SRECT> dirty_;
     bool outOfMemory_ = false;
+    bool made_ = false;
 };
 
 }  // namespace lumio
