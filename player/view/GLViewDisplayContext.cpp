@@ -31,7 +31,7 @@ std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, Co
         made->context_ = std::move(context);
     }
     if (!made->context_->initialize()) return nullptr;
-    made->made_ = true;
+    made->resourcesHeld_ = true;
     return made;
 }
 
@@ -57,11 +57,15 @@ void GLViewDisplayContext::endTelemetrySpan(const char* key) {
 }
 
 void GLViewDisplayContext::gpuResourcesGoingAway() {
-    if (made_) player_.mediaComponents().gpuLostAll();
+    if (!resourcesHeld_) return;
+    resourcesHeld_ = false;
+    player_.mediaComponents().gpuLostAll();
 }
 
 void GLViewDisplayContext::gpuResourcesRestored() {
-    if (made_) player_.mediaComponents().gpuRestoredAll();
+    if (resourcesHeld_) return;
+    resourcesHeld_ = true;
+    player_.mediaComponents().gpuRestoredAll();
 }
 
 GLViewDisplayContext::~GLViewDisplayContext() = default;

@@ -62,7 +62,8 @@ private:
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
     // Once the context is made, the player's media components hear when its GPU resources go and
-    // come back (the view tells them itself when it attaches or drops the context).
+    // when they come back, once each (the view tells them itself when it attaches or drops the
+    // context).
     void gpuResourcesGoingAway() override;
     void gpuResourcesRestored() override;
     // The player's telemetry object is looked up at each report: the telemetry service may install
@@ -83,7 +84,8 @@ private:
     int32_t height_;
     std::vector<SRECT> dirty_;
     bool outOfMemory_ = false;
-    bool made_ = false;
+    // The resources exist for the media components: set once made, cleared while lost.
+    bool resourcesHeld_ = false;
 };
 
 }  // namespace lumio
