@@ -1,9 +1,12 @@
 #include "player/view/GLViewDisplayContext.h"
 
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
@@ -93,6 +96,8 @@ bool GLViewDisplayContext::resize(int32_t width, int32_t height) {
 }
 
 void GLViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
+    // The "gpu" kind draws the planes as each frame begins.
+    publishVideoPlanes();
     window.renderRects(&rect, 1);
     dirty_.push_back(rect);
 }
@@ -110,11 +115,68 @@ void GLViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const S
 }
 
 void GLViewDisplayContext::present() {
+    // The "direct" kind draws the planes under the stage as it presents.
+    publishVideoPlanes();
     context_->present();
     dirty_.clear();
+    videoPlanesPublished_ = false;
 }
 
 int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
+
+bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
+    if (index < 0 || static_cast<size_t>(index) >= videoPlanes_.size()) return false;
+    ShownVideoPlane& slot = videoPlanes_[static_cast<size_t>(index)];
+    if (plane == nullptr) {
+        slot = ShownVideoPlane{};
+        return false;
+    }
+    if (!slot.shown) slot.shown = context_->createVideoPlane();
+    slot.source = plane;
+    context_->setVideoPlane(slot.shown.get(), static_cast<size_t>(index));
+    videoPlanesPublished_ = false;
+    return true;
+}
+
+void GLViewDisplayContext::publishVideoPlanes() {
+    if (videoPlanesPublished_) return;
+    videoPlanesPublished_ = true;
+    for (ShownVideoPlane& slot : videoPlanes_) {
+        if (slot.source == nullptr) continue;
+        SBitmapCore* picture = slot.source->presentedStore();
+        const SRECT& place = slot.source->place();
+        const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
+        if (bits == nullptr || !isValidRect(place)) {
+            slot.shown->clear();
+            continue;
+        }
+        const int32_t width = picture->width();
+        const int32_t height = picture->height();
+        slot.shown->setFrameSize(width, height);
+        int32_t stride = 0;
+        uint8_t* rows = slot.shown->writeBuffer(0, 0, stride);
+        if (rows == nullptr) continue;
+        // The picture's words hold blue, green, red in their low bytes; the plane takes red first.
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* from = bits + static_cast<ptrdiff_t>(y) * picture->rowBytes();
+            uint8_t* to = rows + static_cast<ptrdiff_t>(y) * stride;
+            for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+                to[3] = 0xff;
+            }
+        }
+        const VideoRect source{0, 0, width, height};
+        const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};
+        slot.shown->publish(&source, &destination, 1);
+    }
+}
+
+void GLViewDisplayContext::drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
+    if (kind_ != Kind::Direct) return;
+    if (BitmapSurface* stage = context_->stageSurface()) drawVideoPlaneUnderOn(*stage, picture, place, clip);
+}
 
 void GLViewDisplayContext::releaseGpuLockHolder() { context_->lock().noteHolder(nullptr, GPULockReason::Initial); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@ namespace lumio {
 
 class CorePlayer;
 class GLLayerHost;
+class GPUSharedVideoPlane;
 class OpenGLDirectDisplayContext;
 class OpenGLGPUDisplayContext;
 
@@ -47,12 +49,20 @@ public:
     void present() override;
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
     [[nodiscard]] int32_t planeCount() const override;
+    // Each of the device's four plane slots takes a video plane: its picture goes up as the frame
+    // of a plane the device draws under the stage, once per frame drawn.
+    [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
+    // The "direct" kind draws a picture under the rasterised stage; the "gpu" kind, whose frames
+    // leave no room under the stage, draws none.
+    void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
     void releaseGpuLockHolder() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                int32_t flags) override;
 
 private:
     GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
+    // Hands each attached plane's current picture to the device's plane, once per frame.
+    void publishVideoPlanes();
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -77,6 +87,14 @@ private:
     CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
+    // The video planes in the device's slots and the device planes that show them (these leave the
+    // slots as they go, before the device).
+    struct ShownVideoPlane {
+        SoftwareStageVideoPlane* source = nullptr;
+        std::unique_ptr<GPUSharedVideoPlane> shown;
+    };
+    std::array<ShownVideoPlane, 4> videoPlanes_;
+    bool videoPlanesPublished_ = false;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
