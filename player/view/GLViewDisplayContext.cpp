@@ -1,5 +1,7 @@
 #include "player/view/GLViewDisplayContext.h"
 
+#include <cstring>
+
 #include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 
@@ -156,16 +158,12 @@ void GLViewDisplayContext::publishVideoPlanes() {
         int32_t stride = 0;
         uint8_t* rows = slot.shown->writeBuffer(0, 0, stride);
         if (rows == nullptr) continue;
-        // The picture's words hold blue, green, red in their low bytes; the plane takes red first.
+        // The plane takes the picture's bytes as they are (blue first) and an opaque alpha.
         for (int32_t y = 0; y < height; ++y) {
             const uint8_t* from = bits + static_cast<ptrdiff_t>(y) * picture->rowBytes();
             uint8_t* to = rows + static_cast<ptrdiff_t>(y) * stride;
-            for (int32_t x = 0; x < width; ++x, from += 4, to += 4) {
-                to[0] = from[2];
-                to[1] = from[1];
-                to[2] = from[0];
-                to[3] = 0xff;
-            }
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+            for (int32_t x = 0; x < width; ++x) to[x * 4 + 3] = 0xff;
         }
         const VideoRect source{0, 0, width, height};
         const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};

@@ -24,7 +24,9 @@ void View::render() {
     // The Stage3D slot's requests are served once a display exists (from the first pass on).
     stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
-    // The planes are placed before the frame is drawn, so that it shows them where they are now.
+    // The display is made and the planes are placed before the frame is drawn, so that it shows them
+    // where they are now.
+    if (!displayContext_) (void)updateDisplay(false);
     layoutStageVideoPlanes();
     placeStageOverlays();
     SRECT rects[DirtyRectList::kCapacity];

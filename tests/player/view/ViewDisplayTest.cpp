@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
 #include "player/core/ApiClassTable.h"
@@ -20,11 +21,13 @@
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewStage.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/SoftwarePlane.h"
 #include "render/bitmap/YuvToRgb.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
+#include "render/window/StageTree.h"
 #include "tests/media/video/VideoDoubles.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/render/gpu/gl/support/GLTestHost.h"
@@ -494,18 +497,27 @@ private:
     Factory factory_;
 };
 
-// An 8 x 4 checkerboard frame of white and black, decoded into a StageVideo's plane, shows at the
+// A stage with nothing on it but its colour, which the GPU draws as readily as the rasteriser.
+class EmptyStageTree final : public StageTree {
+public:
+    void boundsPass(DisplayList&, const MATRIX&) override {}
+    void drawPass(DisplayList&, Rasterizer&, const MATRIX&, const SRECT*, bool) override {}
+    [[nodiscard]] bool drawsOnGpu(int32_t) override { return true; }
+};
+
+// An 8 x 4 frame of eight colours, decoded into a StageVideo's plane, shows at the
 // StageVideo's viewport in the window's pixels, under nothing but a hole the stage leaves in its
 // background: drawn in software into the frame of a CPU display or of the "direct" kind with
-// hardware planes disabled, and on the "direct" kind's own plane otherwise. Outside the viewport
-// the stage colour shows.
+// hardware planes disabled, and on the GL display's own plane otherwise (under the rasterised stage
+// of the "direct" kind, under the GPU-drawn frame of the "gpu" kind). Outside the viewport the
+// stage colour shows.
 TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
     constexpr int32_t kWidth = 32;
     constexpr int32_t kHeight = 16;
     constexpr uint32_t kStageColour = 0x3366ccu;
     struct Case {
         const char* name;
-        uint32_t renderMode;  // 1 cpu, 3 direct
+        uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
         bool hardwareDisabled;
         int32_t scale;  // viewport pixels per frame pixel
     };
@@ -513,6 +525,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
         {"cpu display, at twice the frame's size", 1, false, 2},
         {"direct display, its own plane", 3, false, 1},
         {"direct display, hardware planes disabled", 3, true, 1},
+        {"gpu display, its own plane", 2, false, 1},
     };
     test::GLTestHost host(kWidth, kHeight);
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -539,9 +552,12 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                                           cpuFrame.assign(rgba.begin(), rgba.end());
                                       });
                               }
-                              return GLViewDisplayContext::create(GLViewDisplayContext::Kind::Direct, *player,
-                                                                  window, host, kWidth, kHeight);
+                              return GLViewDisplayContext::create(c.renderMode == 2 ? GLViewDisplayContext::Kind::Gpu
+                                                                                    : GLViewDisplayContext::Kind::Direct,
+                                                                  *player, window, host, kWidth, kHeight);
                           }));
+                      EmptyStageTree tree;
+                      window.setTree(&tree);
                       window.setView(&view);
                       window.setBackgroundColor(kStageColour, -1);
                       window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, SRECT{0, kWidth, 0, kHeight}, 0,
@@ -557,16 +573,29 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       video->viewY = top;
                       video->viewRight = left + 8 * c.scale;
                       video->viewBottom = top + 4 * c.scale;
-                      // Video-range BT.601: luma 235 is white, 16 black.
+                      // A checkerboard of light and dark pixels, each 2 x 2 block of its own hue.
                       std::vector<uint8_t> luma(8 * 4);
-                      for (int32_t i = 0; i < 32; ++i) luma[static_cast<size_t>(i)] = (i % 8 + i / 8) % 2 ? 16 : 235;
-                      const std::vector<uint8_t> chroma(4 * 2, 128);
-                      const YuvPlanes frame{luma.data(), chroma.data(), chroma.data(), 8, 4, 4, 8, 4};
+                      for (int32_t i = 0; i < 32; ++i) luma[static_cast<size_t>(i)] = (i % 8 + i / 8) % 2 ? 60 : 180;
+                      std::vector<uint8_t> blueDifference(4 * 2);
+                      std::vector<uint8_t> redDifference(4 * 2);
+                      for (size_t i = 0; i < blueDifference.size(); ++i) {
+                          blueDifference[i] = static_cast<uint8_t>(60 + 20 * i);
+                          redDifference[i] = static_cast<uint8_t>(200 - 15 * i);
+                      }
+                      const YuvPlanes frame{luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4, 8, 4};
                       auto* decoder = new FramelessDecoder(nullptr, 0);
                       EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
                       decoder->release();
+                      // The picture the plane presents, as RGB words: what the window must show.
+                      SBitmapCore* picture = static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
+                      ASSERT_NE(picture, nullptr);
+                      const auto pictureRgb = [&](int32_t x, int32_t y) {
+                          const uint8_t* p = picture->lockedBits() + y * picture->rowBytes() + x * 4;
+                          return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+                      };
+                      ASSERT_NE(pictureRgb(0, 0) >> 16, pictureRgb(0, 0) & 0xffu) << "red and blue differ";
                       view.render();
-                      const bool ownPlane = c.renderMode == 3 && !c.hardwareDisabled;
+                      const bool ownPlane = c.renderMode != 1 && !c.hardwareDisabled;
                       EXPECT_EQ(view.softwareVideoPlane() == nullptr, ownPlane) << "drawn in software or not";
                       // RGB of a shown pixel, y down.
                       const auto shown = [&](int32_t x, int32_t y) -> uint32_t {
@@ -585,7 +614,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                               const int32_t fx = (x - left) / c.scale;
                               const int32_t fy = (y - top) / c.scale;
                               const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
-                              const uint32_t expected = !inside ? kStageColour : (fx + fy) % 2 ? 0x000000u : 0xffffffu;
+                              const uint32_t expected = inside ? pictureRgb(fx, fy) : kStageColour;
                               if (shown(x, y) != expected) ++wrong;
                           }
                       }
