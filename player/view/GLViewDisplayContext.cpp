@@ -5,8 +5,8 @@
 #include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 
-#include "render/gpu/BitmapSurface.h"
 #include "render/bitmap/SBitmapCore.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "render/gpu/gl/LayerGPUContext.h"

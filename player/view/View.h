@@ -164,8 +164,9 @@ public:
     [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
     // The runtime setting "DisableHWVideoPlanes": planes are software ones, drawn with their markers.
     [[nodiscard]] bool hardwareVideoPlanesDisabled() const;
-    // A new plane for a video, made under the view's lock: a software plane, as no display here
-    // offers hardware planes.
+    // A new plane for a video, made under the view's lock: a software plane, whose pictures a display
+    // that takes the plane at the layout shows on a plane of its own (no display here makes planes
+    // that decoders write into).
     [[nodiscard]] std::unique_ptr<SoftwarePlane> acquireVideoPlane();
     // Gives the stage video at index of the stage's list its plane, made on first use and kept by
     // the view for as long as it lives; an index outside the available count gives none.
