@@ -39,11 +39,19 @@ public:
     // Where the picture is shown, in device pixels (empty: nowhere).
     void setPlace(const SRECT& place) { place_ = place; }
     [[nodiscard]] const SRECT& place() const { return place_; }
+    // A frame was presented: its number is counted and the view draws again.
+    void framePresented() {
+        ++presentedFrames_;
+        redraw_();
+    }
+    // How many frames were presented, for those that show a copy of the picture.
+    [[nodiscard]] uint64_t presentedFrames() const { return presentedFrames_; }
 
 private:
     std::unique_ptr<SoftwarePlane> plane_;
     std::function<void()> redraw_;
     SRECT place_;
+    uint64_t presentedFrames_ = 0;
 };
 
 }  // namespace lumio

@@ -121,7 +121,6 @@ void GLViewDisplayContext::present() {
     publishVideoPlanes();
     context_->present();
     dirty_.clear();
-    videoPlanesPublished_ = false;
 }
 
 int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
@@ -134,19 +133,22 @@ bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPla
         return false;
     }
     if (!slot.shown) slot.shown = context_->createVideoPlane();
+    if (slot.source != plane) slot.published = false;
     slot.source = plane;
     context_->setVideoPlane(slot.shown.get(), static_cast<size_t>(index));
-    videoPlanesPublished_ = false;
     return true;
 }
 
 void GLViewDisplayContext::publishVideoPlanes() {
-    if (videoPlanesPublished_) return;
-    videoPlanesPublished_ = true;
     for (ShownVideoPlane& slot : videoPlanes_) {
         if (slot.source == nullptr) continue;
-        SBitmapCore* picture = slot.source->presentedStore();
         const SRECT& place = slot.source->place();
+        const uint64_t frames = slot.source->presentedFrames();
+        if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) continue;
+        slot.published = true;
+        slot.publishedFrames = frames;
+        slot.publishedPlace = place;
+        SBitmapCore* picture = slot.source->presentedStore();
         const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
         if (bits == nullptr || !isValidRect(place)) {
             slot.shown->clear();

@@ -61,7 +61,7 @@ public:
 
 private:
     GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
-    // Hands each attached plane's current picture to the device's plane, once per frame.
+    // Hands each attached plane's picture to the device's plane when it or its place changed.
     void publishVideoPlanes();
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
@@ -92,9 +92,12 @@ private:
     struct ShownVideoPlane {
         SoftwareStageVideoPlane* source = nullptr;
         std::unique_ptr<GPUSharedVideoPlane> shown;
+        // What the device's plane shows: none yet, or the picture of that frame count at that place.
+        bool published = false;
+        uint64_t publishedFrames = 0;
+        SRECT publishedPlace;
     };
     std::array<ShownVideoPlane, 4> videoPlanes_;
-    bool videoPlanesPublished_ = false;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
