@@ -190,8 +190,9 @@ TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResource
         ASSERT_TRUE(texture.allocate(2, 2, 15));
         EXPECT_TRUE(texture.isValid());
         EXPECT_EQ(gl().calls(GLCall::TexImage2D), c.keepsName ? 0u : 1u);
-        // Ahead of a loss the storage goes; the next allocation is hinted only in the keeping state.
-        texture.prepareForLoss();
+        // Ahead of a loss (the renderer tells its textures) the storage goes; the next allocation is
+        // hinted only in the keeping state.
+        d.renderer->prepareForLoss();
         EXPECT_EQ(texture.name(), 0u);
         EXPECT_EQ(texture.hintFlag(), c.keepsName);
         gl().resetCounts();
