@@ -112,6 +112,8 @@ public:
     // Places each StageVideo's plane at its viewport, offers them to the display in depth order and
     // keeps the first one the display refused to draw in software.
     void layoutStageVideoPlanes();
+    // Takes the planes at indexes from `from` on away from the display and the view's lists.
+    void detachVideoPlanes(int32_t from);
     // Draws the plane kept for software inside a rectangle (device pixels) just drawn.
     void drawSoftwareVideoPlane(const SRECT& area);
     // Whether a laid-out plane has a picture and a place to show it, and that place.

@@ -62,11 +62,18 @@ void View::clearStageVideos() {
         static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(nullptr);
     attachedStageVideosRoot_.reset();
     attachedStageVideos_.clear();
-    // The display shows none of their planes any more.
-    if (assignedPlaneCount_ > 0) {
-        stageVideoDirty_ = true;
-        layoutStageVideoPlanes();
+    // The display shows none of their planes any more; the next layout repaints the stage without them.
+    if (assignedPlaneCount_ > 0) stageVideoDirty_ = true;
+    detachVideoPlanes(0);
+}
+
+void View::detachVideoPlanes(int32_t from) {
+    for (int32_t b = from; b < assignedPlaneCount_; ++b) {
+        if (displayContext_) (void)displayContext_->attachVideoPlane(b, nullptr);
     }
+    assignedPlaneCount_ = std::min(assignedPlaneCount_, from);
+    laidOutVideoPlanes_.resize(std::min(laidOutVideoPlanes_.size(), static_cast<size_t>(from)));
+    if (from == 0) videoPlanes_[0] = nullptr;
 }
 
 void View::layoutStageVideoPlanes() {
@@ -89,21 +96,22 @@ void View::layoutStageVideoPlanes() {
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
         placed.push_back({owned->get(), stageVideo->depth});
     }
-    // Plane b, by depth (ties in list order), is offered to the display at index b; the first one
-    // the display does not take is drawn in software.
+    // Plane b, by depth (ties in list order), is offered to the display at index b (none while
+    // hardware planes are disabled); plane 0, when the display does not take it, is drawn in software.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
     videoPlanes_[0] = nullptr;
     laidOutVideoPlanes_.clear();
-    const bool offer = displayContext_ && !hardwareVideoPlanesDisabled();
+    const bool offer = !hardwareVideoPlanesDisabled();
     for (size_t b = 0; b < placed.size(); ++b) {
-        const bool taken = offer && displayContext_->attachVideoPlane(static_cast<int32_t>(b), placed[b].plane);
+        const auto index = static_cast<int32_t>(b);
+        const bool taken = displayContext_ && offer && displayContext_->attachVideoPlane(index, placed[b].plane);
+        // A plane not taken leaves the display's slot empty (it may hold it from an earlier layout).
+        if (!taken && displayContext_) (void)displayContext_->attachVideoPlane(index, nullptr);
         if (b == 0 && !taken) videoPlanes_[0] = placed[b].plane;
         laidOutVideoPlanes_.push_back(placed[b].plane);
     }
     // Indexes no plane holds any more are taken away from the display.
-    for (auto b = static_cast<int32_t>(placed.size()); b < assignedPlaneCount_; ++b) {
-        if (displayContext_) (void)displayContext_->attachVideoPlane(b, nullptr);
-    }
+    detachVideoPlanes(static_cast<int32_t>(placed.size()));
     assignedPlaneCount_ = static_cast<int32_t>(placed.size());
     stageVideoDirty_ = false;
 }
