@@ -50,10 +50,11 @@ public:
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
     [[nodiscard]] int32_t planeCount() const override;
     // Each of the device's four plane slots takes a video plane: its picture goes up as the frame
-    // of a plane the device draws under the stage, once per frame drawn.
+    // of a plane the device draws under the stage, again whenever a new frame was presented or the
+    // plane moved.
     [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
-    // The "direct" kind draws a picture under the rasterised stage; the "gpu" kind, whose frames
-    // leave no room under the stage, draws none.
+    // The "direct" kind draws a picture under the rasterised stage; the "gpu" kind, whose frames are
+    // drawn on the GPU over their background, draws none.
     void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
     void releaseGpuLockHolder() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
