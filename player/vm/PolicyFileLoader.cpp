@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "net/security/NetContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/PolicySocketFetch.h"
 #include "player/vm/URLStreamProvider.h"
 
@@ -58,7 +60,7 @@ private:
     int64_t streamId_ = -1;
 };
 
-PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core)
+PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, PlayerVmCore& core)
     : player_(player), core_(core), manager_(table, *this, core) {}
 
 PolicyFileLoader::~PolicyFileLoader() {
@@ -67,6 +69,8 @@ PolicyFileLoader::~PolicyFileLoader() {
 }
 
 void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
+    // The fetch goes out with the player's network settings as they stand.
+    if (NetContext* context = core_.netContext()) context->syncSettings("", false);
     fetches_.push_back(std::make_unique<Fetch>(*this, url));
     fetches_.back()->start(player_);
 }
