@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "net/security/NetSettings.h"
@@ -23,6 +24,8 @@ public:
     // The manager that decides the checks needing a cross-domain policy (none: they are refused).
     void setPolicyFileManager(PolicyFileManager* manager) { policyFiles_ = manager; }
     void setPlayer(CorePlayer* player) { player_ = player; }
+    // The content's allowNetworking mode (SecurityHost::kNetworkingAll until set).
+    void setNetworkingMode(int32_t mode) { networkingMode_ = mode; }
 
 private:
     [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
@@ -30,11 +33,13 @@ private:
     [[nodiscard]] bool isShutdownPending() const override;
     [[nodiscard]] ApplicationIdentity applicationIdentity() const override;
     [[nodiscard]] INet* network() const override { return &network_; }
+    [[nodiscard]] int32_t networkingMode() const override { return networkingMode_; }
 
     mutable PlayerNet network_;
     SecurityContextTable table_;
     PolicyFileManager* policyFiles_ = nullptr;
     CorePlayer* player_ = nullptr;
+    int32_t networkingMode_ = kNetworkingAll;
 };
 
 }  // namespace lumio
