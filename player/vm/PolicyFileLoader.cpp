@@ -60,7 +60,7 @@ private:
     int64_t streamId_ = -1;
 };
 
-PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, PlayerVmCore& core)
+PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core)
     : player_(player), core_(core), manager_(table, *this, core) {}
 
 PolicyFileLoader::~PolicyFileLoader() {
@@ -69,8 +69,9 @@ PolicyFileLoader::~PolicyFileLoader() {
 }
 
 void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
-    // The fetch goes out with the player's network settings as they stand.
-    if (NetContext* context = core_.netContext()) context->syncSettings("", false);
+    // The fetch goes out with the player's network settings as they stand (a core of no player keeps none).
+    auto* playerCore = dynamic_cast<PlayerVmCore*>(&core_);
+    if (NetContext* context = playerCore != nullptr ? playerCore->netContext() : nullptr) context->syncSettings("", false);
     fetches_.push_back(std::make_unique<Fetch>(*this, url));
     fetches_.back()->start(player_);
 }

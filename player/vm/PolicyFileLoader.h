@@ -10,7 +10,6 @@
 namespace lumio {
 
 class CorePlayer;
-class PlayerVmCore;
 class PolicySocketFetch;
 
 // The player's side of its policy file manager: each URL policy file is fetched over a URL stream of its
@@ -19,7 +18,7 @@ class PolicySocketFetch;
 // log goes out as the player's security messages.
 class PolicyFileLoader final : public PolicyFileFetcher {
 public:
-    PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, PlayerVmCore& core);
+    PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core);
     ~PolicyFileLoader();
     PolicyFileLoader(const PolicyFileLoader&) = delete;
     PolicyFileLoader& operator=(const PolicyFileLoader&) = delete;
@@ -38,7 +37,7 @@ private:
     void finished(Fetch& fetch, bool success);
 
     CorePlayer& player_;
-    PlayerVmCore& core_;
+    vexcore::VmCore& core_;
     PolicyFileManager manager_;
     std::vector<std::unique_ptr<Fetch>> fetches_;
     // Owned by the process's registry; each is stopped before it leaves this list.
