@@ -7,8 +7,8 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
-#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
 #include "shell/host/DeviceProfile.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
@@ -26,9 +26,11 @@ const char* portProtocolWord(std::string_view url) {
     return "<unknown>";
 }
 
-// The name of the player's allowNetworking mode.
-std::string_view networkingModeName(const SecurityHost& player) {
-    const int32_t mode = player.networkingMode();
+// The name of the allowNetworking mode of the core's player ("all" for a core of no player).
+std::string_view networkingModeName(vexcore::VmCore& core) {
+    auto* playerCore = dynamic_cast<PlayerVmCore*>(&core);
+    const int32_t mode = playerCore != nullptr ? playerCore->securityContext().table().host().networkingMode()
+                                               : SecurityHost::kNetworkingAll;
     const bool named = mode >= 0 && mode < static_cast<int32_t>(host::kNetworkingModeNames.size());
     return named ? host::kNetworkingModeNames[static_cast<size_t>(mode)] : "<unknown>";
 }
@@ -54,7 +56,7 @@ void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, st
         case kUrlMalformedScheme:
             securityError.throwError(id, text(targetUrl));
         case kUrlNetworkingOff:
-            securityError.throwError(id, text(callerUrl), text(operation), text(networkingModeName(native::securityContext(*this).table().host())));
+            securityError.throwError(id, text(callerUrl), text(operation), text(networkingModeName(vm)));
         case kUrlRefusedPort: {
             const UrlResolution target(targetUrl);
             securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),
