@@ -18,8 +18,8 @@ struct URLRequest;
 [[nodiscard]] bool isNavigationAllowed(std::string_view url, const SecurityContext* context, bool userInitiated);
 // Whether the context may run script in the hosting page (sameWindow: by navigating a window of the
 // page rather than evaluating a scripting URL). No context: no; privileged content: yes; content
-// whose allowNetworking mode is not "all": no; local-trusted content: yes; otherwise, with no page known, yes for a same-window target or content that is not
-// local-with-file.
+// whose allowNetworking mode is not "all": no; local-trusted content: yes; otherwise, with no page
+// known, yes for a same-window target or content that is not local-with-file.
 [[nodiscard]] bool mayScriptPage(const SecurityContext* context, bool sameWindow);
 // Whether the context may send the host the named command (the text after "QSCommand:"): the
 // commands "allowscale", "exec", "quit", "fullscreen" and "trapAllKeys", spelt exactly so, are free;
