@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "player/vm/ConstantStrings.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/ApiClassTable.h"
+#include "player/vm/ChosenFiles.h"
+#include "player/vm/FileReferenceObject.h"
 #include "player/vm/MovieScripts.h"
 #include "player/vm/NetMonitor.h"
 #include "player/vm/PinnedObjects.h"
@@ -109,6 +113,28 @@ TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
                   monitor.streamGone(second);
                   monitor.streamGone(third);
                   EXPECT_TRUE(monitor.streamsFor(core.securityContext()).empty());
+              }),
+              "");
+}
+
+TEST_F(PlayerVmCoreTest, AFileReferenceLetsItsChosenFileGoWhenItChoosesAgain) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  vexcore::BlockEnv* api = core.apiClasses().get(ApiClass::Event)->vtable()->scope()->blockEnv();
+                  const QualifiedClassName names[] = {{"lumio.net", "FileReference"}};
+                  vexcore::ClassClosure* referenceClass = nullptr;
+                  resolveClasses(*core.engineToplevel(), api, names, std::span(&referenceClass, 1));
+                  auto* reference = dynamic_cast<vexcore::FileReferenceObject*>(referenceClass->constructEmpty());
+                  ASSERT_NE(reference, nullptr);
+                  const uint64_t first = noteChosenFile("/chosen/first.txt");
+                  const uint64_t second = noteChosenFile("/chosen/second.txt");
+                  reference->holdChosen(first);
+                  reference->holdChosen(first);  // held once: the file stays
+                  EXPECT_TRUE(chosenFile(static_cast<double>(first)).has_value());
+                  reference->holdChosen(second);
+                  EXPECT_FALSE(chosenFile(static_cast<double>(first)).has_value());
+                  EXPECT_TRUE(chosenFile(static_cast<double>(second)).has_value());
+                  reference->holdChosen(0);
+                  EXPECT_FALSE(chosenFile(static_cast<double>(second)).has_value());
               }),
               "");
 }
