@@ -250,6 +250,9 @@ private:
     void blendOverTarget(int32_t x, const RPixel& pixel);
     void writeBlendedRun(int32_t x0, int32_t x1, RPixel* run);
     void paintRows(int32_t start, int32_t end);
+    // Locks the target and points the rows at its pixels (none when it gives none); false when
+    // there is no target or it cannot be locked.
+    [[nodiscard]] bool lockTarget();
     // Paints the pending rows from firstRow up to endRow (subpixels), within the clip.
     void paintWithin(int32_t firstRow, int32_t endRow);
     void paintSingleThreaded(int32_t top, int32_t bottom);

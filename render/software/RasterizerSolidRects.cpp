@@ -27,15 +27,11 @@ bool Rasterizer::fillSolidRect(RColor& fill, const SRECT& pixels) {
     const SRECT area{std::max(pixels.xmin, pixelClip_.xmin), std::min(pixels.xmax, pixelClip_.xmax),
                      std::max(pixels.ymin, pixelClip_.ymin), std::min(pixels.ymax, pixelClip_.ymax)};
     if (pixels.isEmpty() || pixelClip_.isEmpty() || area.xmin >= area.xmax || area.ymin >= area.ymax) return true;
-    if (!surface_->lock()) return false;
-    bits_ = surface_->lockedBits();
+    if (!lockTarget()) return false;
     if (bits_ == nullptr) {
         surface_->unlock();
         return false;
     }
-    rowBytes_ = surface_->rowBytes();
-    target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
-    target_.firstPixel = 0;
     clearsForCompanion_ = false;
     baseLayer_ = procs_->readRun;
     RColor* stack[] = {&fill};
