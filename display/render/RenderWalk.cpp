@@ -13,6 +13,7 @@
 #include "display/render/EditTextDrawing.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderSpans.h"
+#include "display/render/SolidRectangles.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "render/gpu/BitmapSurface.h"
@@ -199,7 +200,9 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         const ClipPlacement placement = built && !drawnDirectly && enclosingClip != nullptr
                                             ? placeUnderClip(node, own, enclosingClip, edges)
                                             : ClipPlacement::Across;
-        if (!drawnDirectly && built && placement != ClipPlacement::Outside) {
+        const bool filledDirectly = built && !drawnDirectly && placement != ClipPlacement::Outside &&
+                                    drawSolidRectangles(node, own, enclosingClip, placement, edges);
+        if (!drawnDirectly && !filledDirectly && built && placement != ClipPlacement::Outside) {
             BlendStack layers = rasterBlendStack(own.layers);
             RColor* clip = placement == ClipPlacement::Inside ? nullptr : enclosingClip;
             (void)raster_.addShapeEdges(edges.head(), fills, clip, layers.count > 0 ? &layers : nullptr);
@@ -214,6 +217,52 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
         renderNode(*child, own, enclosingClip);
         child = child->nextSibling();
     }
+}
+
+bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
+                                     const REdgeList& edges) {
+    if (!directRects_ || own.layers.count > 0) return false;
+    std::optional<std::vector<SolidRectangle>> rectangles = solidRectanglesOf(edges.head());
+    if (!rectangles || !std::all_of(rectangles->begin(), rectangles->end(), [this](const SolidRectangle& r) {
+            return raster_.fillsSolidRectDirectly(*r.fill);
+        })) {
+        return false;
+    }
+    const int32_t factor = raster_.factor();
+    const auto wholePixels = [factor](const SRECT& r) {
+        return r.xmin % factor == 0 && r.xmax % factor == 0 && r.ymin % factor == 0 && r.ymax % factor == 0;
+    };
+    // Across a clip chain, only a chain of one rectangle cutting whole pixels clips them as its edges
+    // would (placeUnderClip found the chain's rectangle).
+    std::optional<SRECT> clip;
+    if (chain != nullptr && placement == ClipPlacement::Across) {
+        const auto found = chainRects_.find(chain);
+        if (found == chainRects_.end() || !found->second || !wholePixels(*found->second)) return false;
+        clip = found->second;
+    }
+    // Edges between pixels are anti-aliased by the rasteriser; rectangles of one order that overlap
+    // have no drawing order of their own.
+    std::stable_sort(rectangles->begin(), rectangles->end(),
+                     [](const SolidRectangle& a, const SolidRectangle& b) { return a.fill->order < b.fill->order; });
+    for (auto r = rectangles->begin(); r != rectangles->end(); ++r) {
+        if (!wholePixels(r->rect)) return false;
+        for (auto below = rectangles->begin(); below != r; ++below) {
+            if (below->fill->order == r->fill->order && !rectIntersection(below->rect, r->rect).isEmpty()) return false;
+        }
+    }
+    if (raster_.pending()) flushRasterizer(chain);
+    // Nothing painted yet means no base under them: the rasteriser paints that.
+    if (!raster_.readsTarget()) return false;
+    for (const SolidRectangle& r : *rectangles) {
+        // The lowest first, each over the one below; a target that cannot be locked takes none, as it
+        // would take no paint.
+        const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
+        if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
+        (void)raster_.fillSolidRect(
+            *r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
+    }
+    node.set(SObjectFlag::Drawn);
+    return true;
 }
 
 bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {

@@ -110,6 +110,11 @@ public:
     // whose window allows device-font text); without, and always for fields that embed their fonts
     // and for other text nodes, they go through the rasteriser with everything else.
     void drawTextDirectly(bool on) { directText_ = on; }
+    // Content made only of solid rectangles is filled straight into the rasteriser's surface, where
+    // the rasteriser can give them the same pixels, outside blend layers and in no clip chain but
+    // one rectangle (the walk of a device surface: the stage window's frame); without, it goes
+    // through the rasteriser with everything else.
+    void fillSolidRectanglesDirectly(bool on) { directRects_ = on; }
 
 private:
     // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
@@ -129,6 +134,11 @@ private:
     enum class ClipPlacement : uint8_t { Across, Inside, Outside };
     [[nodiscard]] ClipPlacement placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                const REdgeList& edges);
+    // Fills a node's content, the edges just built for it, straight into the surface when it is
+    // only solid rectangles and the walk may (the node marked drawn); false when it is left to the
+    // rasteriser. Placed against the chain it is drawn in as placeUnderClip found it.
+    bool drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
+                             const REdgeList& edges);
     // Whether the node is an edit-text field in device fonts that this walk may draw straight in.
     [[nodiscard]] bool drawsInDeviceFonts(const SObject& node) const;
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
@@ -149,6 +159,7 @@ private:
     WalkOrigin origin_;
     bool begun_ = false;
     bool directText_ = false;
+    bool directRects_ = false;
     std::vector<std::unique_ptr<RColor>> clipFills_;
     std::vector<std::unique_ptr<REdgeList>> edgeLists_;
     ClipRecords clips_;

@@ -76,6 +76,16 @@ public:
     // reads the target from then on: content drawn straight into the target under a clip rectangle.
     void paintAllInside(const SRECT& pixels);
     void paint();
+    // Whether a rectangle of whole target pixels in the fill can be filled straight into the target
+    // with the pixels a paint would give it: a solid record prepared for this rasteriser, opaque or
+    // source-over, into a 32-bit target without a GPU companion, at a factor whose paints fill
+    // covered pixels whole (4 or below).
+    [[nodiscard]] bool fillsSolidRectDirectly(const RColor& fill) const;
+    // Fills a rectangle of target pixels (cut to the clip) with such a fill straight into the
+    // target, as a paint of that rectangle alone over the target would, outside clips and blend
+    // layers: over what has been painted, so only when nothing is pending and the target is read
+    // from (after a first paint). False when it cannot (nothing is filled).
+    bool fillSolidRect(RColor& fill, const SRECT& pixels);
     // The value handed to the GPU companion with each painted rectangle; cleared by reset.
     void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }
     // Paints subpixel rows start..end-1, after setting up the edges of rows top..start-1.
@@ -240,6 +250,9 @@ private:
     void blendOverTarget(int32_t x, const RPixel& pixel);
     void writeBlendedRun(int32_t x0, int32_t x1, RPixel* run);
     void paintRows(int32_t start, int32_t end);
+    // Locks the target and points the rows at its pixels (none when it gives none); false when
+    // there is no target or it cannot be locked.
+    [[nodiscard]] bool lockTarget();
     // Paints the pending rows from firstRow up to endRow (subpixels), within the clip.
     void paintWithin(int32_t firstRow, int32_t endRow);
     void paintSingleThreaded(int32_t top, int32_t bottom);

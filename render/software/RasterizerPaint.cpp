@@ -357,12 +357,17 @@ void Rasterizer::paintAllInside(const SRECT& pixels) {
 
 void Rasterizer::paint() { paintWithin(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()); }
 
-void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
-    if (!surface_ || !surface_->lock()) return;
+bool Rasterizer::lockTarget() {
+    if (!surface_ || !surface_->lock()) return false;
     bits_ = surface_->lockedBits();
     rowBytes_ = surface_->rowBytes();
     target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
     target_.firstPixel = 0;
+    return true;
+}
+
+void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
+    if (!lockTarget()) return;
     allocators_ = host_->allocators(0);
     // A target with a GPU companion starts from transparent rows (the texture shows through).
     clearsForCompanion_ = surface_->gpuTextureView() != nullptr;

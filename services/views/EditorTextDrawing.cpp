@@ -1,6 +1,7 @@
 // A host text control's text laid out and drawn with the device fonts.
 #include "services/views/EditorTextDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string_view>
@@ -51,8 +52,21 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
     return ends;
 }
 
+// How far a multi-line control's content lies moved across in its place, in the units of a place
+// `width` wide: by its content offset, as a scroll view shows its content (the owner rests it at a
+// text field's left margin), none for a single line or an offset that is no number.
+double contentShift(const ::host::HostTextEditor& editor, double width) {
+    const double frameWidth = editor.frame().width;
+    if (!editor.multiline() || !(frameWidth > 0)) return 0;
+    const double shift = -editor.contentOffsetX() * width / frameWidth;
+    return std::isfinite(shift) ? shift : 0;
+}
+
 // The text's lines laid out with the fonts held, in device pixels: each paragraph of a multi-line
-// control (wrapped within the inset when it wraps), or the whole text on one line.
+// control (wrapped within its room when it wraps), or the whole text on one line. The room is the
+// place inside the inset moved by the content's shift and cut back to the inset: a shift right moves
+// the lines' start and narrows them, as a field's own left margin does, a shift left moves their end,
+// so that no line runs out of the place.
 ::host::HostTextLines layOutLines(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
                                   const ::host::HostTextEditor& editor, std::u16string_view shown, double width,
                                   double scale, int32_t align) {
@@ -60,13 +74,16 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
     ::host::HostTextLines laid;
     laid.lineHeight = metrics.ascent + metrics.descent;
     laid.margin = kEditorTextInset * scale;
+    const double shift = contentShift(editor, width);
+    const double roomLeft = laid.margin + std::max(shift, 0.0);
+    const double roomRight = width - laid.margin + std::min(shift, 0.0);
     std::vector<size_t> starts{0}, ends;
     if (editor.multiline()) {
         for (size_t start = 0;;) {
             size_t end = start;
             while (end < shown.size() && !isLineBreak(shown[end])) ++end;
             std::vector<size_t> wrapped{end};
-            if (editor.wordWrap()) wrapped = wrapEnds(drawing, request, shown, start, end, width - 2 * laid.margin);
+            if (editor.wordWrap()) wrapped = wrapEnds(drawing, request, shown, start, end, roomRight - roomLeft);
             for (size_t i = 0; i < wrapped.size(); ++i) {
                 if (i > 0) starts.push_back(wrapped[i - 1]);
                 ends.push_back(wrapped[i]);
@@ -83,9 +100,9 @@ std::vector<size_t> wrapEnds(DeviceTextDrawing& drawing, const classic::DeviceFo
         text::DeviceTextRun run = drawing.fonts.runFor(request);
         const int32_t lineWidth =
             run.layout(shown.data() + starts[i], static_cast<int32_t>(ends[i] - starts[i]), &prefixes);
-        double x = laid.margin;
-        if (align == 1 || align == 5) x = width - laid.margin - lineWidth;
-        if (align == 2) x = (width - lineWidth) / 2.0;
+        double x = roomLeft;
+        if (align == 1 || align == 5) x = roomRight - lineWidth;
+        if (align == 2) x = (roomLeft + roomRight - lineWidth) / 2.0;
         ::host::HostTextLine line{starts[i], ends[i], {}};
         for (double prefix : prefixes) line.stops.push_back(x + prefix);
         laid.lines.push_back(std::move(line));
@@ -145,7 +162,6 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
     std::lock_guard lock(fonts->drawingLock);
     if (!editorsLines) laid = layOutLines(drawing, request, editor, shown, width, scale, look.align);
     const classic::DeviceFontMetrics metrics = drawing.fonts.metrics(request);
-    const double scrolledX = editor.scrolledX() * perUnit;
     const double scrolledY = editor.scrolledY() * perUnit;
     const double ascent = metrics.ascent * linesToPixels;
     const double descent = metrics.descent * linesToPixels;
@@ -165,7 +181,7 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
         if (baseline - ascent < height && baseline + descent > 0) {
             text::DeviceTextRun run = drawing.fonts.runFor(drawn);
             (void)run.layout(shown.data() + line.start, static_cast<int32_t>(line.end - line.start));
-            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels - scrolledX, baseline,
+            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels, baseline,
                                        look.color);
         }
         baseline += lineHeight;

@@ -47,7 +47,8 @@ struct EditorPlacementInput {
 // Where a multi-line editor's content rests (points), after the field's gutter, left margin and
 // alignment: the editor's content offset at rest, whose negation is its content inset, so that at
 // rest it is scrolled by nothing. The top one is where the field's scroll is counted from; across,
-// the editor never scrolls, and its text is drawn from the layout's own inset whatever the left one.
+// the editor never scrolls, and its content shows moved by the left one (the text lies the left
+// one's negation right of the editor's own inset: a field's left margin moves it as far).
 struct EditorMargins {
     double left = 0;
     double top = 0;

@@ -33,6 +33,7 @@ void MovieStageTree::drawPass(DisplayList& window, Rasterizer& raster, const MAT
     lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip(), &caches_);
     lastWalk_->recordSpans(whileRecording(spans_));
     lastWalk_->drawTextDirectly(window.deviceFontText);
+    lastWalk_->fillSolidRectanglesDirectly(true);
     ClipContext stage;
     stage.matrix = stageMatrix;
     lastWalk_->renderNode(root_, stage, nullptr);

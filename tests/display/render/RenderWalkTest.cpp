@@ -25,6 +25,7 @@
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderSpans.h"
 #include "display/render/RenderWalk.h"
+#include "display/render/SolidRectangles.h"
 #include "display/render/UpdateWalk.h"
 #include "render/window/BitmapFilter.h"
 #include "render/software/RColor.h"
@@ -92,10 +93,11 @@ private:
     std::vector<std::unique_ptr<RColor>> fills_;
 };
 
-// How a figure scene's frame is drawn: edit texts straight into the surface or not, into a surface
+// How a figure scene's frame is drawn: edit texts and solid rectangles straight into the surface or not, into a surface
 // given (a new one by default), over an area of it (pixels; the whole canvas by default), with spans.
 struct FigureFrame {
     bool directText = false;
+    bool directRects = false;
     BitmapSurface* into = nullptr;
     const SRECT* areaPixels = nullptr;
     RenderSpans* spans = nullptr;
@@ -129,6 +131,7 @@ struct FigureScene {
         raster.setBackground(white, false);
         RenderWalk walk(content, raster, raster.clip());
         walk.drawTextDirectly(frame.directText);
+        walk.fillSolidRectanglesDirectly(frame.directRects);
         walk.recordSpans(frame.spans);
         walk.renderNode(*root, base, nullptr);
         raster.paintAll();
@@ -907,6 +910,143 @@ TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
         EXPECT_EQ(at(5, 5), kWhite);
         EXPECT_EQ(at(130, 130), kWhite);
         EXPECT_EQ(at(60, 60), 0xff0000u);
+    }
+}
+
+// Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
+// translucent over what lies below, under what lies above, across a clip layer of whole pixels, cut
+// to the area being updated. The rest goes through the rasteriser (the same pixels): rectangles off
+// the pixel grid, across a clip that is not one rectangle of whole pixels, sharing a fill, turned.
+// Filling straight in paints what lies below first (one paint more).
+TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
+    const SRECT partialArea{40, 120, 30, 110};
+    struct Case {
+        const char* what;
+        std::function<void(FigureScene&)> build;
+        const SRECT* area;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"opaque and translucent rectangles among other content",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {starFigure(1000, 1000, 800)}, 0xff2040c0);
+             (void)s.node(s.root, 2, {rectangleFigure(200, 200, 1400, 1000)}, 0xff20a020);
+             (void)s.node(s.root, 3, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
+             (void)s.node(s.root, 4, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
+         },
+         nullptr, true},
+        {"cut to the area being updated",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
+             (void)s.node(s.root, 2, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020);
+         },
+         &partialArea, true},
+        {"across a clip layer of whole pixels",
+         [](FigureScene& s) {
+             s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(3);
+             (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
+         },
+         nullptr, true},
+        {"across a clip layer off the pixel grid",
+         [](FigureScene& s) {
+             s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
+             (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
+         },
+         nullptr, false},
+        {"under a round mask",
+         [](FigureScene& s) {
+             SObject* masked = s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)}, 0xff20a020);
+             EXPECT_TRUE(masked->setMask(s.node(s.root, 2, {circleFigure(1400, 1400, 800)})));
+         },
+         nullptr, false},
+        {"off the pixel grid", [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(210, 200, 1400, 1000)}); },
+         nullptr, false},
+        {"two rectangles of one fill",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1000, 1000), rectangleFigure(1400, 200, 2000, 1000)});
+         },
+         nullptr, false},
+        {"turned",
+         [](FigureScene& s) {
+             s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2000)})->matrix.setRotationFloat(30);
+         },
+         nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FigureScene rasterised;
+        c.build(rasterised);
+        const std::vector<uint32_t> expected = rasterised.render({.areaPixels = c.area});
+        FigureScene filled;
+        c.build(filled);
+        const std::vector<uint32_t> got = filled.render({.directRects = true, .areaPixels = c.area});
+        // Where edges of content painted in two paints meet in one pixel, its samples are mixed
+        // once per paint: only such pixels may differ, and by little.
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(got, expected, kCanvasSize, kCanvasSize);
+        EXPECT_EQ(diff.maxInteriorDiff, 0);
+        EXPECT_LE(diff.maxEdgeDiff, 8);
+        EXPECT_GE(diff.psnr, 60.0);
+        if (!c.filled) {
+            EXPECT_EQ(got, expected);
+        }
+        EXPECT_EQ(filled.passes > rasterised.passes, c.filled);
+    }
+}
+
+// A node's edges are solid rectangles only as pairs of vertical edges over the same rows, each pair
+// bounding a solid fill of its own on one side, running opposite ways by the non-zero rule, at most
+// sixteen of them.
+TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheirOwn) {
+    struct Pair {
+        int32_t x0, x1, y1 = 40;  // rows 0 to y1 of the second edge (the first's are 0 to 40)
+        bool sameWay = false;     // non-zero edges both drawn down
+        bool secondFill = false;  // the second edge also bounds a fill on its other side
+        bool sharedFill = false;  // the fill of the pair before
+        bool gradient = false;
+        bool toggleBoth = false;  // the fill on the edges' second side, by the rule toggling both
+    };
+    struct Case {
+        const char* what;
+        std::vector<Pair> pairs;
+        size_t rectangles;  // 0: not solid rectangles
+    };
+    std::vector<Pair> sixteen, seventeen;
+    for (int32_t i = 0; i < 17; ++i) (i < 16 ? sixteen : seventeen).push_back({8 * i, 8 * i + 4});
+    seventeen.insert(seventeen.begin(), sixteen.begin(), sixteen.end());
+    const Case cases[] = {
+        {"two rectangles", {{0, 20}, {30, 50}}, 2},
+        {"sixteen", sixteen, 16},
+        {"seventeen", seventeen, 0},
+        {"edges over different rows", {{0, 20, 30}}, 0},
+        {"non-zero edges running the same way", {{0, 20, 40, true}}, 0},
+        {"a second fill", {{0, 20, 40, false, true}}, 0},
+        {"a fill shared with the pair before", {{0, 20}, {30, 50, 40, false, false, true}}, 0},
+        {"a gradient", {{0, 20, 40, false, false, false, true}}, 0},
+        {"no width", {{20, 20}}, 0},
+        {"by the rule toggling both, a fill on the second side", {{0, 20, 40, false, false, false, false, true}}, 1},
+        {"by that rule, a fill on each side", {{0, 20, 40, false, true, false, false, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::unique_ptr<RColor>> fills;
+        REdgeList edges;
+        for (const Pair& p : c.pairs) {
+            if (!p.sharedFill || fills.empty()) fills.push_back(std::make_unique<RColor>());
+            RColor* fill = fills.back().get();
+            if (p.gradient) fill->setFillKind(FillKind::Gradient);
+            // Both edges bound the fill; the second one, or by the rule toggling both each one, also `other`.
+            RColor* other = p.secondFill ? fills.front().get() : nullptr;
+            const EdgeRule rule = p.toggleBoth ? EdgeRule::ToggleBoth : EdgeRule::NonZero;
+            RColor* first = p.toggleBoth ? other : fill;
+            edges.addLine({p.x0, 0}, {p.x0, 40}, first, p.toggleBoth ? fill : nullptr, rule);
+            const SPOINT top{p.x1, 0}, bottom{p.x1, p.y1};
+            edges.addLine(p.sameWay ? top : bottom, p.sameWay ? bottom : top, first, p.toggleBoth ? fill : other, rule);
+        }
+        const std::optional<std::vector<SolidRectangle>> found = solidRectanglesOf(edges.head());
+        EXPECT_EQ(found ? found->size() : 0, c.rectangles);
+        if (found && c.rectangles > 0) {
+            EXPECT_EQ(found->front().rect, (SRECT{c.pairs.front().x0, c.pairs.front().x1, 0, 40}));
+        }
     }
 }
 

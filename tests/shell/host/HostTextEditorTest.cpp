@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -368,18 +369,29 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         const char* what;
         size_t caret;
         double scrolled;
+        double offsetX;  // the content's resting offset across
     };
-    // The caret at the end scrolls the third line into view, with the margin under it.
+    // The caret at the end scrolls the third line into view, with the margin under it. An offset
+    // across moves the text right by its negation, kept inside the inset; the frame is made wider by
+    // as much, so that the lines keep their room.
     const Case cases[] = {
-        {"the caret on the first line", 0, 0},
-        {"the caret on the last line", text.size(), 3 * lineHeight + 2 * lumio::kEditorTextInset - height},
+        {"the caret on the first line", 0, 0, 0},
+        {"the caret on the last line", text.size(), 3 * lineHeight + 2 * lumio::kEditorTextInset - height, 0},
+        // A field with a left margin of 10 pixels on a screen of scale 1 rests its editor at 6 - 7 - 10.
+        {"a field's left margin moves the text right", text.size(),
+         3 * lineHeight + 2 * lumio::kEditorTextInset - height, -11},
+        {"a move left keeps the text at the inset", 0, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const double frameWidth = width + std::fabs(c.offsetX);
+        const double textX = lumio::kEditorTextInset + std::max(-c.offsetX, 0.0);
         HostTextEditor editor(true);
         editor.setLayout(&layout);
         editor.setWordWrap(true);
-        editor.setFrame({0, 0, width, height});
+        editor.setFrame({0, 0, frameWidth, height});
+        editor.setContentInset(0, -c.offsetX);
+        editor.setContentOffset(c.offsetX, 0);
         editor.setText(text);
         editor.setSelection(c.caret, c.caret);
         editor.scrollSelectionIntoView();
@@ -390,17 +402,18 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 8}, {8, 16}, {16, 19}}));
 
         // Drawn into pixels reaching past the editor's place on the right and below.
-        const int32_t canvasWidth = static_cast<int32_t>(width) + 20, canvasHeight = static_cast<int32_t>(height) + 20;
+        const int32_t canvasWidth = static_cast<int32_t>(frameWidth) + 20,
+                      canvasHeight = static_cast<int32_t>(height) + 20;
         std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
         ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
-                                                 width, height, 1, look, 0));
+                                                 frameWidth, height, 1, look, 0));
         std::vector<double> alpha(pixels.size(), 0);
-        const auto placeWidth = static_cast<int32_t>(std::ceil(width)),
+        const auto placeWidth = static_cast<int32_t>(std::ceil(frameWidth)),
                    placeHeight = static_cast<int32_t>(std::ceil(height));
         for (size_t i = 0; i < laid.lines.size(); ++i) {
             const std::u16string_view line =
                 std::u16string_view(text).substr(laid.lines[i].start, laid.lines[i].end - laid.lines[i].start);
-            freetype.draw(line, lumio::kEditorTextInset,
+            freetype.draw(line, textX,
                           lumio::kEditorTextInset + metrics.ascent + static_cast<double>(i) * lineHeight - c.scrolled,
                           alpha, placeWidth, placeHeight);
         }
