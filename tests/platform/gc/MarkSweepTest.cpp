@@ -158,12 +158,13 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
 }
 
 TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackZeroedAsOneFreeRun) {
-    // Sixteen blocks, among them six neighbours: the items of the four between the first and last
-    // neighbour die, and those four blocks are given back in one stretch.
+    // Sixty-four blocks, among them six neighbours (the heap may hand out earlier tests' scattered
+    // free pages first, so fewer blocks do not always hold six in a row): the items of the four
+    // between the first and last neighbour die, and those four blocks are given back in one stretch.
     constexpr std::size_t kSize = 16;
     constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
     const uint32_t perBlock = gc().allocatorFor(kSize, 0).itemsPerBlock();
-    std::vector<void*> items(16 * perBlock);
+    std::vector<void*> items(64 * perBlock);
     GCRoot root(&gc(), items.data(), items.size() * sizeof(void*));
     std::vector<char*> blocks;
     for (void*& item : items) {
