@@ -48,7 +48,8 @@ int32_t Mp4Playback::messageType() const {
 Mp4Playback::State Mp4Playback::open(MediaDataSource& source, const std::atomic<bool>& abort) {
     if (state_ != State::kWaiting) return state_;
     if (!parser_->parse(source, abort, -1)) {
-        if (parser_->movie().stopped) state_ = State::kUnplayable;
+        // A file whose bytes have all arrived gets no other try.
+        if (parser_->movie().stopped || source.allPresent()) state_ = State::kUnplayable;
         return state_;
     }
     // The message index: every sample in play order, as the parser gives them.

@@ -45,8 +45,8 @@ public:
     Mp4Playback& operator=(const Mp4Playback&) = delete;
 
     // Tries to read the movie box from what the source holds: kWaiting asks for another try once
-    // more bytes arrived, kUnplayable means the file cannot be played. Once playing, nothing is read
-    // again.
+    // more bytes arrived, kUnplayable means the file cannot be played (also when all of it is there
+    // and the movie box still cannot be read). Once playing, nothing is read again.
     State open(MediaDataSource& source, const std::atomic<bool>& abort);
     [[nodiscard]] State state() const { return state_; }
 
