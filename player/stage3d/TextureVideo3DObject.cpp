@@ -13,6 +13,7 @@
 #include "media/camerascript/PlayerCameraState.h"
 #include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
+#include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/core/CorePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/vm/PlayerVmCore.h"
@@ -46,6 +47,7 @@ bool TextureVideo3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
 }
 
 void TextureVideo3DObject::disposeTexture() {
+    stopNative();
     showCamera(nullptr);
     showStream(nullptr);
     // Nothing more is reported once the texture is gone.
@@ -126,6 +128,20 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVi
     // A stream without video is kept and shows nothing.
     if (video != nullptr) showStream(video);
 }
+
+void TextureVideo3DObject::playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
+                                      const lumio::ApplicationRecord& application, int32_t nowMs) {
+    if (native_ == nullptr) native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
+    native_->play(url, statusTarget, application, nowMs);
+}
+
+void TextureVideo3DObject::stopNative() {
+    if (native_ != nullptr) native_->stop();
+}
+
+bool TextureVideo3DObject::nativeMode() const { return native_ != nullptr && native_->nativeMode(); }
+
+bool TextureVideo3DObject::updateNativeFrame(int32_t nowMs) { return native_ != nullptr && native_->updateFrame(nowMs); }
 
 void TextureVideo3DObject::announce() {
     if (resource() != nullptr) resource()->setFeed(this);

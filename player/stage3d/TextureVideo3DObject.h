@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "media/capture/CameraInstance.h"
@@ -10,6 +11,12 @@
 #include "platform/gc/GCMember.h"
 #include "player/stage3d/TextureBase3DObject.h"
 #include "render/stage3d/TextureResources.h"
+
+namespace lumio {
+struct ApplicationRecord;
+class NativeVideoTexturePlayer;
+class NetStreamClient;
+}  // namespace lumio
 
 namespace vexcore {
 
@@ -37,6 +44,16 @@ public:
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera);
     // Keeps source as the attached object and shows the frames of its video (none: nothing is shown).
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video);
+    // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
+    // nowMs on (status events to statusTarget) until stopNative; the application's folders resolve its
+    // "app:/" and "app-storage:/" URLs.
+    void playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
+                    const lumio::ApplicationRecord& application, int32_t nowMs);
+    void stopNative();
+    [[nodiscard]] bool nativeMode() const;
+    // Once per frame in native mode: the picture at nowMs; true when a new frame was drawn.
+    bool updateNativeFrame(int32_t nowMs);
+
     // The new texture's first rendering state is announced at the next frame step.
     void announce();
 
@@ -73,6 +90,7 @@ private:
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
     lumio::StreamVideoSource* stream_ = nullptr;
+    std::unique_ptr<lumio::NativeVideoTexturePlayer> native_;
     // The frame being converted.
     std::vector<uint32_t> streamFrame_;
     int32_t renderState_ = kUnavailable;

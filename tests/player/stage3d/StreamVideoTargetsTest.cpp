@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,8 +20,10 @@
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoObject.h"
+#include "player/core/ApplicationRecord.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/video/VideoNodePicture.h"
+#include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/stage3d/TextureVideo3DObject.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
@@ -45,10 +49,16 @@ public:
     static inline LocalNetStream* stream = nullptr;
 };
 
-class QuietClient final : public NetStreamClient {
+// A stream's status target: the status events it heard, as "CODE LEVEL".
+class StatusClient final : public NetStreamClient {
 public:
-    void streamStatus(std::string_view, std::string_view) override {}
+    void streamStatus(std::string_view code, std::string_view level) override {
+        heard.push_back(std::string(code) + " " + std::string(level));
+    }
     void streamDataMessage(const media::StreamDataMessage&) override {}
+    std::vector<std::string> take() { return std::exchange(heard, {}); }
+
+    std::vector<std::string> heard;
 };
 
 // The display tree the Video's node is made in: nothing is on stage.
@@ -128,7 +138,7 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         SObject* node = core.createNativeDisplayObject(*video, &character, nullptr, CharacterKind::Sprite);
         ASSERT_NE(node, nullptr);
 
-        QuietClient client;
+        StatusClient client;
         LocalNetStream stream(client, false);
         StreamObject* streamScript = streamObject(core, stream);
         vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
@@ -168,7 +178,7 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
         texture->reportAsyncOutcome();
         (void)takeLines();
 
-        QuietClient client;
+        StatusClient client;
         LocalNetStream stream(client, false);
         StreamObject* streamScript = streamObject(core, stream);
         vexcore::VideoTexture_attachNetStream(nullptr, texture, streamScript->toAtom());
@@ -189,6 +199,74 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
         EXPECT_EQ(stream.framesShown(), 3) << "a detached texture is shown no more pictures";
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+    });
+}
+
+// The files URLs name for a texture's native player: application URLs in any case after leading white
+// space, storage URLs only for an application with an id, file URLs; files that are not there and the
+// network name none.
+TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
+    ScratchFolder folder;
+    folder.write("clip.flv", {'F', 'L', 'V'});
+    ApplicationRecord application;
+    application.applicationDirectory = folder.path().string();
+    const std::string clip = (folder.path() / "clip.flv").string();
+    const struct Case {
+        std::string url;
+        bool named;
+    } cases[] = {
+        {"app:/clip.flv", true},
+        {" \t APP:/clip.flv", true},
+        {"App:/clip.flv", true},
+        {"app:/missing.flv", false},
+        {"app:/../clip.flv", false},
+        {"app-storage:/clip.flv", false},
+        {"file://" + clip, true},
+        {clip, true},
+        {"http://example.com/clip.flv", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> path = NativeVideoTexturePlayer::pathOfUrl(c.url, application);
+        EXPECT_EQ(path.has_value(), c.named) << c.url;
+        if (path.has_value() && c.named) {
+            EXPECT_TRUE(std::filesystem::equivalent(*path, clip)) << c.url;
+        }
+    }
+}
+
+// A texture in native mode plays the URL itself: its pictures at the times of its frames, status
+// events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
+// kept), and stop ending the play once.
+TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
+    ASSERT_EQ(pictures_.messages.size(), 4u);
+    ApplicationRecord application;
+    application.applicationDirectory = folder_.path().string();
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "tex")});
+        auto* texture = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "tex"));
+        ASSERT_NE(texture, nullptr);
+        StatusClient status;
+        texture->stopNative();
+        EXPECT_FALSE(texture->nativeMode()) << "stop outside native mode changes nothing";
+        texture->playNative("app:/missing.flv", status, application, 5000);
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Failed error"}));
+        EXPECT_TRUE(texture->nativeMode());
+        EXPECT_FALSE(texture->updateNativeFrame(5000));
+
+        texture->playNative("  APP:/s.flv", status, application, 5000);
+        EXPECT_TRUE(texture->updateNativeFrame(5000));
+        EXPECT_FALSE(texture->updateNativeFrame(5050)) << "no picture due";
+        EXPECT_TRUE(texture->updateNativeFrame(5210));
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Start status"}));
+        VideoTextureResource& resource = *texture->resource();
+        EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 2),
+                  media::testing::kLargestConvertedDifference);
+        texture->stopNative();
+        texture->stopNative();
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Stop status"}));
+        EXPECT_FALSE(texture->nativeMode());
+        EXPECT_FALSE(texture->updateNativeFrame(6000));
     });
 }
 
