@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display/geom/SRECT.h"
+#include "media/video/VideoFrameTarget.h"
 
 namespace lumio {
 
@@ -64,6 +65,12 @@ public:
     // Hardware planes: how many the context offers, and offering one at an index (true when taken).
     [[nodiscard]] virtual int32_t planeCount() const { return 0; }
     [[nodiscard]] virtual bool attachVideoPlane(int32_t index, void* plane) { return (void)index, (void)plane, false; }
+    // A texture of the context that a video decoder draws its frames into (see VideoFrameTarget's
+    // surfaces); null when the context makes none.
+    [[nodiscard]] virtual std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
+                                                                          uint32_t textureFlags) {
+        return (void)width, (void)height, (void)textureFlags, nullptr;
+    }
     // Releases the holder of the context's GPU lock, if any.
     virtual void releaseGpuLockHolder() {}
 
