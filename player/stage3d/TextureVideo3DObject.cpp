@@ -13,8 +13,8 @@
 #include "media/camerascript/PlayerCameraState.h"
 #include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
-#include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/core/CorePlayer.h"
+#include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -52,6 +52,7 @@ void TextureVideo3DObject::disposeTexture() {
     showStream(nullptr);
     // Nothing more is reported once the texture is gone.
     reportedState_ = renderState_;
+    reportedColorSpace_ = colorSpace_;
     frameToReport_ = false;
     Texture3DHolder::disposeTexture();
 }
@@ -131,7 +132,9 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVi
 
 void TextureVideo3DObject::playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
                                       const lumio::ApplicationRecord& application, int32_t nowMs) {
-    if (native_ == nullptr) native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
+    if (native_ == nullptr) {
+        native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
+    }
     native_->play(url, statusTarget, application, nowMs);
 }
 
@@ -205,8 +208,9 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
 void TextureVideo3DObject::reportAsyncOutcome() {
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
     // Script may attach or detach while it hears the state: what it changes is listed anew.
-    if (reportedState_ != renderState_) {
+    if (reportedState_ != renderState_ || reportedColorSpace_ != colorSpace_) {
         reportedState_ = renderState_;
+        reportedColorSpace_ = colorSpace_;
         // Camera frames arrive as plain RGB, a stream's in its decoder's colour space; with nothing
         // shown the colour space is unknown.
         const bool software = renderState_ == kSoftware;

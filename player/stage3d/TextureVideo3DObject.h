@@ -96,6 +96,7 @@ private:
     int32_t renderState_ = kUnavailable;
     // The colour space code of the frames shown; camera frames are plain RGB.
     int32_t colorSpace_ = kRgbFrames;
+    int32_t reportedColorSpace_ = kRgbFrames;
     int32_t reportedState_ = -1;
     bool frameToReport_ = false;
 };
