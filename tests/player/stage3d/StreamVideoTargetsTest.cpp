@@ -149,11 +149,18 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         node->clear(SObjectFlag::Dirty);
         stream.advanceTo(150);
         ASSERT_NE(character.bitmap, nullptr);
-        EXPECT_EQ(currentVideoPicture(*node), character.bitmap.get()) << "the node draws the stream's picture";
+        EXPECT_EQ(shownVideoPicture(*node), character.bitmap.get()) << "the node draws the stream's picture";
         EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 1), media::testing::kLargestConvertedDifference);
         EXPECT_TRUE(node->has(SObjectFlag::Dirty)) << "a new picture redraws the node";
         EXPECT_EQ(vexcore::Video_get_videoWidth(nullptr, video), 48);
         EXPECT_EQ(vexcore::Video_get_videoHeight(nullptr, video), 32);
+
+        // clear hides the picture until the next one arrives.
+        vexcore::Video_clear(nullptr, video);
+        EXPECT_EQ(shownVideoPicture(*node), nullptr);
+        stream.advanceTo(250);
+        ASSERT_NE(shownVideoPicture(*node), nullptr);
+        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
 
         // An object that is no stream is kept as the source and changes nothing shown.
         vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom());
@@ -161,8 +168,8 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom);
         EXPECT_EQ(video->shownStream(), nullptr);
         stream.advanceTo(1000);
-        EXPECT_EQ(stream.framesShown(), 2) << "a detached Video is shown no more pictures";
-        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 1), media::testing::kLargestConvertedDifference);
+        EXPECT_EQ(stream.framesShown(), 3) << "a detached Video is shown no more pictures";
+        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
         owner.displayTree = nullptr;
     });
 }
