@@ -14,6 +14,7 @@ bool ActionEntry::trace(pelgc::GC* gc, std::size_t) {
 void ActionEntry::neutralise() {
     code = nullptr;
     timeline = nullptr;
+    eventIndex = kNoEvent;
     kind = kNeutralisedKind;
 }
 
@@ -95,7 +96,7 @@ void ActionList::removeThread(const NodeTimeline* timeline, bool keepValid) {
     for (ActionEntry* entry = head_; entry != nullptr; entry = entry->next) {
         if (entry->timeline.get() != timeline) continue;
         if (keepValid) {
-            const std::optional<bool> valid = timeline->actionCodeStillValid(entry->code, entry->kind);
+            const std::optional<bool> valid = timeline->actionCodeStillValid(entry->code, entry->eventIndex);
             if (!valid.has_value() || *valid) continue;
         }
         entry->neutralise();

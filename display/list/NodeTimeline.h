@@ -22,11 +22,12 @@ public:
     // The security context the timeline's code runs under, null when it has none yet.
     [[nodiscard]] virtual const void* securityContext() const { return nullptr; }
 
-    // Whether queued action code of this timeline is still valid, as its movie judges it; no answer
-    // when the timeline has no movie of its own.
-    [[nodiscard]] virtual std::optional<bool> actionCodeStillValid(const uint8_t* code, int32_t kind) const {
+    // Whether queued work of this timeline is still valid, as its movie judges it: action code, or the
+    // call of the handler of the clip event eventIndex (ActionEntry::kNoEvent for code); no answer when
+    // the timeline has no movie of its own.
+    [[nodiscard]] virtual std::optional<bool> actionCodeStillValid(const uint8_t* code, int32_t eventIndex) const {
         (void)code;
-        (void)kind;
+        (void)eventIndex;
         return std::nullopt;
     }
 

@@ -40,7 +40,7 @@ public:
         SoftwarePlane& plane = owner_.plane();
         (void)plane.selectSurface(&surface_);
         plane.presentCurrentSurface();
-        owner_.redraw();
+        owner_.framePresented();
     }
 
 private:

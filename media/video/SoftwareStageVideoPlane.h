@@ -12,9 +12,9 @@ namespace lumio {
 class SBitmapCore;
 
 // A stage-video plane drawn in software: a decoder's frames are written into surface 0 of the view's
-// software plane, and each finished frame becomes the plane's presented store. Nothing composites that
-// store with the stage yet. There is no platform view, so the plane has no picture size of its own,
-// nothing to crop and nowhere to place a picture.
+// software plane, and each finished frame becomes the plane's presented store, which the view's
+// display shows at the place the view's layout gives the plane (under the stage). There is no
+// platform view, so the plane has no picture size of its own and nothing to crop.
 class SoftwareStageVideoPlane final : public StageVideoPlaneBackend {
 public:
     // The plane index whose surface a decoder's frames are written into.
@@ -36,10 +36,22 @@ public:
     // The store of the last finished frame; null before one.
     [[nodiscard]] SBitmapCore* presentedStore() { return plane_->presentedSurface(); }
     [[nodiscard]] SoftwarePlane& plane() { return *plane_; }
+    // Where the picture is shown, in device pixels (empty: nowhere).
+    void setPlace(const SRECT& place) { place_ = place; }
+    [[nodiscard]] const SRECT& place() const { return place_; }
+    // A frame was presented: its number is counted and the view draws again.
+    void framePresented() {
+        ++presentedFrames_;
+        redraw_();
+    }
+    // How many frames were presented, for those that show a copy of the picture.
+    [[nodiscard]] uint64_t presentedFrames() const { return presentedFrames_; }
 
 private:
     std::unique_ptr<SoftwarePlane> plane_;
     std::function<void()> redraw_;
+    SRECT place_;
+    uint64_t presentedFrames_ = 0;
 };
 
 }  // namespace lumio

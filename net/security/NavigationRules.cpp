@@ -5,6 +5,8 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityHost.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
@@ -62,6 +64,8 @@ bool isNavigationAllowed(std::string_view url, const SecurityContext* context, b
 bool mayScriptPage(const SecurityContext* context, bool sameWindow) {
     if (context == nullptr) return false;
     if (context->isPrivileged()) return true;
+    // Content whose networking is limited may not script the page.
+    if (context->table().host().networkingMode() != SecurityHost::kNetworkingAll) return false;
     if (context->sandboxType() == kSandboxLocalTrusted) return true;
     // No hosting page is known.
     return sameWindow || context->sandboxType() != kSandboxLocalWithFile;

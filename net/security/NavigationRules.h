@@ -9,7 +9,7 @@ struct URLRequest;
 
 // The rules that keep content from navigating where its sandbox may not, or from running script in
 // the page that hosts it. This player's host knows no hosting page, and its allowScriptAccess is
-// unset (it counts as "sameDomain") and its allowNetworking "all".
+// unset (it counts as "sameDomain"); its allowNetworking mode is the security host's.
 
 // The empty text and, ignoring case, "_self", "_parent" and "_top".
 [[nodiscard]] bool isSameWindowTarget(std::string_view window);
@@ -17,9 +17,9 @@ struct URLRequest;
 // whether the navigation is user-initiated, any URL, or only some schemes, or none.
 [[nodiscard]] bool isNavigationAllowed(std::string_view url, const SecurityContext* context, bool userInitiated);
 // Whether the context may run script in the hosting page (sameWindow: by navigating a window of the
-// page rather than evaluating a scripting URL). No context: no; privileged and local-trusted
-// content: yes; otherwise, with no page known, yes for a same-window target or content that is not
-// local-with-file.
+// page rather than evaluating a scripting URL). No context: no; privileged content: yes; content
+// whose allowNetworking mode is not "all": no; local-trusted content: yes; otherwise, with no page
+// known, yes for a same-window target or content that is not local-with-file.
 [[nodiscard]] bool mayScriptPage(const SecurityContext* context, bool sameWindow);
 // Whether the context may send the host the named command (the text after "QSCommand:"): the
 // commands "allowscale", "exec", "quit", "fullscreen" and "trapAllKeys", spelt exactly so, are free;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/security/NetSettings.h"
 #include "net/security/PolicyFileManager.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityHost.h"
@@ -59,6 +60,22 @@ void NetContext::process() {
         if (!completedAtOnce_) running_.push_back(std::move(request));
     }
     handOnReadyItem();
+}
+
+void NetContext::syncSettings(const std::string& headersText, bool reset) {
+    INet* net = player_.network();
+    if (net == nullptr) return;
+    const std::shared_ptr<NetSettings> settings = net->settings();
+    // What the operations leave in the values is not needed.
+    if (reset) {
+        for (const int32_t id : {NetSettings::kHeaderFields, NetSettings::kUserAgent}) {
+            std::string empty;
+            settings->setById(id, empty);
+        }
+    }
+    for (const auto& [name, value] : headerFieldsWithValues(headersText)) settings->setByName(name, value);
+    std::string current = net->currentValue();
+    settings->setById(NetSettings::kTrustAnchorsFile, current);
 }
 
 void NetContext::handOnReadyItem() {

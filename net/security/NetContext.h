@@ -45,12 +45,17 @@ public:
     NetContext& operator=(const NetContext&) = delete;
 
     // Queues a request of the URL; the handler hears false at once while the player shuts down or
-    // without a security context, and nothing is queued then.
+    // without a security context, and nothing is queued then. Every queued request goes through the
+    // URL checks when it is submitted, whatever else waits (a downloaded item with data among them).
     void startRequest(const std::string& url, std::shared_ptr<NetRequestHandler> handler);
     // Drops the first running and the first new request of the handler.
     void cancelRequests(const NetRequestHandler& handler);
     // Submits the new requests and hands on one ready downloaded item.
     void process();
+    // Brings the player's network settings in step: with reset the header fields and the user agent
+    // are cleared; each header of headersText with a value is set by its name; the trust anchors go
+    // back to those the player was started with. Nothing without a network interface.
+    void syncSettings(const std::string& headersText, bool reset);
     void addDownloadedItem(std::unique_ptr<DownloadedPolicyItem> item) { downloaded_.push_back(std::move(item)); }
 
     [[nodiscard]] std::size_t newRequestCount() const { return newRequests_.size(); }

@@ -6,6 +6,7 @@
 
 namespace lumio {
 
+class INet;
 class PolicyFileManager;
 class SecurityContext;
 
@@ -44,6 +45,9 @@ public:
     // The player's policy file manager, which decides checks that need a cross-domain policy; none
     // where no policy file can be fetched.
     [[nodiscard]] virtual PolicyFileManager* policyFileManager() const { return nullptr; }
+    // The player's network interface, whose settings the network context keeps in step; none where
+    // the player makes no network requests of its own.
+    [[nodiscard]] virtual INet* network() const { return nullptr; }
     // A security error for a connected debugger (none here: dropped).
     virtual void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl);
 

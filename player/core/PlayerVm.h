@@ -62,6 +62,9 @@ public:
     // when it is freed): the debugger names legacy objects by id.
     virtual void legacyObjectCreated(ScriptObject& object) { (void)object; }
     virtual void legacyObjectGone(ScriptObject& object) { (void)object; }
+    // A legacy native made the object an instance of its class (its native properties are in place):
+    // the debugger tells the tool the values of its getter-backed properties.
+    virtual void legacyInstanceBuilt(ScriptObject& object) { (void)object; }
     // A legacy object's variable was assigned or deleted: the debugger tells the tool.
     virtual void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) {
         (void)object, (void)name, (void)value, (void)flags;

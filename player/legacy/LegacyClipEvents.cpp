@@ -34,6 +34,8 @@ ScriptObject* existingClipObject(ScriptThread& clip) {
 
 void LegacyRuntime::legacyClipPlaced(ScriptThread& clip) { bindPlacedObjectClass(clip); }
 
+void LegacyRuntime::legacyClipEvent(ScriptThread& clip, uint32_t event) { (void)handleClipEvent(clip, event, 0); }
+
 void LegacyRuntime::runConstructEvent(ScriptThread& clip) {
     (void)clip.runClipActions(clipEventMask(ClipEvent::Construct), 0, false, nullptr);
 }

@@ -15,6 +15,9 @@ class ScriptObject;
 // "scroll" properties of a bound variable path, the prototype chain (at most 256 steps), getter
 // properties and "__resolve".
 
+// The longest prototype chain a walk follows.
+inline constexpr int32_t kMaxPrototypeSteps = 256;
+
 // Flags of the member lookups.
 inline constexpr uint32_t kMemberUseResolve = 1;         // a missing name goes to "__resolve"
 inline constexpr uint32_t kMemberReportFoundObject = 2;  // foundObject gets where an inherited name was found

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "display/list/ActionList.h"
 #include "display/list/TimelineRegistry.h"
@@ -47,6 +50,17 @@ ActionList& queueFor(TimelineRegistry& registry, uint32_t eventMask, bool second
 
 }  // namespace
 
+ClipActions ClipActions::withOwnBytes() const {
+    ClipActions copy = *this;
+    for (Block& block : copy.blocks_) {
+        if (block.ownBytes != nullptr || block.length <= 0) continue;
+        auto bytes = std::make_shared<const std::vector<uint8_t>>(block.data, block.data + block.length);
+        block.data = bytes->data();
+        block.ownBytes = std::move(bytes);
+    }
+    return copy;
+}
+
 int32_t clipEventBitIndex(uint32_t mask) {
     if (!std::has_single_bit(mask) || mask > kLastEventBit) return -1;
     return std::countr_zero(mask);
@@ -56,7 +70,7 @@ void ClipActions::addBlock(const uint8_t* data, int32_t length, int32_t offset, 
     BlockCursor cursor{data, length, std::min(kLeadingFieldBytes, std::max(length, 0))};
     // A list that ends inside its event bits answers no event.
     const uint32_t allEvents = cursor.read(eventBitsBytes(version)).value_or(0);
-    blocks_.insert(blocks_.begin(), Block{data, length, offset, cursor.position, allEvents, version});
+    blocks_.insert(blocks_.begin(), Block{data, length, offset, cursor.position, allEvents, version, nullptr});
 }
 
 uint32_t ClipActions::allEvents() const {

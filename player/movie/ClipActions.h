@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -46,7 +47,8 @@ enum class ClipEvent : uint32_t {
 // field, the union of the records' event bits, then records up to one whose event bits are 0. Each
 // record: its event bits, its size (32 bits, the bytes after it), a key code byte for key-press records
 // (counted in the size), then its action bytes. Event bits are 16-bit in movies before version 6,
-// 32-bit from version 6 on. The blocks point into the movie's data, which outlives the clip's timeline.
+// 32-bit from version 6 on. The blocks point into the movie's data, which outlives the clip's timeline,
+// or into copies of their own.
 class ClipActions {
 public:
     // A block of the placement's clip-action bytes, which sit at offset in the movie's data.
@@ -54,6 +56,9 @@ public:
     // The union of every block's event bits.
     [[nodiscard]] uint32_t allEvents() const;
     [[nodiscard]] bool empty() const { return blocks_.empty(); }
+    // The same blocks over copies of their bytes, which the copy keeps alive: for a clip that may outlive
+    // the movie whose data the blocks point into.
+    [[nodiscard]] ClipActions withOwnBytes() const;
 
     // Queues the action bytes of every record that answers the event mask on queue, else on the
     // registry's queue for the event: the construction queue for the initialize event, else the frame
@@ -77,6 +82,8 @@ private:
         uint32_t allEvents = 0;
         // The content version of the movie the block came from, which sets the width of its event bits.
         int32_t version = 0;
+        // The bytes data points into when the block keeps its own copy; none when they are the movie's.
+        std::shared_ptr<const std::vector<uint8_t>> ownBytes;
     };
     // One record of a block, as read in place.
     struct Record {

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <cstdint>
+
 namespace lumio {
 
 class ScriptThread;
 
-// Told as a legacy movie's timeline places a clip, once the clip's own timeline exists and holds the
-// placement's clip actions: the layer that makes the clips' script objects gives the clip its class.
+// The layer that makes legacy clips' script objects, told of a legacy clip's placement and handed the
+// clip events of its life.
 class LegacyPlacementSink {
 public:
+    // Told as a legacy movie's timeline places a clip, once the clip's own timeline exists and holds the
+    // placement's clip actions: the clip gets its class.
     virtual void legacyClipPlaced(ScriptThread& clip) = 0;
+    // A clip event of the clip's life (ClipEvent: its loader's load, its unload): the clip's clip actions
+    // and, from version 6, its script handler for the event are queued.
+    virtual void legacyClipEvent(ScriptThread& clip, uint32_t event) = 0;
 
 protected:
     ~LegacyPlacementSink() = default;

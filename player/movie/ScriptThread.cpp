@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/list/ActionList.h"
 #include "display/list/ChildList.h"
 #include "display/list/FrameRebuild.h"
 #include "display/list/NodeHost.h"
@@ -91,7 +92,11 @@ int32_t ScriptThread::lmvVersion() const { return movie_->lmvVersion(); }
 
 bool ScriptThread::isScriptMovie() const { return movie_->isScriptVersion3(); }
 
-std::optional<bool> ScriptThread::actionCodeStillValid(const uint8_t* code, int32_t) const {
+std::optional<bool> ScriptThread::actionCodeStillValid(const uint8_t* code, int32_t eventIndex) const {
+    if (eventIndex != ActionEntry::kNoEvent) {
+        return eventIndex == clipEventBitIndex(clipEventMask(ClipEvent::Load)) ||
+               eventIndex == clipEventBitIndex(clipEventMask(ClipEvent::Unload));
+    }
     return clipActions_.isLoadOrUnloadAction(code);
 }
 
@@ -121,9 +126,9 @@ void ScriptThread::teardown() { end(true); }
 void ScriptThread::end(bool tellEnd) {
     if (destroyed_) return;
     destroyed_ = true;
-    // A legacy clip leaving the stage queues its unload actions (its node lets go of it right after). Its
-    // queued load and unload actions stay queued after it, its other queued actions go.
-    if (tellEnd) (void)runClipActions(clipEventMask(ClipEvent::Unload), 0, false, nullptr);
+    // A legacy clip leaving the stage queues its unload actions and handler (its node lets go of it right
+    // after). Its queued load and unload work stays queued after it, its other queued work goes.
+    if (tellEnd) sendLifeClipEvent(ClipEvent::Unload);
     if (tellEnd && services_->timelineEnds != nullptr) services_->timelineEnds->timelineEnding(*this);
     stopStreamSound();
     dataLength_ = 0;
@@ -438,9 +443,40 @@ void ScriptThread::placed(SObject* node, const PlacementRecord* record) {
 void ScriptThread::takePlacementActions(const PlacementRecord* record, int32_t version) {
     if (record == nullptr || record->clipActions == nullptr) return;
     clipActions_.addBlock(record->clipActions, record->clipActionsLength, record->clipActionsOffset, version);
+    queuePlacementEvents(version);
+}
+
+void ScriptThread::takeReplacedClipActions(const ClipActions& actions, int32_t version) {
+    if (actions.empty()) return;
+    clipActions_ = actions.withOwnBytes();
+    queuePlacementEvents(version);
+}
+
+void ScriptThread::queuePlacementEvents(int32_t version) {
     // The initialize actions go on the construction queue, the load actions on the frame's queue.
     (void)runClipActions(clipEventMask(ClipEvent::Initialize), 0, false, nullptr);
-    (void)runClipActions(clipEventMask(ClipEvent::Load), 0, false, nullptr);
+    if (hasTagData() || version < ActionList::kFirstVersionWithEventHandlers) {
+        (void)runClipActions(clipEventMask(ClipEvent::Load), 0, false, nullptr);
+        set(kLoadAtPlacement);
+    } else {
+        clear(kLoadAtPlacement);
+    }
+}
+
+bool ScriptThread::hasTagData() const { return tagsEnd() > (isMovieTimeline() ? 0 : spriteTagsStart_); }
+
+void ScriptThread::sendLoaderLoadEvent() {
+    if (destroyed_ || has(kLoadAtPlacement) || has(kLoaderLoadSent)) return;
+    set(kLoaderLoadSent);
+    sendLifeClipEvent(ClipEvent::Load);
+}
+
+void ScriptThread::sendLifeClipEvent(ClipEvent event) {
+    if (!isScriptMovie() && services_->legacyPlacements != nullptr) {
+        services_->legacyPlacements->legacyClipEvent(*this, clipEventMask(event));
+        return;
+    }
+    (void)runClipActions(clipEventMask(event), 0, false, nullptr);
 }
 
 bool ScriptThread::runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue) {

@@ -132,10 +132,12 @@ public:
         kResyncStream = 0x0080,
         kStreamBehind = 0x0100,
         kFrozen = 0x0200,
+        kLoadAtPlacement = 0x0400,  // the placement queued the clip's load actions (its loader sends none)
         kOwnsRootObject = 0x0800,
         kSorting = 0x1000,
         kGotoPending = 0x2000,
         kVideoToShow = 0x4000,  // a video was placed or moved, or a picture recorded, since the last show
+        kLoaderLoadSent = 0x8000,  // the clip's loader sent its load event
     };
 
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
@@ -153,8 +155,9 @@ public:
     [[nodiscard]] int32_t lmvVersion() const override;
     [[nodiscard]] bool isScriptMovie() const override;
     void detachRoot(SObject& root) override;
-    // Of a removed clip's queued code, the actions of its load and unload records stay valid.
-    [[nodiscard]] std::optional<bool> actionCodeStillValid(const uint8_t* code, int32_t kind) const override;
+    // Of a removed clip's queued work, its onLoad and onUnload handler calls and the actions of its load
+    // and unload records stay valid.
+    [[nodiscard]] std::optional<bool> actionCodeStillValid(const uint8_t* code, int32_t eventIndex) const override;
 
     // Sets the timeline back to before its first frame, playing and looping.
     void reset();
@@ -197,6 +200,13 @@ public:
     bool runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue);
     // A duplicate of a clip answers the clip events its source's placements gave it.
     void copyClipActions(const ScriptThread& source) { clipActions_ = source.clipActions_; }
+    // The timeline of a movie loaded in place of a legacy clip takes the clip's clip actions (over copies
+    // of their bytes: the clip's movie may go first), placed as of the version of the clip's movie: see
+    // queuePlacementEvents.
+    void takeReplacedClipActions(const ClipActions& actions, int32_t version);
+    // The load event the clip's loader sends once its movie arrived: the clip's load actions and, from
+    // version 6, its onLoad handler; once, and not when its placement already queued the load actions.
+    void sendLoaderLoadEvent();
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();
     // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.
@@ -246,8 +256,16 @@ private:
     // constructed in the frame's construction phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node, const PlacementRecord* record);
     // This legacy clip's timeline takes the clip actions of its placement (record may be null), read as
-    // of the version, and queues their initialize and load actions.
+    // of the version, and queues their placement events.
     void takePlacementActions(const PlacementRecord* record, int32_t version);
+    // The clip's initialize actions, then its load actions at once when its timeline has tags already or
+    // the placing movie's version is below 6 (else its loader sends the load later).
+    void queuePlacementEvents(int32_t version);
+    // Whether the timeline has tags to read: a sprite's span, or the bytes of the movie that arrived.
+    [[nodiscard]] bool hasTagData() const;
+    // A clip event of the clip's life (its loader's load, its unload) through the legacy layer, which
+    // adds the clip's script handler from version 6; its clip actions alone without that layer.
+    void sendLifeClipEvent(ClipEvent event);
     // Whether the node shows a video character whose pictures this timeline decodes.
     [[nodiscard]] bool showsVideo(const SObject& node) const;
     // Marks the videos for showing when node (a placed or moved node, or null) shows one.

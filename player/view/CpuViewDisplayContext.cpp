@@ -57,6 +57,10 @@ void CpuViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const 
     drawStageOverlayOn(*surface_, overlay, place, scale, clip);
 }
 
+void CpuViewDisplayContext::drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
+    drawVideoPlaneUnderOn(*surface_, picture, place, clip);
+}
+
 void CpuViewDisplayContext::present() {
     const TelemetrySpan span(player_.telemetry(), ".rend.screen");
     if (!output_ || !surface_->lock()) return;

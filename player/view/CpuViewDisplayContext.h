@@ -36,6 +36,7 @@ public:
     [[nodiscard]] bool resize(int32_t width, int32_t height) override;
     void drawRect(DisplayList& window, const SRECT& rect) override;
     void drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale, const SRECT& clip) override;
+    void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
     void present() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                int32_t flags) override;

@@ -1,9 +1,14 @@
 #include "player/view/GLViewDisplayContext.h"
 
+#include <cstring>
+
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "player/core/CorePlayer.h"
 
+#include "render/bitmap/SBitmapCore.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
@@ -12,7 +17,7 @@
 
 namespace lumio {
 
-std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, const CorePlayer& player,
+std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, CorePlayer& player,
                                                                    DisplayList& window, GLLayerHost& layer,
                                                                    int32_t width, int32_t height) {
     if (width <= 0 || height <= 0 || !layer.makeCurrent()) return nullptr;
@@ -31,10 +36,11 @@ std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, co
         made->context_ = std::move(context);
     }
     if (!made->context_->initialize()) return nullptr;
+    made->resourcesHeld_ = true;
     return made;
 }
 
-GLViewDisplayContext::GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width,
+GLViewDisplayContext::GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width,
                                            int32_t height)
     : kind_(kind), player_(player), window_(window), width_(width), height_(height) {}
 
@@ -53,6 +59,18 @@ void GLViewDisplayContext::beginTelemetrySpan(const char* key) {
 
 void GLViewDisplayContext::endTelemetrySpan(const char* key) {
     if (PlayerTelemetry* telemetry = player_.telemetry()) telemetry->endSpan(key);
+}
+
+void GLViewDisplayContext::gpuResourcesGoingAway() {
+    if (!resourcesHeld_) return;
+    resourcesHeld_ = false;
+    player_.mediaComponents().gpuLostAll();
+}
+
+void GLViewDisplayContext::gpuResourcesRestored() {
+    if (resourcesHeld_) return;
+    resourcesHeld_ = true;
+    player_.mediaComponents().gpuRestoredAll();
 }
 
 GLViewDisplayContext::~GLViewDisplayContext() = default;
@@ -80,6 +98,8 @@ bool GLViewDisplayContext::resize(int32_t width, int32_t height) {
 }
 
 void GLViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
+    // The "gpu" kind draws the planes as each frame begins.
+    publishVideoPlanes();
     window.renderRects(&rect, 1);
     dirty_.push_back(rect);
 }
@@ -97,11 +117,66 @@ void GLViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const S
 }
 
 void GLViewDisplayContext::present() {
+    // The "direct" kind draws the planes under the stage as it presents.
+    publishVideoPlanes();
     context_->present();
     dirty_.clear();
 }
 
 int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
+
+bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
+    if (index < 0 || static_cast<size_t>(index) >= videoPlanes_.size()) return false;
+    ShownVideoPlane& slot = videoPlanes_[static_cast<size_t>(index)];
+    if (plane == nullptr) {
+        slot = ShownVideoPlane{};
+        return false;
+    }
+    if (!slot.shown) slot.shown = context_->createVideoPlane();
+    if (slot.source != plane) slot.published = false;
+    slot.source = plane;
+    context_->setVideoPlane(slot.shown.get(), static_cast<size_t>(index));
+    return true;
+}
+
+void GLViewDisplayContext::publishVideoPlanes() {
+    for (ShownVideoPlane& slot : videoPlanes_) {
+        if (slot.source == nullptr) continue;
+        const SRECT& place = slot.source->place();
+        const uint64_t frames = slot.source->presentedFrames();
+        if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) continue;
+        slot.published = true;
+        slot.publishedFrames = frames;
+        slot.publishedPlace = place;
+        SBitmapCore* picture = slot.source->presentedStore();
+        const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
+        if (bits == nullptr || !isValidRect(place)) {
+            slot.shown->clear();
+            continue;
+        }
+        const int32_t width = picture->width();
+        const int32_t height = picture->height();
+        slot.shown->setFrameSize(width, height);
+        int32_t stride = 0;
+        uint8_t* rows = slot.shown->writeBuffer(0, 0, stride);
+        if (rows == nullptr) continue;
+        // The plane takes the picture's bytes as they are (blue first) and an opaque alpha.
+        for (int32_t y = 0; y < height; ++y) {
+            const uint8_t* from = bits + static_cast<ptrdiff_t>(y) * picture->rowBytes();
+            uint8_t* to = rows + static_cast<ptrdiff_t>(y) * stride;
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+            for (int32_t x = 0; x < width; ++x) to[x * 4 + 3] = 0xff;
+        }
+        const VideoRect source{0, 0, width, height};
+        const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};
+        slot.shown->publish(&source, &destination, 1);
+    }
+}
+
+void GLViewDisplayContext::drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
+    if (kind_ != Kind::Direct) return;
+    if (BitmapSurface* stage = context_->stageSurface()) drawVideoPlaneUnderOn(*stage, picture, place, clip);
+}
 
 void GLViewDisplayContext::releaseGpuLockHolder() { context_->lock().noteHolder(nullptr, GPULockReason::Initial); }
 

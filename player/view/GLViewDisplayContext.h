@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@ namespace lumio {
 
 class CorePlayer;
 class GLLayerHost;
+class GPUSharedVideoPlane;
 class OpenGLDirectDisplayContext;
 class OpenGLGPUDisplayContext;
 
@@ -28,7 +30,7 @@ public:
 
     // Null when the context cannot be initialised on the host's layer at that size.
     // The player is the one whose stage window this shows; its telemetry hears the device's reports.
-    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, const CorePlayer& player,
+    [[nodiscard]] static std::unique_ptr<GLViewDisplayContext> create(Kind kind, CorePlayer& player,
                                                                       DisplayList& window, GLLayerHost& layer,
                                                                       int32_t width, int32_t height);
     ~GLViewDisplayContext() override;
@@ -47,12 +49,21 @@ public:
     void present() override;
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
     [[nodiscard]] int32_t planeCount() const override;
+    // Each of the device's four plane slots takes a video plane: its picture goes up as the frame
+    // of a plane the device draws under the stage, again whenever a new frame was presented or the
+    // plane moved.
+    [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
+    // The "direct" kind draws a picture under the rasterised stage; the "gpu" kind, whose frames are
+    // drawn on the GPU over their background, draws none.
+    void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
     void releaseGpuLockHolder() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                int32_t flags) override;
 
 private:
-    GLViewDisplayContext(Kind kind, const CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
+    GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
+    // Hands each attached plane's picture to the device's plane when it or its place changed.
+    void publishVideoPlanes();
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -61,6 +72,11 @@ private:
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
+    // Once the context is made, the player's media components hear when its GPU resources go and
+    // when they come back, once each (the view tells them itself when it attaches or drops the
+    // context).
+    void gpuResourcesGoingAway() override;
+    void gpuResourcesRestored() override;
     // The player's telemetry object is looked up at each report: the telemetry service may install
     // or replace it while the display lives.
     [[nodiscard]] bool telemetryActive() const override;
@@ -69,9 +85,20 @@ private:
     void endTelemetrySpan(const char* key) override;
 
     Kind kind_;
-    const CorePlayer& player_;
+    CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
+    // The video planes in the device's slots and the device planes that show them (these leave the
+    // slots as they go, before the device).
+    struct ShownVideoPlane {
+        SoftwareStageVideoPlane* source = nullptr;
+        std::unique_ptr<GPUSharedVideoPlane> shown;
+        // What the device's plane shows: none yet, or the picture of that frame count at that place.
+        bool published = false;
+        uint64_t publishedFrames = 0;
+        SRECT publishedPlace;
+    };
+    std::array<ShownVideoPlane, 4> videoPlanes_;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
@@ -79,6 +106,8 @@ private:
     int32_t height_;
     std::vector<SRECT> dirty_;
     bool outOfMemory_ = false;
+    // The resources exist for the media components: set once made, cleared while lost.
+    bool resourcesHeld_ = false;
 };
 
 }  // namespace lumio

@@ -152,12 +152,19 @@ void View::stage3DFrameStep() {
 
 int32_t View::stageVideoPlaneCount() const {
     SRECT rect;
-    return stage3DPort_->shownPlane(rect) ? 1 : 0;
+    return (stage3DPort_->shownPlane(rect) ? 1 : 0) + static_cast<int32_t>(laidOutVideoPlanes_.size());
 }
 
 StageVideoPlane View::stageVideoPlane(int32_t index) const {
     StageVideoPlane plane;
-    if (index == 0) plane.visible = stage3DPort_->shownPlane(plane.rect);
+    SRECT rect;
+    const int32_t first = stage3DPort_->shownPlane(rect) ? 1 : 0;
+    if (index == 0 && first == 1) {
+        plane.visible = true;
+        plane.rect = rect;
+    } else if (index >= first && index - first < static_cast<int32_t>(laidOutVideoPlanes_.size())) {
+        plane.visible = videoPlaneShows(*laidOutVideoPlanes_[static_cast<size_t>(index - first)], plane.rect);
+    }
     return plane;
 }
 

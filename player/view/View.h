@@ -110,7 +110,15 @@ public:
     // Draws a rectangle (device pixels; null: the whole surface), presenting when asked.
     bool drawRect(const SRECT* rect, bool present);
     void present();
+    // Places each StageVideo's plane at its viewport, offers them to the display in depth order and
+    // keeps the first one the display refused to draw in software.
     void layoutStageVideoPlanes();
+    // Takes the planes at indexes from `from` on away from the display and the view's lists.
+    void detachVideoPlanes(int32_t from);
+    // Draws the plane kept for software inside a rectangle (device pixels) just drawn.
+    void drawSoftwareVideoPlane(const SRECT& area);
+    // Whether a laid-out plane has a picture and a place to show it, and that place.
+    [[nodiscard]] static bool videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place);
     // The overlays over the stage (ViewStageOverlays.cpp): a change of one, or of where the stage
     // puts it, invalidates the stage under its old and new places; each drawn rectangle gets the
     // overlays drawn over it.
@@ -159,8 +167,9 @@ public:
     [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
     // The runtime setting "DisableHWVideoPlanes": planes are software ones, drawn with their markers.
     [[nodiscard]] bool hardwareVideoPlanesDisabled() const;
-    // A new plane for a video, made under the view's lock: a software plane, as no display here
-    // offers hardware planes.
+    // A new plane for a video, made under the view's lock: a software plane, whose pictures a display
+    // that takes the plane at the layout shows on a plane of its own (no display here makes planes
+    // that decoders write into).
     [[nodiscard]] std::unique_ptr<SoftwarePlane> acquireVideoPlane();
     // A texture of width x height for a video decoder's frames: the display context's (asked under
     // the view's lock, unless hardware planes are disabled and noFallback is set); failing that none
@@ -172,8 +181,12 @@ public:
     void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo);
     // How many StageVideos were given planes.
     [[nodiscard]] int32_t stageVideoCount() const { return static_cast<int32_t>(attachedStageVideos_.size()); }
-    // Detaches and forgets every stage video of the stage: each answers without its plane from then on.
+    // Detaches and forgets every stage video of the stage: each answers without its plane from then on,
+    // and the display shows none of their planes.
     void clearStageVideos();
+    // The plane drawn in software into the frame: the first of the laid-out planes when the display
+    // did not take it; null when there is none.
+    [[nodiscard]] SoftwareStageVideoPlane* softwareVideoPlane() const { return videoPlanes_[0]; }
     void invalidateStageVideo(bool redrawAll);
     [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
     // The device rectangle (pixels, rounded half to even) of a stage-pixel rectangle under the window's
@@ -184,7 +197,8 @@ public:
     // ---- The window's platform view (WindowView) ------------------------------------------------------
     [[nodiscard]] SRECT viewRect() const override;
     void invalidate(bool full) override;
-    // The Stage3D plane, while it shows frames, is the window's one plane: the stage leaves it out.
+    // The planes the stage leaves out of its background: the Stage3D plane while it shows frames,
+    // then the laid-out video planes, each while it has a picture and a place.
     [[nodiscard]] int32_t stageVideoPlaneCount() const override;
     [[nodiscard]] StageVideoPlane stageVideoPlane(int32_t index) const override;
 
@@ -313,7 +327,9 @@ private:
     int32_t assignedPlaneCount_ = 0;
     bool stageVideoDirty_ = false;
     bool updatingPlanes_ = false;
-    std::array<void*, 1> videoPlanes_{};
+    std::array<SoftwareStageVideoPlane*, 1> videoPlanes_{};
+    // The planes of the last layout, by index.
+    std::vector<SoftwareStageVideoPlane*> laidOutVideoPlanes_;
     // The planes given to the stage's StageVideos, by index.
     std::vector<std::unique_ptr<SoftwareStageVideoPlane>> stageVideoPlanes_;
     // The StageVideos given those planes, kept alive by their own root (remade as the list grows) so

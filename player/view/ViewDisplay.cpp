@@ -117,6 +117,8 @@ void View::attachDisplayContext(std::unique_ptr<ViewDisplayContext> context) {
         displayList_.setDisplayContext(&displayContext_->windowContext());
     }
     if (displayContext_->isGpu()) player_.mediaComponents().gpuRestoredAll();
+    // The stage videos' planes are offered to the new display.
+    if (stageVideoCount() > 0) stageVideoDirty_ = true;
     stage_.updateViewLayout(0);
     displayList_.invalidateAll();
     if (updatingPlanes_ || !stage_.hasScriptStage()) return;

@@ -12,6 +12,8 @@ class BitmapSurface;
 class DisplayContext;
 class DisplayList;
 class OpenGLDisplayContext;
+class SBitmapCore;
+class SoftwareStageVideoPlane;
 class StageOverlay;
 
 // The display of a view: the window context the stage window paints through (its surface), and what
@@ -62,9 +64,18 @@ public:
     [[nodiscard]] virtual bool needsClear() const { return false; }
     virtual void clear() {}
 
-    // Hardware planes: how many the context offers, and offering one at an index (true when taken).
+    // Hardware planes: how many the context offers, and offering a video plane at an index (true
+    // when the context shows it under the stage itself; null takes the plane at the index away).
     [[nodiscard]] virtual int32_t planeCount() const { return 0; }
-    [[nodiscard]] virtual bool attachVideoPlane(int32_t index, void* plane) { return (void)index, (void)plane, false; }
+    [[nodiscard]] virtual bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
+        return (void)index, (void)plane, false;
+    }
+    // Draws a video picture placed at a rectangle (device pixels) under what the stage drew inside
+    // clip, just drawn with its background left out there. A display that cannot shows no video
+    // drawn in software.
+    virtual void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
+        (void)picture, (void)place, (void)clip;
+    }
     // A texture of the context that a video decoder draws its frames into (see VideoFrameTarget's
     // surfaces); null when the context makes none.
     [[nodiscard]] virtual std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
@@ -94,6 +105,10 @@ protected:
     // Draws an overlay over a CPU surface of premultiplied ARGB words (the stage's pixels).
     static void drawStageOverlayOn(BitmapSurface& surface, const StageOverlay& overlay, const SRECT& place,
                                    double scale, const SRECT& clip);
+    // Draws the picture (opaque 32-bit pixels) scaled to the place, nearest pixel, under the surface's
+    // premultiplied pixels inside clip.
+    static void drawVideoPlaneUnderOn(BitmapSurface& surface, SBitmapCore& picture, const SRECT& place,
+                                      const SRECT& clip);
 };
 
 }  // namespace lumio

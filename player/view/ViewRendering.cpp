@@ -24,6 +24,10 @@ void View::render() {
     // The Stage3D slot's requests are served once a display exists (from the first pass on).
     stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
+    // The display is made and the planes are placed before the frame is drawn, so that it shows them
+    // where they are now.
+    if (!displayContext_) (void)updateDisplay(false);
+    layoutStageVideoPlanes();
     placeStageOverlays();
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);
@@ -84,6 +88,7 @@ bool View::drawRect(const SRECT* rect, bool presentAfter) {
             return false;
         }
         displayContext_->drawRect(displayList_, area);
+        drawSoftwareVideoPlane(area);
         drawStageOverlays(area);
     } else {
         // Without a usable display the client shows the stage colour.
@@ -111,16 +116,6 @@ void View::flushDirtyToHost() {
         player_.forceRender = false;
         client_->invalidateRect(rects[i]);
     }
-}
-
-void View::layoutStageVideoPlanes() {
-    if (!stageVideoDirty_) return;
-    displayList_.invalidateAll();
-    stage_.noteTelemetry(".rend.stagevideo", {});
-    // Without stage videos every assigned plane is detached.
-    assignedPlaneCount_ = 0;
-    videoPlanes_[0] = nullptr;
-    stageVideoDirty_ = false;
 }
 
 }  // namespace lumio

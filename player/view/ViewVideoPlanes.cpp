@@ -1,6 +1,8 @@
-// The view's video planes: how many the stage's StageVideos get, the planes made for videos, and the
-// StageVideos given theirs, which are told when the view takes the planes back.
+// The view's video planes: how many the stage's StageVideos get, the planes made for videos, the
+// StageVideos given theirs, which are told when the view takes the planes back, and the planes' layout
+// under the stage: offered to the display, or drawn in software into the frame.
 #include <algorithm>
+#include <vector>
 
 #include "media/video/SoftwareStageVideoPlane.h"
 #include "media/video/StageVideoObject.h"
@@ -9,7 +11,11 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/view/View.h"
 #include "player/view/ViewDisplayContext.h"
+#include "player/view/ViewStage.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/SoftwarePlane.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/window/DisplayList.h"
 
 namespace lumio {
 
@@ -56,6 +62,105 @@ void View::clearStageVideos() {
         static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(nullptr);
     attachedStageVideosRoot_.reset();
     attachedStageVideos_.clear();
+    // The display shows none of their planes any more; the next layout repaints the stage without them.
+    if (assignedPlaneCount_ > 0) stageVideoDirty_ = true;
+    detachVideoPlanes(0);
+}
+
+void View::detachVideoPlanes(int32_t from) {
+    for (int32_t b = from; b < assignedPlaneCount_; ++b) {
+        if (displayContext_) (void)displayContext_->attachVideoPlane(b, nullptr);
+    }
+    assignedPlaneCount_ = std::min(assignedPlaneCount_, from);
+    laidOutVideoPlanes_.resize(std::min(laidOutVideoPlanes_.size(), static_cast<size_t>(from)));
+    if (from == 0) videoPlanes_[0] = nullptr;
+}
+
+void View::layoutStageVideoPlanes() {
+    if (!stageVideoDirty_) return;
+    displayList_.invalidateAll();
+    stage_.noteTelemetry(".rend.stagevideo", {});
+    // Every StageVideo with a plane of this view, placed at its viewport, in list order.
+    struct Placed {
+        SoftwareStageVideoPlane* plane;
+        int32_t depth;
+    };
+    std::vector<Placed> placed;
+    for (vexcore::ScriptObject* object : attachedStageVideos_) {
+        auto* stageVideo = static_cast<vexcore::StageVideoObject*>(object);
+        const auto owned = std::find_if(stageVideoPlanes_.begin(), stageVideoPlanes_.end(),
+                                        [&](const auto& plane) { return plane.get() == stageVideo->plane(); });
+        if (owned == stageVideoPlanes_.end()) continue;
+        const double viewport[4] = {stageVideo->viewX, stageVideo->viewY, stageVideo->viewRight,
+                                    stageVideo->viewBottom};
+        (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
+        placed.push_back({owned->get(), stageVideo->depth});
+    }
+    // Plane b, by depth (ties in list order), is offered to the display at index b (none while
+    // hardware planes are disabled); plane 0, when the display does not take it, is drawn in software.
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
+    videoPlanes_[0] = nullptr;
+    laidOutVideoPlanes_.clear();
+    const bool offer = !hardwareVideoPlanesDisabled();
+    for (size_t b = 0; b < placed.size(); ++b) {
+        const auto index = static_cast<int32_t>(b);
+        const bool taken = displayContext_ && offer && displayContext_->attachVideoPlane(index, placed[b].plane);
+        // A plane not taken leaves the display's slot empty (it may hold it from an earlier layout).
+        if (!taken && displayContext_) (void)displayContext_->attachVideoPlane(index, nullptr);
+        if (b == 0 && !taken) videoPlanes_[0] = placed[b].plane;
+        laidOutVideoPlanes_.push_back(placed[b].plane);
+    }
+    // Indexes no plane holds any more are taken away from the display.
+    detachVideoPlanes(static_cast<int32_t>(placed.size()));
+    assignedPlaneCount_ = static_cast<int32_t>(placed.size());
+    stageVideoDirty_ = false;
+}
+
+bool View::videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place) {
+    if (!isValidRect(plane.place()) || plane.presentedStore() == nullptr) return false;
+    place = plane.place();
+    return true;
+}
+
+void View::drawSoftwareVideoPlane(const SRECT& area) {
+    SRECT place;
+    if (!displayContext_ || videoPlanes_[0] == nullptr || !videoPlaneShows(*videoPlanes_[0], place)) return;
+    const SRECT inside = intersectionOf(place, area);
+    if (isValidRect(inside)) displayContext_->drawVideoPlaneUnder(*videoPlanes_[0]->presentedStore(), place, inside);
+}
+
+void ViewDisplayContext::drawVideoPlaneUnderOn(BitmapSurface& surface, SBitmapCore& picture, const SRECT& place,
+                                               const SRECT& clip) {
+    const int32_t pictureWidth = picture.width();
+    const int32_t pictureHeight = picture.height();
+    const uint8_t* pictureBits = picture.lockedBits();
+    const SRECT area = intersectionOf(clip, SRECT{0, surface.width(), 0, surface.height()});
+    if (pictureBits == nullptr || pictureWidth <= 0 || pictureHeight <= 0 || !isValidRect(area) ||
+        !surface.lock(&area)) {
+        return;
+    }
+    const int64_t placeWidth = place.xmax - place.xmin;
+    const int64_t placeHeight = place.ymax - place.ymin;
+    for (int32_t y = area.ymin; y < area.ymax; ++y) {
+        const auto pictureY = static_cast<int32_t>((y - place.ymin) * int64_t{pictureHeight} / placeHeight);
+        const auto* pictureRow = reinterpret_cast<const uint32_t*>(pictureBits + static_cast<ptrdiff_t>(pictureY) *
+                                                                                     picture.rowBytes());
+        auto* row = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(y) * surface.rowBytes());
+        for (int32_t x = area.xmin; x < area.xmax; ++x) {
+            const auto pictureX = static_cast<int32_t>((x - place.xmin) * int64_t{pictureWidth} / placeWidth);
+            // The stage's premultiplied pixel over the opaque picture.
+            const uint32_t stage = row[x];
+            const uint32_t video = pictureRow[pictureX] | 0xff000000u;
+            const uint32_t uncovered = 255 - (stage >> 24);
+            uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const uint32_t under = ((video >> shift) & 0xffu) * uncovered;
+                out |= std::min<uint32_t>(((stage >> shift) & 0xffu) + (under + 127) / 255, 255u) << shift;
+            }
+            row[x] = out;
+        }
+    }
+    surface.unlock();
 }
 
 }  // namespace lumio

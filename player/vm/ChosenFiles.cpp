@@ -36,15 +36,27 @@ uint64_t noteChosenFile(std::filesystem::path path) {
     return handle;
 }
 
-std::optional<std::filesystem::path> chosenFile(double handle) {
+std::optional<uint64_t> chosenFileHandle(double handle) {
     // Handles are whole numbers from 1 to the mask; no other Number names a file.
     const bool isHandle = handle >= 1 && handle <= static_cast<double>(kHandleMask) && handle == std::floor(handle);
     if (!isHandle) return std::nullopt;
+    return static_cast<uint64_t>(handle);
+}
+
+std::optional<std::filesystem::path> chosenFile(double handle) {
+    const std::optional<uint64_t> key = chosenFileHandle(handle);
+    if (!key) return std::nullopt;
     ChosenFileTable& chosen = table();
     const std::lock_guard<std::mutex> hold(chosen.lock);
-    const auto found = chosen.paths.find(static_cast<uint64_t>(handle));
+    const auto found = chosen.paths.find(*key);
     if (found == chosen.paths.end()) return std::nullopt;
     return found->second;
+}
+
+void dropChosenFile(uint64_t handle) {
+    ChosenFileTable& chosen = table();
+    const std::lock_guard<std::mutex> hold(chosen.lock);
+    chosen.paths.erase(handle);
 }
 
 }  // namespace lumio

@@ -13,5 +13,9 @@ namespace lumio {
 // The path a handle stands for, as script passes it back (a Number); none for a handle the dialog
 // never gave or a number that is no handle.
 [[nodiscard]] std::optional<std::filesystem::path> chosenFile(double handle);
+// The handle a Number names; none for a number that is no handle.
+[[nodiscard]] std::optional<uint64_t> chosenFileHandle(double handle);
+// Forgets the file of a handle: the reference that held it is gone or chose again.
+void dropChosenFile(uint64_t handle);
 
 }  // namespace lumio

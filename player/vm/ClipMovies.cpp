@@ -15,6 +15,8 @@
 #include "platform/gc/GCRoot.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ClipActions.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
@@ -74,6 +76,22 @@ struct KeptCacheSettings {
     }
 };
 
+// The clip actions of a legacy clip (none for a node no timeline of its own drives), read before the
+// clip's removal ends its timeline, with the version of the movie whose timeline drives the clip's
+// parent (without one, of the clip's own movie).
+struct KeptClipActions {
+    ClipActions actions;
+    int32_t version = 0;
+
+    explicit KeptClipActions(SObject& clip) {
+        const auto* timeline = dynamic_cast<const ScriptThread*>(clip.timeline());
+        if (timeline == nullptr || timeline->rootObject() != &clip || timeline->isScriptMovie()) return;
+        actions = timeline->clipActions();
+        const auto* placing = dynamic_cast<const ScriptThread*>(clip.parent()->timeline());
+        version = (placing != nullptr ? placing : timeline)->movie().lmvVersion();
+    }
+};
+
 }  // namespace
 
 // One load into a clip: its movie, the stream feeding it, and, rooted, the node that took the clip's
@@ -108,16 +126,20 @@ public:
         CharacterRecord* root = dictionary.create(ScriptThread::kTimelineRootId);
         if (root == nullptr) return false;
         root->kind = CharacterKind::LoadedMovieRoot;
+        // The placeholder stands where the clip stood: it has the clip's bounds until the movie arrives.
+        if (const CharacterRecord* shown = clip.character()) root->bounds = shown->bounds;
         const bool keepsRendering = player_.contentVersion() >= kFirstVersionKeepingRendering;
         const PlacementRecord record = placementTaking(clip, *root, keepsRendering);
         const KeptCacheSettings cacheSettings(clip);
+        const KeptClipActions clipActions(clip);
         (void)Placement::removePlacedObject(clip);
         held_.node = Placement::placeObject(held_.parent, record, services_.host);
         if (held_.node == nullptr) return false;
         if (keepsRendering) cacheSettings.applyTo(*held_.node);
         // The movie's timeline drives the node from now on (scripts find the loaded clip at once), and
-        // plays once the whole movie arrived.
+        // plays once the whole movie arrived; it answers the clip events the clip's placements gave it.
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
+        held_.timeline->takeReplacedClipActions(clipActions.actions, clipActions.version);
         return true;
     }
     void start(LocalUrlTarget target, const SecurityContext* requester) {
@@ -149,6 +171,7 @@ public:
             return;
         }
         if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
+        if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { stopTimeline(); }
 

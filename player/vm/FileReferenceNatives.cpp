@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityHost.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
@@ -18,6 +21,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PermissionError.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "shell/host/OpenDialog.h"
 #include "shell/host/PermissionManager.h"
@@ -83,6 +87,16 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
     if (!forbidden) return;
     core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
                              static_cast<int32_t>(lumio::playerError(lumio::PlayerError::SettingZqsCfgFile)));
+}
+
+// SecurityError 2146 naming the caller's URL, the operation and the mode when the content's
+// allowNetworking mode is "none".
+void FileReference_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
+    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
+    if (caller.table().host().networkingMode() != lumio::SecurityHost::kNetworkingNone) return;
+    const StringUtf8Buffer name(operation);
+    static_cast<lumio::PlayerToplevel&>(*env->toplevel())
+        .throwSandboxError(lumio::kUrlNetworkingOff, name.c_str(), caller.urlResolution().url.c_str(), "");
 }
 
 // PermissionError 3800 unless the platform grants the storage permission.

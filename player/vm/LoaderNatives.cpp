@@ -1,6 +1,7 @@
 // The native members of lumio.display::Loader: the argument checks of load and loadBytes, over the
 // operations of LoaderObject.
 #include <string>
+#include <utility>
 
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
@@ -91,11 +92,12 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     checkImageDecodingPolicy(env, imageDecodingPolicy);
     lumio::refuseRequestDigest(toplevel, request);
-    const Atom url = propertyOrUndefined(env, request, "url");
-    const std::string urlText = isStringAtom(url) ? loaderArgumentText(atomString(url)) : std::string();
-    if (!checkLoadPermission(env, urlText, lumio::kRequestMovieOrImage, "Loader.load")) return;
-    self->loadUrl(urlText, loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent,
-                                         parameters, deblockingFilter, allowCodeImport));
+    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
+    if (!checkLoadPermission(env, read.url, lumio::kRequestMovieOrImage, "Loader.load")) return;
+    self->loadUrl(read.url,
+                  loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent, parameters,
+                                deblockingFilter, allowCodeImport),
+                  std::move(read.network));
 }
 
 void Loader__loadBytes(MethodEnv* env, LoaderObject* self, Atom bytes, bool checkPolicyFile, Atom applicationDomain,

@@ -178,7 +178,7 @@ void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& 
     loaded.streamDone(true);
 }
 
-void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
+void LoaderObject::loadUrl(std::string_view url, const LoadContext& context, lumio::UrlRequestBody request) {
     prepareLoad(context);
     fromBytes_ = false;
     lumio::PlayerVmCore& core = *playerCore();
@@ -187,7 +187,8 @@ void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
     lumio::LocalUrlTarget target =
         lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(core), player->masterPlayer().application());
     if (!createMovie(target.url, context)) return;
-    urlFeed_ = std::make_unique<LoaderUrlFeed>(*player, *movie(), *contentLoaderInfo(), std::move(target));
+    urlFeed_ =
+        std::make_unique<LoaderUrlFeed>(*player, *movie(), *contentLoaderInfo(), std::move(target), std::move(request));
 }
 
 void LoaderObject::startPromiseLoad(const LoadContext& context) {

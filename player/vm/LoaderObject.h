@@ -56,8 +56,8 @@ public:
     // once. The load's events follow from the next frame on.
     void loadBytes(std::span<const uint8_t> bytes, const LoadContext& context);
     // A URL load: the URL, resolved against the calling movie's, is streamed into a new movie (local
-    // files and http URLs); a stream that fails ends in an ioError.
-    void loadUrl(std::string_view url, const LoadContext& context);
+    // files, and http URLs sent as the request says); a stream that fails ends in an ioError.
+    void loadUrl(std::string_view url, const LoadContext& context, lumio::UrlRequestBody request = {});
     // A file promise's load: start takes the context as loadBytes does and reports "open"; each chunk
     // is pushed as it comes; finish ends the stream with what arrived. Chunks and the end count only
     // while the promise loads.

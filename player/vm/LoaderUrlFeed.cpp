@@ -1,6 +1,7 @@
 #include "player/vm/LoaderUrlFeed.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
@@ -13,11 +14,11 @@
 namespace vexcore {
 
 LoaderUrlFeed::LoaderUrlFeed(lumio::CorePlayer& player, lumio::ScriptPlayer& movie, LoaderInfoObject& info,
-                             lumio::LocalUrlTarget target)
+                             lumio::LocalUrlTarget target, lumio::UrlRequestBody request)
     : manager_(player.globals().asyncManager()),
       movie_(movie),
       info_(info),
-      streamId_(lumio::URLStreamProvider::start(player, std::move(target), *this)) {}
+      streamId_(lumio::URLStreamProvider::start(player, std::move(target), *this, std::move(request))) {}
 
 LoaderUrlFeed::~LoaderUrlFeed() { lumio::URLStreamProvider::release(manager_, streamId_); }
 

@@ -9,6 +9,9 @@
 #include "api_glue.h"
 #include "net/security/NavigationRules.h"
 #include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityHost.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
 #include "net/url/UrlPrefixes.h"
@@ -165,6 +168,10 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const lumio::SecurityContext* context = &core.callerSecurityContext();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
+    // 2. Networking the content may not limit.
+    if (context->table().host().networkingMode() != lumio::SecurityHost::kNetworkingAll) {
+        toplevel.throwSandboxError(lumio::kUrlNetworkingOff, "navigateToURL", caller, "");
+    }
     lumio::refuseRequestDigest(toplevel, request);
     // 3, 4. The URL and only simple headers; whether the body uploads a file.
     const ScriptRequest read = readRequest(toplevel, request);
@@ -241,6 +248,7 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     }
     body.contentType = read.contentType;
     body.headers = read.extraHeaders;
+    lumio::readRequestLoadOptions(toplevel, request, read.url, body);
     core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
                                         std::move(body));
 }

@@ -1,5 +1,6 @@
 #include "player/vm/PlayerDebugger.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "shell/host/Alerts.h"
 
 namespace lumio {
 
@@ -76,7 +78,6 @@ void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermit
 }
 
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
-    // No host prompts here: one attempt with the configured host per armed session.
     if (connected_ || attempted_) return false;
     // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
     // and joins that session when it comes (joinLateSession).
@@ -105,6 +106,7 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
             }
         }
     }
+    if (!isConnected() && !settings.dontShow) connectToPromptedHosts();
     if (!isConnected()) {
         waitingForTagProcessed_ = false;
         halted_ = false;
@@ -113,6 +115,23 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
         return false;
     }
     return joinSession();
+}
+
+void PlayerDebugger::connectToPromptedHosts() {
+    // Prompts of the players of the process: while one is up, another player's attempt asks nothing.
+    static std::atomic<int32_t> promptsUp{0};
+    if (hostPrompt_ == nullptr || promptsUp.fetch_add(1) != 0) {
+        promptsUp.fetch_sub(1);
+        return;
+    }
+    const struct PromptDown {
+        ~PromptDown() { promptsUp.fetch_sub(1); }
+    } down;
+    while (!isConnected()) {
+        const std::optional<std::string> host = hostPrompt_();
+        if (!host) return;
+        (void)connectToHost(*host, DebuggerConnectSettings::kToolPort);
+    }
 }
 
 bool PlayerDebugger::joinSession() {
@@ -156,8 +175,23 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
-    const int descriptor = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    if (descriptor < 0 || !remote_.start(descriptor, {}, 0, {})) return false;
+    const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
+    // The user hears why no session came (the port taken, or no tool within the time).
+    switch (listened.failure) {
+        case RemoteDebugger::ListenResult::Failure::kCannotListen: {
+            const uint16_t shownPort = port != 0 ? port : RemoteDebugger::kDefaultListenPort;
+            host::presentAlert({"Qorvane Nimbra: Listening for Port.",
+                                "The Nimbra application was unable to listen on the port " + std::to_string(shownPort) +
+                                    ". Please use another port.",
+                                "Continue"});
+            return false;
+        }
+        case RemoteDebugger::ListenResult::Failure::kNoConnection:
+            host::presentAlert({"Qorvane Nimbra", "Unable to connect to the debugger.", "Continue"});
+            return false;
+        case RemoteDebugger::ListenResult::Failure::kNone: break;
+    }
+    if (!remote_.start(listened.descriptor, {}, 0, {})) return false;
     (void)agent_.setActiveIsolate(isolateId_);
     connected_ = true;
     // The adopted socket's successful result is the first event; wait for it as connecting does.

@@ -80,7 +80,13 @@ public:
     // makes a connection attempt with the settings.
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
+    // One connection attempt per armed session: listening, or the configured host with its retries;
+    // then, unless the settings say not to show it, the user is asked for hosts, one after another,
+    // until one connects or the prompt gives nothing (one prompt at a time in the process).
     bool tryConnect(const DebuggerConnectSettings& settings);
+    // Where the main isolate asks the user for the tool's host; none: no host is asked for.
+    using HostPrompt = std::function<std::optional<std::string>()>;
+    void setHostPrompt(HostPrompt prompt) { hostPrompt_ = std::move(prompt); }
     // A worker armed before the main isolate's session came up joins it once it is up (the worker's
     // frames ask); true when it joined now.
     bool joinLateSession();
@@ -130,6 +136,12 @@ public:
     // names nothing from now on (nor the focus object, when it was that), and the tool hears of it
     // unless squelched. Told again of the same object, it does nothing.
     void legacyObjectGone(ScriptObject& object);
+    // A legacy native made a known object an instance of its class: while legacy content runs and
+    // nothing is squelched, the tool hears every getter-backed property of the object and its
+    // prototypes, read through its getter on the object (a property hidden from content older than 8
+    // is sent as undefined to such content, its getter not called). A getter that builds the same
+    // object again while it is reported reports nothing more.
+    void legacyInstanceBuilt(ScriptObject& object);
     // The legacy object the id names; null for none.
     [[nodiscard]] ScriptObject* legacyObject(uint64_t id) const;
     // The debugger id of a legacy object; 0 for one made before this debugger.
@@ -172,6 +184,8 @@ private:
     void handleRequest(const DebuggerFrame& frame);
     // A connection is up for this isolate: what a fresh session does first.
     bool joinSession();
+    // The hosts the prompt answers, each tried until one connects.
+    void connectToPromptedHosts();
     void sendHandshake();
     // Sends what outgoing holds as one batch (dropped while unconnected) and empties it.
     void flush();
@@ -263,6 +277,8 @@ private:
     // properties last sent (none: undefined).
     std::unordered_map<ScriptObject*, uint64_t> legacyObjects_;
     uint64_t nextLegacyObjectId_ = 1;
+    // The objects whose getter-backed properties are being reported now.
+    std::set<ScriptObject*> reportingInstances_;
     ScriptObject* focusObject_ = nullptr;
     static constexpr std::size_t kFocusPropertyCount = 22;
     std::array<std::optional<std::string>, kFocusPropertyCount> focusValues_;
@@ -279,6 +295,7 @@ private:
     // The breakpoints the script debugger took.
     std::set<DebuggerLocation> breakpoints_;
     std::function<ScriptThread*()> rootTimeline_;
+    HostPrompt hostPrompt_;
     CorePlayer* commandPlayer_ = nullptr;
     // The menu masks last sent.
     uint32_t menuEnabled_ = 0;

@@ -2,12 +2,17 @@
 // properties the tool watches and sets.
 
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "player/core/PlayerVm.h"
+#include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptAccessorRecord.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/SecurityContextScope.h"
@@ -36,6 +41,57 @@ void PlayerDebugger::legacyObjectCreated(ScriptObject& object) {
     if (!made) return;
     ++nextLegacyObjectId_;
     if (isConnected() && !squelch_) writeDebuggerNotice(outgoing_, DebuggerNotice::kNewObject, {entry->second});
+}
+
+void PlayerDebugger::legacyInstanceBuilt(ScriptObject& object) {
+    LegacyRuntime& runtime = object.runtime();
+    if (!isConnected() || squelch_ || runtime.currentSecurityContext() == nullptr || legacyObjectId(&object) == 0) return;
+    if (!reportingInstances_.insert(&object).second) return;
+    const struct Unmark {
+        std::set<ScriptObject*>& reporting;
+        ScriptObject* object;
+        ~Unmark() { reporting.erase(object); }
+    } unmark{reportingInstances_, &object};
+    const bool olderContent = runtime.contentVersion() < 8;
+    // The getters of one holder are taken before any runs: a getter may add or move its slots.
+    struct GetterProperty {
+        ScopedRCScriptAtom name;
+        ScopedRCScriptAtom getter;
+        uint16_t flags;
+    };
+    ScopedRCScriptAtom heldObject;
+    heldObject.setObject(&object);
+    ScopedRCScriptAtom heldHolder;
+    ScriptObject* holder = &object;
+    for (int32_t depth = 0; holder != nullptr && depth < kMaxPrototypeSteps; ++depth) {
+        heldHolder.setObject(holder);
+        std::vector<std::unique_ptr<GetterProperty>> properties;
+        if ((holder->flags() & ScriptObject::kHasAccessorProperties) != 0) {
+            for (uint32_t index = 0; index < holder->slotCount(); ++index) {
+                const ScriptVariable* slot = holder->slot(index);
+                if (slot == nullptr || !slot->hasName() || (slot->getFlags() & kHasAccessorRecord) == 0) continue;
+                const ScriptAtom name = slot->getNameAtom();
+                const ScriptAccessorRecord* record = holder->findAccessorRecord(name);
+                if (record == nullptr || !record->hasGetter()) continue;
+                auto property = std::make_unique<GetterProperty>();
+                property->name.assign(name);
+                property->getter.assign(record->getter.unwrapped());
+                property->flags = slot->getFlags();
+                properties.push_back(std::move(property));
+            }
+        }
+        for (const std::unique_ptr<GetterProperty>& property : properties) {
+            ScopedRCScriptAtom value;
+            const ScriptAtom getter = property->getter.unwrapped();
+            const bool hidden = olderContent && (property->flags & kFromVersion8) != 0;
+            if (!hidden && getter.kind() == ScriptAtom::Kind::kObject && getter.hasPayload()) {
+                (void)runtime.callMethod(object, *getter.objectValue(), nullptr, 0, &value);
+            }
+            if (object.isCleared() || !isConnected()) return;
+            legacyVariableChanged(object, property->name.unwrapped(), value, property->flags);
+        }
+        holder = holder->getPrototype();
+    }
 }
 
 void PlayerDebugger::legacyObjectGone(ScriptObject& object) {

@@ -130,6 +130,10 @@ void PlayerLegacyRuntime::objectGone(ScriptObject& object) {
     if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object);
 }
 
+void PlayerLegacyRuntime::nativeInstanceCreated(ScriptObject& object) {
+    if (PlayerVm* vm = player().vm()) vm->legacyInstanceBuilt(object);
+}
+
 void PlayerLegacyRuntime::clipObjectGone(ScriptObject& object) {
     if (PlayerVm* vm = player().vm()) vm->legacyObjectGone(object);
 }

@@ -45,6 +45,7 @@ public:
     void objectCreated(ScriptObject& object) override;
     void objectGone(ScriptObject& object) override;
     void clipObjectGone(ScriptObject& object) override;
+    void nativeInstanceCreated(ScriptObject& object) override;
     void variableChanged(ScriptObject& object, ScriptAtom name, ScriptAtom value, uint16_t flags) override;
     void variableDeleted(ScriptObject& object, ScriptAtom name) override;
     // The LMV version of the movie whose tags the timeline plays.

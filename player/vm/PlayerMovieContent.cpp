@@ -290,6 +290,14 @@ void PlayerMovieContent::legacyClipPlaced(ScriptThread& clip) {
     if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().legacyClipPlaced(clip);
 }
 
+void PlayerMovieContent::legacyClipEvent(ScriptThread& clip, uint32_t event) {
+    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) {
+        legacy->runtime().legacyClipEvent(clip, event);
+        return;
+    }
+    (void)clip.runClipActions(event, 0, false, nullptr);
+}
+
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }
 
 }  // namespace lumio

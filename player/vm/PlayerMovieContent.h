@@ -136,8 +136,10 @@ private:
     void scriptLimitsRead(uint16_t recursionLimit, uint16_t timeoutSeconds) override;
     // FieldEngineSink: a legacy movie's field gets an engine of its own.
     void editTextPlaced(SObject& node) override;
-    // LegacyPlacementSink: the player's legacy runtime, once it exists, gives a placed clip its class.
+    // LegacyPlacementSink: the player's legacy runtime, once it exists, gives a placed clip its class
+    // and handles the clip events of its life; without it the clip's clip actions answer alone.
     void legacyClipPlaced(ScriptThread& clip) override;
+    void legacyClipEvent(ScriptThread& clip, uint32_t event) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

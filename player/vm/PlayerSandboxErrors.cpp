@@ -3,9 +3,13 @@
 #include <string_view>
 
 #include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "shell/host/DeviceProfile.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/VmCore.h"
@@ -20,6 +24,15 @@ const char* portProtocolWord(std::string_view url) {
     if (hasUrlPrefix(url, "https:")) return "https";
     if (hasUrlPrefix(url, "ftp:")) return "ftp";
     return "<unknown>";
+}
+
+// The name of the allowNetworking mode of the core's player ("all" for a core of no player).
+std::string_view networkingModeName(vexcore::VmCore& core) {
+    auto* playerCore = dynamic_cast<PlayerVmCore*>(&core);
+    const int32_t mode = playerCore != nullptr ? playerCore->securityContext().table().host().networkingMode()
+                                               : SecurityHost::kNetworkingAll;
+    const bool named = mode >= 0 && mode < static_cast<int32_t>(host::kNetworkingModeNames.size());
+    return named ? host::kNetworkingModeNames[static_cast<size_t>(mode)] : "<unknown>";
 }
 
 }  // namespace
@@ -43,8 +56,7 @@ void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, st
         case kUrlMalformedScheme:
             securityError.throwError(id, text(targetUrl));
         case kUrlNetworkingOff:
-            // This player's networking is never limited below "all".
-            securityError.throwError(id, text(callerUrl), text(operation), text("all"));
+            securityError.throwError(id, text(callerUrl), text(operation), text(networkingModeName(vm)));
         case kUrlRefusedPort: {
             const UrlResolution target(targetUrl);
             securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),

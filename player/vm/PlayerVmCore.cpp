@@ -26,6 +26,7 @@
 #include "player/vm/PlayerWorkerGroup.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/VEX1MovieObject.h"
+#include "shell/host/DeviceProfile.h"
 #include "vm/aot/AotBlock.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockLoader.h"
@@ -103,6 +104,7 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
         policyFiles_ = std::make_unique<PolicyFileLoader>(*player, securityContexts_.table(), *this);
         securityContexts_.setPolicyFileManager(&policyFiles_->manager());
         securityContexts_.setPlayer(player);
+        securityContexts_.setNetworkingMode(host::launchNetworkingMode());
     }
 }
 

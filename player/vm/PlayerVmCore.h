@@ -20,6 +20,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/EngineBlocks.h"
 #include "player/vm/PlayerEventHost.h"
+#include "player/vm/NetMonitor.h"
 #include "player/vm/RemoteNotifierRegistry.h"
 #include "player/vm/RootedWeakRef.h"
 #include "player/vm/ScriptSandbox.h"
@@ -126,6 +127,8 @@ public:
     [[nodiscard]] ExternalCallbacks& externalCallbacks();
     // The player's remote notifiers that listen for the platform's answers.
     [[nodiscard]] RemoteNotifierRegistry& remoteNotifiers() { return remoteNotifiers_; }
+    // The player's net streams and the NetMonitor objects that hear of them.
+    [[nodiscard]] NetMonitor& netMonitor() { return netMonitor_; }
     // The platform menu objects whose script peers of this core they keep (each release drops its
     // entry): a core going before them lets each of those peers go first.
     [[nodiscard]] std::unordered_set<PlatformMenuPeer*>& keptMenuPeers() { return keptMenuPeers_; }
@@ -372,6 +375,7 @@ public:
     void traceToDebugger(std::string_view text) override;
     void legacyObjectCreated(lumio::ScriptObject& object) override;
     void legacyObjectGone(lumio::ScriptObject& object) override;
+    void legacyInstanceBuilt(lumio::ScriptObject& object) override;
     void legacyVariableChanged(lumio::ScriptObject& object, const lumio::ScriptAtom& name, const lumio::ScriptAtom& value,
                                uint16_t flags) override;
     void legacyVariableDeleted(lumio::ScriptObject& object, const lumio::ScriptAtom& name) override;
@@ -564,6 +568,7 @@ private:
     std::unordered_set<PlatformMenuPeer*> keptMenuPeers_;
     vexcore::ScriptObject* primordialWindow_ = nullptr;
     RemoteNotifierRegistry remoteNotifiers_;
+    NetMonitor netMonitor_;
     std::unique_ptr<RegisteredFonts> registeredFonts_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     ScriptDragHost* scriptDragHost_ = nullptr;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "net/security/NetContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/PolicySocketFetch.h"
 #include "player/vm/URLStreamProvider.h"
 
@@ -67,6 +69,9 @@ PolicyFileLoader::~PolicyFileLoader() {
 }
 
 void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
+    // The fetch goes out with the player's network settings as they stand (a core of no player keeps none).
+    auto* playerCore = dynamic_cast<PlayerVmCore*>(&core_);
+    if (NetContext* context = playerCore != nullptr ? playerCore->netContext() : nullptr) context->syncSettings("", false);
     fetches_.push_back(std::make_unique<Fetch>(*this, url));
     fetches_.back()->start(player_);
 }

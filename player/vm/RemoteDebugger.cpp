@@ -17,7 +17,6 @@ namespace lumio {
 
 namespace {
 
-constexpr uint16_t kDebuggerDefaultListenPort = 7936;
 
 // A connected socket to host and port before the deadline, or -1 with error set.
 int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
@@ -197,29 +196,34 @@ void RemoteDebugger::close() {
     });
 }
 
-int RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis) {
-    if (port == 0) port = kDebuggerDefaultListenPort;
+RemoteDebugger::ListenResult RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port,
+                                                             int32_t timeoutMillis) {
+    using Failure = ListenResult::Failure;
+    if (port == 0) port = kDefaultListenPort;
     platform::ResolvedAddresses found;
     const addrinfo* address =
         platform::resolvePassive(found, host, port, AI_NUMERICHOST, AF_UNSPEC, SOCK_STREAM, IPPROTO_TCP);
-    if (address == nullptr) return -1;
+    if (address == nullptr) return {-1, Failure::kCannotListen};
     int32_t listener =
         platform::createSocket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
-    if (listener < 0) return -1;
+    if (listener < 0) return {-1, Failure::kCannotListen};
     // Listening again on the port of a session that just ended must not fail on its lingering connection.
     (void)platform::setIntOption(listener, SOL_SOCKET, SO_REUSEADDR, 1);
-    int32_t accepted = -1;
-    if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1) &&
-        platform::waitDescriptor(listener, false, timeoutMillis) == platform::DescriptorWait::ready) {
-        accepted = platform::acceptOn(listener);
+    ListenResult result{-1, Failure::kCannotListen};
+    if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1)) {
+        result.failure = Failure::kNoConnection;
+        if (platform::waitDescriptor(listener, false, timeoutMillis) == platform::DescriptorWait::ready) {
+            result.descriptor = platform::acceptOn(listener);
+        }
     }
     // Non-blocking as a connected-out socket is: sending waits for room with a time limit.
-    if (accepted >= 0 && !platform::setDescriptorNonBlocking(accepted, true)) {
-        ::close(accepted);
-        accepted = -1;
+    if (result.descriptor >= 0 && !platform::setDescriptorNonBlocking(result.descriptor, true)) {
+        ::close(result.descriptor);
+        result.descriptor = -1;
     }
+    if (result.descriptor >= 0) result.failure = Failure::kNone;
     (void)platform::closeListening(listener);
-    return accepted;
+    return result;
 }
 
 }  // namespace lumio

@@ -79,9 +79,16 @@ public:
     // Ends the connection and waits for the worker.
     void close();
 
-    // Listens on host and port (0: 7936) until one connection is accepted or timeoutMillis pass; the
-    // accepted descriptor, or -1.
-    [[nodiscard]] static int listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
+    // The port listened on when none is given.
+    static constexpr uint16_t kDefaultListenPort = 7936;
+    // What listening gave: the accepted descriptor, or -1 and why.
+    struct ListenResult {
+        enum class Failure : uint8_t { kNone, kCannotListen, kNoConnection };
+        int descriptor = -1;
+        Failure failure = Failure::kNone;
+    };
+    // Listens on host and port (0: the default) until one connection is accepted or timeoutMillis pass.
+    [[nodiscard]] static ListenResult listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
 
 private:
     void run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline);

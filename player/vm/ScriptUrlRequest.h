@@ -30,6 +30,11 @@ struct ScriptUrlRequest {
 // idle time) go with it, and so does the login URLRequestDefaults keeps for its server.
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
+// The request's load options (agent, redirects, cookies, logins, idle time), the login URLRequestDefaults
+// keeps for the server of url, and whether the calling code's sandbox makes it a trusted requester.
+void readRequestLoadOptions(vexcore::Toplevel& toplevel, vexcore::Atom request, const std::string& url,
+                            UrlRequestBody& network);
+
 // The request's content type (empty for none) and requestHeaders (URLRequestHeader objects, their
 // name and value as script strings; an empty value of a named header is sent as two double quotes)
 // through the header rules. The protocol's own headers are refused unless the calling code may send any header

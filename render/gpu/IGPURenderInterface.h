@@ -89,6 +89,9 @@ class GPURendererResource {
 public:
     virtual ~GPURendererResource() = default;
     virtual void dropGLObjects(IGPURenderInterface* renderer) = 0;
+    // The context is about to go while it is still current: a resource that can leave word for
+    // its next storage does so here (dropGLObjects follows).
+    virtual void prepareForLoss() {}
 };
 
 // A GPU buffer object of mesh data: vertices (float components) or 16-bit indices.
@@ -224,6 +227,9 @@ public:
     virtual void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) = 0;
     virtual void popMask() = 0;
     virtual void releaseAll() = 0;
+    // The context is about to go while it is still current: what the renderer keeps on the GPU is
+    // released cleanly and made again on demand once the context is back.
+    virtual void prepareForLoss() { releaseAll(); }
     [[nodiscard]] virtual bool frameActive() const = 0;
     // Reads GL errors until none is left; the last one read (0x505 is out of memory).
     virtual uint32_t drainGLErrors() = 0;

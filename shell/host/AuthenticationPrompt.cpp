@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -12,13 +11,16 @@
 #include <unistd.h>
 
 #include "platform/os/SecretText.h"
+#include "shell/host/InstalledPrompt.h"
 
 namespace host {
 
 namespace {
 
-std::mutex installedPromptLock;
-std::shared_ptr<AuthenticationPrompt> installedPrompt;
+InstalledPrompt<AuthenticationPrompt, HeadlessAuthenticationPrompt>& installedPrompt() {
+    static InstalledPrompt<AuthenticationPrompt, HeadlessAuthenticationPrompt> prompt;
+    return prompt;
+}
 
 // The longest line of the logins file that is read; longer ones are skipped.
 constexpr std::size_t kLoginLineBytes = 4095;
@@ -94,19 +96,8 @@ std::optional<LoginCredentials> HeadlessAuthenticationPrompt::credentialsFor(con
     return found;
 }
 
-std::shared_ptr<AuthenticationPrompt> authenticationPrompt() {
-    static const auto headless = std::make_shared<HeadlessAuthenticationPrompt>();
-    const std::lock_guard<std::mutex> hold(installedPromptLock);
-    return installedPrompt != nullptr ? installedPrompt : headless;
-}
+std::shared_ptr<AuthenticationPrompt> authenticationPrompt() { return installedPrompt().get(); }
 
-void setAuthenticationPrompt(std::shared_ptr<AuthenticationPrompt> prompt) {
-    // The prompt installed before goes after the lock is left, so that its destructor never runs under it.
-    std::shared_ptr<AuthenticationPrompt> before;
-    {
-        const std::lock_guard<std::mutex> hold(installedPromptLock);
-        before = std::exchange(installedPrompt, std::move(prompt));
-    }
-}
+void setAuthenticationPrompt(std::shared_ptr<AuthenticationPrompt> prompt) { installedPrompt().set(std::move(prompt)); }
 
 }  // namespace host

@@ -127,6 +127,13 @@ constexpr std::array kOverrides{
                  p.microphonePermission = v;
                  return v == "granted" || v == "denied" || v == "unknown";
              }},
+    Override{"LUMIO_ALLOW_NETWORKING",
+             [](DeviceProfile& p, std::string_view v) {
+                 const auto* found = std::find(kNetworkingModeNames.begin(), kNetworkingModeNames.end(), v);
+                 if (found == kNetworkingModeNames.end()) return false;
+                 p.allowNetworking = static_cast<int32_t>(found - kNetworkingModeNames.begin());
+                 return true;
+             }},
 };
 
 }  // namespace
@@ -160,6 +167,14 @@ DeviceProfileResult deviceProfileFromEnvironment(const std::function<const char*
         }
     }
     return {std::move(profile), {}};
+}
+
+int32_t launchNetworkingMode() {
+    static const int32_t mode = [] {
+        const DeviceProfileResult launch = deviceProfileFromEnvironment();
+        return launch.profile ? launch.profile->allowNetworking : 0;
+    }();
+    return mode;
 }
 
 }  // namespace host

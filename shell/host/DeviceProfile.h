@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -47,6 +48,9 @@ struct DeviceProfile {
     // or "sdl:NAME"; empty: silence (SDL's capture in a window someone sees).
     std::string microphone;
     std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
+    // LUMIO_ALLOW_NETWORKING: the content's allowNetworking mode, which a hosting page would give it, as
+    // an index of kNetworkingModeNames ("all" by default: no page limits it).
+    int32_t allowNetworking = 0;
 
     struct Camera {
         std::string name;
@@ -59,6 +63,9 @@ struct DeviceProfile {
     [[nodiscard]] float systemVersionNumber() const;
 };
 
+// The names of the allowNetworking modes, by mode: any mode but "all" limits the content's networking.
+inline constexpr std::array<std::string_view, 3> kNetworkingModeNames{"all", "internal", "none"};
+
 // A cameras entry as a list; none when an entry lacks its ":" or names another position.
 [[nodiscard]] std::optional<std::vector<DeviceProfile::Camera>> parseCameraList(std::string_view text);
 
@@ -70,5 +77,9 @@ struct DeviceProfileResult {
 // The defaults with the overrides the lookup finds (the process environment by default).
 [[nodiscard]] DeviceProfileResult deviceProfileFromEnvironment(
     const std::function<const char*(const char*)>& lookup = [](const char* name) { return std::getenv(name); });
+
+// The allowNetworking mode of the launch environment's profile, read once (0 when the profile is
+// unusable: the launcher refuses it).
+[[nodiscard]] int32_t launchNetworkingMode();
 
 }  // namespace host

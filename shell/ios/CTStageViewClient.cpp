@@ -19,7 +19,7 @@
 namespace ios {
 
 CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
-                                     LayerContext layerContext, const lumio::CorePlayer& player,
+                                     LayerContext layerContext, lumio::CorePlayer& player,
                                      CTStageView* stageView)
     : window_(window), layer_(layer), layerContext_(std::move(layerContext)), player_(player), stageView_(stageView) {
     const CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();

@@ -38,7 +38,7 @@ public:
         std::function<const host::EglContext*()> open;
     };
     CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, LayerContext layerContext,
-                      const lumio::CorePlayer& player, CTStageView* stageView);
+                      lumio::CorePlayer& player, CTStageView* stageView);
     ~CTStageViewClient() override;
 
     void getViewRect(lumio::SRECT& out) const override;
@@ -80,7 +80,7 @@ private:
     lumio::DisplayList& window_;
     host::LayerStorage& layer_;
     LayerContext layerContext_;
-    const lumio::CorePlayer& player_;
+    lumio::CorePlayer& player_;
     CTStageView* stageView_;
     StageTextEditing* textEditing_ = nullptr;
     bool fullScreenInteractive_ = true;

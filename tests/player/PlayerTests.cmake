@@ -14,7 +14,9 @@
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
 # own so that both carry one URL, played by one shared movie player that links every test's compiled
 # block); a test with an input script runs a third way, player.window.<area>.<name>, interpreted in the
-# windowed back end on SDL's off-screen driver (inside its wrapper too).
+# windowed back end on SDL's off-screen driver (inside its wrapper too). A test marked <name>.lsrun (a
+# program that makes no display object: its lines come from its entry script) runs a fourth way,
+# player.lsrun.<area>.<name>: lsrun runs the movie's block and must print the same.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
@@ -89,6 +91,12 @@ function(lumio_player_tests)
     add_test(NAME player.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:${aot_runner}>
                      ${switches} "${${id}_stubs_MOVIE_FILE}")
+    if(EXISTS "${area_dir}/${name}.lsrun")
+      get_target_property(code_block_file ${id}_code_block LUMIO_BLOCK_FILE)
+      add_test(NAME player.lsrun.${area}.${name}
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lsrun> "${code_block_file}")
+      set_tests_properties(player.lsrun.${area}.${name} PROPERTIES TIMEOUT 60)
+    endif()
     set(environment "TZ=Europe/Berlin")
     if(EXISTS "${area_dir}/${name}.env")
       # A value may hold ";", which would split a CMake list: it is escaped before the lines become one.

@@ -219,11 +219,6 @@ IGPURenderInterface* OpenGLDisplayContext::gpuRenderer() {
     return gpuRenderer_.get();
 }
 
-void OpenGLDisplayContext::dropGpuRenderer() {
-    if (gpuRenderer_ != nullptr) gpuRenderer_->releaseAll();
-    gpuRenderer_.reset();
-}
-
 void OpenGLDisplayContext::bindFramebuffer(GLuint name) {
     if (name != boundFramebuffer_) dirty_ |= kDirtyFramebuffer;
     if ((dirty_ & kDirtyFramebuffer) == 0) return;
@@ -453,7 +448,9 @@ bool OpenGLDisplayContext::loseAndRestoreContext(const std::function<bool()>& re
     if (!replaceContext()) return false;
     dirty_ |= kDirtyAll;
     boundFramebuffer_ = 0;
-    return initialize();
+    if (!initialize()) return false;
+    view_.gpuResourcesRestored();
+    return true;
 }
 
 std::unique_ptr<BitmapSurface> OpenGLDisplayContext::captureStage(const SRECT& rect) {

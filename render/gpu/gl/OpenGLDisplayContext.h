@@ -63,7 +63,7 @@ public:
     // Every resource releases its GL objects (CPU state stays); the kind adds its own.
     virtual void releaseResources();
     // Test hook and context-loss path: releases everything, lets the host replace its GL context,
-    // and initialises again so that every resource restores.
+    // and initialises again so that every resource restores (the view hears of it).
     [[nodiscard]] bool loseAndRestoreContext(const std::function<bool()>& replaceContext);
 
     [[nodiscard]] bool makeCurrent();
@@ -135,12 +135,12 @@ public:
     void setStage3DAntialias(bool antialias) { stage3DAntialias_ = antialias; }
 
     // The render interface that draws the display list on the GPU, made on first use by the factory
-    // the layer above installs; null without one. Released with the kind's GPU resources.
+    // the layer above installs; null without one. It lives as long as the context: its GPU objects
+    // go with the kind's GPU resources and come back on demand.
     using GpuRendererFactory = std::function<std::unique_ptr<IGPURenderInterface>(OpenGLDisplayContext&)>;
     void setGpuRendererFactory(GpuRendererFactory factory) { gpuRendererFactory_ = std::move(factory); }
     [[nodiscard]] IGPURenderInterface* gpuRenderer();
     [[nodiscard]] bool hasGpuRenderer() const { return gpuRenderer_ != nullptr; }
-    void dropGpuRenderer();
 
     // The shared copy texture grown to at least width x height; 0 for a kind without one.
     [[nodiscard]] virtual GLuint scratchTextureFor(int32_t /*width*/, int32_t /*height*/) { return 0; }

@@ -41,10 +41,11 @@ void OpenGLGPUDisplayContext::releaseResources() {
             scratchTexture_ = 0;
             scratchWidth_ = 0;
             stageTexture_->destroy();
+            // The render interface gives back its GPU objects while the context can still take
+            // them, and stays: it makes them again on demand once the context is back.
+            if (hasGpuRenderer()) gpuRenderer()->prepareForLoss();
         }
     }
-    // The render interface releases its GPU objects and goes; the next frame makes a new one.
-    dropGpuRenderer();
     OpenGLDisplayContext::releaseResources();
 }
 

@@ -429,6 +429,14 @@ void GLRenderInterface::returnBufferName(GLuint name) {
     if (name != 0) freeBufferNames_.push_back(name);
 }
 
+void GLRenderInterface::prepareForLoss() {
+    copyBatch_ = CopyBatch{};
+    for (size_t i = resources_.size(); i-- > 0;) {
+        if (i < resources_.size()) resources_[i]->prepareForLoss();
+    }
+    releaseAll();
+}
+
 void GLRenderInterface::releaseAll() {
     const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
     // Copies still queued have nothing left to draw into.

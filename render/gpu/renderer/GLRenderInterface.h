@@ -193,6 +193,9 @@ public:
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
     void popMask() override;
     void releaseAll() override;
+    // Pending copies are dropped (their textures lose their storage), every resource prepares for
+    // the loss, then everything is released; the renderer stays usable.
+    void prepareForLoss() override;
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
 

@@ -40,7 +40,7 @@ public:
     void contextLost();
     // The context is about to go: the storage is released, and while the player keeps its GPU
     // resources the next allocation is hinted to the driver (hintFlag).
-    void prepareForLoss();
+    void prepareForLoss() override;
     [[nodiscard]] bool hintFlag() const { return hintFlag_; }
     // The renderer releases its resources: the context is lost for the texture (with a null
     // renderer, the renderer goes away: the storage and the renderer are forgotten).

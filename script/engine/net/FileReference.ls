@@ -23,14 +23,15 @@ package lumio.net {
   import lumio.utils.ByteArray;
   import lumio.utils.Timer;
 
-  [native(cls="FileReferenceClass", methods="auto")]
+  [native(cls="FileReferenceClass", instance="FileReferenceObject", methods="auto")]
   public class FileReference extends EventDispatcher {
     // The timer of the dialog that never opens, or null: one at a time.
     private var m_dialog:Timer;
     // The id of the download in flight, or 0; of the upload in flight, or 0.
     private var m_download:Number = 0;
     private var m_upload:Number = 0;
-    // The handle of the file the open dialog chose (its path stays native), or 0; the file's name.
+    // The handle of the file the open dialog chose (its path stays native), or 0; the file's name. The
+    // reference holds the handle natively: it goes with the reference, or with the next choice.
     private var m_chosen:Number = 0;
     private var m_chosenName:String;
     // The ticket of the chosen file's load in flight, or 0; the bytes of the last completed load.
@@ -218,7 +219,7 @@ package lumio.net {
 
     // false outside the root player; else "select" or "cancel" follows on the second frame.
     public function browse(typeFilter:Array = null):Boolean {
-      if (!checkBrowse()) return false;
+      if (!checkBrowse("FileReference.browse")) return false;
       if (m_dialog != null) Error.throwError(IllegalOperationError, 2041);
       ensureNoTransfer();
       _ensureStoragePermission();
@@ -229,17 +230,20 @@ package lumio.net {
           dispatchEvent(new Event(Event.CANCEL));
           return;
         }
-        takeChoiceOf(chosen[0]);
+        takeChosen(chosen[0]);
+        lumio_file_choice::chosenFileTaken(m_chosen);
         dispatchEvent(new Event(Event.SELECT));
       });
       m_dialog = timer;
       return true;
     }
 
-    // The checks both browse forms share: false outside the root player; the administrator's settings
-    // (2086), a user's input (2176) and no other browsing session (2041).
-    internal static function checkBrowse():Boolean {
+    // The checks both browse forms share: false outside the root player; networking not switched off
+    // (2146, naming the operation), the administrator's settings (2086), a user's input (2176) and no
+    // other browsing session (2041).
+    internal static function checkBrowse(operation:String):Boolean {
       if (!_isRootPlayer()) return false;
+      _ensureNetworkingAllowed(operation);
       _ensureAdministratorAllows(false);
       _ensureUserInitiated();
       if (isBrowsing()) Error.throwError(IllegalOperationError, 2041);
@@ -274,31 +278,31 @@ package lumio.net {
     }
 
     // Opens the open dialog for one file or several; on the second frame, when the session ends with
-    // the user's answer, done(references) gets a FileReference per chosen file (none when the user chose
-    // none). A session stopped before then chooses nothing.
+    // the user's answer, done(handles) gets the handle of each chosen file (none when the user chose
+    // none), for a reference to take. A session stopped before then chooses nothing.
     internal static function browseFiles(several:Boolean, patterns:String, done:Function):Timer {
       var timer:Timer = new Timer(0, 2);
       s_browsing = timer;
       timer.addEventListener(TimerEvent.TIMER_COMPLETE, function(event:TimerEvent):void {
         if (s_browsing == timer) s_browsing = null;
-        var references:Array = [];
-        for each (var handle:Number in _chooseFiles(several, patterns)) {
-          var reference:FileReference = new FileReference();
-          reference.m_chosen = handle;
-          reference.m_chosenName = _chosenName(handle);
-          references.push(reference);
-        }
-        done(references);
+        done(_chooseFiles(several, patterns));
       });
       timer.start();
       return timer;
     }
 
-    // This reference takes the file the dialog chose for another, new one.
-    private function takeChoiceOf(reference:FileReference):void {
-      m_chosen = reference.m_chosen;
-      m_chosenName = reference.m_chosenName;
-      lumio_file_choice::chosenFileTaken(m_chosen);
+    // A new reference to a file the dialog chose.
+    internal static function chosenReference(handle:Number):FileReference {
+      var reference:FileReference = new FileReference();
+      reference.takeChosen(handle);
+      return reference;
+    }
+
+    // This reference takes the file the dialog chose; the file it had before is let go.
+    private function takeChosen(handle:Number):void {
+      _holdChosen(handle);
+      m_chosen = handle;
+      m_chosenName = _chosenName(handle);
     }
 
     // The dialog chose a file for this reference, known by a handle that only the natives turn into the
@@ -402,6 +406,10 @@ package lumio.net {
     private static native function _ensureAdministratorAllows(writing:Boolean):void;
     // PermissionError 3800 unless the platform grants the storage permission.
     private static native function _ensureStoragePermission():void;
+    // SecurityError 2146 naming the operation when the content's networking is switched off.
+    private static native function _ensureNetworkingAllowed(operation:String):void;
+    // Holds the handle of a chosen file for this reference, letting the one it held go.
+    private native function _holdChosen(handle:Number):void;
     // IllegalOperationError 3731 outside the root player.
     private static native function _ensureIsRootPlayer():void;
     private static native function _isRootPlayer():Boolean;

@@ -18,7 +18,7 @@ package lumio.net {
 
     // false outside the root player.
     public function browse(typeFilter:Array = null):Boolean {
-      if (!FileReference.checkBrowse()) return false;
+      if (!FileReference.checkBrowse("FileReferenceList.browse")) return false;
       var patterns:String = FileReference.filterPatterns(typeFilter);
       var list:Array = [];
       m_fileList = list;
@@ -27,7 +27,7 @@ package lumio.net {
           dispatchEvent(new Event(Event.CANCEL));
           return;
         }
-        for each (var reference:FileReference in chosen) list.push(reference);
+        for each (var handle:Number in chosen) list.push(FileReference.chosenReference(handle));
         dispatchEvent(new Event(Event.SELECT));
       });
       return true;

@@ -49,6 +49,13 @@ TEST(NavigationRulesTest, PageScriptingWithoutAKnownPage) {
     // Local-with-file content may navigate its own window, but not evaluate script in the page.
     EXPECT_TRUE(mayScriptPage(local, true));
     EXPECT_FALSE(mayScriptPage(local, false));
+    // Networking limited in any way keeps content that is not privileged from the page.
+    const SecurityContext& application = table.applicationContext();
+    for (const int32_t mode : {1, SecurityHost::kNetworkingNone}) {
+        host.networking = mode;
+        EXPECT_FALSE(mayScriptPage(remote, true)) << mode;
+        EXPECT_TRUE(mayScriptPage(&application, false)) << mode;
+    }
 }
 
 TEST(NavigationRulesTest, FreeHostCommandsAndTheRest) {

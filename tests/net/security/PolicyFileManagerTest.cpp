@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/security/NetContext.h"
+#include "net/security/NetSettings.h"
 #include "net/security/PolicyFileManager.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
@@ -425,6 +426,78 @@ TEST_F(PolicyFileManagerTest, TheNetContextRefusesRequestsItCannotMake) {
         EXPECT_EQ(context.newRequestCount(), 0u) << test.name;
     }
     host_.shuttingDown = false;
+}
+
+TEST_F(PolicyFileManagerTest, TheNetContextChecksRequestsWhileADownloadWithDataWaits) {
+    // A waiting download says nothing of a request's URL: the request is queued for its check, and a
+    // cross-domain one waits for its policy rather than passing at once.
+    MediaComponentManager components;
+    NetContext context(host_, site_, components);
+    auto waiting = downloadedMaster(200);
+    waiting->ready = false;
+    context.addDownloadedItem(std::move(waiting));
+    auto handler = std::make_shared<RecordingHandler>();
+    context.startRequest("http://data.lan/a.txt", handler);
+    EXPECT_TRUE(handler->answers.empty());
+    EXPECT_EQ(context.newRequestCount(), 1u);
+    (void)components.runAll();
+    EXPECT_TRUE(handler->answers.empty());
+    EXPECT_EQ(context.runningRequestCount(), 1u);
+}
+
+TEST(NetSettingsTest, SettingsAreSwappedByIdAndHeaderFieldsSetByName) {
+    NetSettings settings;
+    settings.setByName("X-One", "1");
+    settings.setByName("x-two", "2");
+    settings.setByName("X-ONE", "one");  // the same field, whatever the case
+    settings.setByName("X-Two", "");     // an empty value removes it
+    EXPECT_EQ(settings.headerFields(), "X-One: one\r\n");
+    std::string value = "/ca.pem";
+    settings.setById(NetSettings::kTrustAnchorsFile, value);
+    EXPECT_EQ(value, "");
+    EXPECT_EQ(settings.trustAnchorsFile(), "/ca.pem");
+    value = "A: 1\r\nB:\r\nC: 3\r\n";
+    settings.setById(NetSettings::kHeaderFields, value);
+    EXPECT_EQ(value, "X-One: one\r\n");
+    EXPECT_EQ(settings.headerFields(), "A: 1\r\nC: 3\r\n");
+    value = "unchanged";
+    settings.setById(7, value);
+    EXPECT_EQ(value, "unchanged");
+}
+
+TEST_F(PolicyFileManagerTest, TheNetContextKeepsThePlayersNetworkSettingsInStep) {
+    class TestNet final : public INet {
+    public:
+        [[nodiscard]] std::shared_ptr<NetSettings> settings() override { return settings_; }
+        [[nodiscard]] std::string currentValue() const override { return "/anchors.pem"; }
+        std::shared_ptr<NetSettings> settings_ = std::make_shared<NetSettings>();
+    };
+    struct Case {
+        const char* headers;
+        bool reset;
+        const char* fields;
+        const char* agent;
+    };
+    const Case cases[] = {
+        {"", false, "Kept: 1\r\n", "agent/1"},
+        {"Added: 2\r\nEmpty:\r\n", false, "Kept: 1\r\nAdded: 2\r\n", "agent/1"},
+        {"", true, "", ""},
+        {"Kept: 3\r\n", true, "Kept: 3\r\n", ""},
+    };
+    for (const Case& test : cases) {
+        TestNet net;
+        net.settings_->setByName("Kept", "1");
+        std::string agent = "agent/1";
+        net.settings_->setById(NetSettings::kUserAgent, agent);
+        host_.net = &net;
+        MediaComponentManager components;
+        NetContext context(host_, site_, components);
+        context.syncSettings(test.headers, test.reset);
+        EXPECT_EQ(net.settings_->headerFields(), test.fields) << test.headers << test.reset;
+        EXPECT_EQ(net.settings_->userAgent(), test.agent) << test.headers << test.reset;
+        EXPECT_EQ(net.settings_->trustAnchorsFile(), "/anchors.pem");
+        host_.net = nullptr;
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] PolicyFileManager* policyFileManager() const override { return manager; }
     [[nodiscard]] bool isShutdownPending() const override { return shuttingDown; }
     [[nodiscard]] ApplicationIdentity applicationIdentity() const override { return application; }
+    [[nodiscard]] INet* network() const override { return net; }
 
     std::string root = "app:/";
     bool enforced = true;
@@ -32,6 +33,7 @@ public:
     int32_t networking = kNetworkingAll;
     std::vector<int32_t> reports;
     PolicyFileManager* manager = nullptr;
+    INet* net = nullptr;
 };
 
 }  // namespace lumio::testing

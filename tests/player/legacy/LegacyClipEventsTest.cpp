@@ -161,12 +161,85 @@ TEST_F(LegacyClipEventsTest, ThePlacementSinkHearsOfAClipOnceItsFirstFrameIsPlac
                 ++children;
             told += std::string(clip.rootObject()->name) + std::to_string(children) + " ";
         }
+        void legacyClipEvent(ScriptThread&, uint32_t) override {}
         std::string told;
     } sink;
     services_->legacyPlacements = &sink;
     (void)loadLevel(0, clipsMovie(6));
     EXPECT_EQ(sink.told, "b0 a1 c0 ");
     services_->legacyPlacements = nullptr;
+}
+
+TEST_F(LegacyClipEventsTest, ARemovedClipKeepsItsQueuedLoadAndUnloadHandlerCalls) {
+    // The clip's object handles load, unload and mouse down in script; its one record answers unload.
+    // Handler calls exist from version 6 only.
+    struct Case {
+        uint8_t version;
+        const char* queued;   // after the load and mouse-down events (see queues())
+        const char* removed;  // after the clip left in the second frame
+    };
+    const Case cases[] = {{5, "|||", "|5/2||"}, {6, "|h0 h4||", "|h0 h-1 5/2 h2||"}};
+    stageRuntime().registry = registry_.get();
+    services_->legacyPlacements = &stageRuntime();
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        runtime().clipVersion = c.version;
+        testing::MovieBuilder movie(c.version, false);
+        movie.defineSprite(kEmptySprite)
+            .placeWithClipActions(kEmptySprite, 1, "a", clipActionList(c.version, {{bit(ClipEvent::Unload), {5, 0}}}))
+            .showFrame()
+            .remove(1)
+            .showFrame();
+        ScriptThread* timeline = loadLevel(level, movie.bytes());
+        ScriptThread* clipA = clip(std::to_string(level++) + ".a");
+        ASSERT_NE(clipA, nullptr) << int{c.version};
+        runtime().legacyObjectOf(*clipA)->addEventMask(bit(ClipEvent::Load) | bit(ClipEvent::Unload) |
+                                                       bit(ClipEvent::MouseDown));
+        clearQueues();
+        (void)runtime().handleClipEvent(*clipA, bit(ClipEvent::Load), 0);
+        (void)runtime().handleClipEvent(*clipA, bit(ClipEvent::MouseDown), 0);
+        EXPECT_EQ(queues(), c.queued) << int{c.version};
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(queues(), c.removed) << int{c.version};
+    }
+    services_->legacyPlacements = nullptr;
+    stageRuntime().registry = nullptr;
+}
+
+TEST_F(LegacyClipEventsTest, AMovieInAClipsPlaceTakesItsClipActionsAndItsLoaderSendsTheLoad) {
+    // A clip with initialize (1 0) and load (2 0) records is replaced by a movie whose bytes have not
+    // arrived: below version 6 its load actions are queued at once, from 6 when its loader says the movie
+    // arrived; once either way.
+    struct Case {
+        uint8_t version;
+        const char* placed;  // the queues after the replacement (see queues())
+        const char* loaded;  // after the loader's load event, sent twice
+    };
+    const Case cases[] = {{5, "1/2|2/2||", "1/2|2/2||"}, {6, "1/2|||", "1/2|2/2||"}};
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        ScriptThread* replaced = loadClip(
+            level++, c.version,
+            clipActionList(c.version, {{bit(ClipEvent::Initialize), {1, 0}}, {bit(ClipEvent::Load), {2, 0}}}));
+        ASSERT_NE(replaced, nullptr) << int{c.version};
+        movies_.push_back(std::make_unique<ScriptPlayer>(movieHost_, "into.lmv"));
+        SObject* node = SObject::create(*host_);
+        auto* loaded = new (&gc()) ScriptThread(*services_, *movies_.back(), *node);
+        clearQueues();
+        loaded->takeReplacedClipActions(replaced->clipActions(), c.version);
+        EXPECT_EQ(queues(), c.placed) << int{c.version};
+        loaded->sendLoaderLoadEvent();
+        loaded->sendLoaderLoadEvent();
+        EXPECT_EQ(queues(), c.loaded) << int{c.version};
+        // The queued actions are the timeline's own copy of the bytes, not the replaced clip's movie's.
+        ActionEntry* load = registry_->actionList(TimelineRegistry::kFrameActions).head();
+        ASSERT_NE(load, nullptr);
+        clearQueues();
+        (void)replaced->runClipActions(bit(ClipEvent::Load), 0, false, nullptr);
+        EXPECT_NE(load->code, registry_->actionList(TimelineRegistry::kFrameActions).head()->code);
+        EXPECT_EQ(load->code[0], 2);
+    }
 }
 
 TEST_F(LegacyClipEventsTest, TheActionsQueuedInAMoviesDataGoWithTheData) {

@@ -38,6 +38,9 @@ public:
     void legacyObjectGone(ScriptObject& object) override {
         if (debugger != nullptr) debugger->legacyObjectGone(object);
     }
+    void legacyInstanceBuilt(ScriptObject& object) override {
+        if (debugger != nullptr) debugger->legacyInstanceBuilt(object);
+    }
     void legacyVariableChanged(ScriptObject& object, const ScriptAtom& name, const ScriptAtom& value, uint16_t flags) override {
         if (debugger != nullptr) debugger->legacyVariableChanged(object, name, value, flags);
     }

@@ -18,6 +18,9 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ClipActions.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/LevelMovies.h"
@@ -218,6 +221,34 @@ TEST_F(LegacyClipMoviesTest, VersionNineContentKeepsTheClipsRenderingSettings) {
         EXPECT_EQ(state != nullptr && (state->cacheReasons & kCacheReasonCacheAsBitmap) != 0, kept) << int{version};
         EXPECT_EQ(state != nullptr ? state->filters : nullptr, kept ? filters : nullptr) << int{version};
     }
+}
+
+// The movie's placeholder has the clip's bounds, and its timeline answers the clip's clip actions: its
+// load actions are not queued at the replacement (version 8 content) but when the movie arrived.
+TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
+    const std::vector<uint8_t> actions =
+        clipActionList(8, {{clipEventMask(ClipEvent::Load), {2, 0}}, {clipEventMask(ClipEvent::MouseDown), {7, 0}}});
+    loadMovie(8, [&](MovieBuilder& movie) {
+        movie.remove(1).placeWithClipActions(MovieBuilder::kSpriteId, 1, "clip", actions);
+    });
+    vm_->rootContext = remote_;
+    const SRECT bounds{-20, 400, 10, 300};
+    content_->rootMovie().dictionary().find(MovieBuilder::kSpriteId)->bounds = bounds;
+    const uint32_t events = clipTimeline().clipActions().allEvents();
+    ASSERT_EQ(events, clipEventMask(ClipEvent::Load) | clipEventMask(ClipEvent::MouseDown));
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    loadClip(*loader, "/loaded.lmv", text("/clip"));
+    ASSERT_EQ(heard(), eventsOfALoad("clip"));
+    SObject* replaced = childAt(1);
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_NE(replaced->character(), nullptr);
+    EXPECT_EQ(replaced->character()->bounds, bounds);
+    auto* timeline = dynamic_cast<ScriptThread*>(replaced->timeline());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->clipActions().allEvents(), events);
+    EXPECT_FALSE(timeline->has(ScriptThread::kLoadAtPlacement));
+    EXPECT_TRUE(timeline->has(ScriptThread::kLoaderLoadSent));
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.

@@ -12,7 +12,8 @@ X-Test fields and its body; /agent answers the request's User-Agent fields (join
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
 A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
-CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it. Gated files (/gated/NAME, any query): served
+CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it, and /last-post-agent its User-Agent fields
+(joined by " | ", "-" without one). Gated files (/gated/NAME, any query): served
 for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
 last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
 body is parsed with the standard library's email parser and answered with status CODE, a line with
@@ -250,6 +251,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         LAST_POST["text"] = " ".join(
             [self.path, self.headers.get("Content-Type", "-"), self.headers.get("Accept", "-"), body.decode("latin-1")])
+        LAST_POST["agent"] = " | ".join(self.headers.get_all("User-Agent", ["-"]))
         POST_RECEIVED.set()
         self.answer(b"ok")
 
@@ -265,9 +267,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.path == "/last-gated":
             self.answer(LAST_GATED.get("text", "none").encode("latin-1"))
             return
-        if self.path == "/last-post":
+        if self.path in ("/last-post", "/last-post-agent"):
             POST_RECEIVED.wait(5)
-            self.answer(LAST_POST.get("text", "none").encode("latin-1"))
+            self.answer(LAST_POST.get("text" if self.path == "/last-post" else "agent", "none").encode("latin-1"))
             return
         if self.path.startswith("/paced/") and self.path[len("/paced/"):] in STREAMS:
             self.send_paced(*STREAMS[self.path[len("/paced/"):]])

@@ -2,8 +2,9 @@
 // http_loads.port beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
-// nobody listens on; a POST sent with sendToURL, its body, type and header as the server received
-// them; and a URL on the mail port, refused at once. Paced bodies (sized, chunked, unsized, cut
+// nobody listens on; a POST sent with sendToURL, its body, type, header and agent as the server
+// received them; a Loader's POST with its body, type and header field; and a URL on the mail port,
+// refused at once. Paced bodies (sized, chunked, unsized, cut
 // short) show progress as each piece arrives; a cut body's pieces stay delivered before its ioError.
 // Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
 // on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT. Range and
@@ -77,9 +78,15 @@ package {
           post.method = "POST";
           post.data = "name=value&n=1";
           post.requestHeaders = [new URLRequestHeader("Accept", "text/plain")];
+          post.userAgent = "Sent/4";
           sendToURL(post);
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
         },
+        function():void { loadWith("sent post agent", server + "/last-post-agent", URLLoaderDataFormat.TEXT); },
+        // A Loader's request goes out with its method, body, type and header field (the server serves
+        // the image only with the field).
+        function():void { loadGatedImage("gated image"); },
+        function():void { loadWith("gated image request", server + "/last-gated", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); },
         // A request that names its agent sends that one alone.
         function():void { sendWith("script agent", "/agent", [new URLRequestHeader("user-agent", "Script/1")]); },
@@ -211,6 +218,19 @@ package {
     private function start(label:String, request:URLRequest):void {
       var loader:URLLoader = new URLLoader();
       watch(label, loader, function():void { trace(label, "complete text", JSON.stringify(loader.data)); });
+      loader.load(request);
+    }
+
+    private function loadGatedImage(label:String):void {
+      var request:URLRequest = new URLRequest(server + "/gated/image.png");
+      request.method = "POST";
+      request.data = "w=20";
+      request.contentType = "text/plain";
+      request.requestHeaders = [new URLRequestHeader("X-Test", "yes")];
+      var loader:Loader = new Loader();
+      watch(label, loader.contentLoaderInfo, function():void {
+        trace(label, "complete", (loader.content as Bitmap).width);
+      });
       loader.load(request);
     }
 

@@ -2,7 +2,8 @@
 // "app:/" URLs (a file of one read block and one of a byte more, read on the reader thread), an empty
 // file, a missing file and an "app:" path that climbs out of the application directory (ioError 2032),
 // a URLStream read as its blocks arrive, Loader loads of a PNG and of this movie by URL, and the
-// scripting URLs that both refuse.
+// scripting URLs that both refuse. A NetMonitor listening all along hears of no net stream (URL loads
+// make none) and lists none, as an empty vector.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -11,7 +12,9 @@ package {
   import lumio.events.HTTPStatusEvent;
   import lumio.events.IEventDispatcher;
   import lumio.events.IOErrorEvent;
+  import lumio.events.NetMonitorEvent;
   import lumio.events.ProgressEvent;
+  import lumio.net.NetMonitor;
   import lumio.net.URLLoader;
   import lumio.net.URLLoaderDataFormat;
   import lumio.net.URLRequest;
@@ -22,6 +25,7 @@ package {
   public class url_loads extends MovieClip {
     private var steps:Array;
     private var held:Array = [];
+    private var monitor:NetMonitor = new NetMonitor();
 
     public function url_loads() {
       // This movie loaded by its own test: it only says that it runs.
@@ -29,6 +33,9 @@ package {
         trace("child movie runs");
         return;
       }
+      monitor.addEventListener(NetMonitorEvent.NET_STREAM_CREATE, function(e:NetMonitorEvent):void {
+        trace("net stream made", e.netStream);
+      });
       checkVariables();
       checkRefusals();
       steps = [
@@ -171,6 +178,8 @@ package {
       });
       watch("movie", loader.contentLoaderInfo, function():void {
         trace("movie complete", loader.contentLoaderInfo.url, loader.contentLoaderInfo.bytesTotal > 0);
+        var streams:Vector.<Object> = monitor.listStreams();
+        trace("net monitor lists", streams.length, streams is Vector.<Object>, streams != monitor.listStreams());
       }, false);
       loader.load(new URLRequest("app:/url_loads.lmv"));
     }

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "player/core/MediaComponentManager.h"
 #include "player/view/CpuViewDisplayContext.h"
 #include "player/view/GLViewDisplayContext.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/window/DisplayList.h"
 #include "tests/render/gpu/gl/support/GLTestHost.h"
 #include "tests/support/player/RecordingTelemetry.h"
@@ -60,6 +62,37 @@ TEST_F(DisplayTelemetryTest, GLMetricsAndPresentSpansReachThePlayersTelemetry) {
     display->present();
     EXPECT_EQ(later.size(), 4u);
     EXPECT_EQ(later.front(), "begin .rend.screen");
+}
+
+// A media component counting what it hears of the GPU context.
+class GpuListeningComponent final : public MediaComponent {
+public:
+    bool doWork() override { return false; }
+    void gpuLost() override { ++lost; }
+    void gpuRestored() override { ++restored; }
+    int lost = 0;
+    int restored = 0;
+};
+
+// The player's media components hear of a GPU display's loss and return, of both kinds, but not
+// of the release its own making runs through.
+TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndReturn) {
+    test::GLTestHost host(32, 32);
+    LUMIO_REQUIRE_GL(host);
+    TestPlayer& player = makePlayer();
+    GpuListeningComponent component;
+    player.mediaComponents().append(component);
+    DisplayList window(nullptr);
+    for (const auto kind : {GLViewDisplayContext::Kind::Gpu, GLViewDisplayContext::Kind::Direct}) {
+        component.lost = component.restored = 0;
+        std::unique_ptr<GLViewDisplayContext> display = GLViewDisplayContext::create(kind, player, window, host, 32, 32);
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(component.lost + component.restored, 0) << "made: nothing was lost";
+        ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
+        EXPECT_EQ(component.lost, 1);
+        EXPECT_EQ(component.restored, 1);
+    }
+    player.mediaComponents().remove(component);
 }
 
 // The span holds the whole hand-over of the frame, whose rows run bottom up in RGBA bytes.

@@ -4,23 +4,33 @@
 // (no independent oracle for these sequences).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <span>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "media/video/SoftwareStageVideoPlane.h"
 #include "media/video/StageVideoObject.h"
+#include "media/video/VideoDecoder.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/view/CpuViewDisplayContext.h"
+#include "player/view/GLViewDisplayContext.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewStage.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/SoftwarePlane.h"
+#include "render/bitmap/YuvToRgb.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
+#include "render/window/StageTree.h"
 #include "tests/media/video/VideoDoubles.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "tests/render/gpu/gl/support/GLTestHost.h"
 #include "tests/support/player/TestPlayer.h"
 #include "vm/core/ClassClosure.h"
 
@@ -513,6 +523,158 @@ TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
                       EXPECT_EQ(video->plane(), nullptr) << clearedFirst;
                       EXPECT_FALSE(video->hasStageVideoPlane());
                       EXPECT_EQ(video->videoSize().width, 0);
+                  }
+              }),
+              "");
+}
+
+// The shell's side for a display the test makes: a fixed drawable, every context from the factory.
+class PlaneDisplayClient final : public ViewClient {
+public:
+    using Factory = std::function<std::unique_ptr<ViewDisplayContext>()>;
+    PlaneDisplayClient(SRECT drawable, Factory factory) : drawable_(drawable), factory_(std::move(factory)) {}
+    [[nodiscard]] bool isFullScreen() const override { return false; }
+    void getViewRect(SRECT& out) const override { out = drawable_; }
+    void getDrawableRect(SRECT& out) const override { out = drawable_; }
+    [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(bool, uint32_t, int32_t&,
+                                                                           int32_t&) override {
+        return factory_();
+    }
+    [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t, int32_t, uint32_t, int32_t) override {
+        return nullptr;
+    }
+    [[nodiscard]] bool canDraw() override { return true; }
+    [[nodiscard]] bool finishDraw() override { return true; }
+
+private:
+    SRECT drawable_;
+    Factory factory_;
+};
+
+// A stage with nothing on it but its colour, which the GPU draws as readily as the rasteriser.
+class EmptyStageTree final : public StageTree {
+public:
+    void boundsPass(DisplayList&, const MATRIX&) override {}
+    void drawPass(DisplayList&, Rasterizer&, const MATRIX&, const SRECT*, bool) override {}
+    [[nodiscard]] bool drawsOnGpu(int32_t) override { return true; }
+};
+
+// An 8 x 4 frame of eight colours, decoded into a StageVideo's plane, shows at the
+// StageVideo's viewport in the window's pixels, under nothing but a hole the stage leaves in its
+// background: drawn in software into the frame of a CPU display or of the "direct" kind with
+// hardware planes disabled, and on the GL display's own plane otherwise (under the rasterised stage
+// of the "direct" kind, under the GPU-drawn frame of the "gpu" kind). Outside the viewport the
+// stage colour shows.
+TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
+    constexpr int32_t kWidth = 32;
+    constexpr int32_t kHeight = 16;
+    constexpr uint32_t kStageColour = 0x3366ccu;
+    struct Case {
+        const char* name;
+        uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
+        bool hardwareDisabled;
+        int32_t scale;  // viewport pixels per frame pixel
+    };
+    const Case cases[] = {
+        {"cpu display, at twice the frame's size", 1, false, 2},
+        {"direct display, its own plane", 3, false, 1},
+        {"direct display, hardware planes disabled", 3, true, 1},
+        {"gpu display, its own plane", 2, false, 1},
+    };
+    test::GLTestHost host(kWidth, kHeight);
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                  // Content of version 33, whose stage gets a software plane when the display offers none.
+                  player->setContent(std::make_unique<TestContent>());
+                  vexcore::ClassClosure* stageVideoClass = core.apiClasses().get(ApiClass::StageVideo);
+                  for (const Case& c : cases) {
+                      SCOPED_TRACE(c.name);
+                      if (c.renderMode != 1 && !host.usable()) continue;
+                      const HardwarePlanesSetting setting(globals, c.hardwareDisabled);
+                      ViewLog log;
+                      DisplayList window(nullptr);
+                      DisplayTestStage stage(log);
+                      View view(*player, window, stage);
+                      view.setRenderMode(c.renderMode);
+                      std::vector<uint8_t> cpuFrame;
+                      view.setViewClient(std::make_unique<PlaneDisplayClient>(
+                          SRECT{0, kWidth, 0, kHeight}, [&]() -> std::unique_ptr<ViewDisplayContext> {
+                              if (c.renderMode == 1) {
+                                  return CpuViewDisplayContext::create(
+                                      *player, kWidth, kHeight,
+                                      [&](int32_t, int32_t, std::span<const uint8_t> rgba) {
+                                          cpuFrame.assign(rgba.begin(), rgba.end());
+                                      });
+                              }
+                              return GLViewDisplayContext::create(c.renderMode == 2 ? GLViewDisplayContext::Kind::Gpu
+                                                                                    : GLViewDisplayContext::Kind::Direct,
+                                                                  *player, window, host, kWidth, kHeight);
+                          }));
+                      EmptyStageTree tree;
+                      window.setTree(&tree);
+                      window.setView(&view);
+                      window.setBackgroundColor(kStageColour, -1);
+                      window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, SRECT{0, kWidth, 0, kHeight}, 0,
+                                            kScaleModeShowAll);
+                      vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
+                      auto* video = static_cast<vexcore::StageVideoObject*>(
+                          vexcore::atomObject(stageVideoClass->construct(0, receiver)));
+                      view.attachStageVideo(0, video);
+                      ASSERT_NE(video->plane(), nullptr);
+                      const int32_t left = 8;
+                      const int32_t top = 4;
+                      video->viewX = left;
+                      video->viewY = top;
+                      video->viewRight = left + 8 * c.scale;
+                      video->viewBottom = top + 4 * c.scale;
+                      // A checkerboard of light and dark pixels, each 2 x 2 block of its own hue.
+                      std::vector<uint8_t> luma(8 * 4);
+                      for (int32_t i = 0; i < 32; ++i) luma[static_cast<size_t>(i)] = (i % 8 + i / 8) % 2 ? 60 : 180;
+                      std::vector<uint8_t> blueDifference(4 * 2);
+                      std::vector<uint8_t> redDifference(4 * 2);
+                      for (size_t i = 0; i < blueDifference.size(); ++i) {
+                          blueDifference[i] = static_cast<uint8_t>(60 + 20 * i);
+                          redDifference[i] = static_cast<uint8_t>(200 - 15 * i);
+                      }
+                      const YuvPlanes frame{luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4, 8, 4};
+                      auto* decoder = new FramelessDecoder(nullptr, 0);
+                      EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
+                      decoder->release();
+                      // The picture the plane presents, as RGB words: what the window must show.
+                      SBitmapCore* picture = static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
+                      ASSERT_NE(picture, nullptr);
+                      const auto pictureRgb = [&](int32_t x, int32_t y) {
+                          const uint8_t* p = picture->lockedBits() + y * picture->rowBytes() + x * 4;
+                          return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+                      };
+                      ASSERT_NE(pictureRgb(0, 0) >> 16, pictureRgb(0, 0) & 0xffu) << "red and blue differ";
+                      view.render();
+                      const bool ownPlane = c.renderMode != 1 && !c.hardwareDisabled;
+                      EXPECT_EQ(view.softwareVideoPlane() == nullptr, ownPlane) << "drawn in software or not";
+                      // RGB of a shown pixel, y down.
+                      const auto shown = [&](int32_t x, int32_t y) -> uint32_t {
+                          if (c.renderMode == 1) {
+                              const size_t at = (static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+                              return uint32_t{cpuFrame[at]} << 16 | uint32_t{cpuFrame[at + 1]} << 8 | cpuFrame[at + 2];
+                          }
+                          const uint32_t abgr = host.pixel(x, y);
+                          return (abgr & 0xffu) << 16 | (abgr & 0xff00u) | (abgr >> 16 & 0xffu);
+                      };
+                      ASSERT_TRUE(c.renderMode != 1 || cpuFrame.size() == size_t{kWidth} * kHeight * 4);
+                      ASSERT_TRUE(c.renderMode == 1 || host.frames > 0);
+                      int32_t wrong = 0;
+                      for (int32_t y = 0; y < kHeight; ++y) {
+                          for (int32_t x = 0; x < kWidth; ++x) {
+                              const int32_t fx = (x - left) / c.scale;
+                              const int32_t fy = (y - top) / c.scale;
+                              const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
+                              const uint32_t expected = inside ? pictureRgb(fx, fy) : kStageColour;
+                              if (shown(x, y) != expected) ++wrong;
+                          }
+                      }
+                      EXPECT_EQ(wrong, 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top) << " "
+                                          << shown(0, 0);
+                      view.clearStageVideos();
                   }
               }),
               "");

@@ -6,11 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,13 +22,21 @@
 #include "net/url/UrlResolution.h"
 #include "player/core/FrameStages.h"
 #include "player/legacy/RCScriptAtom.h"
+#include "player/legacy/ScriptAccessorRecord.h"
+#include "player/legacy/SecurityContextScope.h"
+#include "player/legacy/natives/LegacyTextExtent.h"
+#include "player/legacy/natives/NativeCallRecord.h"
+#include "player/legacy/natives/LegacyTextFormatNatives.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
+#include "player/vm/RemoteDebugger.h"
+#include "shell/host/Alerts.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
+#include "text/classic/TextFormatRecord.h"
 
 namespace lumio::testing {
 namespace {
@@ -353,6 +363,113 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
     session.tool.write(53);
     session.handleNext();
     EXPECT_EQ(session.tool.readThrough(60).size(), 1u);
+}
+
+// Once the configured host gave no session, the main isolate asks the user for hosts, trying each on
+// the tool's port, until the prompt gives nothing; settings that say not to show the prompt ask
+// nothing, and while one player's prompt is up another player's attempt asks nothing either. (Nothing
+// listens on the tool's port of the loopback host here, so every answer is refused.)
+TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
+    struct Case {
+        const char* what;
+        bool dontShow;
+        std::vector<std::string> answers;
+        std::vector<std::string> tried;  // the answers asked for, then "-" for the question answered by nothing
+    };
+    const Case cases[] = {
+        {"not shown", true, {"127.0.0.1"}, {}},
+        {"shown", false, {"127.0.0.1", "localhost"}, {"127.0.0.1", "localhost", "-"}},
+        {"nothing answered", false, {}, {"-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerDebuggerAgent agent;
+        PlayerDebuggerAgent otherAgent;
+        PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+        PlayerDebugger other{otherAgent, 10, "file:///other.lmv"};
+        std::vector<std::string> tried;
+        int otherAsked = 0;
+        other.setHostPrompt([&]() -> std::optional<std::string> {
+            ++otherAsked;
+            return std::nullopt;
+        });
+        DebuggerConnectSettings settings;
+        settings.localhost = false;
+        settings.dontShow = c.dontShow;
+        debugger.setHostPrompt([&]() -> std::optional<std::string> {
+            // Another player armed while this prompt is up.
+            if (tried.empty()) other.setPassword("other", true, settings);
+            if (tried.size() >= c.answers.size()) {
+                tried.emplace_back("-");
+                return std::nullopt;
+            }
+            tried.push_back(c.answers[tried.size()]);
+            return tried.back();
+        });
+        debugger.setPassword("secret", true, settings);
+        EXPECT_FALSE(debugger.isConnected());
+        EXPECT_EQ(tried, c.tried);
+        EXPECT_EQ(otherAsked, 0);
+    }
+    // Without another prompt up, the other player asks.
+    PlayerDebuggerAgent agent;
+    PlayerDebugger alone{agent, 10, "file:///movie.lmv"};
+    int asked = 0;
+    alone.setHostPrompt([&]() -> std::optional<std::string> {
+        ++asked;
+        return std::nullopt;
+    });
+    DebuggerConnectSettings shown;
+    shown.dontShow = false;
+    alone.setPassword("secret", true, shown);
+    EXPECT_EQ(asked, 1);
+}
+
+// Listening fails at once on a port another socket listens on, and ends without a connection when no
+// tool comes in time; a player's listening attempt that fails tells the user why through the host's
+// alerts.
+TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
+    const auto loopbackListener = [](uint16_t& port) {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(descriptor, 1), 0);
+        EXPECT_EQ(::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = ntohs(address.sin_port);
+        return descriptor;
+    };
+    uint16_t takenPort = 0;
+    const int taken = loopbackListener(takenPort);
+    uint16_t freedPort = 0;
+    ::close(loopbackListener(freedPort));
+    using Failure = RemoteDebugger::ListenResult::Failure;
+    const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, 50);
+    EXPECT_EQ(busy.failure, Failure::kCannotListen);
+    EXPECT_EQ(busy.descriptor, -1);
+    const RemoteDebugger::ListenResult unanswered = RemoteDebugger::listenAndAccept("127.0.0.1", freedPort, 50);
+    EXPECT_EQ(unanswered.failure, Failure::kNoConnection);
+    EXPECT_EQ(unanswered.descriptor, -1);
+
+    struct Recorder final : host::AlertPresenter {
+        void present(const host::Alert& alert) override { shown.push_back(alert.title + "|" + alert.message + "|" + alert.button); }
+        std::vector<std::string> shown;
+    } recorder;
+    host::setAlertPresenter(&recorder);
+    PlayerDebuggerAgent agent;
+    PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+    DebuggerConnectSettings settings;
+    settings.listenForConnection = true;
+    settings.port = takenPort;
+    debugger.setPassword("secret", true, settings);
+    host::setAlertPresenter(nullptr);
+    ::close(taken);
+    EXPECT_FALSE(debugger.isConnected());
+    EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Qorvane Nimbra: Listening for Port.|The Nimbra application was "
+                                                        "unable to listen on the port " + std::to_string(takenPort) +
+                                                        ". Please use another port.|Continue"}));
 }
 
 // A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
@@ -913,6 +1030,100 @@ TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) 
     EXPECT_EQ(renamedSeen[1].number, 4);
     EXPECT_EQ(idOf(renamedSeen[1]), idOf(renamedMade[0]));
     EXPECT_EQ(session.debugger.legacyObject(idOf(renamedMade[0])), nullptr);
+}
+
+// A TextFormat made by its native while content runs: after the new object, the tool hears every
+// property its prototype backs with a getter, read through the getter on the new object. Told again
+// once the object has getter properties of its own, it sends those first: one that content older
+// than 8 cannot see as undefined to such content without running its getter, one whose getter tells
+// of the object again (which reports nothing more meanwhile), then the prototype's again. Told while no content runs, or squelched, it reads nothing.
+TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
+    struct Case {
+        const char* what;
+        uint8_t version;
+        bool squelched;
+        bool contentRunsWhenToldAgain;
+        const char* later;  // the own property as "name type value"; null: not heard
+    };
+    const Case cases[] = {
+        {"content runs", 10, false, true, "later 2 Serif"},
+        {"older content", 7, false, true, "later 6 "},
+        {"no content runs", 10, false, false, nullptr},
+        {"squelched", 10, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loadMovie(c.version);
+        ConnectedSession session;
+        ASSERT_TRUE(connect(session, c.squelched));
+        ScopedRCScriptAtom holder;
+        ScriptObject* format = nullptr;
+        {
+            const SecurityContextScope running(runtime(), rootContext_);
+            ScriptAtom textFormatClass;
+            ASSERT_TRUE(runtime().makeNativeFunction(kLegacyTextFormatClassId, 0, true, &textFormatClass));
+            ScriptObject* global = runtime().getGlobalObject(true);
+            ASSERT_NE(global, nullptr);
+            (void)global->setVariable(runtime().internName("TextFormat"), textFormatClass, 0);
+            classic::TextFormatRecord record;
+            record.setFontName("Serif");
+            record.size = 12;
+            record.present |= classic::TextFormatRecord::kSize;
+            format = newLegacyTextFormat(runtime(), record);
+            ASSERT_NE(format, nullptr);
+            holder.setObject(format);
+            ScriptObject* prototype = format->getPrototype();
+            ASSERT_NE(prototype, nullptr);
+            ScriptAccessorRecord* font = prototype->findAccessorRecord(runtime().internName("font"));
+            ASSERT_NE(font, nullptr);
+            ASSERT_TRUE(format->addProperty(runtime().internName("later"), font->getter.unwrapped(), ScriptAtom::null(),
+                                            kFromVersion8));
+            // A getter that tells of the object being built again, while it is reported.
+            ASSERT_TRUE(format->addNativeProperty("rebuilt", [](NativeCallRecord* call) {
+                if (ScriptObject* self = call->thisObject()) call->runtime->nativeInstanceCreated(*self);
+                call->result = ScriptAtom::boolean(true);
+            }, 0, -1, 0));
+        }
+        // The format's variable notices as "name type value".
+        const uint64_t formatId = session.debugger.legacyObjectId(format);
+        const auto heardOf = [&](const std::vector<DebuggingTool::Message>& seen) {
+            std::vector<std::string> heard;
+            for (const DebuggingTool::Message& m : seen) {
+                if ((m.number != 10 && m.number != 28) || idOf(m) != formatId) continue;
+                const std::string shown = variableNotice(m);
+                heard.push_back(shown.substr(shown.find(' ', shown.find(' ') + 1) + 1));
+            }
+            return heard;
+        };
+        const std::vector<std::string> built = heardOf(step(session));
+        {
+            std::optional<SecurityContextScope> running;
+            if (c.contentRunsWhenToldAgain) running.emplace(runtime(), rootContext_);
+            runtime().nativeInstanceCreated(*format);
+        }
+        const std::vector<std::string> again = heardOf(step(session));
+        if (c.squelched) {
+            EXPECT_TRUE(built.empty());
+            EXPECT_TRUE(again.empty());
+            continue;
+        }
+        const auto font = std::find(built.begin(), built.end(), "font 2 Serif");
+        ASSERT_NE(font, built.end());
+        ASSERT_NE(font + 1, built.end());
+        EXPECT_EQ(font[1], "size 0 0000000000002840");
+        if (c.later == nullptr) {
+            EXPECT_TRUE(again.empty());
+            continue;
+        }
+        ASSERT_GE(again.size(), 19u);
+        EXPECT_EQ(again[0], c.later);
+        EXPECT_EQ(again[1], "rebuilt 1 01") << "told again from its own getter, the object reports nothing more";
+        EXPECT_EQ(again[2], "font 2 Serif");
+        EXPECT_EQ(again[3], "size 0 0000000000002840");
+        // The prototype's properties as the native's own report sent them.
+        ASSERT_GE(built.end() - font, static_cast<std::ptrdiff_t>(again.size() - 2));
+        EXPECT_TRUE(std::equal(again.begin() + 2, again.end(), font));
+    }
 }
 
 TEST_F(PlayerDebuggerFocusTest, SquelchedNoticesKeepOnlyTheVersionVariable) {

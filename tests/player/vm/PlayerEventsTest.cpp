@@ -11,6 +11,7 @@
 #include "player/events/UnhandledEvents.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
+#include "player/vm/NetMonitor.h"
 #include "player/vm/PlayerToplevel.h"
 #include "platform/gc/GC.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -148,6 +149,27 @@ protected:
 // The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
 // frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
 // runs any more.
+TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
+    struct TestStream final : MonitoredNetStream {
+        TestStream(vexcore::ScriptObject* o, const SecurityContext* c) : object(o), context(c) {}
+        vexcore::ScriptObject& streamObject() override { return *object; }
+        const SecurityContext& streamContext() const override { return *context; }
+        vexcore::ScriptObject* object;
+        const SecurityContext* context;
+    };
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        EXPECT_EQ(core.netMonitor().listenerCount(), 3u);
+        vexcore::ScriptObject* object = core.engineToplevel()->newObject();
+        object->setAtomProperty(vexcore::stringAtom(core.internConstantStringLatin1("name")),
+                                vexcore::stringAtom(core.newStringLatin1("s1")));
+        TestStream stream(object, &core.securityContext());
+        // Each monitor of the walk hears, whatever a listener before it let go.
+        core.netMonitor().streamCreated(core, stream);
+        core.netMonitor().streamGone(stream);
+    });
+    EXPECT_THAT(lines(), ElementsAre("first monitor heard s1 1", "second monitor heard s1"));
+}
+
 TEST_F(PlayerEventsTest, QueuedFrameWorkDeliversFrameEventsUntilAVerifyError) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
         core.executeQueuedActions();

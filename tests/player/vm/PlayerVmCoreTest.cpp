@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +14,13 @@
 #include "player/core/ApiClassTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/ConstantStrings.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
+#include "player/core/ApiClassTable.h"
+#include "player/vm/ChosenFiles.h"
+#include "player/vm/FileReferenceObject.h"
 #include "player/vm/MovieScripts.h"
+#include "player/vm/NetMonitor.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/platform/gc/TestObjects.h"
@@ -75,6 +82,80 @@ TEST_F(PlayerVmCoreTest, StartUpStopsNamingTheFirstMissingApiClass) {
     const std::string first = std::string(kApiClassNames[0].package) + "::" + kApiClassNames[0].name;
     EXPECT_THAT(error, HasSubstr("Error #1014"));
     EXPECT_THAT(error, HasSubstr(first));
+}
+
+TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
+    struct TestStream final : MonitoredNetStream {
+        TestStream(vexcore::ScriptObject* o, const SecurityContext* c) : object(o), context(c) {}
+        vexcore::ScriptObject& streamObject() override { return *object; }
+        const SecurityContext& streamContext() const override { return *context; }
+        vexcore::ScriptObject* object;
+        const SecurityContext* context;
+    };
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  SecurityContextTable& table = core.securityContext().table();
+                  const auto remote = [&table](const char* url) {
+                      return table.contextForURL(UrlResolution(url), 10, true, 1);
+                  };
+                  const SecurityContext* site = remote("http://site.lan/a.lmv");
+                  const SecurityContext* other = remote("http://other.lan/b.lmv");
+                  vexcore::Toplevel& top = *core.engineToplevel();
+                  TestStream first(top.newObject(), site);
+                  TestStream second(top.newObject(), other);
+                  TestStream third(top.newObject(), site);
+                  NetMonitor& monitor = core.netMonitor();
+                  for (TestStream* stream : {&first, &second, &third}) monitor.streamCreated(core, *stream);
+                  using Objects = std::vector<vexcore::ScriptObject*>;
+                  EXPECT_EQ(monitor.streamsFor(*site), (Objects{first.object, third.object}));
+                  EXPECT_EQ(monitor.streamsFor(core.securityContext()), (Objects{first.object, second.object, third.object}));
+                  monitor.streamGone(first);
+                  EXPECT_EQ(monitor.streamsFor(*site), Objects{third.object});
+                  monitor.streamGone(second);
+                  monitor.streamGone(third);
+                  EXPECT_TRUE(monitor.streamsFor(core.securityContext()).empty());
+              }),
+              "");
+}
+
+TEST_F(PlayerVmCoreTest, AFileReferenceLetsItsChosenFileGoWhenItChoosesAgain) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  vexcore::BlockEnv* api = core.apiClasses().get(ApiClass::Event)->vtable()->scope()->blockEnv();
+                  const QualifiedClassName names[] = {{"lumio.net", "FileReference"}};
+                  vexcore::ClassClosure* referenceClass = nullptr;
+                  resolveClasses(*core.engineToplevel(), api, names, std::span(&referenceClass, 1));
+                  auto* reference = dynamic_cast<vexcore::FileReferenceObject*>(referenceClass->constructEmpty());
+                  ASSERT_NE(reference, nullptr);
+                  const uint64_t first = noteChosenFile("/chosen/first.txt");
+                  const uint64_t second = noteChosenFile("/chosen/second.txt");
+                  reference->holdChosen(first);
+                  reference->holdChosen(first);  // held once: the file stays
+                  EXPECT_TRUE(chosenFile(static_cast<double>(first)).has_value());
+                  reference->holdChosen(second);
+                  EXPECT_FALSE(chosenFile(static_cast<double>(first)).has_value());
+                  EXPECT_TRUE(chosenFile(static_cast<double>(second)).has_value());
+                  reference->holdChosen(0);
+                  EXPECT_FALSE(chosenFile(static_cast<double>(second)).has_value());
+              }),
+              "");
+}
+
+TEST_F(PlayerVmCoreTest, NetMonitorListenersHearWhenTheMonitorGoes) {
+    struct TestListener final : NetMonitorListener {
+        vexcore::EventDispatcherObject& monitorDispatcher() override { std::abort(); }
+        void monitorGone() override { gone = true; }
+        bool gone = false;
+    };
+    TestListener left;
+    TestListener stayed;
+    {
+        NetMonitor monitor;
+        monitor.addListener(left);
+        monitor.addListener(stayed);
+        monitor.removeListener(left);
+        EXPECT_EQ(monitor.listenerCount(), 1u);
+    }
+    EXPECT_FALSE(left.gone);
+    EXPECT_TRUE(stayed.gone);
 }
 
 TEST_F(PlayerVmCoreTest, OnlyAMainPlayersCoreRunsTheWatchdog) {

@@ -1,5 +1,6 @@
 #include "player/vm/RequestSandbox.h"
 #include "player/vm/AdministratorFileSettings.h"
+#include "player/vm/ChosenFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,22 @@ TEST_F(RequestSandboxTest, LocalFileReadDisableRefusesLocalFilesToContentNotExem
         globals.settings().localFileReadDisabled = false;
         EXPECT_FALSE(isLocalFileReadRefused(globals, test.requester, test.url));
     }
+}
+
+TEST(ChosenFilesTest, AHandleNamesItsFileUntilItIsDropped) {
+    const uint64_t first = noteChosenFile("/chosen/a.txt");
+    const uint64_t second = noteChosenFile("/chosen/b.txt");
+    const auto asNumber = [](uint64_t handle) { return static_cast<double>(handle); };
+    EXPECT_EQ(chosenFile(asNumber(first)), std::filesystem::path("/chosen/a.txt"));
+    dropChosenFile(first);
+    EXPECT_EQ(chosenFile(asNumber(first)), std::nullopt);
+    EXPECT_EQ(chosenFile(asNumber(second)), std::filesystem::path("/chosen/b.txt"));
+    // Numbers that are no handle name nothing.
+    for (const double number : {0.0, -1.0, 1.5, 9007199254740992.0}) {
+        EXPECT_EQ(chosenFileHandle(number), std::nullopt) << number;
+    }
+    dropChosenFile(second);
+    EXPECT_EQ(chosenFile(asNumber(second)), std::nullopt);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
         {"LUMIO_DEVICE_SCALE=0", bare, "LUMIO_DEVICE_SCALE has an unusable value \"0\""},
         {"LUMIO_DEVICE_KEYBOARD_HEIGHT=-1", bare, "LUMIO_DEVICE_KEYBOARD_HEIGHT has an unusable value \"-1\""},
         {"LUMIO_DEVICE_STATUS_BAR=tall", bare, "LUMIO_DEVICE_STATUS_BAR has an unusable value \"tall\""},
+        {"LUMIO_ALLOW_NETWORKING=off", bare, "LUMIO_ALLOW_NETWORKING has an unusable value \"off\""},
         {"LUMIO_DEVICE_CAMERA_UI_ORIENTATION=8", bare, "LUMIO_DEVICE_CAMERA_UI_ORIENTATION has an unusable value \"8\""},
         {"LUMIO_DEVICE_CAMERA_UI_ORIENTATION=2.5", bare, "LUMIO_DEVICE_CAMERA_UI_ORIENTATION has an unusable value \"2.5\""},
         {"", bare, "m.lmv: not a movie file (bad signature)"},

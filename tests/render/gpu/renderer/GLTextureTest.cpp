@@ -115,6 +115,7 @@ TEST(GLTextureDrawing, FillsAndCopiesLandOnTheUploadedRows) {
         ASSERT_TRUE(source.upload(0, 0, 2, 2, other.data(), 8, 15, nullptr));
         EXPECT_TRUE(texture.fill(SRECT{1, 2, 0, 1}, 0xff806040)) << "the second texel of row 0";
         EXPECT_TRUE(texture.copyFrom(source, SRECT{0, 1, 1, 2}, SRECT{1, 2, 0, 1})) << "source cyan onto row 1";
+        EXPECT_EQ(d.renderer->pendingCopyQuads(), 1) << "a copy texel for texel waits in the copy batch";
         if (d.renderer->formatNeedsSwap(11) != d.renderer->formatNeedsSwap(15)) {
             GLTexture otherOrder(*d.renderer);
             ASSERT_TRUE(otherOrder.allocate(2, 2, c.format == 15 ? 11 : 15));
@@ -189,8 +190,9 @@ TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResource
         ASSERT_TRUE(texture.allocate(2, 2, 15));
         EXPECT_TRUE(texture.isValid());
         EXPECT_EQ(gl().calls(GLCall::TexImage2D), c.keepsName ? 0u : 1u);
-        // Ahead of a loss the storage goes; the next allocation is hinted only in the keeping state.
-        texture.prepareForLoss();
+        // Ahead of a loss (the renderer tells its textures) the storage goes; the next allocation is
+        // hinted only in the keeping state.
+        d.renderer->prepareForLoss();
         EXPECT_EQ(texture.name(), 0u);
         EXPECT_EQ(texture.hintFlag(), c.keepsName);
         gl().resetCounts();

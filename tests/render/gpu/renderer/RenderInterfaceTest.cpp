@@ -870,7 +870,7 @@ TEST(RenderInterfaceFill, BitmapFillsRepeatedClippedAndSmoothedMatchCairos) {
 #endif
 }
 
-TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
+TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndKeepsItThroughItsResourcesRelease) {
     GpuDevice device(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_GL(device.host);
     ASSERT_TRUE(device.context->initialize());
@@ -883,10 +883,18 @@ TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithIts
     GLScreenTarget screen(*device.context);
     const SRECT whole{0, kFrameSize, 0, kFrameSize};
     ASSERT_TRUE(first->beginTargetClear(screen, &whole, 1, 0xff00ff00));
+    EXPECT_TRUE(first->fillRect(SRECT{0, 4, 0, 4}, 0xffff0000));
     first->endTarget();
+    auto& renderer = static_cast<GLRenderInterface&>(*first);
+    EXPECT_GT(renderer.programs().entryCount(), 0u);
     device.context->releaseResources();
-    EXPECT_FALSE(device.context->hasGpuRenderer()) << "released with the kind's GPU resources";
-    EXPECT_NE(device.context->gpuRenderer(), nullptr) << "made again on the next use";
+    EXPECT_EQ(device.context->gpuRenderer(), first) << "the interface stays";
+    EXPECT_EQ(renderer.programs().entryCount(), 0u) << "its GL objects went with the kind's GPU resources";
+    ASSERT_TRUE(device.context->initialize());
+    ASSERT_TRUE(first->beginTargetClear(screen, &whole, 1, 0xff0000ff));
+    EXPECT_TRUE(first->fillRect(SRECT{0, 4, 0, 4}, 0xffff0000));
+    first->endTarget();
+    EXPECT_GT(renderer.programs().entryCount(), 0u) << "made again on demand";
 }
 
 TEST(RenderInterfaceDevice, TheStageWindowsCallsDriveTheInterfaceOnTheDefaultTarget) {

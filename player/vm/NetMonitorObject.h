@@ -1,0 +1,31 @@
+#pragma once
+
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/NetMonitor.h"
+
+namespace vexcore {
+
+class ClassClosure;
+
+// The native half of lumio.net::NetMonitor: from its construction it listens to its player's net
+// monitor, which tells it of each new net stream, until it is destroyed or the monitor goes.
+class NetMonitorObject final : public EventDispatcherObject, public lumio::NetMonitorListener {
+public:
+    NetMonitorObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
+    // Leaves the monitor while it is still there.
+    ~NetMonitorObject() override;
+    NetMonitorObject(const NetMonitorObject&) = delete;
+    NetMonitorObject& operator=(const NetMonitorObject&) = delete;
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    // Starts listening to the monitor (once).
+    void listenTo(lumio::NetMonitor& monitor);
+
+    EventDispatcherObject& monitorDispatcher() override { return *this; }
+    void monitorGone() override { monitor_ = nullptr; }
+
+private:
+    lumio::NetMonitor* monitor_ = nullptr;
+};
+
+}  // namespace vexcore
