@@ -18,6 +18,7 @@ namespace vexcore {
 VideoObject::~VideoObject() {
     // Garbage collection runs no frame: the camera stops on its next frame when this was its last display.
     if (camera_ != nullptr) camera_->forgetDisplay(*this);
+    if (stream_ != nullptr) stream_->detachTarget(*this);
 }
 
 bool VideoObject::trace(pelgc::GC* gc, std::size_t cursor) {
@@ -27,6 +28,7 @@ bool VideoObject::trace(pelgc::GC* gc, std::size_t cursor) {
 
 void VideoObject::showCamera(lumio::media::CameraInstance* camera, int32_t nowMs) {
     if (camera == camera_) return;
+    if (camera != nullptr) showStream(nullptr);
     if (camera_ != nullptr) {
         lumio::media::CameraInstance* left = camera_;
         camera_ = nullptr;

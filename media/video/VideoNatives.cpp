@@ -1,5 +1,5 @@
 // The natives of lumio.media::Video: its construction (the size check, the video character its node
-// shows), the drawing flags of that character, and the camera it shows.
+// shows), the drawing flags of that character, and the camera or stream it shows.
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "display/list/SObjectFlags.h"
@@ -112,7 +112,7 @@ void Video_ctor(MethodEnv* env, VideoObject* self, int32_t width, int32_t height
 
 void Video_clear(MethodEnv* /*env*/, VideoObject* self) { self->clearPicture(); }
 
-// The size of the frames of the source shown: a camera's last frame; 0 before one.
+// The size of the frames of the source shown: a camera's or a stream's last frame; 0 before one.
 int32_t Video_get_videoWidth(MethodEnv* /*env*/, VideoObject* self) { return self->frameWidth(); }
 int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* self) { return self->frameHeight(); }
 
@@ -132,6 +132,21 @@ void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
     // A Camera made with `new` stands for no camera of the player: what is shown stays.
     lumio::media::CameraInstance* instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
     if (instance != nullptr) self->showCamera(instance, now);
+}
+
+void Video_attachNetStream(MethodEnv* /*env*/, VideoObject* self, Atom stream) {
+    ScriptObject* streamObject = isObjectAtom(stream) ? atomObject(stream) : nullptr;
+    self->setAttachedSource(streamObject);
+    if (self->node() == nullptr || self->videoCharacter() == nullptr) return;
+    if (streamObject == nullptr) {
+        self->showStream(nullptr);
+        self->showCamera(nullptr, platform::getTimerMillis());
+        return;
+    }
+    // An object that is no net stream, or a stream without video, changes nothing shown.
+    auto* core = dynamic_cast<lumio::NetStreamCore*>(streamObject);
+    lumio::StreamVideoSource* video = core != nullptr ? core->videoSource() : nullptr;
+    if (video != nullptr) self->showStream(video);
 }
 
 int32_t Video_get_deblocking(MethodEnv* /*env*/, VideoObject* self) {

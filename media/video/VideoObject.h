@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "media/capture/CameraInstance.h"
 #include "media/video/StreamCameraDisplay.h"
+#include "media/video/StreamVideoSource.h"
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 
@@ -16,9 +18,12 @@ namespace vexcore {
 
 // The native object behind lumio.media::Video: the size it was made with and the video character
 // (kind 10) its node shows, whose flags byte holds how frames are drawn (VideoCharacterFlags.h). A
-// camera attached to it hands it each new frame, which becomes the picture of that character (the
-// bitmap its node draws stretched over the video's frame).
-class VideoObject final : public DisplayObjectObject, private lumio::StreamCameraDisplay {
+// camera attached to it hands it each new frame, and a stream's decoder draws each decoded frame into
+// it as its target: either becomes the picture of that character (the bitmap its node draws stretched
+// over the video's frame). One source shows at a time.
+class VideoObject final : public DisplayObjectObject,
+                          private lumio::StreamCameraDisplay,
+                          private lumio::StreamVideoTarget {
 public:
     VideoObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
     ~VideoObject() override;
@@ -40,6 +45,9 @@ public:
     // stops showing one. nowMs is the interval clock, for the activity of the camera left.
     void showCamera(lumio::media::CameraInstance* camera, int32_t nowMs);
     [[nodiscard]] lumio::media::CameraInstance* shownCamera() const { return camera_; }
+    // Shows the stream's decoded frames in place of the source shown before; null stops showing one.
+    void showStream(lumio::StreamVideoSource* stream);
+    [[nodiscard]] lumio::StreamVideoSource* shownStream() const { return stream_; }
     // The size of the last frame shown; 0 before one.
     [[nodiscard]] int32_t frameWidth() const { return frameWidth_; }
     [[nodiscard]] int32_t frameHeight() const { return frameHeight_; }
@@ -52,12 +60,27 @@ private:
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
 
+    // The stream's side: frames go to the character's picture (the view makes no surfaces for a
+    // Video), and a Video reports no render state.
+    [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
+    [[nodiscard]] int64_t stagePixelCount() const override;
+    [[nodiscard]] lumio::ArgbRows preparePixels(int32_t width, int32_t height) override;
+    void pixelsChanged(int32_t width, int32_t height) override;
+    void releasePixels() override;
+    [[nodiscard]] std::unique_ptr<lumio::VideoSurface> createSurface(int32_t, int32_t, uint32_t) override {
+        return nullptr;
+    }
+    void reportRenderState(lumio::VideoRenderStatus, int32_t) override {}
+    [[nodiscard]] uint8_t videoFlags() const override;
+    void streamVideoLeft() override { stream_ = nullptr; }
+
     // Owned by its movie's dictionary, which outlives every node of the movie.
     lumio::CharacterRecord* character_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
+    lumio::StreamVideoSource* stream_ = nullptr;
     // The words of the last frame shown, kept so that each frame copies without allocating.
     std::vector<uint32_t> frameWords_;
     int32_t frameWidth_ = 0;

@@ -1,16 +1,20 @@
-// Video textures: the camera a texture shows, its frames stored for the next draw, the rendering state
-// and new frames reported at the context's frame step, and the natives of
+// Video textures: the camera or stream a texture shows, its frames stored for the next draw, the
+// rendering state and new frames reported at the context's frame step, and the natives of
 // lumio.display3D.textures::VideoTexture.
 #include "player/stage3d/TextureVideo3DObject.h"
 
+#include <algorithm>
+#include <limits>
 #include <mutex>
 #include <utility>
 
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/PlayerCameraState.h"
+#include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
+#include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -34,6 +38,7 @@ void checkVideoTextureUsable(const TextureVideo3DObject& texture) {
 TextureVideo3DObject::~TextureVideo3DObject() {
     // The collector runs no frame: the camera stops at its next frame when this was its last display.
     if (camera_ != nullptr) camera_->forgetDisplay(*this);
+    if (stream_ != nullptr) stream_->detachTarget(*this);
 }
 
 bool TextureVideo3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
@@ -42,9 +47,12 @@ bool TextureVideo3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
 }
 
 void TextureVideo3DObject::disposeTexture() {
+    stopNative();
     showCamera(nullptr);
+    showStream(nullptr);
     // Nothing more is reported once the texture is gone.
     reportedState_ = renderState_;
+    reportedColorSpace_ = colorSpace_;
     frameToReport_ = false;
     Texture3DHolder::disposeTexture();
 }
@@ -58,13 +66,43 @@ void TextureVideo3DObject::showCamera(lumio::media::CameraInstance* camera) {
         frameToReport_ = false;
     }
     camera_ = camera;
-    if (camera_ != nullptr) camera_->attachDisplay(*this);
-    setRenderState(camera_ != nullptr ? kSoftware : kUnavailable);
+    if (camera_ != nullptr) {
+        showStream(nullptr);
+        camera_->attachDisplay(*this);
+    }
+    setRenderState(camera_ != nullptr ? kSoftware : kUnavailable, kRgbFrames);
+}
+
+void TextureVideo3DObject::showStream(lumio::StreamVideoSource* video) {
+    if (video == stream_) return;
+    if (stream_ != nullptr) {
+        std::exchange(stream_, nullptr)->detachTarget(*this);
+        frameToReport_ = false;
+    }
+    if (video == nullptr) {
+        setRenderState(kUnavailable, kRgbFrames);
+        return;
+    }
+    showCamera(nullptr);
+    stream_ = video;
+    // The state follows from the decoder's first report.
+    stream_->attachTarget(*this);
+}
+
+void TextureVideo3DObject::streamVideoLeft() {
+    stream_ = nullptr;
+    setRenderState(kUnavailable, kRgbFrames);
+}
+
+void TextureVideo3DObject::forgetShownFrame() {
+    const std::lock_guard lock(resource()->frameLock);
+    resource()->frameDirty = false;
 }
 
 void TextureVideo3DObject::videoTextureOrphaned() {
-    // No rendering state is reported any more: the camera is only let go.
+    // No rendering state is reported any more: the camera and the stream are only let go.
     if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
+    if (stream_ != nullptr) std::exchange(stream_, nullptr)->detachTarget(*this);
     frameToReport_ = false;
 }
 
@@ -72,33 +110,83 @@ void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::Came
     attachedSource_ = source;
     if (source == nullptr) {
         showCamera(nullptr);
-        // What was shown last is no longer sampled.
-        const std::lock_guard lock(resource()->frameLock);
-        resource()->frameDirty = false;
+        showStream(nullptr);
+        forgetShownFrame();
         return;
     }
     // A Camera that stands for no camera of the player is kept and shows nothing.
     if (camera != nullptr) showCamera(camera);
 }
 
-void TextureVideo3DObject::attachNetStream(ScriptObject* source) {
+void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video) {
     attachedSource_ = source;
-    showCamera(nullptr);
     if (source == nullptr) {
-        const std::lock_guard lock(resource()->frameLock);
-        resource()->frameDirty = false;
+        showCamera(nullptr);
+        showStream(nullptr);
+        forgetShownFrame();
+        return;
     }
+    // A stream without video is kept and shows nothing.
+    if (video != nullptr) showStream(video);
 }
+
+void TextureVideo3DObject::playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
+                                      const lumio::ApplicationRecord& application, int32_t nowMs) {
+    if (native_ == nullptr) {
+        native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
+    }
+    native_->play(url, statusTarget, application, nowMs);
+}
+
+void TextureVideo3DObject::stopNative() {
+    if (native_ != nullptr) native_->stop();
+}
+
+bool TextureVideo3DObject::nativeMode() const { return native_ != nullptr && native_->nativeMode(); }
+
+bool TextureVideo3DObject::updateNativeFrame(int32_t nowMs) { return native_ != nullptr && native_->updateFrame(nowMs); }
 
 void TextureVideo3DObject::announce() {
     if (resource() != nullptr) resource()->setFeed(this);
     listForReport();
 }
 
-void TextureVideo3DObject::setRenderState(int32_t state) {
-    if (state == renderState_) return;
+void TextureVideo3DObject::setRenderState(int32_t state, int32_t colorSpace) {
+    if (state == renderState_ && colorSpace == colorSpace_) return;
     renderState_ = state;
+    colorSpace_ = colorSpace;
     listForReport();
+}
+
+void TextureVideo3DObject::reportRenderState(lumio::VideoRenderStatus status, int32_t colorSpace) {
+    setRenderState(status == lumio::VideoRenderStatus::kUnavailable ? kUnavailable : kSoftware, colorSpace);
+}
+
+// A texture takes every frame into its pixels, however large.
+int64_t TextureVideo3DObject::stagePixelCount() const { return std::numeric_limits<int64_t>::max(); }
+
+lumio::ArgbRows TextureVideo3DObject::preparePixels(int32_t width, int32_t height) {
+    const lumio::VideoTextureResource* texture = resource();
+    // A texture whose context is gone is never drawn again.
+    if (texture == nullptr || texture->owner() == nullptr) return {};
+    streamFrame_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    return {reinterpret_cast<uint8_t*>(streamFrame_.data()), static_cast<ptrdiff_t>(width) * 4};
+}
+
+void TextureVideo3DObject::pixelsChanged(int32_t width, int32_t height) {
+    lumio::VideoTextureResource* texture = resource();
+    if (texture == nullptr || texture->owner() == nullptr) return;
+    {
+        const std::lock_guard lock(texture->frameLock);
+        uint32_t* pixels = texture->framePixelsFor(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+        std::copy(streamFrame_.begin(), streamFrame_.end(), pixels);
+    }
+    frameToReport_ = true;
+    listForReport();
+}
+
+void TextureVideo3DObject::releasePixels() {
+    if (resource() != nullptr) forgetShownFrame();
 }
 
 void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
@@ -120,15 +208,20 @@ void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& 
 void TextureVideo3DObject::reportAsyncOutcome() {
     auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
     // Script may attach or detach while it hears the state: what it changes is listed anew.
-    if (reportedState_ != renderState_) {
+    if (reportedState_ != renderState_ || reportedColorSpace_ != colorSpace_) {
         reportedState_ = renderState_;
-        // Camera frames arrive as plain RGB; with nothing shown the colour space is unknown.
+        reportedColorSpace_ = colorSpace_;
+        // Camera frames arrive as plain RGB, a stream's in its decoder's colour space; with nothing
+        // shown the colour space is unknown.
         const bool software = renderState_ == kSoftware;
         using lumio::ConstantString;
+        const char* named = software && colorSpace_ != kRgbFrames ? lumio::videoColorSpaceName(colorSpace_) : nullptr;
+        String* colorSpace = software && colorSpace_ == kRgbFrames ? vm.constantString(ConstantString::RGB)
+                                                                   : core()->internConstantStringLatin1(
+                                                                         named != nullptr ? named : "Unknown");
         (void)dispatchVideoTextureEvent(
             vm.constantString(ConstantString::RenderState), false, false,
-            vm.constantString(software ? ConstantString::Software : ConstantString::Unavailable),
-            software ? vm.constantString(ConstantString::RGB) : core()->internConstantStringLatin1("Unknown"), nullptr);
+            vm.constantString(software ? ConstantString::Software : ConstantString::Unavailable), colorSpace, nullptr);
     }
     if (std::exchange(frameToReport_, false)) {
         (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::TextureReady), false, false);
@@ -151,7 +244,10 @@ void VideoTexture_attachCamera(MethodEnv* env, TextureVideo3DObject* self, Atom 
 
 void VideoTexture_attachNetStream(MethodEnv* /*env*/, TextureVideo3DObject* self, Atom netStream) {
     checkVideoTextureUsable(*self);
-    self->attachNetStream(isObjectAtom(netStream) ? atomObject(netStream) : nullptr);
+    ScriptObject* stream = isObjectAtom(netStream) ? atomObject(netStream) : nullptr;
+    // An object that is no net stream carries no video.
+    auto* core = dynamic_cast<lumio::NetStreamCore*>(stream);
+    self->attachNetStream(stream, core != nullptr ? core->videoSource() : nullptr);
 }
 
 // The size of the frames shown: the newest frame's; 0 before one (and once disposed).

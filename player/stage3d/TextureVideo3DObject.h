@@ -1,26 +1,39 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "media/capture/CameraInstance.h"
 #include "media/video/StreamCameraDisplay.h"
+#include "media/video/StreamVideoSource.h"
 #include "platform/gc/GCMember.h"
 #include "player/stage3d/TextureBase3DObject.h"
 #include "render/stage3d/TextureResources.h"
 
+namespace lumio {
+struct ApplicationRecord;
+class NativeVideoTexturePlayer;
+class NetStreamClient;
+}  // namespace lumio
+
 namespace vexcore {
 
 // The native object behind lumio.display3D.textures::VideoTexture. A camera attached to it hands it
-// each new frame, which the video texture shows from the next draw on. What a script hears ("renderState"
-// when the way frames arrive changes, "textureReady" for each new frame) is reported at the context's
-// frame step, never from inside the camera's frame delivery.
+// each new frame, and an attached stream's decoder draws each decoded frame into it as its target: the
+// video texture shows the newest from the next draw on. What a script hears ("renderState" when the
+// way frames arrive changes, "textureReady" for each new frame) is reported at the context's frame
+// step, never from inside a frame's delivery.
 class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource>,
                                    private lumio::StreamCameraDisplay,
+                                   private lumio::StreamVideoTarget,
                                    private lumio::VideoTextureFeed {
 public:
     // Rendering states as "renderState" names them.
     static constexpr int32_t kUnavailable = 0;
     static constexpr int32_t kSoftware = 1;
+    static constexpr int32_t kRgbFrames = -1;
 
     using Texture3DHolder::Texture3DHolder;
     ~TextureVideo3DObject() override;
@@ -29,8 +42,18 @@ public:
 
     // Keeps source as the attached object and shows camera's frames (none: nothing is shown).
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera);
-    // A stream shows nothing yet: it is kept as the source and whatever was shown is detached.
-    void attachNetStream(ScriptObject* source);
+    // Keeps source as the attached object and shows the frames of its video (none: nothing is shown).
+    void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video);
+    // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
+    // nowMs on (status events to statusTarget) until stopNative; the application's folders resolve its
+    // "app:/" and "app-storage:/" URLs.
+    void playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
+                    const lumio::ApplicationRecord& application, int32_t nowMs);
+    void stopNative();
+    [[nodiscard]] bool nativeMode() const;
+    // Once per frame in native mode: the picture at nowMs; true when a new frame was drawn.
+    bool updateNativeFrame(int32_t nowMs);
+
     // The new texture's first rendering state is announced at the next frame step.
     void announce();
 
@@ -40,15 +63,40 @@ public:
 
 private:
     void showCamera(lumio::media::CameraInstance* camera);
+    void showStream(lumio::StreamVideoSource* video);
+    // The source shown no longer sends frames: the last one is not sampled any more.
+    void forgetShownFrame();
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
     // The context is gone: the camera is let go, so that its capture stops.
     void videoTextureOrphaned() override;
-    void setRenderState(int32_t state);
+    void setRenderState(int32_t state, int32_t colorSpace);
+
+    // The stream's side: frames are converted into rows of the texture's own and handed to the
+    // texture under its lock once whole (the view makes no surfaces for a texture).
+    [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
+    [[nodiscard]] int64_t stagePixelCount() const override;
+    [[nodiscard]] lumio::ArgbRows preparePixels(int32_t width, int32_t height) override;
+    void pixelsChanged(int32_t width, int32_t height) override;
+    void releasePixels() override;
+    [[nodiscard]] std::unique_ptr<lumio::VideoSurface> createSurface(int32_t, int32_t, uint32_t) override {
+        return nullptr;
+    }
+    void reportRenderState(lumio::VideoRenderStatus status, int32_t colorSpace) override;
+    // A texture has no deblocking setting: each picture is filtered as it asks.
+    [[nodiscard]] uint8_t videoFlags() const override { return 0; }
+    void streamVideoLeft() override;
 
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
+    lumio::StreamVideoSource* stream_ = nullptr;
+    std::unique_ptr<lumio::NativeVideoTexturePlayer> native_;
+    // The frame being converted.
+    std::vector<uint32_t> streamFrame_;
     int32_t renderState_ = kUnavailable;
+    // The colour space code of the frames shown; camera frames are plain RGB.
+    int32_t colorSpace_ = kRgbFrames;
+    int32_t reportedColorSpace_ = kRgbFrames;
     int32_t reportedState_ = -1;
     bool frameToReport_ = false;
 };

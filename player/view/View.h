@@ -38,6 +38,7 @@ class ViewDisplayContext;
 class ViewStage;
 class ViewStage3DPort;
 class SoftwarePlane;
+class VideoSurface;
 class SoftwareStageVideoPlane;
 
 // Render modes of a view: the application descriptor's four, and the two of embedded windows.
@@ -170,6 +171,11 @@ public:
     // that takes the plane at the layout shows on a plane of its own (no display here makes planes
     // that decoders write into).
     [[nodiscard]] std::unique_ptr<SoftwarePlane> acquireVideoPlane();
+    // A texture of width x height for a video decoder's frames: the display context's (asked under
+    // the view's lock, unless hardware planes are disabled and noFallback is set); failing that none
+    // with noFallback, else the client's.
+    [[nodiscard]] std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height, uint32_t textureFlags,
+                                                                   bool noFallback);
     // Gives the stage video at index of the stage's list its plane, made on first use and kept by
     // the view for as long as it lives; an index outside the available count gives none.
     void attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo);

@@ -55,6 +55,11 @@ public:
     // A surface the client makes itself (asked only with flag 0x100 while there is no display context).
     [[nodiscard]] virtual std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                        int32_t flags);
+    // A video texture the client makes itself, when the display context makes none; null by default.
+    [[nodiscard]] virtual std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
+                                                                          uint32_t textureFlags) {
+        return (void)width, (void)height, (void)textureFlags, nullptr;
+    }
     // Whether drawing may go ahead now, and the client's verdict once the display is ready.
     [[nodiscard]] virtual bool canDraw() { return false; }
     [[nodiscard]] virtual bool finishDraw() { return false; }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "display/geom/SRECT.h"
+#include "media/video/VideoFrameTarget.h"
 
 namespace lumio {
 
@@ -74,6 +75,12 @@ public:
     // drawn in software.
     virtual void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
         (void)picture, (void)place, (void)clip;
+    }
+    // A texture of the context that a video decoder draws its frames into (see VideoFrameTarget's
+    // surfaces); null when the context makes none.
+    [[nodiscard]] virtual std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
+                                                                          uint32_t textureFlags) {
+        return (void)width, (void)height, (void)textureFlags, nullptr;
     }
     // Releases the holder of the context's GPU lock, if any.
     virtual void releaseGpuLockHolder() {}

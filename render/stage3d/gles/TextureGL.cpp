@@ -732,7 +732,15 @@ bool VideoTextureGL::latchFrame(bool&) {
     if (words.empty() || !stageTexturePixels(*this, source, frameWidth(), frameHeight(), glFormat_, staged)) return false;
     bindForTextureUpload(context, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, frameWidth(), frameHeight(), staged.data, staged.bytes);
+    // A frame of the level's size replaces its pixels in place; another size makes the level anew.
+    if (frameShown_ && levelWidth_ == frameWidth() && levelHeight_ == frameHeight()) {
+        gl().TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(frameWidth()), static_cast<GLsizei>(frameHeight()),
+                           glFormat_.format, glFormat_.type, staged.data);
+    } else {
+        writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, frameWidth(), frameHeight(), staged.data, staged.bytes);
+        levelWidth_ = frameWidth();
+        levelHeight_ = frameHeight();
+    }
     finishTextureUpload(GL_TEXTURE_2D, false);
     samplerKnown = false;
     frameShown_ = true;

@@ -154,6 +154,9 @@ private:
     void release();
 
     bool frameShown_ = false;
+    // The size of the texture's level, valid while frameShown_.
+    uint32_t levelWidth_ = 0;
+    uint32_t levelHeight_ = 0;
 };
 
 }  // namespace lumio

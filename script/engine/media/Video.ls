@@ -1,5 +1,5 @@
 // A display object that shows video frames: its size, and how its video character draws them
-// (smoothing, deblocking), and the camera whose frames it shows.
+// (smoothing, deblocking), and the camera or net stream whose frames it shows.
 package lumio.media {
   import lumio.display.DisplayObject;
 
@@ -20,5 +20,7 @@ package lumio.media {
     public native function set smoothing(value:Boolean):void;
     public native function clear():void;
     public native function attachCamera(camera:Camera):void;
+    // Typed Object until the stream class exists.
+    public native function attachNetStream(netStream:Object):void;
   }
 }

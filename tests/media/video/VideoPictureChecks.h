@@ -1,7 +1,7 @@
 #pragma once
 
 // Checks of decoded pictures shared by the video tests: hand-made Spark picture headers, and the
-// pixels of a bitmap against ffmpeg's decode of the same stream.
+// pixels of a bitmap or a frame against ffmpeg's decode of the same stream.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "media/video/SorensonVideoDecoder.h"
 #include "media/video/YuvToRgbConverter.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "tests/media/video/spark/SparkStreams.h"
@@ -60,6 +61,48 @@ inline int32_t largestPixelDifference(const NativeBitmapData& bitmap, const Spar
                 const int32_t difference = int32_t(actual >> shift & 0xFF) - int32_t(expected >> shift & 0xFF);
                 largest = std::max(largest, std::abs(difference));
             }
+        }
+    }
+    return largest;
+}
+
+// ffmpeg's decode of the stream converted to 0xAARRGGBB words, frame after frame, by the decoder base
+// as a stream's frames are (BT.601, video range; the base also moves the colours to sRGB's primaries,
+// which ffmpeg's scaler does not).
+inline std::vector<uint32_t> decoderBasePictures(const SparkStream& stream) {
+    const size_t pixels = size_t(stream.width) * size_t(stream.height);
+    const size_t frames = stream.reference.size() / stream.frameBytes();
+    std::vector<uint32_t> words(frames * pixels);
+    const std::unique_ptr<SorensonVideoDecoder, VideoDecoderRelease> base(new SorensonVideoDecoder(nullptr, 0));
+    base->setColorSpace(0, false);
+    const int32_t chromaWidth = (stream.width + 1) / 2;
+    for (size_t n = 0; n < frames; ++n) {
+        YuvPlanes frame;
+        frame.y = stream.reference.data() + n * stream.frameBytes();
+        frame.u = frame.y + pixels;
+        frame.v = frame.u + size_t(chromaWidth) * size_t((stream.height + 1) / 2);
+        frame.yStride = stream.width;
+        frame.uStride = chromaWidth;
+        frame.vStride = chromaWidth;
+        frame.width = stream.width;
+        frame.height = stream.height;
+        base->convertYUVFrame(frame, {reinterpret_cast<uint8_t*>(words.data() + n * pixels), ptrdiff_t(stream.width) * 4},
+                              nullptr);
+    }
+    return words;
+}
+
+// The largest channel difference of a frame's pixels (top row first, as many as a picture of the
+// stream has) from picture n of pictures; -1 when there is no such picture or the sizes differ.
+inline int32_t largestArgbDifference(const uint32_t* frame, size_t count, const std::vector<uint32_t>& pictures,
+                                     const SparkStream& stream, size_t n) {
+    const size_t pixels = size_t(stream.width) * size_t(stream.height);
+    if (frame == nullptr || count != pixels || pictures.size() < (n + 1) * pixels) return -1;
+    int32_t largest = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        for (int32_t shift = 0; shift < 32; shift += 8) {
+            const int32_t difference = int32_t(frame[i] >> shift & 0xFF) - int32_t(pictures[n * pixels + i] >> shift & 0xFF);
+            largest = std::max(largest, std::abs(difference));
         }
     }
     return largest;

@@ -1,6 +1,7 @@
 // A video texture showing the default camera: "renderState" as the camera is attached and detached
 // (attaching it twice changes nothing), "textureReady" for new frames, the frame size, the camera's
-// test pattern drawn through the texture (four coloured quarters, top-left red), the sampler rules of
+// test pattern drawn through the texture (four coloured quarters, top-left red; again from a later
+// frame, uploaded into the same texture), the sampler rules of
 // video textures, a draw before any frame, the attach calls refused (3694) once the texture or its
 // context is disposed, and the camera let go by a disposed context's texture.
 package {
@@ -121,7 +122,15 @@ package {
     private function step(e:Event):void {
       frame++;
       if (drawnAt < 0) return;
-      if (frame == drawnAt + 3) {
+      if (frame == drawnAt + 2) {
+        // Later frames of the same size replace the texture's pixels in place.
+        context.clear(0, 0, 0);
+        context.drawTriangles(indices);
+        var later:BitmapData = new BitmapData(64, 64, true, 0);
+        context.drawToBitmapData(later);
+        trace("quarters of a later frame:", frames > 1, hex(later, 8, 8), hex(later, 56, 8), hex(later, 8, 56), hex(later, 56, 56));
+        context.present();
+      } else if (frame == drawnAt + 3) {
         trace("more frames arrived:", frames > 1);
         frames = 0;
         video.attachCamera(null);

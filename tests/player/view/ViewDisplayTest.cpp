@@ -74,9 +74,15 @@ public:
     }
 
     [[nodiscard]] int32_t planeCount() const override { return planes; }
+    [[nodiscard]] std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
+                                                                  uint32_t flags) override {
+        log_.push_back("display video texture");
+        return makesVideoTextures ? std::make_unique<SurfaceDouble>(width, height, flags) : nullptr;
+    }
 
     bool frameToOpen = false;
     int32_t planes = 0;
+    bool makesVideoTextures = false;
 
 private:
     [[nodiscard]] BitmapSurface* windowSurface() override { return surface_.get(); }
@@ -106,6 +112,11 @@ public:
                                                                int32_t) override {
         log_.push_back("client surface");
         return MemoryBitmapSurface::create(width, height, format);
+    }
+    [[nodiscard]] std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height,
+                                                                  uint32_t flags) override {
+        log_.push_back("client video texture");
+        return std::make_unique<SurfaceDouble>(width, height, flags);
     }
     [[nodiscard]] bool canDraw() override { return true; }
     [[nodiscard]] bool finishDraw() override { return true; }
@@ -433,6 +444,49 @@ TEST_F(ViewDisplayTest, StageVideoPlaneCountFollowsTheDisplayTheSettingAndTheVer
         ASSERT_NE(plane->lockFrameBuffer(0, 0, rowBytes), nullptr);
         plane->markFrame();
         EXPECT_EQ(plane->frame()->markersDrawn(), c.hardwareDisabled);
+    }
+}
+
+// A video decoder's texture comes from the display context, else (unless the caller takes no fallback)
+// from the client; with hardware planes disabled, a caller that takes no fallback asks neither.
+TEST_F(ViewDisplayTest, VideoTexturesComeFromTheDisplayThenTheClient) {
+    struct Case {
+        bool display;
+        bool displayMakes;
+        bool hardwareDisabled;
+        bool noFallback;
+        ViewLog asked;
+        bool made;
+    };
+    const Case cases[] = {
+        {true, true, false, false, {"display video texture"}, true},
+        {true, true, false, true, {"display video texture"}, true},
+        {true, true, true, false, {"display video texture"}, true},
+        {true, true, true, true, {}, false},
+        {true, false, false, true, {"display video texture"}, false},
+        {true, false, false, false, {"display video texture", "client video texture"}, true},
+        {false, false, false, false, {"client video texture"}, true},
+        {false, false, false, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.display) + std::to_string(c.displayMakes) + std::to_string(c.hardwareDisabled) +
+                     std::to_string(c.noFallback));
+        const HardwarePlanesSetting setting(globals_, c.hardwareDisabled);
+        ViewUnderTest v(makePlayer(), log);
+        if (c.display) {
+            auto display = std::make_unique<DisplayTestContext>(log, true, 40, 30);
+            display->makesVideoTextures = c.displayMakes;
+            v.view.attachDisplayContext(std::move(display));
+        }
+        log.clear();
+        const std::unique_ptr<VideoSurface> texture =
+            v.view.createVideoTexture(16, 8, VideoFrameTarget::kSoftwareSurfaceFlags, c.noFallback);
+        EXPECT_EQ(log, c.asked);
+        ASSERT_EQ(texture != nullptr, c.made);
+        if (texture != nullptr) {
+            EXPECT_EQ(texture->width(), 16);
+            EXPECT_EQ(static_cast<SurfaceDouble&>(*texture).flags, VideoFrameTarget::kSoftwareSurfaceFlags);
+        }
     }
 }
 

@@ -8,6 +8,7 @@ package {
   import lumio.geom.Matrix3D;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
+  import lumio.media.Video;
   import lumio.utils.ByteArray;
 
   public var stage3D:Stage3D;
@@ -142,6 +143,17 @@ package {
   public function watch(name:String):void {
     made[name].addEventListener("textureReady", function(e:Event):void { trace(name + " " + e.type); });
     made[name].addEventListener("error", function(e:ErrorEvent):void { trace(name + " error " + e.errorID); });
+  }
+
+  // Traces the render states a video texture an earlier call made reports.
+  public function watchRenderState(name:String):void {
+    made[name].addEventListener("renderState", function(e:VideoTextureEvent):void {
+      trace(name + " renderState " + e.status + " " + e.colorSpace);
+    });
+  }
+
+  public function makeVideo(name:String):void {
+    made[name] = new Video(48, 32);
   }
 
   public function read(property:String):void {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "media/video/VideoFrameTarget.h"
+
+namespace lumio {
+
+// A display object that shows a stream's video (a Video, a video texture): the frames of the source
+// attached to it arrive as a decoder's target.
+class StreamVideoTarget : public VideoFrameTarget {
+public:
+    // Bit 0 smoothing, bits 1 to 3 the deblocking level the frames are decoded with.
+    [[nodiscard]] virtual uint8_t videoFlags() const = 0;
+    // The source stopped showing in this target (another target took it, or it went).
+    virtual void streamVideoLeft() = 0;
+};
+
+// The video of a playing stream. It shows in one target at a time: attaching another takes it from
+// the one before, which is told so.
+class StreamVideoSource {
+public:
+    virtual void attachTarget(StreamVideoTarget& target) = 0;
+    // Nothing when the target is not the one shown.
+    virtual void detachTarget(StreamVideoTarget& target) = 0;
+    // The size of the last frame decoded; 0 before one.
+    [[nodiscard]] virtual int32_t frameWidth() const = 0;
+    [[nodiscard]] virtual int32_t frameHeight() const = 0;
+
+protected:
+    ~StreamVideoSource() = default;
+};
+
+// The native core of a net stream's script object, through which display objects reach its video.
+class NetStreamCore {
+public:
+    // Null for a stream that carries no video.
+    [[nodiscard]] virtual StreamVideoSource* videoSource() = 0;
+
+protected:
+    ~NetStreamCore() = default;
+};
+
+}  // namespace lumio

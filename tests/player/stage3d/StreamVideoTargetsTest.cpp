@@ -1,0 +1,281 @@
+// A stream's decoded pictures in the display objects that show it: a Video's character picture (what
+// its node draws) and a video texture's frame, each against ffmpeg's decode of the same FLV file; the
+// attach rules of both natives (the same stream twice, null, an object that is no stream, one target
+// at a time) and the texture's render state named by the decoder's colour space. The suite has a
+// player's VM and Stage3D contexts at hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "api_glue.h"
+#include "display/list/NodeHost.h"
+#include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
+#include "display/list/SObjectFlags.h"
+#include "media/netstream/LocalNetStream.h"
+#include "media/netstream/NetStreamClient.h"
+#include "media/video/VideoObject.h"
+#include "player/core/ApplicationRecord.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/video/VideoNodePicture.h"
+#include "player/stage3d/NativeVideoTexturePlayer.h"
+#include "player/stage3d/TextureVideo3DObject.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "tests/media/MediaFixtures.h"
+#include "tests/media/video/VideoPictureChecks.h"
+#include "tests/media/video/spark/SparkStreams.h"
+#include "tests/player/stage3d/Stage3DNativesFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+using media::testing::ScratchFolder;
+using media::testing::SparkStream;
+
+// A script object standing for a net stream: the stand-in stream of the running test is its core. It
+// is made for the traits of a plain Object, whose slots follow the C++ base at once: it can hold no
+// fields of its own.
+class StreamObject final : public vexcore::ScriptObject, public NetStreamCore {
+public:
+    using ScriptObject::ScriptObject;
+    StreamVideoSource* videoSource() override { return stream != nullptr ? stream->videoSource() : nullptr; }
+
+    static inline LocalNetStream* stream = nullptr;
+};
+
+// A stream's status target: the status events it heard, as "CODE LEVEL".
+class StatusClient final : public NetStreamClient {
+public:
+    void streamStatus(std::string_view code, std::string_view level) override {
+        heard.push_back(std::string(code) + " " + std::string(level));
+    }
+    void streamDataMessage(const media::StreamDataMessage&) override {}
+    std::vector<std::string> take() { return std::exchange(heard, {}); }
+
+    std::vector<std::string> heard;
+};
+
+// The display tree the Video's node is made in: nothing is on stage.
+class VideoNodeHost final : public NodeHost {
+public:
+    explicit VideoNodeHost(pelgc::GC& gc) : gc_(gc), shared_(new (&gc) SObjectAuxiliaryData()) {}
+    pelgc::GC& gc() override { return gc_; }
+    SObjectAuxiliaryData& sharedAuxiliaryData() override { return *shared_; }
+    bool isOnStage(const SObject&) override { return false; }
+    void dispatchTreeEvent(SObject&, TreeEvent) override {}
+    bool isAborting() override { return false; }
+    [[noreturn]] void throwError(PlayerError) override { std::abort(); }
+    void requestShutdown() override {}
+
+private:
+    pelgc::GC& gc_;
+    SObjectAuxiliaryData* shared_;
+};
+
+class StreamVideoTargetsTest : public Stage3DNativesFixture {
+protected:
+    void SetUp() override {
+        Stage3DNativesFixture::SetUp();
+        // Four pictures 100 ms apart, deblocking as ffmpeg shows them (off).
+        pictures_ = media::testing::makeSparkStream(folder_, 48, 32, 4, "-g 2 -q:v 4");
+        decoded_ = media::testing::decoderBasePictures(pictures_);
+        file_ = folder_.bytes("s.flv");
+    }
+
+    vexcore::ScriptObject* made(PlayerVmCore& core, const char* name) {
+        vexcore::Toplevel& toplevel = *core.engineToplevel();
+        const vexcore::Atom all = toplevel.getPublicProperty(global_->toAtom(), core.internConstantStringLatin1("made"));
+        const vexcore::Atom one = toplevel.getPublicProperty(all, core.internConstantStringLatin1(name));
+        return vexcore::isObjectAtom(one) ? vexcore::atomObject(one) : nullptr;
+    }
+
+    StreamObject* streamObject(PlayerVmCore& core, LocalNetStream& stream) {
+        StreamObject::stream = &stream;
+        vexcore::ClassClosure* objects = core.engineToplevel()->objectClass();
+        vexcore::DispatchTable* table = objects->instanceTable();
+        return new (&gc(), table->traits()) StreamObject(table, objects->prototypePtr());
+    }
+    void TearDown() override {
+        StreamObject::stream = nullptr;
+        Stage3DNativesFixture::TearDown();
+    }
+
+    ScratchFolder folder_;
+    SparkStream pictures_;
+    std::vector<uint32_t> decoded_;
+    std::vector<uint8_t> file_;
+};
+
+int32_t differenceOf(const NativeBitmapData& bitmap, const std::vector<uint32_t>& decoded, const SparkStream& stream,
+                     size_t n) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < bitmap.height(); ++y) {
+        for (int32_t x = 0; x < bitmap.width(); ++x) pixels.push_back(bitmap.getPixel32(x, y));
+    }
+    return media::testing::largestArgbDifference(pixels.data(), pixels.size(), decoded, stream, n);
+}
+
+TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDetached) {
+    ASSERT_EQ(pictures_.messages.size(), 4u);
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        VideoNodeHost host(gc());
+        owner.displayTree = &host;
+        call(core, "makeVideo", {text(core, "video")});
+        auto* video = dynamic_cast<vexcore::VideoObject*>(made(core, "video"));
+        ASSERT_NE(video, nullptr);
+        // The character a movie would give it (the VM runs no movie here), deblocking off.
+        CharacterRecord character;
+        character.kind = CharacterKind::Video;
+        character.bounds = SRECT{0, 48 * 20, 0, 32 * 20};
+        character.video.flags = 0x02;
+        video->setVideoCharacter(&character);
+        SObject* node = core.createNativeDisplayObject(*video, &character, nullptr, CharacterKind::Sprite);
+        ASSERT_NE(node, nullptr);
+
+        StatusClient client;
+        LocalNetStream stream(client, false);
+        StreamObject* streamScript = streamObject(core, stream);
+        vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
+        vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
+        EXPECT_EQ(video->shownStream(), stream.videoSource()) << "attached once";
+        EXPECT_EQ(vexcore::Video_get_videoWidth(nullptr, video), 0) << "no frame yet";
+        stream.play(file_);
+        node->clear(SObjectFlag::Dirty);
+        stream.advanceTo(150);
+        ASSERT_NE(character.bitmap, nullptr);
+        EXPECT_EQ(shownVideoPicture(*node), character.bitmap.get()) << "the node draws the stream's picture";
+        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 1), media::testing::kLargestConvertedDifference);
+        EXPECT_TRUE(node->has(SObjectFlag::Dirty)) << "a new picture redraws the node";
+        EXPECT_EQ(vexcore::Video_get_videoWidth(nullptr, video), 48);
+        EXPECT_EQ(vexcore::Video_get_videoHeight(nullptr, video), 32);
+
+        // clear hides the picture until the next one arrives.
+        vexcore::Video_clear(nullptr, video);
+        EXPECT_EQ(shownVideoPicture(*node), nullptr);
+        stream.advanceTo(250);
+        ASSERT_NE(shownVideoPicture(*node), nullptr);
+        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
+
+        // An object that is no stream is kept as the source and changes nothing shown.
+        vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom());
+        EXPECT_EQ(video->shownStream(), stream.videoSource());
+        vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom);
+        EXPECT_EQ(video->shownStream(), nullptr);
+        stream.advanceTo(1000);
+        EXPECT_EQ(stream.framesShown(), 3) << "a detached Video is shown no more pictures";
+        EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
+        owner.displayTree = nullptr;
+    });
+}
+
+TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTheColourSpace) {
+    ASSERT_EQ(pictures_.messages.size(), 4u);
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "tex")});
+        auto* texture = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "tex"));
+        ASSERT_NE(texture, nullptr);
+        call(core, "watch", {text(core, "tex")});
+        call(core, "watchRenderState", {text(core, "tex")});
+        texture->reportAsyncOutcome();
+        (void)takeLines();
+
+        StatusClient client;
+        LocalNetStream stream(client, false);
+        StreamObject* streamScript = streamObject(core, stream);
+        vexcore::VideoTexture_attachNetStream(nullptr, texture, streamScript->toAtom());
+        stream.play(file_);
+        stream.advanceTo(250);
+        EXPECT_EQ(stream.framesShown(), 3);
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601", "tex textureReady"}));
+        VideoTextureResource& resource = *texture->resource();
+        ASSERT_EQ(resource.frameWidth(), 48u);
+        ASSERT_EQ(resource.frameHeight(), 32u);
+        EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 2),
+                  media::testing::kLargestConvertedDifference);
+        EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, texture), 48);
+
+        vexcore::VideoTexture_attachNetStream(nullptr, texture, vexcore::kNullObjectAtom);
+        stream.advanceTo(1000);
+        EXPECT_EQ(stream.framesShown(), 3) << "a detached texture is shown no more pictures";
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+    });
+}
+
+// The files URLs name for a texture's native player: application URLs in any case after leading white
+// space, storage URLs only for an application with an id, file URLs; files that are not there and the
+// network name none.
+TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
+    ScratchFolder folder;
+    folder.write("clip.flv", {'F', 'L', 'V'});
+    ApplicationRecord application;
+    application.applicationDirectory = folder.path().string();
+    const std::string clip = (folder.path() / "clip.flv").string();
+    const struct Case {
+        std::string url;
+        bool named;
+    } cases[] = {
+        {"app:/clip.flv", true},
+        {" \t APP:/clip.flv", true},
+        {"App:/clip.flv", true},
+        {"app:/missing.flv", false},
+        {"app:/../clip.flv", false},
+        {"app-storage:/clip.flv", false},
+        {"file://" + clip, true},
+        {clip, true},
+        {"http://example.com/clip.flv", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> path = NativeVideoTexturePlayer::pathOfUrl(c.url, application);
+        EXPECT_EQ(path.has_value(), c.named) << c.url;
+        if (path.has_value() && c.named) {
+            EXPECT_TRUE(std::filesystem::equivalent(*path, clip)) << c.url;
+        }
+    }
+}
+
+// A texture in native mode plays the URL itself: its pictures at the times of its frames, status
+// events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
+// kept), and stop ending the play once.
+TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
+    ASSERT_EQ(pictures_.messages.size(), 4u);
+    ApplicationRecord application;
+    application.applicationDirectory = folder_.path().string();
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "tex")});
+        auto* texture = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "tex"));
+        ASSERT_NE(texture, nullptr);
+        StatusClient status;
+        texture->stopNative();
+        EXPECT_FALSE(texture->nativeMode()) << "stop outside native mode changes nothing";
+        texture->playNative("app:/missing.flv", status, application, 5000);
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Failed error"}));
+        EXPECT_TRUE(texture->nativeMode());
+        EXPECT_FALSE(texture->updateNativeFrame(5000));
+
+        texture->playNative("  APP:/s.flv", status, application, 5000);
+        EXPECT_TRUE(texture->updateNativeFrame(5000));
+        EXPECT_FALSE(texture->updateNativeFrame(5050)) << "no picture due";
+        EXPECT_TRUE(texture->updateNativeFrame(5210));
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Start status"}));
+        VideoTextureResource& resource = *texture->resource();
+        EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 2),
+                  media::testing::kLargestConvertedDifference);
+        texture->stopNative();
+        texture->stopNative();
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Stop status"}));
+        EXPECT_FALSE(texture->nativeMode());
+        EXPECT_FALSE(texture->updateNativeFrame(6000));
+    });
+}
+
+}  // namespace
+}  // namespace lumio::testing
