@@ -376,19 +376,18 @@ public:
     // notification asks this after each change.
     bool takeScrollChange();
     // Whether the field has the keyboard focus: a focused field shows its caret (editable fields) or
-    // its selection.
-    // A change of focus goes back to the field's own rule for showing its selection (shown while
-    // focused).
+    // its selection. A change of focus goes back to the field's own rule for showing its selection
+    // (shown while focused).
     void setFocused(bool focused) {
         focused_ = focused;
         textInteractionMode_ = kInteractionNormal;
         selectionDisplay_ = kSelectionFocused;
     }
     [[nodiscard]] bool focused() const { return focused_; }
-    // How the platform's text input has the selection shown: as a focused field's (0 or 1, by the
-    // display's setting), shown by a field without the focus, or hidden.
+    // How the platform's text input has the selection shown: as a focused field's (0, or 1 on a
+    // display that shows unfocused selections too), shown by a field without the focus, or hidden.
     static constexpr int32_t kSelectionFocused = 0;
-    static constexpr int32_t kSelectionFocusedInactive = 1;
+    static constexpr int32_t kSelectionFocusedAlwaysShown = 1;
     static constexpr int32_t kSelectionUnfocused = 2;
     static constexpr int32_t kSelectionHidden = 3;
     // Selects begin..end and shows it in the display mode (one of the four above).

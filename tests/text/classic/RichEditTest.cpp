@@ -871,9 +871,9 @@ TEST(RichEditEditing, TheSelectionShowsByFocusAndDisplayMode) {
         size_t boxes;
     };
     const Case cases[] = {
-        {true, RichEdit::kSelectionFocused, 2},   {true, RichEdit::kSelectionFocusedInactive, 2},
+        {true, RichEdit::kSelectionFocused, 2},   {true, RichEdit::kSelectionFocusedAlwaysShown, 2},
         {true, RichEdit::kSelectionUnfocused, 2}, {true, RichEdit::kSelectionHidden, 0},
-        {false, RichEdit::kSelectionFocused, 0},  {false, RichEdit::kSelectionFocusedInactive, 0},
+        {false, RichEdit::kSelectionFocused, 0},  {false, RichEdit::kSelectionFocusedAlwaysShown, 0},
         {false, RichEdit::kSelectionUnfocused, 2}, {false, RichEdit::kSelectionHidden, 0},
     };
     for (const Case& c : cases) {
