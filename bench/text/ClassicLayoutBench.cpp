@@ -4,6 +4,10 @@
 // width (through fontconfig, which finds the same file here). One run of each, the field made anew.
 // The goal is at most Pango's time. Then the same page restyled through a sheet of 30 rules (its
 // paragraphs styled), the time reported.
+// Pointer hit tests: a 20 KB page of the same markup laid out whole (every line visible), the
+// character under each of 1,024 points spread over its text found by the field's character query,
+// against Pango's xy_to_index on the same layout; the goal is at most Pango's time per hit test.
+// The 20 KB page's restyle under the 30-rule sheet is reported too.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -35,15 +39,19 @@ public:
     void release(void* block) override { std::free(block); }
 };
 
-// The page in the field's markup (html) and in Pango's (pango), the same text and runs.
+constexpr size_t kLayoutPageBytes = 4096;
+constexpr size_t kHitTestPageBytes = 20480;
+
+// A page of at least bytes of markup in the field's form (html) and in Pango's (pango), the same
+// text and runs.
 struct LayoutPage {
     std::string html;
     std::string pango;
-    LayoutPage() {
+    explicit LayoutPage(size_t bytes) {
         const char* words[] = {"layout", "of", "the", "classic", "text", "field", "wraps", "words", "at", "spaces",
                                "and", "measures", "every", "run", "once"};
         int n = 0;
-        while (html.size() < 4096) {
+        while (html.size() < bytes) {
             std::string htmlParagraph = "<p>";
             std::string pangoParagraph;
             for (int w = 0; w < 40; ++w, ++n) {
@@ -67,9 +75,9 @@ struct LayoutPage {
     }
 };
 
-const LayoutPage& layoutPage() {
-    static const LayoutPage page;
-    return page;
+const LayoutPage& layoutPage(size_t bytes = kLayoutPageBytes) {
+    static std::map<size_t, LayoutPage> pages;
+    return pages.try_emplace(bytes, bytes).first->second;
 }
 
 // Thirty rules: tag and link selectors and classes, the paragraphs' "p" among them.
@@ -150,7 +158,8 @@ void BM_ClassicFieldLayout(benchmark::State& state) {
     state.counters["height"] = height;
 }
 
-// The page kept by a field with a style sheet, imported again through the sheet.
+// The page (of the argument's bytes) kept by a field with a style sheet, imported again through the
+// sheet.
 void BM_ClassicFieldRestyle(benchmark::State& state) {
     const BenchDeviceFonts fonts;
     if (fonts.fonts() == nullptr) {
@@ -161,7 +170,7 @@ void BM_ClassicFieldRestyle(benchmark::State& state) {
     RichEdit field(nullptr, fonts.fonts(), 10);
     setUpPageField(field);
     field.setStyleSheet(&sheet);
-    field.setText(layoutPage().html, true);
+    field.setText(layoutPage(static_cast<size_t>(state.range(0))).html, true);
     int32_t height = 0;
     for (auto _ : state) {
         field.reapplyStyleSheet();
@@ -172,19 +181,44 @@ void BM_ClassicFieldRestyle(benchmark::State& state) {
     state.counters["height"] = height;
 }
 
+// Pango's layouts of a page at the bench's font, size and width.
+class PangoPages {
+public:
+    PangoPages() {
+        map_ = pango_cairo_font_map_new();
+        context_ = pango_font_map_create_context(map_);
+        description_ = pango_font_description_from_string("DejaVu Sans");
+        pango_font_description_set_absolute_size(description_, kLayoutPixels * PANGO_SCALE);
+    }
+    ~PangoPages() {
+        pango_font_description_free(description_);
+        g_object_unref(context_);
+        g_object_unref(map_);
+    }
+    PangoPages(const PangoPages&) = delete;
+    PangoPages& operator=(const PangoPages&) = delete;
+    // A new layout of the page; the caller unrefs it.
+    [[nodiscard]] PangoLayout* layOut(const LayoutPage& page) const {
+        PangoLayout* layout = pango_layout_new(context_);
+        pango_layout_set_font_description(layout, description_);
+        pango_layout_set_width(layout, kLayoutWidth * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
+        pango_layout_set_markup(layout, page.pango.c_str(), -1);
+        return layout;
+    }
+
+private:
+    PangoFontMap* map_ = nullptr;
+    PangoContext* context_ = nullptr;
+    PangoFontDescription* description_ = nullptr;
+};
+
 void BM_PangoLayout(benchmark::State& state) {
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* context = pango_font_map_create_context(map);
-    PangoFontDescription* description = pango_font_description_from_string("DejaVu Sans");
-    pango_font_description_set_absolute_size(description, kLayoutPixels * PANGO_SCALE);
+    const PangoPages pages;
     int height = 0;
     int lines = 0;
     for (auto _ : state) {
-        PangoLayout* layout = pango_layout_new(context);
-        pango_layout_set_font_description(layout, description);
-        pango_layout_set_width(layout, kLayoutWidth * PANGO_SCALE);
-        pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
-        pango_layout_set_markup(layout, layoutPage().pango.c_str(), -1);
+        PangoLayout* layout = pages.layOut(layoutPage());
         int width = 0;
         pango_layout_get_pixel_size(layout, &width, &height);
         lines = pango_layout_get_line_count(layout);
@@ -193,13 +227,77 @@ void BM_PangoLayout(benchmark::State& state) {
     }
     state.counters["lines"] = lines;
     state.counters["height"] = height;
-    pango_font_description_free(description);
-    g_object_unref(context);
-    g_object_unref(map);
+}
+
+// 1,024 points (pixels) spread over a text of width by height: a fixed scatter, the same for both.
+std::vector<std::pair<double, double>> hitTestPoints(double width, double height) {
+    std::vector<std::pair<double, double>> points;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    for (int i = 0; i < 1024; ++i) {
+        const double x = next() * width;
+        points.emplace_back(x, next() * height);
+    }
+    return points;
+}
+
+void BM_ClassicFieldHitTest(benchmark::State& state) {
+    const BenchDeviceFonts fonts;
+    if (fonts.fonts() == nullptr) {
+        state.SkipWithError("no device fonts");
+        return;
+    }
+    RichEdit field(nullptr, fonts.fonts(), 10);
+    setUpPageField(field);
+    field.setText(layoutPage(kHitTestPageBytes).html, true);
+    // The frame made tall enough to show every line, so that every point finds its line.
+    const double height = field.toTwips(field.textHeight()) / 20.0;
+    field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, static_cast<int32_t>(height + 8) * 20});
+    const std::vector<std::pair<double, double>> points = hitTestPoints(kLayoutWidth, height);
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto& [x, y] : points) found += field.charIndexAtPoint(x + 2, y + 2) >= 0 ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+    state.counters["lines"] = field.lineCount();
+    state.counters["found"] = static_cast<double>(found);
+}
+
+void BM_PangoHitTest(benchmark::State& state) {
+    const PangoPages pages;
+    PangoLayout* layout = pages.layOut(layoutPage(kHitTestPageBytes));
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(layout, &width, &height);
+    const std::vector<std::pair<double, double>> points = hitTestPoints(kLayoutWidth, height);
+    int64_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const auto& [x, y] : points) {
+            int index = 0;
+            int trailing = 0;
+            found += pango_layout_xy_to_index(layout, static_cast<int>(x * PANGO_SCALE),
+                                              static_cast<int>(y * PANGO_SCALE), &index, &trailing)
+                         ? 1
+                         : 0;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+    state.counters["lines"] = pango_layout_get_line_count(layout);
+    state.counters["found"] = static_cast<double>(found);
+    g_object_unref(layout);
 }
 
 BENCHMARK(BM_ClassicFieldLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PangoLayout)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ClassicFieldRestyle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicFieldRestyle)->Arg(kLayoutPageBytes)->Arg(kHitTestPageBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClassicFieldHitTest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PangoHitTest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -60,6 +60,9 @@ public:
     // drawn. None, with nothing drawn, when the text cannot be drawn so after all (a glyph too large
     // for a bitmap): the walk shows its edges painted into a bitmap.
     virtual std::optional<bool> drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }
+    // Selects begin..end and shows the selection in the display mode (focused 0 or 1, unfocused 2,
+    // hidden 3); whether the text draws its selection itself, so that its node is drawn again.
+    virtual bool showSelection(int64_t /*begin*/, int64_t /*end*/, int32_t /*mode*/) { return false; }
 };
 
 }  // namespace lumio

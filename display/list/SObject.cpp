@@ -36,6 +36,12 @@ void SObject::adoptTextContent(std::unique_ptr<NodeTextContent> content) {
     textContent_ = ownedTextContent_.get();
 }
 
+void SObject::setEditTextSelection(int64_t begin, int64_t end, bool focused, int32_t selectionSetting) {
+    if (textContent_ == nullptr) return;
+    const int32_t mode = focused ? selectionSetting : (selectionSetting == 0 ? 1 : 0) + 2;
+    if (textContent_->showSelection(begin, end, mode)) invalidate(bits(SObjectFlag::Dirty));
+}
+
 void SObject::setCharacter(const CharacterRecord* record, int32_t kind) {
     if (record != ownCharacter_.get()) ownCharacter_.reset();
     character_ = record;

@@ -170,6 +170,11 @@ public:
     // Makes the node show content it owns from now on (a legacy movie's field engine, which no script
     // object holds); it goes with the node's teardown.
     void adoptTextContent(std::unique_ptr<NodeTextContent> content);
+    // The platform's text input shows a selection in the node's text field: begin..end, in the mode
+    // the focus and the display's selection setting (0 or 1) give: a focused field shows it in the
+    // setting's mode, an unfocused one in mode 2 under setting 1 and hides it (mode 3) under 0. The
+    // node is drawn again when its text draws the selection. Nothing for a node without text.
+    void setEditTextSelection(int64_t begin, int64_t end, bool focused, int32_t selectionSetting);
 
     // Frees what the node holds and unlinks it; runs once, later calls return at once.
     void teardown();

@@ -319,6 +319,18 @@ void StageTextEditing::invalidateField() {
     if (vexcore::TextFieldObject* field = textFieldOf(fieldNode_)) field->changed();
 }
 
+void StageTextEditing::showSelection(lumio::classic::RichEdit& field, int64_t begin, int64_t end) {
+    vexcore::TextFieldObject* object = fieldNode_ != nullptr ? textFieldOf(fieldNode_) : nullptr;
+    if (object == nullptr || &object->engine() != &field) {
+        field.setSelection(begin, end);
+        return;
+    }
+    // The edited field has the focus. The stage's rasteriser shows no selection of a field without
+    // the focus (selection setting 0): losing the focus collapses it anyway.
+    constexpr int32_t kStageSelectionSetting = 0;
+    fieldNode_->setEditTextSelection(begin, end, true, kStageSelectionSetting);
+}
+
 void StageTextEditing::showEditor(const host::HostTextEditor* editor) {
     // The field, held weakly: one that went away meanwhile is not touched.
     vexcore::TextFieldObject* shownField = shownField_ ? shownField_->get<vexcore::TextFieldObject>() : nullptr;

@@ -82,6 +82,7 @@ private:
     FieldPlace placeOf(const lumio::classic::RichEdit& field) override;
     void fieldTextChanged() override;
     void invalidateField() override;
+    void showSelection(lumio::classic::RichEdit& field, int64_t begin, int64_t end) override;
     void showEditor(const host::HostTextEditor* editor) override;
     void returnPressed() override;
     [[nodiscard]] bool textInputCancelled(std::u16string_view text) override;

@@ -213,7 +213,7 @@ void TextEditController::editorDidChangeSelection(host::HostTextEditor& editor) 
     const int64_t fieldEnd = std::max(field_->selectionBegin(), field_->selectionEnd());
     if (fieldStart == start && fieldEnd == end) return;
     suppressSelectionChange_ = true;
-    field_->setSelection(start, end);
+    player_.showSelection(*field_, start, end);
     suppressSelectionChange_ = false;
 }
 

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual bool textInputCancelled(std::u16string_view text) = 0;
     // The field is to be drawn again (its text changed, or it is shown or hidden under the editor).
     virtual void invalidateField() = 0;
+    // The editor's selection moved: the field selects begin..end and shows it (drawn again).
+    virtual void showSelection(lumio::classic::RichEdit& field, int64_t begin, int64_t end) = 0;
     // The editor shows the field's text over it from now on, the field's own text hidden meanwhile
     // (null: no longer; the field, when still there, draws its text again).
     virtual void showEditor(const host::HostTextEditor* editor) = 0;

@@ -477,6 +477,11 @@ void RichEdit::setSelection(int64_t begin, int64_t end) {
     keepCaretX_ = false;
 }
 
+void RichEdit::showSelection(int64_t begin, int64_t end, int32_t mode) {
+    setSelection(begin, end);
+    selectionDisplay_ = std::clamp(mode, kSelectionFocused, kSelectionHidden);
+}
+
 void RichEdit::setScrollV(int32_t line) {
     scrollV_ = line == 0 ? 0 : std::max(0, std::min(line, maxScrollV()));
     if (!images_.empty()) positionImages();

@@ -376,15 +376,27 @@ public:
     // notification asks this after each change.
     bool takeScrollChange();
     // Whether the field has the keyboard focus: a focused field shows its caret (editable fields) or
-    // its selection.
+    // its selection. A change of focus goes back to the field's own rule for showing its selection
+    // (shown while focused).
     void setFocused(bool focused) {
         focused_ = focused;
         textInteractionMode_ = kInteractionNormal;
+        selectionDisplay_ = kSelectionFocused;
     }
     [[nodiscard]] bool focused() const { return focused_; }
-    // What a focused field highlights, in field twips: the selection's box on each visible line it
-    // covers, or, for a collapsed selection of an editable field, the caret's one-pixel box over its
-    // line; nothing for a field without the focus.
+    // How the platform's text input has the selection shown: as a focused field's (0, or 1 on a
+    // display that shows unfocused selections too), shown by a field without the focus, or hidden.
+    static constexpr int32_t kSelectionFocused = 0;
+    static constexpr int32_t kSelectionFocusedAlwaysShown = 1;
+    static constexpr int32_t kSelectionUnfocused = 2;
+    static constexpr int32_t kSelectionHidden = 3;
+    // Selects begin..end and shows it in the display mode (one of the four above).
+    void showSelection(int64_t begin, int64_t end, int32_t mode);
+    [[nodiscard]] int32_t selectionDisplay() const { return selectionDisplay_; }
+    // What the field highlights, in field twips: the selection's box on each visible line it covers,
+    // or, for a collapsed selection of an editable field, the caret's one-pixel box over its line.
+    // Shown while the field has the focus, unless the display mode hides it, and without the focus
+    // only in the unfocused display mode.
     [[nodiscard]] std::vector<SRECT> highlightBoxes();
 
     // ---- Layout and measures ----------------------------------------------------------------------
@@ -574,6 +586,7 @@ private:
     bool largeFontSizes_ = false;
     double caretX_ = 0;
     bool focused_ = false;
+    int32_t selectionDisplay_ = kSelectionFocused;
     bool keepCaretX_ = false;  // the insertion under way is typed text
 };
 

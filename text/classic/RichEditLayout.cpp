@@ -670,7 +670,8 @@ std::vector<SRECT> RichEdit::highlightBoxes() {
     std::vector<SRECT> out;
     const int64_t begin = std::min(selectionBegin_, selectionEnd_);
     const int64_t end = std::max(selectionBegin_, selectionEnd_);
-    if (!focused_ || textRect_.isEmpty() || (begin == end && !editable())) return out;
+    const bool shown = focused_ ? selectionDisplay_ != kSelectionHidden : selectionDisplay_ == kSelectionUnfocused;
+    if (!shown || textRect_.isEmpty() || (begin == end && !editable())) return out;
     // The caret is one pixel wide.
     const double caretWidth = toLayoutUnits(20);
     // A box from layout units to field twips.

@@ -11,32 +11,55 @@ namespace {
 constexpr int32_t kTileWidth = 8;
 constexpr int32_t kTileHeight = 2;
 
+// The tile marks: a row of marks per row of tiles, with a spare mark before and after each row's
+// columns, so that a tile marks its neighbours without a test at the row's ends (the spares are
+// never read back).
+class TileMarks {
+public:
+    TileMarks(int32_t columns, int32_t rows)
+        : stride_(columns + 2), marks_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(rows)) {}
+    // The marks of a row of tiles, from its first column (its spares at -1 and columns).
+    [[nodiscard]] uint8_t* row(int32_t r) { return marks_.data() + static_cast<std::ptrdiff_t>(r) * stride_ + 1; }
+
+private:
+    int32_t stride_;
+    std::vector<uint8_t> marks_;
+};
+
 // Marks the tiles [firstTile, endTile) of the row of tiles that pixel row y touches with ink, on
 // that row of tiles and on the one above or below where y is its first or last pixel row, with the
 // tiles beside where the ink lies on a tile's first or last pixel: a tile's pixels are tested
-// together.
-void markInkedTiles(const DeviceTextSurface& surface, int32_t y, int32_t firstTile, int32_t endTile, int32_t columns,
-                    int32_t rows, std::vector<uint8_t>& tiles) {
+// together, and marked without branching on what they hold.
+void markInkedTiles(const DeviceTextSurface& surface, int32_t y, int32_t firstTile, int32_t endTile, int32_t rows,
+                    TileMarks& tiles) {
     const uint32_t* row = surface.pixels + static_cast<std::ptrdiff_t>(y) * surface.stride;
     const int32_t tileRow = y / kTileHeight;
     const int32_t firstRow = y % kTileHeight == 0 && tileRow > 0 ? tileRow - 1 : tileRow;
     const int32_t lastRow = y % kTileHeight == kTileHeight - 1 && tileRow + 1 < rows ? tileRow + 1 : tileRow;
     const int32_t whole = surface.width / kTileWidth;
-    for (int32_t tile = firstTile; tile < endTile; ++tile) {
+    const auto mark = [&](int32_t tile, uint8_t inked, uint8_t left, uint8_t right) {
+        for (int32_t r = firstRow; r <= lastRow; ++r) {
+            uint8_t* marks = tiles.row(r);
+            marks[tile - 1] |= left;
+            marks[tile] |= inked;
+            marks[tile + 1] |= right;
+        }
+    };
+    const int32_t wholeEnd = std::min(endTile, whole);
+    for (int32_t tile = firstTile; tile < wholeEnd; ++tile) {
         const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(tile) * kTileWidth;
         uint32_t any = 0;
-        if (tile < whole) {
-            for (int32_t x = 0; x < kTileWidth; ++x) any |= pixels[x];
-        } else {
-            for (int32_t x = 0; x < surface.width - tile * kTileWidth; ++x) any |= pixels[x];
-        }
-        if (any == 0) continue;
-        const int32_t left = tile > 0 && pixels[0] != 0 ? tile - 1 : tile;
-        const int32_t right = tile + 1 < columns && pixels[kTileWidth - 1] != 0 ? tile + 1 : tile;
-        for (int32_t r = firstRow; r <= lastRow; ++r) {
-            uint8_t* marks = tiles.data() + static_cast<std::ptrdiff_t>(r) * columns;
-            for (int32_t c = left; c <= right; ++c) marks[c] = 1;
-        }
+        for (int32_t x = 0; x < kTileWidth; ++x) any |= pixels[x];
+        const auto inked = static_cast<uint8_t>(any != 0);
+        mark(tile, inked, static_cast<uint8_t>(pixels[0] != 0), static_cast<uint8_t>(pixels[kTileWidth - 1] != 0));
+    }
+    // A last tile cut by the surface's right edge has no tile after it.
+    if (endTile > whole && whole >= firstTile) {
+        const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(whole) * kTileWidth;
+        uint32_t any = 0;
+        for (int32_t x = 0; x < surface.width - whole * kTileWidth; ++x) any |= pixels[x];
+        const auto inked = static_cast<uint8_t>(any != 0);
+        mark(whole, inked, static_cast<uint8_t>(pixels[0] != 0), 0);
     }
 }
 
@@ -82,17 +105,16 @@ std::vector<SurfaceRect> inkedParts(const DeviceTextSurface& surface, std::span<
         }
     }
     // The tiles holding ink or next to it.
-    std::vector<uint8_t> tiles(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    TileMarks tiles(columns, rows);
     for (int32_t y = 0; y < surface.height; ++y) {
         const uint8_t* row = searched.data() + static_cast<std::ptrdiff_t>(y) * columns;
-        forEachMarkedRun(row, columns,
-                         [&](int32_t c, int32_t end) { markInkedTiles(surface, y, c, end, columns, rows, tiles); });
+        forEachMarkedRun(row, columns, [&](int32_t c, int32_t end) { markInkedTiles(surface, y, c, end, rows, tiles); });
     }
     // Runs along each tile row; a run as wide as one open on the row above extends it, and the
     // open runs it does not continue are finished.
     std::vector<SurfaceRect> open, next;
     for (int32_t r = 0; r < rows; ++r) {
-        const uint8_t* marks = tiles.data() + static_cast<std::ptrdiff_t>(r) * columns;
+        const uint8_t* marks = tiles.row(r);
         const int32_t top = r * kTileHeight;
         const int32_t height = std::min(kTileHeight, surface.height - top);
         next.clear();

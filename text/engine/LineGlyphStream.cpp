@@ -203,6 +203,10 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     stream->allocator = &allocator;
     fonts::initArray(stream->opcodes, allocator, status, 1);
     fonts::initArray(stream->operands, allocator, status, 8);
+    // A glyph takes an opcode and an operand or more, an atom up to six of each: the arrays grow by
+    // a few dozen glyphs at a time rather than reallocating every few glyphs.
+    stream->opcodes.growStep = 256;
+    stream->operands.growStep = 128;
     StreamWriter writer(*stream);
     if (!writeGlyphs(writer, allocator, glyphs, count, contentEnd, paragraphLevel, wordAfterLine))
         fonts::setFontStatus(status, kGlyphStreamAllocation);

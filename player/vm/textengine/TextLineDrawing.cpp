@@ -18,6 +18,7 @@
 
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/EdgeBuilder.h"
+#include "platform/gc/GC.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
@@ -125,9 +126,29 @@ struct TextLineObject::DeviceSurface {
         lumio::DeviceTextArea area;
         bool operator==(const Key&) const = default;
     };
+    // The bitmap's pixels are charged to the line's heap while the line holds them, so that lines
+    // dropped by script are collected (and their bitmaps recycled) as their pixels add up, not only
+    // as their collected memory does.
+    DeviceSurface(pelgc::GC& heap, const Key& key, lumio::DeviceTextBitmap bitmap,
+                  std::vector<lumio::text::SurfaceRect> inked)
+        : key(key),
+          bitmap(std::move(bitmap)),
+          inked(std::move(inked)),
+          heap_(heap),
+          charged_(static_cast<std::size_t>(key.area.width) * static_cast<std::size_t>(key.area.height) *
+                   sizeof(uint32_t)) {
+        heap_.addExternalMemory(charged_, pelgc::GC::kExternalOtherStorage);
+    }
+    ~DeviceSurface() { heap_.removeExternalMemory(charged_, pelgc::GC::kExternalOtherStorage); }
+    DeviceSurface(const DeviceSurface&) = delete;
+    DeviceSurface& operator=(const DeviceSurface&) = delete;
     Key key;
     lumio::DeviceTextBitmap bitmap;
     std::vector<lumio::text::SurfaceRect> inked;
+
+private:
+    pelgc::GC& heap_;
+    std::size_t charged_;
 };
 
 void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) const { delete surface; }
@@ -264,7 +285,7 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
                          });
     std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface, glyphBoxes);
     walk.bitmap(drawn, inked);
-    line.deviceSurface.reset(new TextLineObject::DeviceSurface{key, std::move(drawn), std::move(inked)});
+    line.deviceSurface.reset(new TextLineObject::DeviceSurface(*line.gc(), key, std::move(drawn), std::move(inked)));
     return true;
 }
 

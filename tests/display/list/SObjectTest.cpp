@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/drawing/NodeTextContent.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/Node3DChain.h"
@@ -29,6 +30,47 @@ TEST(SObjectTest, ChangesMarkThePathToTheRootOnce) {
     root->clear(SObjectFlag::ChildChanged);
     leaf->invalidate(bits(SObjectFlag::Dirty));
     EXPECT_FALSE(root->has(SObjectFlag::ChildChanged));
+}
+
+TEST(SObjectTest, AnEditTextSelectionTakesItsModeFromTheFocusAndTheSetting) {
+    // Text that records the selection shown; it draws the selection itself when drawsSelection.
+    struct SelectionText final : NodeTextContent {
+        SRECT localBounds() override { return {}; }
+        bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+        bool showSelection(int64_t b, int64_t e, int32_t m) override {
+            begin = b, end = e, mode = m;
+            return drawsSelection;
+        }
+        int64_t begin = -1, end = -1;
+        int32_t mode = -1;
+        bool drawsSelection = true;
+    };
+    struct Case {
+        bool focused;
+        int32_t setting;
+        int32_t mode;
+    };
+    const Case cases[] = {{true, 0, 0}, {true, 1, 1}, {false, 0, 3}, {false, 1, 2}};
+    TreeTestHost host;
+    SObject* field = host.node("field");
+    SelectionText text;
+    field->setEditTextSelection(1, 2, true, 0);  // no text: nothing happens
+    EXPECT_FALSE(field->has(SObjectFlag::Dirty));
+    field->setTextContent(&text);
+    for (const Case& c : cases) {
+        field->clear(SObjectFlag::Dirty);
+        field->setEditTextSelection(3, 1, c.focused, c.setting);
+        EXPECT_EQ(text.mode, c.mode) << c.focused << " " << c.setting;
+        EXPECT_EQ(text.begin, 3);
+        EXPECT_EQ(text.end, 1);
+        EXPECT_TRUE(field->has(SObjectFlag::Dirty));
+    }
+    // Text that does not draw its selection is not drawn again for it.
+    text.drawsSelection = false;
+    field->clear(SObjectFlag::Dirty);
+    field->setEditTextSelection(0, 0, true, 0);
+    EXPECT_FALSE(field->has(SObjectFlag::Dirty));
+    field->setTextContent(nullptr);
 }
 
 TEST(SObjectTest, MaskChangeUnderCachedMaskedNodeRedrawsIt) {

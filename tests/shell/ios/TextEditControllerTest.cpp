@@ -20,6 +20,10 @@ public:
     FieldPlace placeOf(const RichEdit&) override { return place; }
     void fieldTextChanged() override { ++changes; }
     void invalidateField() override { ++invalidations; }
+    void showSelection(RichEdit& field, int64_t begin, int64_t end) override {
+        field.setSelection(begin, end);
+        ++selectionsShown;
+    }
     void showEditor(const host::HostTextEditor* editor) override { shown.push_back(editor); }
     void returnPressed() override { ++returns; }
     bool preventsChange() override { return resigning; }
@@ -31,6 +35,7 @@ public:
 
     int changes = 0;
     int invalidations = 0;
+    int selectionsShown = 0;
     std::vector<const host::HostTextEditor*> shown;
     int returns = 0;
     bool resigning = false;
@@ -214,9 +219,10 @@ TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
     host::HostTextEditor& editor = *controller.activeEditor();
     EXPECT_EQ(editor.text(), u"one\ntwo");
     EXPECT_EQ(editor.caret(), 1u);
-    editor.select(6, 2);  // from the editor: the field's selection, ordered
+    editor.select(6, 2);  // from the editor: the field's selection, ordered, shown through the player
     EXPECT_EQ(f.field.selectionBegin(), 2);
     EXPECT_EQ(f.field.selectionEnd(), 6);
+    EXPECT_EQ(player.selectionsShown, 1);
     f.field.setSelection(0, 3);  // from the field
     controller.fieldSelectionChanged();
     EXPECT_EQ(editor.selectionStart(), 0u);

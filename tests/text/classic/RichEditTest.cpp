@@ -861,6 +861,35 @@ TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
     EXPECT_TRUE(f.field.highlightBoxes().empty());
 }
 
+TEST(RichEditEditing, TheSelectionShowsByFocusAndDisplayMode) {
+    TableField f(4000, 4000);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("ab\rcd", false);
+    struct Case {
+        bool focused;
+        int32_t mode;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {true, RichEdit::kSelectionFocused, 2},   {true, RichEdit::kSelectionFocusedAlwaysShown, 2},
+        {true, RichEdit::kSelectionUnfocused, 2}, {true, RichEdit::kSelectionHidden, 0},
+        {false, RichEdit::kSelectionFocused, 0},  {false, RichEdit::kSelectionFocusedAlwaysShown, 0},
+        {false, RichEdit::kSelectionUnfocused, 2}, {false, RichEdit::kSelectionHidden, 0},
+    };
+    for (const Case& c : cases) {
+        f.field.setFocused(c.focused);
+        f.field.showSelection(4, 1, c.mode);
+        EXPECT_EQ(f.field.selectionBegin(), 4);
+        EXPECT_EQ(f.field.selectionEnd(), 1);
+        EXPECT_EQ(f.field.highlightBoxes().size(), c.boxes) << c.focused << " " << c.mode;
+    }
+    // A mode out of range is taken as the nearest; a change of focus goes back to the field's own rule.
+    f.field.showSelection(0, 2, 7);
+    EXPECT_EQ(f.field.selectionDisplay(), RichEdit::kSelectionHidden);
+    f.field.setFocused(true);
+    EXPECT_EQ(f.field.highlightBoxes().size(), 1u);
+}
+
 }  // namespace
 }  // namespace lumio::classic
 

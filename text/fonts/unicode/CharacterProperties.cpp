@@ -84,9 +84,11 @@ struct Span {
     int32_t first, last;
 };
 
+// Whether cp lies in one of the spans, which are disjoint and in ascending order: the search ends at
+// the first span that starts past cp (at once for the Latin letters of most text).
 bool inSpans(const Span* spans, size_t count, int32_t cp) {
-    for (size_t i = 0; i < count; ++i) {
-        if (cp >= spans[i].first && cp <= spans[i].last) return true;
+    for (size_t i = 0; i < count && cp >= spans[i].first; ++i) {
+        if (cp <= spans[i].last) return true;
     }
     return false;
 }
