@@ -64,7 +64,8 @@ void PlayerDebugger::legacyInstanceBuilt(ScriptObject& object) {
     ScopedRCScriptAtom heldHolder;
     ScriptObject* holder = &object;
     for (int32_t depth = 0; holder != nullptr && depth < kMaxPrototypeSteps; ++depth) {
-        // Counted before the holder before it lets go: that one may be what keeps this one alive.
+        // The next holder gains its count before the one held lets go of its own, which may be what keeps
+        // it alive.
         ScriptAtom holderValue;
         holderValue.makeObject(holder);
         heldHolder.assign(holderValue);

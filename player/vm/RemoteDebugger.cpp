@@ -17,7 +17,6 @@ namespace lumio {
 
 namespace {
 
-
 // A connected socket to host and port before the deadline, or -1 with error set.
 int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
                           int32_t& error) {

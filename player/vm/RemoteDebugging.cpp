@@ -36,7 +36,9 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
             return content != nullptr ? content->loadedRootTimeline() : nullptr;
         });
         remoteDebugger_->setCommandPlayer(player);
-        if (!worker_) remoteDebugger_->setHostPrompt([player] { return PlayerDebugger::askForHost(player->settingsManager()); });
+        if (!worker_) {
+            remoteDebugger_->setHostPrompt([player] { return PlayerDebugger::askForHost(player->settingsManager()); });
+        }
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }
