@@ -20,7 +20,6 @@ namespace lumio {
 
 namespace {
 
-// A lookup abandons prototype chains longer than this.
 // The clip properties that read the pointer position, which an inaccessible clip does not answer.
 constexpr int32_t kXMouseProperty = 20;
 constexpr int32_t kYMouseProperty = 21;

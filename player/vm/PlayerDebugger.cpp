@@ -11,6 +11,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "shell/host/Alerts.h"
+#include "shell/host/DebuggerHostPrompt.h"
 
 namespace lumio {
 
@@ -78,7 +79,8 @@ void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermit
 }
 
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
-    if (connected_ || attempted_) return false;
+    // After the first attempt, only one that may prompt the user goes on.
+    if (connected_ || (attempted_ && settings.dontShow)) return false;
     // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
     // and joins that session when it comes (joinLateSession).
     if (!main_ && !agent_.connectedBySocket()) return false;
@@ -117,15 +119,27 @@ bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
     return joinSession();
 }
 
-void PlayerDebugger::connectToPromptedHosts() {
-    // Prompts of the players of the process: while one is up, another player's attempt asks nothing.
-    static std::atomic<int32_t> promptsUp{0};
-    if (hostPrompt_ == nullptr || promptsUp.fetch_add(1) != 0) {
-        promptsUp.fetch_sub(1);
-        return;
+std::optional<std::string> PlayerDebugger::askForHost(SettingsManager& store) {
+    DebuggerConnectSettings settings = DebuggerConnectSettings::read(store);
+    std::optional<std::string> answer = host::debuggerHostPrompt()->askForHost();
+    if (answer && answer->empty()) answer.reset();
+    if (answer) {
+        settings.localhost = false;
+        settings.machine = *answer;
     }
+    settings.write(store);
+    return answer;
+}
+
+void PlayerDebugger::connectToPromptedHosts() {
+    if (hostPrompt_ == nullptr) return;
+    // One prompt in the process: while one player's is up, another player's attempt asks nothing.
+    static std::atomic<bool> promptUp{false};
+    bool wasUp = false;
+    if (!promptUp.compare_exchange_strong(wasUp, true)) return;
+    // Only the player that put the prompt up takes it down, however its questions end.
     const struct PromptDown {
-        ~PromptDown() { promptsUp.fetch_sub(1); }
+        ~PromptDown() { promptUp.store(false); }
     } down;
     while (!isConnected()) {
         const std::optional<std::string> host = hostPrompt_();
@@ -178,14 +192,12 @@ bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
     // The user hears why no session came (the port taken, or no tool within the time).
     switch (listened.failure) {
-        case RemoteDebugger::ListenResult::Failure::kCannotListen: {
-            const uint16_t shownPort = port != 0 ? port : RemoteDebugger::kDefaultListenPort;
+        case RemoteDebugger::ListenResult::Failure::kCannotListen:
             host::presentAlert({"Qorvane Nimbra: Listening for Port.",
-                                "The Nimbra application was unable to listen on the port " + std::to_string(shownPort) +
-                                    ". Please use another port.",
+                                "The Nimbra application was unable to listen on the port " +
+                                    std::to_string(listened.port) + ". Please use another port.",
                                 "Continue"});
             return false;
-        }
         case RemoteDebugger::ListenResult::Failure::kNoConnection:
             host::presentAlert({"Qorvane Nimbra", "Unable to connect to the debugger.", "Continue"});
             return false;

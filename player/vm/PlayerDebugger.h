@@ -80,13 +80,17 @@ public:
     // makes a connection attempt with the settings.
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
-    // One connection attempt per armed session: listening, or the configured host with its retries;
+    // A connection attempt: listening, or (the first time only) the configured host with its retries;
     // then, unless the settings say not to show it, the user is asked for hosts, one after another,
-    // until one connects or the prompt gives nothing (one prompt at a time in the process).
+    // until one connects or the prompt gives nothing (one prompt at a time in the process). After the
+    // first attempt, one whose settings say not to show the prompt does nothing.
     bool tryConnect(const DebuggerConnectSettings& settings);
     // Where the main isolate asks the user for the tool's host; none: no host is asked for.
     using HostPrompt = std::function<std::optional<std::string>()>;
     void setHostPrompt(HostPrompt prompt) { hostPrompt_ = std::move(prompt); }
+    // The host's prompt as a main player asks it: an answer becomes the machine of store's settings, with
+    // localhost off; the settings are written back either way. An empty answer is none.
+    [[nodiscard]] static std::optional<std::string> askForHost(SettingsManager& store);
     // A worker armed before the main isolate's session came up joins it once it is up (the worker's
     // frames ask); true when it joined now.
     bool joinLateSession();

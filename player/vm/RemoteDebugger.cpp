@@ -17,7 +17,6 @@ namespace lumio {
 
 namespace {
 
-
 // A connected socket to host and port before the deadline, or -1 with error set.
 int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger::Clock::time_point deadline,
                           int32_t& error) {
@@ -200,16 +199,16 @@ RemoteDebugger::ListenResult RemoteDebugger::listenAndAccept(const std::string& 
                                                              int32_t timeoutMillis) {
     using Failure = ListenResult::Failure;
     if (port == 0) port = kDefaultListenPort;
+    ListenResult result{-1, Failure::kCannotListen, port};
     platform::ResolvedAddresses found;
     const addrinfo* address =
         platform::resolvePassive(found, host, port, AI_NUMERICHOST, AF_UNSPEC, SOCK_STREAM, IPPROTO_TCP);
-    if (address == nullptr) return {-1, Failure::kCannotListen};
+    if (address == nullptr) return result;
     int32_t listener =
         platform::createSocket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
-    if (listener < 0) return {-1, Failure::kCannotListen};
+    if (listener < 0) return result;
     // Listening again on the port of a session that just ended must not fail on its lingering connection.
     (void)platform::setIntOption(listener, SOL_SOCKET, SO_REUSEADDR, 1);
-    ListenResult result{-1, Failure::kCannotListen};
     if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1)) {
         result.failure = Failure::kNoConnection;
         if (platform::waitDescriptor(listener, false, timeoutMillis) == platform::DescriptorWait::ready) {

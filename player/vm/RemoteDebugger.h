@@ -81,11 +81,12 @@ public:
 
     // The port listened on when none is given.
     static constexpr uint16_t kDefaultListenPort = 7936;
-    // What listening gave: the accepted descriptor, or -1 and why.
+    // What listening gave: the accepted descriptor, or -1 and why; and the port listened on.
     struct ListenResult {
         enum class Failure : uint8_t { kNone, kCannotListen, kNoConnection };
         int descriptor = -1;
         Failure failure = Failure::kNone;
+        uint16_t port = kDefaultListenPort;
     };
     // Listens on host and port (0: the default) until one connection is accepted or timeoutMillis pass.
     [[nodiscard]] static ListenResult listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);

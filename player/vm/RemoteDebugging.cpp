@@ -2,9 +2,6 @@
 // tag, driven by the frame loop, told of trace lines, ended with the player. A worker's session is an
 // isolate of its master player's.
 
-#include <optional>
-#include <string>
-
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/DebuggerConnectSettings.h"
@@ -16,27 +13,8 @@
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "shell/host/DebuggerHostPrompt.h"
 
 namespace lumio {
-
-namespace {
-
-// The host's prompt for the tool's host: an answer becomes the stored machine, localhost off; the
-// settings are written back either way. An empty answer is none.
-std::optional<std::string> askForDebuggerHost(SettingsManager& store) {
-    DebuggerConnectSettings settings = DebuggerConnectSettings::read(store);
-    std::optional<std::string> answer = host::debuggerHostPrompt()->askForHost();
-    if (answer && answer->empty()) answer.reset();
-    if (answer) {
-        settings.localhost = false;
-        settings.machine = *answer;
-    }
-    settings.write(store);
-    return answer;
-}
-
-}  // namespace
 
 void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_view password) {
     CorePlayer* player = owner_.player();
@@ -58,7 +36,9 @@ void PlayerVmCore::enableRemoteDebugging(const ScriptPlayer& movie, std::string_
             return content != nullptr ? content->loadedRootTimeline() : nullptr;
         });
         remoteDebugger_->setCommandPlayer(player);
-        if (!worker_) remoteDebugger_->setHostPrompt([player] { return askForDebuggerHost(player->settingsManager()); });
+        if (!worker_) {
+            remoteDebugger_->setHostPrompt([player] { return PlayerDebugger::askForHost(player->settingsManager()); });
+        }
         // Trace lines reach the tool as well as the trace output.
         console_.setLineCopy([this](std::string_view line) { traceToDebugger(line); });
     }

@@ -91,12 +91,6 @@ function(lumio_player_tests)
     add_test(NAME player.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:${aot_runner}>
                      ${switches} "${${id}_stubs_MOVIE_FILE}")
-    if(EXISTS "${area_dir}/${name}.lsrun")
-      get_target_property(code_block_file ${id}_code_block LUMIO_BLOCK_FILE)
-      add_test(NAME player.lsrun.${area}.${name}
-               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lsrun> "${code_block_file}")
-      set_tests_properties(player.lsrun.${area}.${name} PROPERTIES TIMEOUT 60)
-    endif()
     set(environment "TZ=Europe/Berlin")
     if(EXISTS "${area_dir}/${name}.env")
       # A value may hold ";", which would split a CMake list: it is escaped before the lines become one.
@@ -113,6 +107,13 @@ function(lumio_player_tests)
     endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "${environment}")
+    # A program that makes no display object also runs on lsrun, in the same environment.
+    if(EXISTS "${area_dir}/${name}.lsrun")
+      get_target_property(code_block_file ${id}_code_block LUMIO_BLOCK_FILE)
+      add_test(NAME player.lsrun.${area}.${name}
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lsrun> "${code_block_file}")
+      set_tests_properties(player.lsrun.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "${environment}")
+    endif()
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
     # the lines pass through the window's event queue (as SDL's own finger, key and window events where
     # SDL has them) and must give the same output. It plays the interpreted run's movie: with a wrapper

@@ -12,26 +12,29 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "player/core/ASyncManager.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/ASyncManager.h"
 #include "player/core/FrameStages.h"
+#include "player/core/SettingsManager.h"
 #include "player/legacy/RCScriptAtom.h"
-#include "player/legacy/ScriptAccessorRecord.h"
+#include "player/legacy/ScriptObject.h"
 #include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/natives/LegacyTextExtent.h"
-#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/legacy/natives/LegacyTextFormatNatives.h"
-#include "player/legacy/ScriptObject.h"
+#include "player/legacy/natives/NativeCallRecord.h"
 #include "player/vm/PlayerDebugger.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/RemoteDebugger.h"
 #include "shell/host/Alerts.h"
+#include "shell/host/DebuggerHostPrompt.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -411,7 +414,14 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(otherAsked, 0);
     }
-    // Without another prompt up, the other player asks.
+    // A player without a prompt (a worker's) asks nothing and keeps no prompt up; without another
+    // prompt up, the other player asks, and asks again for a new password unless told not to show it.
+    DebuggerConnectSettings shown;
+    shown.localhost = false;
+    shown.dontShow = false;
+    PlayerDebuggerAgent unpromptedAgent;
+    PlayerDebugger unprompted{unpromptedAgent, 10, "file:///unprompted.lmv"};
+    unprompted.setPassword("secret", true, shown);
     PlayerDebuggerAgent agent;
     PlayerDebugger alone{agent, 10, "file:///movie.lmv"};
     int asked = 0;
@@ -419,10 +429,57 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
         ++asked;
         return std::nullopt;
     });
-    DebuggerConnectSettings shown;
-    shown.dontShow = false;
     alone.setPassword("secret", true, shown);
     EXPECT_EQ(asked, 1);
+    alone.setPassword("secret", true, shown);
+    EXPECT_EQ(asked, 1) << "the same password makes no attempt";
+    alone.setPassword("another", true, shown);
+    EXPECT_EQ(asked, 2);
+    DebuggerConnectSettings hidden = shown;
+    hidden.dontShow = true;
+    alone.setPassword("third", true, hidden);
+    EXPECT_EQ(asked, 2);
+}
+
+// What the user answers the host prompt becomes the settings' machine, connecting to it rather than to
+// localhost; nothing answered (an empty answer, or a cancel) leaves the stored host as it was.
+using PlayerDebuggerHostAnswerTest = PlayerFixture;
+
+TEST_F(PlayerDebuggerHostAnswerTest, AnAnsweredHostIsStoredInTheSettings) {
+    struct Answer final : host::DebuggerHostPrompt {
+        explicit Answer(std::optional<std::string> given) : given_(std::move(given)) {}
+        std::optional<std::string> askForHost() override { return given_; }
+        std::optional<std::string> given_;
+    };
+    struct Case {
+        std::optional<std::string> answer;
+        std::optional<std::string> asked;
+        bool localhost;
+        const char* machine;
+    };
+    const Case cases[] = {
+        {"tool.example", "tool.example", false, "tool.example"},
+        {"", std::nullopt, true, "stored.example"},
+        {std::nullopt, std::nullopt, true, "stored.example"},
+    };
+    globals_.debuggingPermitted = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.value_or("(cancelled)"));
+        SettingsManager& store = makePlayer().settingsManager();
+        DebuggerConnectSettings stored = DebuggerConnectSettings::read(store);
+        stored.machine = "stored.example";
+        stored.port = 4000;
+        stored.write(store);
+        host::setDebuggerHostPrompt(std::make_shared<Answer>(c.answer));
+        EXPECT_EQ(PlayerDebugger::askForHost(store), c.asked);
+        host::setDebuggerHostPrompt(nullptr);
+        const DebuggerConnectSettings after = DebuggerConnectSettings::read(store);
+        EXPECT_EQ(after.localhost, c.localhost);
+        EXPECT_EQ(after.machine, c.machine);
+        EXPECT_TRUE(after.dontShow);
+        EXPECT_EQ(after.port, 4000);
+    }
+    globals_.debuggingPermitted = false;
 }
 
 // Listening fails at once on a port another socket listens on, and ends without a connection when no
@@ -449,6 +506,7 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, 50);
     EXPECT_EQ(busy.failure, Failure::kCannotListen);
     EXPECT_EQ(busy.descriptor, -1);
+    EXPECT_EQ(busy.port, takenPort);
     const RemoteDebugger::ListenResult unanswered = RemoteDebugger::listenAndAccept("127.0.0.1", freedPort, 50);
     EXPECT_EQ(unanswered.failure, Failure::kNoConnection);
     EXPECT_EQ(unanswered.descriptor, -1);
@@ -1032,11 +1090,16 @@ TEST_F(PlayerDebuggerFocusTest, AKnownObjectsVariablesReachTheToolAsTheyChange) 
     EXPECT_EQ(session.debugger.legacyObject(idOf(renamedMade[0])), nullptr);
 }
 
+// Calls of the object's own getters in the test below.
+int laterGetterCalls = 0;
+int rebuiltGetterCalls = 0;
+
 // A TextFormat made by its native while content runs: after the new object, the tool hears every
 // property its prototype backs with a getter, read through the getter on the new object. Told again
-// once the object has getter properties of its own, it sends those first: one that content older
-// than 8 cannot see as undefined to such content without running its getter, one whose getter tells
-// of the object again (which reports nothing more meanwhile), then the prototype's again. Told while no content runs, or squelched, it reads nothing.
+// once the object has getter properties of its own, it sends those first: one that content older than 8
+// cannot see goes to such content as undefined, its getter not called; one whose getter tells of the
+// object again (which reports nothing more meanwhile); then the prototype's again. Told while no
+// content runs, or squelched, it calls no getter.
 TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
     struct Case {
         const char* what;
@@ -1044,12 +1107,13 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
         bool squelched;
         bool contentRunsWhenToldAgain;
         const char* later;  // the own property as "name type value"; null: not heard
+        int laterCalls;     // calls of its getter when told again
     };
     const Case cases[] = {
-        {"content runs", 10, false, true, "later 2 Serif"},
-        {"older content", 7, false, true, "later 6 "},
-        {"no content runs", 10, false, false, nullptr},
-        {"squelched", 10, true, true, nullptr},
+        {"content runs", 10, false, true, "later 1 01", 1},
+        {"older content", 7, false, true, "later 6 ", 0},
+        {"no content runs", 10, false, false, nullptr, 0},
+        {"squelched", 10, true, true, nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1072,17 +1136,6 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
             format = newLegacyTextFormat(runtime(), record);
             ASSERT_NE(format, nullptr);
             holder.setObject(format);
-            ScriptObject* prototype = format->getPrototype();
-            ASSERT_NE(prototype, nullptr);
-            ScriptAccessorRecord* font = prototype->findAccessorRecord(runtime().internName("font"));
-            ASSERT_NE(font, nullptr);
-            ASSERT_TRUE(format->addProperty(runtime().internName("later"), font->getter.unwrapped(), ScriptAtom::null(),
-                                            kFromVersion8));
-            // A getter that tells of the object being built again, while it is reported.
-            ASSERT_TRUE(format->addNativeProperty("rebuilt", [](NativeCallRecord* call) {
-                if (ScriptObject* self = call->thisObject()) call->runtime->nativeInstanceCreated(*self);
-                call->result = ScriptAtom::boolean(true);
-            }, 0, -1, 0));
         }
         // The format's variable notices as "name type value".
         const uint64_t formatId = session.debugger.legacyObjectId(format);
@@ -1097,11 +1150,30 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
         };
         const std::vector<std::string> built = heardOf(step(session));
         {
+            const SecurityContextScope running(runtime(), rootContext_);
+            ASSERT_TRUE(format->addNativeProperty("later", [](NativeCallRecord* call) {
+                ++laterGetterCalls;
+                call->result = ScriptAtom::boolean(true);
+            }, 0, -1, kFromVersion8));
+            // A getter that tells of the object being built again, while it is reported.
+            ASSERT_TRUE(format->addNativeProperty("rebuilt", [](NativeCallRecord* call) {
+                ++rebuiltGetterCalls;
+                if (ScriptObject* self = call->thisObject()) call->runtime->nativeInstanceCreated(*self);
+                call->result = ScriptAtom::boolean(true);
+            }, 0, -1, 0));
+        }
+        // What adding them told the tool.
+        (void)step(session);
+        laterGetterCalls = 0;
+        rebuiltGetterCalls = 0;
+        {
             std::optional<SecurityContextScope> running;
             if (c.contentRunsWhenToldAgain) running.emplace(runtime(), rootContext_);
             runtime().nativeInstanceCreated(*format);
         }
         const std::vector<std::string> again = heardOf(step(session));
+        EXPECT_EQ(laterGetterCalls, c.laterCalls);
+        EXPECT_EQ(rebuiltGetterCalls, c.later != nullptr ? 1 : 0) << "the report from its getter reads nothing";
         if (c.squelched) {
             EXPECT_TRUE(built.empty());
             EXPECT_TRUE(again.empty());
@@ -1115,14 +1187,10 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
             EXPECT_TRUE(again.empty());
             continue;
         }
-        ASSERT_GE(again.size(), 19u);
-        EXPECT_EQ(again[0], c.later);
-        EXPECT_EQ(again[1], "rebuilt 1 01") << "told again from its own getter, the object reports nothing more";
-        EXPECT_EQ(again[2], "font 2 Serif");
-        EXPECT_EQ(again[3], "size 0 0000000000002840");
-        // The prototype's properties as the native's own report sent them.
-        ASSERT_GE(built.end() - font, static_cast<std::ptrdiff_t>(again.size() - 2));
-        EXPECT_TRUE(std::equal(again.begin() + 2, again.end(), font));
+        // The own properties, then the prototype's as the native's own report sent them.
+        std::vector<std::string> expected = {c.later, "rebuilt 1 01"};
+        expected.insert(expected.end(), font, built.end());
+        EXPECT_EQ(again, expected);
     }
 }
 
