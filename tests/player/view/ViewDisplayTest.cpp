@@ -2,8 +2,11 @@
 // frame bracket, surfaces, mouse lock, the stage-video plane count, video planes and the stage-video
 // device rectangle, with a recording client and display context. The cases are the view's own rules
 // (no independent oracle for these sequences).
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -744,6 +747,21 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       }
                       EXPECT_EQ(wrong, 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top) << " "
                                           << shown(0, 0);
+                      // The plane leaves the GL display's slot while another context is current on the
+                      // thread: the textures of that context stay.
+                      if (c.renderMode != 1) {
+                          test::GLTestHost other(4, 4);
+                          ASSERT_TRUE(other.makeCurrent());
+                          std::array<GLuint, 16> names{};
+                          glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+                          for (const GLuint name : names) glBindTexture(GL_TEXTURE_2D, name);
+                          view.clearStageVideos();
+                          ASSERT_TRUE(other.makeCurrent());
+                          EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                                  [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+                                    16);
+                          glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+                      }
                       view.clearStageVideos();
                   }
               }),
