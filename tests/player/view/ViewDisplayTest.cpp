@@ -112,7 +112,7 @@ public:
     [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(bool useGpu, uint32_t renderMode,
                                                                            int32_t& width, int32_t& height) override {
         log_.push_back(std::string(useGpu ? "gpu" : "cpu") + " context in mode " + std::to_string(renderMode));
-        if (useGpu && !gpuAvailable) return nullptr;
+        if (refuseDisplays || (useGpu && !gpuAvailable)) return nullptr;
         auto made = std::make_unique<DisplayTestContext>(log_, useGpu, width, height);
         lastDisplay = made.get();
         return made;
@@ -133,6 +133,7 @@ public:
 
     bool fullScreen = false;
     bool gpuAvailable = false;
+    bool refuseDisplays = false;
     SRECT drawable{0, 40, 0, 30};
     DisplayTestContext* lastDisplay = nullptr;
 
@@ -298,6 +299,14 @@ TEST_F(ViewDisplayTest, TheRenderingPassDrawsTheDirtyRectanglesAndPresentsOnce) 
     v.window.invalidateRect(SRECT{f * 4, f * 10, f * 2, f * 6});
     v.view.render();
     EXPECT_EQ(log, (ViewLog{"render event", "draw 2,12,0,8", "begin frame 4", "present", "end frame"}));
+}
+
+TEST_F(ViewDisplayTest, APassWhoseDisplayCannotBeMadeAsksTheClientOnce) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    v.client->refuseDisplays = true;
+    v.view.render();
+    EXPECT_EQ(log, (ViewLog{"cpu context in mode 0"}));
 }
 
 TEST_F(ViewDisplayTest, NothingIsDrawnWhileALifecycleBitIsSetButAPendingFrameIsOpened) {
