@@ -742,20 +742,32 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           }
                           return true;
                       };
-                      int32_t wrong = 0;
-                      for (int32_t y = 0; y < kHeight; ++y) {
-                          for (int32_t x = 0; x < kWidth; ++x) {
-                              const int32_t fx = (x - left) / c.scale;
-                              const int32_t fy = (y - top) / c.scale;
-                              const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
-                              const uint32_t under = inside ? pictureRgb(fx, fy) : kStageColour;
-                              const bool covered = x >= c.shape.xmin && x < c.shape.xmax && y >= c.shape.ymin &&
-                                                   y < c.shape.ymax;
-                              if (covered ? !near(shown(x, y), underShape(under)) : shown(x, y) != under) ++wrong;
+                      const auto wrongPixels = [&] {
+                          int32_t wrong = 0;
+                          for (int32_t y = 0; y < kHeight; ++y) {
+                              for (int32_t x = 0; x < kWidth; ++x) {
+                                  const int32_t fx = (x - left) / c.scale;
+                                  const int32_t fy = (y - top) / c.scale;
+                                  const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
+                                  const uint32_t under = inside ? pictureRgb(fx, fy) : kStageColour;
+                                  const bool covered = x >= c.shape.xmin && x < c.shape.xmax &&
+                                                       y >= c.shape.ymin && y < c.shape.ymax;
+                                  if (covered ? !near(shown(x, y), underShape(under)) : shown(x, y) != under) ++wrong;
+                              }
                           }
+                          return wrong;
+                      };
+                      EXPECT_EQ(wrongPixels(), 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top)
+                                                  << " " << shown(0, 0);
+                      // The GL context lost and given back: the next frame shows the picture again,
+                      // though no new frame was presented.
+                      if (c.renderMode != 1) {
+                          ASSERT_TRUE(view.displayContext()->glDisplay()->loseAndRestoreContext(
+                              [&] { return host.replaceContext(); }));
+                          window.invalidateAll();
+                          view.render();
+                          EXPECT_EQ(wrongPixels(), 0) << "after the context came back";
                       }
-                      EXPECT_EQ(wrong, 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top) << " "
-                                          << shown(0, 0);
                       // The plane leaves the GL display's slot while another context is current on the
                       // thread: the textures of that context stay.
                       if (c.renderMode != 1) {
