@@ -73,7 +73,7 @@ void GLViewDisplayContext::gpuResourcesRestored() {
     player_.mediaComponents().gpuRestoredAll();
 }
 
-GLViewDisplayContext::~GLViewDisplayContext() = default;
+GLViewDisplayContext::~GLViewDisplayContext() { dropVideoPlane(); }
 
 DisplayContext& GLViewDisplayContext::windowContext() { return *context_; }
 
@@ -98,8 +98,8 @@ bool GLViewDisplayContext::resize(int32_t width, int32_t height) {
 }
 
 void GLViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
-    // The "gpu" kind draws the planes as each frame begins.
-    publishVideoPlanes();
+    // The "gpu" kind draws the plane as each frame begins.
+    publishVideoPlane();
     window.renderRects(&rect, 1);
     dirty_.push_back(rect);
 }
@@ -117,8 +117,8 @@ void GLViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const S
 }
 
 void GLViewDisplayContext::present() {
-    // The "direct" kind draws the planes under the stage as it presents.
-    publishVideoPlanes();
+    // The "direct" kind draws the plane under the stage as it presents.
+    publishVideoPlane();
     context_->present();
     dirty_.clear();
 }
@@ -126,57 +126,67 @@ void GLViewDisplayContext::present() {
 int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
 
 bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
-    if (index < 0 || static_cast<size_t>(index) >= videoPlanes_.size()) return false;
-    ShownVideoPlane& slot = videoPlanes_[static_cast<size_t>(index)];
+    // The device draws the plane of slot 0 only.
+    if (index != 0) return false;
     if (plane == nullptr) {
-        slot = ShownVideoPlane{};
+        dropVideoPlane();
         return false;
     }
+    ShownVideoPlane& slot = videoPlane_;
     if (!slot.shown) slot.shown = context_->createVideoPlane();
     if (slot.source != plane) slot.published = false;
     slot.source = plane;
-    context_->setVideoPlane(slot.shown.get(), static_cast<size_t>(index));
+    context_->setVideoPlane(slot.shown.get(), 0);
     return true;
 }
 
-void GLViewDisplayContext::publishVideoPlanes() {
-    for (ShownVideoPlane& slot : videoPlanes_) {
-        if (slot.source == nullptr) continue;
-        const SRECT& place = slot.source->place();
-        const uint64_t frames = slot.source->presentedFrames();
-        if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) continue;
-        slot.published = true;
-        slot.publishedFrames = frames;
-        slot.publishedPlace = place;
-        SBitmapCore* picture = slot.source->presentedStore();
-        const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
-        if (bits == nullptr || !isValidRect(place)) {
-            slot.shown->clear();
-            continue;
-        }
-        const int32_t width = picture->width();
-        const int32_t height = picture->height();
-        slot.shown->setFrameSize(width, height);
-        int32_t stride = 0;
-        uint8_t* rows = slot.shown->writeBuffer(0, 0, stride);
-        if (rows == nullptr) continue;
-        // The plane takes the picture's bytes as they are (blue first) and an opaque alpha.
-        for (int32_t y = 0; y < height; ++y) {
-            const uint8_t* from = bits + static_cast<ptrdiff_t>(y) * picture->rowBytes();
-            uint8_t* to = rows + static_cast<ptrdiff_t>(y) * stride;
-            std::memcpy(to, from, static_cast<size_t>(width) * 4);
-            for (int32_t x = 0; x < width; ++x) to[x * 4 + 3] = 0xff;
-        }
-        const VideoRect source{0, 0, width, height};
-        const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};
-        slot.shown->publish(&source, &destination, 1);
+void GLViewDisplayContext::dropVideoPlane() {
+    if (!videoPlane_.shown) return;
+    // The device plane deletes its textures as it goes: they are this display's, so its context is
+    // made current first (another display's context may be current on the thread).
+    (void)context_->makeCurrent();
+    videoPlane_ = ShownVideoPlane{};
+}
+
+void GLViewDisplayContext::publishVideoPlane() {
+    ShownVideoPlane& slot = videoPlane_;
+    if (slot.source == nullptr) return;
+    const SRECT& place = slot.source->place();
+    const uint64_t frames = slot.source->presentedFrames();
+    if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) return;
+    slot.published = true;
+    slot.publishedFrames = frames;
+    slot.publishedPlace = place;
+    SBitmapCore* picture = slot.source->presentedStore();
+    const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
+    if (bits == nullptr || !isValidRect(place)) {
+        slot.shown->clear();
+        return;
     }
+    const int32_t width = picture->width();
+    const int32_t height = picture->height();
+    slot.shown->setFrameSize(width, height);
+    int32_t stride = 0;
+    uint8_t* rows = slot.shown->writeBuffer(0, 0, stride);
+    if (rows == nullptr) return;
+    // The plane takes the picture's bytes as they are (blue first) and an opaque alpha.
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* from = bits + static_cast<ptrdiff_t>(y) * picture->rowBytes();
+        uint8_t* to = rows + static_cast<ptrdiff_t>(y) * stride;
+        std::memcpy(to, from, static_cast<size_t>(width) * 4);
+        for (int32_t x = 0; x < width; ++x) to[x * 4 + 3] = 0xff;
+    }
+    const VideoRect source{0, 0, width, height};
+    const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};
+    slot.shown->publish(&source, &destination, 1);
 }
 
 void GLViewDisplayContext::drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) {
     if (kind_ != Kind::Direct) return;
     if (BitmapSurface* stage = context_->stageSurface()) drawVideoPlaneUnderOn(*stage, picture, place, clip);
 }
+
+void GLViewDisplayContext::releaseMediaGpuResources() { gpuResourcesGoingAway(); }
 
 void GLViewDisplayContext::releaseGpuLockHolder() { context_->lock().noteHolder(nullptr, GPULockReason::Initial); }
 

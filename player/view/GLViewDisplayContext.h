@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -49,21 +48,25 @@ public:
     void present() override;
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
     [[nodiscard]] int32_t planeCount() const override;
-    // Each of the device's four plane slots takes a video plane: its picture goes up as the frame
-    // of a plane the device draws under the stage, again whenever a new frame was presented or the
-    // plane moved.
+    // The device's plane slot 0, the one it draws, takes a video plane (other indexes are refused):
+    // its picture goes up as the frame of a plane the device draws under the stage, again whenever a
+    // new frame was presented or the plane moved.
     [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
-    // The "direct" kind draws a picture under the rasterised stage; the "gpu" kind, whose frames are
-    // drawn on the GPU over their background, draws none.
+    // The "gpu" kind, whose frames are drawn on the GPU over their background, shows even a software
+    // plane on its slot; the "direct" kind draws that one's picture under the rasterised stage.
+    [[nodiscard]] bool showsSoftwareVideoPlaneItself() const override { return kind_ == Kind::Gpu; }
     void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
+    void releaseMediaGpuResources() override;
     void releaseGpuLockHolder() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
                                                                int32_t flags) override;
 
 private:
     GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
-    // Hands each attached plane's picture to the device's plane when it or its place changed.
-    void publishVideoPlanes();
+    // Hands the attached plane's picture to the device's plane when it or its place changed.
+    void publishVideoPlane();
+    // Takes the plane away from the device's slot (the device plane goes with its textures).
+    void dropVideoPlane();
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -88,8 +91,8 @@ private:
     CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
-    // The video planes in the device's slots and the device planes that show them (these leave the
-    // slots as they go, before the device).
+    // The video plane in the device's slot and the device plane that shows it (this leaves the slot
+    // as it goes, before the device).
     struct ShownVideoPlane {
         SoftwareStageVideoPlane* source = nullptr;
         std::unique_ptr<GPUSharedVideoPlane> shown;
@@ -98,7 +101,7 @@ private:
         uint64_t publishedFrames = 0;
         SRECT publishedPlace;
     };
-    std::array<ShownVideoPlane, 4> videoPlanes_;
+    ShownVideoPlane videoPlane_;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;

@@ -77,7 +77,7 @@ void View::releaseDisplayContext() {
     if (displayContext_) {
         displayContext_->releaseGpuLockHolder();
         // The player's media components let go of what they hold on the GPU before its context goes.
-        if (displayContext_->isGpu()) player_.mediaComponents().gpuLostAll();
+        displayContext_->releaseMediaGpuResources();
     }
     // The Stage3D slot's context goes with the display it drew into.
     std::unique_ptr<ViewDisplayContext> old;

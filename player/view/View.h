@@ -117,8 +117,6 @@ public:
     void detachVideoPlanes(int32_t from);
     // Draws the plane kept for software inside a rectangle (device pixels) just drawn.
     void drawSoftwareVideoPlane(const SRECT& area);
-    // Whether a laid-out plane has a picture and a place to show it, and that place.
-    [[nodiscard]] static bool videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place);
     // The overlays over the stage (ViewStageOverlays.cpp): a change of one, or of where the stage
     // puts it, invalidates the stage under its old and new places; each drawn rectangle gets the
     // overlays drawn over it.
@@ -296,6 +294,8 @@ private:
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.
     int32_t collectDirtyRects(SRECT out[]);
+    // Whether a laid-out plane has a picture and a place to show it, and that place.
+    [[nodiscard]] static bool videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place);
 
     // The script objects the view refers to, in one range kept alive by collected_Root_.
     struct Collected {

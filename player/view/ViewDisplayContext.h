@@ -70,6 +70,9 @@ public:
     [[nodiscard]] virtual bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
         return (void)index, (void)plane, false;
     }
+    // A display that cannot draw a picture into the stage's pixels takes the plane at index 0 even
+    // while hardware planes are disabled, and shows its picture under the stage itself.
+    [[nodiscard]] virtual bool showsSoftwareVideoPlaneItself() const { return false; }
     // Draws a video picture placed at a rectangle (device pixels) under what the stage drew inside
     // clip, just drawn with its background left out there. A display that cannot shows no video
     // drawn in software.
@@ -84,6 +87,9 @@ public:
     }
     // Releases the holder of the context's GPU lock, if any.
     virtual void releaseGpuLockHolder() {}
+    // The display goes: the player's media components let go of what they hold on its GPU, unless
+    // they were already told of a loss the display did not come back from.
+    virtual void releaseMediaGpuResources() {}
 
     // Refresh requests: a context that needs a refresh gets both flags set by the view.
     [[nodiscard]] virtual bool needsRefresh() const { return false; }

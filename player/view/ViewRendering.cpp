@@ -25,7 +25,7 @@ void View::render() {
     stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
     // The display is made and the planes are placed before the frame is drawn, so that it shows them
-    // where they are now.
+    // where they are now (and the dirty rectangles are those of the stage laid out in it).
     if (!displayContext_) (void)updateDisplay(false);
     layoutStageVideoPlanes();
     placeStageOverlays();
@@ -43,8 +43,6 @@ void View::render() {
 }
 
 int32_t View::collectDirtyRects(SRECT out[]) {
-    // The display is made first, so that the rectangles are those of the stage laid out in it.
-    if (!displayContext_) (void)updateDisplay(false);
     // The bounds pass brings the dirty list up to date; its rectangles are in supersampled pixels.
     displayList_.calculate();
     DirtyRectList& dirty = displayList_.mainTarget().dirty();
@@ -109,6 +107,8 @@ void View::present() {
 
 void View::flushDirtyToHost() {
     if (displayContext_ && displayContext_->needsClear() && client_->drawsItself()) displayContext_->clear();
+    // The display is made first, so that the rectangles are those of the stage laid out in it.
+    if (!displayContext_) (void)updateDisplay(false);
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);
     for (int32_t i = 0; i < count; ++i) {

@@ -96,14 +96,16 @@ void View::layoutStageVideoPlanes() {
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
         placed.push_back({owned->get(), stageVideo->depth});
     }
-    // Plane b, by depth (ties in list order), is offered to the display at index b (none while
-    // hardware planes are disabled); plane 0, when the display does not take it, is drawn in software.
+    // Plane b, by depth (ties in list order), is offered to the display at index b (while hardware
+    // planes are disabled, only plane 0 to a display that shows it itself); plane 0, when the display
+    // does not take it, is drawn in software.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
     videoPlanes_[0] = nullptr;
     laidOutVideoPlanes_.clear();
-    const bool offer = !hardwareVideoPlanesDisabled();
+    const bool offerAll = !hardwareVideoPlanesDisabled();
     for (size_t b = 0; b < placed.size(); ++b) {
         const auto index = static_cast<int32_t>(b);
+        const bool offer = offerAll || (b == 0 && displayContext_ && displayContext_->showsSoftwareVideoPlaneItself());
         const bool taken = displayContext_ && offer && displayContext_->attachVideoPlane(index, placed[b].plane);
         // A plane not taken leaves the display's slot empty (it may hold it from an earlier layout).
         if (!taken && displayContext_) (void)displayContext_->attachVideoPlane(index, nullptr);

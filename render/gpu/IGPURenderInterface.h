@@ -229,7 +229,7 @@ public:
     virtual void releaseAll() = 0;
     // The context is about to go while it is still current: what the renderer keeps on the GPU is
     // released cleanly and made again on demand once the context is back.
-    virtual void prepareForLoss() { releaseAll(); }
+    virtual void prepareForLoss() = 0;
     [[nodiscard]] virtual bool frameActive() const = 0;
     // Reads GL errors until none is left; the last one read (0x505 is out of memory).
     virtual uint32_t drainGLErrors() = 0;

@@ -38,13 +38,18 @@ void OpenGLGPUDisplayContext::releaseResources() {
         DisplayGPULock::Scope scope(lock(), this, GPULockReason::Surface);
         if (makeCurrent()) {
             if (scratchTexture_ != 0) gl().DeleteTextures(1, &scratchTexture_);
-            scratchTexture_ = 0;
-            scratchWidth_ = 0;
             stageTexture_->destroy();
             // The render interface gives back its GPU objects while the context can still take
             // them, and stays: it makes them again on demand once the context is back.
             if (hasGpuRenderer()) gpuRenderer()->prepareForLoss();
+        } else if (hasGpuRenderer()) {
+            // Nothing can be given back to a context that cannot be made current, but the names
+            // the render interface holds die with it: it forgets every one of them (it makes no GL
+            // call then), so that none is used once a new context is in place.
+            gpuRenderer()->releaseAll();
         }
+        scratchTexture_ = 0;
+        scratchWidth_ = 0;
     }
     OpenGLDisplayContext::releaseResources();
 }

@@ -191,20 +191,10 @@ bool GLTexture::copyFrom(GPUTextureSource& source, const SRECT& dest, const SREC
     // The source's texel rows as the upside-down drawing numbers them, like the destination's.
     SRECT from = sourceRect;
     if (r.isUpsideDown()) from = SRECT{from.xmin, from.xmax, source.height() - from.ymax, source.height() - from.ymin};
-    // A copy texel for texel from another texture of the renderer waits in the copy batch, so that
-    // copies of one rectangle to many places draw together.
-    auto* texture = dynamic_cast<GLTexture*>(&source);
-    const SRECT to = texelRowsInTarget(dest);
-    if (texture != nullptr && texture != this && texture->renderer_ == renderer_ && texture->isValid() &&
-        dest.xmax - dest.xmin == sourceRect.xmax - sourceRect.xmin &&
-        dest.ymax - dest.ymin == sourceRect.ymax - sourceRect.ymin) {
-        r.queueTextureCopy(*this, *texture, from, 0, static_cast<float>(to.xmin), static_cast<float>(to.ymin));
-        return true;
-    }
     bool drawn = false;
     const bool entered = r.drawIntoTexture(name_, allocWidth_, allocHeight_, [&] {
         r.pushClipRect(SRECT{0, allocWidth_, 0, allocHeight_});
-        drawn = r.drawTexture(source, to, from, nullptr, 0) && r.drawUnitQuad();
+        drawn = r.drawTexture(source, texelRowsInTarget(dest), from, nullptr, 0) && r.drawUnitQuad();
         r.popClip();
     });
     return entered && drawn;

@@ -64,24 +64,34 @@ TEST_F(DisplayTelemetryTest, GLMetricsAndPresentSpansReachThePlayersTelemetry) {
     EXPECT_EQ(later.front(), "begin .rend.screen");
 }
 
-// A media component counting what it hears of the GPU context.
+// A media component counting what it hears of the GPU context, appended to the player's components
+// for as long as it lives.
 class GpuListeningComponent final : public MediaComponent {
 public:
+    explicit GpuListeningComponent(MediaComponentManager& components) : components_(components) {
+        components_.append(*this);
+    }
+    ~GpuListeningComponent() override { components_.remove(*this); }
+    GpuListeningComponent(const GpuListeningComponent&) = delete;
+    GpuListeningComponent& operator=(const GpuListeningComponent&) = delete;
     bool doWork() override { return false; }
     void gpuLost() override { ++lost; }
     void gpuRestored() override { ++restored; }
     int lost = 0;
     int restored = 0;
+
+private:
+    MediaComponentManager& components_;
 };
 
 // The player's media components hear of a GPU display's loss and return, of both kinds, but not
-// of the release its own making runs through.
+// of the release its own making runs through; a loss the display does not come back from is told
+// once, not again as the display goes.
 TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndReturn) {
     test::GLTestHost host(32, 32);
     LUMIO_REQUIRE_GL(host);
     TestPlayer& player = makePlayer();
-    GpuListeningComponent component;
-    player.mediaComponents().append(component);
+    GpuListeningComponent component(player.mediaComponents());
     DisplayList window(nullptr);
     for (const auto kind : {GLViewDisplayContext::Kind::Gpu, GLViewDisplayContext::Kind::Direct}) {
         component.lost = component.restored = 0;
@@ -91,8 +101,16 @@ TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndRetur
         ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
         EXPECT_EQ(component.lost, 1);
         EXPECT_EQ(component.restored, 1);
+        display->releaseMediaGpuResources();
+        EXPECT_EQ(component.lost, 2) << "the display goes";
+        display = GLViewDisplayContext::create(kind, player, window, host, 32, 32);
+        ASSERT_NE(display, nullptr);
+        EXPECT_FALSE(display->glDisplay()->loseAndRestoreContext([] { return false; }));
+        EXPECT_EQ(component.lost, 3) << "lost, not back";
+        display->releaseMediaGpuResources();
+        EXPECT_EQ(component.lost, 3) << "told once: not again as the display goes";
+        EXPECT_EQ(component.restored, 1);
     }
-    player.mediaComponents().remove(component);
 }
 
 // The span holds the whole hand-over of the frame, whose rows run bottom up in RGBA bytes.

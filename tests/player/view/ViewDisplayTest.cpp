@@ -2,12 +2,16 @@
 // frame bracket, surfaces, mouse lock, the stage-video plane count, video planes and the stage-video
 // device rectangle, with a recording client and display context. The cases are the view's own rules
 // (no independent oracle for these sequences).
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <limits>
-#include <span>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,11 @@
 #include "render/bitmap/SoftwarePlane.h"
 #include "render/bitmap/YuvToRgb.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
 #include "render/window/DisplayList.h"
 #include "render/window/StageScaling.h"
 #include "render/window/StageTree.h"
@@ -103,7 +112,7 @@ public:
     [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(bool useGpu, uint32_t renderMode,
                                                                            int32_t& width, int32_t& height) override {
         log_.push_back(std::string(useGpu ? "gpu" : "cpu") + " context in mode " + std::to_string(renderMode));
-        if (useGpu && !gpuAvailable) return nullptr;
+        if (refuseDisplays || (useGpu && !gpuAvailable)) return nullptr;
         auto made = std::make_unique<DisplayTestContext>(log_, useGpu, width, height);
         lastDisplay = made.get();
         return made;
@@ -124,6 +133,7 @@ public:
 
     bool fullScreen = false;
     bool gpuAvailable = false;
+    bool refuseDisplays = false;
     SRECT drawable{0, 40, 0, 30};
     DisplayTestContext* lastDisplay = nullptr;
 
@@ -289,6 +299,14 @@ TEST_F(ViewDisplayTest, TheRenderingPassDrawsTheDirtyRectanglesAndPresentsOnce) 
     v.window.invalidateRect(SRECT{f * 4, f * 10, f * 2, f * 6});
     v.view.render();
     EXPECT_EQ(log, (ViewLog{"render event", "draw 2,12,0,8", "begin frame 4", "present", "end frame"}));
+}
+
+TEST_F(ViewDisplayTest, APassWhoseDisplayCannotBeMadeAsksTheClientOnce) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    v.client->refuseDisplays = true;
+    v.view.render();
+    EXPECT_EQ(log, (ViewLog{"cpu context in mode 0"}));
 }
 
 TEST_F(ViewDisplayTest, NothingIsDrawnWhileALifecycleBitIsSetButAPendingFrameIsOpened) {
@@ -551,35 +569,70 @@ private:
     Factory factory_;
 };
 
-// A stage with nothing on it but its colour, which the GPU draws as readily as the rasteriser.
-class EmptyStageTree final : public StageTree {
+// A stage with one solid rectangle (stage pixels, colour ARGB) over its colour, or nothing when the
+// rectangle is empty, drawn alike by the rasteriser and by the GPU.
+class RectStageTree final : public StageTree {
 public:
+    RectStageTree(const SRECT& rect, uint32_t argb) : rect_(rect), argb_(argb) {}
     void boundsPass(DisplayList&, const MATRIX&) override {}
-    void drawPass(DisplayList&, Rasterizer&, const MATRIX&, const SRECT*, bool) override {}
+    void drawPass(DisplayList&, Rasterizer& raster, const MATRIX& stage, const SRECT*, bool) override {
+        if (rect_.isEmpty()) return;
+        fill_.setSolid(nullptr, static_cast<uint8_t>(argb_ >> 16), static_cast<uint8_t>(argb_ >> 8),
+                       static_cast<uint8_t>(argb_), static_cast<uint8_t>(argb_ >> 24));
+        fill_.order = 1;
+        fill_.prepare(&raster);
+        edges_.clear();
+        const auto at = [&](int32_t x, int32_t y) { return stage.transformPoint(SPOINT{x * 20, y * 20}); };
+        edges_.addLine(at(rect_.xmin, rect_.ymin), at(rect_.xmin, rect_.ymax), &fill_);
+        edges_.addLine(at(rect_.xmax, rect_.ymin), at(rect_.xmax, rect_.ymax), &fill_);
+        raster.addShapeEdges(edges_.head(), &fill_);
+    }
     [[nodiscard]] bool drawsOnGpu(int32_t) override { return true; }
+    void gpuDrawPass(DisplayList&, IGPURenderInterface& renderer, const MATRIX&, const SRECT&) override {
+        if (rect_.isEmpty()) return;
+        GPURenderParams colour;
+        colour.setColor(argb_);
+        const auto scale = static_cast<float>(renderer.renderScale());
+        if (renderer.setupFill(GPURenderRecord{}, nullptr, 0, colour, nullptr, 0, nullptr)) {
+            (void)renderer.drawQuad(static_cast<float>(rect_.xmin) * scale, static_cast<float>(rect_.ymin) * scale,
+                                    static_cast<float>(rect_.xmax) * scale, static_cast<float>(rect_.ymax) * scale);
+        }
+    }
+
+private:
+    SRECT rect_;
+    uint32_t argb_;
+    RColor fill_;
+    REdgeList edges_;
 };
 
 // An 8 x 4 frame of eight colours, decoded into a StageVideo's plane, shows at the
 // StageVideo's viewport in the window's pixels, under nothing but a hole the stage leaves in its
 // background: drawn in software into the frame of a CPU display or of the "direct" kind with
 // hardware planes disabled, and on the GL display's own plane otherwise (under the rasterised stage
-// of the "direct" kind, under the GPU-drawn frame of the "gpu" kind). Outside the viewport the
-// stage colour shows.
+// of the "direct" kind, under the GPU-drawn frame of the "gpu" kind, whose software plane of
+// hardware planes disabled goes on that plane too). Outside the viewport the stage colour shows; a
+// translucent stage rectangle over part of the viewport blends over the picture and the colour.
 TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
     constexpr int32_t kWidth = 32;
     constexpr int32_t kHeight = 16;
     constexpr uint32_t kStageColour = 0x3366ccu;
+    constexpr uint32_t kShapeColour = 0x80ff2000u;
+    // Stage pixels: over the viewport's left half and top three rows, and the stage colour beside.
+    constexpr SRECT kShape{4, 12, 2, 7};
     struct Case {
         const char* name;
         uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
         bool hardwareDisabled;
         int32_t scale;  // viewport pixels per frame pixel
+        SRECT shape;    // empty: none
     };
     const Case cases[] = {
-        {"cpu display, at twice the frame's size", 1, false, 2},
-        {"direct display, its own plane", 3, false, 1},
-        {"direct display, hardware planes disabled", 3, true, 1},
-        {"gpu display, its own plane", 2, false, 1},
+        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape},
+        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape},
+        {"direct display, hardware planes disabled", 3, true, 1, {}},
+        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape},
+        {"gpu display, hardware planes disabled", 2, true, 1, {}},
     };
     test::GLTestHost host(kWidth, kHeight);
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -610,7 +663,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                                                                                     : GLViewDisplayContext::Kind::Direct,
                                                                   *player, window, host, kWidth, kHeight);
                           }));
-                      EmptyStageTree tree;
+                      RectStageTree tree(c.shape, kShapeColour);
                       window.setTree(&tree);
                       window.setView(&view);
                       window.setBackgroundColor(kStageColour, -1);
@@ -649,8 +702,13 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       };
                       ASSERT_NE(pictureRgb(0, 0) >> 16, pictureRgb(0, 0) & 0xffu) << "red and blue differ";
                       view.render();
-                      const bool ownPlane = c.renderMode != 1 && !c.hardwareDisabled;
+                      const bool ownPlane = c.renderMode == 2 || (c.renderMode == 3 && !c.hardwareDisabled);
                       EXPECT_EQ(view.softwareVideoPlane() == nullptr, ownPlane) << "drawn in software or not";
+                      if (c.renderMode != 1) {
+                          EXPECT_FALSE(view.displayContext()->attachVideoPlane(
+                              1, static_cast<SoftwareStageVideoPlane*>(video->plane())))
+                              << "the device draws the plane of slot 0 only";
+                      }
                       // RGB of a shown pixel, y down.
                       const auto shown = [&](int32_t x, int32_t y) -> uint32_t {
                           if (c.renderMode == 1) {
@@ -662,18 +720,69 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       };
                       ASSERT_TRUE(c.renderMode != 1 || cpuFrame.size() == size_t{kWidth} * kHeight * 4);
                       ASSERT_TRUE(c.renderMode == 1 || host.frames > 0);
-                      int32_t wrong = 0;
-                      for (int32_t y = 0; y < kHeight; ++y) {
-                          for (int32_t x = 0; x < kWidth; ++x) {
-                              const int32_t fx = (x - left) / c.scale;
-                              const int32_t fy = (y - top) / c.scale;
-                              const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
-                              const uint32_t expected = inside ? pictureRgb(fx, fy) : kStageColour;
-                              if (shown(x, y) != expected) ++wrong;
+                      // The rectangle's colour over an RGB word, and whether two words differ by at
+                      // most the GPU's rounding in each channel.
+                      const auto underShape = [&](uint32_t under) {
+                          const uint32_t alpha = kShapeColour >> 24;
+                          uint32_t out = 0;
+                          for (int shift = 0; shift < 24; shift += 8) {
+                              const uint32_t blended = ((kShapeColour >> shift & 0xffu) * alpha +
+                                                        (under >> shift & 0xffu) * (255 - alpha) + 127) /
+                                                       255;
+                              out |= blended << shift;
                           }
+                          return out;
+                      };
+                      const auto near = [](uint32_t a, uint32_t b) {
+                          for (int shift = 0; shift < 24; shift += 8) {
+                              if (std::abs(static_cast<int32_t>(a >> shift & 0xffu) -
+                                           static_cast<int32_t>(b >> shift & 0xffu)) > 2) {
+                                  return false;
+                              }
+                          }
+                          return true;
+                      };
+                      const auto wrongPixels = [&] {
+                          int32_t wrong = 0;
+                          for (int32_t y = 0; y < kHeight; ++y) {
+                              for (int32_t x = 0; x < kWidth; ++x) {
+                                  const int32_t fx = (x - left) / c.scale;
+                                  const int32_t fy = (y - top) / c.scale;
+                                  const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
+                                  const uint32_t under = inside ? pictureRgb(fx, fy) : kStageColour;
+                                  const bool covered = x >= c.shape.xmin && x < c.shape.xmax &&
+                                                       y >= c.shape.ymin && y < c.shape.ymax;
+                                  if (covered ? !near(shown(x, y), underShape(under)) : shown(x, y) != under) ++wrong;
+                              }
+                          }
+                          return wrong;
+                      };
+                      EXPECT_EQ(wrongPixels(), 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top)
+                                                  << " " << shown(0, 0);
+                      // The GL context lost and given back: the next frame shows the picture again,
+                      // though no new frame was presented.
+                      if (c.renderMode != 1) {
+                          ASSERT_TRUE(view.displayContext()->glDisplay()->loseAndRestoreContext(
+                              [&] { return host.replaceContext(); }));
+                          window.invalidateAll();
+                          view.render();
+                          EXPECT_EQ(wrongPixels(), 0) << "after the context came back";
                       }
-                      EXPECT_EQ(wrong, 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top) << " "
-                                          << shown(0, 0);
+                      // The plane leaves the GL display's slot while another context is current on the
+                      // thread: the textures of that context stay.
+                      if (c.renderMode != 1) {
+                          test::GLTestHost other(4, 4);
+                          ASSERT_TRUE(other.makeCurrent());
+                          std::array<GLuint, 16> names{};
+                          glGenTextures(static_cast<GLsizei>(names.size()), names.data());
+                          for (const GLuint name : names) glBindTexture(GL_TEXTURE_2D, name);
+                          view.clearStageVideos();
+                          ASSERT_TRUE(other.makeCurrent());
+                          EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                                                  [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+                                    16);
+                          glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+                      }
                       view.clearStageVideos();
                   }
               }),

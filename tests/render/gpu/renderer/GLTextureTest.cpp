@@ -115,7 +115,7 @@ TEST(GLTextureDrawing, FillsAndCopiesLandOnTheUploadedRows) {
         ASSERT_TRUE(source.upload(0, 0, 2, 2, other.data(), 8, 15, nullptr));
         EXPECT_TRUE(texture.fill(SRECT{1, 2, 0, 1}, 0xff806040)) << "the second texel of row 0";
         EXPECT_TRUE(texture.copyFrom(source, SRECT{0, 1, 1, 2}, SRECT{1, 2, 0, 1})) << "source cyan onto row 1";
-        EXPECT_EQ(d.renderer->pendingCopyQuads(), 1) << "a copy texel for texel waits in the copy batch";
+        EXPECT_EQ(d.renderer->pendingCopyQuads(), 0) << "a copy draws at once";
         if (d.renderer->formatNeedsSwap(11) != d.renderer->formatNeedsSwap(15)) {
             GLTexture otherOrder(*d.renderer);
             ASSERT_TRUE(otherOrder.allocate(2, 2, c.format == 15 ? 11 : 15));

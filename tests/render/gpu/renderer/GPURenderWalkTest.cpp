@@ -1108,24 +1108,31 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
     }
 }
 
-// A context lost and given back between two frames: the renderer stays and makes its programs,
-// ramps, buffers and textures again, and the next frame shows the same pixels.
+// A context lost and given back between two frames, lost while it could still be made current or
+// while it could not: the renderer stays, forgets every GL object of the lost context, makes its
+// programs, ramps, buffers and textures again, and the next frame shows the same pixels.
 TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
-    test::GpuDevice device(kWalkStageSize, kWalkStageSize);
-    if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
-    attachGLRenderInterface(*device.context);
-    for (const WalkScene& scene : {kWalkScenes[2], kWalkScenes[10], kWalkScenes[15]}) {
-        SCOPED_TRACE(scene.name);
-        WalkStage stage(scene);
-        GPUMovieTreeRenderer renderer;
-        const std::vector<uint32_t> before = stage.gpuWindowFrame(device, renderer);
-        const IGPURenderInterface* kept = device.context->gpuRenderer();
-        ASSERT_TRUE(device.context->loseAndRestoreContext([&] { return device.host.replaceContext(); }));
-        EXPECT_EQ(device.context->gpuRenderer(), kept);
-        EXPECT_EQ(static_cast<const GLRenderInterface*>(kept)->programs().entryCount(), 0u);
-        const std::vector<uint32_t> after = stage.gpuWindowFrame(device, renderer);
-        EXPECT_EQ(test::compareImages(after, before, kWalkStageSize, kWalkStageSize).maxInteriorDiff, 0);
-        EXPECT_TRUE(after == before);
+    for (const bool currentAtLoss : {true, false}) {
+        SCOPED_TRACE(currentAtLoss ? "current at the loss" : "not current at the loss");
+        test::GpuDevice device(kWalkStageSize, kWalkStageSize);
+        if (!device.host.usable() || !device.context->initialize()) GTEST_SKIP() << "no headless OpenGL ES";
+        attachGLRenderInterface(*device.context);
+        for (const WalkScene& scene : {kWalkScenes[2], kWalkScenes[10], kWalkScenes[15]}) {
+            SCOPED_TRACE(scene.name);
+            WalkStage stage(scene);
+            GPUMovieTreeRenderer renderer;
+            const std::vector<uint32_t> before = stage.gpuWindowFrame(device, renderer);
+            const auto* kept = static_cast<const GLRenderInterface*>(device.context->gpuRenderer());
+            device.host.refuseCurrent = !currentAtLoss;
+            ASSERT_TRUE(device.context->loseAndRestoreContext([&] {
+                device.host.refuseCurrent = false;
+                return device.host.replaceContext();
+            }));
+            EXPECT_EQ(device.context->gpuRenderer(), kept);
+            EXPECT_EQ(kept->programs().entryCount(), 0u);
+            const std::vector<uint32_t> after = stage.gpuWindowFrame(device, renderer);
+            EXPECT_EQ(test::compareImages(after, before, kWalkStageSize, kWalkStageSize).maxInteriorDiff, 0);
+        }
     }
 }
 

@@ -32,7 +32,9 @@ public:
     ~GLTestHost() override { gl().clearOverrides(); }
 
     [[nodiscard]] bool usable() const { return context_ != nullptr && context_->makeCurrent(); }
-    [[nodiscard]] bool makeCurrent() override { return context_ != nullptr && context_->makeCurrent(); }
+    [[nodiscard]] bool makeCurrent() override {
+        return !refuseCurrent && context_ != nullptr && context_->makeCurrent();
+    }
     [[nodiscard]] bool describeSurface(SurfaceDescription& out) override {
         if (refuseDescription) return false;
         out = description;
@@ -64,6 +66,8 @@ public:
 
     SurfaceDescription description;
     bool refuseDescription = false;
+    // The context cannot be made current (as when a host loses it while in the background).
+    bool refuseCurrent = false;
     std::vector<uint8_t> frame;
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
