@@ -262,6 +262,7 @@ function(lumio_compiled_host)
   lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
   target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
+  set_target_properties(lsbuild_host PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})
   lumio_warnings(lsbuild_host)
 
   # lsbuild (tools/lsbuild/lsbuild.in) links user programs with the link line of this template: the
