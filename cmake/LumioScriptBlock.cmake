@@ -126,10 +126,11 @@ function(lumio_compiled_library lib)
   # the same time.
   _lumio_aot_chunk_source_bytes(chunk_source_bytes)
   # An unoptimised chunk spends about a second on the runtime's headers: test programs' chunks hold
-  # twice the script source (three chunks in one took 8.7 core-seconds against 11.4 apart), and the
-  # largest still compiles in about half a minute.
+  # four times the script source (three chunks in one took 8.7 core-seconds against 11.4 apart; the
+  # player's and the script tests' programs took 68 processor-seconds in chunks of twice the source,
+  # 59 in chunks of four times), and a chunk still compiles in about six seconds.
   if(ARG_TEST AND NOT LUMIO_SANITIZE)
-    math(EXPR chunk_source_bytes "${chunk_source_bytes} * 2")
+    math(EXPR chunk_source_bytes "${chunk_source_bytes} * 4")
   endif()
   # Under the sanitizers generated code is built at -O1, so the sanitizer build stays practical on a
   # few cores. The faults it looks for are in the runtime the generated code calls, which keeps the
