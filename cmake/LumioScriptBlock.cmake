@@ -126,10 +126,11 @@ function(lumio_compiled_library lib)
   # the same time.
   _lumio_aot_chunk_source_bytes(chunk_source_bytes)
   # An unoptimised chunk spends about a second on the runtime's headers: test programs' chunks hold
-  # twice the script source (three chunks in one took 8.7 core-seconds against 11.4 apart), and the
-  # largest still compiles in about half a minute.
+  # four times the script source (three chunks in one took 8.7 core-seconds against 11.4 apart; the
+  # player's and the script tests' programs took 68 processor-seconds in chunks of twice the source,
+  # 59 in chunks of four times), and a chunk still compiles in about six seconds.
   if(ARG_TEST AND NOT LUMIO_SANITIZE)
-    math(EXPR chunk_source_bytes "${chunk_source_bytes} * 2")
+    math(EXPR chunk_source_bytes "${chunk_source_bytes} * 4")
   endif()
   # Under the sanitizers generated code is built at -O1, so the sanitizer build stays practical on a
   # few cores. The faults it looks for are in the runtime the generated code calls, which keeps the
@@ -262,6 +263,7 @@ function(lumio_compiled_host)
   lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
   target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
+  set_target_properties(lsbuild_host PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIO_LIBRARY_UNITY_BATCH})
   lumio_warnings(lsbuild_host)
 
   # lsbuild (tools/lsbuild/lsbuild.in) links user programs with the link line of this template: the
