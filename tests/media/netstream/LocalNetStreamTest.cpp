@@ -1,7 +1,7 @@
 // The stand-in net stream: an FLV file's Spark pictures drawn into the attached target at their times
 // (against ffmpeg's decode of the same file), its metadata handed on, progressive bytes played as they
-// arrive; an MP4 file's data messages at their times in either object encoding; bytes of no known
-// kind refused.
+// arrive; the render state told to each new target; an MP4 file's data messages at their times in
+// either object encoding, its samples past the end of the file skipped; bytes of no known kind refused.
 #include "media/netstream/LocalNetStream.h"
 
 #include <gtest/gtest.h>
