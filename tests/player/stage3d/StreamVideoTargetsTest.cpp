@@ -22,6 +22,9 @@
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/CharacterRecord.h"
@@ -334,8 +337,8 @@ TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
 
 // A texture in native mode plays the URL itself: its pictures at the times of its frames, status
 // events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
-// kept), and stop ending the play once, the texture then showing nothing; a texture whose context
-// goes leaves native mode.
+// kept), and stop ending the play once, the texture then showing nothing; the stream whose status
+// target hears the play is kept alive until then; a texture whose context goes leaves native mode.
 TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
     ASSERT_EQ(pictures_.messages.size(), 4u);
     ApplicationRecord application;
@@ -351,6 +354,8 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         (void)takeLines();
         StatusClient status;
         vexcore::ScriptObject* stream = core.engineToplevel()->newObject();
+        pelgc::GCWeakRef* streamRefs[] = {core.gc()->getWeakRef(stream)};
+        pelgc::GCRoot streamRefsRoot(core.gc(), streamRefs, sizeof(streamRefs));
         texture->stopNative();
         EXPECT_FALSE(texture->nativeMode()) << "stop outside native mode changes nothing";
         texture->playNative("app:/missing.flv", stream, status, access, 5000);
@@ -368,15 +373,20 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
                   media::testing::kLargestConvertedDifference);
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        // A reap without the stack scan frees whatever only the stack holds.
+        core.gc()->reap(false);
+        EXPECT_FALSE(streamRefs[0]->isNull()) << "the texture keeps the stream while it plays";
         texture->stopNative();
         texture->stopNative();
+        core.gc()->reap(false);
+        EXPECT_TRUE(streamRefs[0]->isNull()) << "let go once native mode ended";
         EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Stop status"}));
         EXPECT_FALSE(texture->nativeMode());
         EXPECT_FALSE(texture->updateNativeFrame(6000));
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
 
-        texture->playNative("app:/s.flv", stream, status, access, 7000);
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 7000);
         call(core, "callContext", {text(core, "dispose"), text(core, "")});
         EXPECT_FALSE(texture->nativeMode()) << "the context went";
         EXPECT_FALSE(texture->updateNativeFrame(7000));
