@@ -39,8 +39,6 @@ Mp4Playback::Mp4Playback(bool amf3Mode)
 
 Mp4Playback::~Mp4Playback() = default;
 
-const Mp4Movie& Mp4Playback::movie() const { return parser_->movie(); }
-
 int32_t Mp4Playback::messageType() const {
     return amf3Mode_ ? StreamDataMessage::kAmf3Type : StreamDataMessage::kAmf0Type;
 }
@@ -52,9 +50,6 @@ Mp4Playback::State Mp4Playback::open(MediaDataSource& source, const std::atomic<
         if (parser_->movie().stopped || source.allPresent()) state_ = State::kUnplayable;
         return state_;
     }
-    // The message index: every sample in play order, as the parser gives them.
-    index_.reserve(static_cast<size_t>(parser_->movie().messageCount));
-    for (Mp4SampleRecord record; parser_->nextSample(record);) index_.push_back(record);
     startMessages(source, abort);
     state_ = State::kPlaying;
     return state_;
@@ -74,9 +69,13 @@ void Mp4Playback::playUntil(MediaDataSource& source, int32_t timeMs,
     for (const StreamDataMessage& opening : opening_) message(opening);
     opening_.clear();
     std::vector<uint8_t> bytes;
-    for (; next_ < index_.size() && index_[next_].time <= timeMs; ++next_) {
-        const Mp4SampleRecord& record = index_[next_];
-        if (!readSample(source, record, bytes)) return;
+    for (; nextDueSample() && sample_.time <= timeMs; samplePending_ = false) {
+        const Mp4SampleRecord& record = sample_;
+        if (!readSample(source, record, bytes)) {
+            // Bytes that are not there in the whole file never arrive.
+            if (source.allPresent()) continue;
+            return;
+        }
         MediaScriptDataWriter writer(amf3Mode_);
         const uint32_t track = static_cast<uint32_t>(record.track);
         const auto length = static_cast<uint32_t>(bytes.size());
@@ -94,6 +93,14 @@ void Mp4Playback::playUntil(MediaDataSource& source, int32_t timeMs,
             default: sample(record, bytes); break;
         }
     }
+}
+
+bool Mp4Playback::nextDueSample() {
+    if (!samplePending_ && !samplesEnded_) {
+        samplePending_ = parser_->nextSample(sample_);
+        samplesEnded_ = !samplePending_;
+    }
+    return samplePending_;
 }
 
 }  // namespace lumio::media

@@ -8,23 +8,13 @@
 #include <vector>
 
 #include "media/mp4/Mp4Model.h"
+#include "media/mp4/StreamDataMessage.h"
 
 namespace lumio::media {
 
 class MediaDataSource;
 class Mp4BoxParser;
 class XmpBoxScanner;
-
-// A script data message of a stream: its type (18 AMF0, 15 AMF3), its stream time and its payload
-// (the handler name, then one object of properties).
-struct StreamDataMessage {
-    static constexpr int32_t kAmf0Type = 18;
-    static constexpr int32_t kAmf3Type = 15;
-
-    int32_t type = kAmf0Type;
-    int32_t timeMs = 0;
-    std::vector<uint8_t> payload;
-};
 
 // The MP4 playback of a net stream, local or progressive: the movie box read as soon as the bytes
 // present hold it, the file's samples indexed in play order, and the script data messages its client
@@ -52,17 +42,19 @@ public:
 
     // Plays the samples due at timeMs whose bytes are present: each data message goes to message,
     // each other sample (its record and bytes) to sample. A sample whose bytes have not arrived yet
-    // waits for a later call.
+    // waits for a later call; one whose bytes lie past the end of the whole file is skipped.
     void playUntil(MediaDataSource& source, int32_t timeMs, const std::function<void(const StreamDataMessage&)>& message,
                    const std::function<void(const Mp4SampleRecord&, const std::vector<uint8_t>&)>& sample);
     // Every sample was played.
-    [[nodiscard]] bool finished() const { return state_ == State::kPlaying && next_ == index_.size(); }
-
-    [[nodiscard]] const Mp4Movie& movie() const;
+    [[nodiscard]] bool finished() const { return state_ == State::kPlaying && samplesEnded_; }
 
 private:
     [[nodiscard]] int32_t messageType() const;
     void startMessages(MediaDataSource& source, const std::atomic<bool>& abort);
+    // The next sample in play order, taken from the parser once the one before was played (the
+    // samples are not indexed ahead: the count the file claims may be far more than it holds); false
+    // when none is left.
+    bool nextDueSample();
 
     bool amf3Mode_;
     State state_ = State::kWaiting;
@@ -70,8 +62,9 @@ private:
     std::unique_ptr<XmpBoxScanner> xmp_;
     // The messages of the start, delivered by the first playUntil.
     std::vector<StreamDataMessage> opening_;
-    std::vector<Mp4SampleRecord> index_;
-    size_t next_ = 0;
+    Mp4SampleRecord sample_;
+    bool samplePending_ = false;
+    bool samplesEnded_ = false;
 };
 
 }  // namespace lumio::media

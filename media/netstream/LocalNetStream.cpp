@@ -34,13 +34,14 @@ private:
 LocalNetStream::LocalNetStream(NetStreamClient& client, bool amf3Mode) : client_(client), amf3Mode_(amf3Mode) {}
 
 LocalNetStream::~LocalNetStream() {
-    if (target_ != nullptr) std::exchange(target_, nullptr)->streamVideoLeft();
+    if (target_ != nullptr) std::exchange(target_, nullptr)->streamVideoGone();
 }
 
 void LocalNetStream::attachTarget(StreamVideoTarget& target) {
     if (target_ == &target) return;
-    if (target_ != nullptr) std::exchange(target_, nullptr)->streamVideoLeft();
+    if (target_ != nullptr) std::exchange(target_, nullptr)->streamVideoTaken();
     target_ = &target;
+    if (decoder_ != nullptr) decoder_->targetChanged();
 }
 
 void LocalNetStream::detachTarget(StreamVideoTarget& target) {
@@ -56,6 +57,10 @@ void LocalNetStream::play(std::vector<uint8_t> bytes, size_t present) {
     mp4_.reset();
     tagPending_ = false;
     playing_ = false;
+    // A new file starts with a decoder of its own: no picture predicts from the last file's.
+    decoder_.reset();
+    frameWidth_ = 0;
+    frameHeight_ = 0;
     if (FlvTagReader::isFlv(bytes_.data(), bytes_.size())) {
         flv_ = std::make_unique<FlvTagReader>(bytes_.data(), bytes_.size());
     } else if (media::Mp4Playback::sniff(bytes_.data(), bytes_.size())) {
@@ -123,11 +128,12 @@ void LocalNetStream::showVideoMessage(const uint8_t* message, uint32_t length) {
     if (decoder_ == nullptr) decoder_.reset(new SorensonVideoDecoder(nullptr, 0));
     // Without a target the picture is still decoded: the pictures after it predict from it.
     if (target_ == nullptr) {
-        (void)decoder_->decodeMessage(nullptr, message, length, 0);
+        if (decoder_->decodeMessage(nullptr, message, length, 0)) rememberFrameSize();
         return;
     }
     DeblockingOfTarget deblocking(*target_);
     if (!decoder_->decodeMessage(&deblocking, message, length, SorensonVideoDecoder::kDecodeOnly)) return;
+    rememberFrameSize();
     const VideoCodecInstance* codec = decoder_->codecInstance();
     YuvPlanes frame;
     frame.y = codec->planes[VideoCodecInstance::kY];
@@ -139,10 +145,13 @@ void LocalNetStream::showVideoMessage(const uint8_t* message, uint32_t length) {
     frame.width = codec->width;
     frame.height = codec->height;
     // Spark pictures are BT.601 in video range.
-    if (!decoder_->drawFrame(frame, 0, false, *target_, nullptr)) return;
-    frameWidth_ = frame.width;
-    frameHeight_ = frame.height;
-    ++framesShown_;
+    if (decoder_->drawFrame(frame, 0, false, *target_, nullptr)) ++framesShown_;
+}
+
+void LocalNetStream::rememberFrameSize() {
+    const VideoCodecInstance* codec = decoder_->codecInstance();
+    frameWidth_ = codec->width;
+    frameHeight_ = codec->height;
 }
 
 void LocalNetStream::fail() {

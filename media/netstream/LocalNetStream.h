@@ -55,6 +55,8 @@ private:
     void playMp4(int32_t timeMs);
     // A video message (its header byte, then the picture) decoded and drawn into the target.
     void showVideoMessage(const uint8_t* message, uint32_t length);
+    // The size of the picture the decoder holds, as the size of the last frame decoded.
+    void rememberFrameSize();
     void fail();
     void stopWhenPlayed(bool played);
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "media/mp4/Mp4Playback.h"
+#include "media/mp4/StreamDataMessage.h"
 
 namespace lumio {
 

@@ -12,12 +12,14 @@ class StreamVideoTarget : public VideoFrameTarget {
 public:
     // Bit 0 smoothing, bits 1 to 3 the deblocking level the frames are decoded with.
     [[nodiscard]] virtual uint8_t videoFlags() const = 0;
-    // The source stopped showing in this target (another target took it, or it went).
-    virtual void streamVideoLeft() = 0;
+    // Another target took the source: it shows here no more.
+    virtual void streamVideoTaken() = 0;
+    // The source is being destroyed (perhaps by the collector): the link to it is only dropped.
+    virtual void streamVideoGone() = 0;
 };
 
 // The video of a playing stream. It shows in one target at a time: attaching another takes it from
-// the one before, which is told so.
+// the one before, which is told so; each new target is told the render state anew.
 class StreamVideoSource {
 public:
     virtual void attachTarget(StreamVideoTarget& target) = 0;

@@ -38,6 +38,36 @@ void VideoObject::showCamera(lumio::media::CameraInstance* camera, int32_t nowMs
     if (camera_ != nullptr) camera_->attachDisplay(*this);
 }
 
+void VideoObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera, int32_t nowMs) {
+    if (source == nullptr) {
+        setAttachedSource(nullptr);
+        showNothing(nowMs);
+        return;
+    }
+    // A Camera made with `new` stands for no camera of the player: what is shown stays, and so does
+    // the source that keeps it alive.
+    if (camera == nullptr) return;
+    setAttachedSource(source);
+    showCamera(camera, nowMs);
+}
+
+void VideoObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs) {
+    if (source == nullptr) {
+        setAttachedSource(nullptr);
+        showNothing(nowMs);
+        return;
+    }
+    // An object that is no net stream, or a stream without video, changes nothing shown.
+    if (video == nullptr) return;
+    setAttachedSource(source);
+    showStream(video);
+}
+
+void VideoObject::showNothing(int32_t nowMs) {
+    showStream(nullptr);
+    showCamera(nullptr, nowMs);
+}
+
 void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
     lumio::CharacterRecord* character = videoCharacter();
     lumio::SObject* shownBy = node();

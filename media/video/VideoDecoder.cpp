@@ -1,6 +1,7 @@
 #include "media/video/VideoDecoder.h"
 
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "render/bitmap/VideoPlaneRows.h"
@@ -63,7 +64,13 @@ void VideoDecoder::convertYUVFrame(const YuvPlanes& frame, const ArgbRows& targe
 
 bool VideoDecoder::prefersSurface(int32_t width, int32_t height, bool hasStageVideoPlane, int64_t stagePixelCount) {
     const int64_t framePixels = static_cast<int64_t>(width) * height;
-    const bool bySize = framePixels > stagePixelCount + stagePixelCount / 10;
+    // The stage's count and a tenth, saturated: a target that takes every frame never prefers a
+    // surface by size.
+    int64_t sizeLimit = 0;
+    if (__builtin_add_overflow(stagePixelCount, stagePixelCount / 10, &sizeLimit)) {
+        sizeLimit = stagePixelCount > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    }
+    const bool bySize = framePixels > sizeLimit;
     if (hasStageVideoPlane) {
         surfacePreferred_ = true;
     } else if (hardwareDecoder_ == nullptr) {
@@ -118,6 +125,12 @@ bool VideoDecoder::selectDecoder(int32_t codecId, const VideoFrameTarget& target
 
 VideoRenderStatus VideoDecoder::renderStatus() const {
     return hardwareDecoder_ != nullptr ? VideoRenderStatus::kAccelerated : VideoRenderStatus::kSoftware;
+}
+
+void VideoDecoder::targetChanged() {
+    surface_.reset();
+    lastDestination_ = FrameDestination::kNone;
+    renderStateChanged_ = true;
 }
 
 VideoDecoder::FrameDestination VideoDecoder::prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height) {

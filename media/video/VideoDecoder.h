@@ -86,6 +86,9 @@ public:
     // above kLargestFrameSide only drops the pixels. A first target, a change between surface and
     // pixels and a change of decoder are reported to the target.
     FrameDestination prepareTarget(VideoFrameTarget& target, int32_t width, int32_t height);
+    // The frames go to another target from now on: the surface made for the one before goes, and the
+    // next frame reports the render state to the new one as to a first target.
+    void targetChanged();
     // Shows a decoded frame of the colour space and range: the target prepared at the frame's size,
     // the frame converted into it with the matrix (see convertYUVFrame). A new colour space or range
     // is reported too. False when nothing was drawn.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "render/bitmap/YuvToRgb.h"
@@ -44,6 +45,8 @@ public:
     // Texture flags of the GPU surfaces asked for frames of hardware decoders and of software ones.
     static constexpr uint32_t kHardwareSurfaceFlags = 0x9000;
     static constexpr uint32_t kSoftwareSurfaceFlags = 0x1000;
+    // The stage pixel count of a target that takes every frame into its pixels, however large.
+    static constexpr int64_t kEveryFrameToPixels = std::numeric_limits<int64_t>::max();
 
     virtual ~VideoFrameTarget() = default;
     // Whether the object shows a stage-video plane; frames then always go to a surface.

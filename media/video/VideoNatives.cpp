@@ -118,35 +118,29 @@ int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* self) { return se
 
 void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
     requireCameraPermission(env);
-    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
-    self->setAttachedSource(cameraObject);
-    if (self->node() == nullptr || self->videoCharacter() == nullptr) return;
-    const int32_t now = platform::getTimerMillis();
-    if (cameraObject == nullptr) {
-        self->showCamera(nullptr, now);
+    if (self->node() == nullptr || self->videoCharacter() == nullptr) {
+        self->setAttachedSource(isObjectAtom(camera) ? atomObject(camera) : nullptr);
         return;
     }
+    // An object that is no Camera detaches what is shown, as null does.
+    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
+    lumio::media::CameraInstance* instance = nullptr;
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     lumio::CorePlayer* player = core.owner().player();
-    if (player == nullptr) return;
-    // A Camera made with `new` stands for no camera of the player: what is shown stays.
-    lumio::media::CameraInstance* instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
-    if (instance != nullptr) self->showCamera(instance, now);
+    if (cameraObject != nullptr && player != nullptr) {
+        instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
+    }
+    self->attachCamera(cameraObject, instance, platform::getTimerMillis());
 }
 
 void Video_attachNetStream(MethodEnv* /*env*/, VideoObject* self, Atom stream) {
     ScriptObject* streamObject = isObjectAtom(stream) ? atomObject(stream) : nullptr;
-    self->setAttachedSource(streamObject);
-    if (self->node() == nullptr || self->videoCharacter() == nullptr) return;
-    if (streamObject == nullptr) {
-        self->showStream(nullptr);
-        self->showCamera(nullptr, platform::getTimerMillis());
+    if (self->node() == nullptr || self->videoCharacter() == nullptr) {
+        self->setAttachedSource(streamObject);
         return;
     }
-    // An object that is no net stream, or a stream without video, changes nothing shown.
     auto* core = dynamic_cast<lumio::NetStreamCore*>(streamObject);
-    lumio::StreamVideoSource* video = core != nullptr ? core->videoSource() : nullptr;
-    if (video != nullptr) self->showStream(video);
+    self->attachNetStream(streamObject, core != nullptr ? core->videoSource() : nullptr, platform::getTimerMillis());
 }
 
 int32_t Video_get_deblocking(MethodEnv* /*env*/, VideoObject* self) {

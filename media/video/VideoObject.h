@@ -41,6 +41,13 @@ public:
 
     // The source last attached (kept alive while attached), or null.
     void setAttachedSource(ScriptObject* source) { attachedSource_ = source; }
+    // Keeps source as the attached object and shows camera's frames; a source that stands for no
+    // camera of the player keeps what is shown, and no source (null, or an object that is no Camera)
+    // stops showing anything, camera or stream. nowMs is the interval clock.
+    void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera, int32_t nowMs);
+    // Keeps source as the attached object and shows the frames of its video; a source without video
+    // keeps what is shown, and no source stops showing anything.
+    void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs);
     // Shows camera's frames from the next player frame on, in place of the camera shown before; null
     // stops showing one. nowMs is the interval clock, for the activity of the camera left.
     void showCamera(lumio::media::CameraInstance* camera, int32_t nowMs);
@@ -72,7 +79,10 @@ private:
     }
     void reportRenderState(lumio::VideoRenderStatus, int32_t) override {}
     [[nodiscard]] uint8_t videoFlags() const override;
-    void streamVideoLeft() override { stream_ = nullptr; }
+    void streamVideoTaken() override { stream_ = nullptr; }
+    void streamVideoGone() override { stream_ = nullptr; }
+    // Nothing is shown: the camera or the stream shown is let go.
+    void showNothing(int32_t nowMs);
 
     // Owned by its movie's dictionary, which outlives every node of the movie.
     lumio::CharacterRecord* character_ = nullptr;

@@ -1,6 +1,5 @@
 // What a Video shows of an attached stream: the stream's decoder draws each frame into the picture of
 // the video character, as a decoder's target.
-#include <limits>
 #include <utility>
 
 #include "display/geom/SRECT.h"
@@ -35,7 +34,7 @@ void VideoObject::showStream(lumio::StreamVideoSource* stream) {
 }
 
 // A Video takes every frame into its picture, however large.
-int64_t VideoObject::stagePixelCount() const { return std::numeric_limits<int64_t>::max(); }
+int64_t VideoObject::stagePixelCount() const { return kEveryFrameToPixels; }
 
 lumio::ArgbRows VideoObject::preparePixels(int32_t width, int32_t height) {
     lumio::CharacterRecord* character = videoCharacter();

@@ -1,6 +1,5 @@
 #include "player/stage3d/NativeVideoTexturePlayer.h"
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,33 +7,24 @@
 
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
+#include "net/url/UrlPrefixes.h"
+#include "player/vm/AdministratorFileSettings.h"
 #include "player/vm/LocalUrlPaths.h"
-#include "platform/os/AsciiCase.h"
 
 namespace lumio {
 
-namespace {
-
-constexpr std::string_view kApplicationScheme = "app:/";
-constexpr std::string_view kStorageScheme = "app-storage:/";
-
-// The URL with its application scheme written in lower case, when it starts with one in any case.
-std::string withApplicationScheme(std::string_view url) {
-    for (const std::string_view scheme : {kApplicationScheme, kStorageScheme}) {
-        if (platform::asciiStartsWithNoCase(url, scheme)) {
-            return std::string(scheme) + std::string(url.substr(scheme.size()));
-        }
+std::optional<std::string> NativeVideoTexturePlayer::pathOfUrl(std::string_view url, const NativeFileAccess& access) {
+    // Only URLs that name local files by their scheme: a plain path would be read as one too.
+    if (!hasUrlPrefix(url, "app:/") && !hasUrlPrefix(url, "app-storage:/") && !hasUrlPrefix(url, "file:")) {
+        return std::nullopt;
     }
-    return std::string(url);
-}
-
-}  // namespace
-
-std::optional<std::string> NativeVideoTexturePlayer::pathOfUrl(std::string_view url, const ApplicationRecord& application) {
-    while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())) != 0) url.remove_prefix(1);
-    const LocalUrlTarget target = resolveLocalUrl(withApplicationScheme(url), "", application);
+    // The scheme tests skip leading white space; a file URL's path conversion does not.
+    const LocalUrlTarget target = resolveLocalUrl(skipUrlSpace(url), "", access.application);
+    if (!target.path.has_value() || isLocalFileReadRefused(access.globals, access.requester, target.url)) {
+        return std::nullopt;
+    }
     std::error_code error;
-    if (!target.path.has_value() || !std::filesystem::is_regular_file(*target.path, error)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(*target.path, error)) return std::nullopt;
     return target.path;
 }
 
@@ -44,13 +34,13 @@ NativeVideoTexturePlayer::NativeVideoTexturePlayer(StreamVideoTarget& texture) :
 NativeVideoTexturePlayer::~NativeVideoTexturePlayer() { releaseController(); }
 
 void NativeVideoTexturePlayer::play(std::string_view url, NetStreamClient& statusTarget,
-                                    const ApplicationRecord& application, int32_t nowMs) {
+                                    const NativeFileAccess& access, int32_t nowMs) {
     nativeMode_ = true;
     // A play in native mode replaces the player before.
     releaseController();
     playing_ = false;
     statusTarget_ = &statusTarget;
-    const std::optional<std::string> path = pathOfUrl(url, application);
+    const std::optional<std::string> path = pathOfUrl(url, access);
     if (!path.has_value()) {
         statusTarget.streamStatus("NetStream.Play.Failed", "error");
         return;

@@ -11,7 +11,18 @@ namespace lumio {
 struct ApplicationRecord;
 class LocalNetStream;
 class NetStreamClient;
+class ProcessGlobals;
+class SecurityContext;
 class StreamVideoTarget;
+
+// What a native play may read: the application's folders that its "app:/" and "app-storage:/" URLs
+// name, and the administrator's settings that may keep the code that asked (none: the settings
+// alone decide) from local files.
+struct NativeFileAccess {
+    const ApplicationRecord& application;
+    const ProcessGlobals& globals;
+    const SecurityContext* requester = nullptr;
+};
 
 // The native player of a video texture: a stream asked to play a URL hands it to the texture, which
 // then plays it itself, taking its frames from this player rather than from the stream's decoders
@@ -20,10 +31,11 @@ class StreamVideoTarget;
 // pictures drawn into the texture and its status events sent to the stream's status target.
 class NativeVideoTexturePlayer {
 public:
-    // The file a URL names when it exists: "app:/" and "app-storage:/" URLs (their scheme in any
-    // case, after leading white space) in the application's folders, "file:" URLs and paths as they
-    // are. None for a URL of the network, or a file that is not there.
-    [[nodiscard]] static std::optional<std::string> pathOfUrl(std::string_view url, const ApplicationRecord& application);
+    // The file a URL names when it exists: "app:/" and "app-storage:/" URLs in the application's
+    // folders and "file:" URLs (their scheme in any case, after leading white space), unless the
+    // administrator keeps the requester from reading it. None for any other URL (the network, a
+    // plain or relative path, an unknown scheme) or a file that is not there.
+    [[nodiscard]] static std::optional<std::string> pathOfUrl(std::string_view url, const NativeFileAccess& access);
 
     explicit NativeVideoTexturePlayer(StreamVideoTarget& texture);
     ~NativeVideoTexturePlayer();
@@ -31,15 +43,15 @@ public:
     NativeVideoTexturePlayer& operator=(const NativeVideoTexturePlayer&) = delete;
 
     // Enters native mode and plays the URL from nowMs on, replacing what played before; a URL that
-    // names no file is reported as "NetStream.Play.Failed" (the texture stays in native mode).
-    void play(std::string_view url, NetStreamClient& statusTarget, const ApplicationRecord& application, int32_t nowMs);
+    // names no file it may read is reported as "NetStream.Play.Failed" (the texture stays in native
+    // mode). The status target must outlive native mode.
+    void play(std::string_view url, NetStreamClient& statusTarget, const NativeFileAccess& access, int32_t nowMs);
     // Brings the texture's picture to nowMs; true when a new frame was drawn.
     bool updateFrame(int32_t nowMs);
     // Ends native mode; a play under way ends with "NetStream.Play.Stop". Nothing outside native mode.
     void stop();
 
     [[nodiscard]] bool nativeMode() const { return nativeMode_; }
-    [[nodiscard]] bool playing() const { return playing_; }
 
 private:
     void releaseController();

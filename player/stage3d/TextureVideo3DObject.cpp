@@ -4,7 +4,6 @@
 #include "player/stage3d/TextureVideo3DObject.h"
 
 #include <algorithm>
-#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -42,7 +41,10 @@ TextureVideo3DObject::~TextureVideo3DObject() {
 }
 
 bool TextureVideo3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) attachedSource_.trace(gc);
+    if (cursor == 0) {
+        attachedSource_.trace(gc);
+        nativeStream_.trace(gc);
+    }
     return Texture3DHolder::trace(gc, cursor);
 }
 
@@ -89,7 +91,7 @@ void TextureVideo3DObject::showStream(lumio::StreamVideoSource* video) {
     stream_->attachTarget(*this);
 }
 
-void TextureVideo3DObject::streamVideoLeft() {
+void TextureVideo3DObject::streamVideoTaken() {
     stream_ = nullptr;
     setRenderState(kUnavailable, kRgbFrames);
 }
@@ -100,51 +102,76 @@ void TextureVideo3DObject::forgetShownFrame() {
 }
 
 void TextureVideo3DObject::videoTextureOrphaned() {
-    // No rendering state is reported any more: the camera and the stream are only let go.
+    // No rendering state is reported any more: the camera, the stream and the native player are only
+    // let go (the player's file and decoding with it).
     if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
     if (stream_ != nullptr) std::exchange(stream_, nullptr)->detachTarget(*this);
+    native_.reset();
     frameToReport_ = false;
 }
 
 void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera) {
-    attachedSource_ = source;
     if (source == nullptr) {
-        showCamera(nullptr);
-        showStream(nullptr);
-        forgetShownFrame();
+        showNothing();
         return;
     }
-    // A Camera that stands for no camera of the player is kept and shows nothing.
-    if (camera != nullptr) showCamera(camera);
+    // A Camera that stands for no camera of the player shows nothing: what is shown stays, and so does
+    // the source that keeps it alive.
+    if (camera == nullptr) return;
+    attachedSource_ = source;
+    showCamera(camera);
 }
 
 void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video) {
-    attachedSource_ = source;
     if (source == nullptr) {
-        showCamera(nullptr);
-        showStream(nullptr);
-        forgetShownFrame();
+        showNothing();
         return;
     }
-    // A stream without video is kept and shows nothing.
-    if (video != nullptr) showStream(video);
+    // A stream without video changes nothing shown.
+    if (video == nullptr) return;
+    attachedSource_ = source;
+    showStream(video);
 }
 
-void TextureVideo3DObject::playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
-                                      const lumio::ApplicationRecord& application, int32_t nowMs) {
+void TextureVideo3DObject::showNothing() {
+    attachedSource_ = nullptr;
+    showCamera(nullptr);
+    showStream(nullptr);
+    forgetShownFrame();
+}
+
+void TextureVideo3DObject::playNative(std::string_view url, ScriptObject* stream, lumio::NetStreamClient& statusTarget,
+                                      const lumio::NativeFileAccess& access, int32_t nowMs) {
     if (native_ == nullptr) {
         native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
     }
-    native_->play(url, statusTarget, application, nowMs);
+    nativeStream_ = stream;
+    native_->play(url, statusTarget, access, nowMs);
 }
 
 void TextureVideo3DObject::stopNative() {
-    if (native_ != nullptr) native_->stop();
+    if (!nativeMode()) return;
+    native_->stop();
+    nativeStream_ = nullptr;
+    // The native player's pictures were the texture's own source: with it gone nothing is shown.
+    if (resource() != nullptr) forgetShownFrame();
+    frameToReport_ = false;
+    setRenderState(kUnavailable, kRgbFrames);
 }
 
 bool TextureVideo3DObject::nativeMode() const { return native_ != nullptr && native_->nativeMode(); }
 
 bool TextureVideo3DObject::updateNativeFrame(int32_t nowMs) { return native_ != nullptr && native_->updateFrame(nowMs); }
+
+int32_t TextureVideo3DObject::videoWidth() const {
+    if (stream_ != nullptr) return stream_->frameWidth();
+    return resource() != nullptr ? static_cast<int32_t>(resource()->frameWidth()) : 0;
+}
+
+int32_t TextureVideo3DObject::videoHeight() const {
+    if (stream_ != nullptr) return stream_->frameHeight();
+    return resource() != nullptr ? static_cast<int32_t>(resource()->frameHeight()) : 0;
+}
 
 void TextureVideo3DObject::announce() {
     if (resource() != nullptr) resource()->setFeed(this);
@@ -163,7 +190,7 @@ void TextureVideo3DObject::reportRenderState(lumio::VideoRenderStatus status, in
 }
 
 // A texture takes every frame into its pixels, however large.
-int64_t TextureVideo3DObject::stagePixelCount() const { return std::numeric_limits<int64_t>::max(); }
+int64_t TextureVideo3DObject::stagePixelCount() const { return kEveryFrameToPixels; }
 
 lumio::ArgbRows TextureVideo3DObject::preparePixels(int32_t width, int32_t height) {
     const lumio::VideoTextureResource* texture = resource();
@@ -250,13 +277,7 @@ void VideoTexture_attachNetStream(MethodEnv* /*env*/, TextureVideo3DObject* self
     self->attachNetStream(stream, core != nullptr ? core->videoSource() : nullptr);
 }
 
-// The size of the frames shown: the newest frame's; 0 before one (and once disposed).
-int32_t VideoTexture_get_videoWidth(MethodEnv* /*env*/, TextureVideo3DObject* self) {
-    return self->resource() != nullptr ? static_cast<int32_t>(self->resource()->frameWidth()) : 0;
-}
-
-int32_t VideoTexture_get_videoHeight(MethodEnv* /*env*/, TextureVideo3DObject* self) {
-    return self->resource() != nullptr ? static_cast<int32_t>(self->resource()->frameHeight()) : 0;
-}
+int32_t VideoTexture_get_videoWidth(MethodEnv* /*env*/, TextureVideo3DObject* self) { return self->videoWidth(); }
+int32_t VideoTexture_get_videoHeight(MethodEnv* /*env*/, TextureVideo3DObject* self) { return self->videoHeight(); }
 
 }  // namespace vexcore

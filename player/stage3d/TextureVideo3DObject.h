@@ -13,9 +13,9 @@
 #include "render/stage3d/TextureResources.h"
 
 namespace lumio {
-struct ApplicationRecord;
 class NativeVideoTexturePlayer;
 class NetStreamClient;
+struct NativeFileAccess;
 }  // namespace lumio
 
 namespace vexcore {
@@ -40,19 +40,28 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     void disposeTexture() override;
 
-    // Keeps source as the attached object and shows camera's frames (none: nothing is shown).
+    // Keeps source as the attached object (alive while it is shown) and shows camera's frames; a
+    // source that stands for no camera of the player keeps what is shown, and no source stops showing
+    // anything.
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera);
-    // Keeps source as the attached object and shows the frames of its video (none: nothing is shown).
+    // Keeps source as the attached object and shows the frames of its video; a source without video
+    // keeps what is shown, and no source stops showing anything.
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video);
     // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
-    // nowMs on (status events to statusTarget) until stopNative; the application's folders resolve its
-    // "app:/" and "app-storage:/" URLs.
-    void playNative(std::string_view url, lumio::NetStreamClient& statusTarget,
-                    const lumio::ApplicationRecord& application, int32_t nowMs);
+    // nowMs on (status events to statusTarget, which the stream's script object owns: the texture keeps
+    // that alive until native mode ends) until stopNative; access says which files it may read.
+    void playNative(std::string_view url, ScriptObject* stream, lumio::NetStreamClient& statusTarget,
+                    const lumio::NativeFileAccess& access, int32_t nowMs);
+    // Ends native mode: nothing is shown and the rendering state becomes unavailable.
     void stopNative();
     [[nodiscard]] bool nativeMode() const;
     // Once per frame in native mode: the picture at nowMs; true when a new frame was drawn.
     bool updateNativeFrame(int32_t nowMs);
+
+    // The size of the frames shown: an attached stream's last decoded frame, else the newest frame's;
+    // 0 before one (and once disposed).
+    [[nodiscard]] int32_t videoWidth() const;
+    [[nodiscard]] int32_t videoHeight() const;
 
     // The new texture's first rendering state is announced at the next frame step.
     void announce();
@@ -64,11 +73,13 @@ public:
 private:
     void showCamera(lumio::media::CameraInstance* camera);
     void showStream(lumio::StreamVideoSource* video);
+    // No source: the camera or stream shown is let go and its last frame is not sampled any more.
+    void showNothing();
     // The source shown no longer sends frames: the last one is not sampled any more.
     void forgetShownFrame();
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
-    // The context is gone: the camera is let go, so that its capture stops.
+    // The context is gone: the camera is let go, so that its capture stops, and native mode ends.
     void videoTextureOrphaned() override;
     void setRenderState(int32_t state, int32_t colorSpace);
 
@@ -85,12 +96,16 @@ private:
     void reportRenderState(lumio::VideoRenderStatus status, int32_t colorSpace) override;
     // A texture has no deblocking setting: each picture is filtered as it asks.
     [[nodiscard]] uint8_t videoFlags() const override { return 0; }
-    void streamVideoLeft() override;
+    void streamVideoTaken() override;
+    void streamVideoGone() override { stream_ = nullptr; }
 
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
     lumio::StreamVideoSource* stream_ = nullptr;
     std::unique_ptr<lumio::NativeVideoTexturePlayer> native_;
+    // The script object of the stream that handed the texture its native play, whose status target
+    // the native player reports to.
+    pelgc::GCMember<ScriptObject> nativeStream_;
     // The frame being converted.
     std::vector<uint32_t> streamFrame_;
     int32_t renderState_ = kUnavailable;

@@ -1,7 +1,7 @@
 // The stand-in net stream: an FLV file's Spark pictures drawn into the attached target at their times
 // (against ffmpeg's decode of the same file), its metadata handed on, progressive bytes played as they
-// arrive; an MP4 file's data messages at their times in either object encoding; bytes of no known
-// kind refused.
+// arrive; the render state told to each new target; an MP4 file's data messages at their times in
+// either object encoding, its samples past the end of the file skipped; bytes of no known kind refused.
 #include "media/netstream/LocalNetStream.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,11 +49,12 @@ public:
     std::vector<std::string> heard;
 };
 
-// A display object's side: the frames' pixels, the render states reported and whether the stream left.
+// A display object's side: the frames' pixels, the render states reported and whether another target
+// took the stream or the stream went.
 class FrameTarget final : public StreamVideoTarget {
 public:
     [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
-    [[nodiscard]] int64_t stagePixelCount() const override { return std::numeric_limits<int64_t>::max(); }
+    [[nodiscard]] int64_t stagePixelCount() const override { return kEveryFrameToPixels; }
     ArgbRows preparePixels(int32_t w, int32_t h) override {
         width = w;
         height = h;
@@ -69,7 +69,8 @@ public:
     }
     // Deblocking off (level 1), as ffmpeg shows its pictures.
     [[nodiscard]] uint8_t videoFlags() const override { return 0x02; }
-    void streamVideoLeft() override { left = true; }
+    void streamVideoTaken() override { taken = true; }
+    void streamVideoGone() override { gone = true; }
 
     // Against picture n of ffmpeg's decode.
     [[nodiscard]] int32_t differenceFrom(const std::vector<uint32_t>& decoded, const SparkStream& stream, size_t n) const {
@@ -81,7 +82,8 @@ public:
     int32_t height = 0;
     int32_t frames = 0;
     std::vector<std::string> states;
-    bool left = false;
+    bool taken = false;
+    bool gone = false;
 };
 
 using Heard = std::vector<std::string>;
@@ -107,18 +109,26 @@ TEST(LocalNetStreamTest, AnFlvFileShowsItsPicturesAtTheirTimesAndHandsOnItsMetad
     EXPECT_EQ(target.frames, 3);
     EXPECT_LE(target.differenceFrom(decoded, pictures, 2), media::testing::kLargestConvertedDifference);
     EXPECT_TRUE(client.take().empty());
+    // Detached and attached again, the target hears the render state anew.
+    stream.videoSource()->detachTarget(target);
+    stream.videoSource()->attachTarget(target);
     stream.advanceTo(400);
     EXPECT_EQ(target.frames, 4);
     EXPECT_LE(target.differenceFrom(decoded, pictures, 3), media::testing::kLargestConvertedDifference);
     EXPECT_EQ(client.take(), (Heard{"NetStream.Play.Stop status"}));
     EXPECT_EQ(stream.videoSource()->frameWidth(), 48);
     EXPECT_EQ(stream.videoSource()->frameHeight(), 32);
-    EXPECT_EQ(target.states.size(), 1u);
+    EXPECT_EQ(target.states, (Heard{"software 0", "software 0"}));
+    // A new play forgets the last file's frame size.
+    stream.play({'F', 'L', 'V', 1});
+    EXPECT_EQ(stream.videoSource()->frameWidth(), 0);
+    EXPECT_EQ(stream.videoSource()->frameHeight(), 0);
+    EXPECT_FALSE(target.taken);
 }
 
 // A progressive file plays as far as its bytes go and stops only once all of them were played; a
-// second target takes the video from the first, and the pictures shown to nobody are still decoded
-// (the next ones predict from them).
+// second target takes the video from the first (and hears the render state), the pictures shown to
+// nobody are still decoded (the next ones predict from them), and a stream that goes tells its target.
 TEST(LocalNetStreamTest, ProgressiveBytesPlayAsTheyArriveInOneTargetAtATime) {
     ScratchFolder folder;
     const SparkStream pictures = media::testing::makeSparkStream(folder, 48, 32, 4, "-g 4 -q:v 4");
@@ -137,15 +147,22 @@ TEST(LocalNetStreamTest, ProgressiveBytesPlayAsTheyArriveInOneTargetAtATime) {
     EXPECT_EQ(first.frames, 1) << "the last picture has not arrived";
     EXPECT_EQ(client.take(), (Heard{"NetStream.Play.Start status", "onMetaData@0/18"}));
     stream.videoSource()->attachTarget(second);
-    EXPECT_TRUE(first.left);
+    EXPECT_TRUE(first.taken);
+    EXPECT_FALSE(first.gone);
     stream.bytesArrived(file.size());
     stream.advanceTo(100000);
     EXPECT_EQ(first.frames, 1);
     ASSERT_EQ(second.frames, 1);
     EXPECT_LE(second.differenceFrom(decoded, pictures, 3), media::testing::kLargestConvertedDifference);
+    EXPECT_EQ(second.states, (Heard{"software 0"})) << "a new target hears the render state";
     EXPECT_EQ(client.take(), (Heard{"NetStream.Play.Stop status"}));
     stream.videoSource()->detachTarget(first);
-    EXPECT_FALSE(second.left) << "detaching another target leaves the one shown";
+    EXPECT_FALSE(second.taken) << "detaching another target leaves the one shown";
+    {
+        LocalNetStream going(client, false);
+        going.videoSource()->attachTarget(first);
+    }
+    EXPECT_TRUE(first.gone) << "the stream went";
 }
 
 // The times ffprobe gives the text samples of the file: its subtitles' packets and the starts of its
@@ -204,10 +221,22 @@ TEST(LocalNetStreamTest, AnMp4FilesDataMessagesArriveAtTheirTimes) {
     EXPECT_EQ(client.take(), (Heard{"onMetaData@0/18"}));
 }
 
-TEST(LocalNetStreamTest, BytesOfNoKnownKindAreRefused) {
+// Bytes of no known kind are refused; an MP4 file whose samples lie past the end of its bytes plays
+// what it holds and stops, one that claims far more samples than it holds plays as far as its clock.
+TEST(LocalNetStreamTest, BytesOfNoKnownKindAreRefusedAndMp4SamplesPastTheEndAreSkipped) {
     const Heard refused = {"NetStream.Play.FileStructureInvalid error"};
     // An MP4 file starts playing; the movie box read whole is found broken.
     const Heard broken = {"NetStream.Play.Start status", "NetStream.Play.FileStructureInvalid error"};
+    const Heard played = {"NetStream.Play.Start status", "onMetaData@0/18", "NetStream.Play.Stop status"};
+    const Heard playing = {"NetStream.Play.Start status", "onMetaData@0/18"};
+    using media::testing::SyntheticTrack;
+    // The synthetic movies lay their samples from offset 4096 on: none of them is in the file.
+    SyntheticTrack pictures;
+    pictures.samples = 3;
+    SyntheticTrack claimed;
+    claimed.samples = 4'000'000;
+    claimed.samplesPerChunk = claimed.samples;
+    claimed.uniformSize = true;
     const struct Case {
         std::vector<uint8_t> bytes;
         const Heard& heard;
@@ -218,6 +247,10 @@ TEST(LocalNetStreamTest, BytesOfNoKnownKindAreRefused) {
         {{0, 0, 0, 8, 'j', 'u', 'n', 'k'}, refused, "a box of another type"},
         // The whole file: a movie box whose first child claims more than the box holds.
         {{0, 0, 0, 16, 'm', 'o', 'o', 'v', 0xFF, 0xFF, 0xFF, 0xFF, 't', 'r', 'a', 'k'}, broken, "a broken movie box"},
+        {media::testing::cat({media::testing::kFileType, media::testing::movieOf({pictures})}), played,
+         "samples past the end"},
+        {media::testing::cat({media::testing::kFileType, media::testing::movieOf({claimed, claimed, claimed, claimed})}), playing,
+         "millions of samples claimed"},
     };
     for (const Case& c : cases) {
         RecordingClient client;

@@ -534,6 +534,9 @@ TEST_F(VideoDecoderTest, SurfacePreferenceBySize) {
     EXPECT_TRUE(decoder.prefersSurface(111, 100, false, 10000));
     EXPECT_TRUE(decoder.surfacePreferred());
     EXPECT_TRUE(decoder.prefersSurface(1, 1, true, 10000));
+    // A target that takes every frame: the largest frame stays in its pixels (the limit saturates).
+    constexpr int32_t kSide = VideoDecoder::kLargestFrameSide;
+    EXPECT_FALSE(decoder.prefersSurface(kSide, kSide, false, VideoFrameTarget::kEveryFrameToPixels));
 }
 
 TEST_F(VideoDecoderTest, PlayStateCountsActiveDecoders) {

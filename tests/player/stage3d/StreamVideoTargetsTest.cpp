@@ -1,12 +1,14 @@
 // A stream's decoded pictures in the display objects that show it: a Video's character picture (what
 // its node draws) and a video texture's frame, each against ffmpeg's decode of the same FLV file; the
 // attach rules of both natives (the same stream twice, null, an object that is no stream, one target
-// at a time) and the texture's render state named by the decoder's colour space. The suite has a
-// player's VM and Stage3D contexts at hand.
+// at a time, a stream moved between a Video and a texture) and the texture's render state named by
+// the decoder's colour space; a texture's native mode. The suite has a player's VM and Stage3D
+// contexts at hand.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <memory>
 #include <string>
@@ -20,7 +22,11 @@
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "player/core/ApplicationRecord.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/video/VideoNodePicture.h"
 #include "player/stage3d/NativeVideoTexturePlayer.h"
@@ -106,7 +112,24 @@ protected:
         Stage3DNativesFixture::TearDown();
     }
 
+    // A Video the stream can be shown in, with the character a movie would give it (the VM runs no
+    // movie here), deblocking off; its node lives in host.
+    vexcore::VideoObject* makeVideo(PlayerVmCore& core, VideoNodeHost& host) {
+        owner.displayTree = &host;
+        call(core, "makeVideo", {text(core, "video")});
+        auto* video = dynamic_cast<vexcore::VideoObject*>(made(core, "video"));
+        if (video == nullptr) return nullptr;
+        character_.kind = CharacterKind::Video;
+        character_.bounds = SRECT{0, 48 * 20, 0, 32 * 20};
+        character_.video.flags = 0x02;
+        video->setVideoCharacter(&character_);
+        node_ = core.createNativeDisplayObject(*video, &character_, nullptr, CharacterKind::Sprite);
+        return node_ != nullptr ? video : nullptr;
+    }
+
     ScratchFolder folder_;
+    CharacterRecord character_;
+    SObject* node_ = nullptr;
     SparkStream pictures_;
     std::vector<uint32_t> decoded_;
     std::vector<uint8_t> file_;
@@ -125,18 +148,10 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
     ASSERT_EQ(pictures_.messages.size(), 4u);
     withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
         VideoNodeHost host(gc());
-        owner.displayTree = &host;
-        call(core, "makeVideo", {text(core, "video")});
-        auto* video = dynamic_cast<vexcore::VideoObject*>(made(core, "video"));
+        vexcore::VideoObject* video = makeVideo(core, host);
         ASSERT_NE(video, nullptr);
-        // The character a movie would give it (the VM runs no movie here), deblocking off.
-        CharacterRecord character;
-        character.kind = CharacterKind::Video;
-        character.bounds = SRECT{0, 48 * 20, 0, 32 * 20};
-        character.video.flags = 0x02;
-        video->setVideoCharacter(&character);
-        SObject* node = core.createNativeDisplayObject(*video, &character, nullptr, CharacterKind::Sprite);
-        ASSERT_NE(node, nullptr);
+        CharacterRecord& character = character_;
+        SObject* node = node_;
 
         StatusClient client;
         LocalNetStream stream(client, false);
@@ -170,6 +185,24 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         stream.advanceTo(1000);
         EXPECT_EQ(stream.framesShown(), 3) << "a detached Video is shown no more pictures";
         EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
+
+        // What each attach does to the stream shown: a null camera (as the native passes an object that
+        // is no Camera) detaches it as a null stream does; a Camera of no player camera keeps it.
+        vexcore::ScriptObject* unknownCamera = core.engineToplevel()->newObject();
+        const struct {
+            const char* what;
+            std::function<void()> attach;
+            bool streamKept;
+        } attaches[] = {
+            {"no stream", [&] { vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom); }, false},
+            {"no camera", [&] { video->attachCamera(nullptr, nullptr, 0); }, false},
+            {"a camera of no player camera", [&] { video->attachCamera(unknownCamera, nullptr, 0); }, true},
+        };
+        for (const auto& a : attaches) {
+            vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
+            a.attach();
+            EXPECT_EQ(video->shownStream(), a.streamKept ? stream.videoSource() : nullptr) << a.what;
+        }
         owner.displayTree = nullptr;
     });
 }
@@ -209,14 +242,68 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
     });
 }
 
+// One stream moved between a Video and a texture: the texture it is taken from hears "unavailable",
+// the one it comes back to hears the decoder's state anew and reads the stream's frame size; a stream
+// that goes only lets the texture go (nothing is heard).
+TEST_F(StreamVideoTargetsTest, AStreamMovesBetweenAVideoAndATexture) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        VideoNodeHost host(gc());
+        vexcore::VideoObject* video = makeVideo(core, host);
+        ASSERT_NE(video, nullptr);
+        call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "tex")});
+        auto* texture = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "tex"));
+        ASSERT_NE(texture, nullptr);
+        call(core, "watchRenderState", {text(core, "tex")});
+        texture->reportAsyncOutcome();
+        (void)takeLines();
+
+        StatusClient client;
+        LocalNetStream stream(client, false);
+        StreamObject* streamScript = streamObject(core, stream);
+        vexcore::VideoTexture_attachNetStream(nullptr, texture, streamScript->toAtom());
+        EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, texture), 0) << "the stream decoded nothing yet";
+        stream.play(file_);
+        stream.advanceTo(0);
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+
+        vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
+        EXPECT_EQ(video->shownStream(), stream.videoSource());
+        stream.advanceTo(100);
+        ASSERT_NE(character_.bitmap, nullptr) << "the Video shows the next picture";
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+
+        vexcore::VideoTexture_attachNetStream(nullptr, texture, streamScript->toAtom());
+        EXPECT_EQ(video->shownStream(), nullptr) << "taken from the Video";
+        stream.advanceTo(200);
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, texture), 48);
+        EXPECT_EQ(vexcore::VideoTexture_get_videoHeight(nullptr, texture), 32);
+
+        {
+            LocalNetStream going(client, false);
+            vexcore::VideoTexture_attachNetStream(nullptr, texture, streamObject(core, going)->toAtom());
+        }
+        texture->reportAsyncOutcome();
+        EXPECT_TRUE(takeLines().empty()) << "a stream that goes is not reported";
+        EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, texture), 48) << "the last frame's, with no stream";
+        owner.displayTree = nullptr;
+    });
+}
+
 // The files URLs name for a texture's native player: application URLs in any case after leading white
-// space, storage URLs only for an application with an id, file URLs; files that are not there and the
-// network name none.
+// space, storage URLs only for an application with an id, file URLs; files that are not there, plain
+// paths, unknown schemes and the network name none, and none is named while the administrator keeps
+// local files from the requester.
 TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
     ScratchFolder folder;
     folder.write("clip.flv", {'F', 'L', 'V'});
     ApplicationRecord application;
     application.applicationDirectory = folder.path().string();
+    ProcessGlobals globals;
+    const NativeFileAccess access{application, globals, nullptr};
     const std::string clip = (folder.path() / "clip.flv").string();
     const struct Case {
         std::string url;
@@ -229,39 +316,54 @@ TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
         {"app:/../clip.flv", false},
         {"app-storage:/clip.flv", false},
         {"file://" + clip, true},
-        {clip, true},
+        {" FILE://" + clip, true},
+        {clip, false},
+        {"clip.flv", false},
+        {"mystery:" + clip, false},
         {"http://example.com/clip.flv", false},
         {"", false},
     };
-    for (const Case& c : cases) {
-        const std::optional<std::string> path = NativeVideoTexturePlayer::pathOfUrl(c.url, application);
-        EXPECT_EQ(path.has_value(), c.named) << c.url;
-        if (path.has_value() && c.named) {
-            EXPECT_TRUE(std::filesystem::equivalent(*path, clip)) << c.url;
+    for (const bool readDisabled : {false, true}) {
+        globals.settings().localFileReadDisabled = readDisabled;
+        for (const Case& c : cases) {
+            const std::optional<std::string> path = NativeVideoTexturePlayer::pathOfUrl(c.url, access);
+            EXPECT_EQ(path.has_value(), c.named && !readDisabled) << c.url << " read disabled " << readDisabled;
+            if (path.has_value()) {
+                EXPECT_TRUE(std::filesystem::equivalent(*path, clip)) << c.url;
+            }
         }
     }
 }
 
 // A texture in native mode plays the URL itself: its pictures at the times of its frames, status
 // events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
-// kept), and stop ending the play once.
+// kept), and stop ending the play once, the texture then showing nothing; the stream whose status
+// target hears the play is kept alive until then; a texture whose context goes leaves native mode.
 TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
     ASSERT_EQ(pictures_.messages.size(), 4u);
     ApplicationRecord application;
     application.applicationDirectory = folder_.path().string();
+    ProcessGlobals globals;
+    const NativeFileAccess access{application, globals, nullptr};
     withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
         call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "tex")});
         auto* texture = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "tex"));
         ASSERT_NE(texture, nullptr);
+        call(core, "watchRenderState", {text(core, "tex")});
+        texture->reportAsyncOutcome();
+        (void)takeLines();
         StatusClient status;
+        vexcore::ScriptObject* stream = core.engineToplevel()->newObject();
+        pelgc::GCWeakRef* streamRefs[] = {core.gc()->getWeakRef(stream)};
+        pelgc::GCRoot streamRefsRoot(core.gc(), streamRefs, sizeof(streamRefs));
         texture->stopNative();
         EXPECT_FALSE(texture->nativeMode()) << "stop outside native mode changes nothing";
-        texture->playNative("app:/missing.flv", status, application, 5000);
+        texture->playNative("app:/missing.flv", stream, status, access, 5000);
         EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Failed error"}));
         EXPECT_TRUE(texture->nativeMode());
         EXPECT_FALSE(texture->updateNativeFrame(5000));
 
-        texture->playNative("  APP:/s.flv", status, application, 5000);
+        texture->playNative("  APP:/s.flv", stream, status, access, 5000);
         EXPECT_TRUE(texture->updateNativeFrame(5000));
         EXPECT_FALSE(texture->updateNativeFrame(5050)) << "no picture due";
         EXPECT_TRUE(texture->updateNativeFrame(5210));
@@ -269,11 +371,25 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         VideoTextureResource& resource = *texture->resource();
         EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 2),
                   media::testing::kLargestConvertedDifference);
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        // A reap without the stack scan frees whatever only the stack holds.
+        core.gc()->reap(false);
+        EXPECT_FALSE(streamRefs[0]->isNull()) << "the texture keeps the stream while it plays";
         texture->stopNative();
         texture->stopNative();
+        core.gc()->reap(false);
+        EXPECT_TRUE(streamRefs[0]->isNull()) << "let go once native mode ended";
         EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Stop status"}));
         EXPECT_FALSE(texture->nativeMode());
         EXPECT_FALSE(texture->updateNativeFrame(6000));
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 7000);
+        call(core, "callContext", {text(core, "dispose"), text(core, "")});
+        EXPECT_FALSE(texture->nativeMode()) << "the context went";
+        EXPECT_FALSE(texture->updateNativeFrame(7000));
     });
 }
 

@@ -1,7 +1,7 @@
 // A video texture showing the default camera: "renderState" as the camera is attached and detached
 // (attaching it twice changes nothing), "textureReady" for new frames, the frame size, the camera's
 // test pattern drawn through the texture (four coloured quarters, top-left red; again from a later
-// frame, uploaded into the same texture), the sampler rules of
+// frame, uploaded into the same texture, whose moving square has moved), the sampler rules of
 // video textures, a draw before any frame, the attach calls refused (3694) once the texture or its
 // context is disposed, and the camera let go by a disposed context's texture.
 package {
@@ -38,6 +38,8 @@ package {
     private var frame:int = 0;
     private var frames:int = 0;
     private var drawnAt:int = -1;
+    // The middle row of the first frame drawn, which the camera's moving square crosses.
+    private var firstMiddleRow:String;
 
     private static function attempt(label:String, call:Function):void {
       try {
@@ -99,6 +101,12 @@ package {
       return bitmap.getPixel32(x, y).toString(16);
     }
 
+    private static function middleRow(bitmap:BitmapData):String {
+      var row:String = "";
+      for (var x:int = 0; x < bitmap.width; x++) row += hex(bitmap, x, bitmap.height / 2) + " ";
+      return row;
+    }
+
     private function ready(e:Event):void {
       frames++;
       if (drawnAt >= 0) return;
@@ -108,6 +116,7 @@ package {
       context.drawTriangles(indices);
       var picture:BitmapData = new BitmapData(64, 64, true, 0);
       context.drawToBitmapData(picture);
+      firstMiddleRow = middleRow(picture);
       // The moving white square stays in the middle rows; the corners show the quarters.
       trace("quarters:", hex(picture, 8, 8), hex(picture, 56, 8), hex(picture, 8, 56), hex(picture, 56, 56));
       var samplers:Array = [["mipnearest", "clamp"], ["mipnone", "repeat"]];
@@ -129,6 +138,8 @@ package {
         var later:BitmapData = new BitmapData(64, 64, true, 0);
         context.drawToBitmapData(later);
         trace("quarters of a later frame:", frames > 1, hex(later, 8, 8), hex(later, 56, 8), hex(later, 8, 56), hex(later, 56, 56));
+        // The corners are the same in every frame: the square shows that the later frame was uploaded.
+        trace("the square moved:", middleRow(later) != firstMiddleRow);
         context.present();
       } else if (frame == drawnAt + 3) {
         trace("more frames arrived:", frames > 1);
