@@ -241,13 +241,18 @@ TEST_F(LegacyClipEventsTest, AMovieInAClipsPlaceTakesItsClipActionsAndItsLoaderS
         loaded->sendLoaderLoadEvent();
         loaded->sendLoaderLoadEvent();
         EXPECT_EQ(queues(), c.loaded) << int{c.version};
-        // The queued actions are the timeline's own copy of the bytes, not the replaced clip's movie's.
+        // The queued actions are the timeline's own copy of the bytes, not the replaced clip's movie's;
+        // their offset counts from the copy's start, the original's from its movie's.
         ActionEntry* load = registry_->actionList(TimelineRegistry::kFrameActions).head();
         ASSERT_NE(load, nullptr);
+        const int32_t copiedOffset = load->startOffset;
         clearQueues();
         (void)replaced->runClipActions(bit(ClipEvent::Load), 0, false, nullptr);
-        EXPECT_NE(load->code, registry_->actionList(TimelineRegistry::kFrameActions).head()->code);
+        const ActionEntry* original = registry_->actionList(TimelineRegistry::kFrameActions).head();
+        EXPECT_NE(load->code, original->code);
         EXPECT_EQ(load->code[0], 2);
+        EXPECT_GT(copiedOffset, 0) << int{c.version};
+        EXPECT_LT(copiedOffset, original->startOffset) << int{c.version};
     }
 }
 

@@ -25,6 +25,7 @@
 #include "player/movie/ClipActions.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/vm/ClipMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
@@ -282,6 +283,30 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     ASSERT_EQ(heard(), eventsOfALoad("clip"));
     ASSERT_EQ(childAt(1), replaced);
     EXPECT_EQ(size(*replaced), "0x0");  // the loaded movie shows one empty sprite
+
+    // A movie shorter than its header says fails and its node goes back to the parent's timeline; a
+    // later load into that node still carries the clip's clip actions.
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "short.lmv");
+    std::filesystem::resize_file(server_.folder() / "short.lmv", loadedSize_ - 2);
+    heard().clear();
+    loadClip(*loader, "/short.lmv", text("/clip"));
+    ASSERT_FALSE(heard().empty());
+    EXPECT_TRUE(heard().back().starts_with("onLoadError")) << heard().back();
+    SObject* failed = childAt(1);
+    ASSERT_NE(failed, nullptr);
+    ASSERT_NE(failed->timeline(), nullptr);
+    ASSERT_NE(static_cast<const SObject*>(dynamic_cast<ScriptThread&>(*failed->timeline()).rootObject()), failed);
+    SObject* reloadedNode =
+        content_->clipMovies().load(*failed, LocalUrlTarget{server_.url() + "/loaded.lmv", {}, false}, nullptr, remote_);
+    ASSERT_NE(reloadedNode, nullptr);
+    runUntil([&] {
+        player_->doPlay(false);
+        return reloadedNode->firstChild() != nullptr;
+    });
+    auto* reloaded = dynamic_cast<ScriptThread*>(reloadedNode->timeline());
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->rootObject(), reloadedNode);
+    EXPECT_EQ(reloaded->clipActions().allEvents(), events);
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.
