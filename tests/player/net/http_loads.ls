@@ -3,7 +3,7 @@
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
 // nobody listens on; a POST sent with sendToURL, its body, type, header and agent as the server
-// received them; a Loader's POST with its body, type and header field; and a URL on the mail port,
+// received them; a Loader's POST with its body, type, header field and agent; and a URL on the mail port,
 // refused at once. Paced bodies (sized, chunked, unsized, cut
 // short) show progress as each piece arrives; a cut body's pieces stay delivered before its ioError.
 // Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
@@ -83,8 +83,8 @@ package {
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
         },
         function():void { loadWith("sent post agent", server + "/last-post-agent", URLLoaderDataFormat.TEXT); },
-        // A Loader's request goes out with its method, body, type and header field (the server serves
-        // the image only with the field).
+        // A Loader's request goes out with its method, body, type, header field (the server serves the
+        // image only with the field) and its own agent.
         function():void { loadGatedImage("gated image"); },
         function():void { loadWith("gated image request", server + "/last-gated", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); },
@@ -227,6 +227,7 @@ package {
       request.data = "w=20";
       request.contentType = "text/plain";
       request.requestHeaders = [new URLRequestHeader("X-Test", "yes")];
+      request.userAgent = "Loader/5";
       var loader:Loader = new Loader();
       watch(label, loader.contentLoaderInfo, function():void {
         trace(label, "complete", (loader.content as Bitmap).width);
