@@ -296,8 +296,8 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     ASSERT_NE(failed, nullptr);
     ASSERT_NE(failed->timeline(), nullptr);
     ASSERT_NE(static_cast<const SObject*>(dynamic_cast<ScriptThread&>(*failed->timeline()).rootObject()), failed);
-    SObject* reloadedNode =
-        content_->clipMovies().load(*failed, LocalUrlTarget{server_.url() + "/loaded.lmv", {}, false}, nullptr, remote_);
+    const LocalUrlTarget again{server_.url() + "/loaded.lmv", {}, false};
+    SObject* reloadedNode = content_->clipMovies().load(*failed, again, nullptr, remote_);
     ASSERT_NE(reloadedNode, nullptr);
     runUntil([&] {
         player_->doPlay(false);
@@ -310,6 +310,7 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.
+// The level's timeline, like the root movie's, has had its load event (it is no longer due).
 TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
@@ -319,6 +320,8 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
+    EXPECT_FALSE(content_->levelMovies().find(5)->claimLoadEvent());
+    EXPECT_FALSE(content_->rootMovie().claimLoadEvent());
 }
 
 // Two loads into one level in one frame: the first stops when the second takes the level, and each
