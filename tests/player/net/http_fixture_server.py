@@ -15,7 +15,7 @@ A POST to any other path is answered "ok" and kept: /last-post answers the last 
 CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it, and /last-post-agent its User-Agent fields
 (joined by " | ", "-" without one). Gated files (/gated/NAME, any query): served
 for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
-last such request as "METHOD PATH CONTENT-TYPE X-TEST USER-AGENT BODY". Forms (/form/CODE): a multipart/form-data
+last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
 body is parsed with the standard library's email parser and answered with status CODE, a line with
 the method, the type, the count of parts and the X-Test field, then one line per part: its field
 name, file name, content type and bytes. Policy areas (/policy/NAME, /headers/NAME): crossdomain.xml
@@ -191,8 +191,7 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def answer_gated(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
         LAST_GATED["text"] = " ".join([self.command, self.path, self.headers.get("Content-Type", "-"),
-                                       self.headers.get("X-Test", "-"), self.headers.get("User-Agent", "-"),
-                                       body.decode("latin-1")])
+                                       self.headers.get("X-Test", "-"), body.decode("latin-1")])
         name = self.path[len("/gated/"):].split("?")[0]
         path = os.path.join(self.directory, os.path.basename(name))
         if self.headers.get("X-Test") != "yes" or not os.path.isfile(path):

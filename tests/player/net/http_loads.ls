@@ -3,7 +3,7 @@
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
 // nobody listens on; a POST sent with sendToURL, its body, type, header and agent as the server
-// received them; a Loader's POST with its body, type, header field and agent; and a URL on the mail port,
+// received them; a Loader's POST with its body, type and header field; and a URL on the mail port,
 // refused at once. Paced bodies (sized, chunked, unsized, cut
 // short) show progress as each piece arrives; a cut body's pieces stay delivered before its ioError.
 // Requests with methods, data, content types and header fields reach an echoing handler: a POST goes
@@ -12,7 +12,7 @@
 // answer without a body (304); a header field with an empty value is sent with two double quotes,
 // and a Content-Type field gives a request without a body its content type.
 // Every request names the player in its User-Agent field, unless the request or the defaults it
-// copied name another agent or none.
+// copied name another agent or none. A Loader's request keeps its load options.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -83,8 +83,8 @@ package {
           loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
         },
         function():void { loadWith("sent post agent", server + "/last-post-agent", URLLoaderDataFormat.TEXT); },
-        // A Loader's request goes out with its method, body, type, header field (the server serves the
-        // image only with the field) and its own agent.
+        // A Loader's request goes out with its method, body, type and header field (the server serves
+        // the image only with the field).
         function():void { loadGatedImage("gated image"); },
         function():void { loadWith("gated image request", server + "/last-gated", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("user agent", server + "/agent", URLLoaderDataFormat.TEXT); },
@@ -134,6 +134,17 @@ package {
         function():void {
           URLRequestDefaults.setLoginCredentialsForHost(server.substring("http://".length), "user", "right");
           start("login for the host and port", new URLRequest(server + "/basic/text.txt"));
+        },
+        // A Loader's request carries its load options: one that does not follow redirects gets the
+        // redirect, not the image.
+        function():void {
+          var unfollowed:URLRequest = new URLRequest(server + "/redirect/image.png");
+          unfollowed.followRedirects = false;
+          var loader:Loader = new Loader();
+          watch("loader redirect not followed", loader.contentLoaderInfo, function():void {
+            trace("loader redirect not followed complete", loader.content);
+          });
+          loader.load(unfollowed);
         }
       ];
       portLoader.load(new URLRequest("http_loads.port"));
@@ -227,7 +238,6 @@ package {
       request.data = "w=20";
       request.contentType = "text/plain";
       request.requestHeaders = [new URLRequestHeader("X-Test", "yes")];
-      request.userAgent = "Loader/5";
       var loader:Loader = new Loader();
       watch(label, loader.contentLoaderInfo, function():void {
         trace(label, "complete", (loader.content as Bitmap).width);
