@@ -34,7 +34,10 @@ ScriptObject* existingClipObject(ScriptThread& clip) {
 
 void LegacyRuntime::legacyClipPlaced(ScriptThread& clip) { bindPlacedObjectClass(clip); }
 
-void LegacyRuntime::legacyClipEvent(ScriptThread& clip, uint32_t event) { (void)handleClipEvent(clip, event, 0); }
+bool LegacyRuntime::legacyClipEvent(ScriptThread& clip, uint32_t event) {
+    (void)handleClipEvent(clip, event, 0);
+    return true;
+}
 
 void LegacyRuntime::runConstructEvent(ScriptThread& clip) {
     (void)clip.runClipActions(clipEventMask(ClipEvent::Construct), 0, false, nullptr);

@@ -638,8 +638,8 @@ public:
     // when a clip action record or the handler answers the event; its queue may still drop the entry
     // (a disabled list, no security context).
     bool handleClipEvent(ScriptThread& clip, uint32_t event, uint8_t keyCode);
-    // A clip event of the clip's life (its loader's load, its unload): handleClipEvent.
-    void legacyClipEvent(ScriptThread& clip, uint32_t event) override;
+    // A clip event of the clip's life (its loader's load, its unload): handleClipEvent; always taken.
+    bool legacyClipEvent(ScriptThread& clip, uint32_t event) override;
     // A pointer or key clip event sent to every timeline of the player's content; mouse and key events
     // pass over clips whose content may not hear privileged broadcasts (broadcastAllowed). With runNow,
     // what was queued is handed to the abort handling at once. True when any clip answered the event

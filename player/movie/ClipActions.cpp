@@ -57,6 +57,9 @@ ClipActions ClipActions::withOwnBytes() const {
         auto bytes = std::make_shared<const std::vector<uint8_t>>(block.data, block.data + block.length);
         block.data = bytes->data();
         block.ownBytes = std::move(bytes);
+        // Offsets count from the start of the copy: the movie the bytes came from is not the one that
+        // will run them.
+        block.offset = 0;
     }
     return copy;
 }

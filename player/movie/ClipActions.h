@@ -57,7 +57,7 @@ public:
     [[nodiscard]] uint32_t allEvents() const;
     [[nodiscard]] bool empty() const { return blocks_.empty(); }
     // The same blocks over copies of their bytes, which the copy keeps alive: for a clip that may outlive
-    // the movie whose data the blocks point into.
+    // the movie whose data the blocks point into. A copied block's offset is 0, the start of its copy.
     [[nodiscard]] ClipActions withOwnBytes() const;
 
     // Queues the action bytes of every record that answers the event mask on queue, else on the

@@ -14,8 +14,9 @@ public:
     // placement's clip actions: the clip gets its class.
     virtual void legacyClipPlaced(ScriptThread& clip) = 0;
     // A clip event of the clip's life (ClipEvent: its loader's load, its unload): the clip's clip actions
-    // and, from version 6, its script handler for the event are queued.
-    virtual void legacyClipEvent(ScriptThread& clip, uint32_t event) = 0;
+    // and, from version 6, its script handler for the event are queued. False when no legacy layer took
+    // the event (the clip's clip actions then answer it alone).
+    virtual bool legacyClipEvent(ScriptThread& clip, uint32_t event) = 0;
 
 protected:
     ~LegacyPlacementSink() = default;

@@ -119,7 +119,14 @@ void ScriptPlayer::releaseContent() {
     scriptVersion3_ = false;
     fileAttributes_ = 0;
     lastCompleteFrame_ = -1;
+    loadEventSent_ = false;
     scanPosition_ = 0;
+}
+
+bool ScriptPlayer::claimLoadEvent() {
+    if (loadEventSent_ || status_ != LoadStatus::Ok || (lastCompleteFrame_ < 0 && !allBytesPresent())) return false;
+    loadEventSent_ = true;
+    return true;
 }
 
 bool ScriptPlayer::checkHeader(const uint8_t* data, int32_t length) {
@@ -152,10 +159,15 @@ void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
         contentKind_ = ContentKind::Movie;
     if (contentKind_ == ContentKind::Movie) {
         // A sound load never plays a movie.
-        if (soundLoad_ == SoundLoad::None) parse(data, length);
+        if (soundLoad_ == SoundLoad::None) parseChunk(data, length);
         return;
     }
     holdAndSniff(data, length);
+}
+
+void ScriptPlayer::parseChunk(const uint8_t* data, int32_t length) {
+    parse(data, length);
+    if (status_ == LoadStatus::Ok && loader_ != nullptr) loader_->chunkParsed();
 }
 
 void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
@@ -181,7 +193,7 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         contentKind_ = ContentKind::Movie;
         std::vector<uint8_t> whole = std::move(preSniff_);
         preSniff_.clear();
-        if (soundLoad_ == SoundLoad::None) parse(whole.data(), static_cast<int32_t>(whole.size()));
+        if (soundLoad_ == SoundLoad::None) parseChunk(whole.data(), static_cast<int32_t>(whole.size()));
         return;
     }
     if (startsWith(preSniff_, {0xFF, 0xD8})) {

@@ -145,6 +145,9 @@ public:
     [[nodiscard]] int32_t frameCount() const { return frameCount_; }
     [[nodiscard]] int32_t firstTagPosition() const { return firstTagPosition_; }
     [[nodiscard]] int32_t lastCompleteFrame() const { return lastCompleteFrame_; }
+    // Whether the movie's load clip event is due now: a frame of it is complete or every declared byte
+    // is present, and it was not sent yet in this load. True once: the caller sends the event.
+    [[nodiscard]] bool claimLoadEvent();
     // The frame size in pixels; false while the load failed or the movie header is not read.
     [[nodiscard]] bool getFrameSize(int32_t& width, int32_t& height) const;
     // The movie's bytes; readers of its tags share this block (null before the file header is in).
@@ -179,6 +182,8 @@ private:
     void releaseContent();
     // The movie branch of parsing: one chunk of the file.
     void parse(const uint8_t* data, int32_t length);
+    // A chunk of movie data: parsed, then the loader hears of it.
+    void parseChunk(const uint8_t* data, int32_t length);
     // The 8 file header bytes, once collected: answers false when the load failed.
     bool startMovie();
     // Puts a chunk after the file header into the buffer, decompressing it.
@@ -254,6 +259,7 @@ private:
     int32_t firstTagPosition_ = 0;
     int32_t scanPosition_ = 0;
     int32_t lastCompleteFrame_ = -1;
+    bool loadEventSent_ = false;
     // The frame scan's reader over the movie's block.
     LmvReader scanReader_;
     std::unique_ptr<MovieScriptData> scriptData_;

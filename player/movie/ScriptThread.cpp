@@ -466,17 +466,16 @@ void ScriptThread::queuePlacementEvents(int32_t version) {
 bool ScriptThread::hasTagData() const { return tagsEnd() > (isMovieTimeline() ? 0 : spriteTagsStart_); }
 
 void ScriptThread::sendLoaderLoadEvent() {
-    if (destroyed_ || has(kLoadAtPlacement) || has(kLoaderLoadSent)) return;
-    set(kLoaderLoadSent);
+    // The movie keeps whether its load sent the event, for whichever timeline shows it.
+    if (destroyed_ || has(kLoadAtPlacement) || !isMovieTimeline() || !movie_->claimLoadEvent()) return;
     sendLifeClipEvent(ClipEvent::Load);
 }
 
 void ScriptThread::sendLifeClipEvent(ClipEvent event) {
-    if (!isScriptMovie() && services_->legacyPlacements != nullptr) {
-        services_->legacyPlacements->legacyClipEvent(*this, clipEventMask(event));
-        return;
-    }
-    (void)runClipActions(clipEventMask(event), 0, false, nullptr);
+    const uint32_t mask = clipEventMask(event);
+    LegacyPlacementSink* legacy = isScriptMovie() ? nullptr : services_->legacyPlacements;
+    if (legacy != nullptr && legacy->legacyClipEvent(*this, mask)) return;
+    (void)runClipActions(mask, 0, false, nullptr);
 }
 
 bool ScriptThread::runClipActions(uint32_t eventMask, uint8_t keyCode, bool secondary, ActionList* queue) {

@@ -137,7 +137,6 @@ public:
         kSorting = 0x1000,
         kGotoPending = 0x2000,
         kVideoToShow = 0x4000,  // a video was placed or moved, or a picture recorded, since the last show
-        kLoaderLoadSent = 0x8000,  // the clip's loader sent its load event
     };
 
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
@@ -204,8 +203,9 @@ public:
     // of their bytes: the clip's movie may go first), placed as of the version of the clip's movie: see
     // queuePlacementEvents.
     void takeReplacedClipActions(const ClipActions& actions, int32_t version);
-    // The load event the clip's loader sends once its movie arrived: the clip's load actions and, from
-    // version 6, its onLoad handler; once, and not when its placement already queued the load actions.
+    // The load event of a movie timeline's loader, sent after each chunk and at the stream's end: once a
+    // frame of the movie is complete or all its bytes are in, the clip's load actions and, from version
+    // 6, its onLoad handler; once a load, and not when the placement already queued the load actions.
     void sendLoaderLoadEvent();
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();

@@ -20,6 +20,7 @@
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
+#include "player/movie/display/NodeGeometry.h"
 #include "player/vm/MovieUrlFeed.h"
 
 namespace lumio {
@@ -76,22 +77,6 @@ struct KeptCacheSettings {
     }
 };
 
-// The clip actions of a legacy clip (none for a node no timeline of its own drives), read before the
-// clip's removal ends its timeline, with the version of the movie whose timeline drives the clip's
-// parent (without one, of the clip's own movie).
-struct KeptClipActions {
-    ClipActions actions;
-    int32_t version = 0;
-
-    explicit KeptClipActions(SObject& clip) {
-        const auto* timeline = dynamic_cast<const ScriptThread*>(clip.timeline());
-        if (timeline == nullptr || timeline->rootObject() != &clip || timeline->isScriptMovie()) return;
-        actions = timeline->clipActions();
-        const auto* placing = dynamic_cast<const ScriptThread*>(clip.parent()->timeline());
-        version = (placing != nullptr ? placing : timeline)->movie().lmvVersion();
-    }
-};
-
 }  // namespace
 
 // One load into a clip: its movie, the stream feeding it, and, rooted, the node that took the clip's
@@ -120,18 +105,19 @@ public:
     [[nodiscard]] SObject* node() const { return held_.node; }
 
     // The clip leaves its parent and the movie's node takes its place; false when the placement is
-    // refused (the clip stays then).
-    bool replace(SObject& clip) {
+    // refused (the clip stays then). A clip an earlier load put in place hands on the clip actions that
+    // load was given: its timeline may have ended with a refused or damaged movie.
+    bool replace(SObject& clip, const Entry* earlier) {
         CharacterDictionary& dictionary = movie_->dictionary();
         CharacterRecord* root = dictionary.create(ScriptThread::kTimelineRootId);
         if (root == nullptr) return false;
         root->kind = CharacterKind::LoadedMovieRoot;
         // The placeholder stands where the clip stood: it has the clip's bounds until the movie arrives.
-        if (const CharacterRecord* shown = clip.character()) root->bounds = shown->bounds;
+        root->bounds = node_geometry::localBounds(clip);
         const bool keepsRendering = player_.contentVersion() >= kFirstVersionKeepingRendering;
         const PlacementRecord record = placementTaking(clip, *root, keepsRendering);
         const KeptCacheSettings cacheSettings(clip);
-        const KeptClipActions clipActions(clip);
+        const KeptClipActions clipActions = earlier != nullptr ? earlier->clipActions_ : KeptClipActions(clip);
         (void)Placement::removePlacedObject(clip);
         held_.node = Placement::placeObject(held_.parent, record, services_.host);
         if (held_.node == nullptr) return false;
@@ -140,6 +126,7 @@ public:
         // plays once the whole movie arrived; it answers the clip events the clip's placements gave it.
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, *held_.node);
         held_.timeline->takeReplacedClipActions(clipActions.actions, clipActions.version);
+        clipActions_ = clipActions;
         return true;
     }
     void start(LocalUrlTarget target, const SecurityContext* requester) {
@@ -160,6 +147,10 @@ public:
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
     void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
+    // The load event goes as soon as a frame of the movie is complete, and at the latest at its end.
+    void chunkParsed() override {
+        if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
+    }
     void loadCompleted() override {
         if (held_.timeline == nullptr) return;
         // Refused by its sandbox, no movie or image, or a movie shorter than its header says: the node
@@ -185,6 +176,23 @@ private:
         if (held_.node != nullptr) held_.node->setTimeline(held_.parent->timeline());
     }
 
+    // The clip actions of a legacy clip (none for a node no timeline of its own drives), read before the
+    // clip's removal ends its timeline, over copies of their bytes (the clip's movie may go first), with the
+    // version of the movie whose timeline drives the clip's parent (without one, of the clip's own movie).
+    struct KeptClipActions {
+        ClipActions actions;
+        int32_t version = 0;
+
+        KeptClipActions() = default;
+        explicit KeptClipActions(SObject& clip) {
+            const auto* timeline = dynamic_cast<const ScriptThread*>(clip.timeline());
+            if (timeline == nullptr || timeline->rootObject() != &clip || timeline->isScriptMovie()) return;
+            actions = timeline->clipActions().withOwnBytes();
+            const auto* placing = dynamic_cast<const ScriptThread*>(clip.parent()->timeline());
+            version = (placing != nullptr ? placing : timeline)->movie().lmvVersion();
+        }
+    };
+
     struct Held {
         // The clip's parent, held while the movie's timeline may hand the node back to its timeline.
         SObject* parent = nullptr;
@@ -196,6 +204,8 @@ private:
     TimelineServices services_;
     Held held_;
     pelgc::GCRoot root_;
+    // The clip actions the replaced clip handed on.
+    KeptClipActions clipActions_;
     ClipLoadWatch watch_;
     std::unique_ptr<ScriptPlayer> movie_;
     // Declared after the movie and the watch, so the stream stops before either goes.
@@ -211,7 +221,7 @@ ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::uniq
     SObject* parent = clip.parent();
     if (parent == nullptr) return nullptr;
     auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, std::move(url), std::move(observer));
-    if (!entry->replace(clip)) return nullptr;
+    if (!entry->replace(clip, entryOf(clip))) return nullptr;
     Entry* added = entry.get();
     entries_.push_back(std::move(entry));
     // Earlier loads into the clip end here: their node left the stage. Indexes: the observers' script
@@ -235,12 +245,17 @@ SObject* ClipMovies::unload(SObject& clip) {
     return entry != nullptr ? entry->node() : nullptr;
 }
 
-ScriptPlayer* ClipMovies::movieOf(const SObject& node) const {
+ClipMovies::Entry* ClipMovies::entryOf(const SObject& node) const {
     // The newest load of the node is its current one.
     for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
-        if ((*entry)->node() == &node) return &(*entry)->movie();
+        if ((*entry)->node() == &node) return entry->get();
     }
     return nullptr;
+}
+
+ScriptPlayer* ClipMovies::movieOf(const SObject& node) const {
+    const Entry* entry = entryOf(node);
+    return entry != nullptr ? &entry->movie() : nullptr;
 }
 
 void ClipMovies::deliverPendingInits() {

@@ -51,6 +51,8 @@ private:
     // A new entry whose node took the clip's place; null when the clip has no parent or the placement
     // was refused.
     Entry* replace(SObject& clip, std::string url, std::unique_ptr<ClipLoadObserver> observer);
+    // The node's current load, or null.
+    [[nodiscard]] Entry* entryOf(const SObject& node) const;
 
     CorePlayer& player_;
     MovieHost& movieHost_;

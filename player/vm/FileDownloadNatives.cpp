@@ -197,6 +197,7 @@ double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Ato
     if (!isValidDownloadFileName(name)) return kDownloadBadName;
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
     if (!checkLoadPermission(env, read.url, lumio::kRequestData, "FileReference.download")) return kDownloadNotChosen;
+    lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
     lumio::LocalUrlTarget target =
         lumio::resolveLocalUrl(read.url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
     if (!lumio::hasUrlPrefix(target.url, "http:") && !lumio::hasUrlPrefix(target.url, "https:")) return kDownloadBadUrl;

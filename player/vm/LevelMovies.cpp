@@ -70,6 +70,8 @@ public:
             (void)services_.scripts->codeSinkFor(*movie_);
         }
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, number_);
+        // The level's timeline exists once the whole movie is in: its load event goes now.
+        held_.timeline->sendLoaderLoadEvent();
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { markFailed(); }
 

@@ -94,6 +94,7 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     lumio::refuseRequestDigest(toplevel, request);
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
     if (!checkLoadPermission(env, read.url, lumio::kRequestMovieOrImage, "Loader.load")) return;
+    lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
     self->loadUrl(read.url,
                   loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent, parameters,
                                 deblockingFilter, allowCodeImport),

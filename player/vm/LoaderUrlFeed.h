@@ -14,9 +14,10 @@ namespace vexcore {
 
 class LoaderInfoObject;
 
-// The URL stream of a Loader's load, a network URL fetched as the request says: the bytes go to the Loader's movie as they arrive, with "open" and
-// "progress" on its contentLoaderInfo; the end of the stream ends the movie's (a failed one becomes the
-// Loader's ioError). Owned by the Loader, whose movie outlives it; going, it stops the stream.
+// The URL stream of a Loader's load, a network URL fetched as the request says: the bytes go to the
+// Loader's movie as they arrive, with "open" and "progress" on its contentLoaderInfo; the end of the
+// stream ends the movie's (a failed one becomes the Loader's ioError). Owned by the Loader, whose movie
+// outlives it; going, it stops the stream.
 class LoaderUrlFeed final : public lumio::UrlStreamClient {
 public:
     LoaderUrlFeed(lumio::CorePlayer& player, lumio::ScriptPlayer& movie, LoaderInfoObject& info,

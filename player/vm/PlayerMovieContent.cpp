@@ -136,18 +136,23 @@ PlayerMovieContent::~PlayerMovieContent() {
 
 void PlayerMovieContent::pushData(const uint8_t* data, int32_t length) {
     movie_->pushData(data, length);
-    if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
-        player_.setRootMovieStarted(true);
-        player_.startPlayback();
-    }
+    movieDataTaken(false);
 }
 
 void PlayerMovieContent::streamDone(bool success) {
     movie_->streamDone(success);
+    movieDataTaken(true);
+}
+
+void PlayerMovieContent::movieDataTaken(bool atEnd) {
+    // The chunk that completes the first frame starts playback; a later chunk, or the stream's end,
+    // sends the root timeline's load event.
     if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
         player_.setRootMovieStarted(true);
         player_.startPlayback();
+        if (!atEnd) return;
     }
+    if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
 }
 
 double PlayerMovieContent::frameRate() const {
@@ -290,12 +295,9 @@ void PlayerMovieContent::legacyClipPlaced(ScriptThread& clip) {
     if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) legacy->runtime().legacyClipPlaced(clip);
 }
 
-void PlayerMovieContent::legacyClipEvent(ScriptThread& clip, uint32_t event) {
-    if (auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime())) {
-        legacy->runtime().legacyClipEvent(clip, event);
-        return;
-    }
-    (void)clip.runClipActions(event, 0, false, nullptr);
+bool PlayerMovieContent::legacyClipEvent(ScriptThread& clip, uint32_t event) {
+    auto* legacy = dynamic_cast<LegacyPlayerState*>(player_.legacyRuntime());
+    return legacy != nullptr && legacy->runtime().legacyClipEvent(clip, event);
 }
 
 void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }

@@ -128,6 +128,8 @@ public:
     }
 
 private:
+    // After a chunk of the root movie, or at its stream's end: playback starts, or the load event goes.
+    void movieDataTaken(bool atEnd);
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
     void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) override;
     void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;
@@ -137,9 +139,9 @@ private:
     // FieldEngineSink: a legacy movie's field gets an engine of its own.
     void editTextPlaced(SObject& node) override;
     // LegacyPlacementSink: the player's legacy runtime, once it exists, gives a placed clip its class
-    // and handles the clip events of its life; without it the clip's clip actions answer alone.
+    // and takes the clip events of its life.
     void legacyClipPlaced(ScriptThread& clip) override;
-    void legacyClipEvent(ScriptThread& clip, uint32_t event) override;
+    bool legacyClipEvent(ScriptThread& clip, uint32_t event) override;
     // The collected objects the content holds, kept alive by its root.
     struct Held {
         SObject* stageRoot = nullptr;

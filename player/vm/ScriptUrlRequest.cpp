@@ -210,17 +210,18 @@ ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, Atom request)
     // A request without a body has a content type only when a Content-Type header names one.
     if (!network.bytes.empty() || built.contentTypeSet) network.contentType = built.contentType;
     for (const RequestHeaderText::Header& header : built.headers) network.headers += header.name + ": " + header.value + "\n";
-    readRequestLoadOptions(toplevel, request, read.url, network);
     read.digest = digestOfText(requestTextOf(core, property(request, "digest")));
     return read;
 }
 
-void readRequestLoadOptions(vexcore::Toplevel& toplevel, Atom request, const std::string& url, UrlRequestBody& network) {
+void readRequestLoadOptions(vexcore::Toplevel& toplevel, Atom request, const std::string& url,
+                            UrlRequestBody& network) {
     auto& core = static_cast<PlayerVmCore&>(*toplevel.core());
     readRequestOptions(toplevel, request, network);
     if (network.authenticate) {
         const std::string base = requestingMovieUrl(core);
-        network.storedLogin = storedLoginFor(toplevel, request, base.empty() ? url : joinURL(base.c_str(), url, true));
+        const std::string loginUrl = base.empty() ? url : joinURL(base.c_str(), url, true);
+        network.storedLogin = storedLoginFor(toplevel, request, loginUrl);
     }
     network.trustedRequester = isTrustedRequesterSandbox(core.callerSecurityContext().sandboxType());
 }

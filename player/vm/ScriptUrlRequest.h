@@ -25,9 +25,8 @@ struct ScriptUrlRequest {
 
 // Reads the request's url, method, data, contentType, requestHeaders and digest (the script half keeps
 // it as 64 hexadecimal digits). The method settles as
-// settleRequestMethod says; a GET carries its data as the URL's query. Whether the requester is trusted
-// comes from the calling code's sandbox. The request's load options (agent, redirects, cookies, logins,
-// idle time) go with it, and so does the login URLRequestDefaults keeps for its server.
+// settleRequestMethod says; a GET carries its data as the URL's query. Its load options are read apart,
+// once the URL rules allowed the load (readRequestLoadOptions).
 [[nodiscard]] ScriptUrlRequest readScriptUrlRequest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
 // The request's load options (agent, redirects, cookies, logins, idle time), the login URLRequestDefaults

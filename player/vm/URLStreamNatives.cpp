@@ -29,6 +29,7 @@ void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
     if (checkLoadPermission(env, read.url, lumio::kRequestData, "URLStream.load")) {
+        lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
         self->load(read.url, std::move(read.network), read.digest);
     }
 }

@@ -46,6 +46,14 @@ SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record)
     return mixed;
 }
 
+// The record of a movie loaded in a clip's place while no frame of the movie has arrived: it stands in
+// the bounds of the clip it replaced.
+const CharacterRecord* placeholderOfAwaitedMovie(const SObject& node) {
+    const CharacterRecord* record = node.character();
+    if (record == nullptr || record->kind != CharacterKind::LoadedMovieRoot || record->movie == nullptr) return nullptr;
+    return record->movie->lastCompleteFrame() < 0 ? record : nullptr;
+}
+
 // An edge as it was drawn (the store keeps every edge pointing down with its direction aside).
 QuadCurve drawnCurveOf(const REdge& edge) { return edge.direction < 0 ? reversed(edge.curve) : edge.curve; }
 
@@ -207,6 +215,9 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         drawn = toDevice.transformRect(list.strokeBounds());
     }
     if (NodeTextContent* text = node.textContent()) return rectUnion(drawn, toDevice.transformRect(text->localBounds()));
+    if (const CharacterRecord* placeholder = placeholderOfAwaitedMovie(node)) {
+        return rectUnion(drawn, toDevice.transformRect(placeholder->bounds));
+    }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     switch (record->kind) {

@@ -161,7 +161,7 @@ TEST_F(LegacyClipEventsTest, ThePlacementSinkHearsOfAClipOnceItsFirstFrameIsPlac
                 ++children;
             told += std::string(clip.rootObject()->name) + std::to_string(children) + " ";
         }
-        void legacyClipEvent(ScriptThread&, uint32_t) override {}
+        bool legacyClipEvent(ScriptThread&, uint32_t) override { return false; }
         std::string told;
     } sink;
     services_->legacyPlacements = &sink;
@@ -209,12 +209,12 @@ TEST_F(LegacyClipEventsTest, ARemovedClipKeepsItsQueuedLoadAndUnloadHandlerCalls
 
 TEST_F(LegacyClipEventsTest, AMovieInAClipsPlaceTakesItsClipActionsAndItsLoaderSendsTheLoad) {
     // A clip with initialize (1 0) and load (2 0) records is replaced by a movie whose bytes have not
-    // arrived: below version 6 its load actions are queued at once, from 6 when its loader says the movie
-    // arrived; once either way.
+    // arrived: below version 6 its load actions are queued at once, from 6 when its loader sends the load
+    // event after the movie's first frame arrived (before that the event is not due); once either way.
     struct Case {
         uint8_t version;
-        const char* placed;  // the queues after the replacement (see queues())
-        const char* loaded;  // after the loader's load event, sent twice
+        const char* placed;  // the queues after the replacement (see queues()), and before a frame arrived
+        const char* loaded;  // after the loader's load event, sent twice once a frame arrived
     };
     const Case cases[] = {{5, "1/2|2/2||", "1/2|2/2||"}, {6, "1/2|||", "1/2|2/2||"}};
     int32_t level = 0;
@@ -230,15 +230,29 @@ TEST_F(LegacyClipEventsTest, AMovieInAClipsPlaceTakesItsClipActionsAndItsLoaderS
         loaded->takeReplacedClipActions(replaced->clipActions(), c.version);
         EXPECT_EQ(queues(), c.placed) << int{c.version};
         loaded->sendLoaderLoadEvent();
+        EXPECT_EQ(queues(), c.placed) << int{c.version};
+        // Twenty empty frames without their End tag: complete frames, not yet the whole movie.
+        testing::MovieBuilder arriving(c.version, false);
+        for (int frame = 0; frame < 20; ++frame) arriving.showFrame();
+        const std::vector<uint8_t> frames = arriving.bytes();
+        movies_.back()->pushData(frames.data(), static_cast<int32_t>(frames.size() - 2));
+        ASSERT_GE(movies_.back()->lastCompleteFrame(), 0) << int{c.version};
+        ASSERT_FALSE(movies_.back()->allBytesPresent()) << int{c.version};
+        loaded->sendLoaderLoadEvent();
         loaded->sendLoaderLoadEvent();
         EXPECT_EQ(queues(), c.loaded) << int{c.version};
-        // The queued actions are the timeline's own copy of the bytes, not the replaced clip's movie's.
+        // The queued actions are the timeline's own copy of the bytes, not the replaced clip's movie's;
+        // their offset counts from the copy's start, the original's from its movie's.
         ActionEntry* load = registry_->actionList(TimelineRegistry::kFrameActions).head();
         ASSERT_NE(load, nullptr);
+        const int32_t copiedOffset = load->startOffset;
         clearQueues();
         (void)replaced->runClipActions(bit(ClipEvent::Load), 0, false, nullptr);
-        EXPECT_NE(load->code, registry_->actionList(TimelineRegistry::kFrameActions).head()->code);
+        const ActionEntry* original = registry_->actionList(TimelineRegistry::kFrameActions).head();
+        EXPECT_NE(load->code, original->code);
         EXPECT_EQ(load->code[0], 2);
+        EXPECT_GT(copiedOffset, 0) << int{c.version};
+        EXPECT_LT(copiedOffset, original->startOffset) << int{c.version};
     }
 }
 

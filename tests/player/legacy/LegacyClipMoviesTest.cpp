@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "display/list/ActionList.h"
 #include "display/list/BlendMode.h"
 #include "display/list/NodeCacheTarget.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
+#include "display/list/TimelineRegistry.h"
 #include "player/core/ProcessGlobals.h"
 #include "render/window/BitmapFilter.h"
 #include "player/legacy/RCScriptAtom.h"
@@ -23,6 +25,7 @@
 #include "player/movie/ClipActions.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/vm/ClipMovies.h"
 #include "player/vm/LevelMovies.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
@@ -223,35 +226,91 @@ TEST_F(LegacyClipMoviesTest, VersionNineContentKeepsTheClipsRenderingSettings) {
     }
 }
 
-// The movie's placeholder has the clip's bounds, and its timeline answers the clip's clip actions: its
-// load actions are not queued at the replacement (version 8 content) but when the movie arrived.
+// The movie's placeholder stands in the clip's bounds (a shape of 20 x 10 pixels inside the clip's
+// sprite) until the movie arrives, then measures as the movie; its timeline answers the clip's clip
+// actions: the load record's actions (2 0) are not queued at the replacement (version 8 content) but
+// once a frame of the movie arrived.
 TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
+    constexpr uint16_t kShapedSprite = 3;
     const std::vector<uint8_t> actions =
         clipActionList(8, {{clipEventMask(ClipEvent::Load), {2, 0}}, {clipEventMask(ClipEvent::MouseDown), {7, 0}}});
+    // Bounds 0..400 x 0..200 twips (10-bit fields), no styles, an empty shape.
+    const std::vector<uint8_t> shape = {MovieBuilder::kShapeId, 0, 0x50, 0x00, 0xC8, 0x00, 0x06, 0x40, 0, 0, 0, 0};
+    // One frame placing the shape at depth 1: PlaceObject2 (5 bytes), ShowFrame, End.
+    const std::vector<uint8_t> sprite = {kShapedSprite, 0, 1, 0, 0x85, 0x06, 0x02, 1, 0, MovieBuilder::kShapeId, 0,
+                                         0x40, 0x00, 0x00, 0x00};
     loadMovie(8, [&](MovieBuilder& movie) {
-        movie.remove(1).placeWithClipActions(MovieBuilder::kSpriteId, 1, "clip", actions);
+        movie.tag(MovieBuilder::kDefineShape, shape)
+            .tag(MovieBuilder::kDefineSprite, sprite)
+            .remove(1)
+            .placeWithClipActions(kShapedSprite, 1, "clip", actions);
     });
     vm_->rootContext = remote_;
-    const SRECT bounds{-20, 400, 10, 300};
-    content_->rootMovie().dictionary().find(MovieBuilder::kSpriteId)->bounds = bounds;
+    const auto size = [this](SObject& node) {
+        const auto number = [&](const char* name) {
+            return runtime().getClipNumber(node, runtime().builtinPropertyIndex(runtime().internName(name)));
+        };
+        return std::to_string(static_cast<int>(number("_width"))) + "x" +
+               std::to_string(static_cast<int>(number("_height")));
+    };
+    SObject* clip = clipNode();
+    ASSERT_EQ(size(*clip), "20x10");
     const uint32_t events = clipTimeline().clipActions().allEvents();
     ASSERT_EQ(events, clipEventMask(ClipEvent::Load) | clipEventMask(ClipEvent::MouseDown));
+    const ActionList& frameActions = content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions);
+
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
-    loadClip(*loader, "/loaded.lmv", text("/clip"));
-    ASSERT_EQ(heard(), eventsOfALoad("clip"));
+    ASSERT_TRUE(callLoader(*loader, MovieClipLoaderMethod::kLoadClip,
+                           {text((server_.url() + "/loaded.lmv").c_str()), text("/clip")})
+                    .toBoolean(runtime()));
     SObject* replaced = childAt(1);
     ASSERT_NE(replaced, nullptr);
-    ASSERT_NE(replaced->character(), nullptr);
-    EXPECT_EQ(replaced->character()->bounds, bounds);
+    ASSERT_NE(replaced, clip);
+    EXPECT_EQ(size(*replaced), "20x10");
     auto* timeline = dynamic_cast<ScriptThread*>(replaced->timeline());
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->clipActions().allEvents(), events);
-    EXPECT_FALSE(timeline->has(ScriptThread::kLoadAtPlacement));
-    EXPECT_TRUE(timeline->has(ScriptThread::kLoaderLoadSent));
+    EXPECT_EQ(frameActions.head(), nullptr);
+    // The stream's chunks, no frame played: the load actions are queued for the movie's timeline.
+    runUntil([&] { return timeline->movie().lastCompleteFrame() >= 0; });
+    const ActionEntry* load = frameActions.head();
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->timeline.get(), timeline);
+    EXPECT_EQ(load->code[0], 2);
+    EXPECT_EQ(load->next, nullptr);
+    runUntilHeard({"onLoadInit", "onLoadError"});
+    ASSERT_EQ(heard(), eventsOfALoad("clip"));
+    ASSERT_EQ(childAt(1), replaced);
+    EXPECT_EQ(size(*replaced), "0x0");  // the loaded movie shows one empty sprite
+
+    // A movie shorter than its header says fails and its node goes back to the parent's timeline; a
+    // later load into that node still carries the clip's clip actions.
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "short.lmv");
+    std::filesystem::resize_file(server_.folder() / "short.lmv", loadedSize_ - 2);
+    heard().clear();
+    loadClip(*loader, "/short.lmv", text("/clip"));
+    ASSERT_FALSE(heard().empty());
+    EXPECT_TRUE(heard().back().starts_with("onLoadError")) << heard().back();
+    SObject* failed = childAt(1);
+    ASSERT_NE(failed, nullptr);
+    ASSERT_NE(failed->timeline(), nullptr);
+    ASSERT_NE(static_cast<const SObject*>(dynamic_cast<ScriptThread&>(*failed->timeline()).rootObject()), failed);
+    const LocalUrlTarget again{server_.url() + "/loaded.lmv", {}, false};
+    SObject* reloadedNode = content_->clipMovies().load(*failed, again, nullptr, remote_);
+    ASSERT_NE(reloadedNode, nullptr);
+    runUntil([&] {
+        player_->doPlay(false);
+        return reloadedNode->firstChild() != nullptr;
+    });
+    auto* reloaded = dynamic_cast<ScriptThread*>(reloadedNode->timeline());
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->rootObject(), reloadedNode);
+    EXPECT_EQ(reloaded->clipActions().allEvents(), events);
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.
+// The level's timeline, like the root movie's, has had its load event (it is no longer due).
 TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
@@ -261,6 +320,8 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
+    EXPECT_FALSE(content_->levelMovies().find(5)->claimLoadEvent());
+    EXPECT_FALSE(content_->rootMovie().claimLoadEvent());
 }
 
 // Two loads into one level in one frame: the first stops when the second takes the level, and each

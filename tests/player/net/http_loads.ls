@@ -12,7 +12,7 @@
 // answer without a body (304); a header field with an empty value is sent with two double quotes,
 // and a Content-Type field gives a request without a body its content type.
 // Every request names the player in its User-Agent field, unless the request or the defaults it
-// copied name another agent or none.
+// copied name another agent or none. A Loader's request keeps its load options.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -134,6 +134,17 @@ package {
         function():void {
           URLRequestDefaults.setLoginCredentialsForHost(server.substring("http://".length), "user", "right");
           start("login for the host and port", new URLRequest(server + "/basic/text.txt"));
+        },
+        // A Loader's request carries its load options: one that does not follow redirects gets the
+        // redirect, not the image.
+        function():void {
+          var unfollowed:URLRequest = new URLRequest(server + "/redirect/image.png");
+          unfollowed.followRedirects = false;
+          var loader:Loader = new Loader();
+          watch("loader redirect not followed", loader.contentLoaderInfo, function():void {
+            trace("loader redirect not followed complete", loader.content);
+          });
+          loader.load(unfollowed);
         }
       ];
       portLoader.load(new URLRequest("http_loads.port"));
