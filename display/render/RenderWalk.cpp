@@ -49,6 +49,11 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
     return stack;
 }
 
+// Whether the node's content is drawn by its plain matrix: not under a scaling grid, not in 3D.
+bool drawnByPlainMatrix(const SObject& node, const ClipContext& own) {
+    return own.scale9 == nullptr && !node.is3D();
+}
+
 }  // namespace
 
 bool RenderWalk::bypassesCaches(const SObject& node) {
@@ -233,9 +238,10 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
         return r.xmin % factor == 0 && r.xmax % factor == 0 && r.ymin % factor == 0 && r.ymax % factor == 0;
     };
     // Across a clip chain, only a chain of one rectangle cutting whole pixels clips them as its edges
-    // would (placeUnderClip found the chain's rectangle).
+    // would: content drawn by its plain matrix, for which placeUnderClip looked for that rectangle.
     std::optional<SRECT> clip;
     if (chain != nullptr && placement == ClipPlacement::Across) {
+        if (!drawnByPlainMatrix(node, own)) return false;
         const auto found = chainRects_.find(chain);
         if (found == chainRects_.end() || !found->second || !wholePixels(*found->second)) return false;
         clip = found->second;
@@ -258,7 +264,7 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
         // would take no paint.
         const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
         if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
-        (void)raster_.fillSolidRect(
+        raster_.fillSolidRect(
             *r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
     }
     node.set(SObjectFlag::Drawn);
@@ -273,8 +279,7 @@ bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
     BitmapSurface* surface = raster_.surface();
-    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
-    if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
+    if (surface == nullptr || !drawnByPlainMatrix(node, own)) return false;
     const int32_t factor = raster_.factor();
     EditTextPathInputs in;
     // A surface painted over a GPU texture takes its pixels only through the rasteriser.
@@ -359,8 +364,7 @@ void RenderWalk::registerClip(const PendingClip& clip) {
 
 RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                      const REdgeList& edges) {
-    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
-    if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
+    if (!drawnByPlainMatrix(node, own)) return ClipPlacement::Across;
     const auto [entry, asked] = chainRects_.try_emplace(chain);
     if (asked) {
         SRECT rect;

@@ -136,7 +136,8 @@ private:
                                                const REdgeList& edges);
     // Fills a node's content, the edges just built for it, straight into the surface when it is
     // only solid rectangles and the walk may (the node marked drawn); false when it is left to the
-    // rasteriser. Placed against the chain it is drawn in as placeUnderClip found it.
+    // rasteriser. Placed against the chain it is drawn in as placeUnderClip found it; across a
+    // chain, content not drawn by its plain matrix is left to the rasteriser.
     bool drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
                              const REdgeList& edges);
     // Whether the node is an edit-text field in device fonts that this walk may draw straight in.
