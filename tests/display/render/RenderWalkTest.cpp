@@ -57,15 +57,33 @@ public:
     RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override {
         auto found = colors.find(&node);
         if (found == colors.end()) return nullptr;
-        const uint32_t c = found->second;
-        fills_.push_back(std::make_unique<RColor>());
-        RColor* fill = fills_.back().get();
-        fill->setSolid(&context.colorTransform, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-        fill->order = 1;
-        fill->prepare(&raster);
-        addEdges(node, context.matrix, fill, edges, figures_.content[&node].evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
-        return fill;
+        const SceneContent& figures = figures_.content[&node];
+        // One fill for the node's figures, or one for each from figureFills, chained in its order.
+        const auto own = figureFills.find(&node);
+        const std::vector<FigureFill> wanted =
+            own != figureFills.end() ? own->second : std::vector<FigureFill>{{found->second, 1}};
+        std::vector<RColor*> made;
+        for (const FigureFill& f : wanted) {
+            fills_.push_back(std::make_unique<RColor>());
+            RColor* fill = fills_.back().get();
+            fill->setSolid(&context.colorTransform, static_cast<uint8_t>(f.argb >> 16), static_cast<uint8_t>(f.argb >> 8),
+                           static_cast<uint8_t>(f.argb), static_cast<uint8_t>(f.argb >> 24));
+            fill->order = f.order;
+            fill->prepare(&raster);
+            if (!made.empty()) made.back()->chainNext = fill;
+            made.push_back(fill);
+        }
+        std::vector<HitEdge> hit;
+        figures_.buildHitEdges(node, context.matrix, hit);
+        const EdgeRule rule = figures.evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero;
+        size_t next = 0;  // each figure's segments are its edges, in order
+        for (size_t k = 0; k < figures.figures.size(); ++k) {
+            RColor* fill = made[std::min(k, made.size() - 1)];
+            for (size_t i = 0; i < figures.figures[k].segments.size(); ++i) {
+                edges.addCurve(hit[next++].curve, fill, nullptr, rule);
+            }
+        }
+        return made.front();
     }
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override {
         addEdges(node, toDevice, clipFill, edges, EdgeRule::NonZero);
@@ -79,6 +97,12 @@ public:
     const SceneContent& contentOf(SObject* node) { return figures_.content[node]; }
 
     std::map<SObject*, uint32_t> colors;
+    // A fill of its own for each of a node's figures, in place of its colour's one fill.
+    struct FigureFill {
+        uint32_t argb;
+        uint32_t order;
+    };
+    std::map<SObject*, std::vector<FigureFill>> figureFills;
     // Bounds a node reports in place of its figures' (as a file may declare them).
     std::map<SObject*, SRECT> declaredBounds;
 
@@ -914,17 +938,30 @@ TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
 }
 
 // Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
-// translucent over what lies below, under what lies above, across a clip layer of whole pixels, cut
-// to the area being updated. The rest goes through the rasteriser (the same pixels): rectangles off
-// the pixel grid, across a clip that is not one rectangle of whole pixels, sharing a fill, turned.
-// Filling straight in paints what lies below first (one paint more).
+// translucent over what lies below, under what lies above, a node's rectangles lowest order first,
+// across a clip layer of whole pixels, inside any clip layer, cut to the area being updated. The
+// rest goes through the rasteriser (the same pixels): rectangles off the pixel grid, across a clip
+// that is not one rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in
+// 3D across a clip. Filling straight in paints what lies below first (a paint more for each node
+// filled over content still pending).
 TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
     const SRECT partialArea{40, 120, 30, 110};
     struct Case {
         const char* what;
         std::function<void(FigureScene&)> build;
         const SRECT* area;
-        bool filled;
+        int32_t morePaints;  // 0: nothing filled straight in
+    };
+    // Over a star, a node of two rectangles in fills of their own, the first of the given order,
+    // the second of order 1; overlapping or side by side.
+    const auto twoFills = [](uint32_t firstOrder, bool overlapping) {
+        return [firstOrder, overlapping](FigureScene& s) {
+            (void)s.node(s.root, 1, {starFigure(1200, 1200, 1000)}, 0xff2040c0);
+            const int32_t second = overlapping ? 800 : 1600;
+            SObject* n = s.node(s.root, 2,
+                                {rectangleFigure(200, 200, 1400, 1400), rectangleFigure(second, 600, second + 1000, 2000)});
+            s.content.figureFills[n] = {{0x80ff0000, firstOrder}, {0x8000a0ff, 1}};
+        };
     };
     const Case cases[] = {
         {"opaque and translucent rectangles among other content",
@@ -934,43 +971,64 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
              (void)s.node(s.root, 3, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
              (void)s.node(s.root, 4, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
          },
-         nullptr, true},
+         nullptr, 1},
+        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 1},
+        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 1},
+        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0},
         {"cut to the area being updated",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
              (void)s.node(s.root, 2, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020);
          },
-         &partialArea, true},
+         &partialArea, 1},
         {"across a clip layer of whole pixels",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, true},
+         nullptr, 1},
+        {"inside a clip layer off the pixel grid",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {starFigure(1400, 1400, 1000)}, 0xff2040c0);
+             s.node(s.root, 2, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(4);
+             (void)s.node(s.root, 3, {rectangleFigure(800, 800, 2000, 2000)}, 0xc020a020);
+         },
+         nullptr, 1},
+        // The rectangle in 3D is left to the rasteriser, though the one before it found the clip's
+        // rectangle: the one after it paints it first.
+        {"in 3D across a clip layer, between rectangles filled straight in",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {starFigure(1400, 1400, 1000)}, 0xff2040c0);
+             s.node(s.root, 2, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(5);
+             (void)s.node(s.root, 3, {rectangleFigure(1800, 200, 3000, 1000)}, 0xc02040c0);
+             s.node(s.root, 4, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
+             (void)s.node(s.root, 5, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
+         },
+         nullptr, 2},
         {"across a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, false},
+         nullptr, 0},
         {"under a round mask",
          [](FigureScene& s) {
              SObject* masked = s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)}, 0xff20a020);
              EXPECT_TRUE(masked->setMask(s.node(s.root, 2, {circleFigure(1400, 1400, 800)})));
          },
-         nullptr, false},
+         nullptr, 0},
         {"off the pixel grid", [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(210, 200, 1400, 1000)}); },
-         nullptr, false},
+         nullptr, 0},
         {"two rectangles of one fill",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1000, 1000), rectangleFigure(1400, 200, 2000, 1000)});
          },
-         nullptr, false},
+         nullptr, 0},
         {"turned",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2000)})->matrix.setRotationFloat(30);
          },
-         nullptr, false},
+         nullptr, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -986,10 +1044,10 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
         EXPECT_EQ(diff.maxInteriorDiff, 0);
         EXPECT_LE(diff.maxEdgeDiff, 8);
         EXPECT_GE(diff.psnr, 60.0);
-        if (!c.filled) {
+        if (c.morePaints == 0) {
             EXPECT_EQ(got, expected);
         }
-        EXPECT_EQ(filled.passes > rasterised.passes, c.filled);
+        EXPECT_EQ(filled.passes - rasterised.passes, c.morePaints);
     }
 }
 
@@ -1029,13 +1087,14 @@ TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheir
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<RColor>> fills;
+        RColor elsewhere;  // a fill of no pair
         REdgeList edges;
         for (const Pair& p : c.pairs) {
             if (!p.sharedFill || fills.empty()) fills.push_back(std::make_unique<RColor>());
             RColor* fill = fills.back().get();
             if (p.gradient) fill->setFillKind(FillKind::Gradient);
             // Both edges bound the fill; the second one, or by the rule toggling both each one, also `other`.
-            RColor* other = p.secondFill ? fills.front().get() : nullptr;
+            RColor* other = p.secondFill ? &elsewhere : nullptr;
             const EdgeRule rule = p.toggleBoth ? EdgeRule::ToggleBoth : EdgeRule::NonZero;
             RColor* first = p.toggleBoth ? other : fill;
             edges.addLine({p.x0, 0}, {p.x0, 40}, first, p.toggleBoth ? fill : nullptr, rule);
