@@ -2,9 +2,9 @@
 // pointer hit test of one touch on a 200-node scene against cairo_in_fill over every shape, and the
 // update and render walk of a 1,000-node scene against cairo drawing it. Goals: each at most 1.0x
 // cairo, a touch under 0.1 ms. The render walks run with solid rectangles filled straight into the
-// surface off (/0) and on (/1), also over a panel scene of whole-pixel rectangles under a full
-// background, each with a star over it (the path's worst case: a paint for every rectangle); the
-// "paints" counter tells whether rectangles took the path.
+// surface off (/0) and on (/1), also over a panel scene of whole-pixel rectangles over a full
+// background, with or without a star over each (second argument 1 or 0); the "paints" counter is the frame's
+// paints, one more for every rectangle that forced the content pending below it to be painted.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -109,8 +109,8 @@ public:
     }
 
     // Adds a panel scene: a rectangle over the whole canvas, then an 8 x 8 grid of rectangles 40 x 20
-    // pixels on whole pixels, a star 20 pixels across over each.
-    void addPanels() {
+    // pixels on whole pixels, with a star 20 pixels across over each or not.
+    void addPanels(bool stars) {
         const auto place = [this](size_t character, int32_t depth, double sx, double sy, int32_t x, int32_t y) {
             const CharacterRecord* record = movie.dictionary().find(characters[character].id);
             if (record == nullptr) {
@@ -128,7 +128,7 @@ public:
         for (int32_t cell = 0; cell < 64; ++cell) {
             const int32_t x = 40 + cell % 8 * 60, y = 40 + cell / 8 * 60;
             place(kRectangle, 2 + 2 * cell, 0.4, 0.4, x, y);
-            place(kStar, 3 + 2 * cell, 0.2, 0.2, x, y);
+            if (stars) place(kStar, 3 + 2 * cell, 0.2, 0.2, x, y);
         }
     }
 
@@ -263,10 +263,10 @@ BENCHMARK(BM_UpdateAndRenderWalk1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 void BM_UpdateAndRenderWalkPanels(benchmark::State& state) {
     WalkBenchScene scene(0);
-    if (scene.error.empty()) scene.addPanels();
+    if (scene.error.empty()) scene.addPanels(state.range(1) != 0);
     updateAndRenderEveryFrame(state, scene);
 }
-BENCHMARK(BM_UpdateAndRenderWalkPanels)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAndRenderWalkPanels)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_CairoDraw1000(benchmark::State& state) {
     WalkBenchScene scene(1000);

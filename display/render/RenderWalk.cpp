@@ -226,7 +226,9 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
 
 bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
                                      const REdgeList& edges) {
-    if (!directRects_ || own.layers.count > 0) return false;
+    // Only over a target painted with nothing pending (content drawn straight in just before): a
+    // paint forced for a rectangle costs more than the rasteriser's filling it with the rest.
+    if (!directRects_ || own.layers.count > 0 || raster_.pending() || !raster_.readsTarget()) return false;
     std::optional<std::vector<SolidRectangle>> rectangles = solidRectanglesOf(edges.head());
     if (!rectangles || !std::all_of(rectangles->begin(), rectangles->end(), [this](const SolidRectangle& r) {
             return raster_.fillsSolidRectDirectly(*r.fill);
@@ -256,9 +258,6 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
             if (below->fill->order == r->fill->order && !rectIntersection(below->rect, r->rect).isEmpty()) return false;
         }
     }
-    if (raster_.pending()) flushRasterizer(chain);
-    // Nothing painted yet means no base under them: the rasteriser paints that.
-    if (!raster_.readsTarget()) return false;
     for (const SolidRectangle& r : *rectangles) {
         // The lowest first, each over the one below; a target that cannot be locked takes none, as it
         // would take no paint.

@@ -937,49 +937,90 @@ TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
     }
 }
 
-// Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
-// translucent over what lies below, under what lies above, a node's rectangles lowest order first,
-// across a clip layer of whole pixels, inside any clip layer, cut to the area being updated. The
-// rest goes through the rasteriser (the same pixels): rectangles off the pixel grid, across a clip
-// that is not one rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in
-// 3D across a clip. Filling straight in paints what lies below first (a paint more for each node
-// filled over content still pending).
+// A text node's content as the walk meets it, in device fonts unless told otherwise.
+class StubText final : public NodeTextContent {
+public:
+    SRECT localBounds() override { return {}; }
+    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+    bool usesDeviceFonts() const override { return deviceFonts; }
+    bool deviceFonts = true;
+};
+
+// An edit-text field of the content version in the colour, at the depth in parent, its content
+// text: its frame, a two-pixel border (even-odd) and a glyph, (20, 20)-(100, 60) in pixels.
+SObject* addTextField(FigureScene& scene, SObject* parent, int32_t depth, int32_t version, uint32_t argb,
+                      NodeTextContent& text) {
+    SObject* f = scene.node(parent, depth);
+    scene.content.add(f,
+                      {{rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160),
+                        starFigure(1200, 800, 300)},
+                       true},
+                      argb);
+    f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
+    f->setTextContent(&text);
+    f->setTimeline(new (&scene.tree.gc()) TimelineDouble(version));
+    return f;
+}
+
+// A 32-bit surface counting the locks it gives back: one for each paint and for each solid
+// rectangle filled straight in.
+class CountingSurface final : public BitmapSurface {
+public:
+    CountingSurface() : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory), storage_(kCanvasSize * kCanvasSize) {
+        auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
+        setBacking(bytes, kCanvasSize * 4, bytes + storage_.size() * 4);
+    }
+    [[nodiscard]] bool isValid() const override { return true; }
+    int32_t commits = 0;
+
+private:
+    void commit(uint32_t /*flags*/) override { ++commits; }
+    std::vector<uint32_t> storage_;
+};
+
+// Solid rectangles filled straight into the surface where nothing is pending below them (after a
+// field drawn straight in) show as the rasteriser draws them: opaque and translucent, under what
+// lies above, a node's rectangles lowest order first, across a clip layer of whole pixels, inside
+// any clip layer, cut to the area being updated. The rest goes through the rasteriser (the same
+// pixels): rectangles over content still pending, off the pixel grid, across a clip that is not one
+// rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in 3D across a clip.
 TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
     const SRECT partialArea{40, 120, 30, 110};
     struct Case {
         const char* what;
         std::function<void(FigureScene&)> build;
         const SRECT* area;
-        int32_t morePaints;  // 0: nothing filled straight in
+        int32_t filled;  // rectangles filled straight in
     };
-    // Over a star, a node of two rectangles in fills of their own, the first of the given order,
-    // the second of order 1; overlapping or side by side.
+    // A node of two rectangles in fills of their own, the first of the given order, the second of
+    // order 1; overlapping or side by side.
     const auto twoFills = [](uint32_t firstOrder, bool overlapping) {
         return [firstOrder, overlapping](FigureScene& s) {
-            (void)s.node(s.root, 1, {starFigure(1200, 1200, 1000)}, 0xff2040c0);
             const int32_t second = overlapping ? 800 : 1600;
-            SObject* n = s.node(s.root, 2,
+            SObject* n = s.node(s.root, 1,
                                 {rectangleFigure(200, 200, 1400, 1400), rectangleFigure(second, 600, second + 1000, 2000)});
             s.content.figureFills[n] = {{0x80ff0000, firstOrder}, {0x8000a0ff, 1}};
         };
     };
     const Case cases[] = {
-        {"opaque and translucent rectangles among other content",
+        {"opaque and translucent rectangles under other content",
          [](FigureScene& s) {
-             (void)s.node(s.root, 1, {starFigure(1000, 1000, 800)}, 0xff2040c0);
-             (void)s.node(s.root, 2, {rectangleFigure(200, 200, 1400, 1000)}, 0xff20a020);
-             (void)s.node(s.root, 3, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
-             (void)s.node(s.root, 4, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
+             (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1400, 1000)}, 0xff20a020);
+             (void)s.node(s.root, 2, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
+             (void)s.node(s.root, 3, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
          },
-         nullptr, 1},
-        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 1},
-        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 1},
-        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0},
-        {"cut to the area being updated",
+         nullptr, 2},
+        {"over content still pending",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
              (void)s.node(s.root, 2, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020);
          },
+         nullptr, 0},
+        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 2},
+        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 2},
+        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0},
+        {"cut to the area being updated",
+         [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020); },
          &partialArea, 1},
         {"across a clip layer of whole pixels",
          [](FigureScene& s) {
@@ -989,22 +1030,20 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
          nullptr, 1},
         {"inside a clip layer off the pixel grid",
          [](FigureScene& s) {
-             (void)s.node(s.root, 1, {starFigure(1400, 1400, 1000)}, 0xff2040c0);
-             s.node(s.root, 2, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(4);
-             (void)s.node(s.root, 3, {rectangleFigure(800, 800, 2000, 2000)}, 0xc020a020);
+             s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
+             (void)s.node(s.root, 2, {rectangleFigure(800, 800, 2000, 2000)}, 0xc020a020);
          },
          nullptr, 1},
         // The rectangle in 3D is left to the rasteriser, though the one before it found the clip's
-        // rectangle: the one after it paints it first.
-        {"in 3D across a clip layer, between rectangles filled straight in",
+        // rectangle; the one after it lies over it pending.
+        {"in 3D across a clip layer, after a rectangle filled straight in",
          [](FigureScene& s) {
-             (void)s.node(s.root, 1, {starFigure(1400, 1400, 1000)}, 0xff2040c0);
-             s.node(s.root, 2, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(5);
-             (void)s.node(s.root, 3, {rectangleFigure(1800, 200, 3000, 1000)}, 0xc02040c0);
-             s.node(s.root, 4, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
-             (void)s.node(s.root, 5, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
+             s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(4);
+             (void)s.node(s.root, 2, {rectangleFigure(1800, 200, 3000, 1000)}, 0xc02040c0);
+             s.node(s.root, 3, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
+             (void)s.node(s.root, 4, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
          },
-         nullptr, 2},
+         nullptr, 1},
         {"across a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
@@ -1030,24 +1069,37 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
          },
          nullptr, 0},
     };
+    // Each scene over a shape painted first and a field in device fonts drawn straight in, under a
+    // circle that the last paint draws.
+    const auto draw = [](const Case& c, bool directRects, int32_t& commits) {
+        FigureScene scene;
+        StubText text;
+        (void)scene.node(scene.root, -2, {starFigure(1600, 1000, 1400)}, 0xff2040c0);
+        (void)addTextField(scene, scene.root, -1, 10, 0xff203080, text);
+        c.build(scene);
+        (void)scene.node(scene.root, 100, {circleFigure(1600, 1400, 300)}, 0x80e0a000);
+        CountingSurface surface;
+        const std::vector<uint32_t> pixels =
+            scene.render({.directText = true, .directRects = directRects, .into = &surface, .areaPixels = c.area});
+        commits = surface.commits;
+        return pixels;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FigureScene rasterised;
-        c.build(rasterised);
-        const std::vector<uint32_t> expected = rasterised.render({.areaPixels = c.area});
-        FigureScene filled;
-        c.build(filled);
-        const std::vector<uint32_t> got = filled.render({.directRects = true, .areaPixels = c.area});
-        // Where edges of content painted in two paints meet in one pixel, its samples are mixed
-        // once per paint: only such pixels may differ, and by little.
+        int32_t rasterisedCommits = 0, filledCommits = 0;
+        const std::vector<uint32_t> expected = draw(c, false, rasterisedCommits);
+        const std::vector<uint32_t> got = draw(c, true, filledCommits);
+        EXPECT_EQ(filledCommits - rasterisedCommits, c.filled);
+        if (c.filled == 0) {
+            EXPECT_EQ(got, expected);
+            continue;
+        }
+        // Where an edge of a rectangle filled straight in meets an edge painted over it in one pixel,
+        // the pixel's samples are mixed once per paint: only such pixels may differ, by a level.
         const lumio::test::ImageComparison diff = lumio::test::compareImages(got, expected, kCanvasSize, kCanvasSize);
         EXPECT_EQ(diff.maxInteriorDiff, 0);
-        EXPECT_LE(diff.maxEdgeDiff, 8);
+        EXPECT_LE(diff.maxEdgeDiff, 1);
         EXPECT_GE(diff.psnr, 60.0);
-        if (c.morePaints == 0) {
-            EXPECT_EQ(got, expected);
-        }
-        EXPECT_EQ(filled.passes - rasterised.passes, c.morePaints);
     }
 }
 
@@ -1202,15 +1254,6 @@ TEST(EditTextDrawingTest, EdgeBoundsCoverEveryEdgeWithItsControlPoints) {
     EXPECT_EQ(devicePixelsTouched(SRECT{-5, 5, -8, 8}, 4), (SRECT{-2, 2, -2, 2}));
 }
 
-// A text node's content as the walk meets it, in device fonts unless told otherwise.
-class StubText final : public NodeTextContent {
-public:
-    SRECT localBounds() override { return {}; }
-    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
-    bool usesDeviceFonts() const override { return deviceFonts; }
-    bool deviceFonts = true;
-};
-
 // A field drawn between a shape below it and one above it, inside a holder that masks, scrolls,
 // tints or blends it: its frame, a two-pixel border (even-odd) and a glyph, (20, 20)-(100, 60) in
 // pixels.
@@ -1223,15 +1266,7 @@ struct FieldScene : FigureScene {
     }
     // An edit-text field of the content version in the colour, at the depth in parent.
     SObject* addField(SObject* parent, int32_t depth, int32_t version, uint32_t argb) {
-        SObject* f = node(parent, depth);
-        content.add(f, {fieldFigures(), true}, argb);
-        f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
-        f->setTextContent(&text);
-        f->setTimeline(new (&tree.gc()) TimelineDouble(version));
-        return f;
-    }
-    static std::vector<SceneFigure> fieldFigures() {
-        return {rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)};
+        return addTextField(*this, parent, depth, version, argb, text);
     }
     // A mask of (x0, y0)-(x1, y1) over the holder, turned about its centre by degrees.
     SObject* mask(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float degrees) {

@@ -175,18 +175,5 @@ TEST(MovieStageTreeTest, TheWindowShowsTheTreesShapes) {
     EXPECT_EQ(at(52, 13), 0xc02040u);
 }
 
-// The stage fills a solid rectangle (shape 40) over what is still pending straight into its
-// surface: what lies below is painted first, a paint more than the tree without it.
-TEST(MovieStageTreeTest, TheStageFillsASolidRectangleStraightIn) {
-    MovieStage plain(2);
-    plain.frame();
-    MovieStage covered(2);
-    (void)covered.show(40);
-    covered.frame();
-    EXPECT_EQ(covered.window.raster().passCount(), plain.window.raster().passCount() + 1);
-    const auto image = covered.pixels();
-    EXPECT_EQ(image[static_cast<size_t>(20) * kStageTreeSize + 40] & 0xffffff, 0x2080c0u);
-}
-
 }  // namespace
 }  // namespace lumio::testing
