@@ -50,9 +50,7 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
 }
 
 // Whether the node's content is drawn by its plain matrix: not under a scaling grid, not in 3D.
-bool drawnByPlainMatrix(const SObject& node, const ClipContext& own) {
-    return own.scale9 == nullptr && !node.is3D();
-}
+bool drawnByPlainMatrix(const SObject& node, const ClipContext& own) { return own.scale9 == nullptr && !node.is3D(); }
 
 }  // namespace
 
@@ -263,8 +261,8 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
         // would take no paint.
         const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
         if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
-        raster_.fillSolidRect(
-            *r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
+        raster_.fillSolidRect(*r.fill,
+                              {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
     }
     node.set(SObjectFlag::Drawn);
     return true;

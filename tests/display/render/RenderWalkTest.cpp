@@ -66,8 +66,9 @@ public:
         for (const FigureFill& f : wanted) {
             fills_.push_back(std::make_unique<RColor>());
             RColor* fill = fills_.back().get();
-            fill->setSolid(&context.colorTransform, static_cast<uint8_t>(f.argb >> 16), static_cast<uint8_t>(f.argb >> 8),
-                           static_cast<uint8_t>(f.argb), static_cast<uint8_t>(f.argb >> 24));
+            fill->setSolid(&context.colorTransform, static_cast<uint8_t>(f.argb >> 16),
+                           static_cast<uint8_t>(f.argb >> 8), static_cast<uint8_t>(f.argb),
+                           static_cast<uint8_t>(f.argb >> 24));
             fill->order = f.order;
             fill->prepare(&raster);
             if (!made.empty()) made.back()->chainNext = fill;
@@ -951,11 +952,11 @@ public:
 SObject* addTextField(FigureScene& scene, SObject* parent, int32_t depth, int32_t version, uint32_t argb,
                       NodeTextContent& text) {
     SObject* f = scene.node(parent, depth);
-    scene.content.add(f,
-                      {{rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160),
-                        starFigure(1200, 800, 300)},
-                       true},
-                      argb);
+    scene.content.add(
+        f,
+        {{rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)},
+         true},
+        argb);
     f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
     f->setTextContent(&text);
     f->setTimeline(new (&scene.tree.gc()) TimelineDouble(version));
@@ -966,7 +967,9 @@ SObject* addTextField(FigureScene& scene, SObject* parent, int32_t depth, int32_
 // rectangle filled straight in.
 class CountingSurface final : public BitmapSurface {
 public:
-    CountingSurface() : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory), storage_(kCanvasSize * kCanvasSize) {
+    CountingSurface()
+        : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory),
+          storage_(kCanvasSize * kCanvasSize) {
         auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
         setBacking(bytes, kCanvasSize * 4, bytes + storage_.size() * 4);
     }
@@ -997,8 +1000,8 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
     const auto twoFills = [](uint32_t firstOrder, bool overlapping) {
         return [firstOrder, overlapping](FigureScene& s) {
             const int32_t second = overlapping ? 800 : 1600;
-            SObject* n = s.node(s.root, 1,
-                                {rectangleFigure(200, 200, 1400, 1400), rectangleFigure(second, 600, second + 1000, 2000)});
+            SObject* n = s.node(
+                s.root, 1, {rectangleFigure(200, 200, 1400, 1400), rectangleFigure(second, 600, second + 1000, 2000)});
             s.content.figureFills[n] = {{0x80ff0000, firstOrder}, {0x8000a0ff, 1}};
         };
     };

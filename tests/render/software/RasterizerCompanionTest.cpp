@@ -36,8 +36,8 @@ private:
 // A solid fill in a straight ARGB colour, prepared for the rasteriser.
 std::unique_ptr<RColor> solidFill(Rasterizer& rasterizer, uint32_t argb) {
     auto fill = std::make_unique<RColor>();
-    fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
-                   static_cast<uint8_t>(argb >> 24));
+    fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                   static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
     fill->order = 1;
     fill->prepare(&rasterizer);
     return fill;

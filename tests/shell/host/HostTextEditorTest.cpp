@@ -408,8 +408,7 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 8}, {8, 16}, {16, 19}}));
 
         // Drawn into pixels reaching past the editor's place on the right and below.
-        const int32_t canvasWidth = static_cast<int32_t>(width) + 20,
-                      canvasHeight = static_cast<int32_t>(height) + 20;
+        const int32_t canvasWidth = static_cast<int32_t>(width) + 20, canvasHeight = static_cast<int32_t>(height) + 20;
         std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
         ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
                                                  width, height, 1, aligned, 0));
