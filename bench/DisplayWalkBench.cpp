@@ -1,7 +1,10 @@
 // The display tree's walks over an lmvc movie's shapes beside cairo over the same outlines: the
 // pointer hit test of one touch on a 200-node scene against cairo_in_fill over every shape, and the
 // update and render walk of a 1,000-node scene against cairo drawing it. Goals: each at most 1.0x
-// cairo, a touch under 0.1 ms.
+// cairo, a touch under 0.1 ms. The render walks run with solid rectangles filled straight into the
+// surface off (/0) and on (/1), also over a panel scene of whole-pixel rectangles over a full
+// background, with or without a star over each (second argument 1 or 0); the "paints" counter is the frame's
+// paints, one more for every rectangle that forced the content pending below it to be painted.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -105,6 +108,30 @@ public:
         base.matrix.setScale(0x10000 * kBenchFactor / 20, 0x10000 * kBenchFactor / 20);
     }
 
+    // Adds a panel scene: a rectangle over the whole canvas, then an 8 x 8 grid of rectangles 40 x 20
+    // pixels on whole pixels, with a star 20 pixels across over each or not.
+    void addPanels(bool stars) {
+        const auto place = [this](size_t character, int32_t depth, double sx, double sy, int32_t x, int32_t y) {
+            const CharacterRecord* record = movie.dictionary().find(characters[character].id);
+            if (record == nullptr) {
+                error = "walk_scene: the movie has no shape " + std::to_string(characters[character].id);
+                return;
+            }
+            SObject* shape = add(root, depth);
+            shape->matrix.form = MATRIX::kFloatForm;
+            shape->matrix.setValues(x * 20, y * 20, sx, 0, 0, sy);
+            shape->setCharacter(record, static_cast<int32_t>(CharacterKind::Shape));
+            shapes.push_back({shape, character});
+        };
+        constexpr size_t kStar = 0, kRectangle = 2;
+        place(kRectangle, 1, kBenchCanvas / 100.0, kBenchCanvas / 50.0, kBenchCanvas / 2, kBenchCanvas / 2);
+        for (int32_t cell = 0; cell < 64; ++cell) {
+            const int32_t x = 40 + cell % 8 * 60, y = 40 + cell / 8 * 60;
+            place(kRectangle, 2 + 2 * cell, 0.4, 0.4, x, y);
+            if (stars) place(kStar, 3 + 2 * cell, 0.2, 0.2, x, y);
+        }
+    }
+
     SObject* add(SObject* parent, int32_t depth) {
         SObject* n = tree.node("n", false);
         n->set(SObjectFlag::Visible);
@@ -200,13 +227,15 @@ void BM_CairoInFillPerTouch(benchmark::State& state) {
 }
 BENCHMARK(BM_CairoInFillPerTouch);
 
-void BM_UpdateAndRenderWalk1000(benchmark::State& state) {
-    WalkBenchScene scene(1000);
+// Updates and renders every node of the scene each iteration, solid rectangles filled straight in
+// when the benchmark's argument is 1.
+void updateAndRenderEveryFrame(benchmark::State& state, WalkBenchScene& scene) {
     if (!scene.error.empty()) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
     auto surface = MemoryBitmapSurface::create(kBenchCanvas, kBenchCanvas, 2);
+    int32_t paints = 0;
     for (auto _ : state) {
         // Every node changed: bounds and a full repaint.
         for (SObject* n = scene.root->firstChild(); n != nullptr; n = n->nextSibling()) n->invalidate(bits(SObjectFlag::Dirty));
@@ -218,11 +247,26 @@ void BM_UpdateAndRenderWalk1000(benchmark::State& state) {
         const uint8_t white[3] = {255, 255, 255};
         raster.setBackground(white, false);
         RenderWalk walk(scene.content, raster, SRECT{0, kBenchCanvas * kBenchFactor, 0, kBenchCanvas * kBenchFactor});
+        walk.fillSolidRectanglesDirectly(state.range(0) != 0);
         walk.renderNode(*scene.root, scene.base, nullptr);
         raster.paintAll();
+        paints = raster.passCount();
     }
+    state.counters["paints"] = paints;
 }
-BENCHMARK(BM_UpdateAndRenderWalk1000)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateAndRenderWalk1000(benchmark::State& state) {
+    WalkBenchScene scene(1000);
+    updateAndRenderEveryFrame(state, scene);
+}
+BENCHMARK(BM_UpdateAndRenderWalk1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateAndRenderWalkPanels(benchmark::State& state) {
+    WalkBenchScene scene(0);
+    if (scene.error.empty()) scene.addPanels(state.range(1) != 0);
+    updateAndRenderEveryFrame(state, scene);
+}
+BENCHMARK(BM_UpdateAndRenderWalkPanels)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_CairoDraw1000(benchmark::State& state) {
     WalkBenchScene scene(1000);

@@ -49,6 +49,9 @@ BlendStack rasterBlendStack(const BlendLayerStack& layers) {
     return stack;
 }
 
+// Whether the node's content is drawn by its plain matrix: not under a scaling grid, not in 3D.
+bool drawnByPlainMatrix(const SObject& node, const ClipContext& own) { return own.scale9 == nullptr && !node.is3D(); }
+
 }  // namespace
 
 bool RenderWalk::bypassesCaches(const SObject& node) {
@@ -221,7 +224,9 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
 
 bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
                                      const REdgeList& edges) {
-    if (!directRects_ || own.layers.count > 0) return false;
+    // Only over a target painted with nothing pending (content drawn straight in just before): a
+    // paint forced for a rectangle costs more than the rasteriser's filling it with the rest.
+    if (!directRects_ || own.layers.count > 0 || raster_.pending() || !raster_.readsTarget()) return false;
     std::optional<std::vector<SolidRectangle>> rectangles = solidRectanglesOf(edges.head());
     if (!rectangles || !std::all_of(rectangles->begin(), rectangles->end(), [this](const SolidRectangle& r) {
             return raster_.fillsSolidRectDirectly(*r.fill);
@@ -233,9 +238,10 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
         return r.xmin % factor == 0 && r.xmax % factor == 0 && r.ymin % factor == 0 && r.ymax % factor == 0;
     };
     // Across a clip chain, only a chain of one rectangle cutting whole pixels clips them as its edges
-    // would (placeUnderClip found the chain's rectangle).
+    // would: content drawn by its plain matrix, for which placeUnderClip looked for that rectangle.
     std::optional<SRECT> clip;
     if (chain != nullptr && placement == ClipPlacement::Across) {
+        if (!drawnByPlainMatrix(node, own)) return false;
         const auto found = chainRects_.find(chain);
         if (found == chainRects_.end() || !found->second || !wholePixels(*found->second)) return false;
         clip = found->second;
@@ -250,16 +256,13 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
             if (below->fill->order == r->fill->order && !rectIntersection(below->rect, r->rect).isEmpty()) return false;
         }
     }
-    if (raster_.pending()) flushRasterizer(chain);
-    // Nothing painted yet means no base under them: the rasteriser paints that.
-    if (!raster_.readsTarget()) return false;
     for (const SolidRectangle& r : *rectangles) {
         // The lowest first, each over the one below; a target that cannot be locked takes none, as it
         // would take no paint.
         const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
         if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
-        (void)raster_.fillSolidRect(
-            *r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
+        raster_.fillSolidRect(*r.fill,
+                              {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
     }
     node.set(SObjectFlag::Drawn);
     return true;
@@ -273,8 +276,7 @@ bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
     BitmapSurface* surface = raster_.surface();
-    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
-    if (surface == nullptr || own.scale9 != nullptr || node.is3D()) return false;
+    if (surface == nullptr || !drawnByPlainMatrix(node, own)) return false;
     const int32_t factor = raster_.factor();
     EditTextPathInputs in;
     // A surface painted over a GPU texture takes its pixels only through the rasteriser.
@@ -359,8 +361,7 @@ void RenderWalk::registerClip(const PendingClip& clip) {
 
 RenderWalk::ClipPlacement RenderWalk::placeUnderClip(const SObject& node, const ClipContext& own, const RColor* chain,
                                                      const REdgeList& edges) {
-    // Under a scaling grid or in 3D the content is not drawn by the plain matrix.
-    if (own.scale9 != nullptr || node.is3D()) return ClipPlacement::Across;
+    if (!drawnByPlainMatrix(node, own)) return ClipPlacement::Across;
     const auto [entry, asked] = chainRects_.try_emplace(chain);
     if (asked) {
         SRECT rect;

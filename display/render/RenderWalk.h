@@ -112,8 +112,9 @@ public:
     void drawTextDirectly(bool on) { directText_ = on; }
     // Content made only of solid rectangles is filled straight into the rasteriser's surface, where
     // the rasteriser can give them the same pixels, outside blend layers and in no clip chain but
-    // one rectangle (the walk of a device surface: the stage window's frame); without, it goes
-    // through the rasteriser with everything else.
+    // one rectangle, and only where nothing is pending below it, as after content drawn straight in
+    // (the walk of a device surface: the stage window's frame); without, it goes through the
+    // rasteriser with everything else.
     void fillSolidRectanglesDirectly(bool on) { directRects_ = on; }
 
 private:
@@ -136,7 +137,8 @@ private:
                                                const REdgeList& edges);
     // Fills a node's content, the edges just built for it, straight into the surface when it is
     // only solid rectangles and the walk may (the node marked drawn); false when it is left to the
-    // rasteriser. Placed against the chain it is drawn in as placeUnderClip found it.
+    // rasteriser. Placed against the chain it is drawn in as placeUnderClip found it; across a
+    // chain, content not drawn by its plain matrix is left to the rasteriser.
     bool drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
                              const REdgeList& edges);
     // Whether the node is an edit-text field in device fonts that this walk may draw straight in.

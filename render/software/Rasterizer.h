@@ -26,6 +26,10 @@ struct RasterQuality {
     int32_t factor;
     bool linear;
 };
+// The largest supersampling factor whose paints fill the pixels a shape covers whole, a run of
+// aligned pixel rows at a time.
+inline constexpr int32_t kLargestWholePixelFactor = 4;
+
 // The factor and linear switch of a quality name ("LOW", "HIGH", "16X16LINEAR", ...); false for a
 // name that is not a quality.
 [[nodiscard]] bool rasterQualityFromName(const char* name, RasterQuality& out);
@@ -79,13 +83,13 @@ public:
     // Whether a rectangle of whole target pixels in the fill can be filled straight into the target
     // with the pixels a paint would give it: a solid record prepared for this rasteriser, opaque or
     // source-over, into a 32-bit target without a GPU companion, at a factor whose paints fill
-    // covered pixels whole (4 or below).
+    // covered pixels whole (kLargestWholePixelFactor or below).
     [[nodiscard]] bool fillsSolidRectDirectly(const RColor& fill) const;
     // Fills a rectangle of target pixels (cut to the clip) with such a fill straight into the
     // target, as a paint of that rectangle alone over the target would, outside clips and blend
     // layers: over what has been painted, so only when nothing is pending and the target is read
-    // from (after a first paint). False when it cannot (nothing is filled).
-    bool fillSolidRect(RColor& fill, const SRECT& pixels);
+    // from (after a first paint); nothing is filled when it cannot be or the target cannot be locked.
+    void fillSolidRect(RColor& fill, const SRECT& pixels);
     // The value handed to the GPU companion with each painted rectangle; cleared by reset.
     void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }
     // Paints subpixel rows start..end-1, after setting up the edges of rows top..start-1.

@@ -299,7 +299,8 @@ void Rasterizer::bindPixelRow(int32_t pixelRow) {
 }
 
 int32_t Rasterizer::alignedRowsEnd(int32_t row, int32_t end) const {
-    if (factor_ > 4 || categoryCounts_[static_cast<size_t>(EdgeCategory::General)] != 0) return row;
+    if (factor_ > kLargestWholePixelFactor || categoryCounts_[static_cast<size_t>(EdgeCategory::General)] != 0)
+        return row;
     int32_t next = row + 1;
     while (next < end && (*buckets_)[static_cast<size_t>(next - clip_.ymin)] == nullptr) ++next;
     return floorToMultiple(next, factor_);

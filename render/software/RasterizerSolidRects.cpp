@@ -7,30 +7,24 @@
 
 namespace lumio {
 
-namespace {
-
-constexpr int32_t kLargestWholePixelFactor = 4;
-
-}  // namespace
-
 bool Rasterizer::fillsSolidRectDirectly(const RColor& fill) const {
     return surface_ != nullptr && surface_->gpuTextureView() == nullptr && bitsPerPixel(target_.format) == 32 &&
            factor_ <= kLargestWholePixelFactor && fill.kind == FillKind::Solid && fill.rasterizer == this &&
            fill.mode <= kModeSourceOver;
 }
 
-bool Rasterizer::fillSolidRect(RColor& fill, const SRECT& pixels) {
-    if (!fillsSolidRectDirectly(fill) || pending_ || !readsTarget_) return false;
+void Rasterizer::fillSolidRect(RColor& fill, const SRECT& pixels) {
+    if (!fillsSolidRectDirectly(fill) || pending_ || !readsTarget_) return;
     // Outside clips and layers, as addShapeEdges leaves a record added outside them.
     fill.clipNext = nullptr;
     fill.blendGroup.reset();
     const SRECT area{std::max(pixels.xmin, pixelClip_.xmin), std::min(pixels.xmax, pixelClip_.xmax),
                      std::max(pixels.ymin, pixelClip_.ymin), std::min(pixels.ymax, pixelClip_.ymax)};
-    if (pixels.isEmpty() || pixelClip_.isEmpty() || area.xmin >= area.xmax || area.ymin >= area.ymax) return true;
-    if (!lockTarget()) return false;
+    if (pixels.isEmpty() || pixelClip_.isEmpty() || area.xmin >= area.xmax || area.ymin >= area.ymax) return;
+    if (!lockTarget()) return;
     if (bits_ == nullptr) {
         surface_->unlock();
-        return false;
+        return;
     }
     clearsForCompanion_ = false;
     baseLayer_ = procs_->readRun;
@@ -46,7 +40,6 @@ bool Rasterizer::fillSolidRect(RColor& fill, const SRECT& pixels) {
     }
     surface_->unlock();
     bits_ = nullptr;
-    return true;
 }
 
 }  // namespace lumio

@@ -63,10 +63,9 @@ double contentShift(const ::host::HostTextEditor& editor, double width) {
 }
 
 // The text's lines laid out with the fonts held, in device pixels: each paragraph of a multi-line
-// control (wrapped within its room when it wraps), or the whole text on one line. The room is the
-// place inside the inset moved by the content's shift and cut back to the inset: a shift right moves
-// the lines' start and narrows them, as a field's own left margin does, a shift left moves their end,
-// so that no line runs out of the place.
+// control (wrapped within the place inside the inset when it wraps), or the whole text on one line.
+// The content's shift moves every line across alike, as a scroll view moves its content, and leaves
+// the room the lines wrap in as it is.
 ::host::HostTextLines layOutLines(DeviceTextDrawing& drawing, const classic::DeviceFontRequest& request,
                                   const ::host::HostTextEditor& editor, std::u16string_view shown, double width,
                                   double scale, int32_t align) {
@@ -74,9 +73,9 @@ double contentShift(const ::host::HostTextEditor& editor, double width) {
     ::host::HostTextLines laid;
     laid.lineHeight = metrics.ascent + metrics.descent;
     laid.margin = kEditorTextInset * scale;
+    const double roomLeft = laid.margin;
+    const double roomRight = width - laid.margin;
     const double shift = contentShift(editor, width);
-    const double roomLeft = laid.margin + std::max(shift, 0.0);
-    const double roomRight = width - laid.margin + std::min(shift, 0.0);
     std::vector<size_t> starts{0}, ends;
     if (editor.multiline()) {
         for (size_t start = 0;;) {
@@ -103,6 +102,7 @@ double contentShift(const ::host::HostTextEditor& editor, double width) {
         double x = roomLeft;
         if (align == 1 || align == 5) x = roomRight - lineWidth;
         if (align == 2) x = (roomLeft + roomRight - lineWidth) / 2.0;
+        x += shift;
         ::host::HostTextLine line{starts[i], ends[i], {}};
         for (double prefix : prefixes) line.stops.push_back(x + prefix);
         laid.lines.push_back(std::move(line));
@@ -181,8 +181,7 @@ bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurfac
         if (baseline - ascent < height && baseline + descent > 0) {
             text::DeviceTextRun run = drawing.fonts.runFor(drawn);
             (void)run.layout(shown.data() + line.start, static_cast<int32_t>(line.end - line.start));
-            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels, baseline,
-                                       look.color);
+            drawing.rasterizer.drawRun(run, surface, line.stops.front() * linesToPixels, baseline, look.color);
         }
         baseline += lineHeight;
     }

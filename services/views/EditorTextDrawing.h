@@ -37,17 +37,17 @@ struct StageTextLook {
 // device pixels to each of the look's pixels, inside an inset of kEditorTextInset pixels: the whole
 // text on one line, or each paragraph of a multi-line editor on lines of its own, wrapped at the
 // inset when the editor wraps; a secure editor shows a bullet for each character. A multi-line
-// editor's lines lie moved across by its content offset (kept inside the inset, so that a move right
-// narrows them). No lines without the device fonts.
+// editor's lines all lie moved across by its content offset's negation, as a scroll view shows its
+// content, wrapped as they are without it. No lines without the device fonts.
 [[nodiscard]] ::host::HostTextLines editorTextLines(const ::host::HostTextEditor& editor, double width, double scale,
                                                     const StageTextLook& look, int32_t contentVersion);
 
 // Draws an editor's lines into a place of width x height device pixels, cut at its edges: a single
 // line in the middle of the height, the lines of a multi-line editor from the top, moved up by how
-// far the editor is scrolled and across by its content offset (its frame drawn over the whole place). An editor with a layout (which lays
-// its lines out in its frame's units, in a look whose font is the look's at `scale`) is drawn from
-// those lines, scaled from its frame to the place; any other from editorTextLines at the place's
-// width. False without the device fonts.
+// far the editor is scrolled and across by its content offset (its frame drawn over the whole
+// place). An editor with a layout (which lays its lines out in its frame's units, in a look whose
+// font is the look's at `scale`) is drawn from those lines, scaled from its frame to the place; any
+// other from editorTextLines at the place's width. False without the device fonts.
 bool drawEditorText(const ::host::HostTextEditor& editor, text::DeviceTextSurface& surface, double width,
                     double height, double scale, const StageTextLook& look, int32_t contentVersion);
 

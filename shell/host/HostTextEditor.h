@@ -133,8 +133,7 @@ public:
     [[nodiscard]] bool wordWrap() const { return wordWrap_; }
     [[nodiscard]] double contentOffsetX() const { return offsetX_; }
     [[nodiscard]] double contentOffsetY() const { return offsetY_; }
-    // How far the text is scrolled from its resting place (frame units): 0, 0 while nothing is scrolled.
-    [[nodiscard]] double scrolledX() const { return offsetX_ + insetLeft_; }
+    // How far the text is scrolled down from its resting place (frame units): 0 while nothing is scrolled.
     [[nodiscard]] double scrolledY() const { return offsetY_ + insetTop_; }
     // The layout's lines of the text, none without a layout or in a single-line editor.
     [[nodiscard]] HostTextLines lines() const;

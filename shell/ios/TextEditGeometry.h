@@ -46,9 +46,9 @@ struct EditorPlacementInput {
 
 // Where a multi-line editor's content rests (points), after the field's gutter, left margin and
 // alignment: the editor's content offset at rest, whose negation is its content inset, so that at
-// rest it is scrolled by nothing. The top one is where the field's scroll is counted from; across,
-// the editor never scrolls, and its content shows moved by the left one (the text lies the left
-// one's negation right of the editor's own inset: a field's left margin moves it as far).
+// rest it is scrolled by nothing. The top one is where the field's scroll is counted from. The
+// editor never scrolls across: its whole content shows moved left by the left one, so that a field's
+// left margin, which lowers it, moves the text right by as much.
 struct EditorMargins {
     double left = 0;
     double top = 0;

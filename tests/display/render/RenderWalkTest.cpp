@@ -57,15 +57,34 @@ public:
     RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override {
         auto found = colors.find(&node);
         if (found == colors.end()) return nullptr;
-        const uint32_t c = found->second;
-        fills_.push_back(std::make_unique<RColor>());
-        RColor* fill = fills_.back().get();
-        fill->setSolid(&context.colorTransform, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
-                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
-        fill->order = 1;
-        fill->prepare(&raster);
-        addEdges(node, context.matrix, fill, edges, figures_.content[&node].evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
-        return fill;
+        const SceneContent& figures = figures_.content[&node];
+        // One fill for the node's figures, or one for each from figureFills, chained in its order.
+        const auto own = figureFills.find(&node);
+        const std::vector<FigureFill> wanted =
+            own != figureFills.end() ? own->second : std::vector<FigureFill>{{found->second, 1}};
+        std::vector<RColor*> made;
+        for (const FigureFill& f : wanted) {
+            fills_.push_back(std::make_unique<RColor>());
+            RColor* fill = fills_.back().get();
+            fill->setSolid(&context.colorTransform, static_cast<uint8_t>(f.argb >> 16),
+                           static_cast<uint8_t>(f.argb >> 8), static_cast<uint8_t>(f.argb),
+                           static_cast<uint8_t>(f.argb >> 24));
+            fill->order = f.order;
+            fill->prepare(&raster);
+            if (!made.empty()) made.back()->chainNext = fill;
+            made.push_back(fill);
+        }
+        std::vector<HitEdge> hit;
+        figures_.buildHitEdges(node, context.matrix, hit);
+        const EdgeRule rule = figures.evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero;
+        size_t next = 0;  // each figure's segments are its edges, in order
+        for (size_t k = 0; k < figures.figures.size(); ++k) {
+            RColor* fill = made[std::min(k, made.size() - 1)];
+            for (size_t i = 0; i < figures.figures[k].segments.size(); ++i) {
+                edges.addCurve(hit[next++].curve, fill, nullptr, rule);
+            }
+        }
+        return made.front();
     }
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override {
         addEdges(node, toDevice, clipFill, edges, EdgeRule::NonZero);
@@ -79,6 +98,12 @@ public:
     const SceneContent& contentOf(SObject* node) { return figures_.content[node]; }
 
     std::map<SObject*, uint32_t> colors;
+    // A fill of its own for each of a node's figures, in place of its colour's one fill.
+    struct FigureFill {
+        uint32_t argb;
+        uint32_t order;
+    };
+    std::map<SObject*, std::vector<FigureFill>> figureFills;
     // Bounds a node reports in place of its figures' (as a file may declare them).
     std::map<SObject*, SRECT> declaredBounds;
 
@@ -913,83 +938,171 @@ TEST(RectangularClipTest, ContentIsPlacedByTheEdgesItDraws) {
     }
 }
 
-// Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
-// translucent over what lies below, under what lies above, across a clip layer of whole pixels, cut
-// to the area being updated. The rest goes through the rasteriser (the same pixels): rectangles off
-// the pixel grid, across a clip that is not one rectangle of whole pixels, sharing a fill, turned.
-// Filling straight in paints what lies below first (one paint more).
+// A text node's content as the walk meets it, in device fonts unless told otherwise.
+class StubText final : public NodeTextContent {
+public:
+    SRECT localBounds() override { return {}; }
+    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
+    bool usesDeviceFonts() const override { return deviceFonts; }
+    bool deviceFonts = true;
+};
+
+// An edit-text field of the content version in the colour, at the depth in parent, its content
+// text: its frame, a two-pixel border (even-odd) and a glyph, (20, 20)-(100, 60) in pixels.
+SObject* addTextField(FigureScene& scene, SObject* parent, int32_t depth, int32_t version, uint32_t argb,
+                      NodeTextContent& text) {
+    SObject* f = scene.node(parent, depth);
+    scene.content.add(
+        f,
+        {{rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)},
+         true},
+        argb);
+    f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
+    f->setTextContent(&text);
+    f->setTimeline(new (&scene.tree.gc()) TimelineDouble(version));
+    return f;
+}
+
+// A 32-bit surface counting the locks it gives back: one for each paint and for each solid
+// rectangle filled straight in.
+class CountingSurface final : public BitmapSurface {
+public:
+    CountingSurface()
+        : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory),
+          storage_(kCanvasSize * kCanvasSize) {
+        auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
+        setBacking(bytes, kCanvasSize * 4, bytes + storage_.size() * 4);
+    }
+    [[nodiscard]] bool isValid() const override { return true; }
+    int32_t commits = 0;
+
+private:
+    void commit(uint32_t /*flags*/) override { ++commits; }
+    std::vector<uint32_t> storage_;
+};
+
+// Solid rectangles filled straight into the surface where nothing is pending below them (after a
+// field drawn straight in) show as the rasteriser draws them: opaque and translucent, under what
+// lies above, a node's rectangles lowest order first, across a clip layer of whole pixels, inside
+// any clip layer, cut to the area being updated. The rest goes through the rasteriser (the same
+// pixels): rectangles over content still pending, off the pixel grid, across a clip that is not one
+// rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in 3D across a clip.
 TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
     const SRECT partialArea{40, 120, 30, 110};
     struct Case {
         const char* what;
         std::function<void(FigureScene&)> build;
         const SRECT* area;
-        bool filled;
+        int32_t filled;  // rectangles filled straight in
+    };
+    // A node of two rectangles in fills of their own, the first of the given order, the second of
+    // order 1; overlapping or side by side.
+    const auto twoFills = [](uint32_t firstOrder, bool overlapping) {
+        return [firstOrder, overlapping](FigureScene& s) {
+            const int32_t second = overlapping ? 800 : 1600;
+            SObject* n = s.node(
+                s.root, 1, {rectangleFigure(200, 200, 1400, 1400), rectangleFigure(second, 600, second + 1000, 2000)});
+            s.content.figureFills[n] = {{0x80ff0000, firstOrder}, {0x8000a0ff, 1}};
+        };
     };
     const Case cases[] = {
-        {"opaque and translucent rectangles among other content",
+        {"opaque and translucent rectangles under other content",
          [](FigureScene& s) {
-             (void)s.node(s.root, 1, {starFigure(1000, 1000, 800)}, 0xff2040c0);
-             (void)s.node(s.root, 2, {rectangleFigure(200, 200, 1400, 1000)}, 0xff20a020);
-             (void)s.node(s.root, 3, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
-             (void)s.node(s.root, 4, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
+             (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1400, 1000)}, 0xff20a020);
+             (void)s.node(s.root, 2, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
+             (void)s.node(s.root, 3, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
          },
-         nullptr, true},
-        {"cut to the area being updated",
+         nullptr, 2},
+        {"over content still pending",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
              (void)s.node(s.root, 2, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020);
          },
-         &partialArea, true},
+         nullptr, 0},
+        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 2},
+        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 2},
+        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0},
+        {"cut to the area being updated",
+         [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020); },
+         &partialArea, 1},
         {"across a clip layer of whole pixels",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, true},
+         nullptr, 1},
+        {"inside a clip layer off the pixel grid",
+         [](FigureScene& s) {
+             s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
+             (void)s.node(s.root, 2, {rectangleFigure(800, 800, 2000, 2000)}, 0xc020a020);
+         },
+         nullptr, 1},
+        // The rectangle in 3D is left to the rasteriser, though the one before it found the clip's
+        // rectangle; the one after it lies over it pending.
+        {"in 3D across a clip layer, after a rectangle filled straight in",
+         [](FigureScene& s) {
+             s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(4);
+             (void)s.node(s.root, 2, {rectangleFigure(1800, 200, 3000, 1000)}, 0xc02040c0);
+             s.node(s.root, 3, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
+             (void)s.node(s.root, 4, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
+         },
+         nullptr, 1},
         {"across a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, false},
+         nullptr, 0},
         {"under a round mask",
          [](FigureScene& s) {
              SObject* masked = s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)}, 0xff20a020);
              EXPECT_TRUE(masked->setMask(s.node(s.root, 2, {circleFigure(1400, 1400, 800)})));
          },
-         nullptr, false},
+         nullptr, 0},
         {"off the pixel grid", [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(210, 200, 1400, 1000)}); },
-         nullptr, false},
+         nullptr, 0},
         {"two rectangles of one fill",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1000, 1000), rectangleFigure(1400, 200, 2000, 1000)});
          },
-         nullptr, false},
+         nullptr, 0},
         {"turned",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2000)})->matrix.setRotationFloat(30);
          },
-         nullptr, false},
+         nullptr, 0},
+    };
+    // Each scene over a shape painted first and a field in device fonts drawn straight in, under a
+    // circle that the last paint draws.
+    const auto draw = [](const Case& c, bool directRects, int32_t& commits) {
+        FigureScene scene;
+        StubText text;
+        (void)scene.node(scene.root, -2, {starFigure(1600, 1000, 1400)}, 0xff2040c0);
+        (void)addTextField(scene, scene.root, -1, 10, 0xff203080, text);
+        c.build(scene);
+        (void)scene.node(scene.root, 100, {circleFigure(1600, 1400, 300)}, 0x80e0a000);
+        CountingSurface surface;
+        const std::vector<uint32_t> pixels =
+            scene.render({.directText = true, .directRects = directRects, .into = &surface, .areaPixels = c.area});
+        commits = surface.commits;
+        return pixels;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FigureScene rasterised;
-        c.build(rasterised);
-        const std::vector<uint32_t> expected = rasterised.render({.areaPixels = c.area});
-        FigureScene filled;
-        c.build(filled);
-        const std::vector<uint32_t> got = filled.render({.directRects = true, .areaPixels = c.area});
-        // Where edges of content painted in two paints meet in one pixel, its samples are mixed
-        // once per paint: only such pixels may differ, and by little.
+        int32_t rasterisedCommits = 0, filledCommits = 0;
+        const std::vector<uint32_t> expected = draw(c, false, rasterisedCommits);
+        const std::vector<uint32_t> got = draw(c, true, filledCommits);
+        EXPECT_EQ(filledCommits - rasterisedCommits, c.filled);
+        if (c.filled == 0) {
+            EXPECT_EQ(got, expected);
+            continue;
+        }
+        // Where an edge of a rectangle filled straight in meets an edge painted over it in one pixel,
+        // the pixel's samples are mixed once per paint: only such pixels may differ, by a level.
         const lumio::test::ImageComparison diff = lumio::test::compareImages(got, expected, kCanvasSize, kCanvasSize);
         EXPECT_EQ(diff.maxInteriorDiff, 0);
-        EXPECT_LE(diff.maxEdgeDiff, 8);
+        EXPECT_LE(diff.maxEdgeDiff, 1);
         EXPECT_GE(diff.psnr, 60.0);
-        if (!c.filled) {
-            EXPECT_EQ(got, expected);
-        }
-        EXPECT_EQ(filled.passes > rasterised.passes, c.filled);
     }
 }
 
@@ -1029,13 +1142,14 @@ TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheir
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::unique_ptr<RColor>> fills;
+        RColor elsewhere;  // a fill of no pair
         REdgeList edges;
         for (const Pair& p : c.pairs) {
             if (!p.sharedFill || fills.empty()) fills.push_back(std::make_unique<RColor>());
             RColor* fill = fills.back().get();
             if (p.gradient) fill->setFillKind(FillKind::Gradient);
             // Both edges bound the fill; the second one, or by the rule toggling both each one, also `other`.
-            RColor* other = p.secondFill ? fills.front().get() : nullptr;
+            RColor* other = p.secondFill ? &elsewhere : nullptr;
             const EdgeRule rule = p.toggleBoth ? EdgeRule::ToggleBoth : EdgeRule::NonZero;
             RColor* first = p.toggleBoth ? other : fill;
             edges.addLine({p.x0, 0}, {p.x0, 40}, first, p.toggleBoth ? fill : nullptr, rule);
@@ -1143,15 +1257,6 @@ TEST(EditTextDrawingTest, EdgeBoundsCoverEveryEdgeWithItsControlPoints) {
     EXPECT_EQ(devicePixelsTouched(SRECT{-5, 5, -8, 8}, 4), (SRECT{-2, 2, -2, 2}));
 }
 
-// A text node's content as the walk meets it, in device fonts unless told otherwise.
-class StubText final : public NodeTextContent {
-public:
-    SRECT localBounds() override { return {}; }
-    bool buildTextEdges(const TextContentRequest&, DrawingData&) override { return false; }
-    bool usesDeviceFonts() const override { return deviceFonts; }
-    bool deviceFonts = true;
-};
-
 // A field drawn between a shape below it and one above it, inside a holder that masks, scrolls,
 // tints or blends it: its frame, a two-pixel border (even-odd) and a glyph, (20, 20)-(100, 60) in
 // pixels.
@@ -1164,15 +1269,7 @@ struct FieldScene : FigureScene {
     }
     // An edit-text field of the content version in the colour, at the depth in parent.
     SObject* addField(SObject* parent, int32_t depth, int32_t version, uint32_t argb) {
-        SObject* f = node(parent, depth);
-        content.add(f, {fieldFigures(), true}, argb);
-        f->setCharacter(sceneCharacter(), SObject::kEditTextKind);
-        f->setTextContent(&text);
-        f->setTimeline(new (&tree.gc()) TimelineDouble(version));
-        return f;
-    }
-    static std::vector<SceneFigure> fieldFigures() {
-        return {rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(1200, 800, 300)};
+        return addTextField(*this, parent, depth, version, argb, text);
     }
     // A mask of (x0, y0)-(x1, y1) over the holder, turned about its centre by degrees.
     SObject* mask(int32_t x0, int32_t y0, int32_t x1, int32_t y1, float degrees) {

@@ -1,6 +1,9 @@
 // Targets with a GPU companion: shapes are refused while it answers, paints start from
-// transparent rows, and the locked-area paint reports what it painted.
+// transparent rows, and the locked-area paint reports what it painted; solid rectangles are filled
+// straight in only on targets without one (and only where a paint fills whole pixels).
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "render/gpu/GpuTextureView.h"
 #include "support/RasterTestSupport.h"
@@ -30,6 +33,16 @@ private:
     std::vector<uint32_t> storage_;
 };
 
+// A solid fill in a straight ARGB colour, prepared for the rasteriser.
+std::unique_ptr<RColor> solidFill(Rasterizer& rasterizer, uint32_t argb) {
+    auto fill = std::make_unique<RColor>();
+    fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                   static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+    fill->order = 1;
+    fill->prepare(&rasterizer);
+    return fill;
+}
+
 struct CompanionCanvas {
     CompanionSurface surface{8, 2};
     Rasterizer rasterizer;
@@ -42,11 +55,7 @@ struct CompanionCanvas {
     }
     // A solid rectangle over pixel columns x0..x1-1 of both rows.
     bool columns(int32_t x0, int32_t x1, uint32_t argb) {
-        auto fill = std::make_unique<RColor>();
-        fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
-                       static_cast<uint8_t>(argb >> 24));
-        fill->order = 1;
-        fill->prepare(&rasterizer);
+        std::unique_ptr<RColor> fill = solidFill(rasterizer, argb);
         const int32_t f = rasterizer.factor();
         auto list = std::make_unique<REdgeList>();
         list->addLine({x0 * f, 0}, {x0 * f, 2 * f}, fill.get());
@@ -98,6 +107,68 @@ TEST(RasterizerCompanionTest, FirstPassStartsFromTransparent) {
     c.rasterizer.paintAll();
     EXPECT_EQ(c.at(3, 1), 0x80000000u);
     EXPECT_TRUE(c.surface.reports.empty());
+}
+
+// A solid rectangle is filled straight into the target only where a paint of it alone would fill
+// its pixels whole, and then as that paint would: a solid fill of this rasteriser, opaque or
+// source-over, on 32-bit pixels without a GPU companion, at a factor of 4 or below, over a target
+// painted once with nothing pending. Anywhere else nothing is filled.
+TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintFillsWholePixels) {
+    Rasterizer other;
+    struct Case {
+        const char* what;
+        int32_t factor;
+        uint32_t argb;
+        bool direct;  // fillsSolidRectDirectly's answer
+        bool filled;
+        std::function<void(CompanionCanvas&, std::unique_ptr<RColor>&)> change;
+    };
+    const auto none = [](CompanionCanvas&, std::unique_ptr<RColor>&) {};
+    const Case cases[] = {
+        {"factor 1", 1, 0xff00ff00, true, true, none},
+        {"factor 4", 4, 0xff00ff00, true, true, none},
+        {"translucent", 4, 0x8000ff00, true, true, none},
+        {"factor 8", 8, 0xff00ff00, false, false, none},
+        {"factor 16", 16, 0xff00ff00, false, false, none},
+        {"a GPU companion", 4, 0xff00ff00, false, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { c.surface.companionOn = true; }},
+        {"a gradient", 4, 0xff00ff00, false, false,
+         [](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill->setFillKind(FillKind::Gradient); }},
+        {"a fill of another rasteriser", 4, 0xff00ff00, false, false,
+         [&other](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill = solidFill(other, 0xff00ff00); }},
+        {"a blend above source-over", 4, 0x8000ff00, false, false,
+         [](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill->mode = kModeSourceOver + 1; }},
+        {"shapes pending", 4, 0xff00ff00, true, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { (void)c.columns(6, 8, 0xff0000ff); }},
+        {"before a first paint", 4, 0xff00ff00, true, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) {
+             const uint8_t white[3] = {0xff, 0xff, 0xff};
+             c.rasterizer.setBackground(white, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompanionCanvas canvas(c.factor);
+        ASSERT_TRUE(canvas.columns(0, 2, 0xff000000));
+        canvas.rasterizer.paintAll();
+        std::unique_ptr<RColor> fill = solidFill(canvas.rasterizer, c.argb);
+        c.change(canvas, fill);
+        EXPECT_EQ(canvas.rasterizer.fillsSolidRectDirectly(*fill), c.direct);
+        const std::vector<uint32_t> before = surfaceArgb(canvas.surface);
+        canvas.rasterizer.fillSolidRect(*fill, {1, 5, 0, 2});
+        if (!c.filled) {
+            EXPECT_EQ(surfaceArgb(canvas.surface), before);
+            continue;
+        }
+        // The same rectangle painted by the rasteriser over the same first paint.
+        CompanionCanvas painted(c.factor);
+        ASSERT_TRUE(painted.columns(0, 2, 0xff000000));
+        painted.rasterizer.paintAll();
+        ASSERT_TRUE(painted.columns(1, 5, c.argb));
+        painted.rasterizer.paintAll();
+        EXPECT_EQ(surfaceArgb(canvas.surface), surfaceArgb(painted.surface));
+        EXPECT_NE(surfaceArgb(canvas.surface), before);
+    }
 }
 
 }  // namespace

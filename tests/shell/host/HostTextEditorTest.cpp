@@ -257,7 +257,7 @@ TEST(HostTextEditorTest, AMultiLineEditorScrollsToKeepTheCaretsLineInView) {
         EXPECT_EQ(editor.caret(), c.caret);
         EXPECT_DOUBLE_EQ(editor.scrolledY(), c.scrolled);
         EXPECT_DOUBLE_EQ(editor.contentOffsetY(), c.scrolled + 7);
-        EXPECT_DOUBLE_EQ(editor.scrolledX(), 0);
+        EXPECT_DOUBLE_EQ(editor.contentOffsetX(), -1) << "never scrolled across";
     }
 }
 
@@ -364,32 +364,38 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
     const double width = 2 * lumio::kEditorTextInset + (pens[7] + pens[9]) / 2;
     const double lineHeight = metrics.ascent + metrics.descent;
     const double height = std::floor(2 * lineHeight);  // two lines and most of their margins
-    DeviceTextLayout layout(look);
     struct Case {
         const char* what;
+        int32_t align;  // 0 left, 1 right, 2 centre
         size_t caret;
         double scrolled;
         double offsetX;  // the content's resting offset across
     };
     // The caret at the end scrolls the third line into view, with the margin under it. An offset
-    // across moves the text right by its negation, kept inside the inset; the frame is made wider by
-    // as much, so that the lines keep their room.
+    // across moves every line by its negation, whatever the alignment, and leaves the wrap as it is;
+    // what it moves past the place's edges is cut.
+    const double lastLineScrolled = 3 * lineHeight + 2 * lumio::kEditorTextInset - height;
     const Case cases[] = {
-        {"the caret on the first line", 0, 0, 0},
-        {"the caret on the last line", text.size(), 3 * lineHeight + 2 * lumio::kEditorTextInset - height, 0},
+        {"the caret on the first line", 0, 0, 0, 0},
+        {"the caret on the last line", 0, text.size(), lastLineScrolled, 0},
         // A field with a left margin of 10 pixels on a screen of scale 1 rests its editor at 6 - 7 - 10.
-        {"a field's left margin moves the text right", text.size(),
-         3 * lineHeight + 2 * lumio::kEditorTextInset - height, -11},
-        {"a move left keeps the text at the inset", 0, 0, 3},
+        {"a field's left margin moves the text right", 0, text.size(), lastLineScrolled, -11},
+        {"an offset right moves left-aligned text left", 0, 0, 0, 3},
+        // On a screen of scale 1 a centred field rests its editor at 6 + 4 - 7, a right-aligned one
+        // at 6 + 8 - 7.
+        {"a centred field's offset", 2, text.size(), lastLineScrolled, 3},
+        {"a right-aligned field's offset", 1, 0, 0, 7},
+        {"a right-aligned field's left margin moves the text right", 1, 0, 0, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const double frameWidth = width + std::fabs(c.offsetX);
-        const double textX = lumio::kEditorTextInset + std::max(-c.offsetX, 0.0);
+        lumio::StageTextLook aligned = look;
+        aligned.align = c.align;
+        DeviceTextLayout layout(aligned);
         HostTextEditor editor(true);
         editor.setLayout(&layout);
         editor.setWordWrap(true);
-        editor.setFrame({0, 0, frameWidth, height});
+        editor.setFrame({0, 0, width, height});
         editor.setContentInset(0, -c.offsetX);
         editor.setContentOffset(c.offsetX, 0);
         editor.setText(text);
@@ -402,17 +408,23 @@ TEST(HostTextEditorTest, WrappedAndScrolledLinesDrawAsFreetypeRendersThemCutAtTh
         EXPECT_EQ(lines, (std::vector<std::pair<size_t, size_t>>{{0, 8}, {8, 16}, {16, 19}}));
 
         // Drawn into pixels reaching past the editor's place on the right and below.
-        const int32_t canvasWidth = static_cast<int32_t>(frameWidth) + 20,
-                      canvasHeight = static_cast<int32_t>(height) + 20;
+        const int32_t canvasWidth = static_cast<int32_t>(width) + 20, canvasHeight = static_cast<int32_t>(height) + 20;
         std::vector<uint32_t> pixels(static_cast<size_t>(canvasWidth) * canvasHeight, 0);
         ASSERT_TRUE(lumio::drawEditorTextOverlay(editor, pixels.data(), canvasWidth, canvasHeight, canvasWidth, 0, 0,
-                                                 frameWidth, height, 1, look, 0));
+                                                 width, height, 1, aligned, 0));
         std::vector<double> alpha(pixels.size(), 0);
-        const auto placeWidth = static_cast<int32_t>(std::ceil(frameWidth)),
+        const auto placeWidth = static_cast<int32_t>(std::ceil(width)),
                    placeHeight = static_cast<int32_t>(std::ceil(height));
         for (size_t i = 0; i < laid.lines.size(); ++i) {
             const std::u16string_view line =
                 std::u16string_view(text).substr(laid.lines[i].start, laid.lines[i].end - laid.lines[i].start);
+            // Aligned by its width in whole pixels, as the device fonts measure a line.
+            const double lineWidth = std::floor(freetype.pens(line).back());
+            double textX = lumio::kEditorTextInset;
+            if (c.align == 1) textX = width - lumio::kEditorTextInset - lineWidth;
+            if (c.align == 2) textX = (width - lineWidth) / 2;
+            textX -= c.offsetX;
+            EXPECT_NEAR(laid.lines[i].stops.front(), textX, 1e-9) << "line " << i;
             freetype.draw(line, textX,
                           lumio::kEditorTextInset + metrics.ascent + static_cast<double>(i) * lineHeight - c.scrolled,
                           alpha, placeWidth, placeHeight);
