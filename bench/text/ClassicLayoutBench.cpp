@@ -229,7 +229,9 @@ void BM_PangoLayout(benchmark::State& state) {
     state.counters["height"] = height;
 }
 
-// 1,024 points (pixels) spread over a text of width by height: a fixed scatter, the same for both.
+// 1,024 points (pixels) spread over a text of width by height: a fixed scatter of fractions of the
+// text's width and height. Each side passes its own text height (each lays the page out to a height
+// of its own), so both hit the same shares of their lines and lines' widths, not the same pixels.
 std::vector<std::pair<double, double>> hitTestPoints(double width, double height) {
     std::vector<std::pair<double, double>> points;
     uint32_t seed = 12345;

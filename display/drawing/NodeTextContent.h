@@ -61,7 +61,10 @@ public:
     // for a bitmap): the walk shows its edges painted into a bitmap.
     virtual std::optional<bool> drawTextOnGpu(const GpuTextRequest& /*request*/) { return false; }
     // Selects begin..end and shows the selection in the display mode (focused 0 or 1, unfocused 2,
-    // hidden 3); whether the text draws its selection itself, so that its node is drawn again.
+    // hidden 3); whether the text draws its selection itself, so that its node is drawn again. Every
+    // text that draws its selection answers true, whatever its movie's version: the selection is
+    // part of the text's own drawing, and no other change redraws the node when only the selection
+    // moved, so a field that skipped the redraw would keep showing the old selection.
     virtual bool showSelection(int64_t /*begin*/, int64_t /*end*/, int32_t /*mode*/) { return false; }
 };
 

@@ -173,7 +173,8 @@ public:
     // The platform's text input shows a selection in the node's text field: begin..end, in the mode
     // the focus and the display's selection setting (0 or 1) give: a focused field shows it in the
     // setting's mode, an unfocused one in mode 2 under setting 1 and hides it (mode 3) under 0. The
-    // node is drawn again when its text draws the selection. Nothing for a node without text.
+    // node is drawn again whenever its text draws the selection (NodeTextContent::showSelection).
+    // Nothing for a node without text.
     void setEditTextSelection(int64_t begin, int64_t end, bool focused, int32_t selectionSetting);
 
     // Frees what the node holds and unlinks it; runs once, later calls return at once.

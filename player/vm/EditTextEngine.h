@@ -34,7 +34,7 @@ public:
     // Fields that embed fonts draw through the GPU; device text is drawn into a bitmap.
     [[nodiscard]] bool drawsTextOnGpu(const MATRIX& matrix) override;
     std::optional<bool> drawTextOnGpu(const GpuTextRequest& request) override;
-    // The field draws its own selection: the node is drawn again.
+    // The field draws its own selection: the node is drawn again, in every version.
     bool showSelection(int64_t begin, int64_t end, int32_t mode) override {
         engine_->showSelection(begin, end, mode);
         return true;

@@ -325,10 +325,10 @@ void StageTextEditing::showSelection(lumio::classic::RichEdit& field, int64_t be
         field.setSelection(begin, end);
         return;
     }
-    // The edited field has the focus. The stage's rasteriser shows no selection of a field without
-    // the focus (selection setting 0): losing the focus collapses it anyway.
+    // The stage's rasteriser shows no selection of a field without the focus (selection setting 0):
+    // a field that lost the focus keeps the selection hidden until it has the focus again.
     constexpr int32_t kStageSelectionSetting = 0;
-    fieldNode_->setEditTextSelection(begin, end, true, kStageSelectionSetting);
+    fieldNode_->setEditTextSelection(begin, end, holdsFocus(), kStageSelectionSetting);
 }
 
 void StageTextEditing::showEditor(const host::HostTextEditor* editor) {

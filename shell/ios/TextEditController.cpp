@@ -156,7 +156,8 @@ void TextEditController::writeBack(host::HostTextEditor& editor, PendingEdit edi
     if (kept != replaced) player_.fieldTextChanged();
     // The change event may have ended the session or taken the field away.
     if (field_ != &field) return;
-    field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
+    // The caret follows the editor's as any move of the editor's selection does.
+    player_.showSelection(field, static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));
     field.scrollCaretIntoView();
 }
 

@@ -392,11 +392,10 @@ public:
     static constexpr int32_t kSelectionHidden = 3;
     // Selects begin..end and shows it in the display mode (one of the four above).
     void showSelection(int64_t begin, int64_t end, int32_t mode);
-    [[nodiscard]] int32_t selectionDisplay() const { return selectionDisplay_; }
     // What the field highlights, in field twips: the selection's box on each visible line it covers,
     // or, for a collapsed selection of an editable field, the caret's one-pixel box over its line.
     // Shown while the field has the focus, unless the display mode hides it, and without the focus
-    // only in the unfocused display mode.
+    // only in the unfocused display mode and only for a selection that covers text (no caret).
     [[nodiscard]] std::vector<SRECT> highlightBoxes();
 
     // ---- Layout and measures ----------------------------------------------------------------------

@@ -670,7 +670,9 @@ std::vector<SRECT> RichEdit::highlightBoxes() {
     std::vector<SRECT> out;
     const int64_t begin = std::min(selectionBegin_, selectionEnd_);
     const int64_t end = std::max(selectionBegin_, selectionEnd_);
-    const bool shown = focused_ ? selectionDisplay_ != kSelectionHidden : selectionDisplay_ == kSelectionUnfocused;
+    // A field without the focus shows a selection that covers text, never a caret.
+    const bool shown = focused_ ? selectionDisplay_ != kSelectionHidden
+                                : selectionDisplay_ == kSelectionUnfocused && begin != end;
     if (!shown || textRect_.isEmpty() || (begin == end && !editable())) return out;
     // The caret is one pixel wide.
     const double caretWidth = toLayoutUnits(20);

@@ -26,7 +26,7 @@ private:
     std::vector<uint8_t> marks_;
 };
 
-// Marks the tiles [firstTile, endTile) of the row of tiles that pixel row y touches with ink, on
+// Marks the tiles [firstTile, endTile) (one or more) of the row of tiles that pixel row y touches with ink, on
 // that row of tiles and on the one above or below where y is its first or last pixel row, with the
 // tiles beside where the ink lies on a tile's first or last pixel: a tile's pixels are tested
 // together, and marked without branching on what they hold.
@@ -53,8 +53,9 @@ void markInkedTiles(const DeviceTextSurface& surface, int32_t y, int32_t firstTi
         const auto inked = static_cast<uint8_t>(any != 0);
         mark(tile, inked, static_cast<uint8_t>(pixels[0] != 0), static_cast<uint8_t>(pixels[kTileWidth - 1] != 0));
     }
-    // A last tile cut by the surface's right edge has no tile after it.
-    if (endTile > whole && whole >= firstTile) {
+    // A last tile cut by the surface's right edge has no tile after it (the range, not empty, then
+    // ends with it).
+    if (endTile > whole) {
         const uint32_t* pixels = row + static_cast<std::ptrdiff_t>(whole) * kTileWidth;
         uint32_t any = 0;
         for (int32_t x = 0; x < surface.width - whole * kTileWidth; ++x) any |= pixels[x];

@@ -203,10 +203,12 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     stream->allocator = &allocator;
     fonts::initArray(stream->opcodes, allocator, status, 1);
     fonts::initArray(stream->operands, allocator, status, 8);
-    // A glyph takes an opcode and an operand or more, an atom up to six of each: the arrays grow by
-    // a few dozen glyphs at a time rather than reallocating every few glyphs.
-    stream->opcodes.growStep = 256;
-    stream->operands.growStep = 128;
+    // A glyph takes an opcode and an operand or more, an atom up to six of each: both arrays grow by
+    // room for a hundred glyphs or more at a time rather than reallocating every few glyphs, the
+    // operands (at least as many as the opcodes) by no less than the opcodes.
+    constexpr uint32_t kGrowthElements = 256;
+    stream->opcodes.growStep = kGrowthElements;
+    stream->operands.growStep = kGrowthElements;
     StreamWriter writer(*stream);
     if (!writeGlyphs(writer, allocator, glyphs, count, contentEnd, paragraphLevel, wordAfterLine))
         fonts::setFontStatus(status, kGlyphStreamAllocation);

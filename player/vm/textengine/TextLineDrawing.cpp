@@ -126,29 +126,31 @@ struct TextLineObject::DeviceSurface {
         lumio::DeviceTextArea area;
         bool operator==(const Key&) const = default;
     };
-    // The bitmap's pixels are charged to the line's heap while the line holds them, so that lines
-    // dropped by script are collected (and their bitmaps recycled) as their pixels add up, not only
-    // as their collected memory does.
+    // The bitmap's pixels are charged to the line's heap while the line holds them (charge), so that
+    // lines dropped by script are collected (and their bitmaps recycled) as their pixels add up, not
+    // only as their collected memory does.
     DeviceSurface(pelgc::GC& heap, const Key& key, lumio::DeviceTextBitmap bitmap,
                   std::vector<lumio::text::SurfaceRect> inked)
-        : key(key),
-          bitmap(std::move(bitmap)),
-          inked(std::move(inked)),
-          heap_(heap),
-          charged_(static_cast<std::size_t>(key.area.width) * static_cast<std::size_t>(key.area.height) *
-                   sizeof(uint32_t)) {
-        heap_.addExternalMemory(charged_, pelgc::GC::kExternalOtherStorage);
-    }
+        : key(key), bitmap(std::move(bitmap)), inked(std::move(inked)), heap_(heap) {}
     ~DeviceSurface() { heap_.removeExternalMemory(charged_, pelgc::GC::kExternalOtherStorage); }
     DeviceSurface(const DeviceSurface&) = delete;
     DeviceSurface& operator=(const DeviceSurface&) = delete;
+    [[nodiscard]] std::size_t pixelBytes() const {
+        return static_cast<std::size_t>(key.area.width) * static_cast<std::size_t>(key.area.height) * sizeof(uint32_t);
+    }
+    // Charges bytes of the pixels to the heap. The charge may run collection work (finalizers, or
+    // the out-of-memory jump that skips destructors): never under the device font drawing lock.
+    void charge(std::size_t bytes) {
+        charged_ += bytes;
+        heap_.addExternalMemory(bytes, pelgc::GC::kExternalOtherStorage);
+    }
     Key key;
     lumio::DeviceTextBitmap bitmap;
     std::vector<lumio::text::SurfaceRect> inked;
 
 private:
     pelgc::GC& heap_;
-    std::size_t charged_;
+    std::size_t charged_ = 0;
 };
 
 void TextLineObject::DeviceSurfaceRelease::operator()(DeviceSurface* surface) const { delete surface; }
@@ -260,9 +262,9 @@ lumio::SRECT deviceInkBox(const TextLineObject& line, const QuarterTurnedScale& 
 
 // The line's device glyphs in one bitmap over the device pixels of their ink box (deviceInkBox),
 // drawn again only when the line's matrix or the pixels drawn changed; false when the box covers no
-// pixel.
+// pixel. A new bitmap's bytes, still to be charged to the heap, go to uncharged.
 bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& rasterizer,
-                    const lumio::TextContentRequest& request, LineEdgeWalk& walk) {
+                    const lumio::TextContentRequest& request, LineEdgeWalk& walk, std::size_t& uncharged) {
     const std::optional<QuarterTurnedScale> turned = quarterTurnedScale(request.matrix);
     if (!turned) return false;
     const std::optional<lumio::DeviceTextArea> area = lumio::deviceTextAreaOf(request, deviceInkBox(line, *turned));
@@ -286,6 +288,7 @@ bool drawLineBitmap(TextLineObject& line, lumio::text::DeviceGlyphRasterizer& ra
     std::vector<lumio::text::SurfaceRect> inked = lumio::text::inkedParts(drawn.surface, glyphBoxes);
     walk.bitmap(drawn, inked);
     line.deviceSurface.reset(new TextLineObject::DeviceSurface(*line.gc(), key, std::move(drawn), std::move(inked)));
+    uncharged = line.deviceSurface->pixelBytes();
     return true;
 }
 
@@ -324,13 +327,22 @@ bool deviceGlyphsFitTheAtlas(const TextLineObject& line, const lumio::MATRIX& ma
 bool TextLineObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     if (glyphs.empty()) return false;
     ProcessDeviceFonts* fonts = ProcessDeviceFonts::shared();
-    // Drawing is serialised with the text fields': the rasteriser keeps glyph images and each set of
-    // outlines a path buffer.
+    if (lumio::drawsDeviceTextPixels(request) && drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
+        std::size_t uncharged = 0;
+        bool drawn = false;
+        {
+            // Drawing is serialised with the text fields': the rasteriser keeps glyph images.
+            const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
+            LineEdgeWalk walk(request, out, rotation);
+            drawn = drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk, uncharged);
+        }
+        // The bitmap is replaced only on the line's player thread, this one: it is still the one drawn.
+        if (uncharged != 0) deviceSurface->charge(uncharged);
+        return drawn;
+    }
+    // Each set of outlines keeps a path buffer: drawing is serialised as above.
     const std::unique_lock<std::mutex> hold = holdDeviceFontDrawing(fonts);
     LineEdgeWalk walk(request, out, rotation);
-    if (lumio::drawsDeviceTextPixels(request) && drawsDeviceLineBitmap(*this, request.matrix, fonts)) {
-        return drawLineBitmap(*this, fonts->drawing()->rasterizer, request, walk);
-    }
     // Embedded faces draw their own outlines; device faces (under a skewed, mirrored or freely turned
     // matrix, or for clips and hit tests) the outlines of their installed files.
     bool drawn = false;

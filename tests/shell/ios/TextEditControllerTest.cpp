@@ -227,9 +227,10 @@ TEST(TextEditControllerTest, SelectionsFollowEachOtherBothWays) {
     controller.fieldSelectionChanged();
     EXPECT_EQ(editor.selectionStart(), 0u);
     EXPECT_EQ(editor.selectionEnd(), 3u);
-    editor.insertText(u"1");  // the field's caret follows the editor's after a write-back
+    editor.insertText(u"1");  // the field's caret follows the editor's after a write-back, shown so too
     EXPECT_EQ(f.text(), "1|two");
     EXPECT_EQ(f.field.selectionEnd(), 1);
+    EXPECT_EQ(player.selectionsShown, 2);
     EXPECT_EQ(player.changes, 1);
 }
 

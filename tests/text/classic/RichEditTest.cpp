@@ -865,27 +865,35 @@ TEST(RichEditEditing, TheSelectionShowsByFocusAndDisplayMode) {
     TableField f(4000, 4000);
     f.field.setFlag(RichEdit::kMultiline, true);
     f.field.setText("ab\rcd", false);
+    // Each mode with and without the focus, over text and collapsed (a caret or nothing).
     struct Case {
         bool focused;
         int32_t mode;
-        size_t boxes;
+        size_t spanBoxes, collapsedBoxes;
     };
     const Case cases[] = {
-        {true, RichEdit::kSelectionFocused, 2},   {true, RichEdit::kSelectionFocusedAlwaysShown, 2},
-        {true, RichEdit::kSelectionUnfocused, 2}, {true, RichEdit::kSelectionHidden, 0},
-        {false, RichEdit::kSelectionFocused, 0},  {false, RichEdit::kSelectionFocusedAlwaysShown, 0},
-        {false, RichEdit::kSelectionUnfocused, 2}, {false, RichEdit::kSelectionHidden, 0},
+        {true, RichEdit::kSelectionFocused, 2, 1},   {true, RichEdit::kSelectionFocusedAlwaysShown, 2, 1},
+        {true, RichEdit::kSelectionUnfocused, 2, 1}, {true, RichEdit::kSelectionHidden, 0, 0},
+        {false, RichEdit::kSelectionFocused, 0, 0},  {false, RichEdit::kSelectionFocusedAlwaysShown, 0, 0},
+        {false, RichEdit::kSelectionUnfocused, 2, 0}, {false, RichEdit::kSelectionHidden, 0, 0},
     };
     for (const Case& c : cases) {
         f.field.setFocused(c.focused);
         f.field.showSelection(4, 1, c.mode);
         EXPECT_EQ(f.field.selectionBegin(), 4);
         EXPECT_EQ(f.field.selectionEnd(), 1);
-        EXPECT_EQ(f.field.highlightBoxes().size(), c.boxes) << c.focused << " " << c.mode;
+        EXPECT_EQ(f.field.highlightBoxes().size(), c.spanBoxes) << c.focused << " " << c.mode;
+        f.field.showSelection(2, 2, c.mode);
+        EXPECT_EQ(f.field.highlightBoxes().size(), c.collapsedBoxes) << c.focused << " " << c.mode << " collapsed";
     }
-    // A mode out of range is taken as the nearest; a change of focus goes back to the field's own rule.
+    // A mode out of range is taken as the nearest (hidden above, focused below); a change of focus
+    // goes back to the field's own rule.
+    f.field.setFocused(true);
     f.field.showSelection(0, 2, 7);
-    EXPECT_EQ(f.field.selectionDisplay(), RichEdit::kSelectionHidden);
+    EXPECT_TRUE(f.field.highlightBoxes().empty());
+    f.field.showSelection(0, 2, -1);
+    EXPECT_EQ(f.field.highlightBoxes().size(), 1u);
+    f.field.showSelection(0, 2, RichEdit::kSelectionHidden);
     f.field.setFocused(true);
     EXPECT_EQ(f.field.highlightBoxes().size(), 1u);
 }
