@@ -36,10 +36,6 @@ private:
     std::string trustAnchorsFile_;
 };
 
-// The header lines of a text that have a value, as name and value: lines end at any run of CR and LF,
-// the name runs to the first ':', the value follows after spaces and tabs.
-[[nodiscard]] std::vector<std::pair<std::string, std::string>> headerFieldsWithValues(std::string_view text);
-
 // The player's network interface: its settings, shared with whoever reads them, and the trust anchors
 // it was started with, which a settings sync puts back.
 class INet {

@@ -24,7 +24,7 @@ public:
     // The manager that decides the checks needing a cross-domain policy (none: they are refused).
     void setPolicyFileManager(PolicyFileManager* manager) { policyFiles_ = manager; }
     void setPlayer(CorePlayer* player) { player_ = player; }
-    // The content's allowNetworking mode (SecurityHost::kNetworkingAll until set).
+    // The content's allowNetworking mode ("all" until set).
     void setNetworkingMode(int32_t mode) { networkingMode_ = mode; }
 
 private:

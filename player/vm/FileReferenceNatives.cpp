@@ -93,7 +93,7 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
 // allowNetworking mode is "none".
 void FileReference_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
     const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
-    if (caller.table().host().networkingMode() != lumio::SecurityHost::kNetworkingNone) return;
+    if (caller.table().host().networkingMode() != lumio::kNetworkingNone) return;
     const StringUtf8Buffer name(operation);
     static_cast<lumio::PlayerToplevel&>(*env->toplevel())
         .throwSandboxError(lumio::kUrlNetworkingOff, name.c_str(), caller.urlResolution().url.c_str(), "");

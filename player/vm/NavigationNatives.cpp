@@ -169,7 +169,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
     // 2. Networking the content may not limit.
-    if (context->table().host().networkingMode() != lumio::SecurityHost::kNetworkingAll) {
+    if (context->table().host().networkingMode() != lumio::kNetworkingAll) {
         toplevel.throwSandboxError(lumio::kUrlNetworkingOff, "navigateToURL", caller, "");
     }
     lumio::refuseRequestDigest(toplevel, request);
