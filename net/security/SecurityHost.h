@@ -46,7 +46,7 @@ public:
     [[nodiscard]] virtual PolicyFileManager* policyFileManager() const { return nullptr; }
     // The player's network interface, whose settings the network context keeps in step; none where
     // the player makes no network requests of its own.
-    [[nodiscard]] virtual INet* network() const { return nullptr; }
+    [[nodiscard]] virtual INet* network() { return nullptr; }
     // A security error for a connected debugger (none here: dropped).
     virtual void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl);
 

@@ -8,6 +8,7 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -34,6 +35,12 @@ int32_t networkingModeOf(vexcore::VmCore& core) {
 
 }  // namespace
 
+void PlayerToplevel::refuseWhenNetworkingOff(const char* operation) {
+    // Only a player's core has a mode other than "all".
+    if (networkingModeOf(*core()) != kNetworkingNone) return;
+    throwSandboxError(kUrlNetworkingOff, operation, requestingMovieUrl(static_cast<PlayerVmCore&>(*core())), "");
+}
+
 void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl,
                                        std::string_view targetUrl) {
     // Codes 2 to 4 are those of the access checks, 5 and above those of the URL rules.
@@ -53,7 +60,8 @@ void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, st
         case kUrlMalformedScheme:
             securityError.throwError(id, text(targetUrl));
         case kUrlNetworkingOff:
-            securityError.throwError(id, text(callerUrl), text(operation), text(networkingModeName(networkingModeOf(vm))));
+            securityError.throwError(id, text(callerUrl), text(operation),
+                                     text(networkingModeName(networkingModeOf(vm))));
         case kUrlRefusedPort: {
             const UrlResolution target(targetUrl);
             securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),

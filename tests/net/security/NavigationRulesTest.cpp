@@ -50,11 +50,16 @@ TEST(NavigationRulesTest, PageScriptingWithoutAKnownPage) {
     // Local-with-file content may navigate its own window, but not evaluate script in the page.
     EXPECT_TRUE(mayScriptPage(local, true));
     EXPECT_FALSE(mayScriptPage(local, false));
-    // Networking limited in any way keeps content that is not privileged from the page.
+    // Networking limited in any way keeps content that is not privileged from the page, local-trusted
+    // content (which may script it otherwise) included.
     const SecurityContext& application = table.applicationContext();
+    const SecurityContext* trusted = table.contextForURL(UrlResolution("file:///trusted/m.lmv"), 9, true, 1);
+    ASSERT_EQ(trusted->sandboxType(), kSandboxLocalTrusted);
+    EXPECT_TRUE(mayScriptPage(trusted, false));
     for (const int32_t mode : {kNetworkingInternal, kNetworkingNone}) {
         host.networking = mode;
         EXPECT_FALSE(mayScriptPage(remote, true)) << mode;
+        EXPECT_FALSE(mayScriptPage(trusted, false)) << mode;
         EXPECT_TRUE(mayScriptPage(&application, false)) << mode;
     }
 }
