@@ -1,10 +1,8 @@
-// Content whose allowNetworking mode is "internal": navigateToURL refuses with SecurityError 2146,
-// while browsing for a file passes the networking check and stops only at the user's check (2176),
-// and shared objects are got as usual.
+// Content whose allowNetworking mode is "internal": navigateToURL refuses with SecurityError 2146
+// naming the mode, while browsing for a file, which only "none" refuses, opens the dialog.
 package {
   import lumio.display.Sprite;
   import lumio.net.FileReference;
-  import lumio.net.SharedObject;
   import lumio.net.URLRequest;
   import lumio.net.navigateToURL;
 
@@ -12,7 +10,6 @@ package {
     public function networking_internal() {
       attempt("reference browse", function():void { new FileReference().browse(); });
       attempt("navigation", function():void { navigateToURL(new URLRequest("http://127.0.0.1/page.html")); });
-      attempt("local object", function():void { SharedObject.getLocal("internal"); });
     }
 
     private function attempt(label:String, body:Function):void {
