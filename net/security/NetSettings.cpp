@@ -17,7 +17,8 @@ void NetSettings::setById(int32_t id, std::string& value) {
             std::swap(userAgent_, value);
             return;
         case kHeaderFields: {
-            const auto fields = HttpHeaders(value.c_str(), static_cast<int>(HttpHeaders::Kind::kVerbatim)).fieldsWithValues();
+            const HttpHeaders headers(value.c_str(), static_cast<int>(HttpHeaders::Kind::kVerbatim));
+            const auto fields = headers.fieldsWithValues();
             value = headerFields();
             fields_.clear();
             for (const auto& [name, text] : fields) setByName(name, text);

@@ -20,7 +20,8 @@ public:
     Fetch(PolicyFileLoader& loader, std::string url) : loader_(loader), url_(std::move(url)) {}
 
     void start(CorePlayer& player, UrlRequestBody request) {
-        streamId_ = URLStreamProvider::start(player, LocalUrlTarget{url_, std::nullopt, false}, *this, std::move(request));
+        streamId_ =
+            URLStreamProvider::start(player, LocalUrlTarget{url_, std::nullopt, false}, *this, std::move(request));
     }
     void stop(ASyncManager& manager) {
         if (streamId_ >= 0) URLStreamProvider::release(manager, streamId_);

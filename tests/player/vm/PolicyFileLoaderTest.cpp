@@ -105,7 +105,8 @@ TEST_F(PolicyFileLoaderTest, APolicyFileGoesOutWithTheNetworkSettings) {
         ASSERT_FALSE(url.empty());
         TestNet net;
         if (withField) net.settings_->setByName("X-Test", "yes");
-        EXPECT_EQ(decideCheck(url + "/gated/data.txt", 0, url + "/gated/policy.xml", &net), std::optional<bool>(withField));
+        EXPECT_EQ(decideCheck(url + "/gated/data.txt", 0, url + "/gated/policy.xml", &net),
+                  std::optional<bool>(withField));
     }
 }
 
