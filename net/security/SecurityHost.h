@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/security/NetworkingModes.h"
+#include "player/core/NetworkingModes.h"
 
 namespace lumio {
 

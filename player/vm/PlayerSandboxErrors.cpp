@@ -2,12 +2,12 @@
 #include <string>
 #include <string_view>
 
-#include "net/security/NetworkingModes.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/NetworkingModes.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"

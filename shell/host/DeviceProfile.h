@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "net/security/NetworkingModes.h"
+#include "player/core/NetworkingModes.h"
 
 namespace host {
 
