@@ -27,7 +27,8 @@ struct URLRequest;
 [[nodiscard]] bool mayRunHostCommand(std::string_view command, const SecurityContext* context);
 // Whether the request's sender may have it go to a browser window (or, for a host command URL, to
 // the host): the URL rules of a navigation first, then the host command rules, the page-scripting
-// rules of a scripting URL and the navigation rules of the sender's sandbox.
+// rules of a scripting URL and the navigation rules of the sender's sandbox; last, a sender that is
+// not privileged navigates only while its allowNetworking mode is "all".
 [[nodiscard]] bool mayNavigate(const URLRequest& request, bool multipart);
 // Whether the request's sender may load a movie into a level from its URL (the empty URL unloads the
 // level): the URL rules of a movie load.

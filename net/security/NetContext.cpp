@@ -6,6 +6,7 @@
 #include "net/security/PolicyFileManager.h"
 #include "net/security/SecurityContext.h"
 #include "net/security/SecurityHost.h"
+#include "net/url/HttpHeaders.h"
 
 namespace lumio {
 
@@ -73,7 +74,8 @@ void NetContext::syncSettings(const std::string& headersText, bool reset) {
             settings->setById(id, empty);
         }
     }
-    for (const auto& [name, value] : headerFieldsWithValues(headersText)) settings->setByName(name, value);
+    const HttpHeaders headers(headersText.c_str(), static_cast<int>(HttpHeaders::Kind::kVerbatim));
+    for (const auto& [name, value] : headers.fieldsWithValues()) settings->setByName(name, value);
     std::string current = net->currentValue();
     settings->setById(NetSettings::kTrustAnchorsFile, current);
 }

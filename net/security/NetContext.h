@@ -53,8 +53,8 @@ public:
     // Submits the new requests and hands on one ready downloaded item.
     void process();
     // Brings the player's network settings in step: with reset the header fields and the user agent
-    // are cleared; each header of headersText with a value is set by its name; the trust anchors go
-    // back to those the player was started with. Nothing without a network interface.
+    // are cleared; each header of headersText with a value is set by its name; the trust anchors
+    // become the network interface's current ones. Nothing without a network interface.
     void syncSettings(const std::string& headersText, bool reset);
     void addDownloadedItem(std::unique_ptr<DownloadedPolicyItem> item) { downloaded_.push_back(std::move(item)); }
 

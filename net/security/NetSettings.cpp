@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/url/HttpHeaders.h"
 #include "platform/os/AsciiCase.h"
 #include "platform/os/PlayerNetworkSettings.h"
 
@@ -16,7 +17,8 @@ void NetSettings::setById(int32_t id, std::string& value) {
             std::swap(userAgent_, value);
             return;
         case kHeaderFields: {
-            const auto fields = headerFieldsWithValues(value);
+            const HttpHeaders headers(value.c_str(), static_cast<int>(HttpHeaders::Kind::kVerbatim));
+            const auto fields = headers.fieldsWithValues();
             value = headerFields();
             fields_.clear();
             for (const auto& [name, text] : fields) setByName(name, text);
@@ -43,20 +45,6 @@ std::string NetSettings::headerFields() const {
     std::string text;
     for (const auto& [name, value] : fields_) text += name + ": " + value + "\r\n";
     return text;
-}
-
-std::vector<std::pair<std::string, std::string>> headerFieldsWithValues(std::string_view text) {
-    std::vector<std::pair<std::string, std::string>> fields;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(text.find_first_not_of("\r\n", end), text.size()));
-        const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        const std::size_t start = line.find_first_not_of(" \t", colon + 1);
-        if (start != std::string_view::npos) fields.emplace_back(line.substr(0, colon), line.substr(start));
-    }
-    return fields;
 }
 
 std::string PlayerNet::currentValue() const { return platform::tlsTrustAnchorsFromEnvironment(); }

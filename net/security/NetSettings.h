@@ -36,12 +36,8 @@ private:
     std::string trustAnchorsFile_;
 };
 
-// The header lines of a text that have a value, as name and value: lines end at any run of CR and LF,
-// the name runs to the first ':', the value follows after spaces and tabs.
-[[nodiscard]] std::vector<std::pair<std::string, std::string>> headerFieldsWithValues(std::string_view text);
-
-// The player's network interface: its settings, shared with whoever reads them, and the trust anchors
-// it was started with, which a settings sync puts back.
+// The player's network interface: its settings, shared with whoever reads them, and its current trust
+// anchors, which a settings sync puts in them.
 class INet {
 public:
     virtual ~INet() = default;
@@ -49,7 +45,8 @@ public:
     [[nodiscard]] virtual std::string currentValue() const = 0;
 };
 
-// The player's network interface: the trust anchors LUMIO_TLS_TRUST_ANCHORS names.
+// The player's network interface: its current trust anchors are those LUMIO_TLS_TRUST_ANCHORS names at
+// the time of asking, as for every other network load of the player.
 class PlayerNet final : public INet {
 public:
     [[nodiscard]] std::shared_ptr<NetSettings> settings() override { return settings_; }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "player/core/NetworkingModes.h"
+
 namespace lumio {
 
 class INet;
@@ -24,10 +26,6 @@ public:
         bool idInSharedObjectNames = false;
     };
 
-    // Networking modes; kNetworkingNone switches it off for content that is not privileged.
-    static constexpr int32_t kNetworkingAll = 0;
-    static constexpr int32_t kNetworkingNone = 2;
-
     // The URL text of the application root: content under it runs in the application context.
     [[nodiscard]] virtual std::string_view applicationRootURL() const = 0;
     [[nodiscard]] virtual bool localSecurityEnforced() const { return true; }
@@ -35,6 +33,7 @@ public:
     [[nodiscard]] virtual bool isTrustedLocalPath(std::string_view) const { return false; }
     // The local sandbox default: 3 makes local content of version 7 and below trusted.
     [[nodiscard]] virtual int32_t localSandboxDefault() const { return 0; }
+    // The content's allowNetworking mode (one of kNetworkingModeNames).
     [[nodiscard]] virtual int32_t networkingMode() const { return kNetworkingAll; }
     // Whether the context is trusted or the application's, or a user event is being handled.
     [[nodiscard]] virtual bool isUserInitiated(const SecurityContext& context) const;
@@ -47,7 +46,7 @@ public:
     [[nodiscard]] virtual PolicyFileManager* policyFileManager() const { return nullptr; }
     // The player's network interface, whose settings the network context keeps in step; none where
     // the player makes no network requests of its own.
-    [[nodiscard]] virtual INet* network() const { return nullptr; }
+    [[nodiscard]] virtual INet* network() { return nullptr; }
     // A security error for a connected debugger (none here: dropped).
     virtual void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl);
 

@@ -7,7 +7,9 @@ namespace lumio {
 namespace {
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isHeaderSpace(char c) { return c == '\t' || c == '\r' || c == '\n' || c == ' '; }
+// The blanks between a header's colon and its value. A line end is no blank: a header without a
+// value must not take the next line for its value.
+bool isHeaderSpace(char c) { return c == '\t' || c == ' '; }
 
 bool startsWithNoCaseText(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -89,6 +91,19 @@ std::optional<std::string> HttpHeaders::getValue(std::string_view name) const {
     }
     if (out.empty()) return std::nullopt;
     return out;
+}
+
+std::vector<std::pair<std::string, std::string>> HttpHeaders::fieldsWithValues() const {
+    std::vector<std::pair<std::string, std::string>> fields;
+    if (!text_) return fields;
+    (void)forEachLine(*text_, [&](std::string_view line) {
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) return true;
+        const std::string_view value = skipHeaderSpace(line.substr(colon + 1));
+        if (!value.empty()) fields.emplace_back(line.substr(0, colon), value);
+        return true;
+    });
+    return fields;
 }
 
 std::optional<std::vector<std::string>> HttpHeaders::headerNames() const {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lumio {
@@ -29,6 +30,9 @@ public:
     // The values of every line naming the header (ASCII case-insensitive), joined by ", "; none when
     // no line gives text.
     [[nodiscard]] std::optional<std::string> getValue(std::string_view name) const;
+    // The lines that give a value, as name (up to the first ':') and value (after spaces and tabs), in
+    // order; lines without a ':' or a value are left out.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> fieldsWithValues() const;
     // The name of each line, in order; none without headers or when a line has no ':'.
     [[nodiscard]] std::optional<std::vector<std::string>> headerNames() const;
     // Whether every line is one of the headers that may go out without a policy check: Accept,

@@ -24,7 +24,7 @@ public:
     // The manager that decides the checks needing a cross-domain policy (none: they are refused).
     void setPolicyFileManager(PolicyFileManager* manager) { policyFiles_ = manager; }
     void setPlayer(CorePlayer* player) { player_ = player; }
-    // The content's allowNetworking mode (SecurityHost::kNetworkingAll until set).
+    // The content's allowNetworking mode ("all" until set).
     void setNetworkingMode(int32_t mode) { networkingMode_ = mode; }
 
 private:
@@ -32,10 +32,10 @@ private:
     [[nodiscard]] PolicyFileManager* policyFileManager() const override { return policyFiles_; }
     [[nodiscard]] bool isShutdownPending() const override;
     [[nodiscard]] ApplicationIdentity applicationIdentity() const override;
-    [[nodiscard]] INet* network() const override { return &network_; }
+    [[nodiscard]] INet* network() override { return &network_; }
     [[nodiscard]] int32_t networkingMode() const override { return networkingMode_; }
 
-    mutable PlayerNet network_;
+    PlayerNet network_;
     SecurityContextTable table_;
     PolicyFileManager* policyFiles_ = nullptr;
     CorePlayer* player_ = nullptr;

@@ -89,14 +89,10 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
                              static_cast<int32_t>(lumio::playerError(lumio::PlayerError::SettingZqsCfgFile)));
 }
 
-// SecurityError 2146 naming the caller's URL, the operation and the mode when the content's
-// allowNetworking mode is "none".
+// SecurityError 2146 when the content's allowNetworking mode is "none".
 void FileReference_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
-    const lumio::SecurityContext& caller = lumio::native::securityContext(*env->toplevel());
-    if (caller.table().host().networkingMode() != lumio::SecurityHost::kNetworkingNone) return;
     const StringUtf8Buffer name(operation);
-    static_cast<lumio::PlayerToplevel&>(*env->toplevel())
-        .throwSandboxError(lumio::kUrlNetworkingOff, name.c_str(), caller.urlResolution().url.c_str(), "");
+    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(name.c_str());
 }
 
 // PermissionError 3800 unless the platform grants the storage permission.

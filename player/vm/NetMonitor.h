@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "player/vm/ListedDispatchers.h"
+
 namespace vexcore {
-class EventDispatcherObject;
 class ScriptObject;
 }  // namespace vexcore
 
@@ -24,32 +25,13 @@ protected:
     ~MonitoredNetStream() = default;
 };
 
-// A NetMonitor object as the monitor knows it.
-class NetMonitorListener {
-public:
-    [[nodiscard]] virtual vexcore::EventDispatcherObject& monitorDispatcher() = 0;
-    // The monitor goes (its core is torn down) while the listener is still in it.
-    virtual void monitorGone() = 0;
-
-protected:
-    ~NetMonitorListener() = default;
-};
-
 // The player's net monitor: the player's net streams, in the order they were made, and the NetMonitor
-// objects that hear of each new one. Both lists hold plain references: a stream and a listener take
-// themselves out as they go.
+// objects that hear of each new one. The list of streams holds plain references: a stream takes itself
+// out as it goes.
 class NetMonitor {
 public:
-    NetMonitor() = default;
-    // Tells the listeners still listed that it goes.
-    ~NetMonitor();
-    NetMonitor(const NetMonitor&) = delete;
-    NetMonitor& operator=(const NetMonitor&) = delete;
-
-    void addListener(NetMonitorListener& listener) { listeners_.push_back(&listener); }
-    // Takes out the listener's first entry.
-    void removeListener(NetMonitorListener& listener);
-    [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
+    // The NetMonitor objects, which take themselves out as they go.
+    [[nodiscard]] ListedDispatchers& listeners() { return listeners_; }
 
     // A stream was made: every listener, in the order they came, hears NetMonitorEvent
     // "netStreamCreate" carrying the stream's object, each dispatch on its own (a listener's error is
@@ -61,7 +43,7 @@ public:
     [[nodiscard]] std::vector<vexcore::ScriptObject*> streamsFor(const SecurityContext& caller) const;
 
 private:
-    std::vector<NetMonitorListener*> listeners_;
+    ListedDispatchers listeners_;
     std::vector<MonitoredNetStream*> streams_;
 };
 

@@ -9,7 +9,7 @@ class ClassClosure;
 
 // The native half of lumio.net::NetMonitor: from its construction it listens to its player's net
 // monitor, which tells it of each new net stream, until it is destroyed or the monitor goes.
-class NetMonitorObject final : public EventDispatcherObject, public lumio::NetMonitorListener {
+class NetMonitorObject final : public EventDispatcherObject, public lumio::ListedDispatcher {
 public:
     NetMonitorObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
     // Leaves the monitor while it is still there.
@@ -21,8 +21,8 @@ public:
     // Starts listening to the monitor (once).
     void listenTo(lumio::NetMonitor& monitor);
 
-    EventDispatcherObject& monitorDispatcher() override { return *this; }
-    void monitorGone() override { monitor_ = nullptr; }
+    EventDispatcherObject& listedDispatcher() override { return *this; }
+    void listGone() override { monitor_ = nullptr; }
 
 private:
     lumio::NetMonitor* monitor_ = nullptr;

@@ -7,9 +7,10 @@
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
+#include "player/core/NetworkingModes.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "shell/host/DeviceProfile.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/VmCore.h"
@@ -26,16 +27,19 @@ const char* portProtocolWord(std::string_view url) {
     return "<unknown>";
 }
 
-// The name of the allowNetworking mode of the core's player ("all" for a core of no player).
-std::string_view networkingModeName(vexcore::VmCore& core) {
+// The allowNetworking mode of the core's player ("all" for a core of no player).
+int32_t networkingModeOf(vexcore::VmCore& core) {
     auto* playerCore = dynamic_cast<PlayerVmCore*>(&core);
-    const int32_t mode = playerCore != nullptr ? playerCore->securityContext().table().host().networkingMode()
-                                               : SecurityHost::kNetworkingAll;
-    const bool named = mode >= 0 && mode < static_cast<int32_t>(host::kNetworkingModeNames.size());
-    return named ? host::kNetworkingModeNames[static_cast<size_t>(mode)] : "<unknown>";
+    return playerCore != nullptr ? playerCore->securityContext().table().host().networkingMode() : kNetworkingAll;
 }
 
 }  // namespace
+
+void PlayerToplevel::refuseWhenNetworkingOff(const char* operation) {
+    // Only a player's core has a mode other than "all".
+    if (networkingModeOf(*core()) != kNetworkingNone) return;
+    throwSandboxError(kUrlNetworkingOff, operation, requestingMovieUrl(static_cast<PlayerVmCore&>(*core())), "");
+}
 
 void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl,
                                        std::string_view targetUrl) {
@@ -56,7 +60,8 @@ void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, st
         case kUrlMalformedScheme:
             securityError.throwError(id, text(targetUrl));
         case kUrlNetworkingOff:
-            securityError.throwError(id, text(callerUrl), text(operation), text(networkingModeName(vm)));
+            securityError.throwError(id, text(callerUrl), text(operation),
+                                     text(networkingModeName(networkingModeOf(vm))));
         case kUrlRefusedPort: {
             const UrlResolution target(targetUrl);
             securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),

@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "net/security/NetContext.h"
+#include "net/security/NetSettings.h"
+#include "net/security/SecurityHost.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/LocalUrlPaths.h"
@@ -17,8 +19,9 @@ class PolicyFileLoader::Fetch final : public UrlStreamClient {
 public:
     Fetch(PolicyFileLoader& loader, std::string url) : loader_(loader), url_(std::move(url)) {}
 
-    void start(CorePlayer& player) {
-        streamId_ = URLStreamProvider::start(player, LocalUrlTarget{url_, std::nullopt, false}, *this);
+    void start(CorePlayer& player, UrlRequestBody request) {
+        streamId_ =
+            URLStreamProvider::start(player, LocalUrlTarget{url_, std::nullopt, false}, *this, std::move(request));
     }
     void stop(ASyncManager& manager) {
         if (streamId_ >= 0) URLStreamProvider::release(manager, streamId_);
@@ -60,8 +63,24 @@ private:
     int64_t streamId_ = -1;
 };
 
+namespace {
+
+// A policy file request with the network settings: their header fields, their user agent (the player's
+// own when they name none) and their trust anchors. A plain request without a network interface.
+UrlRequestBody requestWithSettings(INet* network) {
+    UrlRequestBody request;
+    if (network == nullptr) return request;
+    const std::shared_ptr<NetSettings> settings = network->settings();
+    request.headers = settings->headerFields();
+    if (!settings->userAgent().empty()) request.userAgent = settings->userAgent();
+    request.trustAnchorsFile = settings->trustAnchorsFile();
+    return request;
+}
+
+}  // namespace
+
 PolicyFileLoader::PolicyFileLoader(CorePlayer& player, SecurityContextTable& table, vexcore::VmCore& core)
-    : player_(player), core_(core), manager_(table, *this, core) {}
+    : player_(player), core_(core), host_(table.host()), manager_(table, *this, core) {}
 
 PolicyFileLoader::~PolicyFileLoader() {
     for (const auto& fetch : fetches_) fetch->stop(player_.globals().asyncManager());
@@ -69,11 +88,11 @@ PolicyFileLoader::~PolicyFileLoader() {
 }
 
 void PolicyFileLoader::fetchPolicyFile(const std::string& url) {
-    // The fetch goes out with the player's network settings as they stand (a core of no player keeps none).
+    // A player's settings are brought in step first (a core of no player has no network context).
     auto* playerCore = dynamic_cast<PlayerVmCore*>(&core_);
     if (NetContext* context = playerCore != nullptr ? playerCore->netContext() : nullptr) context->syncSettings("", false);
     fetches_.push_back(std::make_unique<Fetch>(*this, url));
-    fetches_.back()->start(player_);
+    fetches_.back()->start(player_, requestWithSettings(host_.network()));
 }
 
 void PolicyFileLoader::fetchSocketPolicy(const std::string& url, const std::string& host, int32_t port) {

@@ -11,9 +11,11 @@ namespace lumio {
 
 class CorePlayer;
 class PolicySocketFetch;
+class SecurityHost;
 
 // The player's side of its policy file manager: each URL policy file is fetched over a URL stream of its
-// own (its final URL, header fields and body gathered, a body past kMaxPolicyBytes failing), each
+// own (its final URL, header fields and body gathered, a body past kMaxPolicyBytes failing) that goes
+// out with the header fields, user agent and trust anchors of the player's network settings, each
 // socket policy over a policy socket, and handed back to the manager on the player's thread; the policy
 // log goes out as the player's security messages.
 class PolicyFileLoader final : public PolicyFileFetcher {
@@ -38,6 +40,7 @@ private:
 
     CorePlayer& player_;
     vexcore::VmCore& core_;
+    SecurityHost& host_;
     PolicyFileManager manager_;
     std::vector<std::unique_ptr<Fetch>> fetches_;
     // Owned by the process's registry; each is stopped before it leaves this list.

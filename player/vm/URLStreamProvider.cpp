@@ -143,7 +143,8 @@ bool exchangeOnce(const std::string& url, const UrlRequestBody& request, const S
     const UrlResolution& parsed = where.parsed;
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
-    settings.tlsTrustAnchorsFile = platform::tlsTrustAnchorsFromEnvironment();
+    settings.tlsTrustAnchorsFile = request.trustAnchorsFile ? *request.trustAnchorsFile
+                                                            : platform::tlsTrustAnchorsFromEnvironment();
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     // The request's own fields after its agent: the one it names (none when empty), else the player's own,

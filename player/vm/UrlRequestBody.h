@@ -32,6 +32,9 @@ struct UrlRequestBody {
     // How long the server may send nothing before the load fails (milliseconds); 0 for no limit of
     // its own.
     double idleTimeoutMs = 0;
+    // The PEM file of certificate authorities the request's TLS connection trusts (empty: the system's
+    // roots); none: those LUMIO_TLS_TRUST_ANCHORS names.
+    std::optional<std::string> trustAnchorsFile;
     // The login kept for the request's server, which answers its first login challenge there before
     // the host is asked.
     std::shared_ptr<const host::LoginCredentials> storedLogin;

@@ -10,7 +10,7 @@ namespace vexcore {
 // The native half of lumio.notifications::RemoteNotifier: while it has listeners for "token",
 // "notification" or "status" it is a member of its player's registry (once, however many listeners),
 // which brings it the platform's answers.
-class RemoteNotifierObject final : public EventDispatcherObject, public lumio::RemoteNotifierMember {
+class RemoteNotifierObject final : public EventDispatcherObject, public lumio::ListedDispatcher {
 public:
     RemoteNotifierObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
     // Leaves the registry.
@@ -20,8 +20,8 @@ public:
     void listenerAdded(String* type) override;
     void listenerRemoved(String* type) override;
 
-    EventDispatcherObject& notifierDispatcher() override { return *this; }
-    void registryGone() override { registry_ = nullptr; }
+    EventDispatcherObject& listedDispatcher() override { return *this; }
+    void listGone() override { registry_ = nullptr; }
     [[nodiscard]] bool registered() const { return registry_ != nullptr; }
 
 private:

@@ -21,6 +21,7 @@
 #include "player/legacy/natives/LegacySharedObjectNatives.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SharedObjectSites.h"
 #include "services/filesystem/FileOperations.h"
@@ -103,6 +104,11 @@ void SharedObject_static__setBackupExcluded(MethodEnv* env, ClassClosure* /*cls*
         std::error_code error;
         if (std::filesystem::is_directory(folder, error)) (void)lumio::PlatformFileManager::setExcludedFromBackup(folder, excluded);
     }
+}
+
+// SecurityError 2146 when the content's allowNetworking mode is "none".
+void SharedObject_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
+    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(utf8(operation).c_str());
 }
 
 // [identity key, store file path, current file path, long name], or null when the name, the local

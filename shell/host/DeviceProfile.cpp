@@ -32,6 +32,15 @@ std::optional<int32_t> wholeNumber(std::string_view text, int32_t least, int32_t
 // Applies one override; false when the value does not fit the setting.
 using Apply = bool (*)(DeviceProfile&, std::string_view);
 
+constexpr const char* kNetworkingVariable = "LUMIO_ALLOW_NETWORKING";
+
+// The allowNetworking mode of the name, spelt exactly as in the table.
+std::optional<int32_t> networkingModeNamed(std::string_view name) {
+    const auto* found = std::find(lumio::kNetworkingModeNames.begin(), lumio::kNetworkingModeNames.end(), name);
+    if (found == lumio::kNetworkingModeNames.end()) return std::nullopt;
+    return static_cast<int32_t>(found - lumio::kNetworkingModeNames.begin());
+}
+
 struct Override {
     const char* variable;
     Apply apply;
@@ -127,12 +136,11 @@ constexpr std::array kOverrides{
                  p.microphonePermission = v;
                  return v == "granted" || v == "denied" || v == "unknown";
              }},
-    Override{"LUMIO_ALLOW_NETWORKING",
+    Override{kNetworkingVariable,
              [](DeviceProfile& p, std::string_view v) {
-                 const auto* found = std::find(kNetworkingModeNames.begin(), kNetworkingModeNames.end(), v);
-                 if (found == kNetworkingModeNames.end()) return false;
-                 p.allowNetworking = static_cast<int32_t>(found - kNetworkingModeNames.begin());
-                 return true;
+                 const std::optional<int32_t> mode = networkingModeNamed(v);
+                 if (mode) p.allowNetworking = *mode;
+                 return mode.has_value();
              }},
 };
 
@@ -169,11 +177,14 @@ DeviceProfileResult deviceProfileFromEnvironment(const std::function<const char*
     return {std::move(profile), {}};
 }
 
+int32_t networkingModeFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+    const char* value = lookup(kNetworkingVariable);
+    if (value == nullptr) return lumio::kNetworkingAll;
+    return networkingModeNamed(value).value_or(lumio::kNetworkingNone);
+}
+
 int32_t launchNetworkingMode() {
-    static const int32_t mode = [] {
-        const DeviceProfileResult launch = deviceProfileFromEnvironment();
-        return launch.profile ? launch.profile->allowNetworking : 0;
-    }();
+    static const int32_t mode = networkingModeFromEnvironment();
     return mode;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "player/core/NetworkingModes.h"
+
 namespace host {
 
 // The device the headless host plays: what the shell asks the platform about the hardware. The defaults
@@ -48,9 +50,9 @@ struct DeviceProfile {
     // or "sdl:NAME"; empty: silence (SDL's capture in a window someone sees).
     std::string microphone;
     std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
-    // LUMIO_ALLOW_NETWORKING: the content's allowNetworking mode, which a hosting page would give it, as
-    // an index of kNetworkingModeNames ("all" by default: no page limits it).
-    int32_t allowNetworking = 0;
+    // LUMIO_ALLOW_NETWORKING: the content's allowNetworking mode, which a hosting page would give it, by
+    // its name in lumio::kNetworkingModeNames ("all" by default: no page limits it).
+    int32_t allowNetworking = lumio::kNetworkingAll;
 
     struct Camera {
         std::string name;
@@ -62,9 +64,6 @@ struct DeviceProfile {
     // The system version read as a float, as version-dependent behaviour reads it.
     [[nodiscard]] float systemVersionNumber() const;
 };
-
-// The names of the allowNetworking modes, by mode: any mode but "all" limits the content's networking.
-inline constexpr std::array<std::string_view, 3> kNetworkingModeNames{"all", "internal", "none"};
 
 // A cameras entry as a list; none when an entry lacks its ":" or names another position.
 [[nodiscard]] std::optional<std::vector<DeviceProfile::Camera>> parseCameraList(std::string_view text);
@@ -78,8 +77,12 @@ struct DeviceProfileResult {
 [[nodiscard]] DeviceProfileResult deviceProfileFromEnvironment(
     const std::function<const char*(const char*)>& lookup = [](const char* name) { return std::getenv(name); });
 
-// The allowNetworking mode of the launch environment's profile, read once (0 when the profile is
-// unusable: the launcher refuses it).
+// The allowNetworking mode LUMIO_ALLOW_NETWORKING names (looked up in the process environment by
+// default): "all" when it is not set, "none" when its value names no mode (the launcher refuses that
+// profile; code that runs anyway gets no network). Other unusable settings do not change it.
+[[nodiscard]] int32_t networkingModeFromEnvironment(
+    const std::function<const char*(const char*)>& lookup = [](const char* name) { return std::getenv(name); });
+// networkingModeFromEnvironment of the launch environment, read once.
 [[nodiscard]] int32_t launchNetworkingMode();
 
 }  // namespace host

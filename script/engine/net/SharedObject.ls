@@ -41,6 +41,7 @@ package lumio.net {
 
     public static function getLocal(name:String, localPath:String = null, secure:Boolean = false):SharedObject {
       if (name == null) Error.throwError(TypeError, 2007, "name");
+      _ensureNetworkingAllowed("SharedObject.getLocal");
       // [identity key, store file path, current file path, long name], or null when refused.
       var place:Array = _locate(name, localPath, secure);
       if (place == null) Error.throwError(Error, 2134);
@@ -63,6 +64,7 @@ package lumio.net {
       if (!(persistence is Boolean) && !(persistence is String)) {
         Error.throwError(ArgumentError, 2005, "2", "String or Boolean");
       }
+      _ensureNetworkingAllowed("SharedObject.getRemote");
       var uri:String = remotePath == null ? null : _remoteUri(remotePath, name);
       if (uri == null) Error.throwError(Error, 2134);
       var key:String = (secure ? "secure " : "plain ") + String(persistence) + " " + uri + "/" + name;
@@ -254,6 +256,8 @@ package lumio.net {
       return true;
     }
 
+    // SecurityError 2146, naming the operation, when the content's networking is switched off.
+    private static native function _ensureNetworkingAllowed(operation:String):void;
     private static native function _locate(name:String, localPath:String, secure:Boolean):Array;
     private static native function _remoteUri(remotePath:String, name:String):String;
     private static native function _readFile(path:String, into:ByteArray):Boolean;

@@ -1,6 +1,7 @@
 #include "net/security/NavigationRules.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
+#include "player/core/URLRequest.h"
 #include "tests/net/security/SecurityTestHost.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,48 @@ TEST(NavigationRulesTest, PageScriptingWithoutAKnownPage) {
     // Local-with-file content may navigate its own window, but not evaluate script in the page.
     EXPECT_TRUE(mayScriptPage(local, true));
     EXPECT_FALSE(mayScriptPage(local, false));
-    // Networking limited in any way keeps content that is not privileged from the page.
+    // Networking limited in any way keeps content that is not privileged from the page, local-trusted
+    // content (which may script it otherwise) included.
     const SecurityContext& application = table.applicationContext();
-    for (const int32_t mode : {1, SecurityHost::kNetworkingNone}) {
+    const SecurityContext* trusted = table.contextForURL(UrlResolution("file:///trusted/m.lmv"), 9, true, 1);
+    ASSERT_EQ(trusted->sandboxType(), kSandboxLocalTrusted);
+    EXPECT_TRUE(mayScriptPage(trusted, false));
+    for (const int32_t mode : {kNetworkingInternal, kNetworkingNone}) {
         host.networking = mode;
         EXPECT_FALSE(mayScriptPage(remote, true)) << mode;
+        EXPECT_FALSE(mayScriptPage(trusted, false)) << mode;
         EXPECT_TRUE(mayScriptPage(&application, false)) << mode;
+    }
+}
+
+// A window navigation the sandbox allows is refused under limited networking, except to privileged
+// content; the free host commands are no navigation and stay free.
+TEST(NavigationRulesTest, NavigationUnderEachNetworkingMode) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    const SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    const SecurityContext* application = &table.applicationContext();
+    struct Case {
+        int32_t mode;
+        const SecurityContext* context;
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {kNetworkingAll, remote, "http://other.lan/", true},
+        {kNetworkingInternal, remote, "http://other.lan/", false},
+        {kNetworkingNone, remote, "http://other.lan/", false},
+        {kNetworkingInternal, application, "http://other.lan/", true},
+        {kNetworkingNone, application, "http://other.lan/", true},
+        {kNetworkingInternal, remote, "QSCommand:quit", true},
+    };
+    for (const Case& c : cases) {
+        host.networking = c.mode;
+        URLRequest request;
+        request.url = c.url;
+        request.securityContext = c.context;
+        request.fromUserAction = true;
+        EXPECT_EQ(mayNavigate(request, false), c.allowed) << networkingModeName(c.mode) << " " << c.url;
     }
 }
 

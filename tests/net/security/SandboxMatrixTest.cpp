@@ -135,7 +135,7 @@ TEST(SandboxMatrixTest, EverySandboxAgainstEveryTarget) {
     const int32_t requestTypes[] = {kRequestData, kRequestMovieOrImage, kRequestSound, kRequestNavigation};
     for (const MatrixRow& row : rows) {
         const MatrixTarget& target = targets[row.target];
-        host.networking = target.networkingOff ? SecurityHost::kNetworkingNone : SecurityHost::kNetworkingAll;
+        host.networking = target.networkingOff ? kNetworkingNone : kNetworkingAll;
         for (int type = 0; type < 4; ++type) {
             SCOPED_TRACE(std::string(sandboxTypeName(sandboxes[row.sandbox])) + (row.sandbox == kApplication ? " (application)" : "") +
                          " -> " + target.name + ", request type " + std::to_string(requestTypes[type]));

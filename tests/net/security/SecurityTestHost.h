@@ -23,7 +23,7 @@ public:
     [[nodiscard]] PolicyFileManager* policyFileManager() const override { return manager; }
     [[nodiscard]] bool isShutdownPending() const override { return shuttingDown; }
     [[nodiscard]] ApplicationIdentity applicationIdentity() const override { return application; }
-    [[nodiscard]] INet* network() const override { return net; }
+    [[nodiscard]] INet* network() override { return net; }
 
     std::string root = "app:/";
     bool enforced = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumio {
@@ -43,6 +44,15 @@ TEST(HttpHeadersTest, HeaderNames) {
     EXPECT_EQ(HttpHeaders("X-A: 1\r\n\r\nX-B:2\n", 0).headerNames(), Names({"X-A", "X-B"}));
     EXPECT_EQ(HttpHeaders("X-A: 1\r\nbroken\r\n", 0).headerNames(), std::nullopt);
     EXPECT_EQ(HttpHeaders().headerNames(), std::nullopt);
+}
+
+// Lines without a ':' or without a value are left out; a value never runs into the next line.
+TEST(HttpHeadersTest, FieldsWithValues) {
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(HttpHeaders("X-A:\r\nX-B: \t b c\r\n\r\nbroken\nX-C:3", 0).fieldsWithValues(),
+              Fields({{"X-B", "b c"}, {"X-C", "3"}}));
+    EXPECT_EQ(HttpHeaders("X-A: \t\r\n", 0).fieldsWithValues(), Fields());
+    EXPECT_EQ(HttpHeaders().fieldsWithValues(), Fields());
 }
 
 TEST(HttpHeadersTest, SimpleRequestHeaders) {

@@ -14,7 +14,8 @@ as STREAMS says (sized, chunked, unsized, or sized but cut short).
 A POST to any other path is answered "ok" and kept: /last-post answers the last one received as "PATH
 CONTENT-TYPE ACCEPT BODY", waiting up to 5 seconds for it, and /last-post-agent its User-Agent fields
 (joined by " | ", "-" without one). Gated files (/gated/NAME, any query): served
-for any method when the request has the field "X-Test: yes", else a 403; /last-gated answers the
+for any method when the request has the field "X-Test: yes", else a 403 (a NAME ending in ".xml" as a
+policy file, "text/x-cross-domain-policy"); /last-gated answers the
 last such request as "METHOD PATH CONTENT-TYPE X-TEST BODY". Forms (/form/CODE): a multipart/form-data
 body is parsed with the standard library's email parser and answered with status CODE, a line with
 the method, the type, the count of parts and the X-Test field, then one line per part: its field
@@ -200,6 +201,8 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         with open(path, "rb") as source:
             content = source.read()
         self.send_response(200)
+        if name.endswith(".xml"):
+            self.send_header("Content-Type", "text/x-cross-domain-policy")
         self.send_header("Content-Length", str(len(content)))
         self.end_headers()
         self.wfile.write(content)

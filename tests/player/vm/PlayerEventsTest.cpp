@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "player/events/DisplayAccess.h"
@@ -11,11 +12,13 @@
 #include "player/events/UnhandledEvents.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
-#include "player/vm/NetMonitor.h"
 #include "player/vm/PlayerToplevel.h"
 #include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "tests/player/vm/TestNetStream.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
@@ -146,29 +149,41 @@ protected:
     vexcore::ScriptObject* global_ = nullptr;
 };
 
-// The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
-// frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
-// runs any more.
+// Each monitor of the walk hears, whatever a listener before it let go: the first drops the second
+// and fails, and a collection while its failure is reported leaves the second for the walk. Once the
+// walk is over the second is collected, and its destructor takes it off the monitor's list.
 TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
-    struct TestStream final : MonitoredNetStream {
-        TestStream(vexcore::ScriptObject* o, const SecurityContext* c) : object(o), context(c) {}
-        vexcore::ScriptObject& streamObject() override { return *object; }
-        const SecurityContext& streamContext() const override { return *context; }
-        vexcore::ScriptObject* object;
-        const SecurityContext* context;
-    };
-    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
-        EXPECT_EQ(core.netMonitor().listenerCount(), 3u);
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        EXPECT_EQ(core.netMonitor().listeners().size(), 3u);
+        vexcore::ScriptObject* monitors = vexcore::atomObject(
+            core.engineToplevel()->getPublicProperty(global_->toAtom(), core.internConstantStringLatin1("monitors")));
+        pelgc::GCWeakRef* second = core.gc()->getWeakRef(vexcore::atomObject(monitors->getUintProperty(1)));
+        const pelgc::GCRoot secondRoot(core.gc(), &second, sizeof(second));
         vexcore::ScriptObject* object = core.engineToplevel()->newObject();
         object->setAtomProperty(vexcore::stringAtom(core.internConstantStringLatin1("name")),
                                 vexcore::stringAtom(core.newStringLatin1("s1")));
-        TestStream stream(object, &core.securityContext());
-        // Each monitor of the walk hears, whatever a listener before it let go.
+        TestNetStream stream(object, &core.securityContext());
+        display.uncaughtErrors = dispatcher(core, "errors");
+        bool collected = false;
+        display.visiting = [&](vexcore::ScriptObject*) {
+            if (!std::exchange(collected, true)) core.gc()->collect();
+        };
         core.netMonitor().streamCreated(core, stream);
         core.netMonitor().streamGone(stream);
+        display.visiting = nullptr;
+        display.uncaughtErrors = nullptr;
+        EXPECT_TRUE(collected);
+        core.gc()->collect(false);
+        EXPECT_TRUE(second->isNull());
+        EXPECT_EQ(core.netMonitor().listeners().size(), 2u);
     });
-    EXPECT_THAT(lines(), ElementsAre("first monitor heard s1 1", "second monitor heard s1"));
+    EXPECT_THAT(lines(), ElementsAre("first monitor heard s1 1", "heard uncaughtError", "Error: first monitor failed",
+                                     "second monitor heard s1"));
 }
+
+// The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
+// frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
+// runs any more.
 
 TEST_F(PlayerEventsTest, QueuedFrameWorkDeliversFrameEventsUntilAVerifyError) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay&) {

@@ -7,18 +7,18 @@
 #include <thread>
 #include <vector>
 
-#include "platform/gc/GCWeakRef.h"
-#include "platform/os/ThreadPrimitives.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCRoot.h"
-#include "player/core/ApiClassTable.h"
-#include "player/movie/ScriptPlayer.h"
-#include "player/vm/ConstantStrings.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
+#include "platform/os/ThreadPrimitives.h"
 #include "player/core/ApiClassTable.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/ChosenFiles.h"
+#include "player/vm/ConstantStrings.h"
 #include "player/vm/FileReferenceObject.h"
+#include "player/vm/ListedDispatchers.h"
 #include "player/vm/MovieScripts.h"
 #include "player/vm/NetMonitor.h"
 #include "player/vm/PinnedObjects.h"
@@ -26,6 +26,7 @@
 #include "tests/platform/gc/TestObjects.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "tests/player/vm/TestNetStream.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
 
@@ -85,13 +86,6 @@ TEST_F(PlayerVmCoreTest, StartUpStopsNamingTheFirstMissingApiClass) {
 }
 
 TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
-    struct TestStream final : MonitoredNetStream {
-        TestStream(vexcore::ScriptObject* o, const SecurityContext* c) : object(o), context(c) {}
-        vexcore::ScriptObject& streamObject() override { return *object; }
-        const SecurityContext& streamContext() const override { return *context; }
-        vexcore::ScriptObject* object;
-        const SecurityContext* context;
-    };
     EXPECT_EQ(withCore([](PlayerVmCore& core) {
                   SecurityContextTable& table = core.securityContext().table();
                   const auto remote = [&table](const char* url) {
@@ -100,11 +94,11 @@ TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
                   const SecurityContext* site = remote("http://site.lan/a.lmv");
                   const SecurityContext* other = remote("http://other.lan/b.lmv");
                   vexcore::Toplevel& top = *core.engineToplevel();
-                  TestStream first(top.newObject(), site);
-                  TestStream second(top.newObject(), other);
-                  TestStream third(top.newObject(), site);
+                  TestNetStream first(top.newObject(), site);
+                  TestNetStream second(top.newObject(), other);
+                  TestNetStream third(top.newObject(), site);
                   NetMonitor& monitor = core.netMonitor();
-                  for (TestStream* stream : {&first, &second, &third}) monitor.streamCreated(core, *stream);
+                  for (TestNetStream* stream : {&first, &second, &third}) monitor.streamCreated(core, *stream);
                   using Objects = std::vector<vexcore::ScriptObject*>;
                   EXPECT_EQ(monitor.streamsFor(*site), (Objects{first.object, third.object}));
                   EXPECT_EQ(monitor.streamsFor(core.securityContext()), (Objects{first.object, second.object, third.object}));
@@ -117,6 +111,7 @@ TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
               "");
 }
 
+// And when it is collected.
 TEST_F(PlayerVmCoreTest, AFileReferenceLetsItsChosenFileGoWhenItChoosesAgain) {
     EXPECT_EQ(withCore([](PlayerVmCore& core) {
                   vexcore::BlockEnv* api = core.apiClasses().get(ApiClass::Event)->vtable()->scope()->blockEnv();
@@ -135,24 +130,31 @@ TEST_F(PlayerVmCoreTest, AFileReferenceLetsItsChosenFileGoWhenItChoosesAgain) {
                   EXPECT_TRUE(chosenFile(static_cast<double>(second)).has_value());
                   reference->holdChosen(0);
                   EXPECT_FALSE(chosenFile(static_cast<double>(second)).has_value());
+                  const uint64_t third = noteChosenFile("/chosen/third.txt");
+                  reference->holdChosen(third);
+                  pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(reference)};
+                  const pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
+                  core.gc()->collect(false);
+                  EXPECT_TRUE(refs[0]->isNull());
+                  EXPECT_FALSE(chosenFile(static_cast<double>(third)).has_value());
               }),
               "");
 }
 
-TEST_F(PlayerVmCoreTest, NetMonitorListenersHearWhenTheMonitorGoes) {
-    struct TestListener final : NetMonitorListener {
-        vexcore::EventDispatcherObject& monitorDispatcher() override { std::abort(); }
-        void monitorGone() override { gone = true; }
+TEST_F(PlayerVmCoreTest, ListedDispatchersHearWhenTheListGoes) {
+    struct TestMember final : ListedDispatcher {
+        vexcore::EventDispatcherObject& listedDispatcher() override { std::abort(); }
+        void listGone() override { gone = true; }
         bool gone = false;
     };
-    TestListener left;
-    TestListener stayed;
+    TestMember left;
+    TestMember stayed;
     {
-        NetMonitor monitor;
-        monitor.addListener(left);
-        monitor.addListener(stayed);
-        monitor.removeListener(left);
-        EXPECT_EQ(monitor.listenerCount(), 1u);
+        ListedDispatchers list;
+        list.add(left);
+        list.add(stayed);
+        list.remove(left);
+        EXPECT_EQ(list.size(), 1u);
     }
     EXPECT_FALSE(left.gone);
     EXPECT_TRUE(stayed.gone);

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "net/security/NetSettings.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
 #include "tests/net/security/SecurityTestHost.h"
@@ -36,11 +37,13 @@ protected:
     }
     // The check of remote content of another host reaching target, decided by the loader's policy
     // files (socket policies from masterSocketPort when it is given); the log's messages in logged.
+    // The player's network interface is net when it is given.
     std::optional<bool> decideCheck(const std::string& target, int32_t masterSocketPort,
-                                    const std::string& askedPolicy = {}) {
+                                    const std::string& askedPolicy = {}, INet* net = nullptr) {
         TestPlayer& player = makePlayer();
         auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
         SecurityTestHost host;
+        host.net = net;
         SecurityContextTable table(host);
         PolicyFileLoader loader(player, table, *core);
         host.manager = &loader.manager();
@@ -82,6 +85,28 @@ TEST_F(PolicyFileLoaderTest, TheMasterPolicyOfTheServerDecides) {
         if (test.policy != nullptr) server.write("crossdomain.xml", *test.policy != 0 ? std::string(test.policy) : tooLong);
         server.write("data.txt", "data");
         EXPECT_EQ(decide(server), std::optional<bool>(test.allowed)) << test.name;
+    }
+}
+
+// A policy file goes out with the header fields of the player's network settings: the server hands its
+// gated policy only to a request that carries "X-Test: yes" (it has no master policy).
+TEST_F(PolicyFileLoaderTest, APolicyFileGoesOutWithTheNetworkSettings) {
+    class TestNet final : public INet {
+    public:
+        [[nodiscard]] std::shared_ptr<NetSettings> settings() override { return settings_; }
+        [[nodiscard]] std::string currentValue() const override { return {}; }
+        std::shared_ptr<NetSettings> settings_ = std::make_shared<NetSettings>();
+    };
+    for (const bool withField : {true, false}) {
+        SCOPED_TRACE(withField ? "with the field" : "without it");
+        FixtureServer server(std::string("policy_settings_") + (withField ? "with" : "without"));
+        server.write("policy.xml", "<cross-domain-policy><allow-access-from domain='*.lan'/></cross-domain-policy>");
+        const std::string url = server.start();
+        ASSERT_FALSE(url.empty());
+        TestNet net;
+        if (withField) net.settings_->setByName("X-Test", "yes");
+        EXPECT_EQ(decideCheck(url + "/gated/data.txt", 0, url + "/gated/policy.xml", &net),
+                  std::optional<bool>(withField));
     }
 }
 

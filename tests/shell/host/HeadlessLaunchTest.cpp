@@ -1,3 +1,4 @@
+#include "shell/host/DeviceProfile.h"
 #include "shell/host/PngImage.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -88,6 +89,32 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
         const Outcome outcome = runLumio(c.environment, c.arguments);
         EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.errors;
         EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.arguments << "\ngot: " << outcome.errors;
+    }
+}
+
+// A networking value that names no mode limits the content most, whatever else the profile holds.
+TEST(HeadlessLaunchTest, NetworkingModeFromTheEnvironment) {
+    struct Case {
+        const char* networking;  // nullptr: not set
+        const char* scale;       // nullptr: not set
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, lumio::kNetworkingAll},
+        {"all", nullptr, lumio::kNetworkingAll},
+        {"internal", nullptr, lumio::kNetworkingInternal},
+        {"none", nullptr, lumio::kNetworkingNone},
+        {nullptr, "0", lumio::kNetworkingAll},  // an unusable scale leaves the networking alone
+        {"off", nullptr, lumio::kNetworkingNone},
+        {"ALL", nullptr, lumio::kNetworkingNone},
+        {"", nullptr, lumio::kNetworkingNone},
+    };
+    for (const Case& c : cases) {
+        const int32_t mode = networkingModeFromEnvironment([&c](const char* name) -> const char* {
+            if (std::string_view(name) == "LUMIO_ALLOW_NETWORKING") return c.networking;
+            return std::string_view(name) == "LUMIO_DEVICE_SCALE" ? c.scale : nullptr;
+        });
+        EXPECT_EQ(mode, c.mode) << (c.networking != nullptr ? c.networking : "(unset)");
     }
 }
 

@@ -85,6 +85,7 @@ headers = [
     ("Accept: */*\r\nX-Custom: 1\r\n", "Missing"),
     ("X-A:  spaced value\r\nX-B:b\r\n", "X-A"),
     ("X-A:\tvalue\r\n\r\nX-A: second\r\n", "X-A"),
+    ("X-A:\r\nX-B: b\r\n", "X-A"),
 ]
 for text, name in headers:
     message = HeaderParser().parsestr(text)

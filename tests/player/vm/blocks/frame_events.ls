@@ -42,11 +42,13 @@ package {
   label.addEventListener(Event.FRAME_LABEL, function(e:Event):void { trace("label " + e.type); });
   loader.addEventListener("allComplete", function(e:Event):void { trace("loader " + e.type + " " + (e.target == loader)); });
   // Net monitors: the first two say which stream they heard of (the first also how many streams it
-  // lists) and the first lets the second go as it hears; the third only listens.
+  // lists) and the first lets the second go as it hears, then fails (the test collects while the
+  // failure is reported); the third only listens.
   public var monitors:Array = [new NetMonitor(), new NetMonitor(), new NetMonitor()];
   monitors[0].addEventListener(NetMonitorEvent.NET_STREAM_CREATE, function(e:NetMonitorEvent):void {
     trace("first monitor heard " + e.netStream.name + " " + monitors[0].listStreams().length);
     monitors[1] = null;
+    throw new Error("first monitor failed");
   });
   monitors[1].addEventListener(NetMonitorEvent.NET_STREAM_CREATE, function(e:NetMonitorEvent):void {
     trace("second monitor heard " + e.netStream.name);

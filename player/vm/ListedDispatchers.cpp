@@ -1,0 +1,31 @@
+#include "player/vm/ListedDispatchers.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/HeldReceivers.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace lumio {
+
+ListedDispatchers::~ListedDispatchers() {
+    for (ListedDispatcher* member : members_) member->listGone();
+}
+
+void ListedDispatchers::remove(ListedDispatcher& member) {
+    const auto found = std::find(members_.begin(), members_.end(), &member);
+    if (found != members_.end()) members_.erase(found);
+}
+
+void ListedDispatchers::deliver(PlayerVmCore& core, const char* telemetryKey, const Dispatch& dispatch) const {
+    if (members_.empty()) return;
+    std::vector<vexcore::EventDispatcherObject*> dispatchers;
+    for (ListedDispatcher* member : members_) dispatchers.push_back(&member->listedDispatcher());
+    const HeldReceivers held(core.gc(), std::move(dispatchers));
+    for (vexcore::EventDispatcherObject* dispatcher : held.get()) {
+        core.runEngineWork(std::nullopt, telemetryKey, dispatcher, [&] { dispatch(*dispatcher); });
+    }
+}
+
+}  // namespace lumio
