@@ -7,9 +7,7 @@
 #include <pixman.h>
 
 #include "bench/RasterScenes.h"
-#include "render/software/BitmapFill.h"
 #include "render/software/BlendModes.h"
-#include "render/software/GradientFill.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/render/software/support/ThreadWorkerPool.h"
 
@@ -105,33 +103,10 @@ void BM_CairoStrokedPolylines(benchmark::State& state) {
     }
 }
 
-// A fill over the whole target, bounded by the target's sides.
-void paintFullScreen(RColor& fill, BitmapSurface& surface, RasterHost* host, int32_t factor) {
-    Rasterizer rasterizer(host);
-    rasterizer.setTarget(&surface, nullptr, factor);
-    rasterizer.setBitmapFlags(kBitmapFlagSmoothingAllowed);
-    rasterizer.reset();
-    fill.releaseCache();
-    fill.order = 1;
-    fill.prepare(&rasterizer);
-    REdgeList edges;
-    edges.addLine({0, 0}, {0, kHeight * factor}, &fill);
-    edges.addLine({kWidth * factor, 0}, {kWidth * factor, kHeight * factor}, &fill);
-    rasterizer.addShapeEdges(edges.head(), &fill);
-    rasterizer.paintAll();
-}
-
-MATRIX gradientMatrix() { return fixedPlacement(0.05, 0.05, 30, 512, 384); }
-
 void BM_OursGradient(benchmark::State& state) {
     auto surface = MemoryBitmapSurface::create(kWidth, kHeight, 2);
-    GradientStops stops;
-    stops.count = 3;
-    stops.ratios = {0, 120, 255};
-    stops.colors = {0xffff0000, 0xff00ff00, 0xff0000ff};
     RColor fill;
-    fill.setGradient(ColorTransform{}, false, kSpreadReflect, 64, gradientMatrix(), stops);
-    fill.data<GradientFill>().inverse = gradientDeviceInverse(gradientMatrix());
+    setSceneGradient(fill);
     RasterHost* host = state.range(1) ? &bandedHost() : nullptr;
     for (auto _ : state) paintFullScreen(fill, *surface, host, static_cast<int32_t>(state.range(0)));
 }
@@ -157,25 +132,16 @@ void BM_CairoGradient(benchmark::State& state) {
     }
 }
 
-std::shared_ptr<BitmapStore> benchBitmap() {
-    std::vector<uint32_t> argb(256 * 256);
-    for (uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xff000000u | (i * 2654435761u >> 8);
-    return BitmapStore::fromArgb(256, 256, argb.data(), false);
-}
-
-MATRIX bitmapMatrix() { return fixedPlacement(3.3, 3.3, 25, 300, -200); }
-
 void BM_OursRotatedBitmap(benchmark::State& state) {
     auto surface = MemoryBitmapSurface::create(kWidth, kHeight, 2);
     RColor fill;
-    fill.setBitmap(nullptr, benchBitmap(), bitmapMatrix(), false, true);
-    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(bitmapMatrix());
+    setSceneBitmap(fill, sceneBitmap());
     RasterHost* host = state.range(1) ? &bandedHost() : nullptr;
     for (auto _ : state) paintFullScreen(fill, *surface, host, static_cast<int32_t>(state.range(0)));
 }
 
 void BM_CairoRotatedBitmap(benchmark::State& state) {
-    const auto bitmap = benchBitmap();
+    const auto bitmap = sceneBitmap();
     cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bitmap->pixels), CAIRO_FORMAT_ARGB32,
                                                                  256, 256, 1024);
     CairoCanvas canvas(kWidth, kHeight, std::nullopt);

@@ -1,5 +1,6 @@
 // Prints a hash of every image the rasteriser paints over a table of scenes (the raster benchmark's
-// scenes, random blobs and slivers), formats 2 and 0, factors 1 to 16, with and without a
+// scenes, random blobs and slivers; its full-screen gradient and bitmap without a background),
+// formats 2 and 0, factors 1 to 16, with and without a
 // background, and with float and fixed-point edge stepping, each on one thread and in bands over
 // worker threads. A change meant to keep the pixels compares this program's output from a build
 // before it with the output from a build after it; a banded image's line, marked "banded", must
@@ -55,6 +56,7 @@ int main() {
         {"slivers-narrow", slivers(9), 97, 301},
     };
     const std::vector<Polyline> lines = polylines();
+    const std::shared_ptr<BitmapStore> bitmap = sceneBitmap();
     constexpr int32_t kFixedSteppingVersion = 12, kBandWorkers = 3;
     RasterHost floatStepping, fixedStepping(kFixedSteppingVersion);
     PooledRasterHost floatBanded(kBandWorkers), fixedBanded(kBandWorkers, kFixedSteppingVersion);
@@ -82,6 +84,18 @@ int main() {
                     print("polylines", rasterPaintShapes(
                                            lines.size(), target, [&](size_t i) { return lines[i].color; },
                                            [&](size_t i, RColor* fill, REdgeList& edges) { addPolylineEdges(lines[i], factor, fill, edges); }));
+                    // The full-screen fills cover every pixel: a background would not show.
+                    if (background) continue;
+                    const auto printFullScreen = [&](const char* name, RColor& fill) {
+                        auto surface = MemoryBitmapSurface::create(kSceneWidth, kSceneHeight, format);
+                        paintFullScreen(fill, *surface, host, factor);
+                        print(name, surfaceArgb(*surface));
+                    };
+                    RColor gradient, image;
+                    setSceneGradient(gradient);
+                    printFullScreen("gradient", gradient);
+                    setSceneBitmap(image, bitmap);
+                    printFullScreen("rotated-bitmap", image);
                 }
             }
         }

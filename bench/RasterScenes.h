@@ -1,7 +1,7 @@
 #pragma once
 // The raster benchmark's scenes at 1024 x 768, shared with the image-hash program that checks a
 // change of the rasteriser paints them as before: polygons and stars, 1,000 random curved shapes,
-// 50 stroked polylines.
+// 50 stroked polylines, a full-screen gradient and a rotated bilinear bitmap.
 #include <algorithm>
 #include <random>
 #include <utility>
@@ -9,6 +9,8 @@
 
 #include "display/paths/EdgeSink.h"
 #include "display/paths/StrokeBuilder.h"
+#include "render/software/BitmapFill.h"
+#include "render/software/GradientFill.h"
 #include "tests/render/software/support/RasterTestSupport.h"
 
 namespace lumio::test {
@@ -83,6 +85,49 @@ inline void addPolylineEdges(const Polyline& line, int32_t factor, RColor* fill,
     stroke.beginStroke(static_cast<int32_t>(kPolylineWidth * factor));
     for (size_t k = 1; k < line.points.size(); ++k) stroke.addCurve(curveFromLine(device(line.points[k - 1]), device(line.points[k])));
     stroke.endStroke();
+}
+
+// A fill over the whole target, bounded by the target's sides.
+inline void paintFullScreen(RColor& fill, BitmapSurface& surface, RasterHost* host, int32_t factor) {
+    Rasterizer rasterizer(host);
+    rasterizer.setTarget(&surface, nullptr, factor);
+    rasterizer.setBitmapFlags(kBitmapFlagSmoothingAllowed);
+    rasterizer.reset();
+    fill.releaseCache();
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    REdgeList edges;
+    edges.addLine({0, 0}, {0, surface.height() * factor}, &fill);
+    edges.addLine({surface.width() * factor, 0}, {surface.width() * factor, surface.height() * factor}, &fill);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+}
+
+inline MATRIX gradientMatrix() { return fixedPlacement(0.05, 0.05, 30, 512, 384); }
+
+// A radial gradient of three stops, reflected, over the whole scene.
+inline void setSceneGradient(RColor& fill) {
+    GradientStops stops;
+    stops.count = 3;
+    stops.ratios = {0, 120, 255};
+    stops.colors = {0xffff0000, 0xff00ff00, 0xff0000ff};
+    fill.setGradient(ColorTransform{}, false, kSpreadReflect, 64, gradientMatrix(), stops);
+    fill.data<GradientFill>().inverse = gradientDeviceInverse(gradientMatrix());
+}
+
+// A 256 x 256 bitmap of scattered colours.
+inline std::shared_ptr<BitmapStore> sceneBitmap() {
+    std::vector<uint32_t> argb(256 * 256);
+    for (uint32_t i = 0; i < argb.size(); ++i) argb[i] = 0xff000000u | (i * 2654435761u >> 8);
+    return BitmapStore::fromArgb(256, 256, argb.data(), false);
+}
+
+inline MATRIX bitmapMatrix() { return fixedPlacement(3.3, 3.3, 25, 300, -200); }
+
+// The bitmap enlarged, rotated, repeating and smoothed.
+inline void setSceneBitmap(RColor& fill, std::shared_ptr<BitmapStore> bitmap) {
+    fill.setBitmap(nullptr, std::move(bitmap), bitmapMatrix(), false, true);
+    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(bitmapMatrix());
 }
 
 }  // namespace lumio::test

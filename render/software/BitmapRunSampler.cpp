@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/software/BitmapFill.h"
 
@@ -56,16 +59,44 @@ struct ArgbSource {
     }
 };
 
-// Four texels weighted by the fractions fx, fy (0..255), two channels per 32-bit lane pair: each
-// lane's sum stays below 65536, so the lanes never carry into each other.
-[[gnu::always_inline]] inline uint32_t blendFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+// The weights of the four texels for the fractions fx, fy (0..255): they sum to 256.
+struct TexelWeights {
+    uint32_t w00, w10, w01, w11;
+};
+
+[[gnu::always_inline]] inline TexelWeights texelWeights(uint32_t fx, uint32_t fy) {
     const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
-    const uint32_t w11 = 256 - w00 - w10 - w01;
+    return {w00, w10, w01, 256 - w00 - w10 - w01};
+}
+
+// Four texels weighted by the fractions: each channel is its weighted sum shifted down by 8. A
+// channel's products and their sum stay below 65536 (the weights sum to 256), so 16-bit lanes, or
+// two channels per 32-bit word, hold them without carrying.
+[[gnu::always_inline]] inline uint32_t blendFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    const TexelWeights w = texelWeights(fx, fy);
+#if defined(__SSE2__)
+    // One register holds the upper texels' eight channels, another the lower ones', each lane
+    // beside its texel's weight.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i upper = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(p00)),
+                                                               _mm_cvtsi32_si128(static_cast<int32_t>(p10))),
+                                            zero);
+    const __m128i lower = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(p01)),
+                                                               _mm_cvtsi32_si128(static_cast<int32_t>(p11))),
+                                            zero);
+    const auto lanes = [](uint32_t left, uint32_t right) {
+        return _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<int16_t>(left)), _mm_set1_epi16(static_cast<int16_t>(right)));
+    };
+    const __m128i sums = _mm_add_epi16(_mm_mullo_epi16(upper, lanes(w.w00, w.w10)), _mm_mullo_epi16(lower, lanes(w.w01, w.w11)));
+    const __m128i total = _mm_srli_epi16(_mm_add_epi16(sums, _mm_srli_si128(sums, 8)), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(total, total)));
+#else
     constexpr uint32_t kLanes = 0x00ff00ff;
-    const uint32_t redBlue = (p00 & kLanes) * w00 + (p10 & kLanes) * w10 + (p01 & kLanes) * w01 + (p11 & kLanes) * w11;
-    const uint32_t alphaGreen = ((p00 >> 8) & kLanes) * w00 + ((p10 >> 8) & kLanes) * w10 + ((p01 >> 8) & kLanes) * w01 +
-                                ((p11 >> 8) & kLanes) * w11;
+    const uint32_t redBlue = (p00 & kLanes) * w.w00 + (p10 & kLanes) * w.w10 + (p01 & kLanes) * w.w01 + (p11 & kLanes) * w.w11;
+    const uint32_t alphaGreen = ((p00 >> 8) & kLanes) * w.w00 + ((p10 >> 8) & kLanes) * w.w10 + ((p01 >> 8) & kLanes) * w.w01 +
+                                ((p11 >> 8) & kLanes) * w.w11;
     return ((redBlue >> 8) & kLanes) | (alphaGreen & ~kLanes);
+#endif
 }
 
 template <bool Repeating>
