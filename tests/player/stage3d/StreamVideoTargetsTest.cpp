@@ -101,6 +101,11 @@ protected:
         return vexcore::isObjectAtom(one) ? vexcore::atomObject(one) : nullptr;
     }
 
+    // Calls a method of what the script made, through the script (its outcome traced).
+    void callMade(PlayerVmCore& core, const char* name, const char* method, const char* arguments) {
+        call(core, "callMade", {text(core, name), text(core, method), text(core, arguments)});
+    }
+
     StreamObject* streamObject(PlayerVmCore& core, LocalNetStream& stream) {
         StreamObject::stream = &stream;
         vexcore::ClassClosure* objects = core.engineToplevel()->objectClass();
@@ -195,11 +200,9 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
             {"an object that is no stream",
              [&] { vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom()); },
              {}},
-            {"no camera",
-             [&] { call(core, "callMade", {text(core, "video"), text(core, "attachCamera"), text(core, "null")}); },
-             {"attachCamera(null): done"}},
+            {"no camera", [&] { callMade(core, "video", "attachCamera", "null"); }, {"attachCamera(null): done"}},
             {"a Camera of no player camera",
-             [&] { call(core, "callMade", {text(core, "video"), text(core, "attachCamera"), text(core, "camera")}); },
+             [&] { callMade(core, "video", "attachCamera", "camera"); },
              {"attachCamera(camera): done"}},
         };
         (void)takeLines();
@@ -251,9 +254,6 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
         // stream, no camera, a Camera of no player camera: those through the script); the stream
         // attached before is let go and shown no more.
         vexcore::ScriptObject* plain = core.engineToplevel()->newObject();
-        const auto callTexture = [&](const char* method, const char* arguments) {
-            call(core, "callMade", {text(core, "tex"), text(core, method), text(core, arguments)});
-        };
         const struct {
             const char* what;
             std::function<void()> attach;
@@ -261,10 +261,14 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
             bool plainKept;
         } attaches[] = {
             {"an object that is no stream",
-             [&] { vexcore::VideoTexture_attachNetStream(nullptr, texture, plain->toAtom()); }, {}, true},
-            {"no camera", [&] { callTexture("attachCamera", "null"); }, {"attachCamera(null): done"}, false},
-            {"a Camera of no player camera", [&] { callTexture("attachCamera", "camera"); },
-             {"attachCamera(camera): done"}, false},
+             [&] { vexcore::VideoTexture_attachNetStream(nullptr, texture, plain->toAtom()); },
+             {},
+             true},
+            {"no camera", [&] { callMade(core, "tex", "attachCamera", "null"); }, {"attachCamera(null): done"}, false},
+            {"a Camera of no player camera",
+             [&] { callMade(core, "tex", "attachCamera", "camera"); },
+             {"attachCamera(camera): done"},
+             false},
         };
         pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(plain), nullptr};
         pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
