@@ -122,6 +122,11 @@ std::optional<CameraCopySource> cameraCopySource(CoreCamera* camera, ScriptObjec
 
 }  // namespace
 
+CameraInstance* playerCameraInstance(MethodEnv* env, Atom camera) {
+    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
+    return cameraObject != nullptr ? cameraInstance(env, cameraObject) : nullptr;
+}
+
 void requireCameraPermission(MethodEnv* env, const char* feature) {
     requirePermission(env, cameraPermission(env), feature);
 }

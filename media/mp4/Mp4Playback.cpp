@@ -12,7 +12,8 @@ namespace lumio::media {
 
 namespace {
 
-// The bytes of a sample read from the source; false when they are not all present yet.
+// The bytes of a sample read from the source; false when they are not all there (not arrived yet, or
+// past the end of the whole file) or the source cannot be read.
 bool readSample(MediaDataSource& source, const Mp4SampleRecord& record, std::vector<uint8_t>& bytes) {
     int64_t present = 0;
     if (!source.length(present) || record.offset > uint64_t(present) || uint64_t(present) - record.offset < record.size) {

@@ -17,10 +17,10 @@ class Mp4BoxParser;
 class XmpBoxScanner;
 
 // The MP4 playback of a net stream, local or progressive: the movie box read as soon as the bytes
-// present hold it, the file's samples indexed in play order, and the script data messages its client
-// hears as it plays: "onMetaData" (then "onXMPData" when the file has a packet) when it starts, and
-// "onTextData" and "onImageData" at the times of the text and image samples. Sound and picture
-// samples are handed on for decoding.
+// present hold it, the file's samples taken in play order as they fall due, and the script data
+// messages its client hears as it plays: "onMetaData" (then "onXMPData" when the file has a packet)
+// when it starts, and "onTextData" and "onImageData" at the times of the text and image samples.
+// Sound and picture samples are handed on for decoding.
 class Mp4Playback {
 public:
     enum class State { kWaiting, kPlaying, kUnplayable };

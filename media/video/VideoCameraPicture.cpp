@@ -39,33 +39,13 @@ void VideoObject::showCamera(lumio::media::CameraInstance* camera, int32_t nowMs
 }
 
 void VideoObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera, int32_t nowMs) {
-    if (source == nullptr) {
-        setAttachedSource(nullptr);
+    attachedSource_ = source;
+    if (!showsSources()) return;
+    if (camera != nullptr) {
+        showCamera(camera, nowMs);
+    } else {
         showNothing(nowMs);
-        return;
     }
-    // A Camera made with `new` stands for no camera of the player: what is shown stays, and so does
-    // the source that keeps it alive.
-    if (camera == nullptr) return;
-    setAttachedSource(source);
-    showCamera(camera, nowMs);
-}
-
-void VideoObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs) {
-    if (source == nullptr) {
-        setAttachedSource(nullptr);
-        showNothing(nowMs);
-        return;
-    }
-    // An object that is no net stream, or a stream without video, changes nothing shown.
-    if (video == nullptr) return;
-    setAttachedSource(source);
-    showStream(video);
-}
-
-void VideoObject::showNothing(int32_t nowMs) {
-    showStream(nullptr);
-    showCamera(nullptr, nowMs);
 }
 
 void VideoObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {

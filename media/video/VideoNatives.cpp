@@ -5,7 +5,6 @@
 #include "display/list/SObjectFlags.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/camerascript/CameraPermission.h"
-#include "media/camerascript/PlayerCameraState.h"
 #include "media/video/VideoObject.h"
 #include "platform/os/Clocks.h"
 #include "player/core/CorePlayer.h"
@@ -118,27 +117,12 @@ int32_t Video_get_videoHeight(MethodEnv* /*env*/, VideoObject* self) { return se
 
 void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
     requireCameraPermission(env);
-    if (self->node() == nullptr || self->videoCharacter() == nullptr) {
-        self->setAttachedSource(isObjectAtom(camera) ? atomObject(camera) : nullptr);
-        return;
-    }
-    // An object that is no Camera detaches what is shown, as null does.
-    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
-    lumio::media::CameraInstance* instance = nullptr;
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    lumio::CorePlayer* player = core.owner().player();
-    if (cameraObject != nullptr && player != nullptr) {
-        instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
-    }
-    self->attachCamera(cameraObject, instance, platform::getTimerMillis());
+    self->attachCamera(isObjectAtom(camera) ? atomObject(camera) : nullptr, playerCameraInstance(env, camera),
+                       platform::getTimerMillis());
 }
 
 void Video_attachNetStream(MethodEnv* /*env*/, VideoObject* self, Atom stream) {
     ScriptObject* streamObject = isObjectAtom(stream) ? atomObject(stream) : nullptr;
-    if (self->node() == nullptr || self->videoCharacter() == nullptr) {
-        self->setAttachedSource(streamObject);
-        return;
-    }
     auto* core = dynamic_cast<lumio::NetStreamCore*>(streamObject);
     self->attachNetStream(streamObject, core != nullptr ? core->videoSource() : nullptr, platform::getTimerMillis());
 }

@@ -39,14 +39,13 @@ public:
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
 
-    // The source last attached (kept alive while attached), or null.
-    void setAttachedSource(ScriptObject* source) { attachedSource_ = source; }
-    // Keeps source as the attached object and shows camera's frames; a source that stands for no
-    // camera of the player keeps what is shown, and no source (null, or an object that is no Camera)
-    // stops showing anything, camera or stream. nowMs is the interval clock.
+    // Keeps source (whatever it is, null too) as the attached object; with a node, shows camera's
+    // frames in place of what was shown, or nothing without a camera (no source, an object that is no
+    // Camera, a Camera of no player camera). nowMs is the interval clock.
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera, int32_t nowMs);
-    // Keeps source as the attached object and shows the frames of its video; a source without video
-    // keeps what is shown, and no source stops showing anything.
+    // Keeps source as the attached object; with a node, shows the frames of its video in place of
+    // what was shown, or nothing without video (no source, an object that is no stream, a stream
+    // without video).
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs);
     // Shows camera's frames from the next player frame on, in place of the camera shown before; null
     // stops showing one. nowMs is the interval clock, for the activity of the camera left.
@@ -81,6 +80,8 @@ private:
     [[nodiscard]] uint8_t videoFlags() const override;
     void streamVideoTaken() override { stream_ = nullptr; }
     void streamVideoGone() override { stream_ = nullptr; }
+    // Whether the object has the node and character that show a source.
+    [[nodiscard]] bool showsSources() const;
     // Nothing is shown: the camera or the stream shown is let go.
     void showNothing(int32_t nowMs);
 
@@ -88,6 +89,7 @@ private:
     lumio::CharacterRecord* character_ = nullptr;
     int32_t width_ = 0;
     int32_t height_ = 0;
+    // The source last attached (kept alive while attached), or null.
     pelgc::GCMember<ScriptObject> attachedSource_;
     lumio::media::CameraInstance* camera_ = nullptr;
     lumio::StreamVideoSource* stream_ = nullptr;

@@ -1,5 +1,5 @@
 // What a Video shows of an attached stream: the stream's decoder draws each frame into the picture of
-// the video character, as a decoder's target.
+// the video character, as a decoder's target; the attach rule of streams, and showing nothing.
 #include <utility>
 
 #include "display/geom/SRECT.h"
@@ -23,6 +23,23 @@ lumio::ArgbRows rowsOf(const lumio::VideoImage& image) {
 }
 
 }  // namespace
+
+bool VideoObject::showsSources() const { return node() != nullptr && videoCharacter() != nullptr; }
+
+void VideoObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs) {
+    attachedSource_ = source;
+    if (!showsSources()) return;
+    if (video != nullptr) {
+        showStream(video);
+    } else {
+        showNothing(nowMs);
+    }
+}
+
+void VideoObject::showNothing(int32_t nowMs) {
+    showStream(nullptr);
+    showCamera(nullptr, nowMs);
+}
 
 void VideoObject::showStream(lumio::StreamVideoSource* stream) {
     if (stream == stream_) return;

@@ -9,14 +9,11 @@
 
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
-#include "media/camerascript/PlayerCameraState.h"
 #include "media/video/VideoColorMatrix.h"
 #include "platform/os/Clocks.h"
-#include "player/core/CorePlayer.h"
 #include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/PlayerVmOwner.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {
@@ -103,38 +100,35 @@ void TextureVideo3DObject::forgetShownFrame() {
 
 void TextureVideo3DObject::videoTextureOrphaned() {
     // No rendering state is reported any more: the camera, the stream and the native player are only
-    // let go (the player's file and decoding with it).
+    // let go (the player's file and decoding with it), and so is the stream object the native player
+    // reported to. The call may come from the collector's finalizing of the context: dropping the
+    // reference here is what the field's own destructor does then.
     if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
     if (stream_ != nullptr) std::exchange(stream_, nullptr)->detachTarget(*this);
     native_.reset();
+    nativeStream_ = nullptr;
     frameToReport_ = false;
 }
 
 void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera) {
-    if (source == nullptr) {
-        showNothing();
-        return;
-    }
-    // A Camera that stands for no camera of the player shows nothing: what is shown stays, and so does
-    // the source that keeps it alive.
-    if (camera == nullptr) return;
     attachedSource_ = source;
-    showCamera(camera);
+    if (camera != nullptr) {
+        showCamera(camera);
+    } else {
+        showNothing();
+    }
 }
 
 void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video) {
-    if (source == nullptr) {
-        showNothing();
-        return;
-    }
-    // A stream without video changes nothing shown.
-    if (video == nullptr) return;
     attachedSource_ = source;
-    showStream(video);
+    if (video != nullptr) {
+        showStream(video);
+    } else {
+        showNothing();
+    }
 }
 
 void TextureVideo3DObject::showNothing() {
-    attachedSource_ = nullptr;
     showCamera(nullptr);
     showStream(nullptr);
     forgetShownFrame();
@@ -153,10 +147,21 @@ void TextureVideo3DObject::stopNative() {
     if (!nativeMode()) return;
     native_->stop();
     nativeStream_ = nullptr;
-    // The native player's pictures were the texture's own source: with it gone nothing is shown.
+    // An attached camera keeps sending its frames.
+    if (camera_ != nullptr) {
+        setRenderState(kSoftware, kRgbFrames);
+        return;
+    }
+    setRenderState(kUnavailable, kRgbFrames);
+    if (stream_ != nullptr) {
+        // An attached stream's decoder tells its state anew with its next frame, as to a new target.
+        stream_->detachTarget(*this);
+        stream_->attachTarget(*this);
+        return;
+    }
+    // The native player's pictures were the texture's only source: with it gone nothing is shown.
     if (resource() != nullptr) forgetShownFrame();
     frameToReport_ = false;
-    setRenderState(kUnavailable, kRgbFrames);
 }
 
 bool TextureVideo3DObject::nativeMode() const { return native_ != nullptr && native_->nativeMode(); }
@@ -259,14 +264,7 @@ void TextureVideo3DObject::reportAsyncOutcome() {
 
 void VideoTexture_attachCamera(MethodEnv* env, TextureVideo3DObject* self, Atom camera) {
     checkVideoTextureUsable(*self);
-    auto* cameraObject = isObjectAtom(camera) ? dynamic_cast<CameraObject*>(atomObject(camera)) : nullptr;
-    lumio::media::CameraInstance* instance = nullptr;
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    lumio::CorePlayer* player = core.owner().player();
-    if (cameraObject != nullptr && player != nullptr) {
-        instance = lumio::media::PlayerCameraState::of(*player, core).instanceOf(*cameraObject);
-    }
-    self->attachCamera(cameraObject, instance);
+    self->attachCamera(isObjectAtom(camera) ? atomObject(camera) : nullptr, playerCameraInstance(env, camera));
 }
 
 void VideoTexture_attachNetStream(MethodEnv* /*env*/, TextureVideo3DObject* self, Atom netStream) {

@@ -40,19 +40,22 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     void disposeTexture() override;
 
-    // Keeps source as the attached object (alive while it is shown) and shows camera's frames; a
-    // source that stands for no camera of the player keeps what is shown, and no source stops showing
-    // anything.
+    // Keeps source (whatever it is, null too) as the attached object, alive while attached, and shows
+    // camera's frames in place of what was shown; without a camera (no source, an object that is no
+    // Camera, a Camera of no player camera) nothing is shown.
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera);
-    // Keeps source as the attached object and shows the frames of its video; a source without video
-    // keeps what is shown, and no source stops showing anything.
+    // Keeps source as the attached object and shows the frames of its video in place of what was
+    // shown; without video (no source, an object that is no stream, a stream without video) nothing
+    // is shown.
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video);
     // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
     // nowMs on (status events to statusTarget, which the stream's script object owns: the texture keeps
     // that alive until native mode ends) until stopNative; access says which files it may read.
     void playNative(std::string_view url, ScriptObject* stream, lumio::NetStreamClient& statusTarget,
                     const lumio::NativeFileAccess& access, int32_t nowMs);
-    // Ends native mode: nothing is shown and the rendering state becomes unavailable.
+    // Ends native mode: an attached camera or stream goes on being shown (the camera's state is
+    // reported, the stream's decoder reports its own with its next frame); without one nothing is
+    // shown and the rendering state becomes unavailable.
     void stopNative();
     [[nodiscard]] bool nativeMode() const;
     // Once per frame in native mode: the picture at nowMs; true when a new frame was drawn.
@@ -97,6 +100,8 @@ private:
     // A texture has no deblocking setting: each picture is filtered as it asks.
     [[nodiscard]] uint8_t videoFlags() const override { return 0; }
     void streamVideoTaken() override;
+    // The stream is being destroyed: only the link goes, and the rendering state reported stays as it
+    // was until the next attach.
     void streamVideoGone() override { stream_ = nullptr; }
 
     pelgc::GCMember<ScriptObject> attachedSource_;

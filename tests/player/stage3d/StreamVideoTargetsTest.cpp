@@ -101,6 +101,11 @@ protected:
         return vexcore::isObjectAtom(one) ? vexcore::atomObject(one) : nullptr;
     }
 
+    // Calls a method of what the script made, through the script (its outcome traced).
+    void callMade(PlayerVmCore& core, const char* name, const char* method, const char* arguments) {
+        call(core, "callMade", {text(core, name), text(core, method), text(core, arguments)});
+    }
+
     StreamObject* streamObject(PlayerVmCore& core, LocalNetStream& stream) {
         StreamObject::stream = &stream;
         vexcore::ClassClosure* objects = core.engineToplevel()->objectClass();
@@ -177,31 +182,36 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         ASSERT_NE(shownVideoPicture(*node), nullptr);
         EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
 
-        // An object that is no stream is kept as the source and changes nothing shown.
-        vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom());
-        EXPECT_EQ(video->shownStream(), stream.videoSource());
         vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom);
         EXPECT_EQ(video->shownStream(), nullptr);
         stream.advanceTo(1000);
         EXPECT_EQ(stream.framesShown(), 3) << "a detached Video is shown no more pictures";
         EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
 
-        // What each attach does to the stream shown: a null camera (as the native passes an object that
-        // is no Camera) detaches it as a null stream does; a Camera of no player camera keeps it.
-        vexcore::ScriptObject* unknownCamera = core.engineToplevel()->newObject();
+        // Whatever attach follows, the stream shown before is shown no more when what it is given
+        // carries no video or stands for no camera of the player (the camera rows run through the
+        // script, past its permission check).
         const struct {
             const char* what;
             std::function<void()> attach;
-            bool streamKept;
+            std::vector<std::string> lines;
         } attaches[] = {
-            {"no stream", [&] { vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom); }, false},
-            {"no camera", [&] { video->attachCamera(nullptr, nullptr, 0); }, false},
-            {"a camera of no player camera", [&] { video->attachCamera(unknownCamera, nullptr, 0); }, true},
+            {"no stream", [&] { vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom); }, {}},
+            {"an object that is no stream",
+             [&] { vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom()); },
+             {}},
+            {"no camera", [&] { callMade(core, "video", "attachCamera", "null"); }, {"attachCamera(null): done"}},
+            {"a Camera of no player camera",
+             [&] { callMade(core, "video", "attachCamera", "camera"); },
+             {"attachCamera(camera): done"}},
         };
+        (void)takeLines();
         for (const auto& a : attaches) {
             vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
+            ASSERT_EQ(video->shownStream(), stream.videoSource()) << a.what;
             a.attach();
-            EXPECT_EQ(video->shownStream(), a.streamKept ? stream.videoSource() : nullptr) << a.what;
+            EXPECT_EQ(video->shownStream(), nullptr) << a.what;
+            EXPECT_EQ(takeLines(), a.lines) << a.what;
         }
         owner.displayTree = nullptr;
     });
@@ -239,12 +249,53 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
         EXPECT_EQ(stream.framesShown(), 3) << "a detached texture is shown no more pictures";
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+
+        // What is attached is kept as the source even when it shows nothing (an object that is no
+        // stream, no camera, a Camera of no player camera: those through the script); the stream
+        // attached before is let go and shown no more.
+        vexcore::ScriptObject* plain = core.engineToplevel()->newObject();
+        const struct {
+            const char* what;
+            std::function<void()> attach;
+            std::vector<std::string> lines;
+            bool plainKept;
+        } attaches[] = {
+            {"an object that is no stream",
+             [&] { vexcore::VideoTexture_attachNetStream(nullptr, texture, plain->toAtom()); },
+             {},
+             true},
+            {"no camera", [&] { callMade(core, "tex", "attachCamera", "null"); }, {"attachCamera(null): done"}, false},
+            {"a Camera of no player camera",
+             [&] { callMade(core, "tex", "attachCamera", "camera"); },
+             {"attachCamera(camera): done"},
+             false},
+        };
+        pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(plain), nullptr};
+        pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
+        for (const auto& a : attaches) {
+            StreamObject* shown = streamObject(core, stream);
+            refs[1] = core.gc()->getWeakRef(shown);
+            vexcore::VideoTexture_attachNetStream(nullptr, texture, shown->toAtom());
+            stream.play(file_);
+            stream.advanceTo(0);
+            const int32_t frames = stream.framesShown();
+            a.attach();
+            stream.advanceTo(300);
+            EXPECT_EQ(stream.framesShown(), frames) << a.what;
+            // A reap without the stack scan frees whatever only the stack holds.
+            core.gc()->reap(false);
+            EXPECT_TRUE(refs[1]->isNull()) << a.what;
+            EXPECT_EQ(refs[0]->isNull(), !a.plainKept) << a.what;
+            texture->reportAsyncOutcome();
+            EXPECT_EQ(takeLines(), a.lines) << a.what << ": the frame and state of the stream let go are not heard";
+        }
     });
 }
 
 // One stream moved between a Video and a texture: the texture it is taken from hears "unavailable",
 // the one it comes back to hears the decoder's state anew and reads the stream's frame size; a stream
-// that goes only lets the texture go (nothing is heard).
+// that goes only lets the texture go (nothing is heard); a texture that has had no frame yet reads the
+// size of the stream's last one.
 TEST_F(StreamVideoTargetsTest, AStreamMovesBetweenAVideoAndATexture) {
     withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
         VideoNodeHost host(gc());
@@ -289,6 +340,14 @@ TEST_F(StreamVideoTargetsTest, AStreamMovesBetweenAVideoAndATexture) {
         texture->reportAsyncOutcome();
         EXPECT_TRUE(takeLines().empty()) << "a stream that goes is not reported";
         EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, texture), 48) << "the last frame's, with no stream";
+
+        call(core, "callContext", {text(core, "createVideoTexture"), text(core, ""), text(core, "fresh")});
+        auto* fresh = dynamic_cast<vexcore::TextureVideo3DObject*>(made(core, "fresh"));
+        ASSERT_NE(fresh, nullptr);
+        vexcore::VideoTexture_attachNetStream(nullptr, fresh, streamObject(core, stream)->toAtom());
+        EXPECT_EQ(fresh->resource()->frameWidth(), 0u);
+        EXPECT_EQ(vexcore::VideoTexture_get_videoWidth(nullptr, fresh), 48) << "a texture shown no frame yet";
+        EXPECT_EQ(vexcore::VideoTexture_get_videoHeight(nullptr, fresh), 32);
         owner.displayTree = nullptr;
     });
 }
@@ -386,10 +445,36 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
 
-        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 7000);
+        // A stream attached in native mode goes on being shown once it ends: its picture stays, and
+        // its decoder tells its state anew with its next frame.
+        StatusClient attachedStatus;
+        LocalNetStream attached(attachedStatus, false);
+        vexcore::VideoTexture_attachNetStream(nullptr, texture, streamObject(core, attached)->toAtom());
+        attached.play(file_);
+        attached.advanceTo(0);
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 6000);
+        EXPECT_TRUE(texture->updateNativeFrame(6000));
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        texture->stopNative();
+        EXPECT_TRUE(resource.frameDirty) << "the picture stays";
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+        attached.advanceTo(100);
+        EXPECT_EQ(attached.framesShown(), 2);
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        (void)status.take();
+
+        // Native mode ended by the context's going lets the stream go too.
+        vexcore::ScriptObject* lastStream = core.engineToplevel()->newObject();
+        streamRefs[0] = core.gc()->getWeakRef(lastStream);
+        texture->playNative("app:/s.flv", lastStream, status, access, 7000);
         call(core, "callContext", {text(core, "dispose"), text(core, "")});
         EXPECT_FALSE(texture->nativeMode()) << "the context went";
         EXPECT_FALSE(texture->updateNativeFrame(7000));
+        core.gc()->reap(false);
+        EXPECT_TRUE(streamRefs[0]->isNull()) << "let go with the context";
     });
 }
 

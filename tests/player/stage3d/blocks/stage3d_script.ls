@@ -8,6 +8,7 @@ package {
   import lumio.geom.Matrix3D;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
+  import lumio.media.Camera;
   import lumio.media.Video;
   import lumio.utils.ByteArray;
 
@@ -75,7 +76,8 @@ package {
   // byte arrays of N bytes (little-endian and big-endian), "hex:0a1b" one of the bytes written in hex,
   // "made:name" is what an earlier call made, "matrix:" a new Matrix3D, "rect:x,y,w,h" a Rectangle,
   // "point:x,y" a Point, "bitmap:w,h" a new transparent BitmapData ("disposedbitmap:w,h" one already
-  // disposed), and anything else is a string.
+  // disposed), "camera" a Camera made with `new` (of no camera of the player), and anything else is a
+  // string.
   public function argumentsOf(list:String):Array {
     var values:Array = [];
     if (list == "") return values;
@@ -113,7 +115,8 @@ package {
         }
       } else if (kind == "made") {
         values.push(made[rest]);
-      } else if (text == "null") values.push(null);
+      } else if (text == "camera") values.push(new Camera());
+      else if (text == "null") values.push(null);
       else if (text == "true" || text == "false") values.push(text == "true");
       else if (!isNaN(Number(text))) values.push(Number(text));
       else values.push(text);
