@@ -179,7 +179,9 @@ std::vector<std::pair<int64_t, std::string>> workerThreeJoins() {
 struct AlertRecorder final : host::AlertPresenter {
     AlertRecorder() { host::setAlertPresenter(this); }
     ~AlertRecorder() override { host::setAlertPresenter(nullptr); }
-    void present(const host::Alert& alert) override { shown.push_back(alert.title + "|" + alert.message + "|" + alert.button); }
+    void present(const host::Alert& alert) override {
+        shown.push_back(alert.title + "|" + alert.message + "|" + alert.button);
+    }
     std::vector<std::string> shown;
 };
 
@@ -435,9 +437,10 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
     PlayerDebugger unprompted{unpromptedAgent, 10, "file:///unprompted.lmv"};
     unprompted.setPassword("secret", true, shown);
     // Without another prompt up, the other player asks, and asks again for a new password unless told
-    // not to show the prompt (then it does nothing at all: not even listen on a port that is taken). A
-    // later debugger tag tries the stored machine again, where a tool listens on the tool's port. Once
-    // that tool hung up, the session ended for good: no tag arms it again.
+    // not to show the prompt (then it does nothing at all: not even listen on a port that is taken). Each
+    // debugger tag has the next attempt try the configured host again: here the stored machine, where a
+    // tool listens on the tool's port. Once that tool hung up, the session ended for good: no tag arms it
+    // again.
     DebuggingTool portHolder;
     DebuggerConnectSettings hidden = shown;
     hidden.dontShow = true;
@@ -471,6 +474,7 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
     });
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
+        // The tool hangs up on the session the step before made.
         if (alone.isConnected()) {
             ASSERT_TRUE(tool.accept());
             tool.hangUp();
