@@ -446,10 +446,14 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
     hidden.dontShow = true;
     hidden.listenForConnection = true;
     hidden.port = portHolder.port();
-    constexpr uint32_t kToolHost = 0x7F004F23;  // 127.0.79.35
-    DebuggingTool tool(kToolHost, DebuggerConnectSettings::kToolPort);
+    // A loopback address of this process's own, so that runs side by side do not share the tool's port.
+    const uint32_t toolHost = 0x7F4F0000u | (static_cast<uint32_t>(::getpid()) & 0xFFFFu);
+    DebuggingTool tool(toolHost, DebuggerConnectSettings::kToolPort);
     DebuggerConnectSettings stored = shown;
-    stored.machine = "127.0.79.35";
+    const in_addr toolAddress{htonl(toolHost)};
+    char toolText[INET_ADDRSTRLEN] = {};
+    ASSERT_NE(::inet_ntop(AF_INET, &toolAddress, toolText, sizeof toolText), nullptr);
+    stored.machine = toolText;
     struct Step {
         const char* what;
         const char* password;
