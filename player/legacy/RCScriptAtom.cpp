@@ -66,10 +66,10 @@ void RCScriptAtom::setNull() {
 }
 
 void RCScriptAtom::setObject(ScriptObject* object) {
-    release();
-    if (object == nullptr) return;
-    makeObject(object);
-    if (tag() == kObjectTag) countTarget(*this);
+    // Through assign: a release can reap at once, so the old value lets go only once the new one is counted.
+    ScriptAtom value;
+    if (object != nullptr) value.makeObject(object);
+    assign(value);
 }
 
 void RCScriptAtom::newObject(LegacyRuntime& runtime) { setObject(runtime.newPlainObject()); }

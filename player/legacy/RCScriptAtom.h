@@ -16,7 +16,8 @@ public:
 
     // Drops the count of an object or bound value; the holder becomes undefined.
     void release();
-    // Release, copy, and count the new value; storing the word already held changes nothing.
+    // Counts the new value, then releases the old one (which may be what keeps the new one alive) and
+    // copies; storing the word already held changes nothing.
     void assign(const ScriptAtom& value);
 
     // Release, then store (counting what makes a counted value).
@@ -28,7 +29,8 @@ public:
     void setInt(int32_t value, LegacyRuntime& runtime);
     void setBoolean(bool value);
     void setNull();
-    // Null leaves the holder undefined; an object value (not a clip value) is counted.
+    // Assigns the object's value: null leaves the holder undefined; an object value (not a clip value)
+    // is counted.
     void setObject(ScriptObject* object);
     void newObject(LegacyRuntime& runtime);
     void newArray(LegacyRuntime& runtime);

@@ -72,15 +72,16 @@ void PlayerDebugger::releaseFrameHold() {
 
 void PlayerDebugger::setPassword(std::string_view password, bool debuggingPermitted,
                                  const DebuggerConnectSettings& settings) {
-    if (hasPassword_ && password == password_) return;
+    connectPending_ = true;
+    if (ended_ || (hasPassword_ && password == password_)) return;
     password_ = std::string(password);
     hasPassword_ = true;
     if (debuggingPermitted && !connected_) (void)tryConnect(settings);
 }
 
 bool PlayerDebugger::tryConnect(const DebuggerConnectSettings& settings) {
-    // After the first attempt, only one that may prompt the user goes on.
-    if (connected_ || (attempted_ && settings.dontShow)) return false;
+    // After the first attempt, only one that may prompt the user goes on; none after the session ended.
+    if (connected_ || ended_ || (attempted_ && settings.dontShow)) return false;
     // A worker has no connection of its own to make: until the main isolate's is up it stays armed,
     // and joins that session when it comes (joinLateSession).
     if (!main_ && !agent_.connectedBySocket()) return false;
@@ -335,7 +336,10 @@ void PlayerDebugger::disconnect(bool keepArmed) {
     halted_ = false;
     suspendRequested_ = false;
     // A session that ended for good is not attempted again; one whose connection failed stays armed.
-    if (!keepArmed) hasPassword_ = false;
+    if (!keepArmed) {
+        hasPassword_ = false;
+        ended_ = true;
+    }
 }
 
 void PlayerDebugger::onPlayerExit(bool closeConnection) {

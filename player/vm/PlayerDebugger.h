@@ -76,14 +76,16 @@ public:
     // frames while it travels.
     void holdFramesWith(ASyncManager& manager, const CorePlayer& player);
 
-    // The movie's debugging password: a new one arms the session and, when debugging is permitted,
-    // makes a connection attempt with the settings.
+    // The movie's debugging password, given each time a debugger tag is read: the next attempt tries the
+    // configured host again, and a new password arms the session and, when debugging is permitted,
+    // makes a connection attempt with the settings. A session that ended for good is not armed again.
     void setPassword(std::string_view password, bool debuggingPermitted, const DebuggerConnectSettings& settings);
     [[nodiscard]] bool hasPassword() const { return hasPassword_; }
-    // A connection attempt: listening, or (the first time only) the configured host with its retries;
-    // then, unless the settings say not to show it, the user is asked for hosts, one after another,
-    // until one connects or the prompt gives nothing (one prompt at a time in the process). After the
-    // first attempt, one whose settings say not to show the prompt does nothing.
+    // A connection attempt: listening, or the configured host with its retries (when a debugger tag was
+    // read since the last attempt); then, unless the settings say not to show it, the user is asked for
+    // hosts, one after another, until one connects or the prompt gives nothing (one prompt at a time in
+    // the process). After the first attempt, one whose settings say not to show the prompt does nothing;
+    // after a session ended for good, none does anything.
     bool tryConnect(const DebuggerConnectSettings& settings);
     // Where the main isolate asks the user for the tool's host; none: no host is asked for.
     using HostPrompt = std::function<std::optional<std::string>()>;
@@ -109,6 +111,8 @@ public:
     // The end of a frame: what waits in the batch goes out; when something was sent, the tool is asked to
     // confirm (the main isolate's frames only).
     void sendProcessTag();
+    // Ends the session. Unless keepArmed (a connection that failed), it ended for good: the tool hung up
+    // or asked to exit, so the password is forgotten and no attempt is made again.
     void disconnect(bool keepArmed);
     void onPlayerExit(bool closeConnection);
 
@@ -248,8 +252,10 @@ private:
     std::string movieUrl_;
     std::string password_;
     bool hasPassword_ = false;
-    bool connectPending_ = true;
+    // A debugger tag was read since the last attempt: the next one tries the configured host.
+    bool connectPending_ = false;
     bool attempted_ = false;
+    bool ended_ = false;
     DebuggerSocketEventQueue events_;
     // Open from an end-of-frame message until the connection's thread queues what came next (null
     // unless holdFramesWith was called).

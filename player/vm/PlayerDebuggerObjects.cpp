@@ -64,11 +64,7 @@ void PlayerDebugger::legacyInstanceBuilt(ScriptObject& object) {
     ScopedRCScriptAtom heldHolder;
     ScriptObject* holder = &object;
     for (int32_t depth = 0; holder != nullptr && depth < kMaxPrototypeSteps; ++depth) {
-        // The next holder gains its count before the one held lets go of its own, which may be what keeps
-        // it alive.
-        ScriptAtom holderValue;
-        holderValue.makeObject(holder);
-        heldHolder.assign(holderValue);
+        heldHolder.setObject(holder);
         std::vector<std::unique_ptr<GetterProperty>> properties;
         if ((holder->flags() & ScriptObject::kHasAccessorProperties) != 0) {
             for (uint32_t index = 0; index < holder->slotCount(); ++index) {

@@ -46,14 +46,19 @@ namespace {
 
 using namespace std::string_literals;
 
-// The debugging tool's end of the connection: a loopback listener and the one connection it accepts.
+// The debugging tool's end of the connection: a loopback listener (on any free port unless one is
+// given) and the one connection it accepts.
 class DebuggingTool {
 public:
-    DebuggingTool() {
+    explicit DebuggingTool(uint32_t host = INADDR_LOOPBACK, uint16_t port = 0) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        // A given port is taken again at once after an earlier run's connection on it closed.
+        const int reuse = 1;
+        ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
         sockaddr_in address{};
         address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_addr.s_addr = htonl(host);
+        address.sin_port = htons(port);
         socklen_t size = sizeof address;
         EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), size), 0);
         EXPECT_EQ(::listen(listener_, 1), 0);
@@ -169,6 +174,16 @@ std::vector<std::pair<int64_t, std::string>> workerThreeJoins() {
     return {{62, "\x03\0\0\0"s}, {26, "\x0A\0\0\0\x08"s}, {58, "\x03\0\0\0"s},
             {12, "movie\0app:/[Worker3].lmv\0"s}, {12, "password\0secret\0"s}, {15, ""s}};
 }
+
+// The alerts the host shows, as title|message|button.
+struct AlertRecorder final : host::AlertPresenter {
+    AlertRecorder() { host::setAlertPresenter(this); }
+    ~AlertRecorder() override { host::setAlertPresenter(nullptr); }
+    void present(const host::Alert& alert) override {
+        shown.push_back(alert.title + "|" + alert.message + "|" + alert.button);
+    }
+    std::vector<std::string> shown;
+};
 
 // A player debugger connected to the tool, with the handshake read.
 struct ConnectedSession {
@@ -414,14 +429,46 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(otherAsked, 0);
     }
-    // A player without a prompt (a worker's) asks nothing and keeps no prompt up; without another
-    // prompt up, the other player asks, and asks again for a new password unless told not to show it.
+    // A main player without a prompt asks nothing and keeps no prompt up.
     DebuggerConnectSettings shown;
     shown.localhost = false;
     shown.dontShow = false;
     PlayerDebuggerAgent unpromptedAgent;
     PlayerDebugger unprompted{unpromptedAgent, 10, "file:///unprompted.lmv"};
     unprompted.setPassword("secret", true, shown);
+    // Without another prompt up, the other player asks, and asks again for a new password unless told
+    // not to show the prompt (then it does nothing at all: not even listen on a port that is taken). Each
+    // debugger tag has the next attempt try the configured host again: here the stored machine, where a
+    // tool listens on the tool's port. Once that tool hung up, the session ended for good: no tag arms it
+    // again.
+    DebuggingTool portHolder;
+    DebuggerConnectSettings hidden = shown;
+    hidden.dontShow = true;
+    hidden.listenForConnection = true;
+    hidden.port = portHolder.port();
+    // A loopback address of this process's own, so that runs side by side do not share the tool's port.
+    const uint32_t toolHost = 0x7F4F0000u | (static_cast<uint32_t>(::getpid()) & 0xFFFFu);
+    DebuggingTool tool(toolHost, DebuggerConnectSettings::kToolPort);
+    DebuggerConnectSettings stored = shown;
+    const in_addr toolAddress{htonl(toolHost)};
+    char toolText[INET_ADDRSTRLEN] = {};
+    ASSERT_NE(::inet_ntop(AF_INET, &toolAddress, toolText, sizeof toolText), nullptr);
+    stored.machine = toolText;
+    struct Step {
+        const char* what;
+        const char* password;
+        const DebuggerConnectSettings& settings;
+        int asked;
+        bool connected;
+    };
+    const Step steps[] = {
+        {"first tag", "secret", shown, 1, false},
+        {"the same password", "secret", shown, 1, false},
+        {"a new password", "another", shown, 2, false},
+        {"prompt hidden", "third", hidden, 2, false},
+        {"stored machine", "fourth", stored, 2, true},
+        {"after the tool hung up", "fifth", stored, 2, false},
+    };
     PlayerDebuggerAgent agent;
     PlayerDebugger alone{agent, 10, "file:///movie.lmv"};
     int asked = 0;
@@ -429,20 +476,26 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
         ++asked;
         return std::nullopt;
     });
-    alone.setPassword("secret", true, shown);
-    EXPECT_EQ(asked, 1);
-    alone.setPassword("secret", true, shown);
-    EXPECT_EQ(asked, 1) << "the same password makes no attempt";
-    alone.setPassword("another", true, shown);
-    EXPECT_EQ(asked, 2);
-    DebuggerConnectSettings hidden = shown;
-    hidden.dontShow = true;
-    alone.setPassword("third", true, hidden);
-    EXPECT_EQ(asked, 2);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        // The tool hangs up on the session the step before made.
+        if (alone.isConnected()) {
+            ASSERT_TRUE(tool.accept());
+            tool.hangUp();
+            handleNextBy(alone);
+            EXPECT_FALSE(alone.isConnected());
+        }
+        const AlertRecorder alerts;
+        alone.setPassword(step.password, true, step.settings);
+        EXPECT_EQ(asked, step.asked);
+        EXPECT_EQ(alone.isConnected(), step.connected);
+        EXPECT_TRUE(alerts.shown.empty());
+    }
+    EXPECT_FALSE(alone.hasPassword());
 }
 
-// What the user answers the host prompt becomes the settings' machine, connecting to it rather than to
-// localhost; nothing answered (an empty answer, or a cancel) leaves the stored host as it was.
+// What the user answers the host prompt becomes the settings' machine, with localhost off; nothing
+// answered (an empty answer, or a cancel) leaves the stored host as it was.
 using PlayerDebuggerHostAnswerTest = PlayerFixture;
 
 TEST_F(PlayerDebuggerHostAnswerTest, AnAnsweredHostIsStoredInTheSettings) {
@@ -479,7 +532,6 @@ TEST_F(PlayerDebuggerHostAnswerTest, AnAnsweredHostIsStoredInTheSettings) {
         EXPECT_TRUE(after.dontShow);
         EXPECT_EQ(after.port, 4000);
     }
-    globals_.debuggingPermitted = false;
 }
 
 // Listening fails at once on a port another socket listens on, and ends without a connection when no
@@ -511,18 +563,13 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     EXPECT_EQ(unanswered.failure, Failure::kNoConnection);
     EXPECT_EQ(unanswered.descriptor, -1);
 
-    struct Recorder final : host::AlertPresenter {
-        void present(const host::Alert& alert) override { shown.push_back(alert.title + "|" + alert.message + "|" + alert.button); }
-        std::vector<std::string> shown;
-    } recorder;
-    host::setAlertPresenter(&recorder);
     PlayerDebuggerAgent agent;
     PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
     DebuggerConnectSettings settings;
     settings.listenForConnection = true;
     settings.port = takenPort;
+    const AlertRecorder recorder;
     debugger.setPassword("secret", true, settings);
-    host::setAlertPresenter(nullptr);
     ::close(taken);
     EXPECT_FALSE(debugger.isConnected());
     EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Qorvane Nimbra: Listening for Port.|The Nimbra application was "
