@@ -438,15 +438,25 @@ void GLRenderInterface::prepareForLoss() {
 }
 
 void GLRenderInterface::releaseAll() {
-    const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    releaseGL(device_.platformContext() != nullptr && device_.makeCurrent());
+}
+
+void GLRenderInterface::releaseGL(bool current) {
     // Copies still queued have nothing left to draw into.
     copyBatch_ = CopyBatch{};
     // Registered resources, the last registered first; going away, the renderer forgets them.
     for (size_t i = resources_.size(); i-- > 0;) {
-        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this);
+        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this, current);
     }
     if (destroying_) resources_.clear();
-    ramps_.clear();
+    ramps_.clear(current);
+    // Without a current context every name is forgotten before its holder goes, so that no
+    // destructor deletes an object of whatever context is current instead.
+    if (!current) {
+        programs_.forgetNames();
+        for (const std::unique_ptr<GLTextureTarget>& target : layerPool_) target->forgetGL();
+        if (textureDrawTarget_) textureDrawTarget_->forgetGL();
+    }
     programs_.clear();
     currentProgram_ = nullptr;
     if (current && !freeBufferNames_.empty()) {
@@ -457,7 +467,7 @@ void GLRenderInterface::releaseAll() {
     unitQuadBuffer_ = 0;
     layerPool_.clear();
     textureDrawTarget_.reset();
-    if (filterPasses_) filterPasses_->releaseAll();
+    if (filterPasses_) filterPasses_->releaseAll(current);
     clearAttributeCache();
 }
 

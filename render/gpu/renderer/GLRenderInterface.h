@@ -67,8 +67,9 @@ struct GLTargetState {
 
 // The OpenGL ES implementation of the GPU render interface: one per GL display context. It owns the
 // programs, gradient ramps, buffers and pooled layer targets, and the stack of render targets with
-// their draw state. On context loss the display context calls releaseAll; everything is rebuilt on
-// demand afterwards.
+// their draw state. On context loss the display context calls releaseAll (which forgets every name
+// without a GL call when the context cannot be made current); everything is rebuilt on demand
+// afterwards.
 class GLRenderInterface final : public IGPURenderInterface, private GPUResourceLink {
 public:
     explicit GLRenderInterface(OpenGLDisplayContext& device);
@@ -228,7 +229,11 @@ public:
 private:
     // GPUResourceLink: the display context releases everything on context loss.
     void release() override { releaseAll(); }
+    void forget() override { releaseGL(false); }
     [[nodiscard]] bool restore() override { return true; }
+    // Releases every GL object, deleting them only while the context is current (else the names
+    // are forgotten).
+    void releaseGL(bool current);
 
     // The scale and the levels and shift that follow from it, without touching the screen's level:
     // the filter passes draw at scale 1 between a frame's draws.

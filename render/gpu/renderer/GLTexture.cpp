@@ -38,13 +38,15 @@ GLTexture::~GLTexture() {
     release(false);
 }
 
-void GLTexture::dropGLObjects(IGPURenderInterface* renderer) {
-    if (renderer != nullptr) {
+void GLTexture::dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) {
+    if (!mayIssueGLCalls) {
+        release(true);
+    } else if (renderer != nullptr) {
         contextLost();
-        return;
+    } else {
+        release(false);
     }
-    release(false);
-    renderer_ = nullptr;
+    if (renderer == nullptr) renderer_ = nullptr;
 }
 
 void GLTexture::contextLost() {

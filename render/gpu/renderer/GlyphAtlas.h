@@ -72,6 +72,8 @@ private:
     };
 
     void release() override { releaseAll(); }
+    // The page textures forget their names, then everything goes as in releaseAll.
+    void forget() override;
     [[nodiscard]] bool restore() override { return true; }
 
     void place(Region& region);
