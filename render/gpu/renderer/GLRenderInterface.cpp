@@ -74,9 +74,6 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
                                         const std::function<void()>& draw) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
-    // Queued copies land before anything else is drawn into a texture (their own flush comes
-    // here with none left).
-    flushCopyBatch();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
     if (!textureDrawTarget_) {
         textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
@@ -252,7 +249,6 @@ bool GLRenderInterface::beginTargetClear(GPURenderTarget& target, const SRECT* r
 bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep,
                                         bool clear, uint32_t argb) {
     makeCurrent();
-    flushCopyBatch();
     multiRectMask_ = false;
     // The union of the non-empty rectangles.
     SRECT unionRect;
@@ -328,8 +324,6 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
 
 void GLRenderInterface::endTarget() {
     if (targets_.empty()) return;
-    // Whatever reads the target after it ends sees the queued copies done.
-    flushCopyBatch();
     if (multiRectMask_) {
         popMask();
         multiRectMask_ = false;
@@ -430,7 +424,6 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 }
 
 void GLRenderInterface::prepareForLoss() {
-    copyBatch_ = CopyBatch{};
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->prepareForLoss();
     }
@@ -442,8 +435,6 @@ void GLRenderInterface::releaseAll() {
 }
 
 void GLRenderInterface::releaseGL(bool current) {
-    // Copies still queued have nothing left to draw into.
-    copyBatch_ = CopyBatch{};
     // Registered resources, the last registered first; going away, the renderer forgets them.
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this, current);

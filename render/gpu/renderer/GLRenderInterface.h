@@ -120,20 +120,6 @@ public:
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
     bool drawPositions4(const float* vertices, int32_t vertexCount);
-    // Queues a copy of the rectangle of source onto the destination texture with its corner at
-    // (x, y) in the destination's drawing coordinates. Copies of one rectangle of one source onto
-    // one destination with one blend draw together: another kind flushes the pending ones first.
-    // Both are renderer textures, so that releasing either draws the copies first; a copy of a
-    // texture onto itself is refused, and a batch reaching kMaxQueuedCopies quads draws at once.
-    void queueTextureCopy(GLTexture& destination, GLTexture& source, const SRECT& rect, uint8_t blend, float x,
-                          float y);
-    // Draws the pending copies into their destination in one draw.
-    void flushCopyBatch();
-    // Draws the pending copies first when they read or write the texture: an operation on it must
-    // see them done.
-    void flushCopiesTouching(const GLTexture& texture);
-    static constexpr int32_t kMaxQueuedCopies = 256;
-    [[nodiscard]] int32_t pendingCopyQuads() const { return copyBatch_.quadCount; }
     // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
     bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
     bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
@@ -194,8 +180,7 @@ public:
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
     void popMask() override;
     void releaseAll() override;
-    // Pending copies are dropped (their textures lose their storage), every resource prepares for
-    // the loss, then everything is released; the renderer stays usable.
+    // Every resource prepares for the loss, then everything is released; the renderer stays usable.
     void prepareForLoss() override;
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
@@ -341,17 +326,6 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPURendererResource*> resources_;
-    // Texture copies waiting to be drawn together: per quad six vertices of (offset x, offset y,
-    // corner u, corner v).
-    struct CopyBatch {
-        std::vector<float> vertices;
-        int32_t quadCount = 0;
-        GLTexture* destination = nullptr;
-        GLTexture* source = nullptr;
-        SRECT rect;
-        uint8_t blend = 0;
-    };
-    CopyBatch copyBatch_;
     const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;
 };

@@ -60,8 +60,6 @@ public:
     [[nodiscard]] bool convertedLastUpload() const { return convertedLastUpload_; }
 
 private:
-    // Copies queued onto or from this texture are drawn before it is changed or sampled.
-    void flushCopiesTouchingThis();
     // A rectangle of texel rows in the drawing coordinates of a target over the texture.
     [[nodiscard]] SRECT texelRowsInTarget(const SRECT& rect) const;
 
