@@ -1113,7 +1113,8 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
 
 // A context lost and given back between two frames, lost while it could still be made current or
 // while it could not (another host's context current on the thread then): the renderer stays,
-// forgets every GL object of the lost context without deleting any of the other context's, makes
+// forgets every GL object of the lost context without a GL call (none of the other context's is
+// deleted), makes
 // its programs, ramps, buffers and textures again, and the next frame shows the same pixels.
 TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
     for (const bool currentAtLoss : {true, false}) {
@@ -1137,11 +1138,15 @@ TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
                 for (const GLuint name : othersTextures) glBindTexture(GL_TEXTURE_2D, name);
                 device.host.refuseCurrent = true;
             }
+            gl().resetCounts();
+            uint64_t callsAtLoss = 0;
             ASSERT_TRUE(device.context->loseAndRestoreContext([&] {
+                callsAtLoss = gl().totalCalls();
                 device.host.refuseCurrent = false;
                 return device.host.replaceContext();
             }));
             if (!currentAtLoss) {
+                EXPECT_EQ(callsAtLoss, 0u) << "no GL call reaches whatever context is current";
                 ASSERT_TRUE(other.makeCurrent());
                 EXPECT_EQ(std::count_if(othersTextures.begin(), othersTextures.end(),
                                         [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
