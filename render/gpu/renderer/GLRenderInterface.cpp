@@ -43,10 +43,16 @@ void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState*
 
 GLRenderInterface::~GLRenderInterface() {
     destroying_ = true;
-    // The atlas pages and filter targets hold GL objects made through this renderer.
+    const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    // The atlas pages and filter targets hold GL objects made through this renderer: a context
+    // that cannot be made current has their names forgotten before they go.
+    if (!current) {
+        if (glyphAtlas_) glyphAtlas_->forget();
+        if (filterPasses_) filterPasses_->releaseAll(false);
+    }
     glyphAtlas_.reset();
     filterPasses_.reset();
-    releaseAll();
+    releaseGL(current);
 }
 
 std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {

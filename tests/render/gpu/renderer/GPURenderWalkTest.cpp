@@ -30,6 +30,8 @@
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLRenderTargets.h"
+#include "render/gpu/renderer/GPUFilterEffect.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
@@ -1158,6 +1160,30 @@ TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
             const std::vector<uint32_t> after = stage.gpuWindowFrame(device, renderer);
             EXPECT_EQ(test::compareImages(after, before, kWalkStageSize, kWalkStageSize).maxInteriorDiff, 0);
             EXPECT_TRUE(after == before);
+        }
+        if (!currentAtLoss) {
+            // The display goes while its context cannot be made current: no GL call is made,
+            // so none of the other context's objects is deleted by number. The filters' shared
+            // target holds a texture and a framebuffer then.
+            auto& interface = static_cast<GLRenderInterface&>(*device.context->gpuRenderer());
+            GLTextureTarget& filterTarget = interface.filterPasses().pingPong(0);
+            filterTarget.resize(8, 8);
+            ASSERT_TRUE(filterTarget.begin(false));
+            filterTarget.end();
+            ASSERT_NE(filterTarget.texture(), 0u);
+            test::GLTestHost other(4, 4);
+            ASSERT_TRUE(other.makeCurrent());
+            std::array<GLuint, 64> othersTextures{};
+            glGenTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
+            for (const GLuint name : othersTextures) glBindTexture(GL_TEXTURE_2D, name);
+            device.host.refuseCurrent = true;
+            gl().resetCounts();
+            device.context.reset();
+            EXPECT_EQ(gl().totalCalls(), 0u);
+            EXPECT_EQ(std::count_if(othersTextures.begin(), othersTextures.end(),
+                                    [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+                      static_cast<ptrdiff_t>(othersTextures.size()));
+            glDeleteTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
         }
     }
 }
