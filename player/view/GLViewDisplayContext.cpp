@@ -142,9 +142,8 @@ bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPla
 
 void GLViewDisplayContext::dropVideoPlane() {
     if (!videoPlane_.shown) return;
-    // The device plane deletes its textures as it goes: they are this display's, so its context is
-    // made current first (another display's context may be current on the thread).
-    (void)context_->makeCurrent();
+    // The device plane deletes its textures as it goes, through this display's context (another
+    // display's may be current on the thread); it forgets them when that cannot be made current.
     videoPlane_ = ShownVideoPlane{};
 }
 

@@ -96,9 +96,11 @@ void View::layoutStageVideoPlanes() {
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
         placed.push_back({owned->get(), stageVideo->depth});
     }
-    // Plane b, by depth (ties in list order), is offered to the display at index b (while hardware
-    // planes are disabled, only plane 0 to a display that shows it itself); plane 0, when the display
-    // does not take it, is drawn in software.
+    // Plane b, by depth (ties in list order), is offered to the display at index b; plane 0, when the
+    // display does not take it, is drawn in software. While hardware planes are disabled no plane is
+    // offered, with one deliberate exception: plane 0 still goes to a display that shows a software
+    // plane itself (the gpu kind), because that display cannot draw a picture into the stage's
+    // pixels and the video would otherwise not be seen at all.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
     videoPlanes_[0] = nullptr;
     laidOutVideoPlanes_.clear();

@@ -85,10 +85,11 @@ public:
 
 // Something that keeps GL objects for the renderer and drops them when the renderer releases its
 // resources; renderer is null when the renderer itself goes away (the resource then forgets it).
+// Without mayIssueGLCalls the context cannot be made current: names are forgotten, not deleted.
 class GPURendererResource {
 public:
     virtual ~GPURendererResource() = default;
-    virtual void dropGLObjects(IGPURenderInterface* renderer) = 0;
+    virtual void dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) = 0;
     // The context is about to go while it is still current: a resource that can leave word for
     // its next storage does so here (dropGLObjects follows).
     virtual void prepareForLoss() {}

@@ -69,6 +69,7 @@ public:
     void releaseGL();
 
     void release() override { releaseGL(); }
+    void forget() override { (void)reset(); }
     [[nodiscard]] bool restore() override { return reset(); }
 
 private:

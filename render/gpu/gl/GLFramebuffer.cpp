@@ -556,7 +556,7 @@ bool GLFramebuffer::ensureDownsampleProgram() {
         downsampleProgram_ = linkProgramChecked(downsampleVertex_, downsampleFragment_);
     }
     if (downsampleProgram_ == 0) {
-        releaseDownsampleProgram();
+        releaseDownsampleProgram(true);
         return false;
     }
     downsamplePosition_ = api.GetAttribLocation(downsampleProgram_, "posAttr");
@@ -566,11 +566,13 @@ bool GLFramebuffer::ensureDownsampleProgram() {
     return downsamplePosition_ >= 0 && downsampleTexCoord_ >= 0;
 }
 
-void GLFramebuffer::releaseDownsampleProgram() {
+void GLFramebuffer::releaseDownsampleProgram(bool mayIssueGLCalls) {
     GLDispatch& api = gl();
-    if (downsampleProgram_ != 0) api.DeleteProgram(downsampleProgram_);
-    if (downsampleVertex_ != 0) api.DeleteShader(downsampleVertex_);
-    if (downsampleFragment_ != 0) api.DeleteShader(downsampleFragment_);
+    if (mayIssueGLCalls) {
+        if (downsampleProgram_ != 0) api.DeleteProgram(downsampleProgram_);
+        if (downsampleVertex_ != 0) api.DeleteShader(downsampleVertex_);
+        if (downsampleFragment_ != 0) api.DeleteShader(downsampleFragment_);
+    }
     downsampleProgram_ = downsampleVertex_ = downsampleFragment_ = 0;
 }
 
@@ -607,24 +609,28 @@ bool GLFramebuffer::drawDownsample(const SRECT& region, const ResolveStep& step)
     return true;
 }
 
-void GLFramebuffer::release() {
+void GLFramebuffer::release() { dropObjects(true); }
+
+void GLFramebuffer::forget() { dropObjects(false); }
+
+void GLFramebuffer::dropObjects(bool mayIssueGLCalls) {
     GLDispatch& api = gl();
     for (GLuint& name : framebuffers_) {
         if (name == 0) continue;
         owner_.markFramebufferDirty(name);
-        api.DeleteFramebuffers(1, &name);
+        if (mayIssueGLCalls) api.DeleteFramebuffers(1, &name);
         name = 0;
     }
     for (size_t slot = 0; slot < kRenderbufferSlots; ++slot) {
         if (slot == kWindow || renderbuffers_[slot] == 0) continue;
-        api.DeleteRenderbuffers(1, &renderbuffers_[slot]);
+        if (mayIssueGLCalls) api.DeleteRenderbuffers(1, &renderbuffers_[slot]);
         renderbuffers_[slot] = 0;
     }
     for (GLuint& name : colourTextures_) {
-        if (name != 0) api.DeleteTextures(1, &name);
+        if (name != 0 && mayIssueGLCalls) api.DeleteTextures(1, &name);
         name = 0;
     }
-    releaseDownsampleProgram();
+    releaseDownsampleProgram(mayIssueGLCalls);
     renderbufferSizes_ = {};
     textureSizes_ = {};
     builtLevel_ = -1;

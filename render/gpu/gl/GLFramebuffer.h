@@ -52,6 +52,7 @@ public:
     [[nodiscard]] bool resolve(const SRECT* rect);
 
     void release() override;
+    void forget() override;
     [[nodiscard]] bool restore() override { return true; }
 
     [[nodiscard]] int32_t width() const { return width_; }
@@ -87,7 +88,9 @@ private:
     void discardAfterStep(GLenum binding);
     [[nodiscard]] bool drawDownsample(const SRECT& region, const ResolveStep& step);
     [[nodiscard]] bool ensureDownsampleProgram();
-    void releaseDownsampleProgram();
+    void releaseDownsampleProgram(bool mayIssueGLCalls);
+    // Drops every GL object, deleting them only when GL calls may be issued.
+    void dropObjects(bool mayIssueGLCalls);
     void copyTargetRegion(const SRECT& region);
 
     OpenGLDisplayContext& owner_;

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] virtual bool setDrawableProperties(int32_t kind, int32_t index) = 0;
     // Allocates the surface storage when it is missing or stale; true when it is ready.
     [[nodiscard]] virtual bool updateStorage() = 0;
+    // Deletes the surface storage; when the context cannot be made current its names are only
+    // forgotten (no GL call reaches whatever context is current).
     virtual void releaseStorage() = 0;
     [[nodiscard]] virtual bool makeCurrent() = 0;
     // A context in this one's share group for a thread of its own (an upload worker); null without.

@@ -65,6 +65,17 @@ void GLRenderTextureSurface::destroy() {
     GLTextureSurface::destroy();
 }
 
+void GLRenderTextureSurface::forget() {
+    keptRows_.reset();
+    if (framebuffer_ != nullptr) {
+        framebuffer_->forget();
+        framebuffer_.reset();
+    }
+    secondTexture_ = 0;
+    ownsSecondTexture_ = false;
+    GLTextureSurface::forget();
+}
+
 bool GLRenderTextureSurface::describePixels(SurfacePixelView& view) {
     if (view.pixels == nullptr) return GLTextureSurface::describePixels(view);
     // Only 32-bit rows as long as the surface's can be taken: shorter ones would be read past.

@@ -43,6 +43,8 @@ public:
 
     [[nodiscard]] bool create() override;
     void destroy() override;
+    // The framebuffer goes with its names forgotten (detaching the texture would call GL).
+    void forget() override;
     [[nodiscard]] bool isValid() const override { return textureName() != 0 || (flags() & kGLSurfaceFlagScreen) != 0; }
     // With a bitmap's pixels in the view (its top row and stride, the surface's size), the first
     // call after create draws them into the texture and later calls leave the texture alone: the

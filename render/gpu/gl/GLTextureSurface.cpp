@@ -76,6 +76,12 @@ void GLTextureSurface::destroy() {
     textureHeight_ = 0;
 }
 
+void GLTextureSurface::forget() {
+    texture_ = 0;
+    textureWidth_ = 0;
+    textureHeight_ = 0;
+}
+
 int32_t GLTextureSurface::sizeFlags() const {
     return textureWidth_ == width() && textureHeight_ == height() ? kTextureSizeExact : kTextureSizePadded;
 }

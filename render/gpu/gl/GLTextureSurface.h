@@ -43,6 +43,8 @@ public:
     [[nodiscard]] int32_t sizeFlags() const;
 
     void release() override { destroy(); }
+    // As destroy, without a GL call: the texture's name is dropped.
+    void forget() override;
     [[nodiscard]] bool restore() override { return create(); }
 
 protected:

@@ -144,10 +144,14 @@ void GLVideoTextureSurface::deleteTextures() {
     texturesCreated_ = false;
 }
 
+void GLVideoTextureSurface::forgetTextures() {
+    for (Plane& p : planes_) p.texture = 0;
+    texturesCreated_ = false;
+}
+
 void GLVideoTextureSurface::releasePlanes(bool keepTextures) {
     if (keepTextures) {
-        for (Plane& p : planes_) p.texture = 0;
-        texturesCreated_ = false;
+        forgetTextures();
     } else {
         deleteTextures();
     }

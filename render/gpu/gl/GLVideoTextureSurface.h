@@ -70,6 +70,8 @@ public:
     [[nodiscard]] bool frameAvailable() const { return frameAvailable_ && planeCount_ != 0; }
     // Drops the plane textures (context loss or their owner's release); the bytes stay.
     void deleteTextures();
+    // As deleteTextures, without a GL call (the context cannot be made current).
+    void forgetTextures();
     // Plane bytes for the tests: rows of the plane's row bytes, first row first.
     [[nodiscard]] const uint8_t* planeBytes(size_t plane) const { return planes_[plane].data; }
     [[nodiscard]] int32_t planeRowBytes(size_t plane) const { return planes_[plane].rowBytes; }
@@ -87,6 +89,7 @@ private:
 
     // GPUResourceLink: context loss drops the textures and keeps the bytes.
     void release() override { deleteTextures(); }
+    void forget() override { forgetTextures(); }
     [[nodiscard]] bool restore() override { return create(); }
 
     [[nodiscard]] bool allocatePlanes();

@@ -14,6 +14,11 @@ void GPUResourceOwner::releaseLinks() {
     for (GPUResourceLink* link : links) link->release();
 }
 
+void GPUResourceOwner::forgetLinks() {
+    const std::vector<GPUResourceLink*> links = links_;
+    for (GPUResourceLink* link : links) link->forget();
+}
+
 bool GPUResourceOwner::restoreLinks() {
     bool all = true;
     const std::vector<GPUResourceLink*> links = links_;

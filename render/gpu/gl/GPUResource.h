@@ -9,7 +9,9 @@ class GPUResourceOwner;
 
 // A GL resource of a display context. When the GL context is lost the owner releases every
 // registered resource (its GL objects go, its CPU-side state stays); when the context returns the
-// owner restores them. Registers itself for its whole life.
+// owner restores them. A context that can no longer be made current is not called at all: the
+// resource forgets its GL names instead (they mean nothing, or another context's objects, in
+// whatever context is current). Registers itself for its whole life.
 class GPUResourceLink {
 public:
     explicit GPUResourceLink(GPUResourceOwner& owner);
@@ -18,6 +20,8 @@ public:
     GPUResourceLink& operator=(const GPUResourceLink&) = delete;
 
     virtual void release() = 0;
+    // As release, but makes no GL call: the names are dropped, not deleted.
+    virtual void forget() = 0;
     [[nodiscard]] virtual bool restore() = 0;
     [[nodiscard]] virtual size_t sizeInBytes() const { return 0; }
 
@@ -33,6 +37,8 @@ public:
     GPUResourceOwner& operator=(const GPUResourceOwner&) = delete;
 
     void releaseLinks();
+    // Every resource forgets its GL names (the context cannot be made current).
+    void forgetLinks();
     // True only when every resource restored.
     [[nodiscard]] bool restoreLinks();
     [[nodiscard]] size_t totalResourceSize() const;

@@ -27,12 +27,12 @@ GPUSharedVideoPlane::GPUSharedVideoPlane(OpenGLDisplayContext& context)
 
 GPUSharedVideoPlane::~GPUSharedVideoPlane() {
     context_.detachVideoPlane(this);
-    release();
+    dropTextures(context_.makeCurrent());
 }
 
-void GPUSharedVideoPlane::release() {
+void GPUSharedVideoPlane::dropTextures(bool mayIssueGLCalls) {
     for (Buffer& b : buffers_) {
-        if (b.texture != 0) gl().DeleteTextures(1, &b.texture);
+        if (b.texture != 0 && mayIssueGLCalls) gl().DeleteTextures(1, &b.texture);
         b.texture = 0;
         b.reallocate = true;
     }

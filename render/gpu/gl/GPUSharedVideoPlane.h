@@ -29,7 +29,8 @@ public:
     static constexpr size_t kMaxRects = 4;
 
     explicit GPUSharedVideoPlane(OpenGLDisplayContext& context);
-    // Leaves the display context's plane slots and deletes its textures.
+    // Leaves the display context's plane slots and deletes its textures with the display's
+    // context made current; when it cannot be, the names are forgotten (no GL call).
     ~GPUSharedVideoPlane() override;
     GPUSharedVideoPlane(const GPUSharedVideoPlane&) = delete;
     GPUSharedVideoPlane& operator=(const GPUSharedVideoPlane&) = delete;
@@ -68,8 +69,10 @@ private:
         std::vector<uint8_t> pixels;
     };
 
-    void release() override;
+    void release() override { dropTextures(true); }
+    void forget() override { dropTextures(false); }
     [[nodiscard]] bool restore() override { return true; }
+    void dropTextures(bool mayIssueGLCalls);
 
     OpenGLDisplayContext& context_;
     mutable std::mutex lock_;

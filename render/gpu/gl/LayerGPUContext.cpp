@@ -70,9 +70,7 @@ GLint layerBoundRenderbuffer() {
 
 const std::array<SurfaceConfig, kLayerConfigCount>& layerConfigurations() { return kLayerConfigurations; }
 
-LayerGPUContext::~LayerGPUContext() {
-    if (host_.makeCurrent()) releaseStorage();
-}
+LayerGPUContext::~LayerGPUContext() { releaseStorage(); }
 
 std::span<const SurfaceConfig> LayerGPUContext::configurations(int32_t /*kind*/) { return kLayerConfigurations; }
 
@@ -190,12 +188,13 @@ bool LayerGPUContext::allocateMultisampleStorage() {
 
 void LayerGPUContext::releaseStorage() {
     GLDispatch& api = gl();
+    const bool current = host_.makeCurrent();
     for (GLuint* name : {&msaaColourRenderbuffer_, &msaaDepthStencilRenderbuffer_, &colourRenderbuffer_}) {
-        if (*name != 0) api.DeleteRenderbuffers(1, name);
+        if (*name != 0 && current) api.DeleteRenderbuffers(1, name);
         *name = 0;
     }
     for (GLuint* name : {&msaaFramebuffer_, &resolveFramebuffer_, &layerFramebuffer_}) {
-        if (*name != 0) api.DeleteFramebuffers(1, name);
+        if (*name != 0 && current) api.DeleteFramebuffers(1, name);
         *name = 0;
     }
     storageDirty_ = true;

@@ -432,13 +432,23 @@ bool OpenGLDisplayContext::resize(int32_t width, int32_t height) {
 }
 
 void OpenGLDisplayContext::releaseResources() {
+    // A context that cannot be made current is not called: the names of its objects are
+    // forgotten, so that none is deleted in, or bound to, whatever context is current now or later.
     {
         DisplayGPULock::Scope scope(lock_, this, GPULockReason::Surface);
-        if (makeCurrent()) blitPrograms_->releaseGL();
+        if (makeCurrent()) {
+            blitPrograms_->releaseGL();
+        } else {
+            blitPrograms_->forget();
+        }
     }
     if (stage3DPlane_ != nullptr) stage3DPlane_->disposeContext();
     stage3DOwnsFrame_ = false;
-    if (makeCurrent()) resources_.releaseLinks();
+    if (makeCurrent()) {
+        resources_.releaseLinks();
+    } else {
+        resources_.forgetLinks();
+    }
     chosenConfigKind_ = -1;
     if (platform_ != nullptr) platform_->releaseStorage();
 }

@@ -42,14 +42,17 @@ void OpenGLGPUDisplayContext::releaseResources() {
             // The render interface gives back its GPU objects while the context can still take
             // them, and stays: it makes them again on demand once the context is back.
             if (hasGpuRenderer()) gpuRenderer()->prepareForLoss();
-        } else if (hasGpuRenderer()) {
+        } else {
             // Nothing can be given back to a context that cannot be made current, but the names
-            // the render interface holds die with it: it forgets every one of them (it makes no GL
-            // call then), so that none is used once a new context is in place.
-            gpuRenderer()->releaseAll();
+            // held die with it: the stage texture and the render interface forget every one of
+            // them without a GL call (the context current now may be another display's), so that
+            // none is used once a new context is in place.
+            stageTexture_->forget();
+            if (hasGpuRenderer()) gpuRenderer()->releaseAll();
         }
         scratchTexture_ = 0;
         scratchWidth_ = 0;
+        scratchHeight_ = 0;
     }
     OpenGLDisplayContext::releaseResources();
 }

@@ -26,7 +26,8 @@ public:
     void bind() const;
     void unbind() const;
     void release();
-    void dropGLObjects(IGPURenderInterface* renderer) override;
+    // The name goes back to the pool, which forgets it with the renderer's other names.
+    void dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) override;
     [[nodiscard]] GLuint name() const { return name_; }
 
 private:

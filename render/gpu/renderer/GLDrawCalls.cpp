@@ -16,7 +16,7 @@ GLBuffer::~GLBuffer() {
     release();
 }
 
-void GLBuffer::dropGLObjects(IGPURenderInterface* renderer) {
+void GLBuffer::dropGLObjects(IGPURenderInterface* renderer, bool /*mayIssueGLCalls*/) {
     release();
     if (renderer == nullptr) renderer_ = nullptr;
 }

@@ -12,14 +12,14 @@ bool rampTransformsEqual(const ColorTransform& a, const ColorTransform& b) {
     return a.flags == b.flags && std::memcmp(a.words, b.words, sizeof(a.words)) == 0;
 }
 
-void deleteRampTexture(GLGradientRamp& ramp) {
-    if (ramp.texture != 0) gl().DeleteTextures(1, &ramp.texture);
+void deleteRampTexture(GLGradientRamp& ramp, bool mayIssueGLCalls) {
+    if (ramp.texture != 0 && mayIssueGLCalls) gl().DeleteTextures(1, &ramp.texture);
     ramp.texture = 0;
 }
 
 }  // namespace
 
-GLGradientRampCache::~GLGradientRampCache() { clear(); }
+GLGradientRampCache::~GLGradientRampCache() { clear(true); }
 
 uint16_t GLGradientRampCache::hashOf(const GPUGradientParams& gradient, const ColorTransform* transform) {
     if (transform == nullptr || transform->flags == 0) return static_cast<uint16_t>(gradient.rampKey);
@@ -126,13 +126,13 @@ bool GLGradientRampCache::bind(GLGradientRamp& ramp) {
     return true;
 }
 
-void GLGradientRampCache::clear() {
+void GLGradientRampCache::clear(bool mayIssueGLCalls) {
     for (auto& ramp : slots_) {
-        if (ramp) deleteRampTexture(*ramp);
+        if (ramp) deleteRampTexture(*ramp, mayIssueGLCalls);
         ramp.reset();
     }
     for (auto& chain : chains_) {
-        for (auto& ramp : chain) deleteRampTexture(*ramp);
+        for (auto& ramp : chain) deleteRampTexture(*ramp, mayIssueGLCalls);
         chain.clear();
     }
 }

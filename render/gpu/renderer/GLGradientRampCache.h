@@ -42,8 +42,8 @@ public:
     GLGradientRamp& find(const GPUGradientParams& gradient, const ColorTransform* transform);
     // Uploads the ramp's texels when needed and binds its texture on the active unit.
     bool bind(GLGradientRamp& ramp);
-    // Deletes every texture and forgets every ramp.
-    void clear();
+    // Deletes every texture (forgets its name without mayIssueGLCalls) and forgets every ramp.
+    void clear(bool mayIssueGLCalls);
 
     [[nodiscard]] const GLGradientRamp* slot(uint32_t index) const { return slots_[index].get(); }
     [[nodiscard]] size_t chainLength(uint32_t home) const { return chains_[home].size(); }

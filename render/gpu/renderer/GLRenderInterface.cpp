@@ -43,10 +43,16 @@ void attachGLRenderInterface(OpenGLDisplayContext& device, const GPUPlayerState*
 
 GLRenderInterface::~GLRenderInterface() {
     destroying_ = true;
-    // The atlas pages and filter targets hold GL objects made through this renderer.
+    const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    // The atlas pages and filter targets hold GL objects made through this renderer: a context
+    // that cannot be made current has their names forgotten before they go.
+    if (!current) {
+        if (glyphAtlas_) glyphAtlas_->forget();
+        if (filterPasses_) filterPasses_->releaseAll(false);
+    }
     glyphAtlas_.reset();
     filterPasses_.reset();
-    releaseAll();
+    releaseGL(current);
 }
 
 std::unique_ptr<GPUTexture> GLRenderInterface::createTexture() {
@@ -74,9 +80,6 @@ bool GLRenderInterface::drawIntoTexture(GLuint texture, int32_t width, int32_t h
                                         const std::function<void()>& draw) {
     if (texture == 0 || width < 1 || height < 1) return false;
     makeCurrent();
-    // Queued copies land before anything else is drawn into a texture (their own flush comes
-    // here with none left).
-    flushCopyBatch();
     // A target of its own: it never makes a texture, so resizing it drops only its framebuffer.
     if (!textureDrawTarget_) {
         textureDrawTarget_ = std::make_unique<GLTextureTarget>(device_, width, height);
@@ -252,7 +255,6 @@ bool GLRenderInterface::beginTargetClear(GPURenderTarget& target, const SRECT* r
 bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep,
                                         bool clear, uint32_t argb) {
     makeCurrent();
-    flushCopyBatch();
     multiRectMask_ = false;
     // The union of the non-empty rectangles.
     SRECT unionRect;
@@ -328,8 +330,6 @@ bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* re
 
 void GLRenderInterface::endTarget() {
     if (targets_.empty()) return;
-    // Whatever reads the target after it ends sees the queued copies done.
-    flushCopyBatch();
     if (multiRectMask_) {
         popMask();
         multiRectMask_ = false;
@@ -430,7 +430,6 @@ void GLRenderInterface::returnBufferName(GLuint name) {
 }
 
 void GLRenderInterface::prepareForLoss() {
-    copyBatch_ = CopyBatch{};
     for (size_t i = resources_.size(); i-- > 0;) {
         if (i < resources_.size()) resources_[i]->prepareForLoss();
     }
@@ -438,15 +437,23 @@ void GLRenderInterface::prepareForLoss() {
 }
 
 void GLRenderInterface::releaseAll() {
-    const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
-    // Copies still queued have nothing left to draw into.
-    copyBatch_ = CopyBatch{};
+    releaseGL(device_.platformContext() != nullptr && device_.makeCurrent());
+}
+
+void GLRenderInterface::releaseGL(bool current) {
     // Registered resources, the last registered first; going away, the renderer forgets them.
     for (size_t i = resources_.size(); i-- > 0;) {
-        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this);
+        if (i < resources_.size()) resources_[i]->dropGLObjects(destroying_ ? nullptr : this, current);
     }
     if (destroying_) resources_.clear();
-    ramps_.clear();
+    ramps_.clear(current);
+    // Without a current context every name is forgotten before its holder goes, so that no
+    // destructor deletes an object of whatever context is current instead.
+    if (!current) {
+        programs_.forgetNames();
+        for (const std::unique_ptr<GLTextureTarget>& target : layerPool_) target->forgetGL();
+        if (textureDrawTarget_) textureDrawTarget_->forgetGL();
+    }
     programs_.clear();
     currentProgram_ = nullptr;
     if (current && !freeBufferNames_.empty()) {
@@ -457,7 +464,7 @@ void GLRenderInterface::releaseAll() {
     unitQuadBuffer_ = 0;
     layerPool_.clear();
     textureDrawTarget_.reset();
-    if (filterPasses_) filterPasses_->releaseAll();
+    if (filterPasses_) filterPasses_->releaseAll(current);
     clearAttributeCache();
 }
 

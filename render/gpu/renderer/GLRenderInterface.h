@@ -67,8 +67,9 @@ struct GLTargetState {
 
 // The OpenGL ES implementation of the GPU render interface: one per GL display context. It owns the
 // programs, gradient ramps, buffers and pooled layer targets, and the stack of render targets with
-// their draw state. On context loss the display context calls releaseAll; everything is rebuilt on
-// demand afterwards.
+// their draw state. On context loss the display context calls releaseAll (which forgets every name
+// without a GL call when the context cannot be made current); everything is rebuilt on demand
+// afterwards.
 class GLRenderInterface final : public IGPURenderInterface, private GPUResourceLink {
 public:
     explicit GLRenderInterface(OpenGLDisplayContext& device);
@@ -119,20 +120,6 @@ public:
     // through drawPositions4 (offset x, offset y, corner u, corner v).
     bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
     bool drawPositions4(const float* vertices, int32_t vertexCount);
-    // Queues a copy of the rectangle of source onto the destination texture with its corner at
-    // (x, y) in the destination's drawing coordinates. Copies of one rectangle of one source onto
-    // one destination with one blend draw together: another kind flushes the pending ones first.
-    // Both are renderer textures, so that releasing either draws the copies first; a copy of a
-    // texture onto itself is refused, and a batch reaching kMaxQueuedCopies quads draws at once.
-    void queueTextureCopy(GLTexture& destination, GLTexture& source, const SRECT& rect, uint8_t blend, float x,
-                          float y);
-    // Draws the pending copies into their destination in one draw.
-    void flushCopyBatch();
-    // Draws the pending copies first when they read or write the texture: an operation on it must
-    // see them done.
-    void flushCopiesTouching(const GLTexture& texture);
-    static constexpr int32_t kMaxQueuedCopies = 256;
-    [[nodiscard]] int32_t pendingCopyQuads() const { return copyBatch_.quadCount; }
     // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
     bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
     bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
@@ -193,8 +180,7 @@ public:
     void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
     void popMask() override;
     void releaseAll() override;
-    // Pending copies are dropped (their textures lose their storage), every resource prepares for
-    // the loss, then everything is released; the renderer stays usable.
+    // Every resource prepares for the loss, then everything is released; the renderer stays usable.
     void prepareForLoss() override;
     [[nodiscard]] bool frameActive() const override { return frameActive_; }
     uint32_t drainGLErrors() override;
@@ -228,7 +214,11 @@ public:
 private:
     // GPUResourceLink: the display context releases everything on context loss.
     void release() override { releaseAll(); }
+    void forget() override { releaseGL(false); }
     [[nodiscard]] bool restore() override { return true; }
+    // Releases every GL object, deleting them only while the context is current (else the names
+    // are forgotten).
+    void releaseGL(bool current);
 
     // The scale and the levels and shift that follow from it, without touching the screen's level:
     // the filter passes draw at scale 1 between a frame's draws.
@@ -336,17 +326,6 @@ private:
     std::unique_ptr<GlyphAtlas> glyphAtlas_;
     std::unique_ptr<GPUFilterPasses> filterPasses_;
     std::vector<GPURendererResource*> resources_;
-    // Texture copies waiting to be drawn together: per quad six vertices of (offset x, offset y,
-    // corner u, corner v).
-    struct CopyBatch {
-        std::vector<float> vertices;
-        int32_t quadCount = 0;
-        GLTexture* destination = nullptr;
-        GLTexture* source = nullptr;
-        SRECT rect;
-        uint8_t blend = 0;
-    };
-    CopyBatch copyBatch_;
     const GPUPlayerState* player_ = nullptr;
     bool destroying_ = false;
 };

@@ -29,6 +29,12 @@ void GLTextureTarget::releaseGL() {
     texture_ = 0;
 }
 
+void GLTextureTarget::forgetGL() {
+    if (framebuffer_) framebuffer_->forget();
+    framebuffer_.reset();
+    texture_ = 0;
+}
+
 bool GLTextureTarget::begin(bool /*keep*/) {
     GLDispatch& api = gl();
     if (outside_ == 0 && texture_ == 0) {

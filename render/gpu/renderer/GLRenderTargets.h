@@ -26,6 +26,8 @@ public:
     void setAntialiasLevel(int32_t level);
     // Drops the GL objects; the next begin makes them again.
     void releaseGL();
+    // As releaseGL, without a GL call (the context cannot be made current): the names are dropped.
+    void forgetGL();
     // Draws into a texture owned elsewhere (of the target's size) instead of its own, until
     // detached with 0; the target never deletes it.
     void attachTexture(GLuint texture) { outside_ = texture; }

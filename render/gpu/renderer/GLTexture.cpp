@@ -38,13 +38,15 @@ GLTexture::~GLTexture() {
     release(false);
 }
 
-void GLTexture::dropGLObjects(IGPURenderInterface* renderer) {
-    if (renderer != nullptr) {
+void GLTexture::dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) {
+    if (!mayIssueGLCalls) {
+        release(true);
+    } else if (renderer != nullptr) {
         contextLost();
-        return;
+    } else {
+        release(false);
     }
-    release(false);
-    renderer_ = nullptr;
+    if (renderer == nullptr) renderer_ = nullptr;
 }
 
 void GLTexture::contextLost() {
@@ -55,10 +57,6 @@ void GLTexture::contextLost() {
     }
 }
 
-void GLTexture::flushCopiesTouchingThis() {
-    if (renderer_ != nullptr) renderer_->flushCopiesTouching(*this);
-}
-
 void GLTexture::prepareForLoss() {
     if (renderer_ != nullptr && renderer_->playerKeepsGPUResources()) hintFlag_ = true;
     release(false);
@@ -67,7 +65,6 @@ void GLTexture::prepareForLoss() {
 bool GLTexture::allocate(int32_t width, int32_t height, int32_t formatIndex) {
     if (renderer_ == nullptr) return false;
     renderer_->makeCurrent();
-    flushCopiesTouchingThis();
     if (width < 1 || height < 1 || formatIndex < 0 || formatIndex > 15) {
         release(false);
         return false;
@@ -127,7 +124,6 @@ bool GLTexture::upload(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t
                        int32_t sourceFormat, const uint32_t* palette) {
     if (renderer_ == nullptr || pixels == nullptr || name_ == 0 || sourceFormat < 0 || sourceFormat > 15) return false;
     renderer_->makeCurrent();
-    flushCopiesTouchingThis();
     const GLPixelFormatTable& table = renderer_->formats();
     const uint32_t storageIndex = table[static_cast<size_t>(formatIndex_)].storage;
     const GLPixelFormatRow& storage = table[storageIndex];
@@ -210,8 +206,6 @@ SRECT GLTexture::texelRowsInTarget(const SRECT& rect) const {
 void GLTexture::release(bool keep) {
     if (name_ != 0 && !keep && renderer_ != nullptr) {
         renderer_->makeCurrent();
-        // Queued copies may read or write this texture.
-        renderer_->flushCopyBatch();
         gl().DeleteTextures(1, &name_);
     }
     name_ = 0;
@@ -224,7 +218,6 @@ bool GLTexture::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter
     // A lost texture's name still holds the contents from before the loss.
     if (renderer_ == nullptr || !isValid()) return false;
     renderer_->makeCurrent();
-    flushCopiesTouchingThis();
     bindTexture2DFiltered(name_, unit, filter, filter_);
     return true;
 }

@@ -43,8 +43,9 @@ public:
     void prepareForLoss() override;
     [[nodiscard]] bool hintFlag() const { return hintFlag_; }
     // The renderer releases its resources: the context is lost for the texture (with a null
-    // renderer, the renderer goes away: the storage and the renderer are forgotten).
-    void dropGLObjects(IGPURenderInterface* renderer) override;
+    // renderer, the renderer goes away: the storage and the renderer are forgotten). A context
+    // that cannot be made current keeps nothing: the name is forgotten, whatever the player keeps.
+    void dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) override;
 
     bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
     void unbind(IGPURenderInterface& renderer, int32_t unit) override;
@@ -59,8 +60,6 @@ public:
     [[nodiscard]] bool convertedLastUpload() const { return convertedLastUpload_; }
 
 private:
-    // Copies queued onto or from this texture are drawn before it is changed or sampled.
-    void flushCopiesTouchingThis();
     // A rectangle of texel rows in the drawing coordinates of a target over the texture.
     [[nodiscard]] SRECT texelRowsInTarget(const SRECT& rect) const;
 

@@ -55,7 +55,13 @@ GLTextureTarget& GPUFilterPasses::third() {
     return *third_;
 }
 
-void GPUFilterPasses::releaseAll() {
+void GPUFilterPasses::releaseAll(bool mayIssueGLCalls) {
+    if (!mayIssueGLCalls) {
+        for (const auto& [key, program] : programs_) program->forgetNames();
+        for (GLTextureTarget* target : {pingPong_[0].get(), pingPong_[1].get(), third_.get()}) {
+            if (target != nullptr) target->forgetGL();
+        }
+    }
     programs_.clear();
     pingPong_[0].reset();
     pingPong_[1].reset();

@@ -74,8 +74,9 @@ public:
         return found->second.get();
     }
     [[nodiscard]] size_t programCount() const { return programs_.size(); }
-    // Drops every program and target (context loss); they are made again on demand.
-    void releaseAll();
+    // Drops every program and target (context loss); they are made again on demand. Without
+    // mayIssueGLCalls their names are forgotten, not deleted.
+    void releaseAll(bool mayIssueGLCalls);
 
 private:
     GLRenderInterface& renderer_;

@@ -33,7 +33,7 @@ void GPUTextRunCache::releaseEntries() {
     cachedPixels_ = 0;
 }
 
-void GPUTextRunCache::dropGLObjects(IGPURenderInterface* renderer) {
+void GPUTextRunCache::dropGLObjects(IGPURenderInterface* renderer, bool /*mayIssueGLCalls*/) {
     releaseEntries();
     if (renderer == nullptr) renderer_ = nullptr;
 }

@@ -71,7 +71,8 @@ public:
                  const SRECT& clip);
     // Context loss: every run goes with its texture and is rasterised again when next drawn. With
     // no renderer, the renderer is going: nothing is drawn from now on.
-    void dropGLObjects(IGPURenderInterface* renderer) override;
+    // Its run textures are renderer resources of their own, dropped as any other.
+    void dropGLObjects(IGPURenderInterface* renderer, bool mayIssueGLCalls) override;
     // The supersampling factor of the main display list, the scale of every run draw.
     void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
 

@@ -316,6 +316,13 @@ void GlyphAtlas::releaseAll() {
     hasPending_ = pagesDrawn_ = pagesAdded_ = false;
 }
 
+void GlyphAtlas::forget() {
+    for (const std::unique_ptr<Page>& page : pages_) {
+        if (page->texture) page->texture->release(true);
+    }
+    releaseAll();
+}
+
 std::vector<GlyphAtlas::PageInfo> GlyphAtlas::pages() const {
     std::vector<PageInfo> out;
     for (const std::unique_ptr<Page>& page : pages_) {

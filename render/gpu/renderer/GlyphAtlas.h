@@ -45,6 +45,9 @@ public:
     void endFrame();
     // Drops every page, texture and image (also on context loss).
     void releaseAll();
+    // As releaseAll, the page textures forgetting their names first (no GL call: the context
+    // cannot be made current).
+    void forget() override;
     // The supersampling factor of the main display list, the scale of every glyph draw.
     void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
 

@@ -77,6 +77,14 @@ bool ProgramCache::insert(std::unique_ptr<GLShaderProgram> program, const Progra
     return true;
 }
 
+void ProgramCache::forgetNames() {
+    for (const auto& head : buckets_) {
+        for (Entry* entry = head.get(); entry != nullptr; entry = entry->next.get()) {
+            if (entry->program) entry->program->forgetNames();
+        }
+    }
+}
+
 void ProgramCache::clear() {
     for (auto& head : buckets_) {
         // Unlink iteratively so that long chains do not recurse.

@@ -38,6 +38,8 @@ public:
     bool insert(std::unique_ptr<GLShaderProgram> program, const ProgramKey& key, uint32_t shift);
     // Destroys every program and entry; 16 empty buckets remain.
     void clear();
+    // Every program forgets its GL names, so that destroying it makes no GL call.
+    void forgetNames();
 
     [[nodiscard]] uint32_t bucketCount() const { return static_cast<uint32_t>(buckets_.size()); }
     [[nodiscard]] uint32_t entryCount() const { return entries_; }

@@ -570,7 +570,9 @@ private:
 };
 
 // A stage with one solid rectangle (stage pixels, colour ARGB) over its colour, or nothing when the
-// rectangle is empty, drawn alike by the rasteriser and by the GPU.
+// rectangle is empty, drawn alike by the rasteriser and by the GPU. The GPU pass leaves out the
+// stage matrix: the stages it is used with are unscaled and unmoved, stage pixels being the
+// window's.
 class RectStageTree final : public StageTree {
 public:
     RectStageTree(const SRECT& rect, uint32_t argb) : rect_(rect), argb_(argb) {}

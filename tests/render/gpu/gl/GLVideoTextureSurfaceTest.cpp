@@ -1,6 +1,7 @@
 // Video frames on the GPU: plane sizes and edge texels, RGB copies, plane binding, the YUV
 // conversion of two- and three-plane frames against ImageMagick's and the CPU converter's of the
 // same raw frame, frame queries, and no texture left behind by format switches.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "media/video/VideoColorMatrix.h"
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -442,6 +444,28 @@ TEST(GPUSharedVideoPlane, FramesFilledOnAnotherThreadArriveWhole) {
     gl().resetCounts();
     plane.draw(0, 0, projection);
     EXPECT_EQ(gl().calls(GLCall::DrawElements), 0u);
+    // A plane that goes while its display's context cannot be made current forgets its textures:
+    // none is deleted by number in the context current then (another host's, whose textures have
+    // the same small names).
+    auto dropped = std::make_unique<GPUSharedVideoPlane>(*device.context);
+    const VideoRect corner{0, 0, 4, 4};
+    dropped->setFrameSize(4, 4);
+    ASSERT_NE(dropped->writeBuffer(0, 0, stride), nullptr);
+    dropped->publish(&corner, &corner, 1);
+    dropped->draw(0, 0, projection);
+    ASSERT_NE(dropped->frontTexture(), 0u);
+    GLTestHost other(4, 4);
+    ASSERT_TRUE(other.makeCurrent());
+    std::array<GLuint, 16> othersTextures{};
+    glGenTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
+    for (const GLuint name : othersTextures) glBindTexture(GL_TEXTURE_2D, name);
+    device.host.refuseCurrent = true;
+    dropped.reset();
+    device.host.refuseCurrent = false;
+    EXPECT_EQ(std::count_if(othersTextures.begin(), othersTextures.end(),
+                            [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+              static_cast<std::ptrdiff_t>(othersTextures.size()));
+    glDeleteTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
 }
 
 }  // namespace

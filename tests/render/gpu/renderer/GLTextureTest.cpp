@@ -115,7 +115,6 @@ TEST(GLTextureDrawing, FillsAndCopiesLandOnTheUploadedRows) {
         ASSERT_TRUE(source.upload(0, 0, 2, 2, other.data(), 8, 15, nullptr));
         EXPECT_TRUE(texture.fill(SRECT{1, 2, 0, 1}, 0xff806040)) << "the second texel of row 0";
         EXPECT_TRUE(texture.copyFrom(source, SRECT{0, 1, 1, 2}, SRECT{1, 2, 0, 1})) << "source cyan onto row 1";
-        EXPECT_EQ(d.renderer->pendingCopyQuads(), 0) << "a copy draws at once";
         if (d.renderer->formatNeedsSwap(11) != d.renderer->formatNeedsSwap(15)) {
             GLTexture otherOrder(*d.renderer);
             ASSERT_TRUE(otherOrder.allocate(2, 2, c.format == 15 ? 11 : 15));
@@ -217,58 +216,6 @@ TEST(GLTextureDrawing, ContextLossKeepsTheNameOnlyWhileThePlayerKeepsItsResource
         made.reset();
         d.renderer->setPlayer(nullptr);
     }
-}
-
-// Queued copies are drawn before anything changes or samples their source or destination.
-TEST(GLTextureDrawing, QueuedCopiesLandBeforeTheirTexturesChange) {
-    RendererDevice d(kTextureFrame, kTextureFrame);
-    LUMIO_REQUIRE_RENDERER(d);
-    GLRenderInterface& r = *d.renderer;
-    std::unique_ptr<GPUTexture> madeSource = r.createTexture();
-    std::unique_ptr<GPUTexture> madeDestination = r.createTexture();
-    auto& source = static_cast<GLTexture&>(*madeSource);
-    auto& destination = static_cast<GLTexture&>(*madeDestination);
-    const SRECT rect{0, 2, 0, 2};
-    std::array<uint8_t, 16> red{};
-    for (size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
-    ASSERT_TRUE(source.allocate(2, 2, 15));
-    ASSERT_TRUE(source.upload(0, 0, 2, 2, red.data(), 8, 15, nullptr));
-    ASSERT_TRUE(destination.allocate(2, 2, 15));
-    const std::pair<const char*, std::function<void()>> operations[] = {
-        {"upload to the source", [&] { (void)source.upload(0, 0, 2, 2, red.data(), 8, 15, nullptr); }},
-        {"fill of the destination", [&] { (void)destination.fill(rect, 0xff0000ff); }},
-        {"allocation of the destination", [&] { (void)destination.allocate(2, 2, 15); }},
-        {"sampling of the destination",
-         [&] {
-             (void)destination.bind(r, 0, 0, 0);
-             destination.unbind(r, 0);
-         }},
-        {"end of a target",
-         [&] {
-             (void)r.beginTarget(*d.target, SRECT{0, kTextureFrame, 0, kTextureFrame}, false);
-             r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-             r.endTarget();
-         }},
-    };
-    for (const auto& [what, operation] : operations) {
-        SCOPED_TRACE(what);
-        r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-        operation();
-        EXPECT_EQ(r.pendingCopyQuads(), 0);
-    }
-    // A fill after a copy wins over it.
-    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-    ASSERT_TRUE(destination.fill(rect, 0xff0000ff));
-    EXPECT_EQ(textureFramePixel(drawTextureOver(d, destination, 2, 2), 4, 4), 0xff0000ffu);
-    // A texture is not copied onto itself; a long batch draws before it grows further.
-    r.queueTextureCopy(destination, destination, rect, 0, 0, 0);
-    EXPECT_EQ(r.pendingCopyQuads(), 0);
-    for (int32_t i = 1; i < GLRenderInterface::kMaxQueuedCopies; ++i) {
-        r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-    }
-    EXPECT_EQ(r.pendingCopyQuads(), GLRenderInterface::kMaxQueuedCopies - 1);
-    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-    EXPECT_EQ(r.pendingCopyQuads(), 0);
 }
 
 }  // namespace

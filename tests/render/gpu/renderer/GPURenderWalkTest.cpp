@@ -4,7 +4,10 @@
 // and nodes drawn through the stage's caches.
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -27,6 +30,8 @@
 #include "render/filters/NativeBlurFilter.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLRenderTargets.h"
+#include "render/gpu/renderer/GPUFilterEffect.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 #include "render/window/CacheTarget.h"
 #include "render/window/CacheTexture.h"
@@ -1109,8 +1114,10 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
 }
 
 // A context lost and given back between two frames, lost while it could still be made current or
-// while it could not: the renderer stays, forgets every GL object of the lost context, makes its
-// programs, ramps, buffers and textures again, and the next frame shows the same pixels.
+// while it could not (another host's context current on the thread then): the renderer stays,
+// forgets every GL object of the lost context without a GL call (none of the other context's is
+// deleted), makes
+// its programs, ramps, buffers and textures again, and the next frame shows the same pixels.
 TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
     for (const bool currentAtLoss : {true, false}) {
         SCOPED_TRACE(currentAtLoss ? "current at the loss" : "not current at the loss");
@@ -1123,15 +1130,60 @@ TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
             GPUMovieTreeRenderer renderer;
             const std::vector<uint32_t> before = stage.gpuWindowFrame(device, renderer);
             const auto* kept = static_cast<const GLRenderInterface*>(device.context->gpuRenderer());
-            device.host.refuseCurrent = !currentAtLoss;
+            // Names of the other context's textures are the small numbers the lost context's
+            // objects have too: deleting one of those by number would take one of these.
+            test::GLTestHost other(4, 4);
+            std::array<GLuint, 64> othersTextures{};
+            if (!currentAtLoss) {
+                ASSERT_TRUE(other.makeCurrent());
+                glGenTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
+                for (const GLuint name : othersTextures) glBindTexture(GL_TEXTURE_2D, name);
+                device.host.refuseCurrent = true;
+            }
+            gl().resetCounts();
+            uint64_t callsAtLoss = 0;
             ASSERT_TRUE(device.context->loseAndRestoreContext([&] {
+                callsAtLoss = gl().totalCalls();
                 device.host.refuseCurrent = false;
                 return device.host.replaceContext();
             }));
+            if (!currentAtLoss) {
+                EXPECT_EQ(callsAtLoss, 0u) << "no GL call reaches whatever context is current";
+                ASSERT_TRUE(other.makeCurrent());
+                EXPECT_EQ(std::count_if(othersTextures.begin(), othersTextures.end(),
+                                        [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+                          static_cast<ptrdiff_t>(othersTextures.size()));
+                glDeleteTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
+            }
             EXPECT_EQ(device.context->gpuRenderer(), kept);
             EXPECT_EQ(kept->programs().entryCount(), 0u);
             const std::vector<uint32_t> after = stage.gpuWindowFrame(device, renderer);
             EXPECT_EQ(test::compareImages(after, before, kWalkStageSize, kWalkStageSize).maxInteriorDiff, 0);
+            EXPECT_TRUE(after == before);
+        }
+        if (!currentAtLoss) {
+            // The display goes while its context cannot be made current: no GL call is made,
+            // so none of the other context's objects is deleted by number. The filters' shared
+            // target holds a texture and a framebuffer then.
+            auto& interface = static_cast<GLRenderInterface&>(*device.context->gpuRenderer());
+            GLTextureTarget& filterTarget = interface.filterPasses().pingPong(0);
+            filterTarget.resize(8, 8);
+            ASSERT_TRUE(filterTarget.begin(false));
+            filterTarget.end();
+            ASSERT_NE(filterTarget.texture(), 0u);
+            test::GLTestHost other(4, 4);
+            ASSERT_TRUE(other.makeCurrent());
+            std::array<GLuint, 64> othersTextures{};
+            glGenTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
+            for (const GLuint name : othersTextures) glBindTexture(GL_TEXTURE_2D, name);
+            device.host.refuseCurrent = true;
+            gl().resetCounts();
+            device.context.reset();
+            EXPECT_EQ(gl().totalCalls(), 0u);
+            EXPECT_EQ(std::count_if(othersTextures.begin(), othersTextures.end(),
+                                    [](GLuint name) { return glIsTexture(name) == GL_TRUE; }),
+                      static_cast<ptrdiff_t>(othersTextures.size()));
+            glDeleteTextures(static_cast<GLsizei>(othersTextures.size()), othersTextures.data());
         }
     }
 }

@@ -557,64 +557,6 @@ TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
     EXPECT_TRUE(closeColours(pixelAt(px, 22, 22), 0xff808080, 1)) << std::hex << pixelAt(px, 22, 22);
 }
 
-TEST(RenderInterfaceFill, QueuedCopiesDrawTogetherIntoTheirTexture) {
-    RendererDevice d(kFrameSize, kFrameSize);
-    LUMIO_REQUIRE_RENDERER(d);
-    GLRenderInterface& r = *d.renderer;
-    std::unique_ptr<GPUTexture> madeSource = r.createTexture();
-    std::unique_ptr<GPUTexture> madeDestination = r.createTexture();
-    auto& source = static_cast<GLTexture&>(*madeSource);
-    auto& destination = static_cast<GLTexture&>(*madeDestination);
-    std::vector<uint8_t> texels;
-    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
-    ASSERT_TRUE(source.allocate(4, 4, kGLPixelFormatRGBA));
-    ASSERT_TRUE(source.upload(0, 0, 4, 4, texels.data(), 16, kGLPixelFormatRGBA, nullptr));
-    const SRECT whole{0, kFrameSize, 0, kFrameSize};
-    ASSERT_TRUE(destination.allocate(kFrameSize, kFrameSize, kGLPixelFormatRGBA));
-    ASSERT_TRUE(destination.fill(whole, 0xff000000));
-    const SRECT rect{0, 4, 0, 4};
-    gl().resetCounts();
-    // Two copies of one kind wait; a copy of another blend draws them first, in one draw.
-    r.queueTextureCopy(destination, source, rect, 0, 0, 0);
-    r.queueTextureCopy(destination, source, rect, 0, 10, 0);
-    EXPECT_EQ(r.pendingCopyQuads(), 2);
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 0u);
-    r.queueTextureCopy(destination, source, rect, 1, 20, 0);
-    EXPECT_EQ(r.pendingCopyQuads(), 1);
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
-    // Beginning any target draws what is pending; nothing is left to draw after it.
-    GLTextureTarget other(*d.device.context, 4, 4);
-    const SRECT small{0, 4, 0, 4};
-    ASSERT_TRUE(r.beginTarget(other, small, false));
-    EXPECT_EQ(r.pendingCopyQuads(), 0);
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 2u);
-    r.endTarget();
-    r.flushCopyBatch();
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 2u);
-    d.target->attachTexture(destination.name());
-    const auto px = d.readBack();
-    d.target->attachTexture(0);
-    EXPECT_EQ(pixelAt(px, 2, 2), 0x80ff0000u) << "copied as it is";
-    EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
-    EXPECT_TRUE(closeColours(pixelAt(px, 22, 2), 0xffff0000u, 1)) << std::hex << pixelAt(px, 22, 2);
-    EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
-    EXPECT_EQ(pixelAt(px, 2, 7), 0xff000000u);
-    // A texture going away draws the copies queued onto it first.
-    std::unique_ptr<GPUTexture> made = r.createTexture();
-    ASSERT_TRUE(made->allocate(4, 4, 15));
-    r.queueTextureCopy(static_cast<GLTexture&>(*made), source, rect, 0, 0, 0);
-    gl().resetCounts();
-    made.reset();
-    EXPECT_EQ(r.pendingCopyQuads(), 0);
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 1u);
-    // A copy still queued when the context goes is dropped.
-    r.queueTextureCopy(destination, source, rect, 0, 0, 10);
-    gl().resetCounts();
-    r.releaseAll();
-    EXPECT_EQ(r.pendingCopyQuads(), 0);
-    EXPECT_EQ(gl().calls(GLCall::DrawArrays), 0u);
-}
-
 TEST(RenderInterfaceFill, OutlinesAndLinesHairAndThick) {
     RendererDevice d(kFrameSize, kFrameSize);
     LUMIO_REQUIRE_RENDERER(d);
