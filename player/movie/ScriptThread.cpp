@@ -466,8 +466,11 @@ void ScriptThread::queuePlacementEvents(int32_t version) {
 bool ScriptThread::hasTagData() const { return tagsEnd() > (isMovieTimeline() ? 0 : spriteTagsStart_); }
 
 void ScriptThread::sendLoaderLoadEvent() {
-    // The movie keeps whether its load sent the event, for whichever timeline shows it.
-    if (destroyed_ || has(kLoadAtPlacement) || !isMovieTimeline() || !movie_->claimLoadEvent()) return;
+    // The movie keeps whether its load sent the event, for whichever timeline shows it; without its clip
+    // the event would find no one, so it stays due.
+    if (destroyed_ || has(kLoadAtPlacement) || !isMovieTimeline() || rootObject_.get() == nullptr ||
+        !movie_->claimLoadEvent())
+        return;
     sendLifeClipEvent(ClipEvent::Load);
 }
 
@@ -561,11 +564,14 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
         frameCount_ = isMovieTimeline() ? movie_->frameCount() : spriteFrameCount_;
         reader_.attachShared(movie_->dataBlock(), firstTagPosition_, tagsEnd());
     }
-    if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
+    const bool placesRoot = rootObject_.get() == nullptr;
+    if (placesRoot && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     const int result = isGoto ? gotoFrameTags(frame) : runToFrame(frame);
     // The frames passed on the way decode no pictures: the videos show the frame reached.
     showVideoFrames();
+    // A level's or the root movie's clip exists from here: its loader's load event goes to it.
+    if (placesRoot) sendLoaderLoadEvent();
     return result;
 }
 
