@@ -564,14 +564,11 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
         frameCount_ = isMovieTimeline() ? movie_->frameCount() : spriteFrameCount_;
         reader_.attachShared(movie_->dataBlock(), firstTagPosition_, tagsEnd());
     }
-    const bool placesRoot = rootObject_.get() == nullptr;
-    if (placesRoot && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
+    if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     const int result = isGoto ? gotoFrameTags(frame) : runToFrame(frame);
     // The frames passed on the way decode no pictures: the videos show the frame reached.
     showVideoFrames();
-    // A level's or the root movie's clip exists from here: its loader's load event goes to it.
-    if (placesRoot) sendLoaderLoadEvent();
     return result;
 }
 
@@ -604,6 +601,9 @@ int ScriptThread::gotoFrameTags(int32_t frame) {
 }
 
 void ScriptThread::advanceFrame(int32_t frames, bool step) {
+    // A level's or the root movie's load event goes the frame after the one that placed its root clip:
+    // the clip's first frame actions have run by then, and may have given it an onLoad handler.
+    if (has(kOwnsRootObject)) sendLoaderLoadEvent();
     if (has(kSkipNextAdvance)) {
         clear(kSkipNextAdvance);
         return;

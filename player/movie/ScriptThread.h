@@ -205,7 +205,7 @@ public:
     void takeReplacedClipActions(const ClipActions& actions, int32_t version);
     // The load event of a movie timeline's loader: the clip's load actions and, from version 6, its onLoad
     // handler. A movie loaded in a clip's place sends it once its whole movie is in and admitted; a level's
-    // and the root movie's timelines when their root clip is placed, at their first frame. Once a load,
+    // and the root movie's timelines at the frame after the one that placed their root clip. Once a load,
     // only to a placed clip, and not when the placement already queued the load actions.
     void sendLoaderLoadEvent();
     // Every FrameLabel tag of the timeline with its frame, in tag order.

@@ -145,7 +145,7 @@ void PlayerMovieContent::streamDone(bool success) {
 }
 
 void PlayerMovieContent::startOnFirstFrame() {
-    // The root timeline places the root clip at its first frame and sends the load event to it then.
+    // The root timeline places the root clip at its first frame and sends the load event to it at the next.
     if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
         player_.setRootMovieStarted(true);
         player_.startPlayback();
