@@ -310,8 +310,27 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.
-// The level's timeline, like the root movie's, has had its load event (it is no longer due).
+// The root movie (streamed whole before its first frame) and the level each send their load event to
+// their root clip the frame after it was placed, once: an onLoad handler script gave the clip by then
+// is queued.
 TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
+    const ActionList& frameActions = content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions);
+    const auto loadHandlerCalls = [&](ScriptThread& timeline) {
+        ScriptObject* clip = runtime().legacyObjectOf(timeline);
+        clip->setBaseSecurityContext(remote_);
+        listen(*clip, "onLoad");
+        // Two frames' timeline steps, their queued actions kept.
+        content_->advanceTimelines();
+        content_->advanceTimelines();
+        const int32_t loadIndex = clipEventBitIndex(clipEventMask(ClipEvent::Load));
+        int calls = 0;
+        for (const ActionEntry* entry = frameActions.head(); entry != nullptr; entry = entry->next) {
+            calls += entry->timeline.get() == &timeline && entry->eventIndex == loadIndex ? 1 : 0;
+        }
+        return calls;
+    };
+    ASSERT_EQ(rootTimeline().currentFrame(), 0);
+    EXPECT_EQ(loadHandlerCalls(rootTimeline()), 1);
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
     ScriptAtom level;
@@ -320,8 +339,10 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
-    EXPECT_FALSE(content_->levelMovies().find(5)->claimLoadEvent());
-    EXPECT_FALSE(content_->rootMovie().claimLoadEvent());
+    auto* levelTimeline = dynamic_cast<ScriptThread*>(content_->levelMovies().rootOf(5)->timeline());
+    ASSERT_NE(levelTimeline, nullptr);
+    ASSERT_EQ(levelTimeline->currentFrame(), 0);
+    EXPECT_EQ(loadHandlerCalls(*levelTimeline), 1);
 }
 
 // Two loads into one level in one frame: the first stops when the second takes the level, and each
