@@ -50,8 +50,6 @@ public:
     virtual ~MovieLoader() = default;
     // An ioError event with the error's id and text on the loader's content information.
     virtual void dispatchIoError(int32_t errorId, std::string_view text) = 0;
-    // A chunk of the movie was parsed (its count of complete frames is up to date).
-    virtual void chunkParsed() {}
     // The whole movie arrived: the loader completes.
     virtual void loadCompleted() = 0;
     // The JPEG deblocking strength of the load's context (0: the image's own choice); a loaded image's

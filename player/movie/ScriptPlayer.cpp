@@ -159,15 +159,10 @@ void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
         contentKind_ = ContentKind::Movie;
     if (contentKind_ == ContentKind::Movie) {
         // A sound load never plays a movie.
-        if (soundLoad_ == SoundLoad::None) parseChunk(data, length);
+        if (soundLoad_ == SoundLoad::None) parse(data, length);
         return;
     }
     holdAndSniff(data, length);
-}
-
-void ScriptPlayer::parseChunk(const uint8_t* data, int32_t length) {
-    parse(data, length);
-    if (status_ == LoadStatus::Ok && loader_ != nullptr) loader_->chunkParsed();
 }
 
 void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
@@ -193,7 +188,7 @@ void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
         contentKind_ = ContentKind::Movie;
         std::vector<uint8_t> whole = std::move(preSniff_);
         preSniff_.clear();
-        if (soundLoad_ == SoundLoad::None) parseChunk(whole.data(), static_cast<int32_t>(whole.size()));
+        if (soundLoad_ == SoundLoad::None) parse(whole.data(), static_cast<int32_t>(whole.size()));
         return;
     }
     if (startsWith(preSniff_, {0xFF, 0xD8})) {

@@ -182,8 +182,6 @@ private:
     void releaseContent();
     // The movie branch of parsing: one chunk of the file.
     void parse(const uint8_t* data, int32_t length);
-    // A chunk of movie data: parsed, then the loader hears of it.
-    void parseChunk(const uint8_t* data, int32_t length);
     // The 8 file header bytes, once collected: answers false when the load failed.
     bool startMovie();
     // Puts a chunk after the file header into the buffer, decompressing it.

@@ -466,8 +466,11 @@ void ScriptThread::queuePlacementEvents(int32_t version) {
 bool ScriptThread::hasTagData() const { return tagsEnd() > (isMovieTimeline() ? 0 : spriteTagsStart_); }
 
 void ScriptThread::sendLoaderLoadEvent() {
-    // The movie keeps whether its load sent the event, for whichever timeline shows it.
-    if (destroyed_ || has(kLoadAtPlacement) || !isMovieTimeline() || !movie_->claimLoadEvent()) return;
+    // The movie keeps whether its load sent the event, for whichever timeline shows it; without its clip
+    // the event would find no one, so it stays due.
+    if (destroyed_ || has(kLoadAtPlacement) || !isMovieTimeline() || rootObject_.get() == nullptr ||
+        !movie_->claimLoadEvent())
+        return;
     sendLifeClipEvent(ClipEvent::Load);
 }
 
@@ -598,6 +601,9 @@ int ScriptThread::gotoFrameTags(int32_t frame) {
 }
 
 void ScriptThread::advanceFrame(int32_t frames, bool step) {
+    // A level's or the root movie's load event goes the frame after the one that placed its root clip:
+    // the clip's first frame actions have run by then, and may have given it an onLoad handler.
+    if (has(kOwnsRootObject)) sendLoaderLoadEvent();
     if (has(kSkipNextAdvance)) {
         clear(kSkipNextAdvance);
         return;

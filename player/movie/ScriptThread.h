@@ -203,9 +203,10 @@ public:
     // of their bytes: the clip's movie may go first), placed as of the version of the clip's movie: see
     // queuePlacementEvents.
     void takeReplacedClipActions(const ClipActions& actions, int32_t version);
-    // The load event of a movie timeline's loader, sent after each chunk and at the stream's end: once a
-    // frame of the movie is complete or all its bytes are in, the clip's load actions and, from version
-    // 6, its onLoad handler; once a load, and not when the placement already queued the load actions.
+    // The load event of a movie timeline's loader: the clip's load actions and, from version 6, its onLoad
+    // handler. A movie loaded in a clip's place sends it once its whole movie is in and admitted; a level's
+    // and the root movie's timelines at the frame after the one that placed their root clip. Once a load,
+    // only to a placed clip, and not when the placement already queued the load actions.
     void sendLoaderLoadEvent();
     // Every FrameLabel tag of the timeline with its frame, in tag order.
     [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();

@@ -107,13 +107,14 @@ public:
     // The clip leaves its parent and the movie's node takes its place; false when the placement is
     // refused (the clip stays then). A clip an earlier load put in place hands on the clip actions that
     // load was given: its timeline may have ended with a refused or damaged movie.
-    bool replace(SObject& clip, const Entry* earlier) {
+    bool replace(SObject& clip, const Entry* earlier, bool loads) {
         CharacterDictionary& dictionary = movie_->dictionary();
         CharacterRecord* root = dictionary.create(ScriptThread::kTimelineRootId);
         if (root == nullptr) return false;
         root->kind = CharacterKind::LoadedMovieRoot;
-        // The placeholder stands where the clip stood: it has the clip's bounds until the movie arrives.
-        root->bounds = node_geometry::localBounds(clip);
+        // The placeholder of a load stands where the clip stood: it has the clip's bounds until the movie
+        // shows; an unload leaves an empty clip.
+        if (loads) root->bounds = node_geometry::localBounds(clip);
         const bool keepsRendering = player_.contentVersion() >= kFirstVersionKeepingRendering;
         const PlacementRecord record = placementTaking(clip, *root, keepsRendering);
         const KeptCacheSettings cacheSettings(clip);
@@ -146,11 +147,9 @@ public:
     [[nodiscard]] bool live() const { return held_.node != nullptr && held_.node->parent() != nullptr; }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
-    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { watch_.markFailed(); }
-    // The load event goes as soon as a frame of the movie is complete, and at the latest at its end.
-    void chunkParsed() override {
-        if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
-    }
+    void dispatchIoError(int32_t /*errorId*/, std::string_view /*text*/) override { markFailed(); }
+    // The load event goes once the whole movie is in and admitted: a movie refused never queues its clip's
+    // load work (its timeline plays only once complete anyway).
     void loadCompleted() override {
         if (held_.timeline == nullptr) return;
         // Refused by its sandbox, no movie or image, or a movie shorter than its header says: the node
@@ -169,11 +168,20 @@ public:
 private:
     // The movie may not play: its timeline ends and the node is driven by its parent's again.
     void stopTimeline() {
-        watch_.markFailed();
+        markFailed();
         if (held_.timeline == nullptr) return;
         held_.timeline->teardown();
         held_.timeline = nullptr;
         if (held_.node != nullptr) held_.node->setTimeline(held_.parent->timeline());
+    }
+
+    // The load ended without a movie: the observer hears it, and the node, empty for good, no longer
+    // stands in the replaced clip's bounds.
+    void markFailed() {
+        watch_.markFailed();
+        if (CharacterRecord* placeholder = movie_->dictionary().find(ScriptThread::kTimelineRootId)) {
+            placeholder->bounds.setEmpty();
+        }
     }
 
     // The clip actions of a legacy clip (none for a node no timeline of its own drives), read before the
@@ -221,7 +229,7 @@ ClipMovies::Entry* ClipMovies::replace(SObject& clip, std::string url, std::uniq
     SObject* parent = clip.parent();
     if (parent == nullptr) return nullptr;
     auto entry = std::make_unique<Entry>(player_, movieHost_, services_, *parent, std::move(url), std::move(observer));
-    if (!entry->replace(clip, entryOf(clip))) return nullptr;
+    if (!entry->replace(clip, entryOf(clip), !entry->movie().url().empty())) return nullptr;
     Entry* added = entry.get();
     entries_.push_back(std::move(entry));
     // Earlier loads into the clip end here: their node left the stage. Indexes: the observers' script

@@ -21,7 +21,6 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/FileDownloadStream.h"
 #include "player/vm/FileDownloadTarget.h"
-#include "player/vm/LoadPermission.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
@@ -195,11 +194,11 @@ double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Ato
     }
     std::string name = defaultName != nullptr ? std::string(StringUtf8Buffer(defaultName).c_str()) : std::string();
     if (!isValidDownloadFileName(name)) return kDownloadBadName;
-    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
-    if (!checkLoadPermission(env, read.url, lumio::kRequestData, "FileReference.download")) return kDownloadNotChosen;
-    lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
+    std::optional<lumio::ScriptUrlRequest> read =
+        lumio::readPermittedScriptUrlRequest(env, request, lumio::kRequestData, "FileReference.download");
+    if (!read) return kDownloadNotChosen;
     lumio::LocalUrlTarget target =
-        lumio::resolveLocalUrl(read.url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
+        lumio::resolveLocalUrl(read->url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
     if (!lumio::hasUrlPrefix(target.url, "http:") && !lumio::hasUrlPrefix(target.url, "https:")) return kDownloadBadUrl;
     if (name.empty()) name = urlFileName(target.url);
     if (name.empty()) return kDownloadNoName;
@@ -208,7 +207,7 @@ double FileReference_static__download(MethodEnv* env, ClassClosure* /*cls*/, Ato
         chosen ? lumio::FileDownloadTarget::create(chosen->parent_path(), chosen->filename().string()) : nullptr;
     if (file == nullptr) return kDownloadNotChosen;
     auto* job = new FileDownloadJob(*player, *core, toplevel, *dispatcher, atomObject(report), std::move(file));
-    job->start(std::move(target), std::move(read.network));
+    job->start(std::move(target), std::move(read->network));
     return static_cast<double>(job->id());
 }
 

@@ -69,9 +69,9 @@ public:
             if (services_.scripts->admitMovie(*movie_, nullptr) != 0) return markFailed();
             (void)services_.scripts->codeSinkFor(*movie_);
         }
+        // The level's timeline exists once the whole movie is in; it places the root clip at its first
+        // frame and sends the load event to it at the next.
         held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, number_);
-        // The level's timeline exists once the whole movie is in: its load event goes now.
-        held_.timeline->sendLoaderLoadEvent();
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { markFailed(); }
 

@@ -6,7 +6,6 @@
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
-#include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/ScriptUrlRequest.h"
@@ -92,13 +91,13 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     checkImageDecodingPolicy(env, imageDecodingPolicy);
     lumio::refuseRequestDigest(toplevel, request);
-    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
-    if (!checkLoadPermission(env, read.url, lumio::kRequestMovieOrImage, "Loader.load")) return;
-    lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
-    self->loadUrl(read.url,
+    std::optional<lumio::ScriptUrlRequest> read =
+        lumio::readPermittedScriptUrlRequest(env, request, lumio::kRequestMovieOrImage, "Loader.load");
+    if (!read) return;
+    self->loadUrl(read->url,
                   loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent, parameters,
                                 deblockingFilter, allowCodeImport),
-                  std::move(read.network));
+                  std::move(read->network));
 }
 
 void Loader__loadBytes(MethodEnv* env, LoaderObject* self, Atom bytes, bool checkPolicyFile, Atom applicationDomain,

@@ -136,23 +136,20 @@ PlayerMovieContent::~PlayerMovieContent() {
 
 void PlayerMovieContent::pushData(const uint8_t* data, int32_t length) {
     movie_->pushData(data, length);
-    movieDataTaken(false);
+    startOnFirstFrame();
 }
 
 void PlayerMovieContent::streamDone(bool success) {
     movie_->streamDone(success);
-    movieDataTaken(true);
+    startOnFirstFrame();
 }
 
-void PlayerMovieContent::movieDataTaken(bool atEnd) {
-    // The chunk that completes the first frame starts playback; a later chunk, or the stream's end,
-    // sends the root timeline's load event.
+void PlayerMovieContent::startOnFirstFrame() {
+    // The root timeline places the root clip at its first frame and sends the load event to it at the next.
     if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
         player_.setRootMovieStarted(true);
         player_.startPlayback();
-        if (!atEnd) return;
     }
-    if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
 }
 
 double PlayerMovieContent::frameRate() const {

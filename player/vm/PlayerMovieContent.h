@@ -128,8 +128,8 @@ public:
     }
 
 private:
-    // After a chunk of the root movie, or at its stream's end: playback starts, or the load event goes.
-    void movieDataTaken(bool atEnd);
+    // After a chunk of the root movie, or at its stream's end: playback starts once a frame is complete.
+    void startOnFirstFrame();
     // The root movie's tag asks the player's telemetry for detailed metrics; a child movie's is refused.
     void telemetryTagRead(const ScriptPlayer& movie, const uint8_t* digest) override;
     void debuggerTagRead(const ScriptPlayer& movie, std::string_view password) override;

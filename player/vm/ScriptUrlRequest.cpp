@@ -13,10 +13,12 @@
 #include "platform/os/SecretText.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/legacy/natives/RequestHeaders.h"
+#include "player/vm/LoadPermission.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -224,6 +226,15 @@ void readRequestLoadOptions(vexcore::Toplevel& toplevel, Atom request, const std
         network.storedLogin = storedLoginFor(toplevel, request, loginUrl);
     }
     network.trustedRequester = isTrustedRequesterSandbox(core.callerSecurityContext().sandboxType());
+}
+
+std::optional<ScriptUrlRequest> readPermittedScriptUrlRequest(vexcore::MethodEnv* env, Atom request,
+                                                              int32_t requestType, const char* method) {
+    vexcore::Toplevel& toplevel = *env->toplevel();
+    ScriptUrlRequest read = readScriptUrlRequest(toplevel, request);
+    if (!vexcore::checkLoadPermission(env, read.url, requestType, method)) return std::nullopt;
+    readRequestLoadOptions(toplevel, request, read.url, read.network);
+    return read;
 }
 
 }  // namespace lumio

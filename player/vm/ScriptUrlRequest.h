@@ -10,6 +10,7 @@
 #include "vm/core/Atom.h"
 
 namespace vexcore {
+class MethodEnv;
 class Toplevel;
 }  // namespace vexcore
 
@@ -33,6 +34,13 @@ struct ScriptUrlRequest {
 // keeps for the server of url, and whether the calling code's sandbox makes it a trusted requester.
 void readRequestLoadOptions(vexcore::Toplevel& toplevel, vexcore::Atom request, const std::string& url,
                             UrlRequestBody& network);
+
+// A script load's request: read, its URL checked against the sandbox rules (requestType and method as
+// checkLoadPermission takes them), then its load options read. None when the rules refuse the load (a
+// refusal with an error has thrown).
+[[nodiscard]] std::optional<ScriptUrlRequest> readPermittedScriptUrlRequest(vexcore::MethodEnv* env,
+                                                                            vexcore::Atom request,
+                                                                            int32_t requestType, const char* method);
 
 // The request's content type (empty for none) and requestHeaders (URLRequestHeader objects, their
 // name and value as script strings; an empty value of a named header is sent as two double quotes)

@@ -5,7 +5,6 @@
 #include "api_glue.h"
 #include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
-#include "player/vm/LoadPermission.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptUrlRequest.h"
 #include "player/vm/URLStreamObject.h"
@@ -27,11 +26,9 @@ ClassClosure* URLStream_createClass(DispatchTable* classTable) {
 void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
-    lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
-    if (checkLoadPermission(env, read.url, lumio::kRequestData, "URLStream.load")) {
-        lumio::readRequestLoadOptions(toplevel, request, read.url, read.network);
-        self->load(read.url, std::move(read.network), read.digest);
-    }
+    std::optional<lumio::ScriptUrlRequest> read =
+        lumio::readPermittedScriptUrlRequest(env, request, lumio::kRequestData, "URLStream.load");
+    if (read) self->load(read->url, std::move(read->network), read->digest);
 }
 
 void URLStream__close(MethodEnv* env, URLStreamObject* self) {

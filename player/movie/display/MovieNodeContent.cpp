@@ -12,6 +12,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/display/ShownCharacter.h"
@@ -46,12 +47,15 @@ SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record)
     return mixed;
 }
 
-// The record of a movie loaded in a clip's place while no frame of the movie has arrived: it stands in
-// the bounds of the clip it replaced.
+// The record of a movie loaded in a clip's place while the load runs and the movie shows nothing yet (no
+// child, its timeline not played): it stands in the bounds of the clip it replaced. The loader empties
+// those bounds when the load ends without a movie, and an unload has none.
 const CharacterRecord* placeholderOfAwaitedMovie(const SObject& node) {
     const CharacterRecord* record = node.character();
-    if (record == nullptr || record->kind != CharacterKind::LoadedMovieRoot || record->movie == nullptr) return nullptr;
-    return record->movie->lastCompleteFrame() < 0 ? record : nullptr;
+    if (record == nullptr || record->kind != CharacterKind::LoadedMovieRoot || node.firstChild() != nullptr) return nullptr;
+    const auto* timeline = dynamic_cast<const ScriptThread*>(node.timeline());
+    const bool played = timeline != nullptr && timeline->rootObject() == &node && timeline->currentFrame() >= 0;
+    return played ? nullptr : record;
 }
 
 // An edge as it was drawn (the store keeps every edge pointing down with its direction aside).

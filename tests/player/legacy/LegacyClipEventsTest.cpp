@@ -256,6 +256,42 @@ TEST_F(LegacyClipEventsTest, AMovieInAClipsPlaceTakesItsClipActionsAndItsLoaderS
     }
 }
 
+TEST_F(LegacyClipEventsTest, ALevelsLoadEventGoesToItsRootClipTheFrameAfterItsPlacement) {
+    // The level's (and the root movie's, level 0) whole movie is in before its timeline placed its root
+    // clip at the first frame: the load event waits for the clip and for its first frame's actions,
+    // which give it an onLoad handler here; then the handler is queued once (from version 6).
+    struct Case {
+        int32_t level;
+        uint8_t version;
+        bool queued;
+    };
+    const std::string onLoad = "|h" + std::to_string(clipEventBitIndex(bit(ClipEvent::Load))) + "||";
+    const Case cases[] = {{0, 6, true}, {5, 8, true}, {6, 5, false}};
+    stageRuntime().registry = registry_.get();
+    services_->legacyPlacements = &stageRuntime();
+    runtime().setCurrentSecurityContext(testing::standInContext(0x1000));
+    for (const Case& c : cases) {
+        runtime().clipVersion = c.version;
+        clearQueues();
+        testing::MovieBuilder movie(c.version, false);
+        movies_.push_back(std::make_unique<ScriptPlayer>(movieHost_, "level.lmv"));
+        const std::vector<uint8_t> bytes = movie.showFrame().showFrame().bytes();
+        movies_.back()->pushData(bytes.data(), static_cast<int32_t>(bytes.size()));
+        movies_.back()->streamDone(true);
+        auto* timeline = new (&gc()) ScriptThread(*services_, *movies_.back(), c.level);
+        timeline->sendLoaderLoadEvent();
+        timeline->advanceFrame(1, false);
+        ASSERT_NE(timeline->rootObject(), nullptr) << c.level;
+        EXPECT_EQ(queues(), "|||") << c.level;
+        runtime().legacyObjectOf(*timeline)->addEventMask(bit(ClipEvent::Load));
+        timeline->advanceFrame(1, false);
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(queues(), c.queued ? onLoad : "|||") << c.level;
+    }
+    services_->legacyPlacements = nullptr;
+    stageRuntime().registry = nullptr;
+}
+
 TEST_F(LegacyClipEventsTest, TheActionsQueuedInAMoviesDataGoWithTheData) {
     // The clip's load and unload actions outlive its removal in the second frame, until the level's
     // movie lets its data go (as a level replaced by another load does).

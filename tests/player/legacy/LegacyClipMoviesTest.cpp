@@ -116,6 +116,31 @@ protected:
         return nullptr;
     }
 
+    // The shown movie's clip becomes a sprite holding a shape of 20 x 10 pixels, placed with the clip
+    // actions.
+    void loadShapedClip(const std::vector<uint8_t>& actions) {
+        constexpr uint16_t kShapedSprite = 3;
+        // Bounds 0..400 x 0..200 twips (10-bit fields), no styles, an empty shape.
+        const std::vector<uint8_t> shape = {MovieBuilder::kShapeId, 0, 0x50, 0x00, 0xC8, 0x00, 0x06, 0x40, 0, 0, 0, 0};
+        // One frame placing the shape at depth 1: PlaceObject2 (5 bytes), ShowFrame, End.
+        const std::vector<uint8_t> sprite = {kShapedSprite, 0, 1, 0, 0x85, 0x06, 0x02, 1, 0, MovieBuilder::kShapeId, 0,
+                                             0x40, 0x00, 0x00, 0x00};
+        loadMovie(8, [&](MovieBuilder& movie) {
+            movie.tag(MovieBuilder::kDefineShape, shape)
+                .tag(MovieBuilder::kDefineSprite, sprite)
+                .remove(1)
+                .placeWithClipActions(kShapedSprite, 1, "clip", actions);
+        });
+        vm_->rootContext = remote_;
+    }
+    // The node's "_width" x "_height".
+    [[nodiscard]] std::string sizeOf(SObject& node) {
+        const auto number = [&](const char* name) {
+            return runtime().getClipNumber(node, runtime().builtinPropertyIndex(runtime().internName(name)));
+        };
+        return std::to_string(static_cast<int>(number("_width"))) + "x" + std::to_string(static_cast<int>(number("_height")));
+    }
+
     SecurityContext* remote_ = nullptr;
     std::size_t loadedSize_ = 0;
 };
@@ -231,30 +256,10 @@ TEST_F(LegacyClipMoviesTest, VersionNineContentKeepsTheClipsRenderingSettings) {
 // actions: the load record's actions (2 0) are not queued at the replacement (version 8 content) but
 // once a frame of the movie arrived.
 TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
-    constexpr uint16_t kShapedSprite = 3;
-    const std::vector<uint8_t> actions =
-        clipActionList(8, {{clipEventMask(ClipEvent::Load), {2, 0}}, {clipEventMask(ClipEvent::MouseDown), {7, 0}}});
-    // Bounds 0..400 x 0..200 twips (10-bit fields), no styles, an empty shape.
-    const std::vector<uint8_t> shape = {MovieBuilder::kShapeId, 0, 0x50, 0x00, 0xC8, 0x00, 0x06, 0x40, 0, 0, 0, 0};
-    // One frame placing the shape at depth 1: PlaceObject2 (5 bytes), ShowFrame, End.
-    const std::vector<uint8_t> sprite = {kShapedSprite, 0, 1, 0, 0x85, 0x06, 0x02, 1, 0, MovieBuilder::kShapeId, 0,
-                                         0x40, 0x00, 0x00, 0x00};
-    loadMovie(8, [&](MovieBuilder& movie) {
-        movie.tag(MovieBuilder::kDefineShape, shape)
-            .tag(MovieBuilder::kDefineSprite, sprite)
-            .remove(1)
-            .placeWithClipActions(kShapedSprite, 1, "clip", actions);
-    });
-    vm_->rootContext = remote_;
-    const auto size = [this](SObject& node) {
-        const auto number = [&](const char* name) {
-            return runtime().getClipNumber(node, runtime().builtinPropertyIndex(runtime().internName(name)));
-        };
-        return std::to_string(static_cast<int>(number("_width"))) + "x" +
-               std::to_string(static_cast<int>(number("_height")));
-    };
+    loadShapedClip(
+        clipActionList(8, {{clipEventMask(ClipEvent::Load), {2, 0}}, {clipEventMask(ClipEvent::MouseDown), {7, 0}}}));
     SObject* clip = clipNode();
-    ASSERT_EQ(size(*clip), "20x10");
+    ASSERT_EQ(sizeOf(*clip), "20x10");
     const uint32_t events = clipTimeline().clipActions().allEvents();
     ASSERT_EQ(events, clipEventMask(ClipEvent::Load) | clipEventMask(ClipEvent::MouseDown));
     const ActionList& frameActions = content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions);
@@ -267,13 +272,15 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     SObject* replaced = childAt(1);
     ASSERT_NE(replaced, nullptr);
     ASSERT_NE(replaced, clip);
-    EXPECT_EQ(size(*replaced), "20x10");
+    EXPECT_EQ(sizeOf(*replaced), "20x10");
     auto* timeline = dynamic_cast<ScriptThread*>(replaced->timeline());
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->clipActions().allEvents(), events);
     EXPECT_EQ(frameActions.head(), nullptr);
-    // The stream's chunks, no frame played: the load actions are queued for the movie's timeline.
-    runUntil([&] { return timeline->movie().lastCompleteFrame() >= 0; });
+    // The whole movie in and admitted, no frame played: the load actions are queued for its timeline.
+    runUntil([&] { return frameActions.head() != nullptr; });
+    EXPECT_TRUE(timeline->movie().allBytesPresent());
+    EXPECT_LT(timeline->currentFrame(), 0);
     const ActionEntry* load = frameActions.head();
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->timeline.get(), timeline);
@@ -282,7 +289,7 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     runUntilHeard({"onLoadInit", "onLoadError"});
     ASSERT_EQ(heard(), eventsOfALoad("clip"));
     ASSERT_EQ(childAt(1), replaced);
-    EXPECT_EQ(size(*replaced), "0x0");  // the loaded movie shows one empty sprite
+    EXPECT_EQ(sizeOf(*replaced), "0x0");  // the loaded movie shows one empty sprite
 
     // A movie shorter than its header says fails and its node goes back to the parent's timeline; a
     // later load into that node still carries the clip's clip actions.
@@ -310,8 +317,56 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.
-// The level's timeline, like the root movie's, has had its load event (it is no longer due).
+// The root movie (streamed whole before its first frame) and the level each send their load event to
+// their root clip the frame after it was placed, once: an onLoad handler script gave the clip by then
+// is queued.
+// A load that ends without a movie leaves an empty clip that no longer measures as the clip it
+// replaced: a missing movie, one shorter than its header says, and an unload (an empty URL).
+TEST_F(LegacyClipMoviesTest, AnEmptiedClipTakesNoBoundsFromTheClipItReplaced) {
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "short.lmv");
+    std::filesystem::resize_file(server_.folder() / "short.lmv", loadedSize_ - 2);
+    for (const char* path : {"/missing.lmv", "/short.lmv", ""}) {
+        loadShapedClip({});
+        ASSERT_EQ(sizeOf(*clipNode()), "20x10") << path;
+        SObject* emptied = nullptr;
+        if (*path == '\0') {
+            emptied = content_->clipMovies().unload(*clipNode());
+        } else {
+            heard().clear();
+            ScopedRCScriptAtom holder;
+            ScriptObject* loader = newLoader(holder);
+            (void)callLoader(*loader, MovieClipLoaderMethod::kLoadClip, {text((server_.url() + path).c_str()), text("/clip")});
+            emptied = childAt(1);
+            ASSERT_NE(emptied, nullptr) << path;
+            EXPECT_EQ(sizeOf(*emptied), "20x10") << path << ": while the load runs";
+            runUntilHeard({"onLoadError"});
+            ASSERT_FALSE(heard().empty()) << path;
+        }
+        ASSERT_NE(emptied, nullptr) << path;
+        for (int frame = 0; frame < 2; ++frame) player_->doPlay(false);
+        EXPECT_EQ(emptied->firstChild(), nullptr) << path;
+        EXPECT_EQ(sizeOf(*emptied), "0x0") << path;
+    }
+}
+
 TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
+    const ActionList& frameActions = content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions);
+    const auto loadHandlerCalls = [&](ScriptThread& timeline) {
+        ScriptObject* clip = runtime().legacyObjectOf(timeline);
+        clip->setBaseSecurityContext(remote_);
+        listen(*clip, "onLoad");
+        // Two frames' timeline steps, their queued actions kept.
+        content_->advanceTimelines();
+        content_->advanceTimelines();
+        const int32_t loadIndex = clipEventBitIndex(clipEventMask(ClipEvent::Load));
+        int calls = 0;
+        for (const ActionEntry* entry = frameActions.head(); entry != nullptr; entry = entry->next) {
+            calls += entry->timeline.get() == &timeline && entry->eventIndex == loadIndex ? 1 : 0;
+        }
+        return calls;
+    };
+    ASSERT_EQ(rootTimeline().currentFrame(), 0);
+    EXPECT_EQ(loadHandlerCalls(rootTimeline()), 1);
     ScopedRCScriptAtom holder;
     ScriptObject* loader = newLoader(holder);
     ScriptAtom level;
@@ -320,8 +375,10 @@ TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     EXPECT_EQ(heard(), eventsOfALoad("undefined"));
     ASSERT_NE(content_->levelMovies().rootOf(5), nullptr);
     EXPECT_EQ(content_->levelMovies().rootOf(5)->firstChild()->name, "inner");
-    EXPECT_FALSE(content_->levelMovies().find(5)->claimLoadEvent());
-    EXPECT_FALSE(content_->rootMovie().claimLoadEvent());
+    auto* levelTimeline = dynamic_cast<ScriptThread*>(content_->levelMovies().rootOf(5)->timeline());
+    ASSERT_NE(levelTimeline, nullptr);
+    ASSERT_EQ(levelTimeline->currentFrame(), 0);
+    EXPECT_EQ(loadHandlerCalls(*levelTimeline), 1);
 }
 
 // Two loads into one level in one frame: the first stops when the second takes the level, and each
