@@ -184,7 +184,6 @@ TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
 // The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
 // frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
 // runs any more.
-
 TEST_F(PlayerEventsTest, QueuedFrameWorkDeliversFrameEventsUntilAVerifyError) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
         core.executeQueuedActions();
