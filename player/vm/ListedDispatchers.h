@@ -42,9 +42,10 @@ public:
     // walk: a listener may let another go or change the list. The caller is inside a player entry.
     template <typename Dispatch>
     void deliver(PlayerVmCore& core, const char* telemetryKey, const Dispatch& dispatch) const {
-        deliverEach(core, telemetryKey, &dispatch, [](const void* callable, vexcore::EventDispatcherObject& dispatcher) {
-            (*static_cast<const Dispatch*>(callable))(dispatcher);
-        });
+        deliverEach(core, telemetryKey, &dispatch,
+                    [](const void* callable, vexcore::EventDispatcherObject& dispatcher) {
+                        (*static_cast<const Dispatch*>(callable))(dispatcher);
+                    });
     }
 
 private:

@@ -36,7 +36,6 @@ using Apply = bool (*)(DeviceProfile&, std::string_view);
 
 constexpr const char* kNetworkingVariable = "LUMIO_ALLOW_NETWORKING";
 
-
 struct Override {
     const char* variable;
     Apply apply;
