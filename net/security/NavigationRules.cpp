@@ -65,7 +65,7 @@ bool mayScriptPage(const SecurityContext* context, bool sameWindow) {
     if (context == nullptr) return false;
     if (context->isPrivileged()) return true;
     // Content whose networking is limited may not script the page.
-    if (context->table().host().networkingMode() != kNetworkingAll) return false;
+    if (context->networkingMode() != kNetworkingAll) return false;
     if (context->sandboxType() == kSandboxLocalTrusted) return true;
     // No hosting page is known.
     return sameWindow || context->sandboxType() != kSandboxLocalWithFile;
@@ -89,8 +89,8 @@ bool mayNavigate(const URLRequest& request, bool multipart) {
     }
     if (isScriptingURL(request.url) && !mayScriptPage(context, false)) return false;
     if (!isNavigationAllowed(request.url, context, request.fromUserAction)) return false;
-    // Content whose networking is limited opens no window unless it is privileged.
-    return context->isPrivileged() || context->table().host().networkingMode() == kNetworkingAll;
+    // Content whose networking is limited opens no window.
+    return context->networkingMode() == kNetworkingAll;
 }
 
 bool mayLoadIntoLevel(const URLRequest& request, bool multipart) {

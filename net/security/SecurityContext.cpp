@@ -3,6 +3,7 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityDomain.h"
+#include "net/security/SecurityHost.h"
 #include "net/security/UrlCheckRequest.h"
 
 namespace lumio {
@@ -28,6 +29,10 @@ const UrlResolution& SecurityContext::originUrl() const {
 }
 
 bool SecurityContext::isPrivileged() const { return exactRealm_ != nullptr && exactRealm_->isPrivileged(); }
+
+int32_t SecurityContext::networkingMode() const {
+    return isPrivileged() ? kNetworkingAll : table_.host().networkingMode();
+}
 
 bool SecurityContext::usesExactDomainRealm() const { return isPrivileged() || version_ > 6; }
 

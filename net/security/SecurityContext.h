@@ -30,6 +30,9 @@ public:
     [[nodiscard]] int32_t version() const { return version_; }
     [[nodiscard]] bool isVmContent() const { return vmContent_; }
     [[nodiscard]] bool isPrivileged() const;
+    // The allowNetworking mode that binds the content: the host's, and "all" for privileged content,
+    // which no hosting page limits.
+    [[nodiscard]] int32_t networkingMode() const;
     // Whether a content version is recorded: privileged contexts (the application's) note only versions
     // above 6 and otherwise keep 0.
     [[nodiscard]] bool keepsVersion(int32_t version) const;

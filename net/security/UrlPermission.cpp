@@ -80,9 +80,7 @@ int32_t checkURLPermission(std::string_view url, const SecurityContext* context,
     };
 
     if (needsUserAction && !host.isUserInitiated(*context)) return refuse(kUrlNeedsUserAction, 0);
-    if (!context->isPrivileged() && host.networkingMode() == kNetworkingNone) {
-        return refuse(kUrlNetworkingOff, 0);
-    }
+    if (context->networkingMode() == kNetworkingNone) return refuse(kUrlNetworkingOff, 0);
     if (hasMalformedScheme(url) && !host.isMountedVolumePath(url)) return refuse(kUrlMalformedScheme, 0);
 
     const int32_t sandbox = context->sandboxType();

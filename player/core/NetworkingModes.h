@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace lumio {
@@ -20,6 +22,13 @@ static_assert(kNetworkingModeNames.size() == kNetworkingNone + 1);
 [[nodiscard]] constexpr std::string_view networkingModeName(int32_t mode) {
     const bool named = mode >= 0 && mode < static_cast<int32_t>(kNetworkingModeNames.size());
     return named ? kNetworkingModeNames[static_cast<std::size_t>(mode)] : "<unknown>";
+}
+
+// The mode of the name, spelt exactly as in the table; none for any other text.
+[[nodiscard]] constexpr std::optional<int32_t> networkingModeNamed(std::string_view name) {
+    const auto* found = std::find(kNetworkingModeNames.begin(), kNetworkingModeNames.end(), name);
+    if (found == kNetworkingModeNames.end()) return std::nullopt;
+    return static_cast<int32_t>(found - kNetworkingModeNames.begin());
 }
 
 }  // namespace lumio

@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "api_glue.h"
-#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
-#include "net/security/SecurityContextTable.h"
-#include "net/security/SecurityHost.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"

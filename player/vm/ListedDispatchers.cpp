@@ -18,13 +18,14 @@ void ListedDispatchers::remove(ListedDispatcher& member) {
     if (found != members_.end()) members_.erase(found);
 }
 
-void ListedDispatchers::deliver(PlayerVmCore& core, const char* telemetryKey, const Dispatch& dispatch) const {
+void ListedDispatchers::deliverEach(PlayerVmCore& core, const char* telemetryKey, const void* callable,
+                                    DispatchOne dispatchOne) const {
     if (members_.empty()) return;
     std::vector<vexcore::EventDispatcherObject*> dispatchers;
     for (ListedDispatcher* member : members_) dispatchers.push_back(&member->listedDispatcher());
     const HeldReceivers held(core.gc(), std::move(dispatchers));
     for (vexcore::EventDispatcherObject* dispatcher : held.get()) {
-        core.runEngineWork(std::nullopt, telemetryKey, dispatcher, [&] { dispatch(*dispatcher); });
+        core.runEngineWork(std::nullopt, telemetryKey, dispatcher, [&] { dispatchOne(callable, *dispatcher); });
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace vexcore {
@@ -27,8 +26,6 @@ protected:
 // plain references: an object takes itself out as it goes, and hears when the list goes first.
 class ListedDispatchers {
 public:
-    using Dispatch = std::function<void(vexcore::EventDispatcherObject&)>;
-
     ListedDispatchers() = default;
     // Tells the objects still listed that it goes.
     ~ListedDispatchers();
@@ -38,15 +35,24 @@ public:
     void add(ListedDispatcher& member) { members_.push_back(&member); }
     // Takes out the member's first entry.
     void remove(ListedDispatcher& member);
-    [[nodiscard]] bool empty() const { return members_.empty(); }
     [[nodiscard]] std::size_t size() const { return members_.size(); }
 
     // Hands each object listed now, in list order, to dispatch, each in engine work of its own under the
     // telemetry key (a listener's error is reported and the walk goes on). The objects are held for the
     // walk: a listener may let another go or change the list. The caller is inside a player entry.
-    void deliver(PlayerVmCore& core, const char* telemetryKey, const Dispatch& dispatch) const;
+    template <typename Dispatch>
+    void deliver(PlayerVmCore& core, const char* telemetryKey, const Dispatch& dispatch) const {
+        deliverEach(core, telemetryKey, &dispatch,
+                    [](const void* callable, vexcore::EventDispatcherObject& dispatcher) {
+                        (*static_cast<const Dispatch*>(callable))(dispatcher);
+                    });
+    }
 
 private:
+    // Calls the dispatch deliver was given, which callable points to, for one object.
+    using DispatchOne = void (*)(const void* callable, vexcore::EventDispatcherObject& dispatcher);
+    void deliverEach(PlayerVmCore& core, const char* telemetryKey, const void* callable, DispatchOne dispatchOne) const;
+
     std::vector<ListedDispatcher*> members_;
 };
 

@@ -164,7 +164,7 @@ void queueRequest(Toplevel& toplevel, lumio::CorePlayer& player, const ScriptReq
 void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request, String* window) {
     auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    // 1. The caller's context and the request.
+    // The caller's context and the request.
     const lumio::SecurityContext* context = &core.callerSecurityContext();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
@@ -173,7 +173,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
         toplevel.throwSandboxError(lumio::kUrlNetworkingOff, "navigateToURL", caller, "");
     }
     lumio::refuseRequestDigest(toplevel, request);
-    // 3, 4. The URL and only simple headers; whether the body uploads a file.
+    // The URL and only simple headers; whether the body uploads a file.
     const ScriptRequest read = readRequest(toplevel, request);
     if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
     const bool multipart = isMultipart(read);
@@ -189,7 +189,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
         queueRequest(toplevel, *player, read, windowName, level, context, false);
         return;
     }
-    // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
+    // The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
     bool fromUserAction = false;
     const int32_t permission = lumio::checkURLPermission(read.url, context, lumio::kRequestNavigation, multipart);
     if (permission != lumio::kUrlAllowed) {
@@ -201,9 +201,9 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
         }
         fromUserAction = userEvent;
     }
-    // 6. The hosting page (none is known here).
+    // The hosting page (none is known here).
     const std::string_view page = "<unknown>";
-    // 7, 8. No "asfunction:"; scripting URLs and same-window targets by the page-scripting rules.
+    // No "asfunction:"; scripting URLs and same-window targets by the page-scripting rules.
     if (lumio::hasUrlPrefix(read.url, "asfunction:")) {
         throwSecurity(toplevel, lumio::PlayerError::RejectingURLBecauseAsfunction, {read.url});
     }
@@ -216,7 +216,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
         throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationCannotNavigate,
                       {caller, windowName, page, lumio::allowScriptAccessName(), read.url});
     }
-    // 9, 10. The record, queued for the next frame.
+    // The record, queued for the next frame.
     if (player == nullptr) throwNavigationFailed(toplevel, read.url);
     queueRequest(toplevel, *player, read, windowName, -1, context, fromUserAction);
 }
@@ -224,7 +224,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
 void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {
     auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    // 1. The request and the caller's context; 2. only simple headers.
+    // The request and the caller's context; only simple headers.
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     lumio::refuseRequestDigest(toplevel, request);
     const lumio::SecurityContext* context = &core.callerSecurityContext();
@@ -232,13 +232,13 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     const ScriptRequest read = readRequest(toplevel, request);
     if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
     const bool multipart = isMultipart(read);
-    // 3. The URL rules.
+    // The URL rules.
     const int32_t permission = lumio::checkURLPermission(read.url, context, lumio::kRequestData, multipart);
     if (permission != lumio::kUrlAllowed) {
         toplevel.throwSandboxError(permission, "sendToURL", caller, read.url);
         return;
     }
-    // 4, 5. A stream whose answer nobody reads.
+    // A stream whose answer nobody reads.
     lumio::CorePlayer* player = core.owner().player();
     if (player == nullptr) return;
     lumio::UrlRequestBody body;

@@ -31,7 +31,9 @@ protected:
 class NetMonitor {
 public:
     // The NetMonitor objects, which take themselves out as they go.
-    [[nodiscard]] ListedDispatchers& listeners() { return listeners_; }
+    void addListener(ListedDispatcher& listener) { listeners_.add(listener); }
+    void removeListener(ListedDispatcher& listener) { listeners_.remove(listener); }
+    [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
 
     // A stream was made: every listener, in the order they came, hears NetMonitorEvent
     // "netStreamCreate" carrying the stream's object, each dispatch on its own (a listener's error is

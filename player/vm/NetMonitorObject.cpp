@@ -16,7 +16,7 @@
 namespace vexcore {
 
 NetMonitorObject::~NetMonitorObject() {
-    if (monitor_ != nullptr) monitor_->listeners().remove(*this);
+    if (monitor_ != nullptr) monitor_->removeListener(*this);
 }
 
 ScriptObject* NetMonitorObject::createInstance(ClassClosure* classObject) {
@@ -27,7 +27,7 @@ ScriptObject* NetMonitorObject::createInstance(ClassClosure* classObject) {
 void NetMonitorObject::listenTo(lumio::NetMonitor& monitor) {
     if (monitor_ != nullptr) return;
     monitor_ = &monitor;
-    monitor.listeners().add(*this);
+    monitor.addListener(*this);
 }
 
 ClassClosure* NetMonitor_createClass(DispatchTable* classTable) {

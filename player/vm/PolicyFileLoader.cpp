@@ -67,6 +67,8 @@ namespace {
 
 // A policy file request with the network settings: their header fields, their user agent (the player's
 // own when they name none) and their trust anchors. A plain request without a network interface.
+// With header fields set, the fetch is not a trusted requester and its stream rechecks no redirects,
+// so mayRedirectWithoutRecheck refuses a redirect of it to another domain.
 UrlRequestBody requestWithSettings(INet* network) {
     UrlRequestBody request;
     if (network == nullptr) return request;

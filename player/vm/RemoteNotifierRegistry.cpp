@@ -16,14 +16,14 @@ constexpr const char* kTelemetryKey = ".player.notification";
 
 void RemoteNotifierRegistry::deliverToken(PlayerVmCore& core, std::string_view token) {
     const std::string text(token);
-    deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
+    listeners_.deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
         (void)notifier.dispatchRemoteNotificationToken(core.constantString(ConstantString::Token), false, false,
                                                        core.newStringUTF8(text.c_str(), static_cast<int32_t>(text.size())));
     });
 }
 
 void RemoteNotifierRegistry::deliverNotification(PlayerVmCore& core, const Payload& payload) {
-    deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
+    listeners_.deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
         vexcore::ScriptObject* data = notifier.scriptToplevel().newObject();
         for (const auto& [key, value] : payload) {
             vexcore::String* name = core.internStringUTF8(key.c_str(), static_cast<int32_t>(key.size()));
@@ -37,7 +37,7 @@ void RemoteNotifierRegistry::deliverNotification(PlayerVmCore& core, const Paylo
 
 void RemoteNotifierRegistry::deliverFailure(PlayerVmCore& core, std::string_view error) {
     const std::string code = "Error: " + std::string(error);
-    deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
+    listeners_.deliver(core, kTelemetryKey, [&](vexcore::EventDispatcherObject& notifier) {
         (void)notifier.dispatchStatusEvent(core.constantString(ConstantString::Status), false, false,
                                            core.newStringUTF8(code.c_str(), static_cast<int32_t>(code.size())),
                                            core.constantString(ConstantString::Error));

@@ -37,7 +37,7 @@ ScriptObject* RemoteNotifierObject::createInstance(ClassClosure* classObject) {
 }
 
 RemoteNotifierObject::~RemoteNotifierObject() {
-    if (registry_ != nullptr) registry_->remove(*this);
+    if (registry_ != nullptr) registry_->removeListener(*this);
 }
 
 uint32_t* RemoteNotifierObject::listenerCount(String* type) {
@@ -54,7 +54,7 @@ void RemoteNotifierObject::listenerAdded(String* type) {
     if (count == nullptr) return;
     if (registry_ == nullptr) {
         registry_ = &notifierCore(core())->remoteNotifiers();
-        registry_->add(*this);
+        registry_->addListener(*this);
     }
     ++*count;
 }
@@ -64,7 +64,7 @@ void RemoteNotifierObject::listenerRemoved(String* type) {
     uint32_t* count = listenerCount(type);
     if (count != nullptr && *count > 0) --*count;
     if (notificationListeners_ == 0 && statusListeners_ == 0 && tokenListeners_ == 0) {
-        registry_->remove(*this);
+        registry_->removeListener(*this);
         registry_ = nullptr;
     }
 }

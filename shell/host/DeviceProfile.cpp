@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "player/core/NetworkingModes.h"
+
 namespace host {
 
 namespace {
@@ -33,13 +35,6 @@ std::optional<int32_t> wholeNumber(std::string_view text, int32_t least, int32_t
 using Apply = bool (*)(DeviceProfile&, std::string_view);
 
 constexpr const char* kNetworkingVariable = "LUMIO_ALLOW_NETWORKING";
-
-// The allowNetworking mode of the name, spelt exactly as in the table.
-std::optional<int32_t> networkingModeNamed(std::string_view name) {
-    const auto* found = std::find(lumio::kNetworkingModeNames.begin(), lumio::kNetworkingModeNames.end(), name);
-    if (found == lumio::kNetworkingModeNames.end()) return std::nullopt;
-    return static_cast<int32_t>(found - lumio::kNetworkingModeNames.begin());
-}
 
 struct Override {
     const char* variable;
@@ -136,12 +131,9 @@ constexpr std::array kOverrides{
                  p.microphonePermission = v;
                  return v == "granted" || v == "denied" || v == "unknown";
              }},
+    // Only checked here: networkingModeFromEnvironment reads the mode.
     Override{kNetworkingVariable,
-             [](DeviceProfile& p, std::string_view v) {
-                 const std::optional<int32_t> mode = networkingModeNamed(v);
-                 if (mode) p.allowNetworking = *mode;
-                 return mode.has_value();
-             }},
+             [](DeviceProfile&, std::string_view v) { return lumio::networkingModeNamed(v).has_value(); }},
 };
 
 }  // namespace
@@ -180,7 +172,7 @@ DeviceProfileResult deviceProfileFromEnvironment(const std::function<const char*
 int32_t networkingModeFromEnvironment(const std::function<const char*(const char*)>& lookup) {
     const char* value = lookup(kNetworkingVariable);
     if (value == nullptr) return lumio::kNetworkingAll;
-    return networkingModeNamed(value).value_or(lumio::kNetworkingNone);
+    return lumio::networkingModeNamed(value).value_or(lumio::kNetworkingNone);
 }
 
 int32_t launchNetworkingMode() {

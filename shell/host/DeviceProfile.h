@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "player/core/NetworkingModes.h"
-
 namespace host {
 
 // The device the headless host plays: what the shell asks the platform about the hardware. The defaults
@@ -50,9 +48,6 @@ struct DeviceProfile {
     // or "sdl:NAME"; empty: silence (SDL's capture in a window someone sees).
     std::string microphone;
     std::string microphonePermission = "granted";  // LUMIO_DEVICE_MICROPHONE_PERMISSION: granted, denied or unknown
-    // LUMIO_ALLOW_NETWORKING: the content's allowNetworking mode, which a hosting page would give it, by
-    // its name in lumio::kNetworkingModeNames ("all" by default: no page limits it).
-    int32_t allowNetworking = lumio::kNetworkingAll;
 
     struct Camera {
         std::string name;

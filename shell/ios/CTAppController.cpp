@@ -227,7 +227,7 @@ void CTAppController::deliverToRemoteNotifiers(const char* notification, Deliver
     lumio::PlayerVmCore& core = *player->vmCore();
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
-        if (!core.remoteNotifiers().empty()) deliver(core.remoteNotifiers(), core);
+        if (core.remoteNotifiers().listenerCount() != 0) deliver(core.remoteNotifiers(), core);
     });
 }
 

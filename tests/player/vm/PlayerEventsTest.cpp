@@ -154,7 +154,7 @@ protected:
 // walk is over the second is collected, and its destructor takes it off the monitor's list.
 TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
-        EXPECT_EQ(core.netMonitor().listeners().size(), 3u);
+        EXPECT_EQ(core.netMonitor().listenerCount(), 3u);
         vexcore::ScriptObject* monitors = vexcore::atomObject(
             core.engineToplevel()->getPublicProperty(global_->toAtom(), core.internConstantStringLatin1("monitors")));
         pelgc::GCWeakRef* second = core.gc()->getWeakRef(vexcore::atomObject(monitors->getUintProperty(1)));
@@ -175,7 +175,7 @@ TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
         EXPECT_TRUE(collected);
         core.gc()->collect(false);
         EXPECT_TRUE(second->isNull());
-        EXPECT_EQ(core.netMonitor().listeners().size(), 2u);
+        EXPECT_EQ(core.netMonitor().listenerCount(), 2u);
     });
     EXPECT_THAT(lines(), ElementsAre("first monitor heard s1 1", "heard uncaughtError", "Error: first monitor failed",
                                      "second monitor heard s1"));
@@ -184,7 +184,6 @@ TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
 // The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
 // frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
 // runs any more.
-
 TEST_F(PlayerEventsTest, QueuedFrameWorkDeliversFrameEventsUntilAVerifyError) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
         core.executeQueuedActions();

@@ -111,7 +111,7 @@ TEST_F(PlayerVmCoreTest, TheNetMonitorListsTheStreamsTheCallerMayAccess) {
               "");
 }
 
-// And when it is collected.
+// A file reference lets its chosen file go when it chooses another or none, and when it is collected.
 TEST_F(PlayerVmCoreTest, AFileReferenceLetsItsChosenFileGoWhenItChoosesAgain) {
     EXPECT_EQ(withCore([](PlayerVmCore& core) {
                   vexcore::BlockEnv* api = core.apiClasses().get(ApiClass::Event)->vtable()->scope()->blockEnv();

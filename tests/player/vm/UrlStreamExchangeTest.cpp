@@ -257,6 +257,27 @@ TEST_P(UrlStreamExchangeSchemes, EachExchangeMatchesWhatCurlReceives) {
 INSTANTIATE_TEST_SUITE_P(HttpAndHttps, UrlStreamExchangeSchemes, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "https" : "http"; });
 
+// A request's own trust anchors replace the environment's: the handshake goes through only when the
+// request's file holds the authority that signed the server's certificate.
+TEST_F(UrlStreamExchangeTest, ARequestsTrustAnchorsReplaceTheEnvironments) {
+    ASSERT_NO_FATAL_FAILURE(serve(true));
+    const std::string trusted = anchors_;
+    const std::string untrusted = (server_->folder() / "untrusted.crt").string();
+    struct Case {
+        const std::string& environment;
+        const std::string& request;
+        const char* ending;
+    };
+    const Case cases[] = {{trusted, untrusted, "error"}, {untrusted, trusted, "complete"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ending);
+        ::setenv("LUMIO_TLS_TRUST_ANCHORS", c.environment.c_str(), 1);
+        adjust_ = [&c](UrlRequestBody& request) { request.trustAnchorsFile = c.request; };
+        std::vector<std::string> order;
+        EXPECT_EQ(ours({"file", "GET", "/text.txt", "", "", true}, order).ending, c.ending);
+    }
+}
+
 // A redirect loop: curl gives up after 20 redirects, and so does the stream, with the redirect's status.
 TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
     ASSERT_NO_FATAL_FAILURE(serve(false));

@@ -1,3 +1,4 @@
+#include "player/core/NetworkingModes.h"
 #include "shell/host/DeviceProfile.h"
 #include "shell/host/PngImage.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -104,7 +105,9 @@ TEST(HeadlessLaunchTest, NetworkingModeFromTheEnvironment) {
         {"all", nullptr, lumio::kNetworkingAll},
         {"internal", nullptr, lumio::kNetworkingInternal},
         {"none", nullptr, lumio::kNetworkingNone},
-        {nullptr, "0", lumio::kNetworkingAll},  // an unusable scale leaves the networking alone
+        // An unusable scale leaves the networking as it is set.
+        {"none", "0", lumio::kNetworkingNone},
+        {"internal", "0", lumio::kNetworkingInternal},
         {"off", nullptr, lumio::kNetworkingNone},
         {"ALL", nullptr, lumio::kNetworkingNone},
         {"", nullptr, lumio::kNetworkingNone},
