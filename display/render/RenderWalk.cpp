@@ -255,13 +255,14 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
         }
     }
     std::vector<SolidRectFill> fills;
-    for (SolidRectangle& r : *rectangles) {
+    for (const SolidRectangle& r : *rectangles) {
         const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
         if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
         fills.push_back({r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor}});
     }
-    // What is pending lies below: painted first, unless an opaque rectangle hides all of it.
-    if (raster_.pending() && std::none_of(fills.begin(), fills.end(), [this](const SolidRectFill& f) {
+    // What is pending lies below: painted first where it meets them, unless an opaque rectangle
+    // hides all of it.
+    if (raster_.paintsBefore(fills) && std::none_of(fills.begin(), fills.end(), [this](const SolidRectFill& f) {
             return raster_.dropPendingHiddenBy(*f.fill, f.pixels);
         })) {
         flushRasterizer(chain);

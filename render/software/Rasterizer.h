@@ -22,13 +22,13 @@ struct RasterAllocatorSet;
 struct BlendStack;
 struct BitmapStore;
 
-// Supersampling factors of the stage qualities.
 // A rectangle of target pixels and the solid fill it is filled with straight into the target.
 struct SolidRectFill {
     RColor* fill;
     SRECT pixels;
 };
 
+// Supersampling factors of the stage qualities.
 struct RasterQuality {
     int32_t factor;
     bool linear;
@@ -96,11 +96,14 @@ public:
     // of target pixels in such a fill, which is filled straight in next: the pass is saved, and the
     // target reads as if painted. Returns whether it dropped anything.
     bool dropPendingHiddenBy(const RColor& fill, const SRECT& pixels);
+    // Whether what is pending has to be painted before such rectangles are filled straight in: it
+    // touches a pixel of one of them, or the target is not read from yet. Pending work clear of them
+    // paints the same pixels after them.
+    [[nodiscard]] bool paintsBefore(std::span<const SolidRectFill> rects) const;
     // Fills rectangles of target pixels (each cut to the clip) with such fills straight into the
     // target, lowest first, as a paint of them alone over the target would, outside clips and blend
-    // layers: over what has been painted, so only when nothing is pending and the target is read
-    // from. Returns false, filling nothing, when one of the fills cannot be or the target cannot be
-    // locked.
+    // layers: over what has been painted, so only when nothing pending has to be painted before them.
+    // Returns false, filling nothing, when one of the fills cannot be or the target cannot be locked.
     [[nodiscard]] bool fillSolidRects(std::span<const SolidRectFill> rects);
     // The value handed to the GPU companion with each painted rectangle; cleared by reset.
     void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }

@@ -15,7 +15,7 @@ bool Rasterizer::fillsSolidRectDirectly(const RColor& fill) const {
 
 bool Rasterizer::dropPendingHiddenBy(const RColor& fill, const SRECT& pixels) {
     if (!pending_ || fill.mode != kModeOpaque || !fillsSolidRectDirectly(fill)) return false;
-    // The pending area is cut to the clip already, and holds every pixel its edges touch.
+    // The pending area holds every pixel its edges touch, cut to the clip already.
     const SRECT area = pendingPixelArea();
     if (area.xmin < pixels.xmin || area.xmax > pixels.xmax || area.ymin < pixels.ymin || area.ymax > pixels.ymax) {
         return false;
@@ -25,9 +25,20 @@ bool Rasterizer::dropPendingHiddenBy(const RColor& fill, const SRECT& pixels) {
     return true;
 }
 
+bool Rasterizer::paintsBefore(std::span<const SolidRectFill> rects) const {
+    if (!pending_) return false;
+    if (!readsTarget_) return true;
+    const SRECT area = pendingPixelArea();
+    return std::any_of(rects.begin(), rects.end(), [&area](const SolidRectFill& r) {
+        return std::max(area.xmin, r.pixels.xmin) < std::min(area.xmax, r.pixels.xmax) &&
+               std::max(area.ymin, r.pixels.ymin) < std::min(area.ymax, r.pixels.ymax);
+    });
+}
+
 bool Rasterizer::fillSolidRects(std::span<const SolidRectFill> rects) {
-    if (pending_ || !readsTarget_) return false;
-    if (!std::all_of(rects.begin(), rects.end(), [this](const SolidRectFill& r) { return fillsSolidRectDirectly(*r.fill); })) {
+    if (!readsTarget_ || paintsBefore(rects)) return false;
+    if (!std::all_of(rects.begin(), rects.end(),
+                     [this](const SolidRectFill& r) { return fillsSolidRectDirectly(*r.fill); })) {
         return false;
     }
     if (rects.empty()) return true;

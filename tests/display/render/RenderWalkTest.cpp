@@ -982,9 +982,9 @@ private:
 };
 
 // Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
-// translucent, under what lies above, over content still pending (painted first, unless an opaque
-// rectangle hides all of it), a node's rectangles lowest order first, across a clip layer of whole
-// pixels, inside any clip layer, cut to the area being updated. The rest goes through the
+// translucent, under what lies above, beside content still pending, over it (painted first, unless
+// an opaque rectangle hides all of it), a node's rectangles lowest order first, across a clip layer
+// of whole pixels, inside any clip layer, cut to the area being updated. The rest goes through the
 // rasteriser (the same pixels): rectangles off the pixel grid, across a clip that is not one
 // rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in 3D across a clip.
 TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
@@ -1045,7 +1045,7 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
          },
          nullptr, 1, 0},
         // The rectangle in 3D is left to the rasteriser, though the one before it found the clip's
-        // rectangle; the one after it lies over it pending.
+        // rectangle; the one after it, beside it, is filled while it is still pending.
         {"in 3D across a clip layer, after a rectangle filled straight in",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(4);
@@ -1053,7 +1053,7 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
              s.node(s.root, 3, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
              (void)s.node(s.root, 4, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
          },
-         nullptr, 2, 1},
+         nullptr, 2, 0},
         {"across a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);

@@ -146,8 +146,8 @@ TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintF
          [&other](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill = solidFill(other, 0xff00ff00); }},
         {"a blend above source-over", 4, 0x8000ff00, false, false,
          [](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill->mode = kModeSourceOver + 1; }},
-        {"shapes pending", 4, 0xff00ff00, true, false,
-         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { (void)c.columns(6, 8, 0xff0000ff); }},
+        {"shapes pending under it", 4, 0xff00ff00, true, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { (void)c.columns(4, 8, 0xff0000ff); }},
         {"a target not read from", 4, 0xff00ff00, true, false,
          [](CompanionCanvas& c, std::unique_ptr<RColor>&) { c.rasterizer.setReadsTarget(false); }},
     };
@@ -178,20 +178,23 @@ TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintF
     }
 }
 
-// What is pending is dropped, sparing its paint, only under an opaque rectangle that covers all of
-// it; the rectangle filled next then leaves the pixels a paint of both would.
-TEST(RasterizerCompanionTest, PendingWorkIsDroppedOnlyUnderAnOpaqueRectangleCoveringIt) {
+// What is pending is painted before a rectangle filled straight in only where it meets it, and
+// dropped unpainted only under an opaque rectangle that covers all of it; either way the pixels are
+// those of a paint of it followed by the rectangle.
+TEST(RasterizerCompanionTest, PendingWorkIsPaintedFirstOnlyUnderARectangleAndDroppedUnderAnOpaqueOne) {
     struct Case {
         const char* what;
         uint32_t argb;
         SRECT pixels;
+        bool paintedFirst;  // paintsBefore's answer
         bool dropped;
     };
     const Case cases[] = {
-        {"opaque over all of it", 0xff00ff00, {1, 6, 0, 2}, true},
-        {"opaque over the whole target", 0xff00ff00, {0, 8, 0, 2}, true},
-        {"opaque over part of it", 0xff00ff00, {2, 6, 0, 2}, false},
-        {"translucent over all of it", 0x8000ff00, {1, 6, 0, 2}, false},
+        {"opaque over all of it", 0xff00ff00, {1, 6, 0, 2}, true, true},
+        {"opaque over the whole target", 0xff00ff00, {0, 8, 0, 2}, true, true},
+        {"opaque over part of it", 0xff00ff00, {2, 6, 0, 2}, true, false},
+        {"translucent over all of it", 0x8000ff00, {1, 6, 0, 2}, true, false},
+        {"beside it", 0x8000ff00, {6, 8, 0, 2}, false, false},
     };
     for (const int32_t factor : {1, 4}) {
         for (const Case& c : cases) {
@@ -205,11 +208,16 @@ TEST(RasterizerCompanionTest, PendingWorkIsDroppedOnlyUnderAnOpaqueRectangleCove
                 ASSERT_TRUE(each->columns(4, 6, 0x800000ff));
             }
             std::unique_ptr<RColor> fill = solidFill(canvas.rasterizer, c.argb);
+            const SolidRectFill rect{fill.get(), c.pixels};
+            EXPECT_EQ(canvas.rasterizer.paintsBefore({&rect, 1}), c.paintedFirst);
             EXPECT_EQ(canvas.rasterizer.dropPendingHiddenBy(*fill, c.pixels), c.dropped);
             EXPECT_NE(canvas.rasterizer.pending(), c.dropped);
-            if (!c.dropped) canvas.rasterizer.paintAll();
-            const SolidRectFill rect{fill.get(), c.pixels};
-            ASSERT_TRUE(canvas.rasterizer.fillSolidRects({&rect, 1}));
+            EXPECT_NE(canvas.rasterizer.fillSolidRects({&rect, 1}), c.paintedFirst && !c.dropped);
+            if (c.paintedFirst && !c.dropped) {
+                canvas.rasterizer.paintAll();
+                ASSERT_TRUE(canvas.rasterizer.fillSolidRects({&rect, 1}));
+            }
+            canvas.rasterizer.paintAll();
             painted.rasterizer.paintAll();
             std::unique_ptr<RColor> same = solidFill(painted.rasterizer, c.argb);
             const SolidRectFill again{same.get(), c.pixels};
