@@ -2,9 +2,12 @@
 // pointer hit test of one touch on a 200-node scene against cairo_in_fill over every shape, and the
 // update and render walk of a 1,000-node scene against cairo drawing it. Goals: each at most 1.0x
 // cairo, a touch under 0.1 ms. The render walks run with solid rectangles filled straight into the
-// surface off (/0) and on (/1), also over a panel scene of whole-pixel rectangles over a full
-// background, with or without a star over each (second argument 1 or 0); the "paints" counter is the frame's
-// paints, one more for every rectangle that forced the content pending below it to be painted.
+// surface off (/0) and on (/1). The panel scene is an 8 x 8 grid of whole-pixel rectangles, with a
+// star over each or not (second argument 1 or 0), over an opaque rectangle covering the whole
+// surface or over the background alone (third argument 1 or 0). The "paints" counter is the frame's
+// paints: with rectangles filled straight in, one more for every rectangle meeting the area of the
+// content still pending (that content is painted first), none for an opaque rectangle hiding all of
+// it (that content is dropped unpainted) or for one clear of it (that content stays pending).
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -108,9 +111,9 @@ public:
         base.matrix.setScale(0x10000 * kBenchFactor / 20, 0x10000 * kBenchFactor / 20);
     }
 
-    // Adds a panel scene: a rectangle over the whole canvas, then an 8 x 8 grid of rectangles 40 x 20
-    // pixels on whole pixels, with a star 20 pixels across over each or not.
-    void addPanels(bool stars) {
+    // Adds a panel scene: a rectangle over the whole canvas or not, then an 8 x 8 grid of rectangles
+    // 40 x 20 pixels on whole pixels, with a star 20 pixels across over each or not.
+    void addPanels(bool stars, bool background) {
         const auto place = [this](size_t character, int32_t depth, double sx, double sy, int32_t x, int32_t y) {
             const CharacterRecord* record = movie.dictionary().find(characters[character].id);
             if (record == nullptr) {
@@ -124,7 +127,9 @@ public:
             shapes.push_back({shape, character});
         };
         constexpr size_t kStar = 0, kRectangle = 2;
-        place(kRectangle, 1, kBenchCanvas / 100.0, kBenchCanvas / 50.0, kBenchCanvas / 2, kBenchCanvas / 2);
+        if (background) {
+            place(kRectangle, 1, kBenchCanvas / 100.0, kBenchCanvas / 50.0, kBenchCanvas / 2, kBenchCanvas / 2);
+        }
         for (int32_t cell = 0; cell < 64; ++cell) {
             const int32_t x = 40 + cell % 8 * 60, y = 40 + cell / 8 * 60;
             place(kRectangle, 2 + 2 * cell, 0.4, 0.4, x, y);
@@ -263,10 +268,10 @@ BENCHMARK(BM_UpdateAndRenderWalk1000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisec
 
 void BM_UpdateAndRenderWalkPanels(benchmark::State& state) {
     WalkBenchScene scene(0);
-    if (scene.error.empty()) scene.addPanels(state.range(1) != 0);
+    if (scene.error.empty()) scene.addPanels(state.range(1) != 0, state.range(2) != 0);
     updateAndRenderEveryFrame(state, scene);
 }
-BENCHMARK(BM_UpdateAndRenderWalkPanels)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateAndRenderWalkPanels)->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_CairoDraw1000(benchmark::State& state) {
     WalkBenchScene scene(1000);

@@ -224,9 +224,7 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
 
 bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RColor* chain, ClipPlacement placement,
                                      const REdgeList& edges) {
-    // Only over a target painted with nothing pending (content drawn straight in just before): a
-    // paint forced for a rectangle costs more than the rasteriser's filling it with the rest.
-    if (!directRects_ || own.layers.count > 0 || raster_.pending() || !raster_.readsTarget()) return false;
+    if (!directRects_ || own.layers.count > 0) return false;
     std::optional<std::vector<SolidRectangle>> rectangles = solidRectanglesOf(edges.head());
     if (!rectangles || !std::all_of(rectangles->begin(), rectangles->end(), [this](const SolidRectangle& r) {
             return raster_.fillsSolidRectDirectly(*r.fill);
@@ -256,14 +254,21 @@ bool RenderWalk::drawSolidRectangles(SObject& node, const ClipContext& own, RCol
             if (below->fill->order == r->fill->order && !rectIntersection(below->rect, r->rect).isEmpty()) return false;
         }
     }
+    std::vector<SolidRectFill> fills;
     for (const SolidRectangle& r : *rectangles) {
-        // The lowest first, each over the one below; a target that cannot be locked takes none, as it
-        // would take no paint.
         const SRECT shown = clip ? rectIntersection(r.rect, *clip) : r.rect;
         if (shown.isEmpty() || r.fill->color.alpha == 0) continue;
-        raster_.fillSolidRect(*r.fill,
-                              {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor});
+        fills.push_back({r.fill, {shown.xmin / factor, shown.xmax / factor, shown.ymin / factor, shown.ymax / factor}});
     }
+    // What is pending lies below: painted first where it meets them, unless an opaque rectangle
+    // hides all of it.
+    if (raster_.paintsBefore(fills) && std::none_of(fills.begin(), fills.end(), [this](const SolidRectFill& f) {
+            return raster_.dropPendingHiddenBy(*f.fill, f.pixels);
+        })) {
+        flushRasterizer(chain);
+    }
+    // A target that cannot be locked takes none, and the rasteriser draws them instead.
+    if (!raster_.fillSolidRects(fills)) return false;
     node.set(SObjectFlag::Drawn);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "display/geom/SRECT.h"
@@ -20,6 +21,12 @@ class RasterHost;
 struct RasterAllocatorSet;
 struct BlendStack;
 struct BitmapStore;
+
+// A rectangle of target pixels and the solid fill it is filled with straight into the target.
+struct SolidRectFill {
+    RColor* fill;
+    SRECT pixels;
+};
 
 // Supersampling factors of the stage qualities.
 struct RasterQuality {
@@ -85,11 +92,19 @@ public:
     // source-over, into a 32-bit target without a GPU companion, at a factor whose paints fill
     // covered pixels whole (kLargestWholePixelFactor or below).
     [[nodiscard]] bool fillsSolidRectDirectly(const RColor& fill) const;
-    // Fills a rectangle of target pixels (cut to the clip) with such a fill straight into the
-    // target, as a paint of that rectangle alone over the target would, outside clips and blend
-    // layers: over what has been painted, so only when nothing is pending and the target is read
-    // from (after a first paint); nothing is filled when it cannot be or the target cannot be locked.
-    void fillSolidRect(RColor& fill, const SRECT& pixels);
+    // Drops what is pending when a paint of it would be hidden entirely under an opaque rectangle
+    // of target pixels in such a fill, which is filled straight in next: the pass is saved, and the
+    // target reads as if painted. Returns whether it dropped anything.
+    bool dropPendingHiddenBy(const RColor& fill, const SRECT& pixels);
+    // Whether what is pending has to be painted before such rectangles are filled straight in: it
+    // touches a pixel of one of them, or the target is not read from yet. Pending work clear of them
+    // paints the same pixels after them.
+    [[nodiscard]] bool paintsBefore(std::span<const SolidRectFill> rects) const;
+    // Fills rectangles of target pixels (each cut to the clip) with such fills straight into the
+    // target, lowest first, as a paint of them alone over the target would, outside clips and blend
+    // layers: over what has been painted, so only when nothing pending has to be painted before them.
+    // Returns false, filling nothing, when one of the fills cannot be or the target cannot be locked.
+    [[nodiscard]] bool fillSolidRects(std::span<const SolidRectFill> rects);
     // The value handed to the GPU companion with each painted rectangle; cleared by reset.
     void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }
     // Paints subpixel rows start..end-1, after setting up the edges of rows top..start-1.

@@ -119,8 +119,9 @@ public:
     // A multi-line editor's scrolling, as a scroll view's: the content's inset inside the frame (a
     // negative inset lets the content scroll that far past the frame's edge) and the content's offset,
     // which is the inset's negation while nothing is scrolled. The offset's y is kept inside the range
-    // the text can scroll; the editor never scrolls sideways itself.
-    void setContentInset(double top, double left) { insetTop_ = top, insetLeft_ = left; }
+    // the text can scroll; the editor never scrolls sideways itself. The left inset is taken only as
+    // the scroll view's own call takes both, and not kept.
+    void setContentInset(double top, double /*left*/) { insetTop_ = top; }
     void setContentOffset(double x, double y);
 
     [[nodiscard]] const std::u16string& text() const { return text_; }
@@ -207,7 +208,6 @@ private:
     bool wordWrap_ = false;
     HostTextLayout* layout_ = nullptr;
     double insetTop_ = 0;
-    double insetLeft_ = 0;
     double offsetX_ = 0;
     double offsetY_ = 0;
     // Where across successive up and down moves keep to, until the caret moves otherwise.

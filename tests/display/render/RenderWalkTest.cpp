@@ -74,20 +74,11 @@ public:
             if (!made.empty()) made.back()->chainNext = fill;
             made.push_back(fill);
         }
-        std::vector<HitEdge> hit;
-        figures_.buildHitEdges(node, context.matrix, hit);
-        const EdgeRule rule = figures.evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero;
-        size_t next = 0;  // each figure's segments are its edges, in order
-        for (size_t k = 0; k < figures.figures.size(); ++k) {
-            RColor* fill = made[std::min(k, made.size() - 1)];
-            for (size_t i = 0; i < figures.figures[k].segments.size(); ++i) {
-                edges.addCurve(hit[next++].curve, fill, nullptr, rule);
-            }
-        }
+        addEdges(node, context.matrix, made, edges, figures.evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
         return made.front();
     }
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override {
-        addEdges(node, toDevice, clipFill, edges, EdgeRule::NonZero);
+        addEdges(node, toDevice, {clipFill}, edges, EdgeRule::NonZero);
     }
 
     SObject* add(SObject* node, SceneContent content, uint32_t argb) {
@@ -108,10 +99,19 @@ public:
     std::map<SObject*, SRECT> declaredBounds;
 
 private:
-    void addEdges(SObject& node, const MATRIX& m, RColor* fill, REdgeList& edges, EdgeRule rule) {
+    // Each figure's segments are its edges, in order, in the figure's fill; figures past the last
+    // fill take that one.
+    void addEdges(SObject& node, const MATRIX& m, const std::vector<RColor*>& fills, REdgeList& edges, EdgeRule rule) {
         std::vector<HitEdge> hit;
         figures_.buildHitEdges(node, m, hit);
-        for (const HitEdge& e : hit) edges.addCurve(e.curve, fill, nullptr, rule);
+        const SceneContent& figures = figures_.content[&node];
+        size_t next = 0;
+        for (size_t k = 0; k < figures.figures.size(); ++k) {
+            RColor* fill = fills[std::min(k, fills.size() - 1)];
+            for (size_t i = 0; i < figures.figures[k].segments.size(); ++i) {
+                edges.addCurve(hit[next++].curve, fill, nullptr, rule);
+            }
+        }
     }
 
     SceneHitHost figures_;
@@ -981,11 +981,11 @@ private:
     std::vector<uint32_t> storage_;
 };
 
-// Solid rectangles filled straight into the surface where nothing is pending below them (after a
-// field drawn straight in) show as the rasteriser draws them: opaque and translucent, under what
-// lies above, a node's rectangles lowest order first, across a clip layer of whole pixels, inside
-// any clip layer, cut to the area being updated. The rest goes through the rasteriser (the same
-// pixels): rectangles over content still pending, off the pixel grid, across a clip that is not one
+// Solid rectangles filled straight into the surface show as the rasteriser draws them: opaque and
+// translucent, under what lies above, beside content still pending, over it (painted first, unless
+// an opaque rectangle hides all of it), a node's rectangles lowest order first, across a clip layer
+// of whole pixels, inside any clip layer, cut to the area being updated. The rest goes through the
+// rasteriser (the same pixels): rectangles off the pixel grid, across a clip that is not one
 // rectangle of whole pixels, sharing a fill, of one order overlapping, turned, in 3D across a clip.
 TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDrawsThem) {
     const SRECT partialArea{40, 120, 30, 110};
@@ -993,7 +993,8 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
         const char* what;
         std::function<void(FigureScene&)> build;
         const SRECT* area;
-        int32_t filled;  // rectangles filled straight in
+        int32_t filled;   // nodes whose rectangles are filled straight in
+        int32_t flushes;  // paints of what was pending below them
     };
     // A node of two rectangles in fills of their own, the first of the given order, the second of
     // order 1; overlapping or side by side.
@@ -1012,33 +1013,39 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
              (void)s.node(s.root, 2, {rectangleFigure(800, 600, 2000, 1600)}, 0x80ff0000);
              (void)s.node(s.root, 3, {circleFigure(1800, 1500, 500)}, 0xc0e0a000);
          },
-         nullptr, 2},
+         nullptr, 2, 0},
         {"over content still pending",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
              (void)s.node(s.root, 2, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020);
          },
-         nullptr, 0},
-        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 2},
-        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 2},
-        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0},
+         nullptr, 1, 1},
+        {"opaque over the whole canvas, over content still pending",
+         [](FigureScene& s) {
+             (void)s.node(s.root, 1, {starFigure(1600, 1600, 1200)}, 0xff2040c0);
+             (void)s.node(s.root, 2, {rectangleFigure(0, 0, kCanvasSize * 20, kCanvasSize * 20)}, 0xff20a020);
+         },
+         nullptr, 1, 0},
+        {"a node's rectangles in fills of their own, the upper listed first", twoFills(2, true), nullptr, 1, 0},
+        {"a node's rectangles of one order side by side", twoFills(1, false), nullptr, 1, 0},
+        {"a node's rectangles of one order overlapping", twoFills(1, true), nullptr, 0, 0},
         {"cut to the area being updated",
          [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2800)}, 0x9020a020); },
-         &partialArea, 1},
+         &partialArea, 1, 0},
         {"across a clip layer of whole pixels",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, 1},
+         nullptr, 1, 0},
         {"inside a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(800, 800, 2000, 2000)}, 0xc020a020);
          },
-         nullptr, 1},
+         nullptr, 1, 0},
         // The rectangle in 3D is left to the rasteriser, though the one before it found the clip's
-        // rectangle; the one after it lies over it pending.
+        // rectangle; the one after it, beside it, is filled while it is still pending.
         {"in 3D across a clip layer, after a rectangle filled straight in",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)})->setClipDepth(4);
@@ -1046,35 +1053,35 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
              s.node(s.root, 3, {rectangleFigure(1800, 1200, 3000, 2000)}, 0xc0c04020)->enable3DCache();
              (void)s.node(s.root, 4, {rectangleFigure(1800, 2000, 3000, 3000)}, 0xc020a020);
          },
-         nullptr, 1},
+         nullptr, 2, 0},
         {"across a clip layer off the pixel grid",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(410, 410, 2410, 2410)})->setClipDepth(3);
              (void)s.node(s.root, 2, {rectangleFigure(1800, 1800, 3000, 3000)}, 0xc02040c0);
          },
-         nullptr, 0},
+         nullptr, 0, 0},
         {"under a round mask",
          [](FigureScene& s) {
              SObject* masked = s.node(s.root, 1, {rectangleFigure(400, 400, 2400, 2400)}, 0xff20a020);
              EXPECT_TRUE(masked->setMask(s.node(s.root, 2, {circleFigure(1400, 1400, 800)})));
          },
-         nullptr, 0},
+         nullptr, 0, 0},
         {"off the pixel grid", [](FigureScene& s) { (void)s.node(s.root, 1, {rectangleFigure(210, 200, 1400, 1000)}); },
-         nullptr, 0},
+         nullptr, 0, 0},
         {"two rectangles of one fill",
          [](FigureScene& s) {
              (void)s.node(s.root, 1, {rectangleFigure(200, 200, 1000, 1000), rectangleFigure(1400, 200, 2000, 1000)});
          },
-         nullptr, 0},
+         nullptr, 0, 0},
         {"turned",
          [](FigureScene& s) {
              s.node(s.root, 1, {rectangleFigure(400, 400, 2000, 2000)})->matrix.setRotationFloat(30);
          },
-         nullptr, 0},
+         nullptr, 0, 0},
     };
     // Each scene over a shape painted first and a field in device fonts drawn straight in, under a
     // circle that the last paint draws.
-    const auto draw = [](const Case& c, bool directRects, int32_t& commits) {
+    const auto draw = [](const Case& c, bool directRects, int32_t& commits, int32_t& paints) {
         FigureScene scene;
         StubText text;
         (void)scene.node(scene.root, -2, {starFigure(1600, 1000, 1400)}, 0xff2040c0);
@@ -1085,20 +1092,23 @@ TEST(RectangularClipTest, SolidRectanglesFilledStraightInShowAsTheRasteriserDraw
         const std::vector<uint32_t> pixels =
             scene.render({.directText = true, .directRects = directRects, .into = &surface, .areaPixels = c.area});
         commits = surface.commits;
+        paints = scene.passes;
         return pixels;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        int32_t rasterisedCommits = 0, filledCommits = 0;
-        const std::vector<uint32_t> expected = draw(c, false, rasterisedCommits);
-        const std::vector<uint32_t> got = draw(c, true, filledCommits);
-        EXPECT_EQ(filledCommits - rasterisedCommits, c.filled);
+        int32_t rasterisedCommits = 0, filledCommits = 0, rasterisedPaints = 0, filledPaints = 0;
+        const std::vector<uint32_t> expected = draw(c, false, rasterisedCommits, rasterisedPaints);
+        const std::vector<uint32_t> got = draw(c, true, filledCommits, filledPaints);
+        // Each paint and each node's filling commits the surface once.
+        EXPECT_EQ(filledPaints - rasterisedPaints, c.flushes);
+        EXPECT_EQ(filledCommits - rasterisedCommits - c.flushes, c.filled);
         if (c.filled == 0) {
             EXPECT_EQ(got, expected);
             continue;
         }
-        // Where an edge of a rectangle filled straight in meets an edge painted over it in one pixel,
-        // the pixel's samples are mixed once per paint: only such pixels may differ, by a level.
+        // Where an edge of a rectangle filled straight in meets an edge painted below or over it in one
+        // pixel, the pixel is rounded to 8 bits once per paint: only such pixels may differ, by a level.
         const lumio::test::ImageComparison diff = lumio::test::compareImages(got, expected, kCanvasSize, kCanvasSize);
         EXPECT_EQ(diff.maxInteriorDiff, 0);
         EXPECT_LE(diff.maxEdgeDiff, 1);

@@ -112,9 +112,12 @@ TEST(RasterizerCompanionTest, FirstPassStartsFromTransparent) {
 // A solid rectangle is filled straight into the target only where a paint of it alone would fill
 // its pixels whole, and then as that paint would: a solid fill of this rasteriser, opaque or
 // source-over, on 32-bit pixels without a GPU companion, at a factor of 4 or below, over a target
-// painted once with nothing pending. Anywhere else nothing is filled.
+// read from with nothing pending. Anywhere else nothing is filled and the fill reports it.
 TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintFillsWholePixels) {
     Rasterizer other;
+    const std::unique_ptr<MemoryBitmapSurface> sixteenBit =
+        MemoryBitmapSurface::create(8, 2, static_cast<uint32_t>(SurfaceFormat::Rgb565));
+    ASSERT_NE(sixteenBit, nullptr);
     struct Case {
         const char* what;
         int32_t factor;
@@ -132,19 +135,21 @@ TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintF
         {"factor 16", 16, 0xff00ff00, false, false, none},
         {"a GPU companion", 4, 0xff00ff00, false, false,
          [](CompanionCanvas& c, std::unique_ptr<RColor>&) { c.surface.companionOn = true; }},
+        {"a 16-bit target", 4, 0xff00ff00, false, false,
+         [&sixteenBit](CompanionCanvas& c, std::unique_ptr<RColor>& fill) {
+             c.rasterizer.setTarget(sixteenBit.get(), nullptr, 4);
+             fill = solidFill(c.rasterizer, 0xff00ff00);
+         }},
         {"a gradient", 4, 0xff00ff00, false, false,
          [](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill->setFillKind(FillKind::Gradient); }},
         {"a fill of another rasteriser", 4, 0xff00ff00, false, false,
          [&other](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill = solidFill(other, 0xff00ff00); }},
         {"a blend above source-over", 4, 0x8000ff00, false, false,
          [](CompanionCanvas&, std::unique_ptr<RColor>& fill) { fill->mode = kModeSourceOver + 1; }},
-        {"shapes pending", 4, 0xff00ff00, true, false,
-         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { (void)c.columns(6, 8, 0xff0000ff); }},
-        {"before a first paint", 4, 0xff00ff00, true, false,
-         [](CompanionCanvas& c, std::unique_ptr<RColor>&) {
-             const uint8_t white[3] = {0xff, 0xff, 0xff};
-             c.rasterizer.setBackground(white, false);
-         }},
+        {"shapes pending under it", 4, 0xff00ff00, true, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { (void)c.columns(4, 8, 0xff0000ff); }},
+        {"a target not read from", 4, 0xff00ff00, true, false,
+         [](CompanionCanvas& c, std::unique_ptr<RColor>&) { c.rasterizer.setReadsTarget(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,10 +159,12 @@ TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintF
         std::unique_ptr<RColor> fill = solidFill(canvas.rasterizer, c.argb);
         c.change(canvas, fill);
         EXPECT_EQ(canvas.rasterizer.fillsSolidRectDirectly(*fill), c.direct);
-        const std::vector<uint32_t> before = surfaceArgb(canvas.surface);
-        canvas.rasterizer.fillSolidRect(*fill, {1, 5, 0, 2});
+        BitmapSurface& target = *canvas.rasterizer.surface();
+        const std::vector<uint32_t> before = surfaceArgb(target);
+        const SolidRectFill rect{fill.get(), {1, 5, 0, 2}};
+        EXPECT_EQ(canvas.rasterizer.fillSolidRects({&rect, 1}), c.filled);
         if (!c.filled) {
-            EXPECT_EQ(surfaceArgb(canvas.surface), before);
+            EXPECT_EQ(surfaceArgb(target), before);
             continue;
         }
         // The same rectangle painted by the rasteriser over the same first paint.
@@ -168,6 +175,55 @@ TEST(RasterizerCompanionTest, SolidRectanglesAreFilledStraightInOnlyWhereAPaintF
         painted.rasterizer.paintAll();
         EXPECT_EQ(surfaceArgb(canvas.surface), surfaceArgb(painted.surface));
         EXPECT_NE(surfaceArgb(canvas.surface), before);
+    }
+}
+
+// What is pending is painted before a rectangle filled straight in only where it meets it, and
+// dropped unpainted only under an opaque rectangle that covers all of it; either way the pixels are
+// those of a paint of it followed by the rectangle.
+TEST(RasterizerCompanionTest, PendingWorkIsPaintedFirstOnlyUnderARectangleAndDroppedUnderAnOpaqueOne) {
+    struct Case {
+        const char* what;
+        uint32_t argb;
+        SRECT pixels;
+        bool paintedFirst;  // paintsBefore's answer
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"opaque over all of it", 0xff00ff00, {1, 6, 0, 2}, true, true},
+        {"opaque over the whole target", 0xff00ff00, {0, 8, 0, 2}, true, true},
+        {"opaque over part of it", 0xff00ff00, {2, 6, 0, 2}, true, false},
+        {"translucent over all of it", 0x8000ff00, {1, 6, 0, 2}, true, false},
+        {"beside it", 0x8000ff00, {6, 8, 0, 2}, false, false},
+    };
+    for (const int32_t factor : {1, 4}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            CompanionCanvas canvas(factor);
+            CompanionCanvas painted(factor);
+            for (CompanionCanvas* each : {&canvas, &painted}) {
+                ASSERT_TRUE(each->columns(0, 8, 0xff000000));
+                each->rasterizer.paintAll();
+                ASSERT_TRUE(each->columns(1, 3, 0xffff0000));
+                ASSERT_TRUE(each->columns(4, 6, 0x800000ff));
+            }
+            std::unique_ptr<RColor> fill = solidFill(canvas.rasterizer, c.argb);
+            const SolidRectFill rect{fill.get(), c.pixels};
+            EXPECT_EQ(canvas.rasterizer.paintsBefore({&rect, 1}), c.paintedFirst);
+            EXPECT_EQ(canvas.rasterizer.dropPendingHiddenBy(*fill, c.pixels), c.dropped);
+            EXPECT_NE(canvas.rasterizer.pending(), c.dropped);
+            EXPECT_NE(canvas.rasterizer.fillSolidRects({&rect, 1}), c.paintedFirst && !c.dropped);
+            if (c.paintedFirst && !c.dropped) {
+                canvas.rasterizer.paintAll();
+                ASSERT_TRUE(canvas.rasterizer.fillSolidRects({&rect, 1}));
+            }
+            canvas.rasterizer.paintAll();
+            painted.rasterizer.paintAll();
+            std::unique_ptr<RColor> same = solidFill(painted.rasterizer, c.argb);
+            const SolidRectFill again{same.get(), c.pixels};
+            ASSERT_TRUE(painted.rasterizer.fillSolidRects({&again, 1}));
+            EXPECT_EQ(surfaceArgb(canvas.surface), surfaceArgb(painted.surface));
+        }
     }
 }
 

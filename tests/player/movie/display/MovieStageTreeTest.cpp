@@ -175,5 +175,22 @@ TEST(MovieStageTreeTest, TheWindowShowsTheTreesShapes) {
     EXPECT_EQ(at(52, 13), 0xc02040u);
 }
 
+// The stage's walk fills a solid rectangle of whole pixels straight into the window: what is
+// pending below it is painted first, then it is filled, and what lies above it takes the last
+// paint, one paint more than the rasteriser drawing it with the rest.
+TEST(MovieStageTreeTest, TheStageFillsSolidRectanglesStraightIn) {
+    MovieStage stage(2);
+    stage.nodes.push_back(stage.show(34));
+    (void)stage.show(8);
+    const int32_t before = stage.window.raster().passCount();
+    stage.frame();
+    EXPECT_EQ(stage.window.raster().passCount() - before, 2);
+    const auto image = stage.pixels();
+    const auto at = [&](int32_t x, int32_t y) { return image[static_cast<size_t>(y) * kStageTreeSize + x] & 0xffffff; };
+    EXPECT_EQ(at(25, 40), 0x20a040u);
+    EXPECT_EQ(at(43, 43), 0x20a040u);
+    EXPECT_EQ(at(44, 44), 0x802080u) << "the squares below show past it";
+}
+
 }  // namespace
 }  // namespace lumio::testing
