@@ -1,10 +1,10 @@
 // Prints a hash of every image the rasteriser paints over a table of scenes (the raster benchmark's
-// scenes, random blobs and slivers; its full-screen gradient and bitmap without a background),
-// formats 2 and 0, factors 1 to 16, with and without a
-// background, and with float and fixed-point edge stepping, each on one thread and in bands over
-// worker threads. A change meant to keep the pixels compares this program's output from a build
-// before it with the output from a build after it; a banded image's line, marked "banded", must
-// also carry the hash of the same image painted on one thread.
+// scenes, random blobs and slivers; its full-screen gradient and bitmap, repeating and clipped,
+// without a background), formats 2 and 0, factors 1 to 16, with and without a background, and with
+// float and fixed-point edge stepping, each on one thread and in bands over worker threads. A
+// change meant to keep the pixels compares this program's output from a build before it with the
+// output from a build after it; a banded image's line, marked "banded", must also carry the hash of
+// the same image painted on one thread.
 #include <cstdio>
 #include <initializer_list>
 #include <random>
@@ -91,11 +91,14 @@ int main() {
                         paintFullScreen(fill, *surface, host, factor);
                         print(name, surfaceArgb(*surface));
                     };
-                    RColor gradient, image;
+                    RColor gradient, image, clippedImage;
                     setSceneGradient(gradient);
                     printFullScreen("gradient", gradient);
                     setSceneBitmap(image, bitmap);
                     printFullScreen("rotated-bitmap", image);
+                    // Past the bitmap's edges the clipped fill's samples hold its edge texels.
+                    setSceneBitmap(clippedImage, bitmap, true);
+                    printFullScreen("rotated-bitmap-clipped", clippedImage);
                 }
             }
         }

@@ -103,6 +103,7 @@ inline void paintFullScreen(RColor& fill, BitmapSurface& surface, RasterHost* ho
     rasterizer.paintAll();
 }
 
+// The gradient square scaled to 1638 pixels across, rotated 30 degrees and centred at (512, 384).
 inline MATRIX gradientMatrix() { return fixedPlacement(0.05, 0.05, 30, 512, 384); }
 
 // A radial gradient of three stops, reflected, over the whole scene.
@@ -122,11 +123,12 @@ inline std::shared_ptr<BitmapStore> sceneBitmap() {
     return BitmapStore::fromArgb(256, 256, argb.data(), false);
 }
 
+// The bitmap enlarged 3.3 times, rotated 25 degrees and placed with its corner at (300, -200).
 inline MATRIX bitmapMatrix() { return fixedPlacement(3.3, 3.3, 25, 300, -200); }
 
-// The bitmap enlarged, rotated, repeating and smoothed.
-inline void setSceneBitmap(RColor& fill, std::shared_ptr<BitmapStore> bitmap) {
-    fill.setBitmap(nullptr, std::move(bitmap), bitmapMatrix(), false, true);
+// The bitmap enlarged, rotated and smoothed, repeating unless clipped.
+inline void setSceneBitmap(RColor& fill, std::shared_ptr<BitmapStore> bitmap, bool clipped = false) {
+    fill.setBitmap(nullptr, std::move(bitmap), bitmapMatrix(), clipped, true);
     fill.data<BitmapFill>().inverse = bitmapDeviceInverse(bitmapMatrix());
 }
 

@@ -51,10 +51,9 @@ struct Sampler {
         const RPixel p10 = inside ? bitmap.pixel(x0 + 1, y0) : at(i + 1, j);
         const RPixel p01 = inside ? bitmap.pixel(x0, y0 + 1) : at(i, j + 1);
         const RPixel p11 = inside ? bitmap.pixel(x0 + 1, y0 + 1) : at(i + 1, j + 1);
-        const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
-        const uint32_t w11 = 256 - w00 - w10 - w01;
+        const TexelWeights w = texelWeights(fx, fy);
         const auto channel = [&](uint16_t RPixel::*c) {
-            return static_cast<uint16_t>((w00 * (p00.*c) + w10 * (p10.*c) + w01 * (p01.*c) + w11 * (p11.*c)) >> 8);
+            return static_cast<uint16_t>((w.w00 * (p00.*c) + w.w10 * (p10.*c) + w.w01 * (p01.*c) + w.w11 * (p11.*c)) >> 8);
         };
         return {channel(&RPixel::blue), channel(&RPixel::green), channel(&RPixel::red), channel(&RPixel::alpha)};
     }

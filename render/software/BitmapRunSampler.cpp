@@ -59,22 +59,22 @@ struct ArgbSource {
     }
 };
 
-// The weights of the four texels for the fractions fx, fy (0..255): they sum to 256.
-struct TexelWeights {
-    uint32_t w00, w10, w01, w11;
-};
-
-[[gnu::always_inline]] inline TexelWeights texelWeights(uint32_t fx, uint32_t fy) {
-    const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
-    return {w00, w10, w01, 256 - w00 - w10 - w01};
+// Four texels weighted by the fractions, two channels per 32-bit word: a channel's products and
+// their sum stay below 65536 (the weights sum to 256), so neither word carries into the next channel.
+[[gnu::always_inline]] inline uint32_t blendFourPortable(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx,
+                                                         uint32_t fy) {
+    const TexelWeights w = texelWeights(fx, fy);
+    constexpr uint32_t kLanes = 0x00ff00ff;
+    const uint32_t redBlue = (p00 & kLanes) * w.w00 + (p10 & kLanes) * w.w10 + (p01 & kLanes) * w.w01 + (p11 & kLanes) * w.w11;
+    const uint32_t alphaGreen = ((p00 >> 8) & kLanes) * w.w00 + ((p10 >> 8) & kLanes) * w.w10 + ((p01 >> 8) & kLanes) * w.w01 +
+                                ((p11 >> 8) & kLanes) * w.w11;
+    return ((redBlue >> 8) & kLanes) | (alphaGreen & ~kLanes);
 }
 
-// Four texels weighted by the fractions: each channel is its weighted sum shifted down by 8. A
-// channel's products and their sum stay below 65536 (the weights sum to 256), so 16-bit lanes, or
-// two channels per 32-bit word, hold them without carrying.
+// The same blend in 16-bit lanes, which hold a channel's sum for the same reason.
 [[gnu::always_inline]] inline uint32_t blendFour(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
-    const TexelWeights w = texelWeights(fx, fy);
 #if defined(__SSE2__)
+    const TexelWeights w = texelWeights(fx, fy);
     // One register holds the upper texels' eight channels, another the lower ones', each lane
     // beside its texel's weight.
     const __m128i zero = _mm_setzero_si128();
@@ -91,11 +91,7 @@ struct TexelWeights {
     const __m128i total = _mm_srli_epi16(_mm_add_epi16(sums, _mm_srli_si128(sums, 8)), 8);
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(total, total)));
 #else
-    constexpr uint32_t kLanes = 0x00ff00ff;
-    const uint32_t redBlue = (p00 & kLanes) * w.w00 + (p10 & kLanes) * w.w10 + (p01 & kLanes) * w.w01 + (p11 & kLanes) * w.w11;
-    const uint32_t alphaGreen = ((p00 >> 8) & kLanes) * w.w00 + ((p10 >> 8) & kLanes) * w.w10 + ((p01 >> 8) & kLanes) * w.w01 +
-                                ((p11 >> 8) & kLanes) * w.w11;
-    return ((redBlue >> 8) & kLanes) | (alphaGreen & ~kLanes);
+    return blendFourPortable(p00, p10, p01, p11, fx, fy);
 #endif
 }
 
@@ -141,6 +137,14 @@ void sampleRun(const ArgbSource& source, int64_t u, int64_t v, const BitmapInver
 }
 
 }  // namespace
+
+uint32_t blendTexels(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    return blendFour(p00, p10, p01, p11, fx, fy);
+}
+
+uint32_t blendTexelsPortable(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy) {
+    return blendFourPortable(p00, p10, p01, p11, fx, fy);
+}
 
 bool bitmapRunSamplerApplies(const RColor& record) {
     const auto& fill = record.data<BitmapFill>();

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <random>
 
 #include "render/software/BitmapFill.h"
+#include "render/software/BitmapRunSampler.h"
 #include "render/software/ProjectedBitmapFill.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/REdgeList.h"
@@ -75,6 +77,74 @@ TEST(BitmapFillTest, ClippedOneToOneCopiesThePixelsExactly) {
             EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected)) << x << "," << y;
         }
     }
+}
+
+TEST(BitmapFillTest, BilinearRunsBlendTheFourTexelsExactly) {
+    // Each channel is (w00·c00 + w10·c10 + w01·c01 + w11·c11) >> 8, with w00 = (256 - fx)(256 - fy) >> 8,
+    // w10 = fx(256 - fy) >> 8, w01 = (256 - fx)fy >> 8 and w11 the rest of 256; the expected pixels
+    // are that sum worked out by hand for these premultiplied texels.
+    const uint32_t p00 = 0xffc86400, p10 = 0x80402000, p01 = 0xff00ff10, p11 = 0x40102030;
+    const uint32_t texels[4] = {p00, p10, p01, p11};
+    const auto bitmap = BitmapStore::fromArgb(2, 2, texels, true);
+    struct Case {
+        const char* name;
+        int32_t u, v;  // the bitmap position sampled, 16.16
+        uint32_t repeating, clipped;
+    };
+    const Case cases[] = {
+        {"on the first texel, w00 256", 0, 0, p00, p00},
+        {"fractions 255, w11 256", 0xff00, 0xff00, p11, p11},
+        {"half across, w00 = w10 = 128", 0x8000, 0, 0xbf844200, 0xbf844200},
+        {"fx 64 fy 192, weights 48 16 144 48", 0x4000, 0xc000, 0xd32caa12, 0xd32caa12},
+        {"fx 200 fy 100, weights 34 121 21 80", 0xc800, 0x6400, 0x873d3b10, 0x873d3b10},
+        // Beyond the last texel a repeating fill wraps to the first column and row; a clipped one
+        // holds the last texel.
+        {"half across from the last texel", 0x18000, 0x10000, 0x9f088f20, p11},
+        // Before the first column a repeating fill wraps in the last; a clipped one holds the first.
+        {"half across from before the first column", -0x8000, 0, 0xbf844200, p00},
+    };
+    auto surface = MemoryBitmapSurface::create(4, 4, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    for (const bool clipped : {false, true}) {
+        for (const Case& c : cases) {
+            RColor fill;
+            fill.setBitmap(nullptr, bitmap, MATRIX{}, clipped, true);
+            fill.prepare(&rasterizer);
+            auto& data = fill.data<BitmapFill>();
+            ASSERT_TRUE(data.runSampler);
+            // Every pixel of the run samples the one position, smoothed.
+            data.sampleFlags = kSampleSmooth;
+            data.sampledInverse = {0, 0, 0, 0, c.u, c.v};
+            uint32_t run[3] = {};
+            sampleBitmapArgbRun(fill, 0, 3, 0, run);
+            const uint32_t expected = clipped ? c.clipped : c.repeating;
+            for (const uint32_t sample : run) EXPECT_EQ(sample, expected) << (clipped ? "clipped " : "repeating ") << c.name;
+        }
+    }
+}
+
+TEST(BitmapFillTest, BothTexelBlendsAgreeOnEveryFraction) {
+    // The runs' blend and the portable one, at every pair of fractions: over random premultiplied
+    // texels, and over four opaque white ones, whose sums are the largest a channel reaches.
+    std::mt19937 random(11);
+    const auto texel = [&random] {
+        const uint32_t alpha = random() & 0xff;
+        const auto channel = [&] { return static_cast<uint32_t>(random() % (alpha + 1)); };
+        return (alpha << 24) | (channel() << 16) | (channel() << 8) | channel();
+    };
+    int32_t disagreements = 0, whiteChanged = 0;
+    for (uint32_t fy = 0; fy < 256; ++fy) {
+        for (uint32_t fx = 0; fx < 256; ++fx) {
+            const uint32_t p00 = texel(), p10 = texel(), p01 = texel(), p11 = texel();
+            disagreements += blendTexels(p00, p10, p01, p11, fx, fy) != blendTexelsPortable(p00, p10, p01, p11, fx, fy);
+            for (const auto blend : {blendTexels, blendTexelsPortable}) {
+                whiteChanged += blend(0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff, fx, fy) != 0xffffffff;
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
+    EXPECT_EQ(whiteChanged, 0);
 }
 
 // The pixels below a bitmap drawn into: some translucent, most opaque.
