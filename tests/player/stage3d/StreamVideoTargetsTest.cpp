@@ -19,6 +19,8 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/SObjectFlags.h"
+#include "media/capture/CameraInstanceManager.h"
+#include "media/capture/PlatformCameraManager.h"
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoObject.h"
@@ -82,6 +84,18 @@ public:
 private:
     pelgc::GC& gc_;
     SObjectAuxiliaryData* shared_;
+};
+
+// A host with one camera, and camera settings that keep nothing.
+host::DeviceProfile cameraProfile() {
+    host::DeviceProfile profile;
+    profile.cameras = "Back Camera:back";
+    return profile;
+}
+class NoCameraSettings final : public media::CameraSettingsStore {
+public:
+    [[nodiscard]] std::string cameraSetting(std::string_view) const override { return {}; }
+    void setCameraSetting(std::string_view, std::string_view) override {}
 };
 
 class StreamVideoTargetsTest : public Stage3DNativesFixture {
@@ -408,8 +422,10 @@ TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
 
 // A texture in native mode plays the URL itself: its pictures at the times of its frames, status
 // events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
-// kept), and stop ending the play once, the texture then showing nothing; the stream whose status
-// target hears the play is kept alive until then; a texture whose context goes leaves native mode.
+// kept), and stop ending the play once, the texture then showing nothing, or what was attached
+// meanwhile (a stream, shown again with its decoder's state told anew; a camera, whose frames are
+// "software" at once); the stream whose status target hears the play is kept alive until then; a
+// texture whose context goes leaves native mode, letting that stream go.
 TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
     ASSERT_EQ(pictures_.messages.size(), 4u);
     ApplicationRecord application;
@@ -476,6 +492,23 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         EXPECT_EQ(attached.framesShown(), 2);
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        (void)status.take();
+
+        // A camera attached in native mode goes on sending its frames once it ends: "software" again.
+        media::PlatformCameraManager cameras(cameraProfile());
+        NoCameraSettings settings;
+        media::CameraInstanceManager instances(cameras, settings);
+        media::CameraInstance* camera = instances.getCamera(std::nullopt, 1);
+        ASSERT_NE(camera, nullptr);
+        texture->attachCamera(core.engineToplevel()->newObject(), camera);
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 6500);
+        EXPECT_TRUE(texture->updateNativeFrame(6500));
+        texture->reportAsyncOutcome();
+        (void)takeLines();
+        texture->stopNative();
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software RGB"}));
+        texture->attachCamera(nullptr, nullptr);
         (void)status.take();
 
         // Native mode ended by the context's going lets the stream go too.
