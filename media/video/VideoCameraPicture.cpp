@@ -43,7 +43,7 @@ void VideoObject::attachCamera(ScriptObject* source, lumio::media::CameraInstanc
     if (!showsSources()) return;
     if (camera != nullptr) {
         showCamera(camera, nowMs);
-    } else {
+    } else if (source == nullptr) {
         showNothing(nowMs);
     }
 }

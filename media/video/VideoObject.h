@@ -40,12 +40,13 @@ public:
     [[nodiscard]] int32_t height() const { return height_; }
 
     // Keeps source (whatever it is, null too) as the attached object; with a node, shows camera's
-    // frames in place of what was shown, or nothing without a camera (no source, an object that is no
-    // Camera, a Camera of no player camera). nowMs is the interval clock.
+    // frames in place of what was shown, or nothing when source is null. A source without a camera
+    // (an object that is no Camera, a Camera of no player camera) leaves what is shown as it is.
+    // nowMs is the interval clock.
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera, int32_t nowMs);
     // Keeps source as the attached object; with a node, shows the frames of its video in place of
-    // what was shown, or nothing without video (no source, an object that is no stream, a stream
-    // without video).
+    // what was shown, or nothing when source is null. A source without video (an object that is no
+    // stream, a stream without video) leaves what is shown as it is.
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video, int32_t nowMs);
     // Shows camera's frames from the next player frame on, in place of the camera shown before; null
     // stops showing one. nowMs is the interval clock, for the activity of the camera left.

@@ -31,7 +31,7 @@ void VideoObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource
     if (!showsSources()) return;
     if (video != nullptr) {
         showStream(video);
-    } else {
+    } else if (source == nullptr) {
         showNothing(nowMs);
     }
 }

@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "display/list/SObject.h"
+#include "player/legacy/HeldScriptObject.h"
 #include "player/legacy/LegacyClassRegistry.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
-#include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/SecurityContextScope.h"
 #include "player/movie/CharacterRecord.h"
@@ -83,9 +83,8 @@ void LegacyRuntime::bindPlacedObjectClass(ScriptThread& clip) {
     const CharacterRecord* character = node != nullptr ? node->character() : nullptr;
     ScriptObject* placed = node != nullptr ? legacyObjectOf(clip) : nullptr;
     if (character == nullptr || placed == nullptr) return;
-    // Held for the duration: the constructor may remove the clip.
-    RCScriptAtom held;
-    held.setObject(placed);
+    // Counted and rooted for the duration: the constructor may remove the clip, which lets its object go.
+    const HeldScriptObject held(gc(), *placed);
     const SecurityContextScope inside(*this, placed->getSecurityContext());
     ScriptObject* classFunction = nullptr;
     if (const char* className = globalClassNameOf(character->kind)) {

@@ -68,7 +68,7 @@ void RCScriptAtom::setNull() {
 void RCScriptAtom::setObject(ScriptObject* object) {
     // Through assign: a release can reap at once, so the old value lets go only once the new one is counted.
     ScriptAtom value;
-    if (object != nullptr) value.makeObject(object);
+    value.makeObject(object);
     assign(value);
 }
 

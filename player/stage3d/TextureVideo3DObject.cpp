@@ -114,7 +114,7 @@ void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::Came
     attachedSource_ = source;
     if (camera != nullptr) {
         showCamera(camera);
-    } else {
+    } else if (source == nullptr) {
         showNothing();
     }
 }
@@ -123,7 +123,7 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVi
     attachedSource_ = source;
     if (video != nullptr) {
         showStream(video);
-    } else {
+    } else if (source == nullptr) {
         showNothing();
     }
 }

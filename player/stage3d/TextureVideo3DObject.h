@@ -41,13 +41,15 @@ public:
     void disposeTexture() override;
 
     // Keeps source (whatever it is, null too) as the attached object, alive while attached, and shows
-    // camera's frames in place of what was shown; without a camera (no source, an object that is no
-    // Camera, a Camera of no player camera) nothing is shown.
+    // camera's frames in place of what was shown; a null source shows nothing and forgets the frame
+    // shown. A source without a camera (an object that is no Camera, a Camera of no player camera)
+    // leaves what is shown as it is.
     void attachCamera(ScriptObject* source, lumio::media::CameraInstance* camera);
     // Keeps source as the attached object and shows the frames of its video in place of what was
-    // shown; without video (no source, an object that is no stream, a stream without video) nothing
-    // is shown.
+    // shown; a null source shows nothing and forgets the frame shown. A source without video (an
+    // object that is no stream, a stream without video) leaves what is shown as it is.
     void attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video);
+    [[nodiscard]] ScriptObject* attachedSource() const { return attachedSource_; }
     // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
     // nowMs on (status events to statusTarget, which the stream's script object owns: the texture keeps
     // that alive until native mode ends) until stopNative; access says which files it may read.

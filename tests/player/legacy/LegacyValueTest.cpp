@@ -153,6 +153,11 @@ TEST_F(LegacyValueTest, CountedHoldersCountObjectsAndBoundValuesOnly) {
     EXPECT_FALSE(object->inZct());
     slot->value.assign(value);  // the same word again
     EXPECT_EQ(object->count(), 1u);
+    slot->value.setObject(object);  // the held object stored again: it is not let go on the way
+    EXPECT_EQ(object->count(), 1u);
+    EXPECT_FALSE(object->inZct());
+    gc().reap(false);
+    EXPECT_EQ(runtime().objectsGone, 0);
     RCScriptAtom::storeWithBarrier(&gc(), holder->slotArray(), &slot->value, ScriptAtom::boolean(true));
     EXPECT_EQ(object->count(), 0u);
     EXPECT_TRUE(object->inZct());

@@ -19,6 +19,8 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/SObjectFlags.h"
+#include "media/capture/CameraInstanceManager.h"
+#include "media/capture/PlatformCameraManager.h"
 #include "media/netstream/LocalNetStream.h"
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoObject.h"
@@ -82,6 +84,18 @@ public:
 private:
     pelgc::GC& gc_;
     SObjectAuxiliaryData* shared_;
+};
+
+// A host with one camera, and camera settings that keep nothing.
+host::DeviceProfile cameraProfile() {
+    host::DeviceProfile profile;
+    profile.cameras = "Back Camera:back";
+    return profile;
+}
+class NoCameraSettings final : public media::CameraSettingsStore {
+public:
+    [[nodiscard]] std::string cameraSetting(std::string_view) const override { return {}; }
+    void setCameraSetting(std::string_view, std::string_view) override {}
 };
 
 class StreamVideoTargetsTest : public Stage3DNativesFixture {
@@ -188,29 +202,32 @@ TEST_F(StreamVideoTargetsTest, AStreamsPicturesBecomeTheVideosPictureUntilItIsDe
         EXPECT_EQ(stream.framesShown(), 3) << "a detached Video is shown no more pictures";
         EXPECT_LE(differenceOf(character.bitmap->bitmap(), decoded_, pictures_, 2), media::testing::kLargestConvertedDifference);
 
-        // Whatever attach follows, the stream shown before is shown no more when what it is given
-        // carries no video or stands for no camera of the player (the camera rows run through the
-        // script, past its permission check).
+        // A null stream or camera detaches the stream shown; an object that is no stream and a Camera
+        // of no player camera change nothing shown (the camera rows run through the script, past its
+        // permission check).
         const struct {
             const char* what;
             std::function<void()> attach;
             std::vector<std::string> lines;
+            bool streamKept;
         } attaches[] = {
-            {"no stream", [&] { vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom); }, {}},
+            {"no stream", [&] { vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom); }, {}, false},
             {"an object that is no stream",
              [&] { vexcore::Video_attachNetStream(nullptr, video, core.engineToplevel()->newObject()->toAtom()); },
-             {}},
-            {"no camera", [&] { callMade(core, "video", "attachCamera", "null"); }, {"attachCamera(null): done"}},
+             {},
+             true},
+            {"no camera", [&] { callMade(core, "video", "attachCamera", "null"); }, {"attachCamera(null): done"}, false},
             {"a Camera of no player camera",
              [&] { callMade(core, "video", "attachCamera", "camera"); },
-             {"attachCamera(camera): done"}},
+             {"attachCamera(camera): done"},
+             true},
         };
         (void)takeLines();
         for (const auto& a : attaches) {
             vexcore::Video_attachNetStream(nullptr, video, streamScript->toAtom());
             ASSERT_EQ(video->shownStream(), stream.videoSource()) << a.what;
             a.attach();
-            EXPECT_EQ(video->shownStream(), nullptr) << a.what;
+            EXPECT_EQ(video->shownStream(), a.streamKept ? stream.videoSource() : nullptr) << a.what;
             EXPECT_EQ(takeLines(), a.lines) << a.what;
         }
         owner.displayTree = nullptr;
@@ -250,27 +267,31 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
 
-        // What is attached is kept as the source even when it shows nothing (an object that is no
-        // stream, no camera, a Camera of no player camera: those through the script); the stream
-        // attached before is let go and shown no more.
+        // What is attached is kept as the source, alive while attached, even when it carries no video
+        // (an object that is no stream, a Camera of no player camera: that one through the script), and
+        // the stream shown goes on with its frames; only a null camera lets it go ("unavailable"). The
+        // stream object attached before is no source any more and is not kept.
         vexcore::ScriptObject* plain = core.engineToplevel()->newObject();
         const struct {
             const char* what;
             std::function<void()> attach;
             std::vector<std::string> lines;
-            bool plainKept;
+            bool streamKept;
         } attaches[] = {
             {"an object that is no stream",
              [&] { vexcore::VideoTexture_attachNetStream(nullptr, texture, plain->toAtom()); },
-             {},
+             {"tex textureReady"},
              true},
-            {"no camera", [&] { callMade(core, "tex", "attachCamera", "null"); }, {"attachCamera(null): done"}, false},
+            {"no camera",
+             [&] { callMade(core, "tex", "attachCamera", "null"); },
+             {"attachCamera(null): done", "tex renderState unavailable Unknown"},
+             false},
             {"a Camera of no player camera",
              [&] { callMade(core, "tex", "attachCamera", "camera"); },
-             {"attachCamera(camera): done"},
-             false},
+             {"attachCamera(camera): done", "tex textureReady"},
+             true},
         };
-        pelgc::GCWeakRef* refs[] = {core.gc()->getWeakRef(plain), nullptr};
+        pelgc::GCWeakRef* refs[] = {nullptr, nullptr};
         pelgc::GCRoot refsRoot(core.gc(), refs, sizeof(refs));
         for (const auto& a : attaches) {
             StreamObject* shown = streamObject(core, stream);
@@ -278,16 +299,21 @@ TEST_F(StreamVideoTargetsTest, AStreamFeedsAVideoTextureAndItsRenderStateNamesTh
             vexcore::VideoTexture_attachNetStream(nullptr, texture, shown->toAtom());
             stream.play(file_);
             stream.advanceTo(0);
+            texture->reportAsyncOutcome();
+            (void)takeLines();
             const int32_t frames = stream.framesShown();
             a.attach();
+            vexcore::ScriptObject* given = texture->attachedSource();
+            refs[0] = given != nullptr ? core.gc()->getWeakRef(given) : nullptr;
+            given = nullptr;
             stream.advanceTo(300);
-            EXPECT_EQ(stream.framesShown(), frames) << a.what;
+            EXPECT_EQ(stream.framesShown() > frames, a.streamKept) << a.what;
             // A reap without the stack scan frees whatever only the stack holds.
             core.gc()->reap(false);
             EXPECT_TRUE(refs[1]->isNull()) << a.what;
-            EXPECT_EQ(refs[0]->isNull(), !a.plainKept) << a.what;
+            EXPECT_EQ(refs[0] != nullptr && !refs[0]->isNull(), a.streamKept) << a.what << ": the object given is kept";
             texture->reportAsyncOutcome();
-            EXPECT_EQ(takeLines(), a.lines) << a.what << ": the frame and state of the stream let go are not heard";
+            EXPECT_EQ(takeLines(), a.lines) << a.what;
         }
     });
 }
@@ -396,8 +422,10 @@ TEST(NativeVideoTexturePlayerTest, UrlsNameTheFilesOfTheApplication) {
 
 // A texture in native mode plays the URL itself: its pictures at the times of its frames, status
 // events to the stream's target, "NetStream.Play.Failed" for a URL that names no file (native mode
-// kept), and stop ending the play once, the texture then showing nothing; the stream whose status
-// target hears the play is kept alive until then; a texture whose context goes leaves native mode.
+// kept), and stop ending the play once, the texture then showing nothing, or what was attached
+// meanwhile (a stream, shown again with its decoder's state told anew; a camera, whose frames are
+// "software" at once); the stream whose status target hears the play is kept alive until then; a
+// texture whose context goes leaves native mode, letting that stream go.
 TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoders) {
     ASSERT_EQ(pictures_.messages.size(), 4u);
     ApplicationRecord application;
@@ -464,6 +492,23 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         EXPECT_EQ(attached.framesShown(), 2);
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        (void)status.take();
+
+        // A camera attached in native mode goes on sending its frames once it ends: "software" again.
+        media::PlatformCameraManager cameras(cameraProfile());
+        NoCameraSettings settings;
+        media::CameraInstanceManager instances(cameras, settings);
+        media::CameraInstance* camera = instances.getCamera(std::nullopt, 1);
+        ASSERT_NE(camera, nullptr);
+        texture->attachCamera(core.engineToplevel()->newObject(), camera);
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 6500);
+        EXPECT_TRUE(texture->updateNativeFrame(6500));
+        texture->reportAsyncOutcome();
+        (void)takeLines();
+        texture->stopNative();
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software RGB"}));
+        texture->attachCamera(nullptr, nullptr);
         (void)status.take();
 
         // Native mode ended by the context's going lets the stream go too.

@@ -385,9 +385,10 @@ TEST(PlayerDebuggerTest, FramesWaitForTheToolToConfirmTheLastOne) {
 
 // Once the configured host gave no session, the main isolate asks the user for hosts, trying each on
 // the tool's port, until the prompt gives nothing; settings that say not to show the prompt ask
-// nothing, and while one player's prompt is up another player's attempt asks nothing either. (Nothing
-// listens on the tool's port of the loopback host here, so every answer is refused.)
-TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
+// nothing, and while one player's prompt is up another player's attempt asks nothing either (nothing
+// listens on the tool's port of 127.0.0.1 here, so every answer is refused). Then a player alone asks
+// again only for a new password, and a tag connects it to a tool listening on the stored machine.
+TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothingAndATagTriesTheStoredMachine) {
     struct Case {
         const char* what;
         bool dontShow;
@@ -446,8 +447,11 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
     hidden.dontShow = true;
     hidden.listenForConnection = true;
     hidden.port = portHolder.port();
-    // A loopback address of this process's own, so that runs side by side do not share the tool's port.
-    const uint32_t toolHost = 0x7F4F0000u | (static_cast<uint32_t>(::getpid()) & 0xFFFFu);
+    // A loopback address of this process's own, so that runs side by side do not share the tool's port:
+    // 127.79.x.y, in the loopback network but away from 127.0.0.1, with the low 16 bits of the process id
+    // as x.y.
+    constexpr uint32_t kOwnLoopbackBase = 0x7F4F0000u;
+    const uint32_t toolHost = kOwnLoopbackBase | (static_cast<uint32_t>(::getpid()) & 0xFFFFu);
     DebuggingTool tool(toolHost, DebuggerConnectSettings::kToolPort);
     DebuggerConnectSettings stored = shown;
     const in_addr toolAddress{htonl(toolHost)};
@@ -485,7 +489,7 @@ TEST(PlayerDebuggerTest, TheUserIsAskedForHostsUntilThePromptGivesNothing) {
             handleNextBy(alone);
             EXPECT_FALSE(alone.isConnected());
         }
-        const AlertRecorder alerts;
+        AlertRecorder alerts;
         alone.setPassword(step.password, true, step.settings);
         EXPECT_EQ(asked, step.asked);
         EXPECT_EQ(alone.isConnected(), step.connected);
@@ -568,7 +572,7 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     DebuggerConnectSettings settings;
     settings.listenForConnection = true;
     settings.port = takenPort;
-    const AlertRecorder recorder;
+    AlertRecorder recorder;
     debugger.setPassword("secret", true, settings);
     ::close(taken);
     EXPECT_FALSE(debugger.isConnected());
