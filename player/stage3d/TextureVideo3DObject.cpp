@@ -136,7 +136,7 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVi
 }
 
 void TextureVideo3DObject::dropUnheldParkedStream() {
-    if (nativeMode() && stream_ != nullptr && vexcore::netStreamVideoSource(attachedSource_) != stream_) stream_ = nullptr;
+    if (nativeMode() && stream_ != nullptr && netStreamVideoSource(attachedSource_) != stream_) stream_ = nullptr;
 }
 
 void TextureVideo3DObject::showNothing() {
