@@ -7,12 +7,12 @@
 #include "media/netstream/NetStreamClient.h"
 #include "media/video/VideoCodecInstance.h"
 #include "media/video/VideoDisplayTarget.h"
+#include "media/video/filters/MediaFormat.h"
 
 namespace lumio {
 
 namespace {
 
-constexpr uint8_t kSparkCodec = 2;
 // The frame kind of a video message that carries a command, not a picture.
 constexpr uint8_t kCommandFrame = 5;
 
@@ -124,7 +124,7 @@ void LocalNetStream::playMp4(int32_t timeMs) {
 }
 
 void LocalNetStream::showVideoMessage(const uint8_t* message, uint32_t length) {
-    if (length == 0 || (message[0] & 0x0F) != kSparkCodec || message[0] >> 4 == kCommandFrame) return;
+    if (length == 0 || (message[0] & 0x0F) != MediaFormat::kSorensonSpark || message[0] >> 4 == kCommandFrame) return;
     if (decoder_ == nullptr) decoder_.reset(new SorensonVideoDecoder(nullptr, 0));
     // Without a target the picture is still decoded: the pictures after it predict from it.
     if (target_ == nullptr) {

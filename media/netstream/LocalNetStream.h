@@ -42,6 +42,8 @@ public:
     void advanceTo(int32_t timeMs);
 
     [[nodiscard]] StreamVideoSource* videoSource() override { return this; }
+    // Between a play's "NetStream.Play.Start" and its end ("NetStream.Play.Stop" or a failure).
+    [[nodiscard]] bool playing() const { return playing_; }
     // Pictures decoded and drawn into a target.
     [[nodiscard]] int32_t framesShown() const { return framesShown_; }
 

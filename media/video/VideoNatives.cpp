@@ -55,6 +55,11 @@ lumio::CharacterRecord* makeVideoCharacter(lumio::ScriptPlayer& movie, int32_t c
 
 }  // namespace
 
+lumio::StreamVideoSource* netStreamVideoSource(ScriptObject* object) {
+    auto* core = dynamic_cast<lumio::NetStreamCore*>(object);
+    return core != nullptr ? core->videoSource() : nullptr;
+}
+
 ScriptObject* VideoObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits()) VideoObject(instances, classObject->prototypePtr());
@@ -123,8 +128,7 @@ void Video_attachCamera(MethodEnv* env, VideoObject* self, Atom camera) {
 
 void Video_attachNetStream(MethodEnv* /*env*/, VideoObject* self, Atom stream) {
     ScriptObject* streamObject = isObjectAtom(stream) ? atomObject(stream) : nullptr;
-    auto* core = dynamic_cast<lumio::NetStreamCore*>(streamObject);
-    self->attachNetStream(streamObject, core != nullptr ? core->videoSource() : nullptr, platform::getTimerMillis());
+    self->attachNetStream(streamObject, netStreamVideoSource(streamObject), platform::getTimerMillis());
 }
 
 int32_t Video_get_deblocking(MethodEnv* /*env*/, VideoObject* self) {

@@ -100,4 +100,8 @@ private:
     int32_t frameHeight_ = 0;
 };
 
+// The video of an object that is a net stream (what shows a stream attaches to it as a target); none
+// for null, an object that is no net stream and a stream that carries no video.
+[[nodiscard]] lumio::StreamVideoSource* netStreamVideoSource(ScriptObject* object);
+
 }  // namespace vexcore

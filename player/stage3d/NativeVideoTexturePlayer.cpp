@@ -38,7 +38,6 @@ void NativeVideoTexturePlayer::play(std::string_view url, NetStreamClient& statu
     nativeMode_ = true;
     // A play in native mode replaces the player before.
     releaseController();
-    playing_ = false;
     statusTarget_ = &statusTarget;
     const std::optional<std::string> path = pathOfUrl(url, access);
     if (!path.has_value()) {
@@ -51,7 +50,6 @@ void NativeVideoTexturePlayer::play(std::string_view url, NetStreamClient& statu
     controller_->videoSource()->attachTarget(texture_);
     controller_->play(std::move(bytes));
     startMs_ = nowMs;
-    playing_ = true;
 }
 
 bool NativeVideoTexturePlayer::updateFrame(int32_t nowMs) {
@@ -63,9 +61,9 @@ bool NativeVideoTexturePlayer::updateFrame(int32_t nowMs) {
 
 void NativeVideoTexturePlayer::stop() {
     if (!nativeMode_) return;
-    if (playing_) {
-        playing_ = false;
-        if (statusTarget_ != nullptr) statusTarget_->streamStatus("NetStream.Play.Stop", "status");
+    // A file played to its end or of no known kind has already told its end.
+    if (controller_ != nullptr && controller_->playing() && statusTarget_ != nullptr) {
+        statusTarget_->streamStatus("NetStream.Play.Stop", "status");
     }
     releaseController();
     statusTarget_ = nullptr;

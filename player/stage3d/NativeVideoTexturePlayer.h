@@ -48,7 +48,7 @@ public:
     void play(std::string_view url, NetStreamClient& statusTarget, const NativeFileAccess& access, int32_t nowMs);
     // Brings the texture's picture to nowMs; true when a new frame was drawn.
     bool updateFrame(int32_t nowMs);
-    // Ends native mode; a play under way ends with "NetStream.Play.Stop". Nothing outside native mode.
+    // Ends native mode; a play still under way ends with "NetStream.Play.Stop". Nothing outside native mode.
     void stop();
 
     [[nodiscard]] bool nativeMode() const { return nativeMode_; }
@@ -61,7 +61,6 @@ private:
     NetStreamClient* statusTarget_ = nullptr;
     int32_t startMs_ = 0;
     bool nativeMode_ = false;
-    bool playing_ = false;
 };
 
 }  // namespace lumio

@@ -10,6 +10,7 @@
 #include "api_glue.h"
 #include "media/camerascript/CameraObject.h"
 #include "media/video/VideoColorMatrix.h"
+#include "media/video/VideoObject.h"
 #include "platform/os/Clocks.h"
 #include "player/stage3d/NativeVideoTexturePlayer.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -34,7 +35,8 @@ void checkVideoTextureUsable(const TextureVideo3DObject& texture) {
 TextureVideo3DObject::~TextureVideo3DObject() {
     // The collector runs no frame: the camera stops at its next frame when this was its last display.
     if (camera_ != nullptr) camera_->forgetDisplay(*this);
-    if (stream_ != nullptr) stream_->detachTarget(*this);
+    // A stream parked by native mode is no longer linked to the texture (and may be gone already).
+    if (stream_ != nullptr && !nativeMode()) stream_->detachTarget(*this);
 }
 
 bool TextureVideo3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
@@ -69,7 +71,8 @@ void TextureVideo3DObject::showCamera(lumio::media::CameraInstance* camera) {
         showStream(nullptr);
         camera_->attachDisplay(*this);
     }
-    setRenderState(camera_ != nullptr ? kSoftware : kUnavailable, kRgbFrames);
+    // In native mode the native player's pictures decide the state.
+    if (!nativeMode()) setRenderState(camera_ != nullptr ? kSoftware : kUnavailable, kRgbFrames);
 }
 
 void TextureVideo3DObject::showStream(lumio::StreamVideoSource* video) {
@@ -79,13 +82,14 @@ void TextureVideo3DObject::showStream(lumio::StreamVideoSource* video) {
         frameToReport_ = false;
     }
     if (video == nullptr) {
-        setRenderState(kUnavailable, kRgbFrames);
+        if (!nativeMode()) setRenderState(kUnavailable, kRgbFrames);
         return;
     }
     showCamera(nullptr);
     stream_ = video;
-    // The state follows from the decoder's first report.
-    stream_->attachTarget(*this);
+    // The state follows from the decoder's first report; in native mode the stream waits for its end,
+    // parked (no target of its decoder).
+    if (!nativeMode()) stream_->attachTarget(*this);
 }
 
 void TextureVideo3DObject::streamVideoTaken() {
@@ -104,7 +108,8 @@ void TextureVideo3DObject::videoTextureOrphaned() {
     // reported to. The call may come from the collector's finalizing of the context: dropping the
     // reference here is what the field's own destructor does then.
     if (camera_ != nullptr) std::exchange(camera_, nullptr)->detachDisplay(*this, platform::getTimerMillis());
-    if (stream_ != nullptr) std::exchange(stream_, nullptr)->detachTarget(*this);
+    if (stream_ != nullptr && !nativeMode()) stream_->detachTarget(*this);
+    stream_ = nullptr;
     native_.reset();
     nativeStream_ = nullptr;
     frameToReport_ = false;
@@ -117,6 +122,7 @@ void TextureVideo3DObject::attachCamera(ScriptObject* source, lumio::media::Came
     } else if (source == nullptr) {
         showNothing();
     }
+    dropUnheldParkedStream();
 }
 
 void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVideoSource* video) {
@@ -126,6 +132,11 @@ void TextureVideo3DObject::attachNetStream(ScriptObject* source, lumio::StreamVi
     } else if (source == nullptr) {
         showNothing();
     }
+    dropUnheldParkedStream();
+}
+
+void TextureVideo3DObject::dropUnheldParkedStream() {
+    if (nativeMode() && stream_ != nullptr && netStreamVideoSource(attachedSource_) != stream_) stream_ = nullptr;
 }
 
 void TextureVideo3DObject::showNothing() {
@@ -140,7 +151,11 @@ void TextureVideo3DObject::playNative(std::string_view url, ScriptObject* stream
         native_ = std::make_unique<lumio::NativeVideoTexturePlayer>(static_cast<lumio::StreamVideoTarget&>(*this));
     }
     nativeStream_ = stream;
+    // The attached stream's decoder draws into the texture no more, and tells it no state, until
+    // native mode ends; the stream is parked, kept while the attached object holds it.
+    if (stream_ != nullptr && !nativeMode()) stream_->detachTarget(*this);
     native_->play(url, statusTarget, access, nowMs);
+    dropUnheldParkedStream();
 }
 
 void TextureVideo3DObject::stopNative() {
@@ -154,8 +169,7 @@ void TextureVideo3DObject::stopNative() {
     }
     setRenderState(kUnavailable, kRgbFrames);
     if (stream_ != nullptr) {
-        // An attached stream's decoder tells its state anew with its next frame, as to a new target.
-        stream_->detachTarget(*this);
+        // The parked stream's decoder tells its state anew with its next frame, as to a new target.
         stream_->attachTarget(*this);
         return;
     }
@@ -169,12 +183,12 @@ bool TextureVideo3DObject::nativeMode() const { return native_ != nullptr && nat
 bool TextureVideo3DObject::updateNativeFrame(int32_t nowMs) { return native_ != nullptr && native_->updateFrame(nowMs); }
 
 int32_t TextureVideo3DObject::videoWidth() const {
-    if (stream_ != nullptr) return stream_->frameWidth();
+    if (stream_ != nullptr && !nativeMode()) return stream_->frameWidth();
     return resource() != nullptr ? static_cast<int32_t>(resource()->frameWidth()) : 0;
 }
 
 int32_t TextureVideo3DObject::videoHeight() const {
-    if (stream_ != nullptr) return stream_->frameHeight();
+    if (stream_ != nullptr && !nativeMode()) return stream_->frameHeight();
     return resource() != nullptr ? static_cast<int32_t>(resource()->frameHeight()) : 0;
 }
 
@@ -222,6 +236,8 @@ void TextureVideo3DObject::releasePixels() {
 }
 
 void TextureVideo3DObject::showCameraFrame(const lumio::media::CameraFrameView& frame) {
+    // In native mode only the native player's pictures are shown.
+    if (nativeMode()) return;
     lumio::VideoTextureResource* texture = resource();
     // A texture whose context is gone is never drawn again.
     if (texture == nullptr || texture->owner() == nullptr || frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0) return;
@@ -270,9 +286,7 @@ void VideoTexture_attachCamera(MethodEnv* env, TextureVideo3DObject* self, Atom 
 void VideoTexture_attachNetStream(MethodEnv* /*env*/, TextureVideo3DObject* self, Atom netStream) {
     checkVideoTextureUsable(*self);
     ScriptObject* stream = isObjectAtom(netStream) ? atomObject(netStream) : nullptr;
-    // An object that is no net stream carries no video.
-    auto* core = dynamic_cast<lumio::NetStreamCore*>(stream);
-    self->attachNetStream(stream, core != nullptr ? core->videoSource() : nullptr);
+    self->attachNetStream(stream, netStreamVideoSource(stream));
 }
 
 int32_t VideoTexture_get_videoWidth(MethodEnv* /*env*/, TextureVideo3DObject* self) { return self->videoWidth(); }

@@ -52,10 +52,12 @@ public:
     [[nodiscard]] ScriptObject* attachedSource() const { return attachedSource_; }
     // Native mode: a stream asked to play a URL hands it to the texture, which plays it itself from
     // nowMs on (status events to statusTarget, which the stream's script object owns: the texture keeps
-    // that alive until native mode ends) until stopNative; access says which files it may read.
+    // that alive until native mode ends) until stopNative; access says which files it may read. Only
+    // the native player's pictures, state and size are shown meanwhile: an attached camera's frames
+    // are dropped and an attached stream is parked. Nothing calls it until the net stream exists.
     void playNative(std::string_view url, ScriptObject* stream, lumio::NetStreamClient& statusTarget,
                     const lumio::NativeFileAccess& access, int32_t nowMs);
-    // Ends native mode: an attached camera or stream goes on being shown (the camera's state is
+    // Ends native mode: an attached camera or stream (attached again) goes on being shown (the camera's state is
     // reported, the stream's decoder reports its own with its next frame); without one nothing is
     // shown and the rendering state becomes unavailable.
     void stopNative();
@@ -63,8 +65,8 @@ public:
     // Once per frame in native mode: the picture at nowMs; true when a new frame was drawn.
     bool updateNativeFrame(int32_t nowMs);
 
-    // The size of the frames shown: an attached stream's last decoded frame, else the newest frame's;
-    // 0 before one (and once disposed).
+    // The size of the frames shown: an attached stream's last decoded frame outside native mode, else
+    // the newest frame's; 0 before one (and once disposed).
     [[nodiscard]] int32_t videoWidth() const;
     [[nodiscard]] int32_t videoHeight() const;
 
@@ -82,6 +84,9 @@ private:
     void showNothing();
     // The source shown no longer sends frames: the last one is not sampled any more.
     void forgetShownFrame();
+    // A parked stream tells the texture nothing of its going: it is let go unless the attached object
+    // is its stream, which keeps it alive.
+    void dropUnheldParkedStream();
     void showCameraFrame(const lumio::media::CameraFrameView& frame) override;
     void cameraGone() override { camera_ = nullptr; }
     // The context is gone: the camera is let go, so that its capture stops, and native mode ends.

@@ -99,6 +99,9 @@ public:
     // ---- Display and rendering pass (ViewDisplay.cpp, ViewRendering.cpp) --------------------------------
     // Makes sure a usable display context exists; true when the client says drawing can go ahead.
     bool updateDisplay(bool forDrawing);
+    // Makes the display when there is none, before a pass collects its dirty rectangles: they are then
+    // those of the stage laid out in it.
+    void ensureDisplay();
     // A display context for the drawable rectangle: GPU first when the mode and host allow it, CPU last.
     [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(const SRECT& drawable);
     void attachDisplayContext(std::unique_ptr<ViewDisplayContext> context);
@@ -171,7 +174,7 @@ public:
     [[nodiscard]] std::unique_ptr<SoftwarePlane> acquireVideoPlane();
     // A texture of width x height for a video decoder's frames: the display context's (asked under
     // the view's lock, unless hardware planes are disabled and noFallback is set); failing that none
-    // with noFallback, else the client's.
+    // with noFallback, else the client's. Nothing calls it until the net stream exists.
     [[nodiscard]] std::unique_ptr<VideoSurface> createVideoTexture(int32_t width, int32_t height, uint32_t textureFlags,
                                                                    bool noFallback);
     // Gives the stage video at index of the stage's list its plane, made on first use and kept by

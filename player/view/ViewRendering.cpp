@@ -24,9 +24,8 @@ void View::render() {
     // The Stage3D slot's requests are served once a display exists (from the first pass on).
     stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
-    // The display is made and the planes are placed before the frame is drawn, so that it shows them
-    // where they are now (and the dirty rectangles are those of the stage laid out in it).
-    if (!displayContext_) (void)updateDisplay(false);
+    // The planes are placed before the frame is drawn, so that it shows them where they are now.
+    ensureDisplay();
     layoutStageVideoPlanes();
     placeStageOverlays();
     SRECT rects[DirtyRectList::kCapacity];
@@ -105,10 +104,13 @@ void View::present() {
     displayList_.clearCompositorDirty();
 }
 
+void View::ensureDisplay() {
+    if (!displayContext_) (void)updateDisplay(false);
+}
+
 void View::flushDirtyToHost() {
     if (displayContext_ && displayContext_->needsClear() && client_->drawsItself()) displayContext_->clear();
-    // The display is made first, so that the rectangles are those of the stage laid out in it.
-    if (!displayContext_) (void)updateDisplay(false);
+    ensureDisplay();
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);
     for (int32_t i = 0; i < count; ++i) {

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -259,6 +259,7 @@ TEST(LocalNetStreamTest, BytesOfNoKnownKindAreRefusedAndMp4SamplesPastTheEndAreS
         stream.advanceTo(1000);
         stream.advanceTo(2000);
         EXPECT_EQ(client.take(), c.heard) << c.what;
+        EXPECT_EQ(stream.playing(), &c.heard == &playing) << c.what << ": still playing";
     }
 }
 

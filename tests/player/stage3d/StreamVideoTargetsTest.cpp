@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -449,6 +449,12 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Failed error"}));
         EXPECT_TRUE(texture->nativeMode());
         EXPECT_FALSE(texture->updateNativeFrame(5000));
+        // A file of no known kind tells its failure only: its stop tells nothing more.
+        folder_.write("junk.flv", {'j', 'u', 'n', 'k'});
+        texture->playNative("app:/junk.flv", stream, status, access, 5000);
+        EXPECT_FALSE(texture->updateNativeFrame(5000));
+        texture->stopNative();
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.FileStructureInvalid error"}));
 
         texture->playNative("  APP:/s.flv", stream, status, access, 5000);
         EXPECT_TRUE(texture->updateNativeFrame(5000));
@@ -484,15 +490,28 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         EXPECT_TRUE(texture->updateNativeFrame(6000));
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
+        // Meanwhile the attached stream draws nothing into the texture, and the native pictures decide
+        // its size; played past its end, the native file tells its stop once.
+        attached.advanceTo(100);
+        EXPECT_EQ(attached.framesShown(), 1) << "the attached stream is parked";
+        EXPECT_EQ(texture->videoWidth(), 48);
+        EXPECT_EQ(texture->videoHeight(), 32);
+        EXPECT_TRUE(texture->updateNativeFrame(6400));
+        EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 3),
+                  media::testing::kLargestConvertedDifference)
+            << "the native player's last picture";
         texture->stopNative();
+        EXPECT_EQ(status.take(), (std::vector<std::string>{"NetStream.Play.Start status", "NetStream.Play.Stop status"}));
         EXPECT_TRUE(resource.frameDirty) << "the picture stays";
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
-        attached.advanceTo(100);
+        attached.advanceTo(200);
         EXPECT_EQ(attached.framesShown(), 2);
+        EXPECT_LE(media::testing::largestArgbDifference(resource.framePixelsFor(48, 32), 48 * 32, decoded_, pictures_, 2),
+                  media::testing::kLargestConvertedDifference)
+            << "the attached stream's picture again";
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
-        (void)status.take();
 
         // A camera attached in native mode goes on sending its frames once it ends: "software" again.
         media::PlatformCameraManager cameras(cameraProfile());
