@@ -112,9 +112,10 @@ public:
     void drawTextDirectly(bool on) { directText_ = on; }
     // Content made only of solid rectangles is filled straight into the rasteriser's surface, where
     // the rasteriser can give them the same pixels, outside blend layers and in no clip chain but
-    // one rectangle, and only where nothing is pending below it, as after content drawn straight in
-    // (the walk of a device surface: the stage window's frame); without, it goes through the
-    // rasteriser with everything else.
+    // one rectangle cutting whole pixels (the walk of a device surface: the stage window's frame).
+    // Pending work below that meets them is painted first, or dropped where an opaque rectangle
+    // covers all of it, inside clips too. Without, it goes through the rasteriser with everything
+    // else.
     void fillSolidRectanglesDirectly(bool on) { directRects_ = on; }
 
 private:

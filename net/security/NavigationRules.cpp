@@ -5,12 +5,12 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
-#include "net/security/SecurityContextTable.h"
 #include "net/security/SecurityHost.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/NetworkingModes.h"
 #include "player/core/URLRequest.h"
 #include "player/core/text/CText.h"
 

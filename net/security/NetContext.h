@@ -54,7 +54,10 @@ public:
     void process();
     // Brings the player's network settings in step: with reset the header fields and the user agent
     // are cleared; each header of headersText with a value is set by its name; the trust anchors
-    // become the network interface's current ones. Nothing without a network interface.
+    // become the network interface's current ones. Nothing without a network interface. The player's
+    // one caller, the policy file loader, passes no headers and no reset, so only the trust anchors
+    // move yet: nothing in the player sets header fields or the agent through NetSettings'
+    // setById / setByName so far.
     void syncSettings(const std::string& headersText, bool reset);
     void addDownloadedItem(std::unique_ptr<DownloadedPolicyItem> item) { downloaded_.push_back(std::move(item)); }
 

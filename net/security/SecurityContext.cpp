@@ -30,9 +30,9 @@ const UrlResolution& SecurityContext::originUrl() const {
 
 bool SecurityContext::isPrivileged() const { return exactRealm_ != nullptr && exactRealm_->isPrivileged(); }
 
-int32_t SecurityContext::networkingMode() const {
-    return isPrivileged() ? kNetworkingAll : table_.host().networkingMode();
-}
+int32_t SecurityContext::networkingMode() const { return isPrivileged() ? kNetworkingAll : hostNetworkingMode(); }
+
+int32_t SecurityContext::hostNetworkingMode() const { return table_.host().networkingMode(); }
 
 bool SecurityContext::usesExactDomainRealm() const { return isPrivileged() || version_ > 6; }
 

@@ -33,6 +33,9 @@ public:
     // The allowNetworking mode that binds the content: the host's, and "all" for privileged content,
     // which no hosting page limits.
     [[nodiscard]] int32_t networkingMode() const;
+    // The hosting page's allowNetworking mode whatever the content: the mode of the APIs that refuse
+    // privileged content too (navigateToURL, the browse forms, the SharedObject getters).
+    [[nodiscard]] int32_t hostNetworkingMode() const;
     // Whether a content version is recorded: privileged contexts (the application's) note only versions
     // above 6 and otherwise keep 0.
     [[nodiscard]] bool keepsVersion(int32_t version) const;

@@ -9,7 +9,9 @@
 namespace lumio {
 
 // The allowNetworking modes a hosting page gives its content, by value. Any mode but "all" limits the
-// networking of content that is not privileged; "none" switches it off.
+// networking of content; "none" switches it off. Window navigation, page scripting and the URL
+// permission checks exempt privileged content (SecurityContext::networkingMode); navigateToURL, the
+// browse forms and the SharedObject getters do not (SecurityContext::hostNetworkingMode).
 inline constexpr int32_t kNetworkingAll = 0;
 inline constexpr int32_t kNetworkingInternal = 1;
 inline constexpr int32_t kNetworkingNone = 2;

@@ -105,7 +105,8 @@ public:
     [[nodiscard]] SObject* node() const { return held_.node; }
 
     // The clip leaves its parent and the movie's node takes its place; false when the placement is
-    // refused (the clip stays then). A clip an earlier load put in place hands on the clip actions that
+    // refused: the clip stays when the movie has no root record to place, and is gone with nothing in
+    // its place when the parent refuses the movie's node. A clip an earlier load put in place hands on the clip actions that
     // load was given: its timeline may have ended with a refused or damaged movie.
     bool replace(SObject& clip, const Entry* earlier, bool loads) {
         CharacterDictionary& dictionary = movie_->dictionary();
@@ -161,7 +162,7 @@ public:
             return;
         }
         if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
-        if (held_.timeline != nullptr) held_.timeline->sendLoaderLoadEvent();
+        held_.timeline->sendLoaderLoadEvent();
     }
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { stopTimeline(); }
 

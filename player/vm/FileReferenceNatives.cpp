@@ -86,10 +86,9 @@ void FileReference_static__ensureAdministratorAllows(MethodEnv* env, ClassClosur
                              static_cast<int32_t>(lumio::playerError(lumio::PlayerError::SettingZqsCfgFile)));
 }
 
-// SecurityError 2146 when the content's allowNetworking mode is "none".
+// SecurityError 2146 when the host's allowNetworking mode is "none", whatever the content.
 void FileReference_static__ensureNetworkingAllowed(MethodEnv* env, ClassClosure* /*cls*/, String* operation) {
-    const StringUtf8Buffer name(operation);
-    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(name.c_str());
+    static_cast<lumio::PlayerToplevel&>(*env->toplevel()).refuseWhenNetworkingOff(operation);
 }
 
 // PermissionError 3800 unless the platform grants the storage permission.

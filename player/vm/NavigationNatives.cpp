@@ -168,8 +168,8 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     const lumio::SecurityContext* context = &core.callerSecurityContext();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     const std::string caller = lumio::requestingMovieUrl(core);
-    // Content whose allowNetworking mode is not "all" may not navigate.
-    if (context->table().host().networkingMode() != lumio::kNetworkingAll) {
+    // No content navigates, privileged or not, unless the host's allowNetworking mode is "all".
+    if (context->hostNetworkingMode() != lumio::kNetworkingAll) {
         toplevel.throwSandboxError(lumio::kUrlNetworkingOff, "navigateToURL", caller, "");
     }
     lumio::refuseRequestDigest(toplevel, request);

@@ -27,7 +27,8 @@ protected:
 
 // The player's net monitor: the player's net streams, in the order they were made, and the NetMonitor
 // objects that hear of each new one. The list of streams holds plain references: a stream takes itself
-// out as it goes.
+// out as it goes. Streams register here once the net stream class exists; until then only tests call
+// streamCreated and streamGone.
 class NetMonitor {
 public:
     // The NetMonitor objects, which take themselves out as they go.

@@ -13,6 +13,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 
 namespace lumio {
@@ -27,18 +28,20 @@ const char* portProtocolWord(std::string_view url) {
     return "<unknown>";
 }
 
-// The allowNetworking mode of the core's player ("all" for a core of no player).
-int32_t networkingModeOf(vexcore::VmCore& core) {
+// The host's allowNetworking mode for the core's player, privileged content or not ("all" for a core
+// of no player).
+int32_t hostNetworkingModeOf(vexcore::VmCore& core) {
     auto* playerCore = dynamic_cast<PlayerVmCore*>(&core);
-    return playerCore != nullptr ? playerCore->securityContext().table().host().networkingMode() : kNetworkingAll;
+    return playerCore != nullptr ? playerCore->securityContext().hostNetworkingMode() : kNetworkingAll;
 }
 
 }  // namespace
 
-void PlayerToplevel::refuseWhenNetworkingOff(const char* operation) {
+void PlayerToplevel::refuseWhenNetworkingOff(vexcore::String* operation) {
     // Only a player's core has a mode other than "all".
-    if (networkingModeOf(*core()) != kNetworkingNone) return;
-    throwSandboxError(kUrlNetworkingOff, operation, requestingMovieUrl(static_cast<PlayerVmCore&>(*core())), "");
+    if (hostNetworkingModeOf(*core()) != kNetworkingNone) return;
+    const vexcore::StringUtf8Buffer name(operation);
+    throwSandboxError(kUrlNetworkingOff, name.c_str(), requestingMovieUrl(static_cast<PlayerVmCore&>(*core())), "");
 }
 
 void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl,
@@ -61,7 +64,7 @@ void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, st
             securityError.throwError(id, text(targetUrl));
         case kUrlNetworkingOff:
             securityError.throwError(id, text(callerUrl), text(operation),
-                                     text(networkingModeName(networkingModeOf(vm))));
+                                     text(networkingModeName(hostNetworkingModeOf(vm))));
         case kUrlRefusedPort: {
             const UrlResolution target(targetUrl);
             securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),

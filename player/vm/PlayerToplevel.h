@@ -77,8 +77,9 @@ public:
     // the allowing and silent results (0, 1 and unknown codes) return.
     void throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl, std::string_view targetUrl);
     // Raises SecurityError 2146 naming the requesting movie's URL, the operation and the mode when the
-    // content's allowNetworking mode is "none" (PlayerSandboxErrors.cpp); returns otherwise.
-    void refuseWhenNetworkingOff(const char* operation);
+    // host's allowNetworking mode is "none", privileged content or not (PlayerSandboxErrors.cpp);
+    // returns otherwise. The check of the browse forms and the SharedObject getters.
+    void refuseWhenNetworkingOff(vexcore::String* operation);
     // Text in named charsets on the player's streams (PlayerMultiByteText.cpp).
     [[nodiscard]] vexcore::MultiByteCharsets* multiByteCharsets() override { return this; }
     [[nodiscard]] int32_t codePageForCharset(const vexcore::String* charSet) override;

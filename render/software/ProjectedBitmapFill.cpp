@@ -5,6 +5,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
+#include "render/software/BitmapRunSampler.h"
 #include "render/software/FillCompositing.h"
 #include "render/software/FillKinds.h"
 #include "render/software/Rasterizer.h"
@@ -39,14 +40,13 @@ TexelAxis clippedAxis(int32_t position, int32_t limit, int32_t size, bool smooth
     return {index, std::min(index + 1, size - 1), static_cast<uint32_t>((p >> 8) & 0xff)};
 }
 
-RPixel blendTexels(const BitmapStore& b, const TexelAxis& u, const TexelAxis& v) {
+// The bilinear sample of the bitmap's four texels at the two axes' texels and fractions.
+RPixel blendStoreTexels(const BitmapStore& b, const TexelAxis& u, const TexelAxis& v) {
     const RPixel p00 = b.pixel(u.index, v.index), p10 = b.pixel(u.next, v.index);
     const RPixel p01 = b.pixel(u.index, v.next), p11 = b.pixel(u.next, v.next);
-    const uint32_t fx = u.fraction, fy = v.fraction;
-    const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
-    const uint32_t w11 = 256 - w00 - w10 - w01;
+    const TexelWeights w = texelWeights(u.fraction, v.fraction);
     const auto channel = [&](uint16_t RPixel::*c) {
-        return static_cast<uint16_t>((w00 * (p00.*c) + w10 * (p10.*c) + w01 * (p01.*c) + w11 * (p11.*c)) >> 8);
+        return static_cast<uint16_t>((w.w00 * (p00.*c) + w.w10 * (p10.*c) + w.w01 * (p01.*c) + w.w11 * (p11.*c)) >> 8);
     };
     return {channel(&RPixel::blue), channel(&RPixel::green), channel(&RPixel::red), channel(&RPixel::alpha)};
 }
@@ -65,7 +65,7 @@ RPixel projectedSample(const ProjectedBitmapFill& fill, int32_t x, int32_t y) {
     const TexelAxis axisU = fill.clipped ? clippedAxis(iu, m.limitU, b.width, fill.sampleSmooth) : repeatingAxis(iu, b.width);
     const TexelAxis axisV = fill.clipped ? clippedAxis(iv, m.limitV, b.height, fill.sampleSmooth) : repeatingAxis(iv, b.height);
     if (!fill.sampleSmooth) return b.pixel(axisU.index, axisV.index);
-    return blendTexels(b, axisU, axisV);
+    return blendStoreTexels(b, axisU, axisV);
 }
 
 void projectedRun(const RColor& record, int32_t x0, int32_t x1, RPixel* out) {

@@ -119,8 +119,9 @@ public:
     // A multi-line editor's scrolling, as a scroll view's: the content's inset inside the frame (a
     // negative inset lets the content scroll that far past the frame's edge) and the content's offset,
     // which is the inset's negation while nothing is scrolled. The offset's y is kept inside the range
-    // the text can scroll; the editor never scrolls sideways itself. The left inset is taken only as
-    // the scroll view's own call takes both, and not kept.
+    // the text can scroll; the editor never scrolls sideways itself. The left inset is ignored: the
+    // parameter is there only to keep the shape of the scroll view's native inset call, which takes
+    // all four edges.
     void setContentInset(double top, double /*left*/) { insetTop_ = top; }
     void setContentOffset(double x, double y);
 

@@ -71,9 +71,7 @@ bool GLTextureSurface::create() {
 
 void GLTextureSurface::destroy() {
     if (texture_ != 0 && owner_.makeCurrent()) gl().DeleteTextures(1, &texture_);
-    texture_ = 0;
-    textureWidth_ = 0;
-    textureHeight_ = 0;
+    forget();
 }
 
 void GLTextureSurface::forget() {

@@ -67,9 +67,9 @@ struct GLTargetState {
 
 // The OpenGL ES implementation of the GPU render interface: one per GL display context. It owns the
 // programs, gradient ramps, buffers and pooled layer targets, and the stack of render targets with
-// their draw state. On context loss the display context calls releaseAll (which forgets every name
-// without a GL call when the context cannot be made current); everything is rebuilt on demand
-// afterwards.
+// their draw state. On context loss the display context calls prepareForLoss while the context can
+// still be made current (the GPU objects are given back cleanly), and releaseAll only when it cannot
+// (every name is forgotten without a GL call); everything is rebuilt on demand afterwards.
 class GLRenderInterface final : public IGPURenderInterface, private GPUResourceLink {
 public:
     explicit GLRenderInterface(OpenGLDisplayContext& device);

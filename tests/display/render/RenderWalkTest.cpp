@@ -963,8 +963,8 @@ SObject* addTextField(FigureScene& scene, SObject* parent, int32_t depth, int32_
     return f;
 }
 
-// A 32-bit surface counting the locks it gives back: one for each paint and for each solid
-// rectangle filled straight in.
+// A 32-bit surface counting the locks it gives back: one for each paint and one for each node whose
+// solid rectangles are filled straight in.
 class CountingSurface final : public BitmapSurface {
 public:
     CountingSurface()

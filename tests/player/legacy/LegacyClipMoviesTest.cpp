@@ -316,10 +316,6 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     EXPECT_EQ(reloaded->clipActions().allEvents(), events);
 }
 
-// A load into a level reports to the loader too; the level's root clip exists from its first frame.
-// The root movie (streamed whole before its first frame) and the level each send their load event to
-// their root clip the frame after it was placed, once: an onLoad handler script gave the clip by then
-// is queued.
 // A load that ends without a movie leaves an empty clip that no longer measures as the clip it
 // replaced: a missing movie, one shorter than its header says, and an unload (an empty URL).
 TEST_F(LegacyClipMoviesTest, AnEmptiedClipTakesNoBoundsFromTheClipItReplaced) {
@@ -349,6 +345,10 @@ TEST_F(LegacyClipMoviesTest, AnEmptiedClipTakesNoBoundsFromTheClipItReplaced) {
     }
 }
 
+// A load into a level reports to the loader too; the level's root clip exists from its first frame.
+// The root movie (streamed whole before its first frame) and the level each send their load event to
+// their root clip the frame after it was placed, once: an onLoad handler script gave the clip by then
+// is queued.
 TEST_F(LegacyClipMoviesTest, ALevelLoadReportsToTheLoader) {
     const ActionList& frameActions = content_->timelineRegistry().actionList(TimelineRegistry::kFrameActions);
     const auto loadHandlerCalls = [&](ScriptThread& timeline) {

@@ -1116,8 +1116,8 @@ TEST(GPURenderWalk, AGpuKindWindowDrawsItsTreeThroughTheRenderer) {
 // A context lost and given back between two frames, lost while it could still be made current or
 // while it could not (another host's context current on the thread then): the renderer stays,
 // forgets every GL object of the lost context without a GL call (none of the other context's is
-// deleted), makes
-// its programs, ramps, buffers and textures again, and the next frame shows the same pixels.
+// deleted), makes its programs, ramps, buffers and textures again, and the next frame shows the same
+// pixels.
 TEST(GPURenderWalk, AFrameAfterTheContextWasLostAndRestoredShowsTheSamePixels) {
     for (const bool currentAtLoss : {true, false}) {
         SCOPED_TRACE(currentAtLoss ? "current at the loss" : "not current at the loss");
