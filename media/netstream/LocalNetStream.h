@@ -50,6 +50,7 @@ public:
 private:
     void attachTarget(StreamVideoTarget& target) override;
     void detachTarget(StreamVideoTarget& target) override;
+    [[nodiscard]] bool hasTarget() const override { return target_ != nullptr; }
     [[nodiscard]] int32_t frameWidth() const override { return frameWidth_; }
     [[nodiscard]] int32_t frameHeight() const override { return frameHeight_; }
 

@@ -25,6 +25,8 @@ public:
     virtual void attachTarget(StreamVideoTarget& target) = 0;
     // Nothing when the target is not the one shown.
     virtual void detachTarget(StreamVideoTarget& target) = 0;
+    // Whether some target shows the stream now.
+    [[nodiscard]] virtual bool hasTarget() const = 0;
     // The size of the last frame decoded; 0 before one.
     [[nodiscard]] virtual int32_t frameWidth() const = 0;
     [[nodiscard]] virtual int32_t frameHeight() const = 0;
@@ -36,7 +38,8 @@ protected:
 // The native core of a net stream's script object, through which display objects reach its video.
 class NetStreamCore {
 public:
-    // Null for a stream that carries no video.
+    // Null for a stream that carries no video; otherwise the same source, alive, for as long as the
+    // script object lives (a video texture keeps it while its native mode runs).
     [[nodiscard]] virtual StreamVideoSource* videoSource() = 0;
 
 protected:

@@ -168,11 +168,13 @@ void TextureVideo3DObject::stopNative() {
         return;
     }
     setRenderState(kUnavailable, kRgbFrames);
-    if (stream_ != nullptr) {
+    if (stream_ != nullptr && !stream_->hasTarget()) {
         // The parked stream's decoder tells its state anew with its next frame, as to a new target.
         stream_->attachTarget(*this);
         return;
     }
+    // A stream another display took while it was parked stays there.
+    stream_ = nullptr;
     // The native player's pictures were the texture's only source: with it gone nothing is shown.
     if (resource() != nullptr) forgetShownFrame();
     frameToReport_ = false;

@@ -513,6 +513,20 @@ TEST_F(StreamVideoTargetsTest, ANativeTexturePlaysItsUrlThroughTheEnginesDecoder
         texture->reportAsyncOutcome();
         EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState software BT.601"}));
 
+        // A stream that another display takes while it is parked stays with that display once native
+        // mode ends, and the texture shows nothing.
+        VideoNodeHost host(gc());
+        vexcore::VideoObject* video = makeVideo(core, host);
+        ASSERT_NE(video, nullptr);
+        texture->playNative("app:/s.flv", core.engineToplevel()->newObject(), status, access, 6450);
+        vexcore::Video_attachNetStream(nullptr, video, streamObject(core, attached)->toAtom());
+        texture->stopNative();
+        EXPECT_EQ(video->shownStream(), attached.videoSource()) << "the Video keeps the stream";
+        texture->reportAsyncOutcome();
+        EXPECT_EQ(takeLines(), (std::vector<std::string>{"tex renderState unavailable Unknown"}));
+        vexcore::Video_attachNetStream(nullptr, video, vexcore::kNullObjectAtom);
+        (void)status.take();
+
         // A camera attached in native mode goes on sending its frames once it ends: "software" again.
         media::PlatformCameraManager cameras(cameraProfile());
         NoCameraSettings settings;
