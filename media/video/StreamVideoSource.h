@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "media/video/VideoFrameTarget.h"
 
@@ -10,6 +11,10 @@ namespace lumio {
 // attached to it arrive as a decoder's target.
 class StreamVideoTarget : public VideoFrameTarget {
 public:
+    // A stream's target takes every frame into its own pixels: it has no plane and makes no surface.
+    [[nodiscard]] bool hasStageVideoPlane() const final { return false; }
+    [[nodiscard]] int64_t stagePixelCount() const final { return kEveryFrameToPixels; }
+    [[nodiscard]] std::unique_ptr<VideoSurface> createSurface(int32_t, int32_t, uint32_t) final { return nullptr; }
     // Bit 0 smoothing, bits 1 to 3 the deblocking level the frames are decoded with.
     [[nodiscard]] virtual uint8_t videoFlags() const = 0;
     // Another target took the source: it shows here no more.

@@ -69,14 +69,9 @@ private:
 
     // The stream's side: frames go to the character's picture (the view makes no surfaces for a
     // Video), and a Video reports no render state.
-    [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
-    [[nodiscard]] int64_t stagePixelCount() const override;
     [[nodiscard]] lumio::ArgbRows preparePixels(int32_t width, int32_t height) override;
     void pixelsChanged(int32_t width, int32_t height) override;
     void releasePixels() override;
-    [[nodiscard]] std::unique_ptr<lumio::VideoSurface> createSurface(int32_t, int32_t, uint32_t) override {
-        return nullptr;
-    }
     void reportRenderState(lumio::VideoRenderStatus, int32_t) override {}
     [[nodiscard]] uint8_t videoFlags() const override;
     void streamVideoTaken() override { stream_ = nullptr; }

@@ -50,9 +50,6 @@ void VideoObject::showStream(lumio::StreamVideoSource* stream) {
     stream_->attachTarget(*this);
 }
 
-// A Video takes every frame into its picture, however large.
-int64_t VideoObject::stagePixelCount() const { return kEveryFrameToPixels; }
-
 lumio::ArgbRows VideoObject::preparePixels(int32_t width, int32_t height) {
     lumio::CharacterRecord* character = videoCharacter();
     const lumio::SObject* shownBy = node();

@@ -210,9 +210,6 @@ void TextureVideo3DObject::reportRenderState(lumio::VideoRenderStatus status, in
     setRenderState(status == lumio::VideoRenderStatus::kUnavailable ? kUnavailable : kSoftware, colorSpace);
 }
 
-// A texture takes every frame into its pixels, however large.
-int64_t TextureVideo3DObject::stagePixelCount() const { return kEveryFrameToPixels; }
-
 lumio::ArgbRows TextureVideo3DObject::preparePixels(int32_t width, int32_t height) {
     const lumio::VideoTextureResource* texture = resource();
     // A texture whose context is gone is never drawn again.

@@ -95,14 +95,9 @@ private:
 
     // The stream's side: frames are converted into rows of the texture's own and handed to the
     // texture under its lock once whole (the view makes no surfaces for a texture).
-    [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
-    [[nodiscard]] int64_t stagePixelCount() const override;
     [[nodiscard]] lumio::ArgbRows preparePixels(int32_t width, int32_t height) override;
     void pixelsChanged(int32_t width, int32_t height) override;
     void releasePixels() override;
-    [[nodiscard]] std::unique_ptr<lumio::VideoSurface> createSurface(int32_t, int32_t, uint32_t) override {
-        return nullptr;
-    }
     void reportRenderState(lumio::VideoRenderStatus status, int32_t colorSpace) override;
     // A texture has no deblocking setting: each picture is filtered as it asks.
     [[nodiscard]] uint8_t videoFlags() const override { return 0; }

@@ -24,15 +24,12 @@ public:
 
 class Target final : public StreamVideoTarget {
 public:
-    bool hasStageVideoPlane() const override { return false; }
-    int64_t stagePixelCount() const override { return kEveryFrameToPixels; }
     ArgbRows preparePixels(int32_t width, int32_t height) override {
         pixels.assign(size_t(width) * size_t(height), 0);
         return {reinterpret_cast<uint8_t*>(pixels.data()), ptrdiff_t(width) * 4};
     }
     void pixelsChanged(int32_t, int32_t) override {}
     void releasePixels() override { pixels.clear(); }
-    std::unique_ptr<VideoSurface> createSurface(int32_t, int32_t, uint32_t) override { return nullptr; }
     void reportRenderState(VideoRenderStatus, int32_t) override {}
     uint8_t videoFlags() const override { return 0; }
     void streamVideoTaken() override {}

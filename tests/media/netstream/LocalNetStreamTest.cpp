@@ -53,8 +53,6 @@ public:
 // took the stream or the stream went.
 class FrameTarget final : public StreamVideoTarget {
 public:
-    [[nodiscard]] bool hasStageVideoPlane() const override { return false; }
-    [[nodiscard]] int64_t stagePixelCount() const override { return kEveryFrameToPixels; }
     ArgbRows preparePixels(int32_t w, int32_t h) override {
         width = w;
         height = h;
@@ -63,7 +61,6 @@ public:
     }
     void pixelsChanged(int32_t, int32_t) override { ++frames; }
     void releasePixels() override { pixels.clear(); }
-    std::unique_ptr<VideoSurface> createSurface(int32_t, int32_t, uint32_t) override { return nullptr; }
     void reportRenderState(VideoRenderStatus status, int32_t colorSpace) override {
         states.push_back(std::string(videoRenderStatusName(status)) + " " + std::to_string(colorSpace));
     }
