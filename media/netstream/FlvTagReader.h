@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "media/codecs/StreamMessage.h"
+#include "media/mp4/StreamDataMessage.h"
+
 namespace lumio {
 
 // One tag of an FLV file: its type (8 audio, 9 video, 18 script data), its time and its body, which
@@ -18,9 +21,9 @@ struct FlvTag {
 // tag cut by the end of the bytes is not returned (more of a progressive file may complete it).
 class FlvTagReader {
 public:
-    static constexpr uint8_t kAudioTag = 8;
-    static constexpr uint8_t kVideoTag = 9;
-    static constexpr uint8_t kScriptDataTag = 18;
+    // Tag types are the stream messages' own: a video message, and a data message in AMF0.
+    static constexpr uint8_t kVideoTag = media::StreamMessage::kVideoTag;
+    static constexpr uint8_t kScriptDataTag = media::StreamDataMessage::kAmf0Type;
 
     // Whether the bytes start with an FLV header.
     [[nodiscard]] static bool isFlv(const uint8_t* bytes, size_t size);
