@@ -264,7 +264,7 @@ private:
     bool connectPending_ = false;
     // A host the user answered did not connect: the next frame draws the view again.
     bool viewRefreshPending_ = false;
-    std::chrono::milliseconds listenTick_{1000};
+    std::chrono::milliseconds listenTick_ = std::chrono::seconds(1);
     bool attempted_ = false;
     bool ended_ = false;
     DebuggerSocketEventQueue events_;

@@ -92,8 +92,8 @@ public:
     // no tool, onTick hears the seconds left (from seconds - 1 down to 1; none once they ran out) and
     // answers whether to wait on (false: the user cancelled).
     struct ListenCountdown {
-        int32_t seconds = 60;
-        std::chrono::milliseconds tick{1000};
+        int32_t seconds;
+        std::chrono::milliseconds tick;
         std::function<bool(int32_t secondsLeft)> onTick;
     };
     // Listens on host and port (0: the default) until one connection is accepted (at once when it
