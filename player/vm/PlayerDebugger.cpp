@@ -6,12 +6,14 @@
 
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/vm/DebuggerTypedText.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "shell/host/Alerts.h"
 #include "shell/host/DebuggerHostPrompt.h"
+#include "shell/host/DebuggerWaitAlert.h"
 
 namespace lumio {
 
@@ -145,7 +147,8 @@ void PlayerDebugger::connectToPromptedHosts() {
     while (!isConnected()) {
         const std::optional<std::string> host = hostPrompt_();
         if (!host) return;
-        (void)connectToHost(*host, DebuggerConnectSettings::kToolPort);
+        // The prompt covered the view: a host that did not connect has it drawn again.
+        if (!connectToHost(*host, DebuggerConnectSettings::kToolPort)) viewRefreshPending_ = true;
     }
 }
 
@@ -190,8 +193,22 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
-    const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, kListenTimeoutMillis);
-    // The user hears why no session came (the port taken, or no tool within the time).
+    // The count-down shows only once the player truly waits: a tool that comes within the first second
+    // finds the player without an alert.
+    const std::shared_ptr<host::DebuggerWaitAlert> alert = host::debuggerWaitAlert();
+    bool alertUp = false;
+    const RemoteDebugger::ListenCountdown countdown{kListenSeconds, listenTick_, [&](int32_t secondsLeft) {
+        alert->show({"Qorvane Nimbra: Waiting for Connection",
+                     "The Nimbra application is waiting for the debugger to make a connection. This may take upto " +
+                         std::to_string(secondsLeft) + " seconds.",
+                     "Cancel"});
+        alertUp = true;
+        return !alert->cancelled();
+    }};
+    const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, countdown);
+    if (alertUp) alert->dismiss();
+    // The user hears why no session came (the port taken, or no tool within the time); a cancelled wait
+    // says nothing more.
     switch (listened.failure) {
         case RemoteDebugger::ListenResult::Failure::kCannotListen:
             host::presentAlert({"Qorvane Nimbra: Listening for Port.",
@@ -202,6 +219,7 @@ bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
         case RemoteDebugger::ListenResult::Failure::kNoConnection:
             host::presentAlert({"Qorvane Nimbra", "Unable to connect to the debugger.", "Continue"});
             return false;
+        case RemoteDebugger::ListenResult::Failure::kCancelled: return false;
         case RemoteDebugger::ListenResult::Failure::kNone: break;
     }
     if (!remote_.start(listened.descriptor, {}, 0, {})) return false;
@@ -297,6 +315,9 @@ void PlayerDebugger::serveUntilResumed() {
 
 bool PlayerDebugger::onFrame() {
     (void)processSocketEvents();
+    if (std::exchange(viewRefreshPending_, false) && commandPlayer_ != nullptr) {
+        if (FrameStages* stages = commandPlayer_->stages()) stages->invalidateMainView();
+    }
     sendMenuState();
     sendFocusProperties();
     const bool waiting = isConnected() && waitingForTagProcessed_;

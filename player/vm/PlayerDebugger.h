@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,8 +43,8 @@ class ScriptThread;
 // tool had asked for concurrent debugging as it joined; otherwise it is as if no session were up.
 class PlayerDebugger final : public DebugAgent {
 public:
-    // A listening wait lasts this long before the session is given up.
-    static constexpr int32_t kListenTimeoutMillis = 60000;
+    // A listening wait lasts this many seconds before the session is given up.
+    static constexpr int32_t kListenSeconds = 60;
     // Retries of the configured host after a failed first attempt.
     static constexpr int32_t kHostRetries = 3;
 
@@ -99,14 +100,20 @@ public:
     // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
+    // Listens for the tool: once a second has passed without it, an alert counts the seconds left down
+    // until the tool comes, the user cancels or the time runs out (then the user hears that no session
+    // came).
     bool acceptLocal(const std::string& host, uint16_t port);
+    // The length of one second of the listening count-down (shorter in tests).
+    void setListenTick(std::chrono::milliseconds tick) { listenTick_ = tick; }
 
     // Handles every queued socket event; true when there was one.
     bool processSocketEvents();
     // One turn of the halted player's loop: a short wait for a socket event, then the queued events.
     void waitAndProcess();
-    // The start of a frame: handles what came in; true when the frame is to be skipped (the tool has
-    // not answered the last end-of-frame message).
+    // The start of a frame: handles what came in, and has the command player's main view drawn again
+    // when a prompted host failed to connect since the last frame (the prompt covered the view); true
+    // when the frame is to be skipped (the tool has not answered the last end-of-frame message).
     bool onFrame();
     // The end of a frame: what waits in the batch goes out; when something was sent, the tool is asked to
     // confirm (the main isolate's frames only).
@@ -133,7 +140,8 @@ public:
     // What the menu requests drive and the menu state shows: the root timeline, null while there is none.
     void setRootTimelineSource(std::function<ScriptThread*()> source) { rootTimeline_ = std::move(source); }
     // The player whose main stage the zoom requests change and whose root movie the rewind and frame
-    // steps move (the view is drawn again); without one these requests change nothing.
+    // steps move (the view is drawn again), and whose main view a failed prompted host has drawn again;
+    // without one these change nothing.
     void setCommandPlayer(CorePlayer* player) { commandPlayer_ = player; }
 
     // ---- Legacy objects and the focus object (PlayerDebuggerObjects.cpp) ----
@@ -254,6 +262,9 @@ private:
     bool hasPassword_ = false;
     // A debugger tag was read since the last attempt: the next one tries the configured host.
     bool connectPending_ = false;
+    // A host the user answered did not connect: the next frame draws the view again.
+    bool viewRefreshPending_ = false;
+    std::chrono::milliseconds listenTick_ = std::chrono::seconds(1);
     bool attempted_ = false;
     bool ended_ = false;
     DebuggerSocketEventQueue events_;

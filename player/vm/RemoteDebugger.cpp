@@ -196,7 +196,7 @@ void RemoteDebugger::close() {
 }
 
 RemoteDebugger::ListenResult RemoteDebugger::listenAndAccept(const std::string& host, uint16_t port,
-                                                             int32_t timeoutMillis) {
+                                                             const ListenCountdown& countdown) {
     using Failure = ListenResult::Failure;
     if (port == 0) port = kDefaultListenPort;
     ListenResult result{-1, Failure::kCannotListen, port};
@@ -211,8 +211,23 @@ RemoteDebugger::ListenResult RemoteDebugger::listenAndAccept(const std::string& 
     (void)platform::setIntOption(listener, SOL_SOCKET, SO_REUSEADDR, 1);
     if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1)) {
         result.failure = Failure::kNoConnection;
-        if (platform::waitDescriptor(listener, false, timeoutMillis) == platform::DescriptorWait::ready) {
-            result.descriptor = platform::acceptOn(listener);
+        for (int32_t secondsLeft = countdown.seconds; result.descriptor < 0;) {
+            // A tool that comes during the tick is taken at once.
+            const Clock::time_point tickEnd = Clock::now() + countdown.tick;
+            for (;;) {
+                const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(tickEnd - Clock::now()).count();
+                if (remaining <= 0) break;
+                if (platform::waitDescriptor(listener, false, static_cast<int32_t>(remaining)) ==
+                    platform::DescriptorWait::ready) {
+                    result.descriptor = platform::acceptOn(listener);
+                    if (result.descriptor >= 0) break;
+                }
+            }
+            if (result.descriptor >= 0 || --secondsLeft < 1) break;
+            if (countdown.onTick && !countdown.onTick(secondsLeft)) {
+                result.failure = Failure::kCancelled;
+                break;
+            }
         }
     }
     // Non-blocking as a connected-out socket is: sending waits for room with a time limit.

@@ -83,13 +83,23 @@ public:
     static constexpr uint16_t kDefaultListenPort = 7936;
     // What listening gave: the accepted descriptor, or -1 and why; and the port listened on.
     struct ListenResult {
-        enum class Failure : uint8_t { kNone, kCannotListen, kNoConnection };
+        enum class Failure : uint8_t { kNone, kCannotListen, kNoConnection, kCancelled };
         int descriptor = -1;
         Failure failure = Failure::kNone;
         uint16_t port = kDefaultListenPort;
     };
-    // Listens on host and port (0: the default) until one connection is accepted or timeoutMillis pass.
-    [[nodiscard]] static ListenResult listenAndAccept(const std::string& host, uint16_t port, int32_t timeoutMillis);
+    // How long listening waits: a count of seconds, each one tick long. After every tick that brought
+    // no tool, onTick hears the seconds left (from seconds - 1 down to 1; none once they ran out) and
+    // answers whether to wait on (false: the user cancelled).
+    struct ListenCountdown {
+        int32_t seconds;
+        std::chrono::milliseconds tick;
+        std::function<bool(int32_t secondsLeft)> onTick;
+    };
+    // Listens on host and port (0: the default) until one connection is accepted (at once when it
+    // comes), the count runs out or the user cancels.
+    [[nodiscard]] static ListenResult listenAndAccept(const std::string& host, uint16_t port,
+                                                      const ListenCountdown& countdown);
 
 private:
     void run(int descriptor, const std::string& host, uint16_t port, Clock::time_point connectDeadline);

@@ -165,6 +165,20 @@ TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
     EXPECT_EQ(play(MOVIE_SPRITES, 5).lines, expected);
 }
 
+// The constructions a frame queued run in display-tree order, not in the order the timelines placed
+// the nodes: a parent's children by depth, before the parent's next sibling. The movie places against
+// depth order at both levels (the root's third child first; a sprite its second child first), and the
+// sprite itself binds no class.
+TEST_F(MovieScriptsTest, QueuedConstructionsRunInDisplayTreeOrder) {
+    const Lines expected = {
+        "Ball constructed as inner1, parent true",
+        "Ball constructed as inner2, parent true",
+        "Ball constructed as second, parent true",
+        "Ball constructed as third, parent true",
+    };
+    EXPECT_EQ(play(MOVIE_CONSTRUCTION_ORDER, 2).lines, expected);
+}
+
 // Frame numbers count within the movie's scenes; a goto inside a frame script waits for the script's
 // end and then runs the target frame's script at once; unknown scenes and labels raise 2108 and 2109.
 TEST_F(MovieScriptsTest, ScenesNumberFramesAndNameGotoTargets) {

@@ -35,6 +35,7 @@
 #include "player/vm/RemoteDebugger.h"
 #include "shell/host/Alerts.h"
 #include "shell/host/DebuggerHostPrompt.h"
+#include "shell/host/DebuggerWaitAlert.h"
 #include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/legacy/LegacyClipFixture.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -559,11 +560,13 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     uint16_t freedPort = 0;
     ::close(loopbackListener(freedPort));
     using Failure = RemoteDebugger::ListenResult::Failure;
-    const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, 50);
+    // One short tick, and no count-down.
+    const RemoteDebugger::ListenCountdown brief{1, std::chrono::milliseconds(50), {}};
+    const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, brief);
     EXPECT_EQ(busy.failure, Failure::kCannotListen);
     EXPECT_EQ(busy.descriptor, -1);
     EXPECT_EQ(busy.port, takenPort);
-    const RemoteDebugger::ListenResult unanswered = RemoteDebugger::listenAndAccept("127.0.0.1", freedPort, 50);
+    const RemoteDebugger::ListenResult unanswered = RemoteDebugger::listenAndAccept("127.0.0.1", freedPort, brief);
     EXPECT_EQ(unanswered.failure, Failure::kNoConnection);
     EXPECT_EQ(unanswered.descriptor, -1);
 
@@ -579,6 +582,89 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     EXPECT_EQ(recorder.shown, (std::vector<std::string>{"Qorvane Nimbra: Listening for Port.|The Nimbra application was "
                                                         "unable to listen on the port " + std::to_string(takenPort) +
                                                         ". Please use another port.|Continue"}));
+}
+
+// While the player listens, an alert counts the seconds left down once a second passed without the
+// tool (seconds of 2 ms here): the tool coming takes it down and opens the session; the user's cancel
+// ends the wait with nothing more said, and the port is free for the next wait; the time running out
+// tells the user that no session came.
+TEST(PlayerDebuggerTest, ListeningCountsTheSecondsLeftDown) {
+    uint16_t port = 0;
+    {
+        DebuggingTool probe;
+        port = probe.port();
+    }
+    // The alert's messages as the seconds they count; the user cancels, or the tool connects, as the
+    // count reaches a given number.
+    struct CountingAlert final : host::DebuggerWaitAlert {
+        void show(const host::Alert& alert) override {
+            const std::string prefix = "The Nimbra application is waiting for the debugger to make a connection. This may take upto ";
+            EXPECT_EQ(alert.title, "Qorvane Nimbra: Waiting for Connection");
+            EXPECT_EQ(alert.button, "Cancel");
+            ASSERT_EQ(alert.message.rfind(prefix, 0), 0u) << alert.message;
+            EXPECT_EQ(alert.message.substr(alert.message.size() - 9), " seconds.");
+            counts.push_back(std::stoi(alert.message.substr(prefix.size())));
+            if (counts.back() == connectAt) tool = connectTo(port);
+        }
+        bool cancelled() override { return !counts.empty() && counts.back() == cancelAt; }
+        void dismiss() override { ++dismissed; }
+        static int connectTo(uint16_t port) {
+            const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(port);
+            // The listening socket's backlog takes the connection before the player accepts it.
+            EXPECT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            return connection;
+        }
+        uint16_t port = 0;
+        int32_t connectAt = 0;
+        int32_t cancelAt = 0;
+        int tool = -1;
+        std::vector<int32_t> counts;
+        int32_t dismissed = 0;
+    };
+    const auto countDown = [](int32_t from, int32_t to) {
+        std::vector<int32_t> counts;
+        for (int32_t left = from; left >= to; --left) counts.push_back(left);
+        return counts;
+    };
+    struct Case {
+        const char* what;
+        int32_t connectAt;
+        int32_t cancelAt;
+        std::vector<int32_t> counts;
+        bool connected;
+        std::vector<std::string> alerts;
+    };
+    const Case cases[] = {
+        {"cancelled", 0, 58, {59, 58}, false, {}},
+        {"no tool", 0, 0, countDown(59, 1), false, {"Qorvane Nimbra|Unable to connect to the debugger.|Continue"}},
+        {"the tool comes", 57, 0, {59, 58, 57}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto alert = std::make_shared<CountingAlert>();
+        alert->port = port;
+        alert->connectAt = c.connectAt;
+        alert->cancelAt = c.cancelAt;
+        host::setDebuggerWaitAlert(alert);
+        AlertRecorder recorder;
+        PlayerDebuggerAgent agent;
+        PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+        debugger.setListenTick(std::chrono::milliseconds(2));
+        DebuggerConnectSettings settings;
+        settings.listenForConnection = true;
+        settings.port = port;
+        debugger.setPassword("secret", true, settings);
+        host::setDebuggerWaitAlert(nullptr);
+        EXPECT_EQ(debugger.isConnected(), c.connected);
+        EXPECT_EQ(alert->counts, c.counts);
+        EXPECT_EQ(alert->dismissed, 1);
+        EXPECT_EQ(recorder.shown, c.alerts);
+        if (alert->tool >= 0) ::close(alert->tool);
+    }
 }
 
 // A worker's debugger joins the main isolate's connection. A worker joining before the tool debugs
@@ -772,13 +858,15 @@ TEST(PlayerDebuggerTest, AWorkerArmedBeforeTheSessionJoinsItOnceItIsUp) {
     EXPECT_EQ(isolates.body, "\x01\0\0\0\x03\0\0\0"s);
 }
 
-// A main stage that notes the zoom requests it gets.
+// A main stage that notes the zoom requests and the whole redraws it gets.
 class ZoomNotingStages final : public FrameStages {
 public:
     void renderStages() override {}
     void applyRenderMode(uint32_t) override {}
     void zoomMainView(Zoom zoom) override { zooms.push_back(zoom); }
+    void invalidateMainView() override { ++mainViewRedraws; }
     std::vector<Zoom> zooms;
+    int32_t mainViewRedraws = 0;
 };
 
 class PlayerDebuggerMenuTest : public PlayerFixture {};
@@ -799,6 +887,47 @@ TEST_F(PlayerDebuggerMenuTest, ZoomRequestsReachThePlayersMainStage) {
     using Zoom = FrameStages::Zoom;
     EXPECT_EQ(stages.zooms, (std::vector<Zoom>{Zoom::In, Zoom::Out, Zoom::ActualSize, Zoom::ShowAll}));
     player.setStages(nullptr);
+}
+
+// The host prompt covers the player's view: once a host the user answered did not connect, the next
+// frame draws the main view again, once however many hosts failed; a prompt answered by nothing leaves
+// the view alone (nothing listens on the tool's port of 127.0.0.1 here).
+TEST_F(PlayerDebuggerMenuTest, AFailedPromptedHostHasTheViewDrawnAgainAtTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> answers;
+        int32_t redraws;
+    };
+    const Case cases[] = {
+        {"nothing answered", {}, 0},
+        {"one host", {"127.0.0.1"}, 1},
+        {"two hosts", {"127.0.0.1", "localhost"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestPlayer& player = makePlayer();
+        ZoomNotingStages stages;
+        player.setStages(&stages);
+        PlayerDebuggerAgent agent;
+        PlayerDebugger debugger{agent, 10, "file:///movie.lmv"};
+        debugger.setCommandPlayer(&player);
+        std::size_t asked = 0;
+        debugger.setHostPrompt([&]() -> std::optional<std::string> {
+            if (asked >= c.answers.size()) return std::nullopt;
+            return c.answers[asked++];
+        });
+        DebuggerConnectSettings settings;
+        settings.localhost = false;
+        settings.dontShow = false;
+        debugger.setPassword("secret", true, settings);
+        EXPECT_FALSE(debugger.isConnected());
+        EXPECT_EQ(stages.mainViewRedraws, 0) << "drawn before the frame";
+        EXPECT_FALSE(debugger.onFrame());
+        EXPECT_EQ(stages.mainViewRedraws, c.redraws);
+        EXPECT_FALSE(debugger.onFrame());
+        EXPECT_EQ(stages.mainViewRedraws, c.redraws);
+        player.setStages(nullptr);
+    }
 }
 
 // A frame waiting for the tool's confirmation holds a virtual-time host until the confirmation
