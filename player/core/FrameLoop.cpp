@@ -60,7 +60,9 @@ void CorePlayer::runTick(bool checkTime) {
         const bool frameDue = !heldByDebugger && networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         else intervals_.runFastTimers();
-        runRenderStep(frameDue);
+        // A quit answered during the tick (at the end of the timers' run) reset the content: nothing
+        // of it is left to render.
+        if (!quitSent_) runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
     if (listed_) --doPlayDepth_;

@@ -77,8 +77,9 @@ void CorePlayer::resetContent(bool clearSecurity) {
     externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
     intervals_.clear();
     releaseMediaStates();
-    // The legacy shared objects write what changed and are let go.
-    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
+    // The legacy shared objects write what changed and are let go, with the content's global objects
+    // and class registrations.
+    if (legacyRuntime_ != nullptr) legacyRuntime_->contentGone();
     // The local settings last until the player is reset.
     if (settingsManager_ != nullptr) settingsManager_->releaseStore();
     stopPlaying();
