@@ -134,6 +134,7 @@ void CorePlayer::runFramePhases() {
     framesThisTick_ = frames;
     // The game controllers' changes since the last frame, before this frame's scripts.
     if (gameInput_ != nullptr) gameInput_->frameStep();
+    const uint64_t resetsBefore = contentResets_;
     while (framesToAdvance_ > 0) {
         --framesToAdvance_;
         {
@@ -144,6 +145,9 @@ void CorePlayer::runFramePhases() {
         if (stages_ != nullptr) stages_->autoScrollPressedTextField();
         processURLRequests(false);
         if (exitRequested_) return;
+        // A request that reset the content (a load into level 0) ends the frame: none of the old
+        // content's queued work runs.
+        if (contentResets_ != resetsBefore) break;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
         if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();

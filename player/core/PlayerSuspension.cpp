@@ -69,6 +69,7 @@ void CorePlayer::resetContent(bool clearSecurity) {
     // A reset inside another keeps the outer one's flag.
     const bool outerResetting = resetting_;
     resetting_ = true;
+    ++contentResets_;
     throttled_ = false;
     if (stages_ != nullptr) stages_->clearStageVideos();
     // A suspended player is let go: its modal operation is cancelled.

@@ -129,6 +129,22 @@ TEST_F(URLRequestTest, ALevelZeroRequestDropsTheRestOfItsBatch) {
     }
 }
 
+// A load into level 0 processed during a frame ends that frame: the old content's queued work does
+// not run after its reset.
+TEST_F(URLRequestTest, ALevelZeroLoadEndsTheFrameThatMadeIt) {
+    TestPlayer& player = startedPlayer(30);
+    auto owned = std::make_unique<TestVm>();
+    TestVm& vm = *owned;
+    player.setVm(std::move(owned));
+    player.doPlay(false);
+    ASSERT_EQ(vm.queuedActionRuns, 1);
+    ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "f.lmv", "_level0")));
+    player.doPlay(false);
+    EXPECT_EQ(player.record.rootMovies, (std::vector<std::string>{"f.lmv"}));
+    EXPECT_EQ(vm.enterFrames, 2);
+    EXPECT_EQ(vm.queuedActionRuns, 1);
+}
+
 // A worker refuses level 0, loading into it or unloading it: its content goes on playing.
 TEST_F(URLRequestTest, AWorkerRefusesLevelZero) {
     TestPlayer& master = makePlayer();
