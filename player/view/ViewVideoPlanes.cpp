@@ -104,8 +104,8 @@ void View::layoutStageVideoPlanes() {
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
     softwareVideoPlanes_.clear();
     laidOutVideoPlanes_.clear();
-    const bool offer = displayContext_ && (!hardwareVideoPlanesDisabled() ||
-                                           displayContext_->showsSoftwareVideoPlaneItself());
+    const bool offer =
+        displayContext_ && (!hardwareVideoPlanesDisabled() || displayContext_->showsSoftwareVideoPlaneItself());
     for (size_t b = 0; b < placed.size(); ++b) {
         const auto index = static_cast<int32_t>(b);
         const bool taken = offer && displayContext_->attachVideoPlane(index, placed[b].plane);

@@ -723,13 +723,14 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                               blueDifference[i] = static_cast<uint8_t>(60 + 20 * i + 50 * index);
                               redDifference[i] = static_cast<uint8_t>(200 - 15 * i - 90 * index);
                           }
-                          const YuvPlanes frame{luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4,
-                                                8, 4};
+                          const YuvPlanes frame{
+                              luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4, 8, 4};
                           auto* decoder = new FramelessDecoder(nullptr, 0);
                           EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
                           decoder->release();
                           // The picture the plane presents: what the window must show.
-                          SBitmapCore* picture = static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
+                          SBitmapCore* picture =
+                              static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
                           ASSERT_NE(picture, nullptr);
                           videos.push_back(place);
                           videos.back().picture = picture;
