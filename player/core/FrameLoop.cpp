@@ -60,7 +60,9 @@ void CorePlayer::runTick(bool checkTime) {
         const bool frameDue = !heldByDebugger && networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         else intervals_.runFastTimers();
-        runRenderStep(frameDue);
+        // A quit answered during the tick (at the end of the timers' run) reset the content: nothing
+        // of it is left to render.
+        if (!quitSent_) runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
     if (listed_) --doPlayDepth_;
@@ -132,6 +134,7 @@ void CorePlayer::runFramePhases() {
     framesThisTick_ = frames;
     // The game controllers' changes since the last frame, before this frame's scripts.
     if (gameInput_ != nullptr) gameInput_->frameStep();
+    const uint64_t resetsBefore = contentResets_;
     while (framesToAdvance_ > 0) {
         --framesToAdvance_;
         {
@@ -142,6 +145,9 @@ void CorePlayer::runFramePhases() {
         if (stages_ != nullptr) stages_->autoScrollPressedTextField();
         processURLRequests(false);
         if (exitRequested_) return;
+        // A request that reset the content (a load into level 0) ends the frame: none of the old
+        // content's queued work runs.
+        if (contentResets_ != resetsBefore) break;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
         if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();

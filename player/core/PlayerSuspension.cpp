@@ -69,6 +69,7 @@ void CorePlayer::resetContent(bool clearSecurity) {
     // A reset inside another keeps the outer one's flag.
     const bool outerResetting = resetting_;
     resetting_ = true;
+    ++contentResets_;
     throttled_ = false;
     if (stages_ != nullptr) stages_->clearStageVideos();
     // A suspended player is let go: its modal operation is cancelled.
@@ -77,8 +78,9 @@ void CorePlayer::resetContent(bool clearSecurity) {
     externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
     intervals_.clear();
     releaseMediaStates();
-    // The legacy shared objects write what changed and are let go.
-    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
+    // The legacy shared objects write what changed and are let go, with the content's global objects
+    // and class registrations.
+    if (legacyRuntime_ != nullptr) legacyRuntime_->contentGone();
     // The local settings last until the player is reset.
     if (settingsManager_ != nullptr) settingsManager_->releaseStore();
     stopPlaying();

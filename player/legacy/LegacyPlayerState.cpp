@@ -40,7 +40,10 @@ void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_);
 
 void LegacyPlayerState::flushSharedObjects() { runtime_->flushSharedObjects(); }
 
-void LegacyPlayerState::closeSharedObjects() { runtime_->closeSharedObjects(); }
+void LegacyPlayerState::contentGone() {
+    runtime_->closeSharedObjects();
+    runtime_->releaseGlobalObjects();
+}
 
 void LegacyPlayerState::scriptAbortStep() {
     runtime_->handleScriptAbort(false);

@@ -33,7 +33,7 @@ public:
     void scriptAbortStep() override;
     void boundFieldsStep() override;
     void flushSharedObjects() override;
-    void closeSharedObjects() override;
+    void contentGone() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

@@ -17,6 +17,8 @@
 
 namespace lumio {
 
+static_assert(GLViewDisplayContext::kVideoPlaneSlots == OpenGLDisplayContext::kVideoPlaneSlots);
+
 std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, CorePlayer& player,
                                                                    DisplayList& window, GLLayerHost& layer,
                                                                    int32_t width, int32_t height) {
@@ -64,16 +66,24 @@ void GLViewDisplayContext::endTelemetrySpan(const char* key) {
 void GLViewDisplayContext::gpuResourcesGoingAway() {
     if (!resourcesHeld_) return;
     resourcesHeld_ = false;
+    restoredTold_ = false;
     player_.mediaComponents().gpuLostAll();
 }
 
 void GLViewDisplayContext::gpuResourcesRestored() {
     if (resourcesHeld_) return;
     resourcesHeld_ = true;
+    restoredTold_ = true;
     player_.mediaComponents().gpuRestoredAll();
 }
 
-GLViewDisplayContext::~GLViewDisplayContext() { dropVideoPlane(); }
+void GLViewDisplayContext::announceMediaGpuResources() {
+    if (!resourcesHeld_ || restoredTold_) return;
+    restoredTold_ = true;
+    player_.mediaComponents().gpuRestoredAll();
+}
+
+GLViewDisplayContext::~GLViewDisplayContext() { dropVideoPlanes(); }
 
 DisplayContext& GLViewDisplayContext::windowContext() { return *context_; }
 
@@ -98,8 +108,8 @@ bool GLViewDisplayContext::resize(int32_t width, int32_t height) {
 }
 
 void GLViewDisplayContext::drawRect(DisplayList& window, const SRECT& rect) {
-    // The "gpu" kind draws the plane as each frame begins.
-    publishVideoPlane();
+    // The "gpu" kind draws the planes as each frame begins.
+    publishVideoPlanes();
     window.renderRects(&rect, 1);
     dirty_.push_back(rect);
 }
@@ -117,38 +127,39 @@ void GLViewDisplayContext::drawStageOverlay(const StageOverlay& overlay, const S
 }
 
 void GLViewDisplayContext::present() {
-    // The "direct" kind draws the plane under the stage as it presents.
-    publishVideoPlane();
+    // The "direct" kind draws the planes under the stage as it presents.
+    publishVideoPlanes();
     context_->present();
     dirty_.clear();
 }
 
-int32_t GLViewDisplayContext::planeCount() const { return context_->videoPlaneCount(); }
+int32_t GLViewDisplayContext::planeCount() const { return kVideoPlaneSlots; }
 
 bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
-    // The device draws the plane of slot 0 only.
-    if (index != 0) return false;
+    if (index < 0 || index >= kVideoPlaneSlots) return false;
+    ShownVideoPlane& slot = videoPlanes_[static_cast<size_t>(index)];
     if (plane == nullptr) {
-        dropVideoPlane();
+        // The device plane deletes its textures as it goes, through this display's context (another
+        // display's may be current on the thread); it forgets them when that cannot be made current.
+        slot = ShownVideoPlane{};
         return false;
     }
-    ShownVideoPlane& slot = videoPlane_;
     if (!slot.shown) slot.shown = context_->createVideoPlane();
     if (slot.source != plane) slot.published = false;
     slot.source = plane;
-    context_->setVideoPlane(slot.shown.get(), 0);
+    context_->setVideoPlane(slot.shown.get(), static_cast<size_t>(index));
     return true;
 }
 
-void GLViewDisplayContext::dropVideoPlane() {
-    if (!videoPlane_.shown) return;
-    // The device plane deletes its textures as it goes, through this display's context (another
-    // display's may be current on the thread); it forgets them when that cannot be made current.
-    videoPlane_ = ShownVideoPlane{};
+void GLViewDisplayContext::dropVideoPlanes() {
+    for (int32_t index = 0; index < kVideoPlaneSlots; ++index) (void)attachVideoPlane(index, nullptr);
 }
 
-void GLViewDisplayContext::publishVideoPlane() {
-    ShownVideoPlane& slot = videoPlane_;
+void GLViewDisplayContext::publishVideoPlanes() {
+    for (ShownVideoPlane& slot : videoPlanes_) publishVideoPlane(slot);
+}
+
+void GLViewDisplayContext::publishVideoPlane(ShownVideoPlane& slot) {
     if (slot.source == nullptr) return;
     const SRECT& place = slot.source->place();
     const uint64_t frames = slot.source->presentedFrames();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -26,6 +27,8 @@ class OpenGLGPUDisplayContext;
 class GLViewDisplayContext final : public ViewDisplayContext, private GLDisplayView {
 public:
     enum class Kind : uint32_t { Gpu = 2, Direct = 3 };  // as the view's draw modes number them
+    // The GL device's video plane slots.
+    static constexpr int32_t kVideoPlaneSlots = 4;
 
     // Null when the context cannot be initialised on the host's layer at that size.
     // The player is the one whose stage window this shows; its telemetry hears the device's reports.
@@ -47,15 +50,17 @@ public:
     void drawStageOverlay(const StageOverlay& overlay, const SRECT& place, double scale, const SRECT& clip) override;
     void present() override;
     [[nodiscard]] bool retainsBackBuffer() const override { return true; }
+    // The device's plane slots.
     [[nodiscard]] int32_t planeCount() const override;
-    // The device's plane slot 0, the one it draws, takes a video plane (other indexes are refused):
-    // its picture goes up as the frame of a plane the device draws under the stage, again whenever a
-    // new frame was presented or the plane moved.
+    // The device's plane slot of the index takes a video plane (an index past the slots is refused):
+    // its picture goes up as the frame of a plane the device draws under the stage, over the planes
+    // of lower indexes, again whenever a new frame was presented or the plane moved.
     [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
     // The "gpu" kind, whose frames are drawn on the GPU over their background, shows even a software
     // plane on its slot; the "direct" kind draws that one's picture under the rasterised stage.
     [[nodiscard]] bool showsSoftwareVideoPlaneItself() const override { return kind_ == Kind::Gpu; }
     void drawVideoPlaneUnder(SBitmapCore& picture, const SRECT& place, const SRECT& clip) override;
+    void announceMediaGpuResources() override;
     void releaseMediaGpuResources() override;
     void releaseGpuLockHolder() override;
     [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
@@ -63,10 +68,12 @@ public:
 
 private:
     GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
-    // Hands the attached plane's picture to the device's plane when it or its place changed.
-    void publishVideoPlane();
-    // Takes the plane away from the device's slot (the device plane goes with its textures).
-    void dropVideoPlane();
+    struct ShownVideoPlane;
+    // Hands each attached plane's picture to its device plane when it or its place changed.
+    void publishVideoPlanes();
+    static void publishVideoPlane(ShownVideoPlane& slot);
+    // Takes the planes away from the device's slots (each device plane goes with its textures).
+    void dropVideoPlanes();
 
     // ---- GLDisplayView ----------------------------------------------------------------------------------
     [[nodiscard]] std::optional<uint32_t> backgroundColour() const override;
@@ -76,8 +83,7 @@ private:
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
     // Once the context is made, the player's media components hear when its GPU resources go and
-    // when they come back, once each (the view tells them itself when it attaches or drops the
-    // context).
+    // when they come back, once each.
     void gpuResourcesGoingAway() override;
     void gpuResourcesRestored() override;
     // The player's telemetry object is looked up at each report: the telemetry service may install
@@ -91,8 +97,8 @@ private:
     CorePlayer& player_;
     DisplayList& window_;
     std::unique_ptr<OpenGLDisplayContext> context_;
-    // The video plane in the device's slot and the device plane that shows it (this leaves the slot
-    // as it goes, before the device).
+    // A video plane in a device slot and the device plane that shows it (this leaves the slot as it
+    // goes, before the device).
     struct ShownVideoPlane {
         SoftwareStageVideoPlane* source = nullptr;
         std::unique_ptr<GPUSharedVideoPlane> shown;
@@ -101,7 +107,7 @@ private:
         uint64_t publishedFrames = 0;
         SRECT publishedPlace;
     };
-    ShownVideoPlane videoPlane_;
+    std::array<ShownVideoPlane, kVideoPlaneSlots> videoPlanes_;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
@@ -111,6 +117,8 @@ private:
     bool outOfMemory_ = false;
     // The resources exist for the media components: set once made, cleared while lost.
     bool resourcesHeld_ = false;
+    // The media components were told the resources exist since they were last told of a loss.
+    bool restoredTold_ = false;
 };
 
 }  // namespace lumio

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,12 +115,13 @@ public:
     bool drawRect(const SRECT* rect, bool present);
     void present();
     // Places each StageVideo's plane at its viewport, offers them to the display in depth order and
-    // keeps the first one the display refused to draw in software.
+    // keeps those the display refused (or has no slot for) to draw in software.
     void layoutStageVideoPlanes();
     // Takes the planes at indexes from `from` on away from the display and the view's lists.
     void detachVideoPlanes(int32_t from);
-    // Draws the plane kept for software inside a rectangle (device pixels) just drawn.
-    void drawSoftwareVideoPlane(const SRECT& area);
+    // Draws the planes kept for software inside a rectangle (device pixels) just drawn, each under the
+    // stage and the planes above it.
+    void drawSoftwareVideoPlanes(const SRECT& area);
     // The overlays over the stage (ViewStageOverlays.cpp): a change of one, or of where the stage
     // puts it, invalidates the stage under its old and new places; each drawn rectangle gets the
     // overlays drawn over it.
@@ -185,9 +187,9 @@ public:
     // Detaches and forgets every stage video of the stage: each answers without its plane from then on,
     // and the display shows none of their planes.
     void clearStageVideos();
-    // The plane drawn in software into the frame: the first of the laid-out planes when the display
-    // did not take it; null when there is none.
-    [[nodiscard]] SoftwareStageVideoPlane* softwareVideoPlane() const { return videoPlanes_[0]; }
+    // The planes drawn in software into the frame, in depth order: the laid-out planes the display did
+    // not take.
+    [[nodiscard]] std::span<SoftwareStageVideoPlane* const> softwareVideoPlanes() const { return softwareVideoPlanes_; }
     void invalidateStageVideo(bool redrawAll);
     [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
     // The device rectangle (pixels, rounded half to even) of a stage-pixel rectangle under the window's
@@ -330,7 +332,7 @@ private:
     int32_t assignedPlaneCount_ = 0;
     bool stageVideoDirty_ = false;
     bool updatingPlanes_ = false;
-    std::array<SoftwareStageVideoPlane*, 1> videoPlanes_{};
+    std::vector<SoftwareStageVideoPlane*> softwareVideoPlanes_;
     // The planes of the last layout, by index.
     std::vector<SoftwareStageVideoPlane*> laidOutVideoPlanes_;
     // The planes given to the stage's StageVideos, by index.

@@ -116,7 +116,8 @@ void View::attachDisplayContext(std::unique_ptr<ViewDisplayContext> context) {
         displayContext_ = std::move(context);
         displayList_.setDisplayContext(&displayContext_->windowContext());
     }
-    if (displayContext_->isGpu()) player_.mediaComponents().gpuRestoredAll();
+    // The player's media components may rebuild what they hold on the display's GPU.
+    displayContext_->announceMediaGpuResources();
     // The stage videos' planes are offered to the new display.
     if (stageVideoCount() > 0) stageVideoDirty_ = true;
     stage_.updateViewLayout(0);

@@ -70,8 +70,8 @@ public:
     [[nodiscard]] virtual bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
         return (void)index, (void)plane, false;
     }
-    // A display that cannot draw a picture into the stage's pixels takes the plane at index 0 even
-    // while hardware planes are disabled, and shows its picture under the stage itself.
+    // A display that cannot draw a picture into the stage's pixels takes the planes even while
+    // hardware planes are disabled, and shows their pictures under the stage itself.
     [[nodiscard]] virtual bool showsSoftwareVideoPlaneItself() const { return false; }
     // Draws a video picture placed at a rectangle (device pixels) under what the stage drew inside
     // clip, just drawn with its background left out there. A display that cannot shows no video
@@ -87,8 +87,11 @@ public:
     }
     // Releases the holder of the context's GPU lock, if any.
     virtual void releaseGpuLockHolder() {}
-    // The display goes: the player's media components let go of what they hold on its GPU, unless
-    // they were already told of a loss the display did not come back from.
+    // The player's media components hear of the GPU resources of a GPU display from the display
+    // alone, each change once: that they exist as the view takes the display (unless they are lost
+    // then), that they are lost or back as the display's context goes and returns, and that they go
+    // with the display, unless they were already told of a loss the display did not come back from.
+    virtual void announceMediaGpuResources() {}
     virtual void releaseMediaGpuResources() {}
 
     // Refresh requests: a context that needs a refresh gets both flags set by the view.

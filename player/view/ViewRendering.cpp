@@ -85,7 +85,7 @@ bool View::drawRect(const SRECT* rect, bool presentAfter) {
             return false;
         }
         displayContext_->drawRect(displayList_, area);
-        drawSoftwareVideoPlane(area);
+        drawSoftwareVideoPlanes(area);
         drawStageOverlays(area);
     } else {
         // Without a usable display the client shows the stage colour.

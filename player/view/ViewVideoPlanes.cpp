@@ -73,7 +73,7 @@ void View::detachVideoPlanes(int32_t from) {
     }
     assignedPlaneCount_ = std::min(assignedPlaneCount_, from);
     laidOutVideoPlanes_.resize(std::min(laidOutVideoPlanes_.size(), static_cast<size_t>(from)));
-    if (from == 0) videoPlanes_[0] = nullptr;
+    if (from == 0) softwareVideoPlanes_.clear();
 }
 
 void View::layoutStageVideoPlanes() {
@@ -96,22 +96,22 @@ void View::layoutStageVideoPlanes() {
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
         placed.push_back({owned->get(), stageVideo->depth});
     }
-    // Plane b, by depth (ties in list order), is offered to the display at index b; plane 0, when the
-    // display does not take it, is drawn in software. While hardware planes are disabled no plane is
-    // offered, with one deliberate exception: plane 0 still goes to a display that shows a software
-    // plane itself (the gpu kind), because that display cannot draw a picture into the stage's
-    // pixels and the video would otherwise not be seen at all.
+    // Plane b, by depth (ties in list order), is offered to the display at index b; a plane the display
+    // does not take (it has no slot at that index, or refuses it) is drawn in software. While hardware
+    // planes are disabled no plane is offered, with one deliberate exception: the planes still go to a
+    // display that shows software planes itself (the gpu kind), because that display cannot draw a
+    // picture into the stage's pixels and the videos would otherwise not be seen at all.
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
-    videoPlanes_[0] = nullptr;
+    softwareVideoPlanes_.clear();
     laidOutVideoPlanes_.clear();
-    const bool offerAll = !hardwareVideoPlanesDisabled();
+    const bool offer =
+        displayContext_ && (!hardwareVideoPlanesDisabled() || displayContext_->showsSoftwareVideoPlaneItself());
     for (size_t b = 0; b < placed.size(); ++b) {
         const auto index = static_cast<int32_t>(b);
-        const bool offer = offerAll || (b == 0 && displayContext_ && displayContext_->showsSoftwareVideoPlaneItself());
-        const bool taken = displayContext_ && offer && displayContext_->attachVideoPlane(index, placed[b].plane);
+        const bool taken = offer && displayContext_->attachVideoPlane(index, placed[b].plane);
         // A plane not taken leaves the display's slot empty (it may hold it from an earlier layout).
         if (!taken && displayContext_) (void)displayContext_->attachVideoPlane(index, nullptr);
-        if (b == 0 && !taken) videoPlanes_[0] = placed[b].plane;
+        if (!taken) softwareVideoPlanes_.push_back(placed[b].plane);
         laidOutVideoPlanes_.push_back(placed[b].plane);
     }
     // Indexes no plane holds any more are taken away from the display.
@@ -126,11 +126,16 @@ bool View::videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place) {
     return true;
 }
 
-void View::drawSoftwareVideoPlane(const SRECT& area) {
-    SRECT place;
-    if (!displayContext_ || videoPlanes_[0] == nullptr || !videoPlaneShows(*videoPlanes_[0], place)) return;
-    const SRECT inside = intersectionOf(place, area);
-    if (isValidRect(inside)) displayContext_->drawVideoPlaneUnder(*videoPlanes_[0]->presentedStore(), place, inside);
+void View::drawSoftwareVideoPlanes(const SRECT& area) {
+    if (!displayContext_) return;
+    // Each picture goes under what is drawn already: the topmost plane first, so that it covers those
+    // below it.
+    for (auto plane = softwareVideoPlanes_.rbegin(); plane != softwareVideoPlanes_.rend(); ++plane) {
+        SRECT place;
+        if (!videoPlaneShows(**plane, place)) continue;
+        const SRECT inside = intersectionOf(place, area);
+        if (isValidRect(inside)) displayContext_->drawVideoPlaneUnder(*(*plane)->presentedStore(), place, inside);
+    }
 }
 
 void ViewDisplayContext::drawVideoPlaneUnderOn(BitmapSurface& surface, SBitmapCore& picture, const SRECT& place,

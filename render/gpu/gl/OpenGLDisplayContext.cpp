@@ -571,13 +571,19 @@ int32_t OpenGLDisplayContext::attachedPlaneCount() const {
 }
 
 bool OpenGLDisplayContext::planesNeedRedraw() {
-    if (videoPlanes_[0] != nullptr) return videoPlanes_[0]->needsRedraw();
+    if (videoPlaneCount_ > 0) {
+        return std::any_of(videoPlanes_.begin(), videoPlanes_.end(),
+                           [](IVideoPlane* plane) { return plane != nullptr && plane->needsRedraw(); });
+    }
     return stage3DPlane_ != nullptr && stage3DPlane_->isActive() && stage3DPlane_->needsRedraw();
 }
 
 bool OpenGLDisplayContext::drawPlanes() {
     bool drew = false;
-    if (videoPlanes_[0] != nullptr) drew = videoPlanes_[0]->drawFrame(*blitPrograms_, projection_) || drew;
+    // By index: each video plane goes over those of lower indexes.
+    for (IVideoPlane* plane : videoPlanes_) {
+        if (plane != nullptr) drew = plane->drawFrame(*blitPrograms_, projection_) || drew;
+    }
     if (stage3DPlane_ != nullptr && stage3DPlane_->isActive()) {
         drew = stage3DPlane_->presentsDirectly() || stage3DPlane_->drawFrame(*blitPrograms_, projection_) || drew;
     }

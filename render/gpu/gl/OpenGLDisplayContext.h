@@ -119,10 +119,13 @@ public:
     // A video plane whose frames another thread writes.
     [[nodiscard]] std::unique_ptr<GPUSharedVideoPlane> createVideoPlane();
 
-    // Planes drawn under the stage.
+    // Planes drawn under the stage, one slot per index, composited in index order (a higher index
+    // over a lower one).
+    static constexpr size_t kVideoPlaneSlots = 4;
     void setVideoPlane(IVideoPlane* plane, size_t index);
     // Empties every slot that holds the plane (a plane going away calls it).
     void detachVideoPlane(const IVideoPlane* plane);
+    // How many slots hold a plane.
     [[nodiscard]] int32_t videoPlaneCount() const { return videoPlaneCount_; }
     void attachStage3DPlane(Stage3DDisplayPlane* plane);
     void detachStage3DPlane(Stage3DDisplayPlane* plane);
@@ -198,7 +201,7 @@ private:
     bool scissorEnabled_ = false;
     bool scissorEmpty_ = false;
     std::vector<std::unique_ptr<GLFramebuffer>> framebufferPool_;
-    std::array<IVideoPlane*, 4> videoPlanes_{};
+    std::array<IVideoPlane*, kVideoPlaneSlots> videoPlanes_{};
     int32_t videoPlaneCount_ = 0;
     Stage3DDisplayPlane* stage3DPlane_ = nullptr;
     std::unique_ptr<GLBlitPrograms> blitPrograms_;

@@ -473,6 +473,20 @@ TEST_F(LegacySharedObjectNativesTest, ChangedObjectsAreWrittenAndClosedWhenTheCo
     EXPECT_TRUE(storedFiles().empty());
 }
 
+// The content's global object and class registrations go with a reset: the contexts of the next
+// content (one may take a freed one's address) build their own and find no class of the old one.
+TEST_F(LegacySharedObjectNativesTest, AResetLetsTheContentsGlobalsAndClassesGo) {
+    ASSERT_NE(runtime().currentSecurityContext(), nullptr);
+    ASSERT_NE(runtime().getGlobalObject(true), nullptr);
+    ScriptObject* ship = runtime().newPlainObject();
+    ASSERT_TRUE(runtime().registerClass("Ship", ship));
+    ASSERT_EQ(runtime().findRegisteredClass("Ship"), ship);
+    player_->unloadLevel(0);
+    EXPECT_EQ(runtime().getGlobalObject(false), nullptr);
+    EXPECT_EQ(runtime().findRegisteredClass("Ship"), nullptr);
+    EXPECT_NE(runtime().getGlobalObject(true), nullptr) << "built again on first use";
+}
+
 // A changed object that nothing holds any more is written when it is collected.
 TEST_F(LegacySharedObjectNativesTest, ACollectedObjectWritesWhatChanged) {
     changeAndDrop("dropped");

@@ -32,8 +32,8 @@ package {
       trace("depth:", video.depth);
       var spaces:Vector.<String> = video.colorSpaces;
       trace("colorSpaces:", spaces.length, spaces == video.colorSpaces);
-      // This host's view has no hardware plane: content of this version gets one software plane, whose
-      // StageVideo, in one kept Vector, reports the colour spaces the plane converts with.
+      // This host's GL view offers its device's four plane slots: one StageVideo each, in one kept
+      // Vector; a plane's StageVideo reports the colour spaces the plane converts with.
       var planes:Vector.<StageVideo> = stage.stageVideos;
       trace("stageVideos:", planes.length, planes == stage.stageVideos, planes is Vector.<StageVideo>);
       trace("plane colorSpaces:", planes[0].colorSpaces.join(","));

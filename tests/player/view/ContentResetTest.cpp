@@ -68,6 +68,17 @@ private:
     ResetLog& log_;
 };
 
+// A repeating timer that asks the player to quit when it fires.
+class QuittingTimer final : public IntervalTimer {
+public:
+    QuittingTimer(CorePlayer& player, double intervalMs)
+        : IntervalTimer(player, true, nullptr, nullptr, intervalMs), player_(player) {}
+    void fire() override { player_.requestShutdown(); }
+
+private:
+    CorePlayer& player_;
+};
+
 // A media or input state that notes its release.
 template <class State>
 class NotedState : public State {
@@ -229,6 +240,33 @@ TEST_F(ContentResetTest, AResetReleasesWhatTheContentHeldAndTheQuitResetsOnce) {
     EXPECT_TRUE(player.checkQuit());
     EXPECT_TRUE(log.empty());
     player.setStages(nullptr);
+}
+
+// A quit a timer asks for is answered as the timers' run ends, which resets the content: the tick
+// goes no further (nothing of the content is rendered) and later ticks neither reset nor render. Both
+// runs: the frame's timers and the fast ones between frames.
+TEST_F(ContentResetTest, AQuitAnsweredAsTheTimersEndLeavesNothingToRender) {
+    for (const double intervalMs : {1000.0 / 30, 1.0}) {
+        SCOPED_TRACE(intervalMs);
+        TestContent* content = nullptr;
+        TestPlayer& player = startedPlayer(30, &content);
+        (void)player.intervals().addTimer(std::make_unique<QuittingTimer>(player, intervalMs));
+        int32_t tick = 0;
+        for (; tick < 200 && player.record.commands.empty(); ++tick) {
+            const int32_t renders = content->renders;
+            player.doPlay(true);
+            if (!player.record.commands.empty()) {
+                EXPECT_EQ(content->renders, renders) << "rendered after the quit";
+            }
+            clock_.advance(1);
+        }
+        ASSERT_LT(tick, 200) << "the timer fired";
+        EXPECT_EQ(player.record.commands, (std::vector<std::string>{CorePlayer::kQuitCommand}));
+        const int32_t renders = content->renders;
+        tickFor(player, 100);
+        EXPECT_EQ(content->renders, renders);
+        EXPECT_EQ(player.record.commands.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "player/core/MediaComponentManager.h"
 #include "player/view/CpuViewDisplayContext.h"
 #include "player/view/GLViewDisplayContext.h"
+#include "player/view/View.h"
+#include "player/view/ViewStage.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/window/DisplayList.h"
@@ -109,6 +111,43 @@ TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndRetur
         EXPECT_EQ(component.lost, 3) << "lost, not back";
         display->releaseMediaGpuResources();
         EXPECT_EQ(component.lost, 3) << "told once: not again as the display goes";
+        EXPECT_EQ(component.restored, 1);
+    }
+}
+
+// A stage without script, whose layout nobody watches.
+class UnwatchedViewStage final : public ViewStage {
+public:
+    [[nodiscard]] bool hasScriptStage() const override { return false; }
+    void dispatchRenderEvent() override {}
+    void dispatchStageVideoAvailability(const char*, const char*, const char*) override {}
+    void setVSyncAvailability(bool) override {}
+    void updateViewLayout(int32_t) override {}
+};
+
+// Through a view, the display alone tells the media components, each change once: its resources
+// exist as the view takes it (not again when it told of their return already), and go with it.
+TEST_F(DisplayTelemetryTest, AViewsDisplayTellsOfItsResourcesOnceEach) {
+    test::GLTestHost host(32, 32);
+    LUMIO_REQUIRE_GL(host);
+    TestPlayer& player = makePlayer();
+    GpuListeningComponent component(player.mediaComponents());
+    DisplayList window(nullptr);
+    UnwatchedViewStage stage;
+    View view(player, window, stage);
+    for (const bool lostBeforeTaken : {false, true}) {
+        SCOPED_TRACE(lostBeforeTaken ? "lost and back before the view took it" : "taken as made");
+        component.lost = component.restored = 0;
+        std::unique_ptr<GLViewDisplayContext> display =
+            GLViewDisplayContext::create(GLViewDisplayContext::Kind::Direct, player, window, host, 32, 32);
+        ASSERT_NE(display, nullptr);
+        if (lostBeforeTaken) {
+            ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
+        }
+        view.attachDisplayContext(std::move(display));
+        EXPECT_EQ(component.restored, 1);
+        view.releaseDisplayContext();
+        EXPECT_EQ(component.lost, lostBeforeTaken ? 2 : 1);
         EXPECT_EQ(component.restored, 1);
     }
 }

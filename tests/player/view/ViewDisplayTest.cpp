@@ -615,6 +615,9 @@ private:
 // of the "direct" kind, under the GPU-drawn frame of the "gpu" kind, whose software plane of
 // hardware planes disabled goes on that plane too). Outside the viewport the stage colour shows; a
 // translucent stage rectangle over part of the viewport blends over the picture and the colour.
+// Two StageVideos overlap in their depth order, the first of the list above the second: on the GL
+// display's planes of two indexes, and in software on the CPU display, which has no slot for
+// either (the videos were given planes while a display of two planes was shown).
 TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
     constexpr int32_t kWidth = 32;
     constexpr int32_t kHeight = 16;
@@ -628,13 +631,17 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
         bool hardwareDisabled;
         int32_t scale;  // viewport pixels per frame pixel
         SRECT shape;    // empty: none
+        int32_t videos;
     };
     const Case cases[] = {
-        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape},
-        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape},
-        {"direct display, hardware planes disabled", 3, true, 1, {}},
-        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape},
-        {"gpu display, hardware planes disabled", 2, true, 1, {}},
+        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape, 1},
+        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape, 1},
+        {"direct display, hardware planes disabled", 3, true, 1, {}, 1},
+        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape, 1},
+        {"gpu display, hardware planes disabled", 2, true, 1, {}, 1},
+        {"cpu display, two videos past its planes, under a rectangle", 1, false, 1, kShape, 2},
+        {"direct display, two planes of its own, under a rectangle", 3, false, 1, kShape, 2},
+        {"gpu display, two planes of its own", 2, false, 1, {}, 2},
     };
     test::GLTestHost host(kWidth, kHeight);
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -671,45 +678,80 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       window.setBackgroundColor(kStageColour, -1);
                       window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, SRECT{0, kWidth, 0, kHeight}, 0,
                                             kScaleModeShowAll);
-                      vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
-                      auto* video = static_cast<vexcore::StageVideoObject*>(
-                          vexcore::atomObject(stageVideoClass->construct(0, receiver)));
-                      view.attachStageVideo(0, video);
-                      ASSERT_NE(video->plane(), nullptr);
-                      const int32_t left = 8;
-                      const int32_t top = 4;
-                      video->viewX = left;
-                      video->viewY = top;
-                      video->viewRight = left + 8 * c.scale;
-                      video->viewBottom = top + 4 * c.scale;
-                      // A checkerboard of light and dark pixels, each 2 x 2 block of its own hue.
-                      std::vector<uint8_t> luma(8 * 4);
-                      for (int32_t i = 0; i < 32; ++i) luma[static_cast<size_t>(i)] = (i % 8 + i / 8) % 2 ? 60 : 180;
-                      std::vector<uint8_t> blueDifference(4 * 2);
-                      std::vector<uint8_t> redDifference(4 * 2);
-                      for (size_t i = 0; i < blueDifference.size(); ++i) {
-                          blueDifference[i] = static_cast<uint8_t>(60 + 20 * i);
-                          redDifference[i] = static_cast<uint8_t>(200 - 15 * i);
+                      // Several videos get their planes while a display of two planes is shown.
+                      if (c.videos > 1) {
+                          auto twoPlanes = std::make_unique<DisplayTestContext>(log, false, kWidth, kHeight);
+                          twoPlanes->planes = 2;
+                          view.attachDisplayContext(std::move(twoPlanes));
                       }
-                      const YuvPlanes frame{luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4, 8, 4};
-                      auto* decoder = new FramelessDecoder(nullptr, 0);
-                      EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
-                      decoder->release();
-                      // The picture the plane presents, as RGB words: what the window must show.
-                      SBitmapCore* picture = static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
-                      ASSERT_NE(picture, nullptr);
-                      const auto pictureRgb = [&](int32_t x, int32_t y) {
-                          const uint8_t* p = picture->lockedBits() + y * picture->rowBytes() + x * 4;
-                          return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+                      // Each video: its viewport (stage pixels), depth and picture (RGB words).
+                      struct Shown {
+                          vexcore::StageVideoObject* video;
+                          int32_t left, top, scale;
+                          SBitmapCore* picture;
+                          [[nodiscard]] bool covers(int32_t x, int32_t y) const {
+                              return x >= left && (x - left) / scale < 8 && y >= top && (y - top) / scale < 4;
+                          }
+                          [[nodiscard]] uint32_t rgb(int32_t x, int32_t y) const {
+                              const uint8_t* p = picture->lockedBits() + (y - top) / scale * picture->rowBytes() +
+                                                 (x - left) / scale * 4;
+                              return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+                          }
                       };
-                      ASSERT_NE(pictureRgb(0, 0) >> 16, pictureRgb(0, 0) & 0xffu) << "red and blue differ";
+                      std::vector<Shown> videos;
+                      for (int32_t index = 0; index < c.videos; ++index) {
+                          vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
+                          auto* video = static_cast<vexcore::StageVideoObject*>(
+                              vexcore::atomObject(stageVideoClass->construct(0, receiver)));
+                          view.attachStageVideo(index, video);
+                          ASSERT_NE(video->plane(), nullptr);
+                          // The second lies below and to the right of the first, under it by depth.
+                          const Shown place{video, 8 + 4 * index, 4 + 2 * index, c.scale, nullptr};
+                          video->viewX = place.left;
+                          video->viewY = place.top;
+                          video->viewRight = place.left + 8 * c.scale;
+                          video->viewBottom = place.top + 4 * c.scale;
+                          video->depth = 3 - 2 * index;
+                          // A checkerboard of light and dark pixels, each 2 x 2 block of its own hue.
+                          std::vector<uint8_t> luma(8 * 4);
+                          for (int32_t i = 0; i < 32; ++i) {
+                              luma[static_cast<size_t>(i)] = (i % 8 + i / 8) % 2 ? 60 : 180;
+                          }
+                          std::vector<uint8_t> blueDifference(4 * 2);
+                          std::vector<uint8_t> redDifference(4 * 2);
+                          for (size_t i = 0; i < blueDifference.size(); ++i) {
+                              blueDifference[i] = static_cast<uint8_t>(60 + 20 * i + 50 * index);
+                              redDifference[i] = static_cast<uint8_t>(200 - 15 * i - 90 * index);
+                          }
+                          const YuvPlanes frame{
+                              luma.data(), blueDifference.data(), redDifference.data(), 8, 4, 4, 8, 4};
+                          auto* decoder = new FramelessDecoder(nullptr, 0);
+                          EXPECT_TRUE(decoder->drawFrame(frame, 0, false, *video, nullptr));
+                          decoder->release();
+                          // The picture the plane presents: what the window must show.
+                          SBitmapCore* picture =
+                              static_cast<SoftwareStageVideoPlane*>(video->plane())->presentedStore();
+                          ASSERT_NE(picture, nullptr);
+                          videos.push_back(place);
+                          videos.back().picture = picture;
+                          ASSERT_NE(videos.back().rgb(place.left, place.top) >> 16,
+                                    videos.back().rgb(place.left, place.top) & 0xffu)
+                              << "red and blue differ";
+                      }
+                      if (c.videos > 1) {
+                          ASSERT_NE(videos[0].rgb(12, 6), videos[1].rgb(12, 6)) << "the pictures differ";
+                          view.releaseDisplayContext();
+                      }
                       view.render();
-                      const bool ownPlane = c.renderMode == 2 || (c.renderMode == 3 && !c.hardwareDisabled);
-                      EXPECT_EQ(view.softwareVideoPlane() == nullptr, ownPlane) << "drawn in software or not";
+                      const bool ownPlanes = c.renderMode == 2 || (c.renderMode == 3 && !c.hardwareDisabled);
+                      EXPECT_EQ(view.softwareVideoPlanes().size(), ownPlanes ? 0u : static_cast<size_t>(c.videos))
+                          << "drawn in software or not";
                       if (c.renderMode != 1) {
+                          const int32_t slots = view.displayContext()->planeCount();
+                          EXPECT_EQ(slots, GLViewDisplayContext::kVideoPlaneSlots);
                           EXPECT_FALSE(view.displayContext()->attachVideoPlane(
-                              1, static_cast<SoftwareStageVideoPlane*>(video->plane())))
-                              << "the device draws the plane of slot 0 only";
+                              slots, static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())))
+                              << "no slot past the count";
                       }
                       // RGB of a shown pixel, y down.
                       const auto shown = [&](int32_t x, int32_t y) -> uint32_t {
@@ -748,10 +790,10 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           int32_t wrong = 0;
                           for (int32_t y = 0; y < kHeight; ++y) {
                               for (int32_t x = 0; x < kWidth; ++x) {
-                                  const int32_t fx = (x - left) / c.scale;
-                                  const int32_t fy = (y - top) / c.scale;
-                                  const bool inside = x >= left && fx < 8 && y >= top && fy < 4;
-                                  const uint32_t under = inside ? pictureRgb(fx, fy) : kStageColour;
+                                  // The list's first video lies above the others.
+                                  const auto top = std::find_if(videos.begin(), videos.end(),
+                                                                [&](const Shown& v) { return v.covers(x, y); });
+                                  const uint32_t under = top != videos.end() ? top->rgb(x, y) : kStageColour;
                                   const bool covered = x >= c.shape.xmin && x < c.shape.xmax &&
                                                        y >= c.shape.ymin && y < c.shape.ymax;
                                   if (covered ? !near(shown(x, y), underShape(under)) : shown(x, y) != under) ++wrong;
@@ -759,9 +801,9 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           }
                           return wrong;
                       };
-                      EXPECT_EQ(wrongPixels(), 0) << std::hex << shown(left, top) << " " << shown(left + c.scale, top)
-                                                  << " " << shown(0, 0);
-                      // The GL context lost and given back: the next frame shows the picture again,
+                      EXPECT_EQ(wrongPixels(), 0) << std::hex << shown(8, 4) << " " << shown(8 + c.scale, 4) << " "
+                                                  << shown(0, 0) << " " << shown(16, 7);
+                      // The GL context lost and given back: the next frame shows the pictures again,
                       // though no new frame was presented.
                       if (c.renderMode != 1) {
                           ASSERT_TRUE(view.displayContext()->glDisplay()->loseAndRestoreContext(
@@ -770,7 +812,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           view.render();
                           EXPECT_EQ(wrongPixels(), 0) << "after the context came back";
                       }
-                      // The plane leaves the GL display's slot while another context is current on the
+                      // The planes leave the GL display's slots while another context is current on the
                       // thread: the textures of that context stay.
                       if (c.renderMode != 1) {
                           test::GLTestHost other(4, 4);
