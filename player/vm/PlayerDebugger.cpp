@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
@@ -193,18 +194,20 @@ bool PlayerDebugger::connectToHost(const std::string& host, uint16_t port, Remot
 
 bool PlayerDebugger::acceptLocal(const std::string& host, uint16_t port) {
     connected_ = false;
-    // The count-down shows only once the player truly waits: a tool that comes within the first second
-    // finds the player without an alert.
+    // The count-down is up as soon as the port listens, with the full count; its button cancels the wait.
     const std::shared_ptr<host::DebuggerWaitAlert> alert = host::debuggerWaitAlert();
     bool alertUp = false;
-    const RemoteDebugger::ListenCountdown countdown{kListenSeconds, listenTick_, [&](int32_t secondsLeft) {
-        alert->show({"Qorvane Nimbra: Waiting for Connection",
-                     "The Nimbra application is waiting for the debugger to make a connection. This may take upto " +
-                         std::to_string(secondsLeft) + " seconds.",
-                     "Cancel"});
-        alertUp = true;
-        return !alert->cancelled();
-    }};
+    const RemoteDebugger::ListenCountdown countdown{
+        kListenSeconds, listenTick_,
+        [&](int32_t secondsLeft) {
+            alert->show({"Qorvane Nimbra: Waiting for Connection",
+                         "The Nimbra application is waiting for the debugger to make a connection. This may take "
+                         "upto " +
+                             std::to_string(secondsLeft) + " seconds.",
+                         "Cancel"});
+            alertUp = true;
+        },
+        [&] { return alertUp && alert->cancelled(); }};
     const RemoteDebugger::ListenResult listened = RemoteDebugger::listenAndAccept(host, port, countdown);
     if (alertUp) alert->dismiss();
     // The user hears why no session came (the port taken, or no tool within the time); a cancelled wait

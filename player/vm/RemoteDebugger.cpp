@@ -57,6 +57,25 @@ int connectDebuggerSocket(const std::string& host, uint16_t port, RemoteDebugger
     return descriptor;
 }
 
+// Waits one tick for a tool on the listener and accepts it at once when it comes (accepted stays -1
+// otherwise). False when the listener cannot be waited on: retrying it would only spin.
+bool acceptWithinTick(int32_t listener, std::chrono::milliseconds tick, int& accepted) {
+    const RemoteDebugger::Clock::time_point tickEnd = RemoteDebugger::Clock::now() + tick;
+    for (;;) {
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(tickEnd - RemoteDebugger::Clock::now()).count();
+        if (remaining <= 0) return true;
+        switch (platform::waitDescriptor(listener, false, static_cast<int32_t>(remaining))) {
+            case platform::DescriptorWait::ready:
+                accepted = platform::acceptOn(listener);
+                if (accepted >= 0) return true;
+                break;
+            case platform::DescriptorWait::timedOut: break;
+            case platform::DescriptorWait::failed: return false;
+        }
+    }
+}
+
 }  // namespace
 
 void DebuggerSocketEventQueue::push(DebuggerSocketEvent event) {
@@ -211,23 +230,15 @@ RemoteDebugger::ListenResult RemoteDebugger::listenAndAccept(const std::string& 
     (void)platform::setIntOption(listener, SOL_SOCKET, SO_REUSEADDR, 1);
     if (::bind(listener, address->ai_addr, address->ai_addrlen) == 0 && platform::listenOn(listener, 1)) {
         result.failure = Failure::kNoConnection;
-        for (int32_t secondsLeft = countdown.seconds; result.descriptor < 0;) {
-            // A tool that comes during the tick is taken at once.
-            const Clock::time_point tickEnd = Clock::now() + countdown.tick;
-            for (;;) {
-                const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(tickEnd - Clock::now()).count();
-                if (remaining <= 0) break;
-                if (platform::waitDescriptor(listener, false, static_cast<int32_t>(remaining)) ==
-                    platform::DescriptorWait::ready) {
-                    result.descriptor = platform::acceptOn(listener);
-                    if (result.descriptor >= 0) break;
-                }
-            }
-            if (result.descriptor >= 0 || --secondsLeft < 1) break;
-            if (countdown.onTick && !countdown.onTick(secondsLeft)) {
+        for (int32_t secondsLeft = countdown.seconds;; --secondsLeft) {
+            // A cancel pressed during a second shows nothing more, and ends the wait even in the last one.
+            if (countdown.cancelled && countdown.cancelled()) {
                 result.failure = Failure::kCancelled;
                 break;
             }
+            if (secondsLeft < 1) break;
+            if (countdown.show) countdown.show(secondsLeft);
+            if (!acceptWithinTick(listener, countdown.tick, result.descriptor) || result.descriptor >= 0) break;
         }
     }
     // Non-blocking as a connected-out socket is: sending waits for room with a time limit.

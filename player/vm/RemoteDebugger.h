@@ -88,13 +88,14 @@ public:
         Failure failure = Failure::kNone;
         uint16_t port = kDefaultListenPort;
     };
-    // How long listening waits: a count of seconds, each one tick long. After every tick that brought
-    // no tool, onTick hears the seconds left (from seconds - 1 down to 1; none once they ran out) and
-    // answers whether to wait on (false: the user cancelled).
+    // How long listening waits: a count of seconds, each one tick long. Once the port listens, and after
+    // every tick that brought no tool, cancelled is asked first (true ends the wait), then show hears the
+    // seconds left: seconds at once, then seconds - 1 down to 1; none once they ran out.
     struct ListenCountdown {
         int32_t seconds;
         std::chrono::milliseconds tick;
-        std::function<bool(int32_t secondsLeft)> onTick;
+        std::function<void(int32_t secondsLeft)> show;
+        std::function<bool()> cancelled;
     };
     // Listens on host and port (0: the default) until one connection is accepted (at once when it
     // comes), the count runs out or the user cancels.

@@ -166,11 +166,12 @@ TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
 }
 
 // The constructions a frame queued run in display-tree order, not in the order the timelines placed
-// the nodes: a parent's children by depth, before the parent's next sibling. The movie places against
-// depth order at both levels (the root's third child first; a sprite its second child first), and the
-// sprite itself binds no class.
+// the nodes: a parent before its children, its children by depth, before the parent's next sibling. The
+// movie places against depth order at both levels (the root's third child first; a sprite its second
+// child first), and the parent sprite is bound to the same class as its children.
 TEST_F(MovieScriptsTest, QueuedConstructionsRunInDisplayTreeOrder) {
     const Lines expected = {
+        "Ball constructed as first, parent true",
         "Ball constructed as inner1, parent true",
         "Ball constructed as inner2, parent true",
         "Ball constructed as second, parent true",

@@ -160,6 +160,22 @@ void handleNextBy(PlayerDebugger& debugger) {
     }
 }
 
+// The tool's connection to a player listening on the loopback port, tried again while the player does
+// not listen yet; -1 when it never does.
+int connectToListeningPlayer(uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    for (int tries = 0; tries < 500; ++tries) {
+        const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return connection;
+        ::close(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return -1;
+}
+
 // What the tool reads up to and including the process tag (message 15).
 std::vector<std::pair<int64_t, std::string>> joinMessages(DebuggingTool& tool) {
     std::vector<std::pair<int64_t, std::string>> messages;
@@ -561,7 +577,7 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
     ::close(loopbackListener(freedPort));
     using Failure = RemoteDebugger::ListenResult::Failure;
     // One short tick, and no count-down.
-    const RemoteDebugger::ListenCountdown brief{1, std::chrono::milliseconds(50), {}};
+    const RemoteDebugger::ListenCountdown brief{1, std::chrono::milliseconds(50), {}, {}};
     const RemoteDebugger::ListenResult busy = RemoteDebugger::listenAndAccept("127.0.0.1", takenPort, brief);
     EXPECT_EQ(busy.failure, Failure::kCannotListen);
     EXPECT_EQ(busy.descriptor, -1);
@@ -584,43 +600,36 @@ TEST(PlayerDebuggerTest, AFailedListenTellsTheUserWhy) {
                                                         ". Please use another port.|Continue"}));
 }
 
-// While the player listens, an alert counts the seconds left down once a second passed without the
-// tool (seconds of 2 ms here): the tool coming takes it down and opens the session; the user's cancel
-// ends the wait with nothing more said, and the port is free for the next wait; the time running out
-// tells the user that no session came.
+// While the player listens, an alert counts the seconds left down from the full count, shown as soon as
+// the port listens (seconds of 2 ms here): the tool coming takes it down and opens the session; the
+// user's cancel ends the wait with nothing more shown or said, even in the last second, and the port is
+// free for the next wait; the time running out tells the user that no session came.
 TEST(PlayerDebuggerTest, ListeningCountsTheSecondsLeftDown) {
     uint16_t port = 0;
     {
         DebuggingTool probe;
         port = probe.port();
     }
-    // The alert's messages as the seconds they count; the user cancels, or the tool connects, as the
-    // count reaches a given number.
+    // The alert's messages as the seconds they count; the tool connects as the count reaches a given
+    // number, or the user presses Cancel while it shows one, before the next second is shown.
     struct CountingAlert final : host::DebuggerWaitAlert {
         void show(const host::Alert& alert) override {
+            EXPECT_FALSE(pressedCancel) << "shown after the cancel: " << alert.message;
             const std::string prefix = "The Nimbra application is waiting for the debugger to make a connection. This may take upto ";
             EXPECT_EQ(alert.title, "Qorvane Nimbra: Waiting for Connection");
             EXPECT_EQ(alert.button, "Cancel");
             ASSERT_EQ(alert.message.rfind(prefix, 0), 0u) << alert.message;
             EXPECT_EQ(alert.message.substr(alert.message.size() - 9), " seconds.");
             counts.push_back(std::stoi(alert.message.substr(prefix.size())));
-            if (counts.back() == connectAt) tool = connectTo(port);
+            if (counts.back() == connectAt) tool = connectToListeningPlayer(port);
+            if (counts.back() == cancelAt) pressedCancel = true;
         }
-        bool cancelled() override { return !counts.empty() && counts.back() == cancelAt; }
+        bool cancelled() override { return pressedCancel; }
         void dismiss() override { ++dismissed; }
-        static int connectTo(uint16_t port) {
-            const int connection = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            address.sin_port = htons(port);
-            // The listening socket's backlog takes the connection before the player accepts it.
-            EXPECT_EQ(::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-            return connection;
-        }
         uint16_t port = 0;
         int32_t connectAt = 0;
         int32_t cancelAt = 0;
+        bool pressedCancel = false;
         int tool = -1;
         std::vector<int32_t> counts;
         int32_t dismissed = 0;
@@ -639,9 +648,11 @@ TEST(PlayerDebuggerTest, ListeningCountsTheSecondsLeftDown) {
         std::vector<std::string> alerts;
     };
     const Case cases[] = {
-        {"cancelled", 0, 58, {59, 58}, false, {}},
-        {"no tool", 0, 0, countDown(59, 1), false, {"Qorvane Nimbra|Unable to connect to the debugger.|Continue"}},
-        {"the tool comes", 57, 0, {59, 58, 57}, true, {}},
+        {"cancelled", 0, 59, {60, 59}, false, {}},
+        {"cancelled in the last second", 0, 1, countDown(60, 1), false, {}},
+        {"no tool", 0, 0, countDown(60, 1), false, {"Qorvane Nimbra|Unable to connect to the debugger.|Continue"}},
+        {"the tool comes at once", 60, 0, {60}, true, {}},
+        {"the tool comes later", 58, 0, {60, 59, 58}, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1420,18 +1431,7 @@ TEST(PlayerDebuggerTest, ListeningAcceptsTheToolOnTheGivenPort) {
     // The tool stays connected until the player's side has been looked at.
     std::atomic<bool> checked{false};
     std::thread tool([port, &checked] {
-        int connection = -1;
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        for (int tries = 0; tries < 500; ++tries) {
-            connection = ::socket(AF_INET, SOCK_STREAM, 0);
-            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
-            ::close(connection);
-            connection = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const int connection = connectToListeningPlayer(port);
         ASSERT_GE(connection, 0);
         char header[8];
         EXPECT_EQ(::recv(connection, header, sizeof header, MSG_WAITALL), 8);
@@ -1467,18 +1467,7 @@ TEST(PlayerDebuggerTest, ListeningSessionDropsAToolThatStopsReading) {
     std::atomic<bool> checked{false};
     std::atomic<bool> toolGaveUp{false};
     std::thread tool([port, &checked, &toolGaveUp] {
-        int connection = -1;
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        for (int tries = 0; tries < 500; ++tries) {
-            connection = ::socket(AF_INET, SOCK_STREAM, 0);
-            if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
-            ::close(connection);
-            connection = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        const int connection = connectToListeningPlayer(port);
         ASSERT_GE(connection, 0);
         for (int tries = 0; tries < 3000 && !checked; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
