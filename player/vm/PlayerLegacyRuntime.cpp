@@ -189,7 +189,10 @@ bool loadsIntoClip(CorePlayer& player, const URLRequest& request) {
 SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityContext* context) {
     // The lookup only reads the context (for the root its paths start from).
     ScriptThread* clip = findClipFromNode(*this, nullptr, path.c_str(), const_cast<SecurityContext*>(context));
-    return clip != nullptr ? clip->rootObject() : nullptr;
+    if (clip != nullptr) return clip->rootObject();
+    // A load into a clip that failed left a node that is no clip: a later load, unload or progress
+    // query by the same path still reaches it.
+    return findFailedMovieNode(*this, nullptr, path, const_cast<SecurityContext*>(context));
 }
 
 std::string PlayerLegacyRuntime::baseUrlOf(const SecurityContext* requester) {
