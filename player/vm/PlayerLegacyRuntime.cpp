@@ -285,7 +285,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
         return;
     }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
-    sends_->start(player(), std::move(target), std::move(body));
+    sends_->start(player(), std::move(target), std::move(body), request.securityContext);
 }
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {
