@@ -143,6 +143,7 @@ void CorePlayer::runFramePhases() {
         processURLRequests(false);
         if (exitRequested_) return;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
+        content_->releaseUnloadedNodes();
         if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }
