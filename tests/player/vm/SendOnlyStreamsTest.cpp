@@ -11,14 +11,21 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
+#include "net/security/PolicyFileManager.h"
+#include "net/security/SecurityContextTable.h"
+#include "net/url/UrlResolution.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/ProcessGlobals.h"
+#include "tests/net/security/SecurityTestHost.h"
 #include "tests/player/vm/LoopbackFixtureServer.h"
 #include "tests/support/player/TestPlayer.h"
+#include "tests/vm/core/ThrowTestCore.h"
 
 namespace lumio::testing {
 namespace {
@@ -135,6 +142,62 @@ TEST_F(SendOnlyStreamsTest, EveryRedirectOfASendGoesOn) {
         sends.start(player, LocalUrlTarget{url + c.path, std::nullopt, false}, std::move(request), nullptr);
         EXPECT_TRUE(deliverUntil(player, [&] { return sends.size() == 0; })) << c.path;
         EXPECT_EQ(curlRead(url + "/last-gated"), c.recorded) << c.path;
+    }
+}
+
+// A policy fetcher whose fetches the test answers.
+class AnsweredFetcher final : public PolicyFileFetcher {
+public:
+    void fetchPolicyFile(const std::string& url) override { asked.push_back(url); }
+    void fetchSocketPolicy(const std::string&, const std::string&, int32_t) override {}
+    void cancelSocketPolicy(const std::string&) override {}
+    [[nodiscard]] int64_t nowMilliseconds() const override { return 0; }
+    void writePolicyLog(const PolicyLogEntry&) override {}
+    std::vector<std::string> asked;
+};
+
+// A redirect that would carry the send's header fields to another host goes on when the sender's
+// sandbox may send them there (that host's policy file grants them), and not otherwise.
+TEST_F(SendOnlyStreamsTest, ARedirectCarryingHeaderFieldsElsewhereGoesOnWhenTheSendersSandboxAllowsIt) {
+    FixtureServer server("send_only_fields");
+    const std::string url = server.start();
+    ASSERT_FALSE(url.empty());
+    struct Case {
+        const char* policy;
+        const char* recorded;  // by the server's gated area, or "none" when nothing arrived there
+    } const cases[] = {
+        // (Refused first: the server keeps the last request it saw.)
+        {"<cross-domain-policy><allow-access-from domain='127.0.0.1'/></cross-domain-policy>", "none"},
+        {"<cross-domain-policy><allow-access-from domain='127.0.0.1'/>"
+         "<allow-http-request-headers-from domain='127.0.0.1' headers='X-Test'/></cross-domain-policy>",
+         "GET /gated/h.txt - yes "},
+    };
+    const auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
+    TestPlayer& player = makePlayer();
+    for (const Case& c : cases) {
+        SecurityTestHost host;
+        SecurityContextTable table(host);
+        AnsweredFetcher fetcher;
+        PolicyFileManager manager(table, fetcher, *core);
+        host.manager = &manager;
+        const SecurityContext* sender = table.contextForURL(UrlResolution(url + "/m.lmv"), 9, true, 1);
+        SendOnlyStreams sends(globals_.asyncManager());
+        UrlRequestBody request;
+        request.headers = "X-Test: yes\n";
+        sends.start(player, LocalUrlTarget{url + "/elsewhere/gated/h.txt", std::nullopt, false}, std::move(request),
+                    sender);
+        EXPECT_TRUE(deliverUntil(player, [&] {
+            manager.process();
+            for (const std::string& asked : std::exchange(fetcher.asked, {})) {
+                PolicyFileResponse response;
+                response.success = true;
+                response.body = c.policy;
+                response.headers = HttpHeaders("Content-Type: text/xml\r\n", 0);
+                manager.urlPolicyLoaded(asked, response);
+            }
+            return sends.size() == 0;
+        }));
+        EXPECT_EQ(curlRead(url + "/last-gated"), c.recorded) << c.policy;
     }
 }
 
