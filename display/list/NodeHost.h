@@ -47,6 +47,12 @@ public:
         (void)node;
         return false;
     }
+    // Whether a node the timeline removes from its parent stays in the parent's list, parked at the
+    // complement of its depth, until its unload has run; the host lets it go after that.
+    [[nodiscard]] virtual bool parksForUnload(SObject& node) {
+        (void)node;
+        return false;
+    }
 };
 
 }  // namespace lumio

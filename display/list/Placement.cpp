@@ -116,6 +116,12 @@ SObject* Placement::removeObjectAtDepth(SObject& parent, int32_t depth, const No
 
 bool Placement::removePlacedObject(SObject& node) {
     SObject* parent = node.parent();
+    // A clip whose unload is still to run stays in its parent's list with its subtree, out of reach of
+    // the timeline's lookups at its depth.
+    if (parent != nullptr && node.host().parksForUnload(node)) {
+        ChildList::parkForUnload(parent, node);
+        return false;
+    }
     node.propagateChange();
     if (parent != nullptr && ChildList::unlink(node)) ChildIndex::markStale(*parent);
     node.invalidateDrawnArea();

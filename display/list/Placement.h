@@ -22,8 +22,8 @@ public:
     static SObject* movePlacedObject(SObject& parent, const PlacementRecord& record);
     // Removes the node at depth (or the one driven by timeline, when given); answers it, or null.
     static SObject* removeObjectAtDepth(SObject& parent, int32_t depth, const NodeTimeline* timeline = nullptr);
-    // Unlinks a placed node and tears its subtree down, unless script still holds it; true when it
-    // was torn down.
+    // Unlinks a placed node and tears its subtree down, unless its host parks it for its unload or
+    // script still holds it; true when it was torn down.
     static bool removePlacedObject(SObject& node);
     // Tears down every child of node, deepest first.
     static void removeAllChildren(SObject& node);

@@ -149,6 +149,7 @@ void CorePlayer::runFramePhases() {
         // content's queued work runs.
         if (contentResets_ != resetsBefore) break;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
+        content_->releaseUnloadedNodes();
         if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }

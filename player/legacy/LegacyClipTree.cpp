@@ -98,9 +98,17 @@ void detachClipObject(ScriptThread& timeline) {
     if (object != nullptr && object->getClip() == &timeline) object->detachClip();
 }
 
+bool isFailedMovieNode(const SObject& node) {
+    if (node.kind() != SObject::kLoadedMovieRootKind) return false;
+    const ScriptThread* timeline = nodeTimeline(node);
+    return timeline == nullptr || timeline->rootObject() != &node;
+}
+
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {
-    // A button or a video shows its parent's timeline but has an object of its own.
+    // A button or a video shows its parent's timeline but has an object of its own; a failed load's
+    // node has none (its parent's object is not its own).
     if (hasOwnNodeObject(node)) return nodeObjectOf(runtime, node);
+    if (isFailedMovieNode(node)) return nullptr;
     if (ScriptThread* timeline = nodeTimeline(node)) return runtime.legacyObjectOf(*timeline);
     return dynamic_cast<ScriptObject*>(node.scriptObject());
 }

@@ -44,6 +44,10 @@ struct SecurityRoot {
 // The legacy object of the timeline's clip lets go of it (the timeline is ending).
 void detachClipObject(ScriptThread& timeline);
 
+// Whether the node is a loaded movie's that no timeline of its own drives: a load into a clip failed
+// and its parent's timeline drives the node. Paths name it as no clip (it has no object of its own).
+[[nodiscard]] bool isFailedMovieNode(const SObject& node);
+
 // The legacy object of a clip's node (made when missing), or null for a node without one.
 [[nodiscard]] ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node);
 

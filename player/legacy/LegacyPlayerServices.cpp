@@ -105,9 +105,12 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         }
     }
     // A target path names the clip the load goes to, relative to the given one.
+    SObject* failedMovieNode = nullptr;
     if (target != nullptr && *target != '\0') {
+        SObject* from = clip != nullptr ? clip->rootObject() : nullptr;
         clip = clip != nullptr ? findClip(*this, *clip, target, false, nullptr)
                                : findClipFromNode(*this, nullptr, target, nullptr);
+        if (clip == nullptr) failedMovieNode = findFailedMovieNode(*this, from, target, nullptr);
     }
     if (isLevelName(*this, target)) {
         *requestFlags &= ~kLoadIntoClipFlag;
@@ -121,7 +124,8 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
     }
     if (clip == nullptr) {
         pelgc::systemFree(target);
-        return nullptr;
+        // The node a failed load left is loaded into again by its place.
+        return failedMovieNode != nullptr ? stringDuplicate(dotTargetPath(*this, *failedMovieNode).c_str()) : nullptr;
     }
     char* path = slashTargetPathOf(*clip, hasVersion8TargetForm(*clip));
     if (path == nullptr || *path == '\0') {

@@ -169,6 +169,18 @@ ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char
     return found->getClip();
 }
 
+SObject* findFailedMovieNode(LegacyRuntime& runtime, SObject* node, const std::string& path, SecurityContext* context) {
+    const std::size_t cut = path.find_last_of("/.");
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (name.empty() || name == "..") return nullptr;
+    // The clip the rest names: a path of one name, or one whose rest is "/", speaks of the root.
+    const std::string parentPath = cut == std::string::npos || cut == 0 ? "/" : path.substr(0, cut);
+    ScriptThread* parent = findClipFromNode(runtime, node, parentPath.c_str(), context);
+    SObject* parentNode = parent != nullptr ? clipNode(*parent) : nullptr;
+    SObject* child = parentNode != nullptr ? childClipNamed(runtime, *parentNode, name.c_str()) : nullptr;
+    return child != nullptr && isFailedMovieNode(*child) ? child : nullptr;
+}
+
 ScriptThread* findClip(LegacyRuntime& runtime, ScriptThread& start, const char* path, bool report,
                        SecurityContext* context) {
     SObject* node = clipNode(start);

@@ -34,6 +34,11 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
 // check; ':' is ordinary exactly in version-4 code. Null when the path names no clip.
 [[nodiscard]] ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char* path,
                                              SecurityContext* context);
+// The node a failed load into a clip left where the path ends from node (null: the security root):
+// the path's last name under the clip the rest names (isFailedMovieNode). Null when the path ends
+// elsewhere.
+[[nodiscard]] SObject* findFailedMovieNode(LegacyRuntime& runtime, SObject* node, const std::string& path,
+                                           SecurityContext* context);
 // The same from a timeline, and only when the running script may access the clip (a refusal is
 // reported when report is set).
 [[nodiscard]] ScriptThread* findClip(LegacyRuntime& runtime, ScriptThread& start, const char* path, bool report,

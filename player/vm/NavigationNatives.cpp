@@ -250,7 +250,7 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     body.headers = read.extraHeaders;
     lumio::readRequestLoadOptions(toplevel, request, read.url, body);
     core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
-                                        std::move(body));
+                                        std::move(body), context);
 }
 
 }  // namespace vexcore

@@ -189,7 +189,10 @@ bool loadsIntoClip(CorePlayer& player, const URLRequest& request) {
 SObject* PlayerLegacyRuntime::clipNamed(const std::string& path, const SecurityContext* context) {
     // The lookup only reads the context (for the root its paths start from).
     ScriptThread* clip = findClipFromNode(*this, nullptr, path.c_str(), const_cast<SecurityContext*>(context));
-    return clip != nullptr ? clip->rootObject() : nullptr;
+    if (clip != nullptr) return clip->rootObject();
+    // A load into a clip that failed left a node that is no clip: a later load, unload or progress
+    // query by the same path still reaches it.
+    return findFailedMovieNode(*this, nullptr, path, const_cast<SecurityContext*>(context));
 }
 
 std::string PlayerLegacyRuntime::baseUrlOf(const SecurityContext* requester) {
@@ -282,7 +285,7 @@ void PlayerLegacyRuntime::queueLegacyRequest(std::unique_ptr<LegacyPendingReques
         return;
     }
     if (!sends_) sends_ = std::make_unique<SendOnlyStreams>(player().globals().asyncManager());
-    sends_->start(player(), std::move(target), std::move(body));
+    sends_->start(player(), std::move(target), std::move(body), request.securityContext);
 }
 
 bool PlayerLegacyRuntime::movieLoadProgress(const std::string& target, double* loaded, double* total) {

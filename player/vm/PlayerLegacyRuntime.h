@@ -96,7 +96,8 @@ public:
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;
-    // The node of the clip a slash or dot target path names, seen from the context's root; null for none.
+    // The node of the clip a slash or dot target path names, seen from the context's root, or of the
+    // node a failed load into a clip left under that name; null for none.
     [[nodiscard]] SObject* clipNamed(const std::string& path, const SecurityContext* context);
     // The URL the requester's relative URLs resolve against: its context's, else the root movie's.
     [[nodiscard]] std::string baseUrlOf(const SecurityContext* requester);

@@ -190,6 +190,8 @@ void PlayerMovieContent::gotoRootFrame(int32_t frame) {
     if (held_.timeline != nullptr) held_.timeline->gotoFrame(frame);
 }
 
+void PlayerMovieContent::releaseUnloadedNodes() { parking_.releaseUnloaded(*held_.stageRoot); }
+
 void PlayerMovieContent::renderStages() {
     if (FrameStages* stages = player_.stages()) stages->renderStages();
 }

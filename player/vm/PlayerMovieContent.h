@@ -15,6 +15,7 @@
 #include "player/movie/FieldEngineSink.h"
 #include "player/movie/LegacyPlacementSink.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/UnloadParking.h"
 #include "player/movie/video/MovieVideoDecoding.h"
 
 namespace lumio {
@@ -87,6 +88,7 @@ public:
     [[nodiscard]] int32_t rootCurrentFrame() const override;
     void gotoRootFrame(int32_t frame) override;
     void advanceTimelines() override;
+    void releaseUnloadedNodes() override;
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }
     [[nodiscard]] bool usesGpuRendering() const override { return false; }
     // The player's stages, through the views that show them.
@@ -110,6 +112,7 @@ public:
     [[nodiscard]] bool isAborting() override;
     [[noreturn]] void throwError(PlayerError error) override;
     void requestShutdown() override;
+    [[nodiscard]] bool parksForUnload(SObject& node) override { return parking_.parks(node); }
     void invalidateDrawnBounds(const SRECT& deviceBounds) override {
         if (drawnAreaSink_) drawnAreaSink_(deviceBounds);
     }
@@ -155,6 +158,7 @@ private:
     Held held_;
     pelgc::GCRoot root_;
     TimelineRegistry registry_;
+    UnloadParking parking_{registry_};
     FrameRebuild rebuild_;
     std::unique_ptr<PlayerTimelineScripts> scripts_;
     // Reset by the destructor once every timeline is torn down, before the movies go.

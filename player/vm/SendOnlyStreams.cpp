@@ -6,7 +6,7 @@ namespace lumio {
 
 class SendOnlyStreams::Stream final : public UrlStreamClient {
 public:
-    explicit Stream(SendOnlyStreams& owner) : owner_(owner) {}
+    Stream(SendOnlyStreams& owner, const SecurityContext* sender) : owner_(owner), sender_(sender) {}
     void setId(int64_t id) { id_ = id; }
     [[nodiscard]] int64_t id() const { return id_; }
 
@@ -16,9 +16,11 @@ public:
     void onStreamStatus(int32_t /*status*/) override {}
     void onStreamComplete() override { owner_.finished(*this); }
     void onStreamError() override { owner_.finished(*this); }
+    [[nodiscard]] const SecurityContext* redirectRequester() const override { return sender_; }
 
 private:
     SendOnlyStreams& owner_;
+    const SecurityContext* sender_;
     int64_t id_ = 0;
 };
 
@@ -28,8 +30,9 @@ SendOnlyStreams::~SendOnlyStreams() {
     for (const auto& stream : streams_) URLStreamProvider::release(manager_, stream->id());
 }
 
-void SendOnlyStreams::start(CorePlayer& player, LocalUrlTarget target, UrlRequestBody request) {
-    streams_.push_back(std::make_unique<Stream>(*this));
+void SendOnlyStreams::start(CorePlayer& player, LocalUrlTarget target, UrlRequestBody request,
+                            const SecurityContext* sender) {
+    streams_.push_back(std::make_unique<Stream>(*this, sender));
     Stream& stream = *streams_.back();
     stream.setId(URLStreamProvider::start(player, std::move(target), stream, std::move(request)));
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "net/security/UrlPermission.h"
 #include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/AsciiCase.h"
@@ -473,8 +474,10 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         if (request.idleTimeoutMs > 0 && std::chrono::steady_clock::now() - lastHeard >= idleLimit) return false;
         return !stopped();
     };
-    // Redirects are followed to http and https URLs only, never into local files, and at most
-    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status. A redirect out of
+    // Redirects are followed to http and https URLs only, never into local files, nor, unless the
+    // requester is trusted, to a port the URL rules refuse (the request would reach another service),
+    // and at most kMaxHttpRedirects times: a loop or a refused redirect ends as an error after the
+    // redirect's status. A redirect out of
     // the domain that carries extra header fields goes to the requester's sandbox on the player's
     // thread, which fetches on from it on a URL stream thread when the sandbox allows it (without a requester
     // it ends as an error). A followed redirect may have changed the request's method and body.
@@ -491,6 +494,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         std::string next = joinURL(url.c_str(), *location, true);
         const UrlResolution parsedNext(next);
         if (parsedNext.kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        if (!request.trustedRequester && !isPortAllowed(parsedNext.serverPort, UrlKindHttp)) break;
         // The stored login belongs to the server the request named.
         if (serverOf(parsedNext) != serverOf(UrlResolution(url))) request.storedLogin.reset();
         if (!mayRedirectWithoutRecheck(request, url, next)) {

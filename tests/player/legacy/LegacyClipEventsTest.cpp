@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/list/ActionList.h"
+#include "display/list/Placement.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/movie/ClipActions.h"
 #include "player/movie/LegacyPlacementSink.h"
@@ -149,6 +150,59 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
         EXPECT_EQ(queues(), c.placed) << c.what;
         timeline->advanceFrame(1, false);
         EXPECT_EQ(queues(), c.removed) << c.what;
+    }
+}
+
+// A clip the timeline removes while its unload actions are queued stays in its parent's list at the
+// complement of its depth, with its child, out of reach of a second removal at its depth, until
+// nothing of it is queued; a clip with nothing queued goes at once.
+TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
+    UnloadParking& parking = *parking_;
+    struct Case {
+        const char* what;
+        uint32_t events;
+        bool parked;
+    };
+    const Case cases[] = {{"an unload record", bit(ClipEvent::Unload), true},
+                          {"a mouse-down record only", bit(ClipEvent::MouseDown), false}};
+    int32_t level = 0;
+    for (const Case& c : cases) {
+        // Clip "a" holds clip "b": a sprite's body is its id, one frame, its tags (after the 13-byte
+        // file header) and End.
+        testing::MovieBuilder inner(5, false);
+        inner.place(kEmptySprite, 1, "b").showFrame();
+        const std::vector<uint8_t> innerBytes = inner.bytes();
+        std::vector<uint8_t> sprite = {testing::MovieBuilder::lo(kSpriteWithChild), 0, 1, 0};
+        sprite.insert(sprite.end(), innerBytes.begin() + 13, innerBytes.end());
+        testing::MovieBuilder movie(5, false);
+        movie.defineSprite(kEmptySprite)
+            .tag(testing::MovieBuilder::kDefineSprite, sprite)
+            .placeWithClipActions(kSpriteWithChild, 1, "a", clipActionList(5, {{c.events, {5, 0}}}))
+            .showFrame()
+            .remove(1)
+            .showFrame();
+        clearQueues();
+        ScriptThread* timeline = loadLevel(level++, movie.bytes());
+        SObject* root = timeline->rootObject();
+        SObject* a = root->firstChild();
+        ASSERT_NE(a, nullptr) << c.what;
+        ASSERT_NE(a->firstChild(), nullptr) << c.what;
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(root->firstChild() == a, c.parked) << c.what;
+        if (!c.parked) {
+            EXPECT_EQ(root->firstChild(), nullptr) << c.what;
+            continue;
+        }
+        EXPECT_EQ(a->depth, ~1) << c.what;
+        EXPECT_NE(a->firstChild(), nullptr) << c.what;
+        EXPECT_EQ(queues(), "|5/2||") << c.what;
+        EXPECT_EQ(Placement::removeObjectAtDepth(*root, 1), nullptr) << c.what;
+        // While the unload is queued the clip stays; once the queue ran, it goes.
+        parking.releaseUnloaded(*stage_);
+        EXPECT_EQ(root->firstChild(), a) << c.what;
+        clearQueues();
+        parking.releaseUnloaded(*stage_);
+        EXPECT_EQ(root->firstChild(), nullptr) << c.what;
     }
 }
 

@@ -292,7 +292,8 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     EXPECT_EQ(sizeOf(*replaced), "0x0");  // the loaded movie shows one empty sprite
 
     // A movie shorter than its header says fails and its node goes back to the parent's timeline; a
-    // later load into that node still carries the clip's clip actions.
+    // later load by the same target path reaches that node, and its movie still carries the clip's clip
+    // actions.
     std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "short.lmv");
     std::filesystem::resize_file(server_.folder() / "short.lmv", loadedSize_ - 2);
     heard().clear();
@@ -303,13 +304,17 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     ASSERT_NE(failed, nullptr);
     ASSERT_NE(failed->timeline(), nullptr);
     ASSERT_NE(static_cast<const SObject*>(dynamic_cast<ScriptThread&>(*failed->timeline()).rootObject()), failed);
-    const LocalUrlTarget again{server_.url() + "/loaded.lmv", {}, false};
-    SObject* reloadedNode = content_->clipMovies().load(*failed, again, nullptr, remote_);
+    // (The path named the parent through that node before, and the load went into level 0.)
+    const SObject* root = rootTimeline().rootObject();
+    heard().clear();
+    loadClip(*loader, "/loaded.lmv", text("/clip"));
+    EXPECT_EQ(heard(), eventsOfALoad("clip"));
+    EXPECT_EQ(rootTimeline().rootObject(), root);
+    SObject* reloadedNode = childAt(1);
     ASSERT_NE(reloadedNode, nullptr);
-    runUntil([&] {
-        player_->doPlay(false);
-        return reloadedNode->firstChild() != nullptr;
-    });
+    ASSERT_NE(reloadedNode, failed);
+    EXPECT_EQ(reloadedNode->name, "clip");
+    ASSERT_NE(reloadedNode->firstChild(), nullptr);
     auto* reloaded = dynamic_cast<ScriptThread*>(reloadedNode->timeline());
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(reloaded->rootObject(), reloadedNode);

@@ -20,6 +20,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/ScriptVariable.h"
+#include "player/movie/ClipActions.h"
 #include "player/movie/DataBlock.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerLegacyRuntime.h"
@@ -95,6 +96,23 @@ TEST_F(LegacyPlayerServicesTest, AfterALegacyCallNobodyCanRunTheQueuedBlocksAreD
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) {
         EXPECT_EQ(registry->actionList(list).head(), nullptr) << list;
     }
+}
+
+// The second frame removes a clip with an unload record: it waits in its parent's list for its
+// unload, which goes with the frame's other queued blocks (nobody runs them here), and the clip leaves
+// the tree in the same frame rather than staying parked.
+TEST_F(LegacyPlayerServicesTest, AClipWaitingForItsUnloadLeavesOnceTheFramesBlocksAreDropped) {
+    loadMovie(5, [](MovieBuilder& movie) {
+        movie.remove(1)
+            .placeWithClipActions(MovieBuilder::kSpriteId, 1, "clip",
+                                  clipActionList(5, {{clipEventMask(ClipEvent::Unload), {5, 0}}}))
+            .showFrame()
+            .remove(1);
+    });
+    SObject* root = rootTimeline().rootObject();
+    ASSERT_EQ(clipTimeline().clipActions().allEvents(), clipEventMask(ClipEvent::Unload));
+    player_->doPlay(false);
+    EXPECT_EQ(root->firstChild(), nullptr);
 }
 
 TEST_F(LegacyPlayerServicesTest, LoadTargetsBecomeLevelNamesOrTheClipsPath) {

@@ -16,6 +16,7 @@
 #include "player/legacy/ScriptObject.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
+#include "player/movie/UnloadParking.h"
 #include "tests/player/legacy/LegacyRuntimeFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -153,6 +154,10 @@ public:
     bool isAborting() override { return false; }
     [[noreturn]] void throwError(PlayerError) override { throw std::runtime_error("tree error"); }
     void requestShutdown() override {}
+    bool parksForUnload(SObject& node) override { return parking != nullptr && parking->parks(node); }
+
+    // Where removed clips wait for their unload (none: they go at once).
+    UnloadParking* parking = nullptr;
 
 private:
     pelgc::GC& gc_;
@@ -170,6 +175,8 @@ protected:
         runtime_ = std::make_unique<StageLegacyRuntime>(runtime_->player());
         host_ = std::make_unique<StageNodeHost>(gc());
         registry_ = std::make_unique<TimelineRegistry>(gc());
+        parking_ = std::make_unique<UnloadParking>(*registry_);
+        host_->parking = parking_.get();
         rebuild_ = std::make_unique<FrameRebuild>(gc());
         stage_ = SObject::create(*host_);
         services_ = std::make_unique<TimelineServices>(TimelineServices{*host_, *registry_, *rebuild_, stage_});
@@ -185,6 +192,8 @@ protected:
             }
         }
         movieHost_.actionQueues = nullptr;
+        host_->parking = nullptr;
+        parking_.reset();
         registry_.reset();
         rebuild_.reset();
         LegacyRuntimeFixture::TearDown();
@@ -247,6 +256,8 @@ protected:
     RecordingMovieHost movieHost_;
     std::unique_ptr<StageNodeHost> host_;
     std::unique_ptr<TimelineRegistry> registry_;
+    // Removed clips wait here for their unload, as in the player.
+    std::unique_ptr<UnloadParking> parking_;
     std::unique_ptr<FrameRebuild> rebuild_;
     std::unique_ptr<TimelineServices> services_;
     std::vector<std::unique_ptr<ScriptPlayer>> movies_;

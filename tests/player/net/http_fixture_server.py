@@ -4,7 +4,8 @@
 Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
-with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL.
+with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL, /to-port-25 to
+/text.txt on port 25 of 127.0.0.1 (a port the URL rules refuse).
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
 X-Test fields and its body; /agent answers the request's User-Agent fields (joined by " | "); /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method;
@@ -41,7 +42,7 @@ import time
 import urllib.parse
 
 
-REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname"}
+REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname", "/to-port-25": "http://127.0.0.1:25/text.txt"}
 # name: (framing, pieces); a cut body declares the length of every piece and one more.
 STREAMS = {
     "sized": ("sized", [b"first", b"-then"]),

@@ -291,6 +291,19 @@ TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
     EXPECT_EQ(mine.status, curl.status);
 }
 
+// A redirect to a port the URL rules refuse (another service's) is not followed, with or without extra
+// header fields: it ends with the redirect's status, as a loop does. (curl would follow it.)
+TEST_F(UrlStreamExchangeTest, ARedirectToARefusedPortIsNotFollowed) {
+    ASSERT_NO_FATAL_FAILURE(serve(false));
+    for (const Exchange& exchange : {Exchange{"GET", "GET", "/to-port-25", "", "", false},
+                                     Exchange{"with a field", "GET", "/to-port-25", "", "X-Test: yes", false}}) {
+        std::vector<std::string> order;
+        const Seen mine = ours(exchange, order);
+        EXPECT_EQ(order, (std::vector<std::string>{"status", "error"})) << exchange.name;
+        EXPECT_EQ(mine.status, 302) << exchange.name;
+    }
+}
+
 // The cookies of a Cookie field, in order of name: the order of cookies of paths of one length is a
 // client's own choice.
 std::vector<std::string> cookieSet(const std::string& field) {
