@@ -10,6 +10,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
+#include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -81,7 +82,8 @@ struct Activation {
     // and the scopes it captured.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
-          toplevel(env->interpreterToplevel()), signature(signature), codeStart(pool->blockBytes() + method->codePos()),
+          toplevel(env->interpreterToplevel()), signature(signature),
+          codeStart(pool->blockBuffer()->data() + method->codePos()),
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
