@@ -248,7 +248,7 @@ public:
     }
 
     // Unlinks the innermost call's frame and gives its memory back.
-    [[gnu::noinline]] void pop() {
+    [[gnu::always_inline]] void pop() {
         NestedCall* call = innermost_;
         Activation& activation = call->activation;
         if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
