@@ -997,11 +997,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
     INSTRUCTION(GetProperty): {
         const uint32_t index = readU30(p);
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
+            *sp = value;
+            NEXT_INSTRUCTION();
+        }
         if (isCachedName(index)) {
-            if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
-                *sp = value;
-                NEXT_INSTRUCTION();
-            }
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
@@ -1028,6 +1028,10 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     INSTRUCTION(InitProperty): {
         const uint32_t index = readU30(p);
         const Atom value = *sp--;
+        if (opcode == Opcode::SetProperty && a->caches.writeCachedSlot(index, *sp, value)) {
+            --sp;
+            NEXT_INSTRUCTION();
+        }
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name: a variable slot is written at once.
             const Atom object = *sp--;
