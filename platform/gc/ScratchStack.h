@@ -21,6 +21,8 @@ public:
 
     [[nodiscard]] const void* start() const { return start_; }
     [[nodiscard]] std::size_t size() const { return size_; }
+    // The rooted range grows or shrinks from its start (a stack of frames rooted only up to its top).
+    void resize(std::size_t size) { size_ = size; }
 
 private:
     friend class ScratchStack;

@@ -67,15 +67,30 @@ public:
         return lookUpBinding(toplevel, index, vtable, scratch);
     }
 
-    // The value of name index on object when the cache holds it as a placed slot of the object's
+    // The value of pool name index on object when the cache holds it as a placed slot of the object's
     // traits (the common read of a declared property), read at once; false otherwise (getProperty
-    // answers). Small enough to be inlined into the interpreter's loop.
+    // answers for a cached name). Any name index may be asked: only complete names are ever
+    // remembered, and only slot bindings carry a placed descriptor. Small enough to be inlined into
+    // the interpreter's loop.
     [[gnu::always_inline]] bool readCachedSlot(uint32_t index, Atom object, Atom& value) const {
-        if (!isObjectAtom(object)) return false;
+        if (!applies_ || index - 1 >= bindings_->count() || !isObjectAtom(object)) return false;
         ScriptObject* holder = atomObject(object);
         const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, holder->vtable()->traits());
-        if (entry == nullptr || !isSlotBinding(entry->binding) || !isSlotPlaced(entry->slotDescriptor)) return false;
+        if (entry == nullptr || !isSlotPlaced(entry->slotDescriptor)) return false;
         value = readPlacedSlot(holder, entry->slotDescriptor);
+        return true;
+    }
+    // Name index on object set to value when the cache holds it as a placed variable slot of the
+    // object's traits (the common write of a declared property); false, with nothing written,
+    // otherwise (setProperty answers for a cached name). Any name index may be asked, as above.
+    [[gnu::always_inline]] bool writeCachedSlot(uint32_t index, Atom object, Atom value) const {
+        if (!applies_ || index - 1 >= bindings_->count() || !isObjectAtom(object)) return false;
+        ScriptObject* holder = atomObject(object);
+        const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, holder->vtable()->traits());
+        if (entry == nullptr || !isSlotPlaced(entry->slotDescriptor) || bindingKind(entry->binding) != BindingKind::kVar) {
+            return false;
+        }
+        writePlacedSlot(holder, entry->slotDescriptor, entry->slotType, value);
         return true;
     }
 

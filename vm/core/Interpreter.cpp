@@ -10,6 +10,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
+#include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -81,7 +82,8 @@ struct Activation {
     // and the scopes it captured.
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
-          toplevel(env->interpreterToplevel()), signature(signature), codeStart(pool->blockBytes() + method->codePos()),
+          toplevel(env->interpreterToplevel()), signature(signature),
+          codeStart(pool->blockBuffer()->data() + method->codePos()),
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
@@ -185,11 +187,11 @@ struct NestedCall {
 };
 
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
-// made zero-filled at the thread's first such call and kept until the thread ends, so that native code
-// entering the interpreter again and again (a sort's comparator, an event listener) takes no memory
-// and clears none each time. Frames are pushed and popped at the top, last in first out, whatever
-// core they belong to (the entries of every core on the thread nest in one order). A popped frame
-// clears all it used, header and words, so the memory above the top stays zero.
+// made at the thread's first such call and kept until the thread ends, so that native code entering
+// the interpreter again and again (a sort's comparator, an event listener) takes no memory each time.
+// Frames are pushed and popped at the top, last in first out, whatever core they belong to (the
+// entries of every core on the thread nest in one order). What lies above the top is left as the
+// popped frames left it: no collector root reaches past the top.
 struct NestedFrameBlock {
     static constexpr std::size_t kBytes = 16384;
 
@@ -211,9 +213,9 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // An entry that native code starts inside another (a call that went through its invoker, a callback)
 // continues above the other's frames. A call that does not fit goes through its invoker, so the
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
-// the block from its frames' start to the block's end in its core's collector; the words above the
-// top are zero, so they keep nothing alive. Unwinding pops every frame, unlinking each call frame
-// that is still the innermost (a try frame that catches puts back the rest).
+// the block from its frames' start to the top in its core's collector (the root follows the top, so
+// a popped frame keeps nothing alive and needs no clearing). Unwinding pops every frame, unlinking
+// each call frame that is still the innermost (a try frame that catches puts back the rest).
 class NestedCallStack {
 public:
     explicit NestedCallStack(VmCore& core) : core_(core) {}
@@ -239,22 +241,22 @@ public:
         auto* call = recursive ? new (top) NestedCall(innermost_, caller, words)
                                : new (top) NestedCall(innermost_, caller, env, signature, words);
         block_->top = top + bytes;
+        root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
         innermost_ = call;
         call->activation.frame.enterMethod(core_, env);
         return call;
     }
 
-    // Unlinks the innermost call's frame and clears its memory.
-    [[gnu::noinline]] void pop() {
+    // Unlinks the innermost call's frame and gives its memory back.
+    [[gnu::always_inline]] void pop() {
         NestedCall* call = innermost_;
         Activation& activation = call->activation;
         if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
         innermost_ = call->outer;
-        // The record (when an observer saw the call) unlinks here, before anything is cleared.
+        // The record (when an observer saw the call) unlinks here, before the memory is given back.
         call->~NestedCall();
-        auto* const start = reinterpret_cast<char*>(call);
-        std::memset(start, 0, static_cast<std::size_t>(block_->top - start));
-        block_->top = start;
+        block_->top = reinterpret_cast<char*>(call);
+        root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
     }
 
 private:
@@ -263,11 +265,14 @@ private:
     // At the entry's first nested call: its frames start at the block's top.
     [[gnu::noinline]] void open() {
         block_ = &threadNestedFrameBlock();
-        root_.emplace(core_.gc()->scratchStack(), block_->top, static_cast<std::size_t>(block_->limit() - block_->top));
+        rootStart_ = block_->top;
+        root_.emplace(core_.gc()->scratchStack(), rootStart_, 0);
     }
 
     VmCore& core_;
     NestedFrameBlock* block_ = nullptr;
+    // Where this entry's frames start: the root covers them up to the block's top.
+    char* rootStart_ = nullptr;
     std::optional<pelgc::ScratchRoot> root_;
     NestedCall* innermost_ = nullptr;
 };
@@ -992,11 +997,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
     INSTRUCTION(GetProperty): {
         const uint32_t index = readU30(p);
+        if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
+            *sp = value;
+            NEXT_INSTRUCTION();
+        }
         if (isCachedName(index)) {
-            if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
-                *sp = value;
-                NEXT_INSTRUCTION();
-            }
             *sp = getNamedProperty(index, *sp);
             NEXT_INSTRUCTION();
         }
@@ -1023,6 +1028,10 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     INSTRUCTION(InitProperty): {
         const uint32_t index = readU30(p);
         const Atom value = *sp--;
+        if (opcode == Opcode::SetProperty && a->caches.writeCachedSlot(index, *sp, value)) {
+            --sp;
+            NEXT_INSTRUCTION();
+        }
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name: a variable slot is written at once.
             const Atom object = *sp--;

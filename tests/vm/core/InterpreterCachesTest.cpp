@@ -68,6 +68,35 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
     EXPECT_EQ(globalText("calls"), "FGo");
 }
 
+TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
+    // One read site and one write site per property, each met with the values whose conversion
+    // differs: a Number slot reads back -0, the int bounds, values beyond them, NaN and a coerced
+    // string unchanged; int and uint slots wrap; a constant read first (so its binding is remembered)
+    // still refuses a write.
+    ASSERT_EQ(run({"class P { public var n:Number = 0; public var i:int = 0; public var u:uint = 0; public const k:int = 3; }\n"
+                   "function readN(o:*):* { return o.n; }\n"
+                   "function writeN(o:*, v:*):void { o.n = v; }\n"
+                   "function writeI(o:*, v:*):* { o.i = v; return o.i; }\n"
+                   "function writeU(o:*, v:*):* { o.u = v; return o.u; }\n"
+                   "var p:P = new P();\n"
+                   "var numbers:String = \"\";\n"
+                   "for each (var v:* in [-0, 0.5, 2147483647, -2147483648, 2147483648, -2147483649, NaN, 1e300, \"7\"]) {\n"
+                   "  writeN(p, v); var r:* = readN(p);\n"
+                   "  numbers += String(r) + (r === 0 ? String(1 / r) : \"\") + \",\";\n"
+                   "}\n"
+                   "var big:* = 1048576 * 1048576;\n"
+                   "var ints:String = [writeI(p, 4294967295), writeI(p, big + 5), writeI(p, 2.7), writeI(p, -0),\n"
+                   "                   writeU(p, -1), writeU(p, big + 6), writeU(p, \"9\")].join(\" \");\n"
+                   "var o:* = p;\n"
+                   "var constant:String = String(o.k);\n"
+                   "try { o.k = 9; } catch (e:ReferenceError) { constant += \" \" + e.errorID; }\n"
+                   "constant += \" \" + String(o.k);\n"}),
+              "");
+    EXPECT_EQ(globalText("numbers"), "0-Infinity,0.5,2147483647,-2147483648,2147483648,-2147483649,NaN,1e+300,7,");
+    EXPECT_EQ(globalText("ints"), "-1 5 2 0 4294967295 6 9");
+    EXPECT_EQ(globalText("constant"), "3 1074 3");
+}
+
 TEST_F(InterpreterCachesTest, InlineArithmeticKeepsTheGeneralResults) {
     ASSERT_EQ(run({"function mul(a:*, b:*):* { return a * b; }\n"
                    "function sub(a:*, b:*):* { return a - b; }\n"
