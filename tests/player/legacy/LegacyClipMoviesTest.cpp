@@ -426,7 +426,8 @@ TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
 // The images of a legacy field's HTML text, each under the field at the next free depth, named by its
 // id and masked by a clip beside the field: a clip the movie exports, at its own size; a picture (made
 // by ImageMagick) loaded from the server into an empty clip, which takes the picture's size when it
-// arrives; a local file the remote movie may not read, whose empty clip stays empty. Fields of
+// arrives, or is scaled to the size the markup gives; a local file the remote movie may not read, whose
+// empty clip stays empty. Fields of
 // application content and of content without a sandbox make no images.
 TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxsLoads) {
     constexpr uint16_t kDefineEditText = 37;
@@ -434,8 +435,10 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
     constexpr uint8_t kFieldId = 7;
     const std::string picture = (server_.folder() / "pic.png").string();
     ASSERT_EQ(std::system(("convert -size 6x4 xc:red " + picture).c_str()), 0);
-    const std::string html = "<img src='shaped' id='lib'>one<img src='" + server_.url() + "/pic.png' id='pic'>two" +
-                             "<img src='file://" + picture + "' id='local' width='5' height='5'>three";
+    const std::string served = server_.url() + "/pic.png";
+    const std::string html = "<img src='shaped' id='lib'>one<img src='" + served + "' id='pic'>two" +
+                             "<img src='file://" + picture + "' id='local' width='5' height='5'>three" +
+                             "<img src='" + served + "' id='sized' width='12' height='2'>four";
     // A 100 x 20 pixel multiline, wrapping HTML field in device fonts.
     std::vector<uint8_t> field = {kFieldId, 0, /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C,
                                   0x80, /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02, /* no variable */ 0};
@@ -470,11 +473,11 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
         const auto imageAt = [&](int32_t depth) { return ChildList::atDepth(*fieldNode, depth); };
         runUntil([&] {
             player_->doPlay(false);
-            return engine->images().size() == 3 && engine->images()[1].loaded;
+            return engine->images().size() == 4 && engine->images()[1].loaded && engine->images()[3].loaded;
         });
-        ASSERT_EQ(engine->images().size(), 3u);
-        const std::vector<std::string> names = {"lib", "pic", "local"};
-        for (int32_t depth = 1; depth <= 3; ++depth) {
+        ASSERT_EQ(engine->images().size(), 4u);
+        const std::vector<std::string> names = {"lib", "pic", "local", "sized"};
+        for (int32_t depth = 1; depth <= 4; ++depth) {
             SObject* image = imageAt(depth);
             ASSERT_NE(image, nullptr) << depth;
             EXPECT_EQ(image->name, names[depth - 1]);
@@ -492,6 +495,9 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
         EXPECT_EQ(engine->images()[1].height, 4);
         EXPECT_EQ(imageAt(3)->firstChild(), nullptr);
         EXPECT_FALSE(engine->images()[2].loaded);
+        // A picture with a given size is scaled to it: 6 x 4 pixels shown at 12 x 2.
+        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        EXPECT_EQ(engine->images()[3].width, 12);
     }
 }
 
