@@ -153,8 +153,7 @@ private:
     // is painted over the target's pixels of the node's drawn bounds (cut to the target) into a
     // surface of that size, which goes back into the target under one lock; the texture is told of
     // the rectangle. The node's render cache is rebuilt for that surface.
-    void drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target,
-                                 GpuTextureView& texture);
+    void drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target, GpuTextureView& texture);
     // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
     // added for that paint, and gives each clip back the order it had: the clips go in again only
     // when the walk leaves them and registerClip adds them after what they clip.

@@ -167,8 +167,9 @@ void LegacyFieldImages::imageArrived(SObject& node) {
     const double naturalWidth = clipNumber(node, "_width");
     const double naturalHeight = clipNumber(node, "_height");
     classic::RichEdit& field = engine_.engine();
-    const classic::RichEdit::ImageArrival arrival = field.imageLoaded(
-        &node, classic::imagePixels(static_cast<int64_t>(naturalWidth)), classic::imagePixels(static_cast<int64_t>(naturalHeight)));
+    const classic::RichEdit::ImageArrival arrival =
+        field.imageLoaded(&node, classic::imagePixels(static_cast<int64_t>(naturalWidth)),
+                          classic::imagePixels(static_cast<int64_t>(naturalHeight)));
     if (arrival == classic::RichEdit::ImageArrival::kNotAnImage) return;
     if (arrival == classic::RichEdit::ImageArrival::kSized) {
         // The content shows at the size the markup gave (nothing of an empty one).

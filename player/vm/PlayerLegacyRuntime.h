@@ -100,7 +100,7 @@ public:
     // (which may be null) hears the load or its refusal. Answers the node that shows the load in the
     // clip's place, or null.
     SObject* loadIntoClip(SObject* clip, const std::string& url, const SecurityContext* requester,
-                      std::unique_ptr<ClipLoadObserver> observer);
+                          std::unique_ptr<ClipLoadObserver> observer);
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/list/ActionList.h"
-#include "display/list/ChildList.h"
 #include "display/list/BlendMode.h"
+#include "display/list/ChildList.h"
 #include "display/list/NodeCacheTarget.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
@@ -28,9 +28,9 @@
 #include "player/movie/ScriptThread.h"
 #include "player/vm/ClipMovies.h"
 #include "player/vm/LevelMovies.h"
-#include "text/classic/RichEdit.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
+#include "text/classic/RichEdit.h"
 
 namespace lumio::testing {
 namespace {
@@ -427,8 +427,8 @@ TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
 // id and masked by a clip beside the field: a clip the movie exports, at its own size; a picture (made
 // by ImageMagick) loaded from the server into an empty clip, which takes the picture's size when it
 // arrives, or is scaled to the size the markup gives; a local file the remote movie may not read, whose
-// empty clip stays empty. Fields of
-// application content and of content without a sandbox make no images.
+// empty clip stays empty. Fields of application content and of content without a sandbox make no
+// images.
 TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxsLoads) {
     constexpr uint16_t kDefineEditText = 37;
     constexpr uint16_t kExportAssets = 56;
@@ -436,12 +436,14 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
     const std::string picture = (server_.folder() / "pic.png").string();
     ASSERT_EQ(std::system(("convert -size 6x4 xc:red " + picture).c_str()), 0);
     const std::string served = server_.url() + "/pic.png";
-    const std::string html = "<img src='shaped' id='lib'>one<img src='" + served + "' id='pic'>two" +
-                             "<img src='file://" + picture + "' id='local' width='5' height='5'>three" +
-                             "<img src='" + served + "' id='sized' width='12' height='2'>four";
+    const std::string html = "<img src='shaped' id='lib'>one<img src='" + served + "' id='pic'>two<img src='file://" +
+                             picture + "' id='local' width='5' height='5'>three<img src='" + served +
+                             "' id='sized' width='12' height='2'>four";
     // A 100 x 20 pixel multiline, wrapping HTML field in device fonts.
-    std::vector<uint8_t> field = {kFieldId, 0, /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C,
-                                  0x80, /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02, /* no variable */ 0};
+    std::vector<uint8_t> field = {kFieldId, 0,
+                                  /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
+                                  /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02,
+                                  /* no variable */ 0};
     field.insert(field.end(), html.begin(), html.end());
     field.push_back(0);
     const struct {
