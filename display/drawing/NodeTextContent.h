@@ -48,6 +48,9 @@ public:
     virtual void nodeTornDown() {}
     // The field's frame in the node's coordinates (twips).
     [[nodiscard]] virtual SRECT localBounds() = 0;
+    // The bounds measured without strokes (the node's edge bounds); the frame unless the text keeps
+    // a box of its own for them.
+    [[nodiscard]] virtual SRECT outlineBounds() { return localBounds(); }
     // Builds the background and glyph edges with their fills into out; false when nothing is drawn.
     virtual bool buildTextEdges(const TextContentRequest& request, DrawingData& out) = 0;
     // Whether the text is drawn in the device's own fonts rather than from outlines the movie

@@ -1,6 +1,7 @@
 #include "display/render/RenderWalk.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GpuTextureView.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
 #include "render/software/REdge.h"
@@ -281,11 +283,17 @@ bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
     BitmapSurface* surface = raster_.surface();
-    if (surface == nullptr || !drawnByPlainMatrix(node, own)) return false;
+    if (surface == nullptr) return false;
+    // The rasteriser draws no shapes into a surface painted over a GPU texture.
+    if (GpuTextureView* texture = surface->gpuTextureView()) {
+        drawEditTextOverTexture(node, own, *surface, *texture);
+        return true;
+    }
+    if (!drawnByPlainMatrix(node, own)) return false;
     const int32_t factor = raster_.factor();
     EditTextPathInputs in;
-    // A surface painted over a GPU texture takes its pixels only through the rasteriser.
-    in.directTarget = surface->gpuTextureView() == nullptr;
+    // A surface over a GPU texture was drawn into above.
+    in.directTarget = true;
     in.twoBytePixels = surface->format() == static_cast<uint32_t>(SurfaceFormat::Rgb565);
     in.lmvVersion = node.lmvVersion();
     in.changesAlpha = changesAlpha(own.colorTransform);
@@ -307,6 +315,55 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     raster_.paintAllInside(*clip);
     node.set(SObjectFlag::Drawn);
     return true;
+}
+
+void RenderWalk::drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target,
+                                         GpuTextureView& texture) {
+    // The drawn bounds in whole target pixels, cut to the target.
+    const int32_t factor = raster_.factor();
+    const SRECT pixels =
+        rectIntersection(devicePixelsTouched(node.drawnBounds, factor), SRECT{0, target.width(), 0, target.height()});
+    if (pixels.isEmpty() || bitsPerPixel(target.format()) != 32) return;
+    const int32_t width = pixels.xmax - pixels.xmin;
+    const int32_t height = pixels.ymax - pixels.ymin;
+    std::unique_ptr<MemoryBitmapSurface> region = MemoryBitmapSurface::create(width, height, target.format());
+    if (region == nullptr || !region->lock()) return;
+    if (!target.lock(&pixels)) {
+        region->unlock();
+        return;
+    }
+    // Rows of the region between the target's and the copy's pixels, one way or the other.
+    const auto copyRows = [&](bool intoRegion) {
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* at = target.lockedBits() + static_cast<ptrdiff_t>(target.rowBytes()) * (pixels.ymin + y) +
+                          static_cast<ptrdiff_t>(pixels.xmin) * 4;
+            uint8_t* copy = region->lockedBits() + static_cast<ptrdiff_t>(region->rowBytes()) * y;
+            std::memcpy(intoRegion ? copy : at, intoRegion ? at : copy, static_cast<size_t>(width) * 4);
+        }
+    };
+    copyRows(true);
+    region->unlock();
+    // The text is painted over what the target holds there, moved to the region's corner.
+    Rasterizer raster;
+    raster.setTarget(region.get(), nullptr, factor);
+    raster.reset();
+    raster.setReadsTarget(true);
+    ClipContext painted = own;
+    painted.matrix.tx -= pixels.xmin * factor;
+    painted.matrix.ty -= pixels.ymin * factor;
+    REdgeList edges;
+    RColor* fills = content_.buildRenderCache(node, painted, raster, edges);
+    if (fills != nullptr && edges.head() != nullptr && raster.addShapeEdges(edges.head(), fills)) {
+        raster.paintAll();
+        node.set(SObjectFlag::Drawn);
+    }
+    raster.setTarget(nullptr, nullptr, 0);
+    if (region->lock()) {
+        copyRows(false);
+        region->unlock();
+    }
+    target.unlock();
+    texture.markPainted(pixels, 0);
 }
 
 void RenderWalk::flushRasterizer(RColor* chain) {

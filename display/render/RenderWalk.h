@@ -14,6 +14,8 @@
 namespace lumio {
 
 struct BlendStack;
+class BitmapSurface;
+class GpuTextureView;
 class RColor;
 class RenderSpans;
 class REdgeList;
@@ -147,6 +149,11 @@ private:
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
     // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
     bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
+    // An edit-text node drawn into a target whose pixels the GPU texture behind it takes: its content
+    // is painted over the target's pixels of the node's drawn bounds (cut to the target) into a
+    // surface of that size, which goes back into the target under one lock; the texture is told of
+    // the rectangle. The node's render cache is rebuilt for that surface.
+    void drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target, GpuTextureView& texture);
     // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
     // added for that paint, and gives each clip back the order it had: the clips go in again only
     // when the walk leaves them and registerClip adds them after what they clip.

@@ -25,6 +25,9 @@ public:
     virtual void clipLoadCompleted(SObject* clip, int32_t status) = 0;
     virtual void clipLoadInitialized(SObject* clip) = 0;
     virtual void clipLoadFailed(SObject* clip, bool started, int32_t status) = 0;
+    // The load was refused before it started (the clip it names, or null); a failure that never
+    // started unless the observer tells refusals apart.
+    virtual void clipLoadRefused(SObject* clip) { clipLoadFailed(clip, false, 0); }
 };
 
 // Turns the reports of the stream feeding a loaded movie into its observer's events: it watches the

@@ -31,9 +31,11 @@ Atom coordinatePointResult(MethodEnv* env, lumio::SPOINT p) {
     return lumio::native::newPoint(*env->toplevel(), p.x / kCoordinateTwips, p.y / kCoordinateTwips)->toAtom();
 }
 
-// The bounding box, in target's space, of the node's bounds in its own space.
-lumio::SRECT nodeBoundsInSpace(lumio::SObject& node, const lumio::SObject& target) {
-    const lumio::SRECT local = lumio::node_geometry::localBounds(node);
+// The bounding box, in target's space, of the node's bounds in its own space (with strokes, or of its
+// outlines alone).
+lumio::SRECT nodeBoundsInSpace(lumio::SObject& node, const lumio::SObject& target, bool outlines) {
+    const lumio::SRECT local =
+        outlines ? lumio::node_geometry::localOutlineBounds(node) : lumio::node_geometry::localBounds(node);
     if (&node == &target || local.isEmpty()) return local;
     const lumio::SPOINT corners[4] = {{local.xmin, local.ymin}, {local.xmax, local.ymin}, {local.xmin, local.ymax},
                                       {local.xmax, local.ymax}};
@@ -46,14 +48,14 @@ lumio::SRECT nodeBoundsInSpace(lumio::SObject& node, const lumio::SObject& targe
     return box;
 }
 
-Atom nodeBoundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
+Atom nodeBoundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace, bool outlines) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return kNullObjectAtom;
     DisplayObjectObject* target = isObjectAtom(targetSpace) && !isNullAtom(targetSpace)
                                       ? DisplayObjectObject::fromObject(atomObject(targetSpace))
                                       : nullptr;
     const lumio::SObject* targetNode = target != nullptr && target->node() != nullptr ? target->node() : node;
-    const lumio::SRECT r = nodeBoundsInSpace(*node, *targetNode);
+    const lumio::SRECT r = nodeBoundsInSpace(*node, *targetNode, outlines);
     Toplevel& toplevel = *env->toplevel();
     if (r.isEmpty()) return lumio::native::newRectangle(toplevel, 0, 0, 0, 0)->toAtom();
     const double xmin = r.xmin / kCoordinateTwips, ymin = r.ymin / kCoordinateTwips;
@@ -76,14 +78,14 @@ Atom DisplayObject_localToGlobal(MethodEnv* env, DisplayObjectObject* self, Atom
     return coordinatePointResult(env, node != nullptr ? lumio::node_geometry::localToStage(*node, p) : p);
 }
 
-// getRect measures the outlines without strokes where the content keeps them apart; the characters
-// a movie defines carry their bounds only, so both answer the same here.
+// getRect measures the outlines without strokes where the content keeps them apart (script drawing,
+// shapes from version 8, a text line's logical box).
 Atom DisplayObject_getBounds(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
-    return nodeBoundsQuery(env, self, targetSpace);
+    return nodeBoundsQuery(env, self, targetSpace, false);
 }
 
 Atom DisplayObject_getRect(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
-    return nodeBoundsQuery(env, self, targetSpace);
+    return nodeBoundsQuery(env, self, targetSpace, true);
 }
 
 bool DisplayObject__hitTest(MethodEnv* env, DisplayObjectObject* self, bool usePoint, double x, double y,

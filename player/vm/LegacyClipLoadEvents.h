@@ -30,7 +30,7 @@ public:
     void clipLoadFailed(SObject* clip, bool started, int32_t status) override;
     // The load was refused before it started: "onLoadError" with the clip the request names (or
     // undefined), "IllegalRequest" and 0.
-    void clipLoadRefused(SObject* clip);
+    void clipLoadRefused(SObject* clip) override;
 
 private:
     // Broadcasts the event with the clip and then the extra arguments.

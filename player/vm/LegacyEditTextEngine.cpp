@@ -4,8 +4,11 @@
 
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerVm.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
+#include "player/vm/LegacyFieldImages.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
 #include "text/classic/FieldKeyCommands.h"
@@ -16,9 +19,19 @@ LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player)
     : node_(node), player_(player), character_(node.character()) {
     PlayerVmCore* vm = playerVmOf(player);
     makeEngine(&node, vm != nullptr ? &vm->registeredFonts() : nullptr);
+    images_ = std::make_unique<LegacyFieldImages>(node, *this, player);
+    engine().setImageHost(images_.get());
+    // The images of the definition's text are made now that there is a host for them.
+    engine().positionImages();
 }
 
-LegacyEditTextEngine::~LegacyEditTextEngine() = default;
+LegacyEditTextEngine::~LegacyEditTextEngine() { engine().setImageHost(nullptr); }
+
+bool LegacyEditTextEngine::movieTakesImages(ScriptPlayer& movie) {
+    PlayerVm* vm = player_.vm();
+    const SecurityContext* context = vm != nullptr ? vm->movieSecurityContext(movie) : nullptr;
+    return context != nullptr && !native::isApplicationContext(*context);
+}
 
 void LegacyEditTextEngine::giveTo(SObject& node, CorePlayer& player) {
     // A node that a move swapped onto another edit-text character gets an engine of the new definition;

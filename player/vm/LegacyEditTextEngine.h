@@ -11,6 +11,7 @@ namespace lumio {
 
 class CorePlayer;
 struct CharacterRecord;
+class LegacyFieldImages;
 class LegacyTextFieldBinding;
 class SObject;
 
@@ -52,6 +53,8 @@ private:
     [[nodiscard]] SObject* shownNode() const override { return &node_; }
     [[nodiscard]] std::optional<MATRIX> stageToViewPixels(SObject& node) override;
     [[nodiscard]] CorePlayer* fieldPlayer() override { return &player_; }
+    // A movie of the application or runtime sandbox shows no images in its fields.
+    [[nodiscard]] bool movieTakesImages(ScriptPlayer& movie) override;
 
     // The node owns the engine, so it outlives it.
     SObject& node_;
@@ -59,6 +62,8 @@ private:
     // The edit-text character the engine was made from.
     const CharacterRecord* character_;
     std::unique_ptr<LegacyTextFieldBinding> binding_;
+    // Makes the display objects of the field's inline images.
+    std::unique_ptr<LegacyFieldImages> images_;
 };
 
 }  // namespace lumio

@@ -222,22 +222,28 @@ void PlayerLegacyRuntime::loadIntoClip(std::unique_ptr<LegacyPendingRequest> pen
     SObject* clip = content != nullptr ? clipNamed(request.window, request.securityContext) : nullptr;
     std::unique_ptr<LegacyClipLoadEvents> events;
     if (pending->listener != nullptr) events = std::make_unique<LegacyClipLoadEvents>(*this, std::move(pending->listener));
-    if (clip == nullptr || characterCount(request.url) >= LegacyPendingRequest::kMaxUrlLength ||
-        !mayReplaceClip(*clip, request.securityContext)) {
-        if (events != nullptr) events->clipLoadRefused(clip);
-        return;
+    (void)loadIntoClip(clip, request.url, request.securityContext, std::move(events));
+}
+
+SObject* PlayerLegacyRuntime::loadIntoClip(SObject* clip, const std::string& url, const SecurityContext* requester,
+                                           std::unique_ptr<ClipLoadObserver> observer) {
+    PlayerMovieContent* content = movieContent();
+    const auto refuse = [&] {
+        if (observer != nullptr) observer->clipLoadRefused(clip);
+    };
+    if (content == nullptr || clip == nullptr || characterCount(url) >= LegacyPendingRequest::kMaxUrlLength ||
+        !mayReplaceClip(*clip, requester)) {
+        refuse();
+        return nullptr;
     }
     // The empty URL unloads what the clip shows.
-    if (request.url.empty()) {
-        (void)content->clipMovies().unload(*clip);
-        return;
+    if (url.empty()) return content->clipMovies().unload(*clip);
+    LocalUrlTarget target = resolveLocalUrl(url, baseUrlOf(requester), player().masterPlayer().application());
+    if (!mayLoad(target.url, requester, kRequestMovieOrImage, false)) {
+        refuse();
+        return nullptr;
     }
-    LocalUrlTarget target = resolveLocalUrl(request.url, baseUrlOf(request.securityContext), player().masterPlayer().application());
-    if (!mayLoad(target.url, request.securityContext, kRequestMovieOrImage, false)) {
-        if (events != nullptr) events->clipLoadRefused(clip);
-        return;
-    }
-    (void)content->clipMovies().load(*clip, std::move(target), std::move(events), request.securityContext);
+    return content->clipMovies().load(*clip, std::move(target), std::move(observer), requester);
 }
 
 void PlayerLegacyRuntime::queueWithLevelWatch(std::unique_ptr<LegacyPendingRequest> pending) {

@@ -8,6 +8,7 @@
 
 namespace lumio {
 
+class ClipLoadObserver;
 class LegacyDataLoads;
 class LegacyRuntimeHolder;
 class PlayerMovieContent;
@@ -93,6 +94,13 @@ public:
     [[nodiscard]] int32_t bitmapDrawFactor() const override;
     [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSite(SecurityContext& context, bool withRoot) override;
     [[nodiscard]] std::optional<SharedObjectSite> sharedObjectSiteOfUrl(const std::string& url, bool localWithNetwork) override;
+
+    // Loads the movie or image at url (relative to the requester's movie) into clip, for the
+    // requester, when it may replace what the clip shows and its URL rules allow the load; observer
+    // (which may be null) hears the load or its refusal. Answers the node that shows the load in the
+    // clip's place, or null.
+    SObject* loadIntoClip(SObject* clip, const std::string& url, const SecurityContext* requester,
+                          std::unique_ptr<ClipLoadObserver> observer);
 
 private:
     [[nodiscard]] PlayerMovieContent* movieContent() const;

@@ -97,6 +97,9 @@ void RichEdit::attachPlacedImages() {
             kept->displayObject = made.displayObject;
             kept->loadByUrl = made.loadByUrl;
             kept->id = made.id;
+            // A host may take a missing size from the object it made.
+            kept->width = made.width;
+            kept->height = made.height;
         }
     }
     attachingImages_ = false;

@@ -90,23 +90,25 @@ ScriptThread* attachLibraryClip(LegacyRuntime& runtime, ScriptThread& parent, co
                                 int32_t scriptDepth, ScriptObject* initObject) {
     const std::optional<int32_t> depth = scriptPlaceableDepth(runtime, scriptDepth);
     if (!depth || symbol == nullptr) return nullptr;
-    const ScriptPlayer& movie = parent.movie();
+    CharacterRecord* character = exportedCharacter(parent.movie(), symbol);
+    if (character == nullptr) return nullptr;
+    return placeScriptChild(runtime, parent, *character, name, *depth, initObject);
+}
+
+CharacterRecord* exportedCharacter(const ScriptPlayer& movie, const char* symbol) {
     CharacterRecord* character = ImportLibraries::findExportedCharacter(movie, symbol);
     if (movie.lmvVersion() >= kFirstVersionFollowingImports) {
         for (int hops = 0; character != nullptr && character->kind == CharacterKind::ImportPlaceholder; ++hops)
             character = hops < kMostImportHops ? character->importTarget : nullptr;
     }
-    if (character == nullptr || character->kind == CharacterKind::ImportPlaceholder) return nullptr;
-    return placeScriptChild(runtime, parent, *character, name, *depth, initObject);
+    return character == nullptr || character->kind == CharacterKind::ImportPlaceholder ? nullptr : character;
 }
 
-ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth) {
-    const std::optional<int32_t> depth = scriptPlaceableDepth(runtime, scriptDepth);
-    if (!depth) return nullptr;
-    CharacterDictionary& dictionary = parent.movie().dictionary();
+CharacterRecord* emptyClipCharacter(ScriptPlayer& movie) {
+    CharacterDictionary& dictionary = movie.dictionary();
     CharacterRecord* character = dictionary.find(kEmptyClipCharacterId);
     if (character == nullptr) {
-        const DataSpan tags = emptyClipTags(parent.movie());
+        const DataSpan tags = emptyClipTags(movie);
         if (tags.empty()) return nullptr;
         character = dictionary.create(kEmptyClipCharacterId);
         if (character == nullptr) return nullptr;
@@ -114,7 +116,14 @@ ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, cons
         character->span = tags;
         character->sprite.frameCount = 1;
     }
-    if (character->kind != CharacterKind::Sprite) return nullptr;
+    return character->kind == CharacterKind::Sprite ? character : nullptr;
+}
+
+ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth) {
+    const std::optional<int32_t> depth = scriptPlaceableDepth(runtime, scriptDepth);
+    if (!depth) return nullptr;
+    CharacterRecord* character = emptyClipCharacter(parent.movie());
+    if (character == nullptr) return nullptr;
     return placeScriptChild(runtime, parent, *character, name, *depth, nullptr);
 }
 

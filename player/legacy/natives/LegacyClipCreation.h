@@ -8,6 +8,7 @@ namespace lumio {
 struct CharacterRecord;
 class LegacyRuntime;
 class ScriptObject;
+class ScriptPlayer;
 class ScriptThread;
 class SObject;
 
@@ -27,6 +28,14 @@ inline constexpr uint16_t kEmptyClipCharacterId = 65530;
 ScriptThread* attachLibraryClip(LegacyRuntime& runtime, ScriptThread& parent, const char* symbol, const char* name,
                                 int32_t scriptDepth, ScriptObject* initObject);
 ScriptThread* attachEmptyClip(LegacyRuntime& runtime, ScriptThread& parent, const char* name, int32_t scriptDepth);
+
+// The character the movie exports under symbol, import placeholders followed from movie version 6;
+// null when there is none.
+[[nodiscard]] CharacterRecord* exportedCharacter(const ScriptPlayer& movie, const char* symbol);
+
+// The movie's empty-clip character (kEmptyClipCharacterId), made on first use; null when the movie's
+// last bytes are not there yet or the id is taken by a character of another kind.
+[[nodiscard]] CharacterRecord* emptyClipCharacter(ScriptPlayer& movie);
 
 // The internal depth of a script depth (scriptDepth + 16384) when scripts may place there: none above
 // the highest level scripts may use, nor below 0 outside version 5 or older code.

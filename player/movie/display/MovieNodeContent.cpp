@@ -33,11 +33,16 @@ int32_t mixedMorphCoordinate(int32_t start, int32_t end, int32_t ratio) {
     return static_cast<int32_t>(start + ((static_cast<int64_t>(ratio) * (static_cast<int64_t>(end) - start) + 0x8000) >> 16));
 }
 
-SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record) {
-    if (record.kind != CharacterKind::MorphShape) return record.bounds;
+// The first content version whose shapes measure apart with and without strokes.
+constexpr int32_t kSeparateEdgeBoundsVersion = 8;
+
+// A character's bounds in the node, with strokes or (from version 8 on) its edge bounds alone.
+SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record, bool outlines) {
+    const bool edges = outlines && node.lmvVersion() >= kSeparateEdgeBoundsVersion;
+    if (record.kind != CharacterKind::MorphShape) return edges ? record.edgeBounds : record.bounds;
     const int32_t ratio = node.auxiliary().ratio;
-    const SRECT& a = record.bounds;
-    const SRECT& b = record.shape.endBounds;
+    const SRECT& a = edges ? record.edgeBounds : record.bounds;
+    const SRECT& b = edges ? record.shape.endEdgeBounds : record.shape.endBounds;
     if (a.isEmpty() || b.isEmpty()) return a;
     SRECT mixed;
     mixed.xmin = mixedMorphCoordinate(a.xmin, b.xmin, ratio);
@@ -212,13 +217,16 @@ DrawingData& MovieNodeContent::cacheOf(const SObject& node) {
 }
 
 SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice) {
+    const bool outlines = measure_ == BoundsMeasure::Outlines;
     SRECT drawn;
     if (NodeDrawing* drawing = node.graphics()) {
         GraphicsCommandList& list = drawing->commands();
         updateExactBounds(list, node.lmvVersion());
-        drawn = toDevice.transformRect(list.strokeBounds());
+        drawn = toDevice.transformRect(outlines ? list.edgeBounds() : list.strokeBounds());
     }
-    if (NodeTextContent* text = node.textContent()) return rectUnion(drawn, toDevice.transformRect(text->localBounds()));
+    if (NodeTextContent* text = node.textContent()) {
+        return rectUnion(drawn, toDevice.transformRect(outlines ? text->outlineBounds() : text->localBounds()));
+    }
     if (const CharacterRecord* placeholder = placeholderOfAwaitedMovie(node)) {
         return rectUnion(drawn, toDevice.transformRect(placeholder->bounds));
     }
@@ -227,7 +235,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
     switch (record->kind) {
         case CharacterKind::StaticText: {
             // Highlights of selected glyphs may reach past the text's own bounds.
-            const SRECT own = rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
+            const SRECT own = rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record, outlines)));
             const TextSelection* selection = node.auxiliary().textSelection.get();
             if (selection == nullptr) return own;
             return rectUnion(own, staticTextHighlightBounds(*record->movie, *record, *selection, toDevice));
@@ -235,7 +243,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         case CharacterKind::Shape:
         case CharacterKind::MorphShape:
         case CharacterKind::Video:  // the video's frame rectangle, with or without a frame
-            return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
+            return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record, outlines)));
         case CharacterKind::BitmapObject:
         case CharacterKind::Bitmap: {
             const BitmapRef* bitmap = characterBitmap(*record);

@@ -24,11 +24,16 @@ struct TextContentRequest;
 // rasteriser outlive the paint of the frame.
 class MovieNodeContent final : public RenderContentSource, public HitTestHost {
 public:
-    MovieNodeContent() = default;
+    // What bounds measure: the content as drawn, strokes included, or its outlines alone (script
+    // drawing's and, from version 8 on, shapes' edge bounds; a text's outline bounds).
+    enum class BoundsMeasure : uint8_t { WithStrokes, Outlines };
+
+    explicit MovieNodeContent(BoundsMeasure measure = BoundsMeasure::WithStrokes) : measure_(measure) {}
     MovieNodeContent(const MovieNodeContent&) = delete;
     MovieNodeContent& operator=(const MovieNodeContent&) = delete;
 
-    // Both walks: the character's bounds under the matrix (a morph's at the node's ratio).
+    // Both walks: the character's bounds under the matrix (a morph's at the node's ratio), as the
+    // content's measure asks.
     [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override;
 
     RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override;
@@ -83,6 +88,7 @@ private:
     static bool buildScriptDrawing(SObject& node, const BuildRequest& request, DrawingData& out);
     DrawingData& cacheOf(const SObject& node);
 
+    BoundsMeasure measure_;
     std::unordered_map<const SObject*, std::unique_ptr<DrawingData>> caches_;
     DrawingData scratch_;
 };

@@ -222,6 +222,11 @@ SRECT childBoundsUnder(MovieNodeContent& content, SObject& child, const MATRIX& 
 
 SRECT localBounds(SObject& node) { return boundsUnder(node, MATRIX{}); }
 
+SRECT localOutlineBounds(SObject& node) {
+    MovieNodeContent content(MovieNodeContent::BoundsMeasure::Outlines);
+    return boundsWith(content, node, MATRIX{});
+}
+
 SRECT boundsInParent(SObject& node) { return intoParent(node, localBounds(node)); }
 
 SRECT boundsInStage(SObject& node) {

@@ -31,6 +31,8 @@ namespace node_geometry {
 [[nodiscard]] SRECT childBoundsUnder(MovieNodeContent& content, SObject& child, const MATRIX& parentStart);
 // In the node's own space, in its parent's, and in the stage's (the root of its tree).
 [[nodiscard]] SRECT localBounds(SObject& node);
+// The node's own-space bounds of its outlines alone, strokes left out (see MovieNodeContent).
+[[nodiscard]] SRECT localOutlineBounds(SObject& node);
 [[nodiscard]] SRECT boundsInParent(SObject& node);
 [[nodiscard]] SRECT boundsInStage(SObject& node);
 // The stage bounds in whole pixels (each edge's twips divided by 20, toward zero); all zeros for a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GC.h"
 #include "player/core/ApiClassTable.h"
@@ -834,6 +835,30 @@ void composeAtoms(Toplevel& toplevel, TextBlockObject& block, TextLineObject& li
     line.inkBounds = collect.ink.finish();
 }
 
+// The logical box of a line (twips, y down): along the line from its origin to its width, across it
+// from the ascent above the baseline to the descent below, rounded outward and turned by the line's
+// rotation code (0 none, 1 a quarter turn left, 2 a half turn, 3 a quarter turn right).
+lumio::SRECT logicalLineBox(double textWidth, int32_t ascent, int32_t descent, int32_t rotation) {
+    const auto twips = [](double pixels, bool up) {
+        return lumio::saturatingTruncate(up ? std::ceil(pixels * 20) : std::floor(pixels * 20));
+    };
+    const int32_t w = twips(textWidth, true);
+    const int32_t t = twips(-static_cast<double>(ascent) / kComposerUnitsPerPixel, false);
+    const int32_t b = twips(-static_cast<double>(descent) / kComposerUnitsPerPixel, true);
+    const auto span = [](int64_t a, int64_t c) {
+        return std::pair{lumio::saturatingTruncate(static_cast<double>(std::min(a, c))),
+                         lumio::saturatingTruncate(static_cast<double>(std::max(a, c)))};
+    };
+    std::pair<int32_t, int32_t> x, y;
+    switch (rotation & 3) {
+        case 1: x = span(t, b), y = span(0, -int64_t{w}); break;
+        case 2: x = span(0, -int64_t{w}), y = span(-int64_t{t}, -int64_t{b}); break;
+        case 3: x = span(-int64_t{t}, -int64_t{b}), y = span(0, w); break;
+        default: x = span(0, w), y = span(t, b); break;
+    }
+    return lumio::SRECT{x.first, x.second, y.first, y.second};
+}
+
 // Fills a line from a finished break and links it between previous and following.
 void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, TextLineObject* previous,
               TextLineObject* following, int32_t start, int32_t begin, int32_t end, double width,
@@ -857,6 +882,8 @@ void initLine(Toplevel& toplevel, TextBlockObject& block, TextLineObject& line, 
     line.hasTabs = fitted.hasTabs;
     std::copy(info, info + TextLineObject::kBaselineInfoSize, line.baselineInfo);
     line.rotation = block.lineRotation;
+    line.logicalBounds = logicalLineBox(line.textWidth, info[TextLineObject::kAscentSlot],
+                                        info[TextLineObject::kDescentSlot], line.rotation);
     line.recomposed = recreated;
     if (recreated)
         line.setValidity(TextLineObject::kValid, false);

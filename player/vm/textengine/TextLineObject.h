@@ -123,8 +123,10 @@ public:
     // Puts each inline graphic's holder into the line at its place, turned with the line and its
     // element, with its format's alpha (display events run: outside composition).
     void placeInlineGraphics();
-    // The node's box is the ink box (empty for a line without glyphs).
+    // The node's box is the ink box (empty for a line without glyphs); measured without strokes it
+    // is the logical box.
     [[nodiscard]] lumio::SRECT localBounds() override { return inkBounds; }
+    [[nodiscard]] lumio::SRECT outlineBounds() override { return logicalBounds; }
     // The line's glyphs in their colours: embedded faces as outlines, device faces into a bitmap of
     // device pixels (turned with the matrix and the line) when the matrix scales and turns by quarters
     // only, else as their installed file's outlines.
@@ -181,6 +183,9 @@ public:
     // The ink box: the glyphs' origins grown by their font boxes, turned by the line's rotation, in
     // whole pixels (twips, empty when nothing is drawn).
     lumio::SRECT inkBounds;
+    // The logical box: from the line's origin along its width, from its ascent above the baseline to
+    // its descent below, turned by the line's rotation (twips, rounded outward).
+    lumio::SRECT logicalBounds;
     std::vector<LineAtom> atoms;
     std::vector<DrawnGlyph> glyphs;
     std::vector<NestedRun> nestedRuns;

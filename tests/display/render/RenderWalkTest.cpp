@@ -27,6 +27,7 @@
 #include "display/render/RenderWalk.h"
 #include "display/render/SolidRectangles.h"
 #include "display/render/UpdateWalk.h"
+#include "render/gpu/GpuTextureView.h"
 #include "render/window/BitmapFilter.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -1521,6 +1522,57 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInPaintsOnlyTheAreaBeingUpdated) {
             const bool inside = x >= area.xmin && x < area.xmax && y >= area.ymin && y < area.ymax;
             ASSERT_EQ(updated[i], inside ? whole[i] : kHeld) << x << ", " << y;
         }
+    }
+}
+
+// A 32-bit surface painted over a GPU texture, filled with one colour, recording the rectangles the
+// texture is told were painted.
+class TextureBackedSurface final : public BitmapSurface, public GpuTextureView {
+public:
+    TextureBackedSurface()
+        : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory),
+          storage_(static_cast<size_t>(kCanvasSize) * kCanvasSize, kHeld) {
+        auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
+        setBacking(bytes, kCanvasSize * 4, bytes + storage_.size() * 4);
+    }
+    static constexpr uint32_t kHeld = 0xff123456;
+    [[nodiscard]] bool isValid() const override { return true; }
+    [[nodiscard]] GpuTextureView* gpuTextureView() override { return this; }
+    void markPainted(const SRECT& pixels, uint64_t /*dirtyArgument*/) override { painted.push_back(pixels); }
+    std::vector<SRECT> painted;
+
+private:
+    std::vector<uint32_t> storage_;
+};
+
+// Over a GPU texture the rasteriser draws no shapes, but a field in device fonts is painted over the
+// surface's pixels of its drawn bounds, cut to the surface (what it leaves uncovered keeps what the
+// surface held), and the texture is told of that rectangle alone.
+TEST(EditTextDrawingTest, AFieldOverAGpuTextureIsPaintedIntoItsBoundsCutToTheSurface) {
+    constexpr uint32_t kFieldColour = 0xff203080;
+    constexpr uint32_t kHeld = TextureBackedSurface::kHeld;
+    const struct {
+        const char* what;
+        int32_t shift;  // pixels to the right
+        SRECT painted;  // pixels
+    } rows[] = {{"inside the surface", 0, {20, 100, 20, 60}}, {"past its right edge", 100, {120, kCanvasSize, 20, 60}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FigureScene scene;
+        StubText text;
+        SObject* field = addTextField(scene, scene.root, 1, 10, kFieldColour, text);
+        field->matrix.tx = row.shift * 20;
+        (void)scene.node(scene.root, 2, {rectangleFigure(2400, 2400, 3000, 3000)}, 0xffff0000);
+        TextureBackedSurface surface;
+        const std::vector<uint32_t> pixels = scene.render({.directText = true, .into = &surface});
+        ASSERT_EQ(surface.painted.size(), 1u);
+        EXPECT_EQ(surface.painted[0], row.painted);
+        EXPECT_TRUE(field->has(SObjectFlag::Drawn));
+        const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kCanvasSize + x]; };
+        EXPECT_EQ(at(row.shift + 21, 40), kFieldColour) << "the field's border";
+        EXPECT_EQ(at(row.shift + 30, 30), kHeld) << "inside the border";
+        EXPECT_EQ(at(10, 10), kHeld) << "outside the field";
+        EXPECT_EQ(at(140, 140), kHeld) << "a shape, which the texture draws";
     }
 }
 

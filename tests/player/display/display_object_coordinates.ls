@@ -64,6 +64,14 @@ package {
         ["holder in the document", function():* { return rect(holder.getBounds(doc)); }],
         ["holder in inner", function():* { return rect(holder.getBounds(inner)); }],
         ["getRect of holder", function():* { return rect(holder.getRect(doc)); }],
+        // A 10-pixel stroke reaches 5 pixels past the rectangle's outline: getBounds takes it in,
+        // getRect measures the outline alone.
+        ["a stroked drawing, getBounds and getRect", function():* {
+          var s:Shape = new Shape();
+          s.graphics.lineStyle(10, 0xFF0000);
+          s.graphics.drawRect(10, 20, 30, 40);
+          return rect(s.getBounds(s)) + " " + rect(s.getRect(s));
+        }],
         ["an empty sprite", function():* { return rect(new Sprite().getBounds(doc)); }],
         ["the document", function():* { return rect(getBounds(doc)); }]
       ]);

@@ -10,6 +10,7 @@
 
 #include "display/list/ActionList.h"
 #include "display/list/BlendMode.h"
+#include "display/list/ChildList.h"
 #include "display/list/NodeCacheTarget.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
@@ -29,6 +30,7 @@
 #include "player/vm/LevelMovies.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
+#include "text/classic/RichEdit.h"
 
 namespace lumio::testing {
 namespace {
@@ -119,19 +121,20 @@ protected:
     // The shown movie's clip becomes a sprite holding a shape of 20 x 10 pixels, placed with the clip
     // actions.
     void loadShapedClip(const std::vector<uint8_t>& actions) {
-        constexpr uint16_t kShapedSprite = 3;
+        loadMovie(8, [&](MovieBuilder& movie) {
+            defineShapedSprite(movie).remove(1).placeWithClipActions(kShapedSprite, 1, "clip", actions);
+        });
+        vm_->rootContext = remote_;
+    }
+    // A sprite holding a shape of 20 x 10 pixels.
+    static constexpr uint16_t kShapedSprite = 3;
+    static MovieBuilder& defineShapedSprite(MovieBuilder& movie) {
         // Bounds 0..400 x 0..200 twips (10-bit fields), no styles, an empty shape.
         const std::vector<uint8_t> shape = {MovieBuilder::kShapeId, 0, 0x50, 0x00, 0xC8, 0x00, 0x06, 0x40, 0, 0, 0, 0};
         // One frame placing the shape at depth 1: PlaceObject2 (5 bytes), ShowFrame, End.
         const std::vector<uint8_t> sprite = {kShapedSprite, 0, 1, 0, 0x85, 0x06, 0x02, 1, 0, MovieBuilder::kShapeId, 0,
                                              0x40, 0x00, 0x00, 0x00};
-        loadMovie(8, [&](MovieBuilder& movie) {
-            movie.tag(MovieBuilder::kDefineShape, shape)
-                .tag(MovieBuilder::kDefineSprite, sprite)
-                .remove(1)
-                .placeWithClipActions(kShapedSprite, 1, "clip", actions);
-        });
-        vm_->rootContext = remote_;
+        return movie.tag(MovieBuilder::kDefineShape, shape).tag(MovieBuilder::kDefineSprite, sprite);
     }
     // The node's "_width" x "_height".
     [[nodiscard]] std::string sizeOf(SObject& node) {
@@ -422,6 +425,86 @@ TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
         ASSERT_NE(replaced, nullptr);
         EXPECT_EQ(replaced->name, "clip") << name;
         EXPECT_NE(replaced->firstChild(), nullptr) << name << ": the picture is shown";
+    }
+}
+
+// The images of a legacy field's HTML text, each under the field at the next free depth, named by its
+// id and masked by a clip beside the field: a clip the movie exports, at its own size; a picture (made
+// by ImageMagick) loaded from the server into an empty clip, which takes the picture's size when it
+// arrives, or is scaled to the size the markup gives; a local file the remote movie may not read, whose
+// empty clip stays empty. Fields of application content and of content without a sandbox make no
+// images.
+TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxsLoads) {
+    constexpr uint16_t kDefineEditText = 37;
+    constexpr uint16_t kExportAssets = 56;
+    constexpr uint8_t kFieldId = 7;
+    const std::string picture = (server_.folder() / "pic.png").string();
+    ASSERT_EQ(std::system(("convert -size 6x4 xc:red " + picture).c_str()), 0);
+    const std::string served = server_.url() + "/pic.png";
+    const std::string html = "<img src='shaped' id='lib'>one<img src='" + served + "' id='pic'>two<img src='file://" +
+                             picture + "' id='local' width='5' height='5'>three<img src='" + served +
+                             "' id='sized' width='12' height='2'>four";
+    // A 100 x 20 pixel multiline, wrapping HTML field in device fonts.
+    std::vector<uint8_t> field = {kFieldId, 0,
+                                  /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
+                                  /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02,
+                                  /* no variable */ 0};
+    field.insert(field.end(), html.begin(), html.end());
+    field.push_back(0);
+    const struct {
+        const char* sandbox;
+        SecurityContext* context;
+        bool makesImages;
+    } rows[] = {{"remote", remote_, true}, {"application", contextOf("app:/m.lmv"), false}, {"none", nullptr, false}};
+    for (const auto& row : rows) {
+        // The field comes in the second frame, once the movie's context is set.
+        loadMovie(8, [&](MovieBuilder& movie) {
+            defineShapedSprite(movie)
+                .tag(kExportAssets, {1, 0, kShapedSprite, 0, 's', 'h', 'a', 'p', 'e', 'd', 0})
+                .showFrame()
+                .tag(kDefineEditText, field)
+                .place(kFieldId, 2, "field");
+        });
+        vm_->rootContext = row.context;
+        player_->doPlay(false);
+        rootTimeline().stop();
+        SObject* fieldNode = childAt(2);
+        ASSERT_NE(fieldNode, nullptr) << row.sandbox;
+        classic::RichEdit* engine = runtime().textFieldEngine(*fieldNode);
+        ASSERT_NE(engine, nullptr) << row.sandbox;
+        if (!row.makesImages) {
+            EXPECT_TRUE(engine->images().empty()) << row.sandbox;
+            EXPECT_EQ(fieldNode->firstChild(), nullptr) << row.sandbox;
+            continue;
+        }
+        const auto imageAt = [&](int32_t depth) { return ChildList::atDepth(*fieldNode, depth); };
+        runUntil([&] {
+            player_->doPlay(false);
+            return engine->images().size() == 4 && engine->images()[1].loaded && engine->images()[3].loaded;
+        });
+        ASSERT_EQ(engine->images().size(), 4u);
+        const std::vector<std::string> names = {"lib", "pic", "local", "sized"};
+        for (int32_t depth = 1; depth <= 4; ++depth) {
+            SObject* image = imageAt(depth);
+            ASSERT_NE(image, nullptr) << depth;
+            EXPECT_EQ(image->name, names[depth - 1]);
+            SObject* clipper = image->maskPartner();
+            ASSERT_NE(clipper, nullptr) << image->name;
+            EXPECT_EQ(clipper->parent(), rootTimeline().rootObject()) << image->name;
+            EXPECT_EQ(clipper->depth, depth + 10000) << image->name;
+            EXPECT_EQ(clipper->name, "clipper-o-Depth" + std::to_string(depth));
+        }
+        // The library clip keeps its size and floats at the left edge, its space from it.
+        EXPECT_EQ(sizeOf(*imageAt(1)), "20x10");
+        EXPECT_EQ(imageAt(1)->matrix.tx, 8 * 20);
+        // The picture gave its image its size; the refused file shows nothing.
+        EXPECT_EQ(engine->images()[1].width, 6);
+        EXPECT_EQ(engine->images()[1].height, 4);
+        EXPECT_EQ(imageAt(3)->firstChild(), nullptr);
+        EXPECT_FALSE(engine->images()[2].loaded);
+        // A picture with a given size is scaled to it: 6 x 4 pixels shown at 12 x 2.
+        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        EXPECT_EQ(engine->images()[3].width, 12);
     }
 }
 

@@ -18,8 +18,20 @@ package {
     private var frames:int = 0;
 
     public function linked_images_child() {
+      // A local file is no image for remote content: its load is refused inside the field (no error
+      // reaches the code that set the markup), the Loader stays empty and hears nothing, and the text
+      // keeps its place beside the image's given size. Played as the application's root movie the
+      // same line shows, the file being missing.
+      var remoteOnly:TextField = new TextField();
+      remoteOnly.htmlText = "<img src='file:///no/such/folder/local.png' id='local' width='5' height='6'>kept";
+      var local:Loader = remoteOnly.getImageReference("local") as Loader;
+      var localHeard:Array = [];
+      for each (var type:String in [Event.COMPLETE, IOErrorEvent.IO_ERROR]) {
+        local.contentLoaderInfo.addEventListener(type, function(e:Event):void { localHeard.push(e.type); });
+      }
       addEventListener(Event.ENTER_FRAME, function(e:Event):void {
         if (++frames != 3) return;
+        trace("refused local image", local.content, localHeard.length, remoteOnly.text, local.x);
         var image:Loader = placed.getImageReference("pic") as Loader;
         if (image == null) {
           trace("placed image", image);

@@ -441,6 +441,28 @@ package {
           }
           return rows.join(" / ");
         }],
+        // Measured without strokes the line is its logical box: along it from 0 to textWidth (in
+        // twips, rounded up), across it from the ascent above the baseline to the descent below
+        // (rounded outward), turned with the line's rotation.
+        ["logical box by getRect", function():* {
+          var rows:Array = [];
+          for each (var rotation:String in ["rotate0", "rotate90", "rotate180", "rotate270"]) {
+            var b:TextBlock = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20)), null, null,
+                                            rotation);
+            var l:TextLine = b.createTextLine(null, 500);
+            var r:Rectangle = l.getRect(l);
+            rows.push([rotation, rounded(r.x), rounded(r.y), rounded(r.width), rounded(r.height)].join(" "));
+          }
+          var flat:TextLine = block("Type").createTextLine(null, 500);
+          var turned:TextLine = new TextBlock(new TextElement("Type", new ElementFormat(freeSans(), 20)), null, null,
+                                              "rotate90").createTextLine(null, 500);
+          rows.push([rounded(flat.textWidth), rounded(flat.ascent), rounded(flat.descent)].join(" "));
+          var parent:MovieClip = new MovieClip();
+          parent.addChild(turned);
+          turned.x = 100;
+          rows.push(box(turned.getRect(parent)));
+          return rows.join(" / ");
+        }],
         // An atom's box turns with the line: "y" lies 12.64 to 22.2 pixels along the line, ascent 16
         // and descent 4 across it; a point inside the turned box finds the atom.
         ["atom boxes turn with the line", function():* {
