@@ -37,8 +37,9 @@ class RCObject;
 // A collection runs in phases: roots (the root list, the owning thread's stack, the scratch stack),
 // mark (incremental slices between which the mutator runs, kept sound by the write barriers), a final
 // mark, finalise (dead objects' destructors run) and sweep (blocks without live objects go back to the
-// heap in bounded slices after it, the others are swept lazily by the next allocations). Reference-counted objects whose count
-// drops to zero are freed before any collection by reaps of the zero-count table.
+// heap in bounded batches after it, the others are swept lazily by the next allocations).
+// Reference-counted objects whose count drops to zero are freed before any collection by reaps of the
+// zero-count table.
 //
 // One thread owns a collector at a time, from its first enter to its last leave (GCOwnerScope); all
 // allocation, barriers, marking, sweeping and reaping happen on that thread under the collector's lock.
