@@ -46,8 +46,9 @@ void clearFreedItem(void* item, uint32_t itemSize) {
 // Whether a block's bits array shows an item marked or queued (exactly one of bits 0 and 1 set). The
 // bytes that no item owns keep the free-slot value the block was made with, so the array is read a
 // word at a time.
+constexpr uint64_t kLowBits = 0x0101010101010101;
+
 bool bitsShowAMarkedItem(const uint8_t* bits, uint32_t length) {
-    constexpr uint64_t kLowBits = 0x0101010101010101;
     uint32_t at = 0;
     for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
         uint64_t word;
@@ -58,6 +59,38 @@ bool bitsShowAMarkedItem(const uint8_t* bits, uint32_t length) {
         if (((bits[at] ^ (bits[at] >> 1)) & 1) != 0) return true;
     }
     return false;
+}
+
+// Whether a block's bits array shows a dead item (neither bit 0 nor bit 1 set), read as above.
+bool bitsShowADeadItem(const uint8_t* bits, uint32_t length) {
+    uint32_t at = 0;
+    for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bits + at, sizeof word);
+        if ((~(word | (word >> 1)) & kLowBits) != 0) return true;
+    }
+    for (; at < length; ++at) {
+        if (((bits[at] | (bits[at] >> 1)) & 1) == 0) return true;
+    }
+    return false;
+}
+
+// Clears bits 0 and 1 (marked, queued) of every item that is not a free slot, a word of bits at a time;
+// the bytes that no item owns hold the free-slot value and keep it.
+void clearMarkBits(uint8_t* bits, uint32_t length) {
+    uint32_t at = 0;
+    for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bits + at, sizeof word);
+        const uint64_t freeSlots = word & (word >> 1) & kLowBits;
+        word &= ~((kLowBits * ObjectBits::kFreeSlot) & ~(freeSlots * ObjectBits::kFreeSlot));
+        std::memcpy(bits + at, &word, sizeof word);
+    }
+    for (; at < length; ++at) {
+        if ((bits[at] & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) {
+            bits[at] &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+        }
+    }
 }
 
 }  // namespace
@@ -304,11 +337,7 @@ void GCAlloc::finalizeScan() {
         if (live == 0) {
             retire(block);
         } else if (dead == 0) {
-            item = block->firstItem;
-            for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
-                uint8_t& bits = block->common.bitsOf(item);
-                if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
-            }
+            clearMarkBits(block->common.bits, bitsLength_);
             if (wasOnFreeList) pushWithFree(block);
         } else {
             pushAwaiting(block);
@@ -348,27 +377,33 @@ void GCAlloc::markScan() {
 
 void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
     unlinkAwaiting(block);
-    // Dead items (neither marked nor queued) are already finalized: free them; clear the others' marks.
-    uint32_t freed = 0;
-    char* item = block->firstItem;
-    for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
-        uint8_t& bits = block->common.bitsOf(item);
-        const uint8_t colour = bits & ObjectBits::kFreeSlot;
-        if (colour == ObjectBits::kFreeSlot) continue;
-        if (colour != 0) {
-            bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
-            continue;
+    // A block without dead items (the mark scan lists blocks whose items all live as well) only has its
+    // marks cleared, a word of bits at a time.
+    if (!bitsShowADeadItem(block->common.bits, bitsLength_)) {
+        clearMarkBits(block->common.bits, bitsLength_);
+    } else {
+        // Dead items (neither marked nor queued) are already finalized: free them; clear the others' marks.
+        uint32_t freed = 0;
+        char* item = block->firstItem;
+        for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+            uint8_t& bits = block->common.bitsOf(item);
+            const uint8_t colour = bits & ObjectBits::kFreeSlot;
+            if (colour == ObjectBits::kFreeSlot) continue;
+            if (colour != 0) {
+                bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+                continue;
+            }
+            if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);
+            if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
+            bits = ObjectBits::kFreeSlot;
+            clearFreedItem(item, itemSize_);
+            *reinterpret_cast<void**>(item) = block->firstFree;
+            block->firstFree = item;
+            ++block->freeCount;
+            ++freed;
         }
-        if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);
-        if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
-        bits = ObjectBits::kFreeSlot;
-        clearFreedItem(item, itemSize_);
-        *reinterpret_cast<void**>(item) = block->firstFree;
-        block->firstFree = item;
-        ++block->freeCount;
-        ++freed;
+        bytesInUse_ -= std::size_t{freed} * itemSize_;
     }
-    bytesInUse_ -= std::size_t{freed} * itemSize_;
     // Entirely free: released; with free items: first among the blocks with free items.
     if (block->freeCount == itemsPerBlock_) {
         unlinkFromBlocks(block);
@@ -395,11 +430,7 @@ void GCAlloc::clearMarks() {
         if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
             sweepBlockLazily(block);
         } else {
-            char* item = block->firstItem;
-            for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
-                uint8_t& bits = block->common.bitsOf(item);
-                if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
-            }
+            clearMarkBits(block->common.bits, bitsLength_);
         }
         block = next;
     }

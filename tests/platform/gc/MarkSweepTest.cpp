@@ -364,6 +364,73 @@ TEST_F(LazySweepTest, AllocationFromAnUnsweptBlockNeverHandsOutAKeptObject) {
     }
 }
 
+TEST_F(LazySweepTest, ABlockWhoseItemsAllLiveHasEveryMarkClearedAndKeepsItsUnownedBits) {
+    // Item sizes whose bits arrays hold a byte for every item (16), bytes no item owns (24), one word
+    // (984) and less than a word (1312); with and without pointers.
+    for (const std::size_t size : {16u, 24u, 984u, 1312u}) {
+        for (const uint32_t flags : {0u, GC::kContainsPointers}) {
+            GCAlloc& allocator = gc().allocatorFor(size, flags);
+            std::vector<void*> items(allocator.itemsPerBlock());
+            GCRoot root(&gc(), items.data(), items.size() * sizeof(void*));
+            for (void*& item : items) item = gc().alloc(size, flags);
+            collectLeavingBlocksUnswept();
+            ASSERT_TRUE(allocator.hasAwaitingBlocks()) << size << " " << flags;
+            gc().finishLazySweep();
+            const uint8_t* bits = GCPageHeader::of(items[0])->bits;
+            const auto length = static_cast<std::ptrdiff_t>(SizeClasses::bitsLength(allocator.itemSize()));
+            const auto freeSlots = std::count_if(bits, bits + length, [](uint8_t byte) {
+                return (byte & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot;
+            });
+            const auto white =
+                std::count_if(bits, bits + length, [](uint8_t byte) { return (byte & ObjectBits::kFreeSlot) == 0; });
+            EXPECT_EQ(white, static_cast<std::ptrdiff_t>(items.size())) << size << " " << flags;
+            EXPECT_EQ(freeSlots, length - white) << size << " " << flags;
+            // The next collection frees exactly the dropped half.
+            for (std::size_t i = 1; i < items.size(); i += 2) items[i] = nullptr;
+            gc().collect(false);
+            for (std::size_t i = 0; i < items.size(); i += 2) {
+                EXPECT_TRUE(testing::isLive(gc(), items[i])) << size << " " << flags;
+            }
+            EXPECT_EQ(allocator.bytesInUse(), (items.size() + 1) / 2 * allocator.itemSize()) << size << " " << flags;
+            std::fill(items.begin(), items.end(), nullptr);
+            gc().collect(false);
+        }
+    }
+}
+
+TEST_F(LazySweepTest, DeadBlocksGoBackAfterTheSweepOnAllocationAndBeforeTheNextMark) {
+    // Forty blocks of dead conservatively scanned items: the sweep gives none back itself, a new block
+    // first gives back a batch (not all forty) and takes one of its pages, and any start of the next
+    // collection gives back the rest. The items are large enough for the bits to sit in the block, so
+    // that no bits page is taken meanwhile.
+    constexpr std::size_t kDeadBlocks = 40;
+    constexpr std::size_t kSize = 256;
+    const std::pair<const char*, void (*)(GC&)> starts[] = {
+        {"mark start", [](GC& collector) { collector.startIncrementalMark(); }},
+        {"collection work", [](GC& collector) { collector.collectionWork(0); }},
+        {"full collection", [](GC& collector) { collector.collect(false); }},
+    };
+    GCAlloc& allocator = gc().allocatorFor(kSize, GC::kContainsPointers);
+    ASSERT_TRUE(allocator.bitsInline());
+    for (const auto& [name, start] : starts) {
+        while (allocator.blockCount() < kDeadBlocks) (void)gc().alloc(kSize, GC::kContainsPointers);
+        const std::size_t handedOut = heap().handedOutPages();
+        collectLeavingBlocksUnswept();
+        ASSERT_EQ(gc().blocksAwaitingRelease(), kDeadBlocks) << name;
+        EXPECT_EQ(allocator.blockCount(), 0u) << name;
+        EXPECT_EQ(heap().handedOutPages(), handedOut) << name;
+        (void)gc().alloc(kSize, GC::kContainsPointers);
+        const std::size_t released = kDeadBlocks - gc().blocksAwaitingRelease();
+        EXPECT_GT(released, 0u) << name;
+        EXPECT_LT(released, kDeadBlocks) << name;
+        EXPECT_EQ(heap().handedOutPages(), handedOut - released + 1) << name;
+        start(gc());
+        EXPECT_EQ(gc().blocksAwaitingRelease(), 0u) << name;
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+        gc().finishLazySweep();
+    }
+}
+
 TEST_F(LazySweepTest, WeakReferencesIntoAnUnsweptBlockAnswerAsAfterAnEagerSweep) {
     // The sweep clears the references of dead targets itself; a lazy sweep of their block adds nothing.
     for (const bool eager : {false, true}) {
