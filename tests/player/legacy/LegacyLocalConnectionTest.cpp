@@ -11,6 +11,7 @@
 #include "platform/system/LocalConnectionArea.h"
 #include "platform/system/LocalConnectionStore.h"
 #include "platform/system/SharedMemorySegments.h"
+#include "net/security/SandboxTypes.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/ScriptObject.h"
@@ -181,6 +182,65 @@ TEST_F(LegacyLocalConnectionTest, ASentMessageReachesTheListenersMethodInALaterF
     ASSERT_EQ(shown(call(*sender, lc::kSend, {text("_recv"), text("onMessage"), text("again")})), "true");
     runUntilHeard({"onMessage("});
     EXPECT_EQ(heard(), std::vector<std::string>{"onMessage('again')"});
+}
+
+// Calls a LocalConnection method of another player's runtime as its scripts would.
+ScriptAtom callIn(LegacyRuntime& runtime, ScriptObject& self, int64_t method, const std::vector<ScriptAtom>& args,
+                  bool constructing = false) {
+    LumioScriptStack& stack = LegacyPlayerState::of(runtime.player()).actionStack();
+    ScriptAtom function;
+    EXPECT_TRUE(runtime.makeNativeFunction(kLocalConnectionClass, static_cast<uint32_t>(method), constructing, &function));
+    for (auto arg = args.rbegin(); arg != args.rend(); ++arg) stack.push(*arg);
+    EXPECT_TRUE(runtime.callNativeFunction(*function.objectValue(), stack, static_cast<int32_t>(args.size()),
+                                           objectAtom(&self), constructing, nullptr));
+    return stack.pop().unwrapped();
+}
+
+// Two players of one process, each with its own manager over the same area: the message written by
+// one player's frame is taken by the other's, and a message that the receiver cannot read is dropped
+// from the slot without a call.
+TEST_F(LegacyLocalConnectionTest, AnotherPlayersListenerReceivesTheMessage) {
+    TestPlayer& other = makePlayer();
+    LegacyPlayerState& otherState = LegacyPlayerState::of(other);
+    otherState.localConnectionNames = &testChannelNames;
+    LegacyRuntime& peerRuntime = otherState.runtime();
+    peerRuntime.setCurrentSecurityContext(
+        table_.contextForURL(UrlResolution("http://www.site.lan/peer.lmv"), 8, true, 1));
+    ScopedRCScriptAtom peerHolder;
+    ScriptObject* peer = peerRuntime.newLegacyObject(0);
+    peerHolder.setObject(peer);
+    (void)callIn(peerRuntime, *peer, lc::kConstructor, {}, true);
+    static std::vector<std::string> peerHeard;
+    peerHeard.clear();
+    ScriptObject* onChat = peerRuntime.newPlainObject();
+    onChat->setNativeDispatcher(+[](NativeCallRecord* call) {
+        std::string line;
+        for (int32_t index = 0; index < call->argc; ++index) line += shown(call->args[index].unwrapped()) + " ";
+        peerHeard.push_back(line);
+    });
+    (void)peer->setVariable(peerRuntime.internName("onChat"), objectAtom(onChat), 0);
+    ScriptAtom name;
+    name.makeString(peerRuntime, "chat", 8);
+    ASSERT_EQ(shown(callIn(peerRuntime, *peer, lc::kConnect, {name})), "true");
+    EXPECT_EQ(registered(), std::vector<std::string>{"site.lan:chat"});
+
+    ScopedRCScriptAtom senderHolder;
+    ScriptObject* sender = newConnection();
+    senderHolder.setObject(sender);
+    ASSERT_EQ(shown(call(*sender, lc::kSend, {text("chat"), text("onChat"), text("hello"), number(2.5)})), "true");
+    networkPhase();
+    EXPECT_EQ(statusLevels(), std::vector<std::string>{"'status'"});
+    otherState.networkPhase();
+    EXPECT_EQ(peerHeard, std::vector<std::string>{"'hello' 2.5 "});
+
+    // Another process's bytes: the target name, then a value that ends past the message.
+    const std::vector<uint8_t> truncated{2, 0, 13, 's', 'i', 't', 'e', '.', 'l', 'a', 'n', ':', 'c', 'h', 'a', 't',
+                                         2, 0, 200, 'x'};
+    ASSERT_EQ(store_->postMessage(truncated, 8, 3, kSandboxRemote), platform::LocalConnectionStore::PostResult::kPosted);
+    otherState.networkPhase();
+    EXPECT_FALSE(store_->peekMessage().has_value()) << "taken from the slot";
+    EXPECT_EQ(peerHeard.size(), 1u);
+    peerRuntime.setCurrentSecurityContext(nullptr);
 }
 
 TEST_F(LegacyLocalConnectionTest, SendRefusesReservedMethodsAndMessagesOverTheLimit) {
