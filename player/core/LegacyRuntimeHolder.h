@@ -22,6 +22,8 @@ public:
     virtual void flushSharedObjects() {}
     // The content goes: live shared objects write what changed and are let go.
     virtual void closeSharedObjects() {}
+    // The content goes: its local connections leave the channels, whose managers are destroyed.
+    virtual void closeLocalConnections() {}
 };
 
 }  // namespace lumio

@@ -77,8 +77,11 @@ void CorePlayer::resetContent(bool clearSecurity) {
     externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
     intervals_.clear();
     releaseMediaStates();
-    // The legacy shared objects write what changed and are let go.
-    if (legacyRuntime_ != nullptr) legacyRuntime_->closeSharedObjects();
+    // The legacy shared objects write what changed and are let go; the local connections close.
+    if (legacyRuntime_ != nullptr) {
+        legacyRuntime_->closeSharedObjects();
+        legacyRuntime_->closeLocalConnections();
+    }
     // The local settings last until the player is reset.
     if (settingsManager_ != nullptr) settingsManager_->releaseStore();
     stopPlaying();

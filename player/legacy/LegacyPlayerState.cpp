@@ -24,7 +24,7 @@ LegacyPlayerState::LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime)
 
 LegacyPlayerState::~LegacyPlayerState() {
     // The listening names go from the channels first; the records are deleted while the heap lives.
-    for (std::unique_ptr<LocalConnectionManager>& manager : localConnections_) manager.reset();
+    closeLocalConnections();
     runtime_->attachCallStacks(nullptr, nullptr, nullptr);
     for (LumioScriptStack* stack : {&actionStack_, &secondActionStack_, &registerStack_, &localVariableStack_}) {
         stack->truncate(0);
@@ -55,6 +55,10 @@ LocalConnectionManager* LegacyPlayerState::localConnections(bool perUser, bool c
         if (area != nullptr) manager = std::make_unique<LocalConnectionManager>(runtime_->gc(), std::move(area));
     }
     return manager.get();
+}
+
+void LegacyPlayerState::closeLocalConnections() {
+    for (std::unique_ptr<LocalConnectionManager>& manager : localConnections_) manager.reset();
 }
 
 void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_); }

@@ -43,6 +43,9 @@ public:
     void boundFieldsStep() override;
     void flushSharedObjects() override;
     void closeSharedObjects() override;
+    // Destroys both local-connection managers: every listening name leaves its channel and the queued
+    // messages are dropped. Objects that connect or send later get new managers.
+    void closeLocalConnections() override;
 
     [[nodiscard]] LegacyRuntime& runtime() const { return *runtime_; }
     [[nodiscard]] LumioScriptStack& actionStack() { return actionStack_; }

@@ -325,6 +325,18 @@ TEST_F(LegacyLocalConnectionTest, AListenerWhoseObjectDiedWithoutCloseIsUnregist
     EXPECT_EQ(shown(call(*next, lc::kConnect, {text("_gone")})), "true");
 }
 
+TEST_F(LegacyLocalConnectionTest, AResetOfTheContentClosesItsConnections) {
+    ScriptObject* connection = newConnection();
+    ASSERT_EQ(shown(call(*connection, lc::kConnect, {text("_reset")})), "true");
+    ASSERT_EQ(shown(call(*connection, lc::kSend, {text("_reset"), text("m")})), "true");
+    player_->resetContent(false);
+    EXPECT_EQ(registered(), std::vector<std::string>{});
+    networkPhase();
+    EXPECT_TRUE(statusLevels().empty()) << "the queued message went with its manager";
+    EXPECT_FALSE(store_->peekMessage().has_value());
+    EXPECT_EQ(shown(call(*connection, lc::kClose)), "false");
+}
+
 // A message written by another player's sender, built with the layout of each listener version and read
 // back; then who may receive it, asked of a listening object whose allowDomain the test answers.
 class LocalConnectionPermissionTest : public LegacyLocalConnectionTest {
