@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "net/security/SandboxTypes.h"
 #include "platform/system/LocalConnectionArea.h"
 #include "platform/system/LocalConnectionStore.h"
 #include "platform/system/SharedMemorySegments.h"
-#include "net/security/SandboxTypes.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/ScriptObject.h"
