@@ -44,8 +44,8 @@ public:
     [[nodiscard]] virtual int32_t mayDrawObject(const SecurityContext&) const { return kNoOpinion; }
     // 0 no, 1 yes, 2 no opinion.
     [[nodiscard]] virtual int32_t matchesURL(const SecurityDomain&, std::string_view) const { return kMatchNoOpinion; }
-    // The domain name the context's local connections use; none: its URL decides. A slot for the
-    // local connections, which have no caller of it yet.
+    // The domain name the context's local connections use; none: its URL decides
+    // (localConnectionDomain asks it first).
     [[nodiscard]] virtual std::optional<std::string> localConnectionDomain(const SecurityContext&) const { return {}; }
     // Where the context's shared objects are stored: the directory, the folder in it and the prefix of
     // their names; none: the URL decides. Slots for the shared-object store, which still decides its

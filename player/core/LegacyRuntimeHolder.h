@@ -20,9 +20,9 @@ public:
     virtual void boundFieldsStep() {}
     // The player stops: live shared objects write what changed.
     virtual void flushSharedObjects() {}
-    // The content goes: live shared objects write what changed and are let go, and the global objects
-    // and class registrations of its security contexts go with it (they are found by context, and
-    // the next content's contexts are not the old ones).
+    // The content goes: live shared objects write what changed and are let go, its local connections
+    // leave their channels, and the global objects and class registrations of its security contexts
+    // go with it (they are found by context, and the next content's contexts are not the old ones).
     virtual void contentGone() {}
 };
 

@@ -78,8 +78,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     externalCallbacks_.remove([](const ExternalCallbacks::Record&) { return true; });
     intervals_.clear();
     releaseMediaStates();
-    // The legacy shared objects write what changed and are let go, with the content's global objects
-    // and class registrations.
+    // The legacy shared objects write what changed and are let go, the local connections close, and
+    // the content's global objects and class registrations go.
     if (legacyRuntime_ != nullptr) legacyRuntime_->contentGone();
     // The local settings last until the player is reset.
     if (settingsManager_ != nullptr) settingsManager_->releaseStore();

@@ -5,9 +5,11 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/LumioScriptStack.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
+#include "player/legacy/SecurityContextScope.h"
 #include "player/legacy/amf/Amf0Writer.h"
 
 namespace lumio {
@@ -32,9 +34,9 @@ LegacyLocalConnectionListener::~LegacyLocalConnectionListener() {
     targetHandle_ = nullptr;
 }
 
-bool LegacyLocalConnectionListener::trace(pelgc::GC* gc, std::size_t cursor) {
+bool LegacyLocalConnectionListener::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     targetHandle_.trace(gc);
-    return LocalConnectionListener::trace(gc, cursor);
+    return false;
 }
 
 ScriptObject* LegacyLocalConnectionListener::targetObject() const {
@@ -52,7 +54,21 @@ SecurityContext* LegacyLocalConnectionListener::securityContext() const {
     return target != nullptr ? target->getSecurityContext() : nullptr;
 }
 
-void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t* body, int32_t length) {
+void LegacyLocalConnectionListener::deliver(std::span<const uint8_t> message) {
+    ScriptObject* target = targetObject();
+    SecurityContext* context = securityContext();
+    if (target == nullptr || context == nullptr) return;
+    LegacyRuntime& runtime = target->runtime();
+    const SecurityContextScope scope(runtime, context);
+    LocalConnectionMessage header;
+    if (!parseLocalConnectionMessage(runtime, message, header)) return;
+    if (decideLocalConnectionDelivery(runtime, *target, header, *context) != LocalConnectionVerdict::kDeliver) return;
+    const std::span<const uint8_t> body = message.subspan(header.headerLength);
+    invoke(header.methodName.c_str(), body.data(), static_cast<int32_t>(body.size()), ArgumentOrder::kLastFirst);
+}
+
+void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t* body, int32_t length,
+                                           ArgumentOrder order) {
     ScriptObject* target = targetObject();
     if (target == nullptr || methodName == nullptr || length < 0 || (body == nullptr && length != 0)) return;
     LegacyRuntime& runtime = target->runtime();
@@ -68,9 +84,9 @@ void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t
         stack->push(value.value);
     }
     const auto count = static_cast<int32_t>(stack->top() - base);
-    // The call takes its first argument from the top: the values go in reverse of their order. An empty
-    // stack has no items to point at.
-    if (count > 1) std::reverse(&stack->at(base), &stack->at(base) + count);
+    // The call takes its first argument from the top: values encoded first first go in reverse of their
+    // order. An empty stack has no items to point at.
+    if (order == ArgumentOrder::kAsEncoded && count > 1) std::reverse(&stack->at(base), &stack->at(base) + count);
     (void)runtime.callFunctionAndFlush(target, nullptr, runtime.internName(methodName), count, false, nullptr, 0,
                                        LegacyCallKind::kPlain);
     stack->truncate(base);

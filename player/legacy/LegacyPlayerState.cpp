@@ -4,7 +4,10 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "platform/system/LocalConnectionArea.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/LocalConnectionManager.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyBoundVariables.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 
@@ -20,6 +23,8 @@ LegacyPlayerState::LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime)
 }
 
 LegacyPlayerState::~LegacyPlayerState() {
+    // The listening names go from the channels first; the records are deleted while the heap lives.
+    closeLocalConnections();
     runtime_->attachCallStacks(nullptr, nullptr, nullptr);
     for (LumioScriptStack* stack : {&actionStack_, &secondActionStack_, &registerStack_, &localVariableStack_}) {
         stack->truncate(0);
@@ -34,6 +39,26 @@ LegacyPlayerState::~LegacyPlayerState() {
 
 void LegacyPlayerState::networkPhase() {
     if (LegacyXmlSockets* sockets = runtime_->existingXmlSockets()) sockets->service();
+    for (bool perUser : {false, true}) {
+        if (LocalConnectionManager* manager = localConnections(perUser, false)) manager->idle();
+    }
+}
+
+LocalConnectionManager* LegacyPlayerState::localConnections(bool perUser, bool create) {
+    std::unique_ptr<LocalConnectionManager>& manager = localConnections_[perUser ? 1 : 0];
+    if (manager == nullptr && create) {
+        ProcessGlobals& globals = runtime_->player().globals();
+        std::unique_ptr<platform::LocalConnectionArea> area =
+            localConnectionNames != nullptr
+                ? platform::LocalConnectionArea::create(globals, perUser, localConnectionNames(perUser))
+                : platform::LocalConnectionArea::create(globals, perUser);
+        if (area != nullptr) manager = std::make_unique<LocalConnectionManager>(runtime_->gc(), std::move(area));
+    }
+    return manager.get();
+}
+
+void LegacyPlayerState::closeLocalConnections() {
+    for (std::unique_ptr<LocalConnectionManager>& manager : localConnections_) manager.reset();
 }
 
 void LegacyPlayerState::boundFieldsStep() { updateAllBoundTextFields(*runtime_); }
@@ -42,6 +67,7 @@ void LegacyPlayerState::flushSharedObjects() { runtime_->flushSharedObjects(); }
 
 void LegacyPlayerState::contentGone() {
     runtime_->closeSharedObjects();
+    closeLocalConnections();
     runtime_->releaseGlobalObjects();
 }
 
@@ -56,6 +82,10 @@ LegacyPlayerState& LegacyPlayerState::of(CorePlayer& player) {
                                                                      : make(std::make_unique<LegacyRuntime>(player)));
     }
     return static_cast<LegacyPlayerState&>(*player.legacyRuntime());
+}
+
+LegacyPlayerState* LegacyPlayerState::existing(CorePlayer& player) {
+    return static_cast<LegacyPlayerState*>(player.legacyRuntime());
 }
 
 std::unique_ptr<LegacyPlayerState> LegacyPlayerState::make(std::unique_ptr<LegacyRuntime> runtime) {

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "player/core/LegacyRuntimeHolder.h"
 #include "player/legacy/LegacyRuntime.h"
 #include "player/legacy/LumioScriptStack.h"
 
+namespace platform {
+struct LocalConnectionNames;
+}
+
 namespace lumio {
 
 class CorePlayer;
+class LocalConnectionManager;
 
 // A player's legacy script runtime with the four value stacks its calls use: two action stacks (call
 // arguments and results), the register stack and the local-variable stack. The player owns it and
@@ -26,8 +32,11 @@ public:
     [[nodiscard]] static LegacyPlayerState& of(CorePlayer& player);
     // A state around a runtime, for a runtime maker.
     [[nodiscard]] static std::unique_ptr<LegacyPlayerState> make(std::unique_ptr<LegacyRuntime> runtime);
+    // The player's state when it has one; none is made.
+    [[nodiscard]] static LegacyPlayerState* existing(CorePlayer& player);
     ~LegacyPlayerState() override;
-    // Services the runtime's XML sockets, once it has made them.
+    // Services the runtime's XML sockets, once it has made them, then the local-connection managers (the
+    // machine-wide one first).
     void networkPhase() override;
     // Runs the runtime's abort handling, then clears its aborted state.
     void scriptAbortStep() override;
@@ -41,8 +50,19 @@ public:
     [[nodiscard]] LumioScriptStack& registerStack() { return registerStack_; }
     [[nodiscard]] LumioScriptStack& localVariableStack() { return localVariableStack_; }
 
+    // The local-connection manager of the machine-wide or the per-user channel, made on first use when
+    // create is set; null when there is none.
+    [[nodiscard]] LocalConnectionManager* localConnections(bool perUser, bool create);
+    // The names of the channels' shared areas by mode; the standard ones unless set (tests give names of
+    // their own, so that they meet no other player of the machine).
+    using LocalConnectionNamesOf = platform::LocalConnectionNames (*)(bool perUser);
+    LocalConnectionNamesOf localConnectionNames = nullptr;
+
 private:
     explicit LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime);
+    // Destroys both local-connection managers: every listening name leaves its channel and the queued
+    // messages are dropped. Objects that connect or send later get new managers.
+    void closeLocalConnections();
 
     // Declared before the stacks: the stacks go first.
     std::unique_ptr<LegacyRuntime> runtime_;
@@ -50,6 +70,8 @@ private:
     LumioScriptStack secondActionStack_;
     LumioScriptStack registerStack_;
     LumioScriptStack localVariableStack_;
+    // Machine-wide, then per user. Destroyed first on teardown, while the heap still holds their records.
+    std::array<std::unique_ptr<LocalConnectionManager>, 2> localConnections_;
 };
 
 }  // namespace lumio

@@ -16,6 +16,7 @@
 #include "player/legacy/natives/LegacyGradientFilters.h"
 #include "player/legacy/natives/LegacyImeNatives.h"
 #include "player/legacy/natives/LegacyInputNatives.h"
+#include "player/legacy/natives/LegacyLocalConnectionNatives.h"
 #include "player/legacy/natives/LegacyMatrixFilters.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
 #include "player/legacy/natives/LegacyMovieClipNatives.h"

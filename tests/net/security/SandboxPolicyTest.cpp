@@ -1,3 +1,4 @@
+#include "net/security/LocalConnectionDomain.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
 #include "platform/os/UserDirectories.h"
@@ -118,6 +119,35 @@ TEST_F(SandboxPolicySlotsTest, DrawingLoadsAndLocalConnections) {
     EXPECT_EQ(application_.policyDelegate()->sharedObjectPrefix(application_), "#appid/game");
     host_.application = {};
     EXPECT_EQ(application_.policyDelegate()->sharedObjectDirectory(application_), std::nullopt);
+}
+
+// Local connections take the policy's name first, then the file rule, then the URL's host.
+TEST_F(SandboxPolicySlotsTest, TheLocalConnectionDomainOfEachContext) {
+    struct Case {
+        SecurityContext* context;
+        const char* exact;
+        const char* superDomain;
+    };
+    for (const Case& c : {Case{&application_, "app#game.PUB", "app#game.PUB"},
+                          Case{&runtime_, "runtime#game.PUB", "runtime#game.PUB"},
+                          Case{&local_, "localhost", "localhost"},
+                          Case{&context("http://a.b.site.lan/m.lmv", 9), "a.b.site.lan", "b.site.lan"},
+                          Case{&context("https://WWW.Site.lan:8080/m.lmv", 9), "www.site.lan", "site.lan"},
+                          Case{&context("http://site.lan/m.lmv", 9), "site.lan", "site.lan"}}) {
+        SCOPED_TRACE(c.exact);
+        EXPECT_EQ(localConnectionDomain(*c.context, true), c.exact);
+        EXPECT_EQ(localConnectionDomain(*c.context, false), c.superDomain);
+    }
+    // Hosts of two labels, trailing dots and escapes keep every label.
+    struct Host {
+        const char* host;
+        const char* superDomain;
+    };
+    for (const Host h : {Host{"www.site.lan", "site.lan"}, Host{"site.lan", "site.lan"}, Host{"site.lan.", "site.lan."},
+                         Host{"www.site.lan.", "site.lan."}, Host{"a%2eb.site.lan", "a%2eb.site.lan"},
+                         Host{"localhost", "localhost"}, Host{"", ""}}) {
+        EXPECT_EQ(localConnectionSuperDomain(h.host), h.superDomain) << h.host;
+    }
 }
 
 TEST_F(SandboxPolicySlotsTest, PrivacySettings) {

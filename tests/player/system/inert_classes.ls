@@ -12,6 +12,7 @@ package {
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.events.MouseEvent;
+  import lumio.net.LocalConnection;
   import lumio.notifications.NotificationStyle;
   import lumio.notifications.RemoteNotifierSubscribeOptions;
   import lumio.printing.PrintJob;
@@ -87,6 +88,21 @@ package {
       capture.addEventListener(StageCaptureEvent.CAPTURE, function(e:StageCaptureEvent):void { heard = e.url; });
       capture.dispatchEvent(captured);
       trace("dispatched:", heard);
+
+      var connection:LocalConnection = new LocalConnection();
+      var heard:int = 0;
+      connection.addEventListener("status", function(e:Event):void { ++heard; });
+      trace("local connection:", LocalConnection.isSupported, connection.client, connection.client === connection,
+            connection.domain, connection.isPerUser, connection.getStubProperty("client"));
+      var client:Object = {onMessage: function():void { ++heard; }};
+      connection.client = client;
+      connection.isPerUser = true;
+      connection.connect("_chat");
+      connection.send("_chat", "onMessage", 1, 2);
+      connection.allowDomain("*", "site.lan");
+      connection.allowInsecureDomain();
+      connection.close();
+      trace("local connection used:", connection.client === client, connection.isPerUser, heard);
 
       var subscribe:RemoteNotifierSubscribeOptions = new RemoteNotifierSubscribeOptions();
       trace("styles:", subscribe.notificationStyles.length);

@@ -1,0 +1,218 @@
+#include "player/legacy/LocalConnectionMessage.h"
+
+#include <optional>
+
+#include "net/security/LocalConnectionDomain.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
+#include "net/url/UrlDomain.h"
+#include "platform/os/AsciiCase.h"
+#include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyValueConversions.h"
+#include "player/legacy/ScriptObject.h"
+#include "player/legacy/amf/Amf0Writer.h"
+
+namespace lumio {
+namespace {
+
+using vexcore::amf0::Marker;
+
+// Texts travel as UTF-8, whatever the content version.
+constexpr int32_t kUtf8TextVersion = 6;
+
+// The domain every local file's content shares.
+constexpr std::string_view kLocalDomain = "localhost";
+
+void writeText(Amf0Writer& writer, const std::string& text) {
+    ScriptAtom value;
+    value.makeString(writer.runtime(), text.c_str(), kUtf8TextVersion);
+    writer.writeAtomNoResult(value, false);
+}
+
+void writeNumber(Amf0Writer& writer, double number) {
+    ScriptAtom value;
+    value.makeNumber(writer.runtime(), number);
+    writer.writeAtomNoResult(value, false);
+}
+
+// Reads the header's values one at a time, each of a type asked for.
+class HeaderReader {
+public:
+    HeaderReader(LegacyRuntime& runtime, std::span<const uint8_t> bytes)
+        : runtime_(runtime), reader_(runtime, bytes.data(), bytes.size(), 0), length_(bytes.size()) {}
+
+    // The next value's marker, or none at the end or after a value the reader could not read.
+    bool next() {
+        value_.value.release();
+        if (reader_.buffer().position() >= length_ || reader_.buffer().failed()) return false;
+        marker_ = static_cast<Marker>(reader_.serializeValue(value_, false));
+        return !reader_.buffer().failed();
+    }
+    [[nodiscard]] bool isText() const { return marker_ == Marker::kString || marker_ == Marker::kLongString; }
+    [[nodiscard]] bool isBoolean() const { return marker_ == Marker::kBoolean; }
+    [[nodiscard]] bool isNumber() const { return marker_ == Marker::kNumber; }
+    [[nodiscard]] std::string text() const { return atomToText(runtime_, value_.value); }
+    [[nodiscard]] bool boolean() const { return value_.value.unwrapped().booleanValue(); }
+    [[nodiscard]] double number() const { return atomToNumber(runtime_, value_.value); }
+    [[nodiscard]] std::size_t position() { return reader_.buffer().position(); }
+
+    // The next value as text, or false.
+    bool nextText(std::string& text) {
+        if (!next() || !isText()) return false;
+        text = this->text();
+        return true;
+    }
+    bool nextNumber(double& number) {
+        if (!next() || !isNumber()) return false;
+        number = this->number();
+        return true;
+    }
+
+    ~HeaderReader() { value_.value.release(); }
+    HeaderReader(const HeaderReader&) = delete;
+    HeaderReader& operator=(const HeaderReader&) = delete;
+
+private:
+    LegacyRuntime& runtime_;
+    Amf0Writer reader_;
+    std::size_t length_;
+    Amf0Value value_;
+    Marker marker_ = Marker::kUndefined;
+};
+
+// A number read from the message as a small integer (a value out of range reads as -1).
+int32_t smallInteger(double number) { return number >= 0 && number <= 1000 ? static_cast<int32_t>(number) : -1; }
+
+// The handler a receiver asks, and how it compares the sender's domain.
+struct Handler {
+    const char* name = "allowDomain";
+    bool exact = false;
+    bool insecure = false;
+};
+
+// The answer of the sandboxes when the handler accepted the sender (messages of format 8 and 9).
+LocalConnectionVerdict acceptedAcrossSandboxes(int32_t sender, int32_t receiver) {
+    const bool fileAndNetwork = (sender == kSandboxLocalWithFile && receiver == kSandboxLocalWithNetwork) ||
+                                (sender == kSandboxLocalWithNetwork && receiver == kSandboxLocalWithFile);
+    if (fileAndNetwork) return LocalConnectionVerdict::kRefuse;
+    const bool fileAndRemote = (sender == kSandboxLocalWithFile && receiver == kSandboxRemote) ||
+                               (sender == kSandboxRemote && receiver == kSandboxLocalWithFile);
+    return fileAndRemote ? LocalConnectionVerdict::kTrustGrant : LocalConnectionVerdict::kDeliver;
+}
+
+LocalConnectionVerdict verdict(bool deliver) {
+    return deliver ? LocalConnectionVerdict::kDeliver : LocalConnectionVerdict::kRefuse;
+}
+
+}  // namespace
+
+void writeLocalConnectionHeader(Amf0Writer& writer, const LocalConnectionSender& sender, int32_t listenerVersion,
+                                const std::string& methodName) {
+    writeText(writer, sender.targetName);
+    writeText(writer, listenerVersion >= 2 ? sender.exactDomain : sender.superDomain);
+    if (listenerVersion >= 2) {
+        writer.writeAtomNoResult(ScriptAtom::boolean(sender.exactRealm), false);
+        writer.writeAtomNoResult(ScriptAtom::boolean(sender.secure), false);
+    }
+    if (listenerVersion >= 3) {
+        writeNumber(writer, sender.sandbox);
+        writeNumber(writer, sender.contentVersion);
+        if (sender.sandbox == kSandboxLocalWithFile) writeText(writer, sender.filePath);
+    }
+    if (listenerVersion >= 4) writeNumber(writer, 0);
+    writeText(writer, methodName);
+}
+
+bool parseLocalConnectionMessage(LegacyRuntime& runtime, std::span<const uint8_t> bytes,
+                                 LocalConnectionMessage& header) {
+    HeaderReader reader(runtime, bytes);
+    std::string targetName;
+    if (!reader.nextText(targetName) || !reader.nextText(header.senderDomain) || !reader.next()) return false;
+    if (reader.isText()) {
+        header.format = 6;
+        header.methodName = reader.text();
+        header.headerLength = reader.position();
+        return true;
+    }
+    // Two flags, then the method name (format 7) or the sender's sandbox and version.
+    if (!reader.isBoolean()) return false;
+    header.exactDomain = reader.boolean();
+    if (!reader.next() || !reader.isBoolean()) return false;
+    header.https = reader.boolean();
+    if (!reader.next()) return false;
+    if (reader.isText()) {
+        header.format = 7;
+        header.methodName = reader.text();
+        header.headerLength = reader.position();
+        return true;
+    }
+    if (!reader.isNumber()) return false;
+    const double sandbox = reader.number();
+    double version = 0;
+    if (!reader.nextNumber(version)) return false;
+    header.format = 8;
+    header.senderSandbox = smallInteger(sandbox);
+    header.senderVersion = smallInteger(version);
+    // The application's domain names its sandbox, whatever number came with it.
+    if (header.senderDomain.starts_with("app#")) header.senderSandbox = kSandboxApplication;
+    if (header.senderSandbox == kSandboxLocalWithFile && !reader.nextText(header.filePath)) return false;
+    if (!reader.next()) return false;
+    if (reader.isText()) {
+        header.methodName = reader.text();
+    } else {
+        // A number stands before the method name from format 9 on.
+        if (!reader.isNumber() || !reader.nextText(header.methodName)) return false;
+        header.format = 9;
+    }
+    header.headerLength = reader.position();
+    return true;
+}
+
+LocalConnectionVerdict decideLocalConnectionDelivery(LegacyRuntime& runtime, ScriptObject& listening,
+                                                     const LocalConnectionMessage& header,
+                                                     const SecurityContext& receiver) {
+    const bool local = platform::asciiEqualsNoCase(header.senderDomain, kLocalDomain);
+    const bool receiverExactRealm = receiver.usesExactDomainRealm();
+    const bool receiverSecure = platform::asciiStartsWithNoCase(receiver.urlResolution().url.c_str(), "https:");
+    std::string domain = header.senderDomain;
+    // Choose the handler and how the domains compare.
+    Handler handler;
+    if (!header.exactDomain && !receiverExactRealm) {
+        if (!local && header.format >= 7) domain = domainFromURL("http://" + domain, false);
+    } else if (!receiverSecure || header.https || (receiver.version() < 8 && local)) {
+        handler.exact = true;
+    } else {
+        handler = {receiverExactRealm ? "allowInsecureDomain" : "allowDomain", true, true};
+    }
+
+    // Ask the listening object's handler with the sender's domain.
+    ScriptAtom argument;
+    argument.makeString(runtime, domain.c_str(), kUtf8TextVersion);
+    ScopedRCScriptAtom answer;
+    const LegacyCallOutcome outcome =
+        callWithArguments(runtime, &listening, runtime.internName(handler.name), nullptr, &argument, 1, 0, &answer);
+    const int32_t receiverSandbox = receiver.sandboxType();
+    if (outcome != LegacyCallOutcome::kNotFound) {
+        if (!answer.unwrapped().toBoolean(runtime)) return LocalConnectionVerdict::kRefuse;
+        if (header.format < 8) return LocalConnectionVerdict::kDeliver;
+        return acceptedAcrossSandboxes(header.senderSandbox, receiverSandbox);
+    }
+
+    // Without a handler the sandboxes and domains decide.
+    int32_t senderSandbox = header.senderSandbox;
+    if (local || header.format >= 8) {
+        if (handler.insecure || header.format < 8) return verdict(header.format < 8);
+    } else {
+        senderSandbox = kSandboxRemote;
+        if (handler.insecure) return LocalConnectionVerdict::kRefuse;
+    }
+    if (handler.exact && header.format == 6) return LocalConnectionVerdict::kRefuse;
+    if (senderSandbox == kSandboxLocalTrusted && header.format >= 8) return LocalConnectionVerdict::kDeliver;
+    if (senderSandbox != receiverSandbox) return LocalConnectionVerdict::kRefuse;
+    if (senderSandbox != kSandboxRemote) return LocalConnectionVerdict::kDeliver;
+    const std::optional<std::string> own = localConnectionDomain(receiver, handler.exact);
+    return verdict(own && platform::asciiEqualsNoCase(*own, domain));
+}
+
+}  // namespace lumio
