@@ -362,9 +362,6 @@ void GC::removeObserver(GCObserver* observer) {
 }
 
 void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail) {
-    // Dead blocks of the last sweep go back first, as many pages as are taken at least, so that the heap
-    // hands out their pages rather than growing.
-    if (blocksToRelease_ != nullptr && !sweeping_) releaseQueuedBlocks(std::max(pages, kReleaseBatchPages));
     uint32_t flags = GCHeap::kExpand;
     if (zero) flags |= GCHeap::kZero;
     if (mayFail) flags |= GCHeap::kCanFail;
@@ -396,7 +393,6 @@ void GC::freeAdjacentBlockPages(void* first, std::size_t pages) {
 void GC::queueBlockRelease(GCBlockHeader* block) {
     block->common.next = blocksToRelease_ != nullptr ? &blocksToRelease_->common : nullptr;
     blocksToRelease_ = block;
-    ++blocksAwaitingRelease_;
 }
 
 void GC::queueLargeRelease(LargeObjectHeader* block) {

@@ -37,9 +37,8 @@ class RCObject;
 // A collection runs in phases: roots (the root list, the owning thread's stack, the scratch stack),
 // mark (incremental slices between which the mutator runs, kept sound by the write barriers), a final
 // mark, finalise (dead objects' destructors run) and sweep (blocks without live objects go back to the
-// heap in bounded batches after it, the others are swept lazily by the next allocations).
-// Reference-counted objects whose count drops to zero are freed before any collection by reaps of the
-// zero-count table.
+// heap, the others are swept lazily by the next allocations). Reference-counted objects whose count
+// drops to zero are freed before any collection by reaps of the zero-count table.
 //
 // One thread owns a collector at a time, from its first enter to its last leave (GCOwnerScope); all
 // allocation, barriers, marking, sweeping and reaping happen on that thread under the collector's lock.
@@ -125,12 +124,10 @@ public:
     void incrementalMarkSlice();
     void finishIncrementalMark(bool scanStack, bool shrinkableBudget);
     void sweep();
-    // Gives back every dead block of the last sweep and sweeps every block that still awaits a lazy sweep.
+    // Sweeps every block that still awaits a lazy sweep.
     void finishLazySweep();
-    // Gives back dead blocks, then sweeps awaiting blocks, for one slice; true when neither is left.
+    // Sweeps awaiting blocks for one slice; true when none awaits any more.
     bool lazySweepSlice();
-    // Dead blocks of the last sweep not yet given back to the heap.
-    [[nodiscard]] std::size_t blocksAwaitingRelease() const { return blocksAwaitingRelease_; }
     // Drops a collection in progress: stacks emptied, marks cleared.
     void abandonCollection();
     // Frees every listed reference-counted object that no stack points to.
@@ -336,8 +333,7 @@ public:
     [[nodiscard]] std::ptrdiff_t quickListBudget() const { return quickListBudget_; }
     [[nodiscard]] uint32_t quickListCursor() const { return quickListCursor_; }
 
-    // A dead small block waits here until it is given back after the sweep; a dead large object waits
-    // until the end of the sweep.
+    // A dead small block waits here until the sweep releases it; a dead large object likewise.
     void queueBlockRelease(GCBlockHeader* block);
     void queueLargeRelease(LargeObjectHeader* block);
 
@@ -375,11 +371,8 @@ private:
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();
-    // Gives back the dead large objects; answers their pages.
-    std::size_t releaseDeadLargeObjects();
-    // Gives back dead blocks in stretches of neighbouring pages until `pageLimit` pages went back or none
-    // waits any more; true when none waits.
-    bool releaseQueuedBlocks(std::size_t pageLimit);
+    // Answers the pages given back.
+    std::size_t releaseDeadBlocks();
     // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which
     // could keep what the thread stack holds for a moment.
     void beginMarking();
@@ -447,15 +440,8 @@ private:
 
     // Flips at the end of every sweep: a block whose parity equals it has been swept in this sweep.
     uint32_t markParity_ = 1;
-    // Dead blocks found by the finalize pass: given back a bounded stretch at a time after the sweep,
-    // by slices and by the next block allocations, and all of them before the next mark starts (their
-    // dead items must not be found by a conservative scan). Their items are finalized; nothing links to
-    // them but this list.
+    // Dead blocks and large objects found by the finalize pass, released at its end.
     GCBlockHeader* blocksToRelease_ = nullptr;
-    std::size_t blocksAwaitingRelease_ = 0;
-    // Dead pages given back at once by a block allocation or between two clock readings of a slice.
-    static constexpr std::size_t kReleaseBatchPages = 16;
-    // Dead large objects found by the finalize pass, released at its end.
     LargeObjectHeader* largeToRelease_ = nullptr;
 
     std::ptrdiff_t quickListBudget_ = kQuickListBudget;

@@ -4,7 +4,6 @@
 #include "platform/gc/GC.h"
 
 #include <algorithm>
-#include <limits>
 #include <mutex>
 
 #include "platform/gc/GCHeap.h"
@@ -48,12 +47,11 @@ void GC::sweep() {
     finalizePass();
     // Every white object is now finalized; blocks without a live object wait on the release lists.
 
-    // 4. Release: dead large objects go back to the heap now, dead blocks after the sweep in bounded
-    // stretches, so that giving back and zeroing tens of megabytes is no part of one pause.
-    const std::size_t pagesReleased = releaseDeadLargeObjects() + blocksAwaitingRelease_;
+    // 4. Release: those blocks and large objects go back to the heap.
+    const std::size_t pagesReleased = releaseDeadBlocks();
     if (heap_.settings().sweepEagerly) finishLazySweep();
     heap_.decommitPass();
-    // Dead blocks remain to be given back and blocks that mix live and dead objects to be swept, lazily.
+    // Only blocks that mix live and dead objects remain to be swept, lazily.
 
     marking_ = false;
     sweeping_ = false;
@@ -93,17 +91,15 @@ void GC::finalizePass() {
     forEachAllocator([](GCAlloc& allocator) { allocator.setSwept(false); });
 }
 
-bool GC::releaseQueuedBlocks(std::size_t pageLimit) {
+std::size_t GC::releaseDeadBlocks() {
     // Dead blocks go back in stretches of neighbouring pages, so that the heap's free lists change once
     // per stretch rather than once per page. The release list follows each allocator's creation order
     // backwards, so a stretch mostly grows downwards. A block's link is read before its stretch goes back.
     std::size_t pages = 0;
     char* stretch = nullptr;
     std::size_t stretchPages = 0;
-    while (pages < pageLimit && blocksToRelease_ != nullptr) {
-        GCBlockHeader* block = blocksToRelease_;
+    while (GCBlockHeader* block = blocksToRelease_) {
         blocksToRelease_ = block->nextBlock();
-        --blocksAwaitingRelease_;
         static_cast<GCAlloc*>(block->common.allocator)->releaseBitsArray(block);
         auto* page = reinterpret_cast<char*>(block);
         ++pages;
@@ -119,11 +115,6 @@ bool GC::releaseQueuedBlocks(std::size_t pageLimit) {
         }
     }
     if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
-    return blocksToRelease_ == nullptr;
-}
-
-std::size_t GC::releaseDeadLargeObjects() {
-    std::size_t pages = 0;
     while (LargeObjectHeader* block = largeToRelease_) {
         largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
         pages += (block->common.itemSize + LargeObjectHeader::kSize) >> 12;
@@ -133,7 +124,6 @@ std::size_t GC::releaseDeadLargeObjects() {
 }
 
 void GC::finishLazySweep() {
-    releaseQueuedBlocks(std::numeric_limits<std::size_t>::max());
     forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
     forEachAllocator([](GCAlloc& allocator) { allocator.sweepAllAwaiting(); });
 }
@@ -142,24 +132,15 @@ bool GC::lazySweepSlice() {
     const uint64_t startTicks = platform::machAbsoluteTime();
     const uint32_t millis = std::max<uint32_t>(policy_.sliceMillis(), 1);
     const uint64_t sliceTicks = uint64_t{millis} * platform::tickFrequency() / 1000;
-    const auto sliceOver = [&] { return platform::machAbsoluteTime() - startTicks >= sliceTicks; };
-    // 1. Dead blocks go back a batch between two clock readings; the heap gives back what it keeps
-    // free once the last has gone.
-    if (blocksToRelease_ != nullptr) {
-        while (!releaseQueuedBlocks(stress_ ? kStressSweepBlocksPerSlice : kReleaseBatchPages)) {
-            if (stress_ || sliceOver()) return false;
-        }
-        heap_.decommitPass();
-    }
-    // 2. Awaiting blocks are swept.
     std::size_t swept = 0;
     for (auto& row : allocators_) {
         for (GCAlloc* allocator : row) {
             while (allocator->sweepFirstAwaiting()) {
                 ++swept;
-                const bool over = stress_ ? swept >= kStressSweepBlocksPerSlice
-                                          : swept % kSweepBlocksPerClockReading == 0 && sliceOver();
-                if (over) return false;
+                const bool sliceOver = stress_ ? swept >= kStressSweepBlocksPerSlice
+                                               : swept % kSweepBlocksPerClockReading == 0 &&
+                                                     platform::machAbsoluteTime() - startTicks >= sliceTicks;
+                if (sliceOver) return false;
             }
         }
     }

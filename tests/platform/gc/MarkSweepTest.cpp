@@ -398,39 +398,6 @@ TEST_F(LazySweepTest, ABlockWhoseItemsAllLiveHasEveryMarkClearedAndKeepsItsUnown
     }
 }
 
-TEST_F(LazySweepTest, DeadBlocksGoBackAfterTheSweepOnAllocationAndBeforeTheNextMark) {
-    // Forty blocks of dead conservatively scanned items: the sweep gives none back itself, a new block
-    // first gives back a batch (not all forty) and takes one of its pages, and any start of the next
-    // collection gives back the rest. The items are large enough for the bits to sit in the block, so
-    // that no bits page is taken meanwhile.
-    constexpr std::size_t kDeadBlocks = 40;
-    constexpr std::size_t kSize = 256;
-    const std::pair<const char*, void (*)(GC&)> starts[] = {
-        {"mark start", [](GC& collector) { collector.startIncrementalMark(); }},
-        {"collection work", [](GC& collector) { collector.collectionWork(0); }},
-        {"full collection", [](GC& collector) { collector.collect(false); }},
-    };
-    GCAlloc& allocator = gc().allocatorFor(kSize, GC::kContainsPointers);
-    ASSERT_TRUE(allocator.bitsInline());
-    for (const auto& [name, start] : starts) {
-        while (allocator.blockCount() < kDeadBlocks) (void)gc().alloc(kSize, GC::kContainsPointers);
-        const std::size_t handedOut = heap().handedOutPages();
-        collectLeavingBlocksUnswept();
-        ASSERT_EQ(gc().blocksAwaitingRelease(), kDeadBlocks) << name;
-        EXPECT_EQ(allocator.blockCount(), 0u) << name;
-        EXPECT_EQ(heap().handedOutPages(), handedOut) << name;
-        (void)gc().alloc(kSize, GC::kContainsPointers);
-        const std::size_t released = kDeadBlocks - gc().blocksAwaitingRelease();
-        EXPECT_GT(released, 0u) << name;
-        EXPECT_LT(released, kDeadBlocks) << name;
-        EXPECT_EQ(heap().handedOutPages(), handedOut - released + 1) << name;
-        start(gc());
-        EXPECT_EQ(gc().blocksAwaitingRelease(), 0u) << name;
-        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
-        gc().finishLazySweep();
-    }
-}
-
 TEST_F(LazySweepTest, WeakReferencesIntoAnUnsweptBlockAnswerAsAfterAnEagerSweep) {
     // The sweep clears the references of dead targets itself; a lazy sweep of their block adds nothing.
     for (const bool eager : {false, true}) {
