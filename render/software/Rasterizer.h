@@ -190,9 +190,10 @@ private:
     void setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t row);
     // Moves an edge on to the next row, or drops it when it ends before; false when dropped.
     bool keepActive(RActiveEdge& active, int32_t nextRow);
-    // An edge ending before the next row whose outline goes on from its end point with an edge
-    // that changes the same records the same way is set up as that edge in its place, keeping the
-    // active list's order; that edge is then not activated again. False when there is none.
+    // In a solid paint, an edge ending before the next row whose outline goes on from its end
+    // point with an edge that changes the same records the same way is set up as that edge in its
+    // place, keeping the active list's order for the replays; that edge is then not activated
+    // again. False when there is none.
     bool continueEdge(RActiveEdge& active, int32_t nextRow);
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);

@@ -341,10 +341,9 @@ bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
         const QuadCurve& c = edge->curve;
         // The outline's next edge, from the point this one ends at, changes the same records the
         // same way: it takes this one's place in the list.
-        if (c.anchor1.y != nextRow || nextRow >= c.anchor2.y || !edge->fill1->isPrepared() ||
+        if (c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
             static_cast<uint8_t>(edge->rule) != e.rule || edge->direction != e.direction ||
-            threadFill(edge->fill1) != e.fill1 || threadFill(edge->fill2) != e.fill2 ||
-            c.anchor1.x != e.xEnd) {
+            !edge->fill1->isPrepared() || threadFill(edge->fill1) != e.fill1 || threadFill(edge->fill2) != e.fill2) {
             continue;
         }
         if (continuedRow_ != nextRow) {
@@ -393,7 +392,8 @@ void Rasterizer::sortActive() {
         if (e.stepping != EdgeStepping::Constant) advanceEdge(e, nextRow);
         return true;
     }
-    if (continueEdge(e, nextRow)) return true;
+    // Only a solid paint's replays gain from the list keeping its order.
+    if (solidCells_ && continueEdge(e, nextRow)) return true;
     removeActive(&e);
     return false;
 }
