@@ -382,6 +382,9 @@ private:
     WalkSpanEnd* walkSpanEnd_ = nullptr;
     const RActiveEdge* crossingEdge_ = nullptr;  // the edge the walk is crossing
     bool walkChanged_ = true;
+    bool walkKept_ = false;  // the last walk's span ends were kept
+    int32_t unreplayedWalks_ = 0;  // walks kept since the last replay
+    static constexpr int32_t kUnreplayedWalksKept = 16;
     // The edges starting on row `continuedRow_` already set up in the place of an edge that
     // ended: its activation skips them.
     std::vector<const REdge*> continuedEdges_;

@@ -411,6 +411,10 @@ void Rasterizer::sortActive() {
     const int32_t x0 = lastX_;
     lastX_ = x;
     if (factor_ != 1 && solidCells_) {
+        if (!walkKept_) {
+            if (x > x0) keepCellSpan(x0, x, currentStack());
+            return;
+        }
         // Kept for a replay even when empty here: on a later row the span may not be.
         const StackRef stack = currentStack();
         *walkSpanEnd_++ = {crossingEdge_, stack.index, stack.color};
@@ -534,16 +538,24 @@ void Rasterizer::scanRow(int32_t row) {
 }
 
 void Rasterizer::scanCellRow(int32_t row) {
-    if (walkChanged_) {
-        walkChanged_ = false;
+    if (!walkChanged_ && walkKept_) {
+        unreplayedWalks_ = 0;
+        replayCellRow(row);
+        return;
+    }
+    // Where the active list changes on nearly every row (many crossing shapes) no walk is
+    // replayed: after a run of walks kept for nothing, rows are walked without keeping them until
+    // one finds the list unchanged.
+    walkKept_ = !walkChanged_ || unreplayedWalks_ < kUnreplayedWalksKept;
+    walkChanged_ = false;
+    if (walkKept_) {
+        ++unreplayedWalks_;
         const size_t active = static_cast<size_t>(categoryCounts_[0]) + categoryCounts_[1] + categoryCounts_[2];
         // An edge ends at most two spans: one for each record it bounds.
         if (walkSpanEnds_.size() < 2 * active) walkSpanEnds_.resize(2 * active);
         walkSpanEnd_ = walkSpanEnds_.data();
-        scanRow(row);
-        return;
     }
-    replayCellRow(row);
+    scanRow(row);
 }
 
 void Rasterizer::replayCellRow(int32_t row) {
