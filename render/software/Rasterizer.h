@@ -186,6 +186,15 @@ private:
     // started above a band).
     void activateBucket(int32_t bucketRow, int32_t row);
     bool setUpEdge(RActiveEdge& active, const REdge& edge, int32_t row);
+    // The set-up with the edge's fast-path category, counted.
+    void setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t row);
+    // Moves an edge on to the next row, or drops it when it ends before; false when dropped.
+    bool keepActive(RActiveEdge& active, int32_t nextRow);
+    // In a solid paint, an edge ending before the next row whose outline goes on from its end
+    // point with an edge that changes the same records the same way is set up as that edge in its
+    // place, keeping the active list's order for the replays; that edge is then not activated
+    // again. False when there is none.
+    bool continueEdge(RActiveEdge& active, int32_t nextRow);
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
     void removeActive(RActiveEdge* edge);
@@ -239,12 +248,19 @@ private:
     void startCellRow();
     // Keeps a span of the subpixel row being scanned with its stack; `recordCellSpans` adds the
     // row's kept spans to the cells in one pass after the scan. Inline and defined in
-    // RasterizerScan.cpp, the only file that may call it (from `flushSpan`).
-    void keepCellSpan(int32_t x0, int32_t x1);
+    // RasterizerScan.cpp, the only file that may call it (from `flushSpan` and the replay).
+    void keepCellSpan(int32_t x0, int32_t x1, StackRef stack);
     // Room for every span of one subpixel row: a crossing ends at most one span, and every span
     // ends at a crossing of an active edge.
     void reserveCellSpans();
     void recordCellSpans();
+    // Scans a subpixel row of a solid paint. While the active edges and their order stay as on the
+    // row walked last (an edge that ends may hand its place to the next edge of its outline, see
+    // `continueEdge`), every crossing changes the fill list as it did there: the spans end at the
+    // same edges with the same stacks, so the row replays the span ends that walk kept instead of
+    // walking the fill list again. Most rows of a scene of small shapes do.
+    void scanCellRow(int32_t row);
+    void replayCellRow(int32_t row);
     // Whole pixels p0..p1-1 of the current subpixel row hold `stack`: on the first row they are
     // candidates for pixels of one stack, on later rows the candidates are cut to them.
     void keepUniformPixels(int32_t p0, int32_t p1, uint32_t stack);
@@ -353,6 +369,26 @@ private:
     };
     std::vector<CellSpan> cellSpans_;
     CellSpan* cellSpanEnd_ = nullptr;
+    // A span end met by the last walk of the fill list, empty ones too: the edge whose crossing
+    // ended it and the stack it held. The walk's edges, their order and the stacks kept stay
+    // valid while `walkChanged_` is clear: adding, removing or moving an active edge sets it, and
+    // so does dropping the kept stacks.
+    struct WalkSpanEnd {
+        const RActiveEdge* edge;
+        uint32_t stack;
+        uint64_t color;
+    };
+    std::vector<WalkSpanEnd> walkSpanEnds_;
+    WalkSpanEnd* walkSpanEnd_ = nullptr;
+    const RActiveEdge* crossingEdge_ = nullptr;  // the edge the walk is crossing
+    bool walkChanged_ = true;
+    bool walkKept_ = false;  // the last walk's span ends were kept
+    int32_t unreplayedWalks_ = 0;  // walks kept since the last replay
+    static constexpr int32_t kUnreplayedWalksKept = 16;
+    // The edges starting on row `continuedRow_` already set up in the place of an edge that
+    // ended: its activation skips them.
+    std::vector<const REdge*> continuedEdges_;
+    int32_t continuedRow_ = INT32_MIN;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

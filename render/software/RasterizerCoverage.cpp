@@ -121,6 +121,7 @@ RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
 }
 
 void Rasterizer::forgetStacks() {
+    walkChanged_ = true;
     rowStacks_.clear();
     rowStackFills_.clear();
     fillSetEntries_ = 0;

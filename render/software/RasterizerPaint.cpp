@@ -308,6 +308,7 @@ int32_t Rasterizer::alignedRowsEnd(int32_t row, int32_t end) const {
 
 void Rasterizer::paintAlignedRows(int32_t start, int32_t stop) {
     resort_ = true;
+    walkChanged_ = true;
     sortActive();
     // Spans go straight to whole pixels: factor 1 over the clip in pixels.
     const int32_t savedFactor = factor_;
@@ -493,6 +494,8 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     if (!allocators_) return;
     forgetStacks();
     resort_ = true;
+    walkChanged_ = true;
+    continuedRow_ = INT32_MIN;
     // Edges that started above the band cross into it: set them up for its first row.
     for (int32_t row = top; row < start; ++row) activateBucket(row, start);
     int32_t row = start;
@@ -516,7 +519,7 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
             for (int32_t sub = 0; sub < factor_ && row < end; ++sub) {
                 sortActive();
                 reserveCellSpans();
-                scanRow(row);
+                scanCellRow(row);
                 recordCellSpans();
                 finishCellRow();
                 if (++row < end) activateRow(row);

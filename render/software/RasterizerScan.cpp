@@ -177,6 +177,7 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
     const int64_t x0 = c.anchor1.x, y0 = c.anchor1.y, x1 = c.control.x, y1 = c.control.y, x2 = c.anchor2.x,
                   y2 = c.anchor2.y;
     a.yEnd = c.anchor2.y;
+    a.xEnd = c.anchor2.x;
     a.fill1 = threadFill(edge.fill1);
     a.fill2 = threadFill(edge.fill2);
     a.direction = edge.direction;
@@ -233,7 +234,7 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
 }
 
 // Inlined into the row loop: it runs for every active edge of every subpixel row.
-inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
+[[gnu::always_inline]] inline void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
     switch (e.stepping) {
         case EdgeStepping::Constant:
             return;
@@ -264,6 +265,7 @@ void Rasterizer::insertActive(RActiveEdge* edge, RActiveEdge*& hint) {
         prev = next;
         next = next->next;
     }
+    walkChanged_ = true;
     edge->prev = prev;
     edge->next = next;
     if (prev) {
@@ -276,6 +278,7 @@ void Rasterizer::insertActive(RActiveEdge* edge, RActiveEdge*& hint) {
 }
 
 void Rasterizer::removeActive(RActiveEdge* edge) {
+    walkChanged_ = true;
     if (edge->prev) {
         edge->prev->next = edge->next;
     } else {
@@ -303,24 +306,57 @@ void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
     const int64_t index = static_cast<int64_t>(bucketRow) - clip_.ymin;
     if (index < 0 || index >= rowCount_) return;
     RActiveEdge* hint = nullptr;
+    const bool someContinued = bucketRow == continuedRow_ && !continuedEdges_.empty();
     for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
         if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
+        if (someContinued && std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) {
+            continue;
+        }
         void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
         if (!storage) return;
         // Left unzeroed: the set-up writes every field its stepping reads, the insertion the links.
         auto* active = new (storage) RActiveEdge;
-        setUpEdge(*active, *edge, row);
-        const QuadCurve& c = edge->curve;
-        const int32_t mask = factor_ - 1;
-        const bool general = !c.isLine || c.anchor1.x != c.anchor2.x || (c.anchor1.x & mask) != 0 ||
-                             (c.anchor1.y >= clip_.ymin && (c.anchor1.y & mask) != 0) ||
-                             (c.anchor2.y < clip_.ymax && (c.anchor2.y & mask) != 0);
-        active->category = general ? EdgeCategory::General
-                           : edge->fill1->kind == FillKind::Clip ? EdgeCategory::AlignedClip
-                                                                 : EdgeCategory::AlignedFill;
-        ++categoryCounts_[static_cast<size_t>(active->category)];
+        setUpActiveEdge(*active, *edge, row);
         insertActive(active, hint);
     }
+}
+
+void Rasterizer::setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t row) {
+    setUpEdge(active, edge, row);
+    const QuadCurve& c = edge.curve;
+    const int32_t mask = factor_ - 1;
+    const bool general = !c.isLine || c.anchor1.x != c.anchor2.x || (c.anchor1.x & mask) != 0 ||
+                         (c.anchor1.y >= clip_.ymin && (c.anchor1.y & mask) != 0) ||
+                         (c.anchor2.y < clip_.ymax && (c.anchor2.y & mask) != 0);
+    active.category = general ? EdgeCategory::General
+                      : edge.fill1->kind == FillKind::Clip ? EdgeCategory::AlignedClip
+                                                           : EdgeCategory::AlignedFill;
+    ++categoryCounts_[static_cast<size_t>(active.category)];
+}
+
+bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
+    const int64_t index = static_cast<int64_t>(nextRow) - clip_.ymin;
+    if (index <= 0 || index >= rowCount_) return false;
+    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
+        const QuadCurve& c = edge->curve;
+        // The outline's next edge, from the point this one ends at, changes the same records the
+        // same way: it takes this one's place in the list.
+        if (c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
+            static_cast<uint8_t>(edge->rule) != e.rule || edge->direction != e.direction ||
+            !edge->fill1->isPrepared() || threadFill(edge->fill1) != e.fill1 || threadFill(edge->fill2) != e.fill2) {
+            continue;
+        }
+        if (continuedRow_ != nextRow) {
+            continuedRow_ = nextRow;
+            continuedEdges_.clear();
+        }
+        if (std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) continue;
+        continuedEdges_.push_back(edge);
+        --categoryCounts_[static_cast<size_t>(e.category)];
+        setUpActiveEdge(e, *edge, nextRow);
+        return true;
+    }
+    return false;
 }
 
 void Rasterizer::sortActive() {
@@ -330,6 +366,7 @@ void Rasterizer::sortActive() {
     while (e) {
         RActiveEdge* following = e->next;
         if (e->prev && e->prev->x > e->x) {
+            walkChanged_ = true;
             // Unlink and move back to just after the last edge whose x is not larger.
             RActiveEdge* after = e->prev;
             after->next = e->next;
@@ -348,25 +385,45 @@ void Rasterizer::sortActive() {
     }
 }
 
-// Inlined into the span flush: it runs for every span of a solid paint.
-inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1) {
+// Inlined into the row walks: it runs for every active edge of every subpixel row.
+[[gnu::always_inline]] inline bool Rasterizer::keepActive(RActiveEdge& e, int32_t nextRow) {
+    if (nextRow < e.yEnd) {
+        // Vertical edges keep their crossing: only the others are stepped.
+        if (e.stepping != EdgeStepping::Constant) advanceEdge(e, nextRow);
+        return true;
+    }
+    // Only a solid paint's replays gain from the list keeping its order.
+    if (solidCells_ && continueEdge(e, nextRow)) return true;
+    removeActive(&e);
+    return false;
+}
+
+// Inlined into the span flush and its replay: it runs for every span of a solid paint.
+[[gnu::always_inline]] inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1, StackRef stack) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1) return;
-    const StackRef stack = currentStack();
-    if (stack.index == kNoStack) return;
+    if (x0 >= x1 || stack.index == kNoStack) return;
     *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
 }
 
 // Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
-inline void Rasterizer::flushSpan(int32_t x) {
+[[gnu::always_inline]] inline void Rasterizer::flushSpan(int32_t x) {
     const int32_t x0 = lastX_;
     lastX_ = x;
+    if (factor_ != 1 && solidCells_) {
+        if (!walkKept_) {
+            if (x > x0) keepCellSpan(x0, x, currentStack());
+            return;
+        }
+        // Kept for a replay even when empty here: on a later row the span may not be.
+        const StackRef stack = currentStack();
+        *walkSpanEnd_++ = {crossingEdge_, stack.index, stack.color};
+        if (x > x0) keepCellSpan(x0, x, stack);
+        return;
+    }
     if (x <= x0) return;
     if (factor_ == 1) {
         paintSpan(x0, x);
-    } else if (solidCells_) {
-        keepCellSpan(x0, x);
     } else {
         recordSpan(x0, x);
     }
@@ -469,18 +526,57 @@ void Rasterizer::scanRow(int32_t row) {
     int32_t keptX = INT32_MIN;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
+        crossingEdge_ = e;
         crossEdge(*e, e->x);
-        if (nextRow >= e->yEnd) {
-            removeActive(e);
-        } else {
-            // Vertical edges keep their crossing: only the others are stepped.
-            if (e->stepping != EdgeStepping::Constant) advanceEdge(*e, nextRow);
+        if (keepActive(*e, nextRow)) {
             if (e->x < keptX) resort_ = true;
             keptX = e->x;
         }
         e = following;
     }
     clearFillList();
+}
+
+void Rasterizer::scanCellRow(int32_t row) {
+    if (!walkChanged_ && walkKept_) {
+        unreplayedWalks_ = 0;
+        replayCellRow(row);
+        return;
+    }
+    // Where the active list changes on nearly every row (many crossing shapes) no walk is
+    // replayed: after a run of walks kept for nothing, rows are walked without keeping them until
+    // one finds the list unchanged.
+    walkKept_ = !walkChanged_ || unreplayedWalks_ < kUnreplayedWalksKept;
+    walkChanged_ = false;
+    if (walkKept_) {
+        ++unreplayedWalks_;
+        const size_t active = static_cast<size_t>(categoryCounts_[0]) + categoryCounts_[1] + categoryCounts_[2];
+        // An edge ends at most two spans: one for each record it bounds.
+        if (walkSpanEnds_.size() < 2 * active) walkSpanEnds_.resize(2 * active);
+        walkSpanEnd_ = walkSpanEnds_.data();
+    }
+    scanRow(row);
+}
+
+void Rasterizer::replayCellRow(int32_t row) {
+    lastX_ = clip_.xmin;
+    const int32_t nextRow = row + 1;
+    int32_t keptX = INT32_MIN;
+    const WalkSpanEnd* end = walkSpanEnds_.data();
+    const WalkSpanEnd* const last = walkSpanEnd_;
+    for (RActiveEdge* e = activeEdges_; e;) {
+        RActiveEdge* following = e->next;
+        for (; end < last && end->edge == e; ++end) {
+            const int32_t x0 = lastX_;
+            lastX_ = e->x;
+            if (e->x > x0) keepCellSpan(x0, e->x, {end->stack, end->color});
+        }
+        if (keepActive(*e, nextRow)) {
+            if (e->x < keptX) resort_ = true;
+            keptX = e->x;
+        }
+        e = following;
+    }
 }
 
 void Rasterizer::clearFillList() {

@@ -36,6 +36,7 @@ struct RActiveEdge {
     EdgeCategory category;
     uint8_t rule;
     EdgeStepping stepping;
+    int32_t xEnd;  // the column of the point the edge ends at
     float fxAcc, fyAcc, fdx, fdy, fddx, fddy;
     float fxPrev, fyPrev;
     int32_t stepsLeft;
