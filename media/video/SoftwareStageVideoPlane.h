@@ -39,6 +39,10 @@ public:
     // Where the picture is shown, in device pixels (empty: nowhere).
     void setPlace(const SRECT& place) { place_ = place; }
     [[nodiscard]] const SRECT& place() const { return place_; }
+    // The part of the screen the picture may cover, in device pixels (empty: none): what of the place
+    // lies outside shows nothing of the picture.
+    void setClip(const SRECT& clip) { clip_ = clip; }
+    [[nodiscard]] const SRECT& clip() const { return clip_; }
     // A frame was presented: its number is counted and the view draws again.
     void framePresented() {
         ++presentedFrames_;
@@ -51,6 +55,7 @@ private:
     std::unique_ptr<SoftwarePlane> plane_;
     std::function<void()> redraw_;
     SRECT place_;
+    SRECT clip_;
     uint64_t presentedFrames_ = 0;
 };
 

@@ -834,8 +834,6 @@ private:
     bool throttled_ = false;
     int32_t frameRateCap_ = 0;
     bool resetting_ = false;
-    // How many content resets began, for work that must not go on past one.
-    uint64_t contentResets_ = 0;
     bool timeoutClockStopped_ = false;
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;

@@ -60,8 +60,8 @@ void CorePlayer::runTick(bool checkTime) {
         const bool frameDue = !heldByDebugger && networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         else intervals_.runFastTimers();
-        // A quit answered during the tick (at the end of the timers' run) reset the content: nothing
-        // of it is left to render.
+        // A quit answered during the tick (at the end of the timers' run) ends the player's frames:
+        // the closing content is not rendered again.
         if (!quitSent_) runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
@@ -134,7 +134,6 @@ void CorePlayer::runFramePhases() {
     framesThisTick_ = frames;
     // The game controllers' changes since the last frame, before this frame's scripts.
     if (gameInput_ != nullptr) gameInput_->frameStep();
-    const uint64_t resetsBefore = contentResets_;
     while (framesToAdvance_ > 0) {
         --framesToAdvance_;
         {
@@ -143,16 +142,15 @@ void CorePlayer::runFramePhases() {
         }
         if (vm_ != nullptr) vm_->dispatchEnterFrame();
         if (stages_ != nullptr) stages_->autoScrollPressedTextField();
-        processURLRequests(false);
         if (exitRequested_) return;
-        // A request that reset the content (a load into level 0) ends the frame: none of the old
-        // content's queued work runs.
-        if (contentResets_ != resetsBefore) break;
         if (legacyRuntime_ != nullptr) legacyRuntime_->scriptAbortStep();
         content_->releaseUnloadedNodes();
         if (legacyRuntime_ != nullptr) legacyRuntime_->boundFieldsStep();
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }
+    // The requests go out after the frames' queued work: a request that resets the content (a load
+    // into level 0) drops what the old content's frames queued since.
+    processURLRequests(false);
     if (vm_ != nullptr) vm_->debuggerFrameEnd();
 }
 

@@ -69,7 +69,6 @@ void CorePlayer::resetContent(bool clearSecurity) {
     // A reset inside another keeps the outer one's flag.
     const bool outerResetting = resetting_;
     resetting_ = true;
-    ++contentResets_;
     throttled_ = false;
     if (stages_ != nullptr) stages_->clearStageVideos();
     // A suspended player is let go: its modal operation is cancelled.
@@ -98,6 +97,8 @@ void CorePlayer::resetContent(bool clearSecurity) {
     if (stages_ != nullptr) stages_->dropContentState();
     // No listener of the old content hears the player's events any more.
     if (vm_ != nullptr) vm_->dropContentListeners();
+    // Nor does any of the work its frames queued run later.
+    if (vm_ != nullptr) vm_->dropQueuedFrameWork();
     deferredCalls_.clear();
     rootMovieStarted_ = false;
     if (goesOn && stages_ != nullptr) stages_->layOutAfterReset();

@@ -47,6 +47,9 @@ public:
     // The content is reset: the player's and every stage's listener lists and render registries are
     // emptied, so that no listener of the old content hears the player's events.
     virtual void dropContentListeners() {}
+    // The content is reset: the script work its frames queued (constructions, frame scripts, block
+    // initialisations) is dropped undone, so that none of it runs in a later frame.
+    virtual void dropQueuedFrameWork() {}
     // Stops the script-timeout clock while a modal operation holds the player, and restarts it with the
     // held time left out.
     virtual void setScriptTimeoutPaused(bool paused) { (void)paused; }

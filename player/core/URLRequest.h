@@ -59,22 +59,14 @@ public:
     // Takes the request; false (and the request is dropped) when its header text is too long.
     bool queue(std::unique_ptr<URLRequest> request);
     // Empties the list: each request with a window, and each host command, goes to dispatch, in order;
-    // closing drops them all without dispatch, and with them the rest of a list being processed (the
-    // content that queued them went, as a content reset from one of its requests makes it go).
-    // Answers the number dispatched.
+    // closing drops them all without dispatch. Answers the number dispatched.
     template <typename Dispatch>
     int32_t process(bool closing, Dispatch&& dispatch) {
         std::vector<std::unique_ptr<URLRequest>> detached;
         detached.swap(requests_);
-        if (closing) {
-            ++closings_;
-            return 0;
-        }
-        const uint64_t closingsBefore = closings_;
         int32_t dispatched = 0;
         for (const std::unique_ptr<URLRequest>& request : detached) {
-            if (closings_ != closingsBefore) break;
-            if (request->window.empty() && !isHostCommandURL(request->url)) continue;
+            if (closing || (request->window.empty() && !isHostCommandURL(request->url))) continue;
             dispatch(*request);
             ++dispatched;
         }
@@ -84,8 +76,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<URLRequest>> requests_;
-    // How many times the list was dropped whole.
-    uint64_t closings_ = 0;
 };
 
 }  // namespace lumio

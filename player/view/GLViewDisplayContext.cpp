@@ -17,8 +17,6 @@
 
 namespace lumio {
 
-static_assert(GLViewDisplayContext::kVideoPlaneSlots == OpenGLDisplayContext::kVideoPlaneSlots);
-
 std::unique_ptr<GLViewDisplayContext> GLViewDisplayContext::create(Kind kind, CorePlayer& player,
                                                                    DisplayList& window, GLLayerHost& layer,
                                                                    int32_t width, int32_t height) {
@@ -64,22 +62,25 @@ void GLViewDisplayContext::endTelemetrySpan(const char* key) {
 }
 
 void GLViewDisplayContext::gpuResourcesGoingAway() {
-    if (!resourcesHeld_) return;
     resourcesHeld_ = false;
-    restoredTold_ = false;
+    if (!toldHeld_) return;
+    toldHeld_ = false;
     player_.mediaComponents().gpuLostAll();
 }
 
 void GLViewDisplayContext::gpuResourcesRestored() {
-    if (resourcesHeld_) return;
     resourcesHeld_ = true;
-    restoredTold_ = true;
-    player_.mediaComponents().gpuRestoredAll();
+    tellHeld();
 }
 
 void GLViewDisplayContext::announceMediaGpuResources() {
-    if (!resourcesHeld_ || restoredTold_) return;
-    restoredTold_ = true;
+    announced_ = true;
+    tellHeld();
+}
+
+void GLViewDisplayContext::tellHeld() {
+    if (!announced_ || !resourcesHeld_ || toldHeld_) return;
+    toldHeld_ = true;
     player_.mediaComponents().gpuRestoredAll();
 }
 
@@ -133,10 +134,10 @@ void GLViewDisplayContext::present() {
     dirty_.clear();
 }
 
-int32_t GLViewDisplayContext::planeCount() const { return kVideoPlaneSlots; }
+int32_t GLViewDisplayContext::planeCount() const { return static_cast<int32_t>(videoPlanes_.size()); }
 
 bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) {
-    if (index < 0 || index >= kVideoPlaneSlots) return false;
+    if (index < 0 || index >= planeCount()) return false;
     ShownVideoPlane& slot = videoPlanes_[static_cast<size_t>(index)];
     if (plane == nullptr) {
         // The device plane deletes its textures as it goes, through this display's context (another
@@ -152,7 +153,7 @@ bool GLViewDisplayContext::attachVideoPlane(int32_t index, SoftwareStageVideoPla
 }
 
 void GLViewDisplayContext::dropVideoPlanes() {
-    for (int32_t index = 0; index < kVideoPlaneSlots; ++index) (void)attachVideoPlane(index, nullptr);
+    for (int32_t index = 0; index < planeCount(); ++index) (void)attachVideoPlane(index, nullptr);
 }
 
 void GLViewDisplayContext::publishVideoPlanes() {
@@ -162,11 +163,16 @@ void GLViewDisplayContext::publishVideoPlanes() {
 void GLViewDisplayContext::publishVideoPlane(ShownVideoPlane& slot) {
     if (slot.source == nullptr) return;
     const SRECT& place = slot.source->place();
+    const SRECT& clip = slot.source->clip();
     const uint64_t frames = slot.source->presentedFrames();
-    if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) return;
+    if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place &&
+        slot.publishedClip == clip) {
+        return;
+    }
     slot.published = true;
     slot.publishedFrames = frames;
     slot.publishedPlace = place;
+    slot.publishedClip = clip;
     SBitmapCore* picture = slot.source->presentedStore();
     const uint8_t* bits = picture != nullptr ? picture->lockedBits() : nullptr;
     if (bits == nullptr || !isValidRect(place)) {
@@ -188,6 +194,7 @@ void GLViewDisplayContext::publishVideoPlane(ShownVideoPlane& slot) {
     }
     const VideoRect source{0, 0, width, height};
     const VideoRect destination{place.xmin, place.ymin, place.xmax - place.xmin, place.ymax - place.ymin};
+    slot.shown->setClip(clip);
     slot.shown->publish(&source, &destination, 1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "player/view/ViewDisplayContext.h"
 #include "render/gpu/gl/GLDisplayView.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
 
 namespace lumio {
 
@@ -27,8 +28,6 @@ class OpenGLGPUDisplayContext;
 class GLViewDisplayContext final : public ViewDisplayContext, private GLDisplayView {
 public:
     enum class Kind : uint32_t { Gpu = 2, Direct = 3 };  // as the view's draw modes number them
-    // The GL device's video plane slots.
-    static constexpr int32_t kVideoPlaneSlots = 4;
 
     // Null when the context cannot be initialised on the host's layer at that size.
     // The player is the one whose stage window this shows; its telemetry hears the device's reports.
@@ -54,7 +53,8 @@ public:
     [[nodiscard]] int32_t planeCount() const override;
     // The device's plane slot of the index takes a video plane (an index past the slots is refused):
     // its picture goes up as the frame of a plane the device draws under the stage, over the planes
-    // of lower indexes, again whenever a new frame was presented or the plane moved.
+    // of lower indexes and only inside the plane's clip, again whenever a new frame was presented or
+    // the plane moved or changed its clip.
     [[nodiscard]] bool attachVideoPlane(int32_t index, SoftwareStageVideoPlane* plane) override;
     // The "gpu" kind, whose frames are drawn on the GPU over their background, shows even a software
     // plane on its slot; the "direct" kind draws that one's picture under the rasterised stage.
@@ -82,10 +82,13 @@ private:
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, width_, 0, height_}; }
     [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return dirty_; }
     void reportGPUOutOfMemory() override { outOfMemory_ = true; }
-    // Once the context is made, the player's media components hear when its GPU resources go and
-    // when they come back, once each.
+    // Once a view took the display, the player's media components hear when its GPU resources go and
+    // when they come back, once each; what happened before is not told.
     void gpuResourcesGoingAway() override;
     void gpuResourcesRestored() override;
+    // Tells the media components that the resources exist, when the display was announced and they
+    // were not told so since the last loss.
+    void tellHeld();
     // The player's telemetry object is looked up at each report: the telemetry service may install
     // or replace it while the display lives.
     [[nodiscard]] bool telemetryActive() const override;
@@ -102,12 +105,14 @@ private:
     struct ShownVideoPlane {
         SoftwareStageVideoPlane* source = nullptr;
         std::unique_ptr<GPUSharedVideoPlane> shown;
-        // What the device's plane shows: none yet, or the picture of that frame count at that place.
+        // What the device's plane shows: none yet, or the picture of that frame count at that place,
+        // inside that clip.
         bool published = false;
         uint64_t publishedFrames = 0;
         SRECT publishedPlace;
+        SRECT publishedClip;
     };
-    std::array<ShownVideoPlane, kVideoPlaneSlots> videoPlanes_;
+    std::array<ShownVideoPlane, OpenGLDisplayContext::kVideoPlaneSlots> videoPlanes_;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
@@ -115,10 +120,12 @@ private:
     int32_t height_;
     std::vector<SRECT> dirty_;
     bool outOfMemory_ = false;
-    // The resources exist for the media components: set once made, cleared while lost.
+    // The device's resources exist: set once made, cleared while lost.
     bool resourcesHeld_ = false;
-    // The media components were told the resources exist since they were last told of a loss.
-    bool restoredTold_ = false;
+    // A view took the display: from then on the media components hear of its resources.
+    bool announced_ = false;
+    // The media components were told the resources exist, and not of a loss since.
+    bool toldHeld_ = false;
 };
 
 }  // namespace lumio

@@ -163,7 +163,13 @@ StageVideoPlane View::stageVideoPlane(int32_t index) const {
         plane.visible = true;
         plane.rect = rect;
     } else if (index >= first && index - first < static_cast<int32_t>(laidOutVideoPlanes_.size())) {
-        plane.visible = videoPlaneShows(*laidOutVideoPlanes_[static_cast<size_t>(index - first)], plane.rect);
+        // The picture shows inside the plane's clip only.
+        SoftwareStageVideoPlane& laidOut = *laidOutVideoPlanes_[static_cast<size_t>(index - first)];
+        SRECT place;
+        if (shownVideoPicture(laidOut, place) != nullptr) {
+            plane.rect = intersectionOf(place, laidOut.clip());
+            plane.visible = isValidRect(plane.rect);
+        }
     }
     return plane;
 }

@@ -38,6 +38,7 @@ class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
 class ViewStage3DPort;
+class SBitmapCore;
 class SoftwarePlane;
 class VideoSurface;
 class SoftwareStageVideoPlane;
@@ -299,8 +300,9 @@ private:
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.
     int32_t collectDirtyRects(SRECT out[]);
-    // Whether a laid-out plane has a picture and a place to show it, and that place.
-    [[nodiscard]] static bool videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place);
+    // The picture a laid-out plane shows, read from it once, and the place it shows at; null when the
+    // plane has no picture or no place.
+    [[nodiscard]] static SBitmapCore* shownVideoPicture(SoftwareStageVideoPlane& plane, SRECT& place);
 
     // The script objects the view refers to, in one range kept alive by collected_Root_.
     struct Collected {

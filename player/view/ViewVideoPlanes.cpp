@@ -80,7 +80,10 @@ void View::layoutStageVideoPlanes() {
     if (!stageVideoDirty_) return;
     displayList_.invalidateAll();
     stage_.noteTelemetry(".rend.stagevideo", {});
-    // Every StageVideo with a plane of this view, placed at its viewport, in list order.
+    // Every StageVideo with a plane of this view, placed at its viewport and clipped to the view's area,
+    // in list order. A StageVideo has no colour settings of its own: its plane converts frames with
+    // those its decoder sets, and the display is handed converted pictures.
+    const SRECT clip = viewRect();
     struct Placed {
         SoftwareStageVideoPlane* plane;
         int32_t depth;
@@ -94,6 +97,7 @@ void View::layoutStageVideoPlanes() {
         const double viewport[4] = {stageVideo->viewX, stageVideo->viewY, stageVideo->viewRight,
                                     stageVideo->viewBottom};
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
+        (*owned)->setClip(clip);
         placed.push_back({owned->get(), stageVideo->depth});
     }
     // Plane b, by depth (ties in list order), is offered to the display at index b; a plane the display
@@ -120,10 +124,11 @@ void View::layoutStageVideoPlanes() {
     stageVideoDirty_ = false;
 }
 
-bool View::videoPlaneShows(SoftwareStageVideoPlane& plane, SRECT& place) {
-    if (!isValidRect(plane.place()) || plane.presentedStore() == nullptr) return false;
-    place = plane.place();
-    return true;
+SBitmapCore* View::shownVideoPicture(SoftwareStageVideoPlane& plane, SRECT& place) {
+    if (!isValidRect(plane.place())) return nullptr;
+    SBitmapCore* picture = plane.presentedStore();
+    if (picture != nullptr) place = plane.place();
+    return picture;
 }
 
 void View::drawSoftwareVideoPlanes(const SRECT& area) {
@@ -132,9 +137,10 @@ void View::drawSoftwareVideoPlanes(const SRECT& area) {
     // below it.
     for (auto plane = softwareVideoPlanes_.rbegin(); plane != softwareVideoPlanes_.rend(); ++plane) {
         SRECT place;
-        if (!videoPlaneShows(**plane, place)) continue;
-        const SRECT inside = intersectionOf(place, area);
-        if (isValidRect(inside)) displayContext_->drawVideoPlaneUnder(*(*plane)->presentedStore(), place, inside);
+        SBitmapCore* picture = shownVideoPicture(**plane, place);
+        if (picture == nullptr) continue;
+        const SRECT inside = intersectionOf(intersectionOf(place, area), (*plane)->clip());
+        if (isValidRect(inside)) displayContext_->drawVideoPlaneUnder(*picture, place, inside);
     }
 }
 

@@ -253,6 +253,16 @@ void PlayerVmCore::executeQueuedActions() {
     }
 }
 
+void PlayerVmCore::dropQueuedFrameWork() {
+    FrameConstruction& frame = *frameConstruction_;
+    for (SObject* node : frame.frameScriptQueue) {
+        if (node != nullptr) node->clear(SObjectFlag::ConstructionQueued);
+    }
+    frame.frameScriptQueue.clear();
+    frame.exitFrameQueue.clear();
+    frame.deferredInits.clear();
+}
+
 vexcore::ScriptObject* PlayerVmCore::createScriptObjectForNode(SObject& node) {
     return lumio::createScriptObjectForNode(*this, *frameConstruction_, node);
 }

@@ -74,6 +74,11 @@ void GPUSharedVideoPlane::publish(const VideoRect* sources, const VideoRect* des
     count_ = count;
 }
 
+void GPUSharedVideoPlane::setClip(const SRECT& clip) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    clip_ = clip;
+}
+
 void GPUSharedVideoPlane::clear() {
     const std::lock_guard<std::mutex> hold(lock_);
     for (Buffer& b : buffers_) {
@@ -130,6 +135,17 @@ void GPUSharedVideoPlane::draw(int32_t originX, int32_t originY, const std::arra
     front.upload = false;
     const auto fw = static_cast<float>(front.width);
     const auto fh = static_cast<float>(front.height);
+    if (clip_) {
+        // The scissor is in GL's rows, which run bottom up; it goes off again after the quads, as the
+        // display context leaves it between its own draws.
+        const SRECT& c = *clip_;
+        api.Enable(GL_SCISSOR_TEST);
+        if (c.isEmpty() || c.xmin >= c.xmax || c.ymin >= c.ymax) {
+            api.Scissor(0, 0, 0, 0);
+        } else {
+            api.Scissor(originX + c.xmin, context_.height() - (originY + c.ymax), c.xmax - c.xmin, c.ymax - c.ymin);
+        }
+    }
     for (size_t i = 0; i < count_; ++i) {
         const VideoRect& s = sources_[i];
         const VideoRect& d = destinations_[i];
@@ -144,6 +160,7 @@ void GPUSharedVideoPlane::draw(int32_t originX, int32_t originY, const std::arra
         const BlitQuad quad{{{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}}};
         context_.blitPrograms().drawQuad(BlitKind::SwapRedBlue, projection, quad, nullptr, 1, 0.0f);
     }
+    if (clip_) api.Disable(GL_SCISSOR_TEST);
     api.BindTexture(GL_TEXTURE_2D, 0);
 }
 

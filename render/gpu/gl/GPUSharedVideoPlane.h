@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace lumio {
@@ -44,10 +45,13 @@ public:
     // in its destination rectangle of the stage. More than four pairs are shown as the bounding
     // rectangles of all of them.
     void publish(const VideoRect* sources, const VideoRect* destinations, size_t count);
+    // The part of the stage the destinations show in (stage pixels, y down, as the destinations);
+    // an empty one shows nothing. Without one the destinations show whole.
+    void setClip(const SRECT& clip);
     // Frees both buffers; nothing is drawn until the next publish. Not while a writer fills.
     void clear();
     // Rendering thread: uploads the front buffer when it changed and draws its rectangles at
-    // origin with blending, through the device's blit programs.
+    // origin with blending, through the device's blit programs, scissored to the clip.
     void draw(int32_t originX, int32_t originY, const std::array<float, 4>& projection);
 
     // IVideoPlane: shown while a frame is published; drawn at the plane rectangle's corner by
@@ -81,6 +85,7 @@ private:
     size_t count_ = 0;
     std::array<VideoRect, kMaxRects> sources_{};
     std::array<VideoRect, kMaxRects> destinations_{};
+    std::optional<SRECT> clip_;
     int32_t wantedWidth_ = 0;
     int32_t wantedHeight_ = 0;
 };

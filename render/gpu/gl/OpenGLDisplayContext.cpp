@@ -570,14 +570,6 @@ int32_t OpenGLDisplayContext::attachedPlaneCount() const {
     return videoPlaneCount_ + (stage3DPlane_ != nullptr && !stage3DOwnsFrame_ ? 1 : 0);
 }
 
-bool OpenGLDisplayContext::planesNeedRedraw() {
-    if (videoPlaneCount_ > 0) {
-        return std::any_of(videoPlanes_.begin(), videoPlanes_.end(),
-                           [](IVideoPlane* plane) { return plane != nullptr && plane->needsRedraw(); });
-    }
-    return stage3DPlane_ != nullptr && stage3DPlane_->isActive() && stage3DPlane_->needsRedraw();
-}
-
 bool OpenGLDisplayContext::drawPlanes() {
     bool drew = false;
     // By index: each video plane goes over those of lower indexes.

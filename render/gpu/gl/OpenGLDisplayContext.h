@@ -131,7 +131,6 @@ public:
     void detachStage3DPlane(Stage3DDisplayPlane* plane);
     [[nodiscard]] Stage3DDisplayPlane* stage3DPlane(bool exclude = false) const;
     [[nodiscard]] int32_t attachedPlaneCount() const;
-    [[nodiscard]] bool planesNeedRedraw();
     [[nodiscard]] bool drawPlanes();
     [[nodiscard]] bool stage3DOwnsFrame() const { return stage3DOwnsFrame_; }
     void setStage3DOwnsFrame(bool owns) { stage3DOwnsFrame_ = owns; }

@@ -78,18 +78,17 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     } requests[] = {
         {"second.lmv", "_level1"},  {"third.lmv", "_level12/"},     {"", "_level1"},
         {"a.lmv", "_level2130706428"}, {"b.lmv", "_level2130706429"}, {"c.lmv", "_level1x"},
-        {"d.lmv", "_level"},        {"e.lmv", "_lumio3"},
+        {"d.lmv", "_level"},        {"e.lmv", "_lumio3"},           {"f.lmv", "_level0"},
     };
     for (const auto& r : requests) ASSERT_TRUE(player.queueURLRequest(windowRequest(player, r.url, r.window)));
     // URLs of up to 4094 characters load; a multi-byte character counts once.
     const std::string longest = "x/" + std::string(4092 - 4, 'a') + "\u00e9.lm";
     ASSERT_TRUE(player.queueURLRequest(windowRequest(player, longest, "_level6")));
     ASSERT_TRUE(player.queueURLRequest(windowRequest(player, longest + "v", "_level7")));
-    ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "f.lmv", "_level0")));
     player.processURLRequests(false);
     EXPECT_EQ(content.levelCalls, (std::vector<std::string>{"load 1 second.lmv", "load 12 third.lmv", "unload 1",
                                                              "load 2130706428 a.lmv", "load 3 e.lmv",
-                                                             "load 6 " + longest, "unload levels"}));
+                                                             "unload levels", "load 6 " + longest}));
     // Names that are no level navigate as windows.
     EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_level1x c.lmv", "_level d.lmv"}));
     // A movie into level 0 replaces the root movie, the content reset first.
@@ -102,36 +101,9 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
     EXPECT_FALSE(player.rootMovieStarted());
 }
 
-// A request into level 0 ends the content that queued the batch: the requests behind it in the batch
-// go with that content, undispatched, whether the root movie is replaced or only unloaded; a
-// request queued afterwards is dispatched as usual.
-TEST_F(URLRequestTest, ALevelZeroRequestDropsTheRestOfItsBatch) {
-    for (const char* rootUrl : {"f.lmv", ""}) {
-        SCOPED_TRACE(*rootUrl != 0 ? "replaced" : "unloaded");
-        TestPlayer& player = makePlayer();
-        auto owned = std::make_unique<TestContent>();
-        TestContent& content = *owned;
-        player.setContent(std::move(owned));
-        player.setRootMovieStarted(true);
-        ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "first.lmv", "_level1")));
-        ASSERT_TRUE(player.queueURLRequest(windowRequest(player, rootUrl, "_level0")));
-        ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "second.lmv", "_level2")));
-        ASSERT_TRUE(player.queueURLRequest(request("http://a/old", "_blank")));
-        ASSERT_TRUE(player.queueURLRequest(request("QSCommand:allowscale", "")));
-        player.processURLRequests(false);
-        EXPECT_EQ(content.levelCalls, (std::vector<std::string>{"load 1 first.lmv", "unload levels"}));
-        EXPECT_TRUE(player.record.navigations.empty());
-        EXPECT_TRUE(player.record.commands.empty());
-        EXPECT_EQ(player.pendingURLRequestCount(), 0u);
-        ASSERT_TRUE(player.queueURLRequest(request("http://a/new", "_blank")));
-        player.processURLRequests(false);
-        EXPECT_EQ(player.record.navigations, (std::vector<std::string>{"_blank http://a/new"}));
-    }
-}
-
-// A load into level 0 processed during a frame ends that frame: the old content's queued work does
-// not run after its reset.
-TEST_F(URLRequestTest, ALevelZeroLoadEndsTheFrameThatMadeIt) {
+// The frame's requests go out after its queued work: a load into level 0 comes after the old content's
+// queued actions of that frame, which ran once per frame.
+TEST_F(URLRequestTest, ALevelZeroLoadComesAfterItsFramesQueuedWork) {
     TestPlayer& player = startedPlayer(30);
     auto owned = std::make_unique<TestVm>();
     TestVm& vm = *owned;
@@ -142,7 +114,7 @@ TEST_F(URLRequestTest, ALevelZeroLoadEndsTheFrameThatMadeIt) {
     player.doPlay(false);
     EXPECT_EQ(player.record.rootMovies, (std::vector<std::string>{"f.lmv"}));
     EXPECT_EQ(vm.enterFrames, 2);
-    EXPECT_EQ(vm.queuedActionRuns, 1);
+    EXPECT_EQ(vm.queuedActionRuns, 2);
 }
 
 // A worker refuses level 0, loading into it or unloading it: its content goes on playing.

@@ -32,11 +32,15 @@ package {
       trace("depth:", video.depth);
       var spaces:Vector.<String> = video.colorSpaces;
       trace("colorSpaces:", spaces.length, spaces == video.colorSpaces);
-      // This host's GL view offers its device's four plane slots: one StageVideo each, in one kept
-      // Vector; a plane's StageVideo reports the colour spaces the plane converts with.
+      // The host's view offers one StageVideo per plane of its display, at least one (a GL display's
+      // plane slots, or a software plane where the display has none), in one kept Vector; each plane's
+      // StageVideo reports the colour spaces the plane converts with.
       var planes:Vector.<StageVideo> = stage.stageVideos;
-      trace("stageVideos:", planes.length, planes == stage.stageVideos, planes is Vector.<StageVideo>);
-      trace("plane colorSpaces:", planes[0].colorSpaces.join(","));
+      trace("stageVideos:", planes.length >= 1, planes == stage.stageVideos, planes is Vector.<StageVideo>);
+      var firstSpaces:String = planes[0].colorSpaces.join(",");
+      var everyPlane:Boolean = true;
+      for each (var plane:StageVideo in planes) everyPlane = everyPlane && plane.colorSpaces.join(",") == firstSpaces;
+      trace("plane colorSpaces:", firstSpaces, "on every plane:", everyPlane);
     }
 
     private static function attempt(name:String, action:Function, readBack:Function):void {

@@ -52,6 +52,7 @@ public:
     explicit ClockVm(ResetLog& log) : log_(log) {}
     void setScriptTimeoutPaused(bool paused) override { log_.push_back(paused ? "clock stopped" : "clock restarted"); }
     void dropContentListeners() override { log_.push_back("listeners dropped"); }
+    void dropQueuedFrameWork() override { log_.push_back("frame work dropped"); }
 
 private:
     ResetLog& log_;
@@ -177,7 +178,7 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
     const size_t timerStopsBefore = player.record.timerStops;
     player.resetContent(false);
     EXPECT_EQ(log, (ResetLog{"stage videos cleared", "clock restarted", "timer dropped", "stage content dropped",
-                             "listeners dropped", "pending dropped", "stage laid out"}));
+                             "listeners dropped", "frame work dropped", "pending dropped", "stage laid out"}));
     EXPECT_EQ(player.intervals().activeCount(), 0u);
     EXPECT_FALSE(player.isSuspended());
     EXPECT_FALSE(player.isThrottled());
@@ -201,8 +202,8 @@ TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
 }
 
 // What the content held goes in the reset's order: its container callbacks, timers, media and input
-// states, queued requests, stage state and listeners; the quit handshake resets once, without laying
-// the stage out again.
+// states, queued requests, stage state, listeners and queued frame work; the quit handshake resets
+// once, without laying the stage out again.
 TEST_F(ContentResetTest, AResetReleasesWhatTheContentHeldAndTheQuitResetsOnce) {
     TestPlayer& player = startedPlayer(30);
     player.setVm(std::make_unique<ClockVm>(log));
@@ -228,7 +229,7 @@ TEST_F(ContentResetTest, AResetReleasesWhatTheContentHeldAndTheQuitResetsOnce) {
     ASSERT_TRUE(player.checkQuit());
     EXPECT_EQ(log, (ResetLog{"stage videos cleared", "callback dropped", "timer dropped", "sounds released",
                              "cameras released", "game input released", "microphones released",
-                             "stage content dropped", "listeners dropped"}));
+                             "stage content dropped", "listeners dropped", "frame work dropped"}));
     EXPECT_EQ(player.record.commands, (std::vector<std::string>{CorePlayer::kQuitCommand}));
     EXPECT_TRUE(player.externalCallbacks().records().empty());
     EXPECT_EQ(player.sounds(), nullptr);

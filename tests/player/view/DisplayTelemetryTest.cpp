@@ -86,9 +86,10 @@ private:
     MediaComponentManager& components_;
 };
 
-// The player's media components hear of a GPU display's loss and return, of both kinds, but not
-// of the release its own making runs through; a loss the display does not come back from is told
-// once, not again as the display goes.
+// Once announced (as a view announces the display it takes), a GPU display of either kind tells the
+// player's media components that its resources exist, then of their loss and return, but not of
+// the release its own making runs through; a loss the display does not come back from is told once,
+// not again as the display goes.
 TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndReturn) {
     test::GLTestHost host(32, 32);
     LUMIO_REQUIRE_GL(host);
@@ -100,18 +101,21 @@ TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndRetur
         std::unique_ptr<GLViewDisplayContext> display = GLViewDisplayContext::create(kind, player, window, host, 32, 32);
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(component.lost + component.restored, 0) << "made: nothing was lost";
+        display->announceMediaGpuResources();
+        EXPECT_EQ(component.restored, 1) << "announced";
         ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
         EXPECT_EQ(component.lost, 1);
-        EXPECT_EQ(component.restored, 1);
+        EXPECT_EQ(component.restored, 2);
         display->releaseMediaGpuResources();
         EXPECT_EQ(component.lost, 2) << "the display goes";
         display = GLViewDisplayContext::create(kind, player, window, host, 32, 32);
         ASSERT_NE(display, nullptr);
+        display->announceMediaGpuResources();
         EXPECT_FALSE(display->glDisplay()->loseAndRestoreContext([] { return false; }));
         EXPECT_EQ(component.lost, 3) << "lost, not back";
         display->releaseMediaGpuResources();
         EXPECT_EQ(component.lost, 3) << "told once: not again as the display goes";
-        EXPECT_EQ(component.restored, 1);
+        EXPECT_EQ(component.restored, 3);
     }
 }
 
@@ -126,7 +130,8 @@ public:
 };
 
 // Through a view, the display alone tells the media components, each change once: its resources
-// exist as the view takes it (not again when it told of their return already), and go with it.
+// exist as the view takes it, are lost and back while it shows it, and go with it; a loss and return
+// before a view took it are not told.
 TEST_F(DisplayTelemetryTest, AViewsDisplayTellsOfItsResourcesOnceEach) {
     test::GLTestHost host(32, 32);
     LUMIO_REQUIRE_GL(host);
@@ -143,12 +148,17 @@ TEST_F(DisplayTelemetryTest, AViewsDisplayTellsOfItsResourcesOnceEach) {
         ASSERT_NE(display, nullptr);
         if (lostBeforeTaken) {
             ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
+            EXPECT_EQ(component.lost + component.restored, 0) << "told before a view took it";
         }
         view.attachDisplayContext(std::move(display));
         EXPECT_EQ(component.restored, 1);
+        // A loss and return while the view shows it are told.
+        ASSERT_TRUE(view.displayContext()->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
+        EXPECT_EQ(component.lost, 1);
+        EXPECT_EQ(component.restored, 2);
         view.releaseDisplayContext();
-        EXPECT_EQ(component.lost, lostBeforeTaken ? 2 : 1);
-        EXPECT_EQ(component.restored, 1);
+        EXPECT_EQ(component.lost, 2);
+        EXPECT_EQ(component.restored, 2);
     }
 }
 

@@ -546,13 +546,15 @@ TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
               "");
 }
 
-// The shell's side for a display the test makes: a fixed drawable, every context from the factory.
+// The shell's side for a display the test makes: a fixed drawable and view area, every context from
+// the factory.
 class PlaneDisplayClient final : public ViewClient {
 public:
     using Factory = std::function<std::unique_ptr<ViewDisplayContext>()>;
-    PlaneDisplayClient(SRECT drawable, Factory factory) : drawable_(drawable), factory_(std::move(factory)) {}
+    PlaneDisplayClient(SRECT drawable, SRECT area, Factory factory)
+        : drawable_(drawable), area_(area), factory_(std::move(factory)) {}
     [[nodiscard]] bool isFullScreen() const override { return false; }
-    void getViewRect(SRECT& out) const override { out = drawable_; }
+    void getViewRect(SRECT& out) const override { out = area_; }
     void getDrawableRect(SRECT& out) const override { out = drawable_; }
     [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(bool, uint32_t, int32_t&,
                                                                            int32_t&) override {
@@ -566,6 +568,7 @@ public:
 
 private:
     SRECT drawable_;
+    SRECT area_;
     Factory factory_;
 };
 
@@ -617,7 +620,8 @@ private:
 // translucent stage rectangle over part of the viewport blends over the picture and the colour.
 // Two StageVideos overlap in their depth order, the first of the list above the second: on the GL
 // display's planes of two indexes, and in software on the CPU display, which has no slot for
-// either (the videos were given planes while a display of two planes was shown).
+// either (the videos were given planes while a display of two planes was shown). A view whose area
+// is smaller than the window clips the pictures to it, in software and on the GL display's planes.
 TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
     constexpr int32_t kWidth = 32;
     constexpr int32_t kHeight = 16;
@@ -625,6 +629,9 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
     constexpr uint32_t kShapeColour = 0x80ff2000u;
     // Stage pixels: over the viewport's left half and top three rows, and the stage colour beside.
     constexpr SRECT kShape{4, 12, 2, 7};
+    // A view area that cuts the first viewport's right and bottom edges.
+    constexpr SRECT kWindow{0, kWidth, 0, kHeight};
+    constexpr SRECT kClip{0, 14, 0, 7};
     struct Case {
         const char* name;
         uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
@@ -632,16 +639,20 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
         int32_t scale;  // viewport pixels per frame pixel
         SRECT shape;    // empty: none
         int32_t videos;
+        SRECT area;  // the view's area, which clips the pictures
     };
     const Case cases[] = {
-        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape, 1},
-        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape, 1},
-        {"direct display, hardware planes disabled", 3, true, 1, {}, 1},
-        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape, 1},
-        {"gpu display, hardware planes disabled", 2, true, 1, {}, 1},
-        {"cpu display, two videos past its planes, under a rectangle", 1, false, 1, kShape, 2},
-        {"direct display, two planes of its own, under a rectangle", 3, false, 1, kShape, 2},
-        {"gpu display, two planes of its own", 2, false, 1, {}, 2},
+        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape, 1, kWindow},
+        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape, 1, kWindow},
+        {"direct display, hardware planes disabled", 3, true, 1, {}, 1, kWindow},
+        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape, 1, kWindow},
+        {"gpu display, hardware planes disabled", 2, true, 1, {}, 1, kWindow},
+        {"cpu display, two videos in software, under a rectangle", 1, false, 1, kShape, 2, kWindow},
+        {"direct display, two planes of its own, under a rectangle", 3, false, 1, kShape, 2, kWindow},
+        {"gpu display, two planes of its own", 2, false, 1, {}, 2, kWindow},
+        {"cpu display, clipped to the view's area, under a rectangle", 1, false, 2, kShape, 1, kClip},
+        {"direct display, two planes of its own clipped to the view's area", 3, false, 1, {}, 2, kClip},
+        {"gpu display, its own plane clipped to the view's area", 2, false, 1, {}, 1, kClip},
     };
     test::GLTestHost host(kWidth, kHeight);
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -660,7 +671,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       view.setRenderMode(c.renderMode);
                       std::vector<uint8_t> cpuFrame;
                       view.setViewClient(std::make_unique<PlaneDisplayClient>(
-                          SRECT{0, kWidth, 0, kHeight}, [&]() -> std::unique_ptr<ViewDisplayContext> {
+                          kWindow, c.area, [&]() -> std::unique_ptr<ViewDisplayContext> {
                               if (c.renderMode == 1) {
                                   return CpuViewDisplayContext::create(
                                       *player, kWidth, kHeight,
@@ -689,8 +700,10 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           vexcore::StageVideoObject* video;
                           int32_t left, top, scale;
                           SBitmapCore* picture;
+                          SRECT clip;
                           [[nodiscard]] bool covers(int32_t x, int32_t y) const {
-                              return x >= left && (x - left) / scale < 8 && y >= top && (y - top) / scale < 4;
+                              return x >= left && (x - left) / scale < 8 && y >= top && (y - top) / scale < 4 &&
+                                     x >= clip.xmin && x < clip.xmax && y >= clip.ymin && y < clip.ymax;
                           }
                           [[nodiscard]] uint32_t rgb(int32_t x, int32_t y) const {
                               const uint8_t* p = picture->lockedBits() + (y - top) / scale * picture->rowBytes() +
@@ -706,7 +719,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           view.attachStageVideo(index, video);
                           ASSERT_NE(video->plane(), nullptr);
                           // The second lies below and to the right of the first, under it by depth.
-                          const Shown place{video, 8 + 4 * index, 4 + 2 * index, c.scale, nullptr};
+                          const Shown place{video, 8 + 4 * index, 4 + 2 * index, c.scale, nullptr, c.area};
                           video->viewX = place.left;
                           video->viewY = place.top;
                           video->viewRight = place.left + 8 * c.scale;
@@ -748,7 +761,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           << "drawn in software or not";
                       if (c.renderMode != 1) {
                           const int32_t slots = view.displayContext()->planeCount();
-                          EXPECT_EQ(slots, GLViewDisplayContext::kVideoPlaneSlots);
+                          EXPECT_EQ(slots, static_cast<int32_t>(OpenGLDisplayContext::kVideoPlaneSlots));
                           EXPECT_FALSE(view.displayContext()->attachVideoPlane(
                               slots, static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())))
                               << "no slot past the count";

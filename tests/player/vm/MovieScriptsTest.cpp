@@ -165,6 +165,40 @@ TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
     EXPECT_EQ(play(MOVIE_SPRITES, 5).lines, expected);
 }
 
+// A content reset drops the script work its frame queued: the third frame places the named sprite
+// and reaches the frame script, the player that owns the core resets its content before that work
+// runs, and none of it runs in the frames after.
+TEST_F(MovieScriptsTest, AContentResetDropsTheWorkItsFrameQueued) {
+    const std::vector<uint8_t> bytes = blockFile(MOVIE_TIMELINE);
+    PlayerVmCore::Options options;
+    options.interpretMovieBlocks = true;
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope scope(&gc());
+        PlayerVmCore::StartResult started = PlayerVmCore::create(owner, &gc(), engineBlocks(), options);
+        ASSERT_EQ(started.error, "");
+        PlayerVmCore& core = *started.core;
+        const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+        player->setVm(std::move(started.core));
+        {
+            PlayerMovieContent content(*player, &core, MOVIE_TIMELINE);
+            owner.displayTree = &content;
+            content.pushData(bytes.data(), static_cast<int32_t>(bytes.size()));
+            content.streamDone(true);
+            for (int32_t frame = 0; frame < 2; ++frame) {
+                content.advanceTimelines();
+                core.executeQueuedActions();
+            }
+            content.advanceTimelines();
+            player->resetContent(false);
+            for (int32_t frame = 0; frame < 2; ++frame) core.executeQueuedActions();
+            owner.displayTree = nullptr;
+        }
+        player->setVm(nullptr);
+    }));
+    EXPECT_EQ(owner.lines, (Lines{"block initialised", "constructed at frame 1 of 3",
+                                  "Ball constructed as keeper, parent true", "frame 1 script"}));
+}
+
 // The constructions a frame queued run in display-tree order, not in the order the timelines placed
 // the nodes: a parent before its children, its children by depth, before the parent's next sibling. The
 // movie places against depth order at both levels (the root's third child first; a sprite its second
