@@ -3,8 +3,6 @@
 // cache, name lookup and lazy script initialisation; the frames of calls nested in the caller's loop
 // across collections.
 
-#include <string>
-
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -194,23 +192,24 @@ TEST_F(MethodEnvTest, ClassStaticsAndInstancesSeeTheirScopes) {
     EXPECT_EQ(globalText("isBase"), "true");
 }
 
-// Collections run by the policy while scripts run, each checked for anything reachable left unmarked.
+// Collection work at every allocation while scripts run, each collection checked for anything
+// reachable left unmarked.
 class CollectingMethodEnvTest : public ScriptFixture {
 protected:
     [[nodiscard]] pelgc::GCConfig collectorConfig() const override {
         pelgc::GCConfig settings;
+        settings.stress = true;
         settings.verifyMarking = true;
         return settings;
     }
 };
 
 TEST_F(CollectingMethodEnvTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReuse) {
-    // held keeps an array only in its own frame at every level while the deepest level allocates
-    // enough for the policy to collect (at every allocation under stress, which needs far fewer);
-    // sum and fresh run over memory that deeper or unwound frames used before.
-    const std::string churns = gc_->isStressed() ? "20" : "60000";
+    // held keeps an array only in its own frame at every level while the deepest level allocates,
+    // so that collections run there; sum and fresh run over memory that deeper or unwound frames
+    // used before.
     const std::string prelude =
-        "function churn():void { var junk:Array; for (var i:int = 0; i < " + churns + "; ++i) junk = [i, \"j\" + i]; }\n"
+        "function churn():void { var junk:Array; for (var i:int = 0; i < 50; ++i) junk = [i, \"j\" + i]; }\n"
         "function held(depth:int):String {\n"
         "  var mine:Array = [\"d\" + depth];\n"
         "  var inner:String = \"\";\n"
