@@ -27,9 +27,9 @@ namespace vexcore {
 //
 // A value made per running method (a few words). Each operation that needs the name's fields for a
 // full lookup copies them into the caller's scratch name; the fast paths never do. The inlining is
-// left to the compiler except for readCachedSlot and setProperty, which it would keep out of line in
-// the interpreter's dispatch function; forcing the others in there made its other instructions
-// slower (register pressure).
+// left to the compiler except for readCachedSlot, writeCachedSlot and setProperty, which it would
+// keep out of line in the interpreter's dispatch function; forcing the others in there made its
+// other instructions slower (register pressure).
 class BlockNameCaches {
 public:
     // The caches of blockEnv apply to code of pool only when blockEnv was made for that pool.

@@ -20,10 +20,6 @@ CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : CallFrameReco
     if (fakeName != nullptr && core != nullptr) link(core);
 }
 
-CallFrameRecord::CallFrameRecord(MethodInfo* method)
-    : nativeId_(0), core_(nullptr), env_(nullptr), method_(method), previous_(nullptr), fakeName_(nullptr),
-      argv_(nullptr), argc_(0), file_(nullptr), line_(0), depth_(0) {}
-
 void CallFrameRecord::enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc) {
     record.nativeId_ = 0;
     record.env_ = env;

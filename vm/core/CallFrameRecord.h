@@ -26,7 +26,7 @@ public:
     // is not linked (core null, depth 0).
     CallFrameRecord(VmCore* core, String* fakeName);
     // An unlinked record for a method, every other field zero (the execution manager fills it in).
-    explicit CallFrameRecord(MethodInfo* method);
+    explicit CallFrameRecord(MethodInfo* method) : core_(nullptr) { clearUnlinked(method); }
     ~CallFrameRecord() {
         if (isLinked()) unlink();
     }
@@ -36,6 +36,21 @@ public:
     // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first);
     // every field is set.
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
+    // Sets every field of an unlinked record to zero but the method: a record made where an earlier
+    // one lay (the interpreter's nested frames reuse their memory) then holds nothing that one left
+    // for the collector's scan of the memory to find.
+    void clearUnlinked(MethodInfo* method) {
+        nativeId_ = 0;
+        env_ = nullptr;
+        method_ = method;
+        previous_ = nullptr;
+        fakeName_ = nullptr;
+        argv_ = nullptr;
+        argc_ = 0;
+        file_ = nullptr;
+        line_ = 0;
+        depth_ = 0;
+    }
     // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
     void exit() {
         if (isLinked()) unlink();

@@ -10,7 +10,6 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/ScratchStack.h"
 #include "vm/core/AtomFastPaths.h"
-#include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -83,7 +82,7 @@ struct Activation {
     Activation(MethodEnv* env, ResolvedSignature* signature, Atom* words)
         : env(env), method(env->method()), pool(method->pool()), core(*pool->core()),
           toplevel(env->interpreterToplevel()), signature(signature),
-          codeStart(pool->blockBuffer()->data() + method->codePos()),
+          codeStart(pool->blockBytes() + method->codePos()),
           codeLength(method->codeLength()), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && env->scope()->size() == 0),
           hasOuterScopes(env->scope() != nullptr && env->scope()->size() > 0),
@@ -168,13 +167,18 @@ struct Activation {
 };
 
 // A call run inside the caller's dispatch loop: the callee's activation, where the caller resumes, and
-// (right after it) the callee's frame words.
+// (right after it) the callee's frame words. Its memory may be where an earlier call's lay, so its
+// record is cleared whole (an entry's record on the native stack sets only its link).
 struct NestedCall {
     NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : activation(env, signature, words), outer(outer), caller(caller) {}
+        : activation(env, signature, words), outer(outer), caller(caller) {
+        activation.record.clearUnlinked(activation.method);
+    }
     // A call of the caller's own environment.
     NestedCall(NestedCall* outer, Activation* caller, Atom* words)
-        : activation(*caller, words), outer(outer), caller(caller) {}
+        : activation(*caller, words), outer(outer), caller(caller) {
+        activation.record.clearUnlinked(activation.method);
+    }
 
     Activation activation;
     // The nested call the caller is (null: the run's own activation).
@@ -195,6 +199,8 @@ struct NestedCall {
 struct NestedFrameBlock {
     static constexpr std::size_t kBytes = 16384;
 
+    // Zero-filled (make_unique value-initialises the words): until frames have used it, the memory
+    // a frame leaves unwritten (its operand stack above the top, padding) holds nothing.
     NestedFrameBlock() : memory(std::make_unique<uint64_t[]>(kBytes / sizeof(uint64_t))) {}
 
     [[nodiscard]] char* start() const { return reinterpret_cast<char*>(memory.get()); }
@@ -213,9 +219,13 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // An entry that native code starts inside another (a call that went through its invoker, a callback)
 // continues above the other's frames. A call that does not fit goes through its invoker, so the
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
-// the block from its frames' start to the top in its core's collector (the root follows the top, so
-// a popped frame keeps nothing alive and needs no clearing). Unwinding pops every frame, unlinking
-// each call frame that is still the innermost (a try frame that catches puts back the rest).
+// the block from its frames' start to the top in its core's collector. The root follows the top, so
+// a popped frame is not cleared: a frame pushed over its memory sets every field of its header (its
+// record's too) and its registers and scopes as the call begins. Its operand stack is left as it
+// was (clearing it at every call costs the calls a few percent): the words above its stack top still
+// hold what earlier frames left there, which stays rooted, conservatively, while this frame lives.
+// Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
+// that catches puts back the rest).
 class NestedCallStack {
 public:
     explicit NestedCallStack(VmCore& core) : core_(core) {}
@@ -1033,7 +1043,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
             NEXT_INSTRUCTION();
         }
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
-            // A complete name: a variable slot is written at once.
+            // A complete name the placed-slot write above did not take (its first write, an unplaced
+            // slot, a setter, a dynamic property): the binding is looked up and remembered.
             const Atom object = *sp--;
             a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "vm/core/Atom.h"
 #include "vm/core/Binding.h"
@@ -13,19 +9,6 @@
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {
-
-// A Number slot's value as an int atom when it is a whole number in the int range other than -0 (what
-// isInt32WholeNumber answers), in the fewest steps the machine offers: the truncating conversion
-// answers the int minimum for NaN and every value out of range, which then compares unequal unless
-// the value is that minimum itself.
-[[nodiscard]] inline bool readWholeNumberSlot(double value, int32_t& whole) {
-#ifdef __SSE2__
-    whole = _mm_cvttsd_si32(_mm_set_sd(value));
-    return static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value));
-#else
-    return isInt32WholeNumber(value, whole);
-#endif
-}
 
 // The cached property reads and writes of placed slots (a descriptor of the object's traits, see
 // Binding.h) with the common storages inline: Atom, int and whole Number values read, numbers
@@ -47,7 +30,7 @@ namespace vexcore {
         case SlotStorage::kNumber: {
             double value;
             std::memcpy(&value, field, sizeof value);
-            if (int32_t whole; readWholeNumberSlot(value, whole)) return integerAtom(whole);
+            if (int32_t whole; isInt32WholeNumber(value, whole)) return integerAtom(whole);
             break;
         }
         default: break;

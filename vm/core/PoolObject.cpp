@@ -72,10 +72,6 @@ void PoolObject::setDomain(BlockDomain* domain) {
     domainObject_ = domain != nullptr ? domain->collectedObject() : nullptr;
 }
 
-const uint8_t* PoolObject::blockBytes() const { return buffer_->data(); }
-
-uint64_t PoolObject::blockLength() const { return buffer_->length(); }
-
 // ---- Strings --------------------------------------------------------------------------------------------
 
 String* PoolObject::decodeString(uint32_t index) {

@@ -8,12 +8,12 @@
 #include "platform/gc/GCVectorMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/core/Atom.h"
+#include "vm/core/BlockBuffer.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/Namespace.h"
 
 namespace vexcore {
 
-class BlockBuffer;
 class BlockDomain;
 class BlockErrorReporter;
 class BlockLoader;
@@ -42,8 +42,8 @@ public:
     [[nodiscard]] BlockLoader& loader() const { return *loader_; }
     [[nodiscard]] BlockDomain* domain() const { return domain_; }
     void setDomain(BlockDomain* domain);
-    [[nodiscard]] const uint8_t* blockBytes() const;
-    [[nodiscard]] uint64_t blockLength() const;
+    [[nodiscard]] const uint8_t* blockBytes() const { return buffer_->data(); }
+    [[nodiscard]] uint64_t blockLength() const { return buffer_->length(); }
     [[nodiscard]] BlockBuffer* blockBuffer() const { return buffer_; }
     [[nodiscard]] int32_t apiVersion() const { return apiVersion_; }
     [[nodiscard]] uint32_t versionWord() const { return versionWord_; }

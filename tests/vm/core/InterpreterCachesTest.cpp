@@ -69,16 +69,18 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
 }
 
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
-    // One read site and one write site per property, each met with the values whose conversion
-    // differs: a Number slot reads back -0, the int bounds, values beyond them, NaN and a coerced
-    // string unchanged; int and uint slots wrap; a constant read first (so its binding is remembered)
-    // still refuses a write.
+    // One read site and one write site per property, each met once first (the miss that remembers
+    // the binding) and then with the values whose conversion differs, which the cached path takes: a
+    // Number slot reads back -0, the int bounds, values beyond them, NaN and a coerced string
+    // unchanged; int and uint slots wrap; a constant read first (so its binding is remembered) still
+    // refuses a write.
     ASSERT_EQ(run({"class P { public var n:Number = 0; public var i:int = 0; public var u:uint = 0; public const k:int = 3; }\n"
                    "function readN(o:*):* { return o.n; }\n"
                    "function writeN(o:*, v:*):void { o.n = v; }\n"
                    "function writeI(o:*, v:*):* { o.i = v; return o.i; }\n"
                    "function writeU(o:*, v:*):* { o.u = v; return o.u; }\n"
                    "var p:P = new P();\n"
+                   "writeN(p, 1); readN(p); writeI(p, 1); writeU(p, 1);\n"
                    "var numbers:String = \"\";\n"
                    "for each (var v:* in [-0, 0.5, 2147483647, -2147483648, 2147483648, -2147483649, NaN, 1e300, \"7\"]) {\n"
                    "  writeN(p, v); var r:* = readN(p);\n"

@@ -64,7 +64,7 @@ protected:
     void SetUp() override {
         pelgc::GCHeap::initInstanceLock();
         heap_ = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-        gc_ = std::make_unique<pelgc::GC>(*heap_, pelgc::GCConfig{});
+        gc_ = std::make_unique<pelgc::GC>(*heap_, collectorConfig());
         owner_ = std::make_unique<pelgc::GCOwnerScope>(gc_.get());
         core_ = std::make_unique<ScriptTestCore>(gc_.get());
         core_->initDefaultCompatibilityFlags();
@@ -81,6 +81,8 @@ protected:
             [&](ScriptException* exception) { bootError_ = describe(exception->value()); });
         ASSERT_TRUE(booted) << "the builtin toplevel did not boot: " << bootError_;
     }
+    // The settings of the core's collector (tests of collection while scripts run change them).
+    [[nodiscard]] virtual pelgc::GCConfig collectorConfig() const { return pelgc::GCConfig{}; }
     void TearDown() override {
         core_.reset();
         owner_.reset();
