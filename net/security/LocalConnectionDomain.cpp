@@ -4,12 +4,15 @@
 
 #include "net/security/SandboxPolicy.h"
 #include "net/security/SecurityContext.h"
+#include "net/url/IPAddress.h"
 #include "net/url/UrlDomain.h"
 #include "platform/os/AsciiCase.h"
 
 namespace lumio {
 
 std::string localConnectionSuperDomain(std::string_view host) {
+    IPAddress address;
+    if (address.parse(host, host.starts_with('['))) return std::string(host);
     std::string_view named = host;
     while (!named.empty() && named.back() == '.') named.remove_suffix(1);
     if (named.find('%') != std::string_view::npos || std::count(named.begin(), named.end(), '.') < 2) {
@@ -23,7 +26,7 @@ std::optional<std::string> localConnectionDomain(const SecurityContext& context,
         if (std::optional<std::string> named = policy->localConnectionDomain(context)) return named;
     }
     const char* url = context.urlResolution().url.c_str();
-    if (platform::asciiStartsWithNoCase(url, "file:")) return std::string("localhost");
+    if (platform::asciiStartsWithNoCase(url, "file:")) return std::string(kLocalConnectionFileDomain);
     const std::string host = domainFromURL(url, true);
     if (host.empty()) return std::nullopt;
     return exact ? host : localConnectionSuperDomain(host);
