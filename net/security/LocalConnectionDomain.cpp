@@ -1,6 +1,7 @@
 #include "net/security/LocalConnectionDomain.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "net/security/SandboxPolicy.h"
 #include "net/security/SecurityContext.h"
@@ -19,6 +20,14 @@ std::string localConnectionSuperDomain(std::string_view host) {
         return std::string(host);
     }
     return std::string(host.substr(host.find('.') + 1));
+}
+
+bool localConnectionSecure(const SecurityContext& context, bool skipLeadingSpace) {
+    std::string_view url = context.urlResolution().url.c_str();
+    while (skipLeadingSpace && !url.empty() && std::isspace(static_cast<unsigned char>(url.front())) != 0) {
+        url.remove_prefix(1);
+    }
+    return platform::asciiStartsWithNoCase(url, "https:");
 }
 
 std::optional<std::string> localConnectionDomain(const SecurityContext& context, bool exact) {

@@ -179,7 +179,7 @@ LocalConnectionVerdict decideLocalConnectionDelivery(LegacyRuntime& runtime, Scr
                                                      const SecurityContext& receiver) {
     const bool local = platform::asciiEqualsNoCase(header.senderDomain, kLocalConnectionFileDomain);
     const bool receiverExactRealm = receiver.usesExactDomainRealm();
-    const bool receiverSecure = platform::asciiStartsWithNoCase(receiver.urlResolution().url.c_str(), "https:");
+    const bool receiverSecure = localConnectionSecure(receiver, false);
     std::string domain = header.senderDomain;
     // Choose the handler and how the domains compare.
     Handler handler;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <span>
@@ -164,13 +163,6 @@ void connect(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& da
     call.result.makeBoolean(true);
 }
 
-// Whether the context's URL is an https one (white space before it skipped).
-bool isSecure(const SecurityContext& context) {
-    std::string_view url = context.urlResolution().url.c_str();
-    while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())) != 0) url.remove_prefix(1);
-    return platform::asciiStartsWithNoCase(url, "https:");
-}
-
 void send(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& data, const SecurityContext& context) {
     call.result.makeBoolean(false);
     if (call.argc < 2 || networkingOff(context)) return;
@@ -190,7 +182,7 @@ void send(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& data,
     sender.superDomain = *superDomain;
     sender.exactDomain = localConnectionDomain(context, true).value_or(std::string());
     sender.exactRealm = context.usesExactDomainRealm();
-    sender.secure = isSecure(context);
+    sender.secure = localConnectionSecure(context, true);
     sender.sandbox = context.sandboxType();
     sender.contentVersion = runtime.securityContextVersion(context);
     if (sender.sandbox == kSandboxLocalWithFile) {

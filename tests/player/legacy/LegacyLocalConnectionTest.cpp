@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/system/LocalConnectionArea.h"
 #include "platform/system/LocalConnectionStore.h"
 #include "platform/system/SharedMemorySegments.h"
@@ -276,6 +278,28 @@ TEST_F(LegacyLocalConnectionTest, SendRefusesReservedMethodsAndMessagesOverTheLi
               "false");
 }
 
+// The queued record stays held while its sender hears the answer: a collection that "onStatus" runs
+// without looking at the stack does not free it under the manager.
+TEST_F(LegacyLocalConnectionTest, ACollectionInsideOnStatusKeepsTheRecord) {
+    ScopedRCScriptAtom senderHolder;
+    ScriptObject* sender = newConnection();
+    senderHolder.setObject(sender);
+    static int answers = 0;
+    answers = 0;
+    ScriptObject* onStatus = runtime().newPlainObject();
+    onStatus->setNativeDispatcher(+[](NativeCallRecord* call) {
+        ++answers;
+        call->runtime->gc().collect(false);
+    });
+    (void)sender->setVariable(runtime().internName("onStatus"), objectAtom(onStatus), 0);
+    for (const char* target : {"_nobody", "_again"}) {
+        ASSERT_EQ(shown(call(*sender, lc::kSend, {text(target), text("m"), text(std::string(4096, 'p'))})), "true");
+    }
+    networkPhase();
+    networkPhase();
+    EXPECT_EQ(answers, 2);
+}
+
 // A receiver reads the target name of a waiting message into 1024 bytes: a longer full name is refused
 // by connect and send alike, since it could never be delivered; the longest one that fits is.
 TEST_F(LegacyLocalConnectionTest, NamesLongerThanAReceiverReadsBackAreRefused) {
@@ -448,26 +472,35 @@ TEST_F(LocalConnectionPermissionTest, EachLayoutReadsBackAndMalformedHeadersAreR
     const std::vector<uint8_t> wrongType{2, 0, 1, 't', 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 'm'};
     EXPECT_FALSE(parseLocalConnectionMessage(runtime(), wrongType, header));
     // An object of a registered class where the target name or the domain belongs is refused by its
-    // marker: it is never built, so its class's constructor does not run.
-    static int constructed = 0;
-    constructed = 0;
+    // marker alone: reading it costs no more of the heap than a value that is refused after it was read.
+    struct AllocationCount final : pelgc::GCObjectObserver {
+        void onObjectAllocated(const void*, std::size_t) override { ++count; }
+        void onObjectReleased(const void*, std::size_t) override {}
+        int count = 0;
+    };
     ScriptObject* widget = runtime().newPlainObject();
-    widget->setNativeDispatcher(+[](NativeCallRecord*) { ++constructed; });
     (void)widget->setVariable(runtime().internName("prototype"), objectAtom(runtime().newPlainObject()), 0);
     ASSERT_TRUE(runtime().registerClass("Widget", widget));
-    const std::vector<uint8_t> typed{0x10, 0, 6, 'W', 'i', 'd', 'g', 'e', 't', 0, 0, 9};
+    const std::vector<uint8_t> typed{0x10, 0, 6, 'W', 'i', 'd', 'g', 'e', 't', 0, 1, 'x', 0, 0x3F, 0xF0, 0, 0, 0, 0,
+                                     0, 0, 0, 0, 9};
+    const std::vector<uint8_t> refusedAfterReading{5};  // null
     const std::vector<uint8_t> name{2, 0, 1, 't'};
     const std::vector<uint8_t> method{2, 0, 1, 'm'};
-    std::vector<uint8_t> typedTarget = typed;
-    typedTarget.insert(typedTarget.end(), name.begin(), name.end());
-    typedTarget.insert(typedTarget.end(), method.begin(), method.end());
-    std::vector<uint8_t> typedDomain = name;
-    typedDomain.insert(typedDomain.end(), typed.begin(), typed.end());
-    typedDomain.insert(typedDomain.end(), method.begin(), method.end());
-    for (const std::vector<uint8_t>& bytes : {typedTarget, typedDomain}) {
+    const auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> bytes;
+        for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const auto allocationsOfParse = [this, &header](const std::vector<uint8_t>& bytes) {
+        AllocationCount allocations;
+        pelgc::GCObjectObserver* previous = runtime().gc().objectObserver();
+        runtime().gc().setObjectObserver(&allocations);
         EXPECT_FALSE(parseLocalConnectionMessage(runtime(), bytes, header));
-    }
-    EXPECT_EQ(constructed, 0);
+        runtime().gc().setObjectObserver(previous);
+        return allocations.count;
+    };
+    EXPECT_EQ(allocationsOfParse(join({typed, name, method})), allocationsOfParse(join({refusedAfterReading, name, method})));
+    EXPECT_EQ(allocationsOfParse(join({name, typed, method})), allocationsOfParse(join({name, refusedAfterReading, method})));
 }
 
 TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) {
