@@ -37,7 +37,8 @@ public:
 
     // Reads the next value: false at the end, after a value the reader could not read, or when the
     // marker names a kind no header field has. The marker is judged before the value is built, so that
-    // a message cannot make objects (or run a registered class's constructor) before it is allowed.
+    // another process's message cannot have objects made (typed objects of registered classes, large
+    // arrays) before the listener allowed it.
     bool next() {
         value_.value.release();
         const std::size_t position = reader_.buffer().position();
