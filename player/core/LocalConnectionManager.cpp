@@ -107,7 +107,9 @@ int32_t LocalConnectionManager::listenerVersion(std::string_view name, int32_t s
 }
 
 bool LocalConnectionManager::queue(LocalConnectionOutgoing& message) {
-    if (message.bytes().size() > static_cast<std::size_t>(kMessageLimit)) return false;
+    if (message.bytes().size() > static_cast<std::size_t>(platform::LocalConnectionSegment::kMessageCapacity)) {
+        return false;
+    }
     outgoing_.push_back(&message);
     return true;
 }
@@ -130,9 +132,8 @@ void LocalConnectionManager::idle() {
     char target[platform::LocalConnectionStore::kTargetNameBuffer];
     if (store_->readTargetName(target, sizeof target)) receiver = listenerNamed(target);
     if (receiver != nullptr) {
-        const std::optional<std::span<const uint8_t>> waiting = store_->peekMessage();
-        // The segment never holds more than the channel carries; a longer length reads as no message.
-        if (waiting && waiting->size() <= static_cast<std::size_t>(kMessageLimit)) {
+        // The slot never yields more than it holds: a longer length reads as no message.
+        if (const std::optional<std::span<const uint8_t>> waiting = store_->peekMessage()) {
             message.assign(waiting->begin(), waiting->end());
         }
         (void)store_->clearMessage();
@@ -150,8 +151,11 @@ void LocalConnectionManager::sendQueued() {
     unlock();
     // A busy slot keeps the message for the next frame.
     if (result == platform::LocalConnectionStore::PostResult::kNotPosted) return;
-    outgoing_.pop_front();
+    // The record stays queued, and so held for the collector, while its sender's script hears the answer.
     message->status(result == platform::LocalConnectionStore::PostResult::kPosted);
+    const auto queued = std::find(outgoing_.begin(), outgoing_.end(), message);
+    if (queued == outgoing_.end()) return;
+    outgoing_.erase(queued);
     delete message;
 }
 

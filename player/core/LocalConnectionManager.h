@@ -34,11 +34,6 @@ class LocalConnectionOutgoing;
 // its record freed under it.
 class LocalConnectionManager {
 public:
-    // The largest message the channel carries.
-    static constexpr int32_t kMessageLimit = 40960;
-    // The version character a listener of this system registers with: '3'.
-    static constexpr int32_t kRegisteredVersion = 3;
-
     LocalConnectionManager(pelgc::GC& gc, std::unique_ptr<platform::LocalConnectionArea> area);
     // Every listener's name is unregistered and every record deleted; the area detaches.
     ~LocalConnectionManager();
@@ -55,8 +50,8 @@ public:
     bool removeListener(const void* identity);
     // The version of the listener of the name that a sender of the sandbox reaches; 0 when none.
     [[nodiscard]] int32_t listenerVersion(std::string_view name, int32_t senderSandbox);
-    // Queues a message; the manager owns it. A message over kMessageLimit bytes is not queued: false,
-    // and the caller deletes it.
+    // Queues a message; the manager owns it. A message longer than the channel's slot holds is not
+    // queued: false, and the caller deletes it.
     bool queue(LocalConnectionOutgoing& message);
 
     // The frame's work: drop the gone objects' listeners and a stale waiting message, take the waiting

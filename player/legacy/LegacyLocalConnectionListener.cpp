@@ -59,7 +59,10 @@ void LegacyLocalConnectionListener::deliver(std::span<const uint8_t> message) {
     SecurityContext* context = securityContext();
     if (target == nullptr || context == nullptr) return;
     LegacyRuntime& runtime = target->runtime();
-    const SecurityContextScope scope(runtime, context);
+    // The message plays in the context the object inherits from its movie (its own when it has none);
+    // the object's effective context decides whether it may.
+    SecurityContext* inherited = inheritedSecurityContext();
+    const SecurityContextScope scope(runtime, inherited != nullptr ? inherited : context);
     LocalConnectionMessage header;
     if (!parseLocalConnectionMessage(runtime, message, header)) return;
     if (decideLocalConnectionDelivery(runtime, *target, header, *context) != LocalConnectionVerdict::kDeliver) return;

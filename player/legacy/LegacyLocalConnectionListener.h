@@ -35,15 +35,15 @@ public:
     [[nodiscard]] SecurityContext* securityContext() const override;
     [[nodiscard]] const void* listeningIdentity() const override { return targetHandle_.get(); }
     [[nodiscard]] bool listeningObjectGone() const override { return targetObject() == nullptr; }
-    // In the object's security context: the header read, the object's allowDomain and the sandboxes
-    // asked, and the body played; a malformed or refused message is dropped.
+    // In the object's inherited security context: the header read, the object's allowDomain and the
+    // sandboxes asked, and the body played; a malformed or refused message is dropped.
     void deliver(std::span<const uint8_t> message) override;
 
     // Calls the method of the name on the listening object with the AMF0 values of the body as its
     // arguments, in the order given; the call's result is dropped, and a call whose script body was
     // queued is handled as an abort. The action stack ends as deep as it started.
     void invoke(const char* methodName, const uint8_t* body, int32_t length,
-                ArgumentOrder order = ArgumentOrder::kAsEncoded);
+                ArgumentOrder order);
 
 private:
     pelgc::GCMember<ScriptObjectHandle> targetHandle_;

@@ -49,8 +49,8 @@ LocalConnectionManager* LegacyPlayerState::localConnections(bool perUser, bool c
     if (manager == nullptr && create) {
         ProcessGlobals& globals = runtime_->player().globals();
         std::unique_ptr<platform::LocalConnectionArea> area =
-            localConnectionNames != nullptr
-                ? platform::LocalConnectionArea::create(globals, perUser, localConnectionNames(perUser))
+            localConnectionNames_ != nullptr
+                ? platform::LocalConnectionArea::create(globals, perUser, localConnectionNames_(perUser))
                 : platform::LocalConnectionArea::create(globals, perUser);
         if (area != nullptr) manager = std::make_unique<LocalConnectionManager>(runtime_->gc(), std::move(area));
     }

@@ -56,7 +56,7 @@ public:
     // The names of the channels' shared areas by mode; the standard ones unless set (tests give names of
     // their own, so that they meet no other player of the machine).
     using LocalConnectionNamesOf = platform::LocalConnectionNames (*)(bool perUser);
-    LocalConnectionNamesOf localConnectionNames = nullptr;
+    void setLocalConnectionNames(LocalConnectionNamesOf names) { localConnectionNames_ = names; }
 
 private:
     explicit LegacyPlayerState(std::unique_ptr<LegacyRuntime> runtime);
@@ -72,6 +72,7 @@ private:
     LumioScriptStack localVariableStack_;
     // Machine-wide, then per user. Destroyed first on teardown, while the heap still holds their records.
     std::array<std::unique_ptr<LocalConnectionManager>, 2> localConnections_;
+    LocalConnectionNamesOf localConnectionNames_ = nullptr;
 };
 
 }  // namespace lumio

@@ -5,7 +5,6 @@
 #include "net/security/LocalConnectionDomain.h"
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
-#include "net/url/UrlDomain.h"
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -18,15 +17,9 @@ namespace {
 
 using vexcore::amf0::Marker;
 
-// Texts travel as UTF-8, whatever the content version.
-constexpr int32_t kUtf8TextVersion = 6;
-
-// The domain every local file's content shares.
-constexpr std::string_view kLocalDomain = "localhost";
-
 void writeText(Amf0Writer& writer, const std::string& text) {
     ScriptAtom value;
-    value.makeString(writer.runtime(), text.c_str(), kUtf8TextVersion);
+    value.makeString(writer.runtime(), text.c_str(), kLocalConnectionTextVersion);
     writer.writeAtomNoResult(value, false);
 }
 
@@ -42,10 +35,16 @@ public:
     HeaderReader(LegacyRuntime& runtime, std::span<const uint8_t> bytes)
         : runtime_(runtime), reader_(runtime, bytes.data(), bytes.size(), 0), length_(bytes.size()) {}
 
-    // The next value's marker, or none at the end or after a value the reader could not read.
+    // Reads the next value: false at the end, after a value the reader could not read, or when the
+    // marker names a kind no header field has. The marker is judged before the value is built, so that
+    // another process's message cannot have objects made (typed objects of registered classes, large
+    // arrays) before the listener allowed it.
     bool next() {
         value_.value.release();
-        if (reader_.buffer().position() >= length_ || reader_.buffer().failed()) return false;
+        const std::size_t position = reader_.buffer().position();
+        if (position >= length_ || reader_.buffer().failed() || !isHeaderMarker(reader_.buffer().bytes()[position])) {
+            return false;
+        }
         marker_ = static_cast<Marker>(reader_.serializeValue(value_, false));
         return !reader_.buffer().failed();
     }
@@ -74,6 +73,13 @@ public:
     HeaderReader& operator=(const HeaderReader&) = delete;
 
 private:
+    static bool isHeaderMarker(uint8_t marker) {
+        for (const Marker kind : {Marker::kString, Marker::kLongString, Marker::kBoolean, Marker::kNumber}) {
+            if (marker == Amf0Writer::markerByte(kind)) return true;
+        }
+        return false;
+    }
+
     LegacyRuntime& runtime_;
     Amf0Writer reader_;
     std::size_t length_;
@@ -172,14 +178,14 @@ bool parseLocalConnectionMessage(LegacyRuntime& runtime, std::span<const uint8_t
 LocalConnectionVerdict decideLocalConnectionDelivery(LegacyRuntime& runtime, ScriptObject& listening,
                                                      const LocalConnectionMessage& header,
                                                      const SecurityContext& receiver) {
-    const bool local = platform::asciiEqualsNoCase(header.senderDomain, kLocalDomain);
+    const bool local = platform::asciiEqualsNoCase(header.senderDomain, kLocalConnectionFileDomain);
     const bool receiverExactRealm = receiver.usesExactDomainRealm();
-    const bool receiverSecure = platform::asciiStartsWithNoCase(receiver.urlResolution().url.c_str(), "https:");
+    const bool receiverSecure = localConnectionSecure(receiver, false);
     std::string domain = header.senderDomain;
     // Choose the handler and how the domains compare.
     Handler handler;
     if (!header.exactDomain && !receiverExactRealm) {
-        if (!local && header.format >= 7) domain = domainFromURL("http://" + domain, false);
+        if (!local && header.format >= 7) domain = localConnectionSuperDomain(domain);
     } else if (!receiverSecure || header.https || (receiver.version() < 8 && local)) {
         handler.exact = true;
     } else {
@@ -188,7 +194,7 @@ LocalConnectionVerdict decideLocalConnectionDelivery(LegacyRuntime& runtime, Scr
 
     // Ask the listening object's handler with the sender's domain.
     ScriptAtom argument;
-    argument.makeString(runtime, domain.c_str(), kUtf8TextVersion);
+    argument.makeString(runtime, domain.c_str(), kLocalConnectionTextVersion);
     ScopedRCScriptAtom answer;
     const LegacyCallOutcome outcome =
         callWithArguments(runtime, &listening, runtime.internName(handler.name), nullptr, &argument, 1, 0, &answer);

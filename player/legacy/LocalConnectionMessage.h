@@ -12,6 +12,9 @@ class LegacyRuntime;
 class ScriptObject;
 class SecurityContext;
 
+// The content version texts of local connections are made with: UTF-8, whatever the content's version.
+inline constexpr int32_t kLocalConnectionTextVersion = 6;
+
 // What a sender puts before the method's arguments in a local-connection message: a run of AMF0 values
 // whose layout follows the version the target listener registered (1 to 4), so that older listeners
 // read what they know. The arguments follow, last first.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 #include <optional>
 #include <span>
@@ -18,6 +17,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCMember.h"
 #include "platform/os/AsciiCase.h"
+#include "platform/system/LocalConnectionStore.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/LocalConnectionManager.h"
 #include "player/core/LocalConnectionOutgoing.h"
@@ -38,9 +38,6 @@ namespace lumio {
 namespace {
 
 namespace lc = legacy_local_connection;
-
-// Texts given back to scripts are UTF-8.
-constexpr int32_t kUtf8TextVersion = 6;
 
 // The native data of a LocalConnection object.
 struct LocalConnectionData {
@@ -119,6 +116,13 @@ std::string textArgument(NativeCallRecord& call, int32_t index) {
     return isStringValue(value) ? atomToText(*call.runtime, value.unwrapped()) : std::string();
 }
 
+// Whether a receiver can read the full connection name back from a waiting message. A longer name would
+// be registered, or posted, but never delivered, and its message would hold the channel's one slot for
+// every player until it expired.
+bool fitsTheChannel(const std::string& fullName) {
+    return fullName.size() < static_cast<std::size_t>(platform::LocalConnectionStore::kTargetNameBuffer);
+}
+
 bool networkingOff(const SecurityContext& context) { return context.hostNetworkingMode() == kNetworkingNone; }
 
 // The constructor: a plain object becomes a LocalConnection object of the machine-wide channel.
@@ -142,6 +146,7 @@ void connect(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& da
         if (!domain) return;
         fullName = *domain + ":" + name;
     }
+    if (!fitsTheChannel(fullName)) return;
     LocalConnectionManager* manager = channelFor(data, true);
     if (manager == nullptr) {
         call.result = ScriptAtom::undefined();
@@ -156,13 +161,6 @@ void connect(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& da
     data.connected = true;
     data.listenerIdentity = listener->listeningIdentity();
     call.result.makeBoolean(true);
-}
-
-// Whether the context's URL is an https one (white space before it skipped).
-bool isSecure(const SecurityContext& context) {
-    std::string_view url = context.urlResolution().url.c_str();
-    while (!url.empty() && std::isspace(static_cast<unsigned char>(url.front())) != 0) url.remove_prefix(1);
-    return platform::asciiStartsWithNoCase(url, "https:");
 }
 
 void send(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& data, const SecurityContext& context) {
@@ -180,10 +178,11 @@ void send(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& data,
     sender.targetName = connection.find(':') != std::string::npos || connection.front() == '_'
                             ? connection
                             : *superDomain + ":" + connection;
+    if (!fitsTheChannel(sender.targetName)) return;
     sender.superDomain = *superDomain;
     sender.exactDomain = localConnectionDomain(context, true).value_or(std::string());
     sender.exactRealm = context.usesExactDomainRealm();
-    sender.secure = isSecure(context);
+    sender.secure = localConnectionSecure(context, true);
     sender.sandbox = context.sandboxType();
     sender.contentVersion = runtime.securityContextVersion(context);
     if (sender.sandbox == kSandboxLocalWithFile) {
@@ -200,6 +199,9 @@ void send(NativeCallRecord& call, ScriptObject& self, LocalConnectionData& data,
     Amf0Writer writer(runtime, 0);
     writeLocalConnectionHeader(writer, sender, version, method);
     for (int32_t index = call.argc - 1; index >= 2; --index) writer.writeAtomNoResult(call.args[index], false);
+    // An argument the writer could not encode (nested too deep, say) would reach the listener as
+    // something else: nothing is sent.
+    if (writer.buffer().failed()) return;
     auto* message = new (&runtime.gc())
         LegacyLocalConnectionOutgoing(self, writer.buffer().bytes(), version, sender.sandbox, sender.contentVersion);
     if (!manager->queue(*message)) {
@@ -255,7 +257,7 @@ void localConnectionNative(NativeCallRecord* call) {
             if (context == nullptr) break;
             if (const std::optional<std::string> domain =
                     localConnectionDomain(*context, context->usesExactDomainRealm())) {
-                call->result.makeString(*call->runtime, domain->c_str(), kUtf8TextVersion);
+                call->result.makeString(*call->runtime, domain->c_str(), kLocalConnectionTextVersion);
             }
             break;
         case lc::kIsPerUserGet: call->result.makeBoolean(data.isPerUser); break;

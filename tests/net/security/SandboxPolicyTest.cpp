@@ -133,19 +133,23 @@ TEST_F(SandboxPolicySlotsTest, TheLocalConnectionDomainOfEachContext) {
                           Case{&local_, "localhost", "localhost"},
                           Case{&context("http://a.b.site.lan/m.lmv", 9), "a.b.site.lan", "b.site.lan"},
                           Case{&context("https://WWW.Site.lan:8080/m.lmv", 9), "www.site.lan", "site.lan"},
-                          Case{&context("http://site.lan/m.lmv", 9), "site.lan", "site.lan"}}) {
+                          Case{&context("http://site.lan/m.lmv", 9), "site.lan", "site.lan"},
+                          Case{&context("http://10.0.0.5/m.lmv", 9), "10.0.0.5", "10.0.0.5"},
+                          Case{&context("http://[::1]/m.lmv", 9), "[::1]", "[::1]"}}) {
         SCOPED_TRACE(c.exact);
         EXPECT_EQ(localConnectionDomain(*c.context, true), c.exact);
         EXPECT_EQ(localConnectionDomain(*c.context, false), c.superDomain);
     }
-    // Hosts of two labels, trailing dots and escapes keep every label.
+    // Hosts of two labels, IP addresses, trailing dots and escapes keep every label; longer names lose
+    // their first label only.
     struct Host {
         const char* host;
         const char* superDomain;
     };
     for (const Host h : {Host{"www.site.lan", "site.lan"}, Host{"site.lan", "site.lan"}, Host{"site.lan.", "site.lan."},
                          Host{"www.site.lan.", "site.lan."}, Host{"a%2eb.site.lan", "a%2eb.site.lan"},
-                         Host{"localhost", "localhost"}, Host{"", ""}}) {
+                         Host{"localhost", "localhost"}, Host{"w.a.b.site.lan", "a.b.site.lan"},
+                         Host{"192.168.10.20", "192.168.10.20"}, Host{"", ""}}) {
         EXPECT_EQ(localConnectionSuperDomain(h.host), h.superDomain) << h.host;
     }
 }

@@ -79,7 +79,8 @@ TEST_F(LegacyFunctionCallTest, ALocalConnectionMessageCallsTheNamedMethodWithThe
     stack().push(integer(99));  // below the delivery: stays
     for (const Case& c : cases) {
         seen = {-1};
-        listener->invoke(c.method, c.body.data(), static_cast<int32_t>(c.body.size()));
+        listener->invoke(c.method, c.body.data(), static_cast<int32_t>(c.body.size()),
+                         LegacyLocalConnectionListener::ArgumentOrder::kAsEncoded);
         EXPECT_EQ(seen, c.arguments) << c.what;
         ASSERT_EQ(stack().top(), 1u) << c.what;
         EXPECT_EQ(stack().at(0).integerValue(), 99) << c.what;

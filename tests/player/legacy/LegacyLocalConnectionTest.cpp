@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "net/security/SandboxTypes.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/system/LocalConnectionArea.h"
 #include "platform/system/LocalConnectionStore.h"
 #include "platform/system/SharedMemorySegments.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/ScriptObject.h"
+#include "player/legacy/ScriptObjectHandle.h"
 #include "player/legacy/amf/Amf0Writer.h"
 #include "player/legacy/natives/LegacyLocalConnectionNatives.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
@@ -47,7 +50,7 @@ protected:
         LegacyLoadsFixture::SetUp();
         statusLevels().clear();
         loadMovie(8);
-        LegacyPlayerState::of(*player_).localConnectionNames = &testChannelNames;
+        LegacyPlayerState::of(*player_).setLocalConnectionNames(&testChannelNames);
         enter("http://www.site.lan/games/m.lmv");
         view_ = platform::LocalConnectionArea::create(globals_, false, testChannelNames(false));
         ASSERT_NE(view_->area(), nullptr);
@@ -101,6 +104,16 @@ protected:
     }
     // One frame's network phase of the player.
     void networkPhase() { LegacyPlayerState::of(*player_).networkPhase(); }
+    // Connects a new object under the name and lets go of it, in a frame of its own so that no word of
+    // the caller's frame still points at it; its handle tells whether it died.
+    [[gnu::noinline]] const ScriptObjectHandle* connectAndDrop(const char* name) {
+        RCScriptAtom holder;
+        holder.setObject(newConnection());
+        EXPECT_EQ(shown(call(*holder.objectValue(), lc::kConnect, {text(name)})), "true");
+        const ScriptObjectHandle* handle = holder.objectValue()->getHandle();
+        holder.release();
+        return handle;
+    }
     // Clears the stack below, so that no stale word keeps a dropped object alive.
     [[gnu::noinline]] static void scrubStack() {
         volatile uintptr_t words[4096];
@@ -177,10 +190,12 @@ TEST_F(LegacyLocalConnectionTest, ASentMessageReachesTheListenersMethodInALaterF
     networkPhase();
     EXPECT_EQ(heard(), std::vector<std::string>{"onMessage(1, 'two', true)"});
     EXPECT_EQ(statusLevels(), (std::vector<std::string>{"'status'", "'error'"}));
-    // The player's frames do the same work.
+    // The player's frames do the same work: one writes the message, the next takes it.
     heard().clear();
     ASSERT_EQ(shown(call(*sender, lc::kSend, {text("_recv"), text("onMessage"), text("again")})), "true");
-    runUntilHeard({"onMessage("});
+    player_->doPlay(false);
+    EXPECT_TRUE(heard().empty());
+    player_->doPlay(false);
     EXPECT_EQ(heard(), std::vector<std::string>{"onMessage('again')"});
 }
 
@@ -202,7 +217,7 @@ ScriptAtom callIn(LegacyRuntime& runtime, ScriptObject& self, int64_t method, co
 TEST_F(LegacyLocalConnectionTest, AnotherPlayersListenerReceivesTheMessage) {
     TestPlayer& other = makePlayer();
     LegacyPlayerState& otherState = LegacyPlayerState::of(other);
-    otherState.localConnectionNames = &testChannelNames;
+    otherState.setLocalConnectionNames(&testChannelNames);
     LegacyRuntime& peerRuntime = otherState.runtime();
     peerRuntime.setCurrentSecurityContext(
         table_.contextForURL(UrlResolution("http://www.site.lan/peer.lmv"), 8, true, 1));
@@ -263,6 +278,82 @@ TEST_F(LegacyLocalConnectionTest, SendRefusesReservedMethodsAndMessagesOverTheLi
               "false");
 }
 
+// The queued record stays held while its sender hears the answer: a collection that "onStatus" runs
+// without looking at the stack does not free it under the manager.
+TEST_F(LegacyLocalConnectionTest, ACollectionInsideOnStatusKeepsTheRecord) {
+    ScopedRCScriptAtom senderHolder;
+    ScriptObject* sender = newConnection();
+    senderHolder.setObject(sender);
+    static int answers = 0;
+    answers = 0;
+    ScriptObject* onStatus = runtime().newPlainObject();
+    onStatus->setNativeDispatcher(+[](NativeCallRecord* call) {
+        ++answers;
+        call->runtime->gc().collect(false);
+    });
+    (void)sender->setVariable(runtime().internName("onStatus"), objectAtom(onStatus), 0);
+    for (const char* target : {"_nobody", "_again"}) {
+        ASSERT_EQ(shown(call(*sender, lc::kSend, {text(target), text("m"), text(std::string(4096, 'p'))})), "true");
+    }
+    networkPhase();
+    networkPhase();
+    EXPECT_EQ(answers, 2);
+}
+
+// A receiver reads the target name of a waiting message into 1024 bytes: a longer full name is refused
+// by connect and send alike, since it could never be delivered; the longest one that fits is.
+TEST_F(LegacyLocalConnectionTest, NamesLongerThanAReceiverReadsBackAreRefused) {
+    constexpr size_t kLongest = 1023;
+    const std::string prefix = "site.lan:";
+    struct Case {
+        std::string name;
+        const char* answer;
+    } cases[] = {
+        {"_" + std::string(kLongest - 1, 'n'), "true"},
+        {"_" + std::string(kLongest, 'n'), "false"},
+        {std::string(kLongest - prefix.size(), 'd'), "true"},  // with the domain prefix
+        {std::string(kLongest - prefix.size() + 1, 'd'), "false"},
+    };
+    ScopedRCScriptAtom receiverHolder;
+    ScopedRCScriptAtom senderHolder;
+    ScriptObject* sender = newConnection();
+    senderHolder.setObject(sender);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        heard().clear();
+        statusLevels().clear();
+        ScriptObject* receiver = newConnection();
+        receiverHolder.setObject(receiver);
+        listen(*receiver, "onMessage");
+        EXPECT_EQ(shown(call(*receiver, lc::kConnect, {text(c.name)})), c.answer);
+        EXPECT_EQ(shown(call(*sender, lc::kSend, {text(c.name), text("onMessage")})), c.answer);
+        networkPhase();
+        networkPhase();
+        const bool fits = std::string(c.answer) == "true";
+        EXPECT_EQ(heard(), fits ? std::vector<std::string>{"onMessage()"} : std::vector<std::string>{});
+        EXPECT_EQ(statusLevels(), fits ? std::vector<std::string>{"'status'"} : std::vector<std::string>{});
+        (void)call(*receiver, lc::kClose);
+    }
+}
+
+// An argument the writer cannot encode refuses the send: nothing is queued.
+TEST_F(LegacyLocalConnectionTest, SendRefusesArgumentsNestedTooDeep) {
+    ScopedRCScriptAtom holder;
+    ScriptObject* outer = runtime().newPlainObject();
+    holder.setObject(outer);
+    ScriptObject* inner = outer;
+    for (int depth = 0; depth < 1100; ++depth) {
+        ScriptObject* next = runtime().newPlainObject();
+        (void)inner->setVariable(runtime().internName("inner"), objectAtom(next), 0);
+        inner = next;
+    }
+    ScriptObject* sender = newConnection();
+    EXPECT_EQ(shown(call(*sender, lc::kSend, {text("_x"), text("m"), objectAtom(outer)})), "false");
+    EXPECT_EQ(shown(call(*sender, lc::kSend, {text("_x"), text("m"), objectAtom(inner)})), "true");
+    networkPhase();
+    EXPECT_EQ(statusLevels(), std::vector<std::string>{"'error'"}) << "only the second send was queued";
+}
+
 TEST_F(LegacyLocalConnectionTest, IsPerUserLocksOnceTheChannelIsChosenAndNetworkingOffRefuses) {
     player_->hostMessages = {{59, "Error: "}, {lc::kPerUserLockedMessage, "isPerUser is locked"}};
     globals_.settings().errorReportingEnabled = true;
@@ -309,15 +400,12 @@ TEST_F(LegacyLocalConnectionTest, DomainFollowsTheContentsRealm) {
 }
 
 TEST_F(LegacyLocalConnectionTest, AListenerWhoseObjectDiedWithoutCloseIsUnregistered) {
-    {
-        RCScriptAtom holder;
-        holder.setObject(newConnection());
-        ASSERT_EQ(shown(call(*holder.objectValue(), lc::kConnect, {text("_gone")})), "true");
-        holder.release();
-    }
+    // The object's handle, held by its listener, resolves to nothing once the object is gone.
+    const ScriptObjectHandle* connection = connectAndDrop("_gone");
     EXPECT_EQ(registered(), std::vector<std::string>{"_gone"});
     scrubStack();
     runtime().gc().collect(false);
+    ASSERT_EQ(connection->resolve(ScriptObjectHandle::kSkipAccessRule), nullptr) << "the object died";
     networkPhase();
     EXPECT_EQ(registered(), std::vector<std::string>{});
     // The name is free again.
@@ -383,6 +471,36 @@ TEST_F(LocalConnectionPermissionTest, EachLayoutReadsBackAndMalformedHeadersAreR
     // A number where the domain belongs.
     const std::vector<uint8_t> wrongType{2, 0, 1, 't', 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 'm'};
     EXPECT_FALSE(parseLocalConnectionMessage(runtime(), wrongType, header));
+    // An object of a registered class where the target name or the domain belongs is refused by its
+    // marker alone: reading it costs no more of the heap than a value that is refused after it was read.
+    struct AllocationCount final : pelgc::GCObjectObserver {
+        void onObjectAllocated(const void*, std::size_t) override { ++count; }
+        void onObjectReleased(const void*, std::size_t) override {}
+        int count = 0;
+    };
+    ScriptObject* widget = runtime().newPlainObject();
+    (void)widget->setVariable(runtime().internName("prototype"), objectAtom(runtime().newPlainObject()), 0);
+    ASSERT_TRUE(runtime().registerClass("Widget", widget));
+    const std::vector<uint8_t> typed{0x10, 0, 6, 'W', 'i', 'd', 'g', 'e', 't', 0, 1, 'x', 0, 0x3F, 0xF0, 0, 0, 0, 0,
+                                     0, 0, 0, 0, 9};
+    const std::vector<uint8_t> refusedAfterReading{5};  // null
+    const std::vector<uint8_t> name{2, 0, 1, 't'};
+    const std::vector<uint8_t> method{2, 0, 1, 'm'};
+    const auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
+        std::vector<uint8_t> bytes;
+        for (const std::vector<uint8_t>& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+        return bytes;
+    };
+    const auto allocationsOfParse = [this, &header](const std::vector<uint8_t>& bytes) {
+        AllocationCount allocations;
+        pelgc::GCObjectObserver* previous = runtime().gc().objectObserver();
+        runtime().gc().setObjectObserver(&allocations);
+        EXPECT_FALSE(parseLocalConnectionMessage(runtime(), bytes, header));
+        runtime().gc().setObjectObserver(previous);
+        return allocations.count;
+    };
+    EXPECT_EQ(allocationsOfParse(join({typed, name, method})), allocationsOfParse(join({refusedAfterReading, name, method})));
+    EXPECT_EQ(allocationsOfParse(join({name, typed, method})), allocationsOfParse(join({name, refusedAfterReading, method})));
 }
 
 TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) {
@@ -397,12 +515,16 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
         int handler;
         LocalConnectionVerdict verdict;
         const char* asked;  // the domain the handler was asked with
+        const char* handlerName = "allowDomain";
     };
     const LocalConnectionSender sameSite{"_t", "www.site.lan", "site.lan", true, false, 0, 8, ""};
     const LocalConnectionSender otherSite{"_t", "www.other.lan", "other.lan", true, false, 0, 8, ""};
     const LocalConnectionSender fileSender{"_t", "localhost", "localhost", true, false, 1, 8, "/d/m.lmv"};
     const LocalConnectionSender trusted{"_t", "localhost", "localhost", true, false, 3, 8, ""};
     const LocalConnectionSender oldSite{"_t", "www.site.lan", "site.lan", false, false, 0, 6, ""};
+    // Old content of a host of four labels and of an IP address, each sending to itself.
+    const LocalConnectionSender deepHost{"_t", "a.b.site.lan", "b.site.lan", false, false, 0, 6, ""};
+    const LocalConnectionSender address{"_t", "10.0.0.5", "10.0.0.5", false, false, 0, 6, ""};
     using V = LocalConnectionVerdict;
     const Case cases[] = {
         {"same remote domain, no handler", "http://www.site.lan/r.lmv", 8, 1, sameSite, 3, 0, V::kDeliver, ""},
@@ -417,7 +539,17 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
         {"local trusted to remote, no handler", "http://www.site.lan/r.lmv", 8, 1, trusted, 3, 0, V::kDeliver, ""},
         {"old content compares super-domains", "http://old.site.lan/r.lmv", 6, 1, oldSite, 2, 0, V::kDeliver, ""},
         {"an exact old-layout message is refused", "http://www.site.lan/r.lmv", 8, 1, sameSite, 1, 0, V::kRefuse, ""},
-        {"a secure receiver asks allowInsecureDomain", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 0,
+        {"a four-label host reaches itself", "http://a.b.site.lan/r.lmv", 6, 1, deepHost, 3, 0, V::kDeliver, ""},
+        {"a four-label host's handler hears its super-domain", "http://a.b.site.lan/r.lmv", 6, 1, deepHost, 3, 1,
+         V::kDeliver, "b.site.lan"},
+        {"an IPv4 host reaches itself", "http://10.0.0.5/r.lmv", 6, 1, address, 3, 0, V::kDeliver, ""},
+        {"an IPv4 host's handler hears the whole address", "http://10.0.0.5/r.lmv", 6, 1, address, 3, 1,
+         V::kDeliver, "10.0.0.5"},
+        {"a secure receiver without allowInsecureDomain refuses", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 0,
+         V::kRefuse, ""},
+        {"a secure receiver asks allowInsecureDomain", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 1,
+         V::kDeliver, "www.site.lan", "allowInsecureDomain"},
+        {"a secure receiver does not ask allowDomain", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 1,
          V::kRefuse, ""},
     };
     for (const Case& c : cases) {
@@ -438,7 +570,7 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
                                                                asked = atomToText(*call->runtime, call->arg(0));
                                                                call->result.makeBoolean(false);
                                                            });
-            (void)listening->setVariable(runtime().internName("allowDomain"), objectAtom(handler), 0);
+            (void)listening->setVariable(runtime().internName(c.handlerName), objectAtom(handler), 0);
         }
         LocalConnectionMessage header;
         ASSERT_TRUE(parseLocalConnectionMessage(runtime(), message(c.sender, c.listenerVersion), header));

@@ -90,11 +90,11 @@ package {
       trace("dispatched:", heard);
 
       var connection:LocalConnection = new LocalConnection();
-      var heard:int = 0;
-      connection.addEventListener("status", function(e:Event):void { ++heard; });
+      var calls:int = 0;
+      connection.addEventListener("status", function(e:Event):void { ++calls; });
       trace("local connection:", LocalConnection.isSupported, connection.client, connection.client === connection,
             connection.domain, connection.isPerUser, connection.getStubProperty("client"));
-      var client:Object = {onMessage: function():void { ++heard; }};
+      var client:Object = {onMessage: function():void { ++calls; }};
       connection.client = client;
       connection.isPerUser = true;
       connection.connect("_chat");
@@ -102,7 +102,7 @@ package {
       connection.allowDomain("*", "site.lan");
       connection.allowInsecureDomain();
       connection.close();
-      trace("local connection used:", connection.client === client, connection.isPerUser, heard);
+      trace("local connection used:", connection.client === client, connection.isPerUser, calls);
 
       var subscribe:RemoteNotifierSubscribeOptions = new RemoteNotifierSubscribeOptions();
       trace("styles:", subscribe.notificationStyles.length);
