@@ -177,12 +177,16 @@ void ChildList::swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, i
     ChildIndex::markStale(*parentB);
 }
 
-void ChildList::parkForUnload(SObject* parent, SObject& node) {
+void ChildList::markParked(SObject& node) {
     node.depth = ~node.depth;
-    if (parent == nullptr) return;
+    node.set(SObjectFlag::ParkedForUnload);
+}
+
+void ChildList::parkForUnload(SObject& parent, SObject& node) {
+    markParked(node);
     // Re-sort the node by its new depth, keeping it in the list.
-    if (node.parent() == parent) unlink(node);
-    insertByDepth(*parent, node);
+    if (node.parent() == &parent) unlink(node);
+    insertByDepth(parent, node);
 }
 
 }  // namespace lumio

@@ -17,8 +17,11 @@ public:
     static void removeChild(SObject& child, bool dispatchEvents);
     // Exchanges the nodes at two depths (or moves the node at depthA to an empty depthB).
     static void swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, int32_t depthB);
-    // Keeps a node in its parent's list at the complement of its depth until its unload has run.
-    static void parkForUnload(SObject* parent, SObject& node);
+    // Keeps a node in its parent's list at the complement of its depth, marked ParkedForUnload, until
+    // its unload has run.
+    static void parkForUnload(SObject& parent, SObject& node);
+    // The mark alone, for a caller that places the node in the list itself.
+    static void markParked(SObject& node);
 
     // The timeline's lookup: the first child whose depth is not below depth, or null.
     [[nodiscard]] static SObject* firstAtOrAbove(const SObject& parent, int32_t depth);

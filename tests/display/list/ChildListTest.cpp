@@ -194,8 +194,9 @@ TEST_F(ChildListTest, SwapDepths) {
 
 TEST_F(ChildListTest, ParkedNodeStaysListedButHiddenFromDepthLookups) {
     SObject& b = child(2);
-    ChildList::parkForUnload(parent, b);
+    ChildList::parkForUnload(*parent, b);
     EXPECT_EQ(b.depth, -3);
+    EXPECT_TRUE(b.has(SObjectFlag::ParkedForUnload));
     EXPECT_EQ(names(*parent), "b,a,c");
     EXPECT_EQ(ChildList::atDepth(*parent, 2), nullptr);
     EXPECT_EQ(ChildIndex::count(*parent), 3);
