@@ -25,7 +25,7 @@ public:
 
     // The timeline's lookup: the first child whose depth is not below depth, or null.
     [[nodiscard]] static SObject* firstAtOrAbove(const SObject& parent, int32_t depth);
-    // The child at exactly depth, or null.
+    // The child at exactly depth, leaving out nodes parked for their unload, or null.
     [[nodiscard]] static SObject* atDepth(const SObject& parent, int32_t depth);
     // Links node into parent's list before the first child whose depth is not below node's depth.
     static void insertByDepth(SObject& parent, SObject& node);
