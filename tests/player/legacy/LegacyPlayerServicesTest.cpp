@@ -114,6 +114,8 @@ TEST_F(LegacyPlayerServicesTest, AClipWaitingForItsUnloadLeavesOnceTheFramesBloc
         SObject* root = rootTimeline().rootObject();
         ASSERT_EQ(clipTimeline().clipActions().allEvents(), clipEventMask(ClipEvent::Unload));
         if (stepwise) {
+            // The runtime keeps the queued blocks for its abort step (without one they go at once).
+            LegacyRuntime& legacy = runtime();
             SObject* clip = clipNode();
             content_->advanceTimelines();
             EXPECT_EQ(root->firstChild(), clip);
@@ -121,7 +123,7 @@ TEST_F(LegacyPlayerServicesTest, AClipWaitingForItsUnloadLeavesOnceTheFramesBloc
             EXPECT_EQ(clip->depth, ~1);
             content_->releaseUnloadedNodes();
             EXPECT_EQ(root->firstChild(), clip) << "its unload is still queued";
-            runtime().handleScriptAbort(true);
+            legacy.handleScriptAbort(true);
             content_->releaseUnloadedNodes();
         } else {
             player_->doPlay(false);
