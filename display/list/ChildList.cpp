@@ -133,6 +133,9 @@ SObject* ChildList::firstAtOrAbove(const SObject& parent, int32_t depth) {
 
 SObject* ChildList::atDepth(const SObject& parent, int32_t depth) {
     SObject* child = firstAtOrAbove(parent, depth);
+    // A parked node (at the complement of its old depth) is no occupant of its depth.
+    while (child != nullptr && child->depth == depth && child->has(SObjectFlag::ParkedForUnload))
+        child = child->nextSibling();
     return child != nullptr && child->depth == depth ? child : nullptr;
 }
 
@@ -148,10 +151,10 @@ void ChildList::insertByDepth(SObject& parent, SObject& node) {
 
 void ChildList::swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, int32_t depthB) {
     if (parentA == nullptr || parentB == nullptr || depthA == depthB) return;
-    SObject* x = firstAtOrAbove(*parentA, depthA);
-    SObject* y = firstAtOrAbove(*parentB, depthB);
+    SObject* x = atDepth(*parentA, depthA);
+    SObject* y = atDepth(*parentB, depthB);
     const uint32_t touched = bits(SObjectFlag::ScriptControlled) | bits(SObjectFlag::RepaintCacheArea);
-    if (x != nullptr && x->depth == depthA && y != nullptr && y->depth == depthB) {
+    if (x != nullptr && y != nullptr) {
         // Both occupied: exchange depths and list positions.
         for (SObject* node : {x, y}) {
             node->invalidate(bits(SObjectFlag::Dirty));
@@ -165,7 +168,7 @@ void ChildList::swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, i
         y->parent_ = parentA;
         insertByDepth(*parentA, *y);
         insertByDepth(*parentB, *x);
-    } else if (x != nullptr && x->depth == depthA) {
+    } else if (x != nullptr) {
         // Only the first depth is occupied: move its node.
         x->invalidate(bits(SObjectFlag::Dirty));
         x->depth = depthB;
@@ -177,12 +180,16 @@ void ChildList::swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, i
     ChildIndex::markStale(*parentB);
 }
 
-void ChildList::parkForUnload(SObject* parent, SObject& node) {
+void ChildList::markParked(SObject& node) {
     node.depth = ~node.depth;
-    if (parent == nullptr) return;
+    node.set(SObjectFlag::ParkedForUnload);
+}
+
+void ChildList::parkForUnload(SObject& parent, SObject& node) {
+    markParked(node);
     // Re-sort the node by its new depth, keeping it in the list.
-    if (node.parent() == parent) unlink(node);
-    insertByDepth(*parent, node);
+    if (node.parent() == &parent) unlink(node);
+    insertByDepth(parent, node);
 }
 
 }  // namespace lumio

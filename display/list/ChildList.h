@@ -17,12 +17,15 @@ public:
     static void removeChild(SObject& child, bool dispatchEvents);
     // Exchanges the nodes at two depths (or moves the node at depthA to an empty depthB).
     static void swapDepths(SObject* parentA, int32_t depthA, SObject* parentB, int32_t depthB);
-    // Keeps a node in its parent's list at the complement of its depth until its unload has run.
-    static void parkForUnload(SObject* parent, SObject& node);
+    // Keeps a node in its parent's list at the complement of its depth, marked ParkedForUnload, until
+    // its unload has run.
+    static void parkForUnload(SObject& parent, SObject& node);
+    // The mark alone, for a caller that places the node in the list itself.
+    static void markParked(SObject& node);
 
     // The timeline's lookup: the first child whose depth is not below depth, or null.
     [[nodiscard]] static SObject* firstAtOrAbove(const SObject& parent, int32_t depth);
-    // The child at exactly depth, or null.
+    // The child at exactly depth, leaving out nodes parked for their unload, or null.
     [[nodiscard]] static SObject* atDepth(const SObject& parent, int32_t depth);
     // Links node into parent's list before the first child whose depth is not below node's depth.
     static void insertByDepth(SObject& parent, SObject& node);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "display/list/ChildIndex.h"
+#include "display/list/ChildList.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
 
@@ -87,6 +88,18 @@ void FrameRebuild::end(int32_t pass) {
         ChildIndex::markStale(parent);
     };
     auto stepPast = [&] { slot = &slot->get()->nextSibling_; };
+    // An old child the new frame leaves out goes, unless its host parks it for its unload: it then
+    // stays in the list before the current new child, as a parked old child does.
+    auto removeOld = [&](SObject& node) {
+        if (node.host().parksForUnload(node)) {
+            ChildList::markParked(node);
+            insertAtSlot(node);
+            stepPast();
+            return;
+        }
+        node.parent_ = nullptr;
+        Placement::removePlacedObject(node);
+    };
 
     while (SObject* old = saved_[pass]) {
         SObject* current = slot->get();
@@ -99,7 +112,8 @@ void FrameRebuild::end(int32_t pass) {
             first = false;
             continue;
         }
-        if (current != nullptr && old->depth >= current->depth) {
+        const bool parked = old->has(SObjectFlag::ParkedForUnload);
+        if (current != nullptr && !parked && old->depth >= current->depth) {
             if (old->depth > current->depth) {
                 // The new child has no old counterpart; compare the old one with the next.
                 stepPast();
@@ -116,18 +130,16 @@ void FrameRebuild::end(int32_t pass) {
                 current->teardown();
                 insertAtSlot(*old);
             } else {
-                old->parent_ = nullptr;
-                Placement::removePlacedObject(*old);
+                removeOld(*old);
                 stepPast();
             }
             first = false;
             continue;
         }
         first = false;
-        // Unsigned: parked and script depths count as high and return.
-        if (static_cast<uint32_t>(old->depth) < static_cast<uint32_t>(kFirstLegacyScriptDepth)) {
-            old->parent_ = nullptr;
-            Placement::removePlacedObject(*old);
+        // Unsigned: script depths count as high and return, as do parked children.
+        if (!parked && static_cast<uint32_t>(old->depth) < static_cast<uint32_t>(kFirstLegacyScriptDepth)) {
+            removeOld(*old);
             first = version > kLastVersionKeepingOrderAfterRemoval;
         } else {
             insertAtSlot(*old);

@@ -41,6 +41,8 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
             if (at->depth >= 1 && at->depth < previousDepth) return nullptr;
             previousDepth = at->depth;
         }
+        while (at != nullptr && at->depth == record.depth && at->has(SObjectFlag::ParkedForUnload))
+            at = at->nextSibling();
         if (at != nullptr && at->depth == record.depth &&
             at->lmvVersion() >= kFirstVersionRefusingOccupiedDepth) {
             return nullptr;
@@ -115,11 +117,13 @@ SObject* Placement::removeObjectAtDepth(SObject& parent, int32_t depth, const No
 }
 
 bool Placement::removePlacedObject(SObject& node) {
+    // A parked clip waits for its unload; its host lets it go after that, never a second removal.
+    if (node.has(SObjectFlag::ParkedForUnload)) return false;
     SObject* parent = node.parent();
     // A clip whose unload is still to run stays in its parent's list with its subtree, out of reach of
     // the timeline's lookups at its depth.
     if (parent != nullptr && node.host().parksForUnload(node)) {
-        ChildList::parkForUnload(parent, node);
+        ChildList::parkForUnload(*parent, node);
         return false;
     }
     node.propagateChange();

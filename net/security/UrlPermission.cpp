@@ -48,6 +48,10 @@ bool isInternetShortcut(const UrlResolution& target) {
 
 }  // namespace
 
+bool reachesRefusedPorts(int32_t sandboxType) {
+    return sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxApplication;
+}
+
 bool isPortAllowed(int32_t port, int32_t kind) {
     if (kind != UrlKindHttp && kind != UrlKindFtp) return true;
     if (kind == UrlKindFtp && (port == 20 || port == 21)) return true;
@@ -97,7 +101,7 @@ int32_t checkURLPermission(std::string_view url, const SecurityContext* context,
     const UrlResolution target(url, &context->originUrl(), true);
     if (!target.isHierarchical()) return kUrlAllowed;
     const int32_t port = target.kind == UrlKindHttp || target.kind == UrlKindFtp ? target.serverPort : target.port;
-    if (sandbox != kSandboxLocalTrusted && sandbox != kSandboxApplication && !isPortAllowed(port, target.kind)) {
+    if (!reachesRefusedPorts(sandbox) && !isPortAllowed(port, target.kind)) {
         return refuse(kUrlRefusedPort, 0);
     }
 

@@ -13,6 +13,9 @@ class SecurityContext;
 [[nodiscard]] int32_t checkURLPermission(std::string_view url, const SecurityContext* context, int32_t requestType,
                                          bool needsUserAction);
 
+// Whether content of the sandbox type reaches the ports isPortAllowed refuses: the application's and
+// trusted local content.
+[[nodiscard]] bool reachesRefusedPorts(int32_t sandboxType);
 // Whether the port may be reached on a URL of the kind: http and ftp URLs refuse the well-known ports
 // of other services (ftp allows its own 20 and 21); other kinds allow every port.
 [[nodiscard]] bool isPortAllowed(int32_t port, int32_t kind);

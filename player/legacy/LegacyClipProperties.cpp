@@ -101,29 +101,6 @@ void putOwnedText(LegacyRuntime& runtime, char* text, int32_t version, ScriptAto
     pelgc::systemFree(text);
 }
 
-// A node's slash-syntax target path, newly allocated (null for a node off the display list). In the
-// form of version 8 and later the walk up ends at a lock root below the level's root clip, and the path
-// is then relative to it ("/" for the lock root itself).
-char* slashPathOfNode(LegacyRuntime& runtime, SObject& node, bool version8Form) {
-    if (version8Form) {
-        const SObject* list = runtime.displayListRoot();
-        std::string below;
-        for (const SObject* at = &node; at->parent() != nullptr && at->parent() != list; at = at->parent()) {
-            if (at->has(SObjectFlag::RootBoundary)) return stringDuplicate(below.empty() ? "/" : below.c_str());
-            below.insert(0, "/" + at->name);
-        }
-    }
-    const std::string dotted = dotTargetPath(runtime, node);
-    if (dotted.empty()) return nullptr;
-    // "_level0.a.b" is "/a/b" and "_level0" is "/"; another level keeps its name: "_level2/a".
-    const std::size_t levelEnd = std::min(dotted.find('.'), dotted.size());
-    const std::string level = dotted.substr(0, levelEnd);
-    std::string slashed = level == "_level0" ? std::string() : level;
-    for (std::size_t at = levelEnd; at < dotted.size(); ++at) slashed.push_back(dotted[at] == '.' ? '/' : dotted[at]);
-    if (slashed.empty()) slashed = "/";
-    return stringDuplicate(slashed.c_str());
-}
-
 }  // namespace
 
 int32_t LegacyRuntime::builtinPropertyIndex(ScriptAtom name) const {

@@ -72,7 +72,7 @@ SObject* parentClipOf(LegacyRuntime& runtime, SObject& node, SecurityContext* co
 SObject* childClipNamed(LegacyRuntime& runtime, SObject& node, const char* name) {
     const bool caseSensitive = runtime.namesCaseSensitive();
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!isNamedByPaths(child->kind())) continue;
+        if (!isNamedByPaths(child->kind()) || child->has(SObjectFlag::ParkedForUnload)) continue;
         const char* childName = child->name.c_str();
         if (equalsWithCase(childName, name, caseSensitive ? 1 : 0)) return child;
     }
@@ -99,9 +99,7 @@ void detachClipObject(ScriptThread& timeline) {
 }
 
 bool isFailedMovieNode(const SObject& node) {
-    if (node.kind() != SObject::kLoadedMovieRootKind) return false;
-    const ScriptThread* timeline = nodeTimeline(node);
-    return timeline == nullptr || timeline->rootObject() != &node;
+    return node.kind() == SObject::kLoadedMovieRootKind && timelineRootedAt(node) == nullptr;
 }
 
 ScriptObject* clipObjectOfNode(LegacyRuntime& runtime, SObject& node) {

@@ -32,7 +32,7 @@ struct SecurityRoot {
 // The parent clip of a node; null at the security root or when the parent has no timeline.
 [[nodiscard]] SObject* parentClipOf(LegacyRuntime& runtime, SObject& node, SecurityContext* context);
 // The child of that instance name among the children a path may name (buttons, sprites, text fields
-// and loaded movies); null when none.
+// and loaded movies), leaving out clips parked for their unload; null when none.
 [[nodiscard]] SObject* childClipNamed(LegacyRuntime& runtime, SObject& node, const char* name);
 // The root node of the movie loaded at a level; null when none or out of the current context's reach.
 [[nodiscard]] SObject* levelMovieNode(LegacyRuntime& runtime, int32_t level);

@@ -125,7 +125,9 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
     if (clip == nullptr) {
         pelgc::systemFree(target);
         // The node a failed load left is loaded into again by its place.
-        return failedMovieNode != nullptr ? stringDuplicate(dotTargetPath(*this, *failedMovieNode).c_str()) : nullptr;
+        return failedMovieNode != nullptr
+                   ? slashPathOfNode(*this, *failedMovieNode, usesVersion8TargetForm(*failedMovieNode))
+                   : nullptr;
     }
     char* path = slashTargetPathOf(*clip, hasVersion8TargetForm(*clip));
     if (path == nullptr || *path == '\0') {

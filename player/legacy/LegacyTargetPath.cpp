@@ -1,5 +1,6 @@
 #include "player/legacy/LegacyTargetPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -170,13 +171,24 @@ ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char
 }
 
 SObject* findFailedMovieNode(LegacyRuntime& runtime, SObject* node, const std::string& path, SecurityContext* context) {
-    const std::size_t cut = path.find_last_of("/.");
-    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (node == nullptr) node = securityRootAndContainer(runtime, context).root;
+    if (node == nullptr || path.empty()) return nullptr;
+    // The segments before the last one, in slash form, name the clip the node is under.
+    const bool absolute = path.front() == '/';
+    LegacyPathSegments segments(path, !runtime.isVersion4Code(), runtime.isVersion4Code());
+    std::string parentPath = absolute ? "/" : "";
+    std::string name;
+    for (std::string segment; segments.next(segment);) {
+        if (segment.empty()) continue;
+        if (!name.empty()) parentPath += (parentPath.empty() || parentPath.back() == '/' ? "" : "/") + name;
+        name = segment;
+    }
     if (name.empty() || name == "..") return nullptr;
-    // The clip the rest names: a path of one name, or one whose rest is "/", speaks of the root.
-    const std::string parentPath = cut == std::string::npos || cut == 0 ? "/" : path.substr(0, cut);
-    ScriptThread* parent = findClipFromNode(runtime, node, parentPath.c_str(), context);
-    SObject* parentNode = parent != nullptr ? clipNode(*parent) : nullptr;
+    SObject* parentNode = node;
+    if (!parentPath.empty()) {
+        ScriptThread* parent = findClipFromNode(runtime, node, parentPath.c_str(), context);
+        parentNode = parent != nullptr ? clipNode(*parent) : nullptr;
+    }
     SObject* child = parentNode != nullptr ? childClipNamed(runtime, *parentNode, name.c_str()) : nullptr;
     return child != nullptr && isFailedMovieNode(*child) ? child : nullptr;
 }
@@ -198,6 +210,26 @@ std::string dotTargetPath(LegacyRuntime& runtime, SObject& node) {
     std::string path;
     appendLevelName(path, at->depth);
     return path + names;
+}
+
+char* slashPathOfNode(LegacyRuntime& runtime, SObject& node, bool version8Form) {
+    if (version8Form) {
+        const SObject* list = runtime.displayListRoot();
+        std::string below;
+        for (const SObject* at = &node; at->parent() != nullptr && at->parent() != list; at = at->parent()) {
+            if (at->has(SObjectFlag::RootBoundary)) return stringDuplicate(below.empty() ? "/" : below.c_str());
+            below.insert(0, "/" + at->name);
+        }
+    }
+    const std::string dotted = dotTargetPath(runtime, node);
+    if (dotted.empty()) return nullptr;
+    // "_level0.a.b" is "/a/b" and "_level0" is "/"; another level keeps its name: "_level2/a".
+    const std::size_t levelEnd = std::min(dotted.find('.'), dotted.size());
+    const std::string level = dotted.substr(0, levelEnd);
+    std::string slashed = level == "_level0" ? std::string() : level;
+    for (std::size_t at = levelEnd; at < dotted.size(); ++at) slashed.push_back(dotted[at] == '.' ? '/' : dotted[at]);
+    if (slashed.empty()) slashed = "/";
+    return stringDuplicate(slashed.c_str());
 }
 
 ScriptThread* splitTargetPath(LegacyRuntime& runtime, const char* text, ScriptThread* clip, const char** rest) {

@@ -35,8 +35,8 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
 [[nodiscard]] ScriptThread* findClipFromNode(LegacyRuntime& runtime, SObject* node, const char* path,
                                              SecurityContext* context);
 // The node a failed load into a clip left where the path ends from node (null: the security root):
-// the path's last name under the clip the rest names (isFailedMovieNode). Null when the path ends
-// elsewhere.
+// the path's last name under the clip the segments before it name, from node as every relative path
+// starts (isFailedMovieNode). Null when the path ends elsewhere.
 [[nodiscard]] SObject* findFailedMovieNode(LegacyRuntime& runtime, SObject* node, const std::string& path,
                                            SecurityContext* context);
 // The same from a timeline, and only when the running script may access the clip (a refusal is
@@ -45,6 +45,10 @@ inline constexpr uint32_t kPathClipsOnly = 2;        // the path may not pass th
                                      SecurityContext* context);
 // The dot-syntax path of a clip's node ("_level0.a.b"); empty when it is under no level.
 [[nodiscard]] std::string dotTargetPath(LegacyRuntime& runtime, SObject& node);
+// A node's slash-syntax target path, newly allocated (null for a node off the display list). In the
+// form of version 8 and later the walk up ends at a lock root below the level's root clip, and the path
+// is then relative to it ("/" for the lock root itself).
+[[nodiscard]] char* slashPathOfNode(LegacyRuntime& runtime, SObject& node, bool version8Form);
 
 // The timeline paths spoken from clip start at: the clip itself, else the root movie's (null when
 // no movie plays at level 0).

@@ -724,4 +724,9 @@ int32_t ScriptThread::measureTagList(const uint8_t* bytes, int32_t length) {
     }
 }
 
+ScriptThread* timelineRootedAt(const SObject& node) {
+    auto* timeline = dynamic_cast<ScriptThread*>(node.timeline());
+    return timeline != nullptr && timeline->rootObject() == &node ? timeline : nullptr;
+}
+
 }  // namespace lumio

@@ -349,4 +349,8 @@ private:
     int32_t spriteFrameCount_ = 0;
 };
 
+// The timeline whose root the node is, or null for a node another timeline drives (a button's, or the
+// node a failed load into a clip left) or none.
+[[nodiscard]] ScriptThread* timelineRootedAt(const SObject& node);
+
 }  // namespace lumio

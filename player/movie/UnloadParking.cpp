@@ -12,8 +12,8 @@ namespace {
 
 // The legacy clip timeline the node is the root of, or null.
 ScriptThread* ownClipTimeline(const SObject& node) {
-    auto* clip = dynamic_cast<ScriptThread*>(node.timeline());
-    return clip != nullptr && clip->rootObject() == &node && !clip->isScriptMovie() ? clip : nullptr;
+    ScriptThread* clip = timelineRootedAt(node);
+    return clip != nullptr && !clip->isScriptMovie() ? clip : nullptr;
 }
 
 // Every clip of the subtree ends, children before their parents (the order their unloads queue in).
@@ -22,10 +22,13 @@ void endClipTimelines(SObject& node) {
     if (ScriptThread* clip = ownClipTimeline(node)) clip->teardown();
 }
 
-// A parked node: at a negative depth other than a script insertion's, its clip's timeline ended.
-bool isParked(const SObject& node) {
-    const ScriptThread* clip = ownClipTimeline(node);
-    return node.depth < 0 && node.depth != kScriptDepth && clip != nullptr && clip->isTornDown();
+// Whether the entry is a clip's whose node is node or one of its subtree's.
+bool drivesWithin(const ActionEntry& entry, const SObject& node) {
+    const auto* clip = dynamic_cast<const ScriptThread*>(entry.timeline.get());
+    for (const SObject* at = clip != nullptr ? clip->rootObject() : nullptr; at != nullptr; at = at->parent()) {
+        if (at == &node) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -34,15 +37,15 @@ bool UnloadParking::parks(SObject& node) {
     ScriptThread* clip = ownClipTimeline(node);
     if (clip == nullptr || clip->isTornDown()) return false;
     endClipTimelines(node);
-    if (!hasQueuedWork(*clip)) return false;
+    if (!hasQueuedWork(node)) return false;
     anyParked_ = true;
     return true;
 }
 
-bool UnloadParking::hasQueuedWork(const ScriptThread& clip) const {
+bool UnloadParking::hasQueuedWork(const SObject& node) const {
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) {
         for (const ActionEntry* entry = registry_.actionList(list).head(); entry != nullptr; entry = entry->next.get()) {
-            if (entry->timeline.get() == &clip) return true;
+            if (drivesWithin(*entry, node)) return true;
         }
     }
     return false;
@@ -50,9 +53,9 @@ bool UnloadParking::hasQueuedWork(const ScriptThread& clip) const {
 
 void UnloadParking::collectUnloaded(SObject& node, std::vector<SObject*>& found) {
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (!isParked(*child)) {
+        if (!child->has(SObjectFlag::ParkedForUnload)) {
             collectUnloaded(*child, found);
-        } else if (hasQueuedWork(*ownClipTimeline(*child))) {
+        } else if (hasQueuedWork(*child)) {
             anyParked_ = true;
         } else {
             found.push_back(child);
@@ -66,7 +69,10 @@ void UnloadParking::releaseUnloaded(SObject& root) {
     std::vector<SObject*> unloaded;
     collectUnloaded(root, unloaded);
     // Their clips ended already: the removal tears them down at once.
-    for (SObject* node : unloaded) (void)Placement::removePlacedObject(*node);
+    for (SObject* node : unloaded) {
+        node->clear(SObjectFlag::ParkedForUnload);
+        (void)Placement::removePlacedObject(*node);
+    }
 }
 
 }  // namespace lumio

@@ -194,8 +194,8 @@ private:
 
         KeptClipActions() = default;
         explicit KeptClipActions(SObject& clip) {
-            const auto* timeline = dynamic_cast<const ScriptThread*>(clip.timeline());
-            if (timeline == nullptr || timeline->rootObject() != &clip || timeline->isScriptMovie()) return;
+            const ScriptThread* timeline = timelineRootedAt(clip);
+            if (timeline == nullptr || timeline->isScriptMovie()) return;
             actions = timeline->clipActions().withOwnBytes();
             const auto* placing = dynamic_cast<const ScriptThread*>(clip.parent()->timeline());
             version = (placing != nullptr ? placing : timeline)->movie().lmvVersion();

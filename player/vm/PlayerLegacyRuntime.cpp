@@ -157,8 +157,10 @@ namespace {
 
 // The request's body as a send streams it: POST with the bytes, else a GET (its data is in the URL
 // already); the header text's Content-Type line gives the content type, its other lines go as they are.
+// It carries its requester's trust.
 UrlRequestBody sendBodyOf(const URLRequest& request) {
     UrlRequestBody body;
+    if (request.securityContext != nullptr) markRequesterTrust(body, request.securityContext->sandboxType());
     if ((request.flags & URLRequest::kMethodPost) != 0) {
         body.method = "POST";
         body.bytes = request.postData;

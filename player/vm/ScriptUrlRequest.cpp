@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/SecretText.h"
@@ -143,10 +142,6 @@ void refuseRequestDigest(vexcore::Toplevel& toplevel, Atom request) {
     if (vexcore::isStringAtom(digest)) toplevel.throwIOError(playerError(PlayerError::DigestPropertyNotSupported));
 }
 
-bool isTrustedRequesterSandbox(int32_t sandboxType) {
-    return sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;
-}
-
 RequestHeaderText readScriptRequestHeaders(vexcore::Toplevel& toplevel, Atom headers, const std::string& contentType) {
     vexcore::VmCore& core = *toplevel.core();
     auto property = [&](Atom object, const char* name) {
@@ -225,7 +220,7 @@ void readRequestLoadOptions(vexcore::Toplevel& toplevel, Atom request, const std
         const std::string loginUrl = base.empty() ? url : joinURL(base.c_str(), url, true);
         network.storedLogin = storedLoginFor(toplevel, request, loginUrl);
     }
-    network.trustedRequester = isTrustedRequesterSandbox(core.callerSecurityContext().sandboxType());
+    markRequesterTrust(network, core.callerSecurityContext().sandboxType());
 }
 
 std::optional<ScriptUrlRequest> readPermittedScriptUrlRequest(vexcore::MethodEnv* env, Atom request,

@@ -61,8 +61,4 @@ void readRequestLoadOptions(vexcore::Toplevel& toplevel, vexcore::Atom request, 
 // Raises IOError 2042 for a request that names a digest: only URL streams load a library by digest.
 void refuseRequestDigest(vexcore::Toplevel& toplevel, vexcore::Atom request);
 
-// Whether code of this sandbox is a trusted requester: the application's, a trusted local one, or
-// the runtime's.
-[[nodiscard]] bool isTrustedRequesterSandbox(int32_t sandboxType);
-
 }  // namespace lumio

@@ -17,6 +17,8 @@ public:
     void onStreamComplete() override { owner_.finished(*this); }
     void onStreamError() override { owner_.finished(*this); }
     [[nodiscard]] const SecurityContext* redirectRequester() const override { return sender_; }
+    // Nobody reads the answer: the sandbox is asked for the header fields alone.
+    [[nodiscard]] RequestNeeds redirectNeeds() const override { return {.reads = false}; }
 
 private:
     SendOnlyStreams& owner_;

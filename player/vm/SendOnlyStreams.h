@@ -18,8 +18,9 @@ class SecurityContext;
 // running rather than leaving their streams behind. Every redirect of a send goes on: no byte of the
 // answer reaches a script, so the URL it finally comes from is not checked as a reading stream checks
 // it. What guards the servers a send reaches stays: a redirect leads only to http and https URLs on
-// ports the URL rules allow, and one that would carry the request's extra header fields into another
-// domain goes on only when the sender's sandbox may send them there.
+// ports the URL rules allow (a requester they trust reaches every port, as its requests do), and one
+// that would carry the request's extra header fields into another domain goes on only when the
+// sender's sandbox may send those fields there (reading the answer is not asked for).
 class SendOnlyStreams {
 public:
     explicit SendOnlyStreams(ASyncManager& manager);

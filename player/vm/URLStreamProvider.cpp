@@ -287,7 +287,7 @@ void URLStreamProvider::recheckRedirect() {
         return provider != nullptr && provider->client_ != nullptr ? provider : nullptr;
     };
     checkRequestSandbox(
-        *requester, redirect->url, redirect->request, {}, [live] { return live() != nullptr; },
+        *requester, redirect->url, redirect->request, client_->redirectNeeds(), [live] { return live() != nullptr; },
         [live, redirect](RequestRefusal refusal, const std::string& /*originUrl*/) {
             if (URLStreamProvider* provider = live())
                 provider->redirectChecked(refusal == RequestRefusal::kNone, std::move(*redirect));
@@ -475,7 +475,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, nor, unless the
-    // requester is trusted, to a port the URL rules refuse (the request would reach another service),
+    // requester reaches refused ports, to a port the URL rules refuse (the request would reach another service),
     // and at most kMaxHttpRedirects times: a loop or a refused redirect ends as an error after the
     // redirect's status. A redirect out of
     // the domain that carries extra header fields goes to the requester's sandbox on the player's
@@ -494,7 +494,7 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         std::string next = joinURL(url.c_str(), *location, true);
         const UrlResolution parsedNext(next);
         if (parsedNext.kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
-        if (!request.trustedRequester && !isPortAllowed(parsedNext.serverPort, UrlKindHttp)) break;
+        if (!request.reachesRefusedPorts && !isPortAllowed(parsedNext.serverPort, UrlKindHttp)) break;
         // The stored login belongs to the server the request named.
         if (serverOf(parsedNext) != serverOf(UrlResolution(url))) request.storedLogin.reset();
         if (!mayRedirectWithoutRecheck(request, url, next)) {

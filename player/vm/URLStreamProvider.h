@@ -12,6 +12,7 @@
 
 #include "player/core/NetworkASync.h"
 #include "player/vm/LocalUrlPaths.h"
+#include "player/vm/RequestSandbox.h"
 #include "player/vm/UrlRequestBody.h"
 
 namespace lumio {
@@ -60,9 +61,12 @@ public:
     // stream's status and error follow.
     virtual void onStreamHeadersRefused(std::string_view /*url*/) {}
     // The context whose sandbox decides a redirect out of the domain that carries the request's extra
-    // header fields: the redirect is followed when it may read the new URL and send those fields there.
-    // None: such a redirect is not followed.
+    // header fields: the redirect is followed when the sandbox grants what redirectNeeds asks at the new
+    // URL and those fields there. None: such a redirect is not followed.
     [[nodiscard]] virtual const SecurityContext* redirectRequester() const { return nullptr; }
+    // What such a redirect needs of the sandbox besides its header fields: by default, reading the
+    // answer.
+    [[nodiscard]] virtual RequestNeeds redirectNeeds() const { return {}; }
 
 protected:
     ~UrlStreamClient() = default;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/security/SandboxTypes.h"
 #include "net/security/UrlCheckRequest.h"
+#include "net/security/UrlPermission.h"
 #include "net/url/UrlResolution.h"
 
 namespace lumio {
@@ -38,6 +40,12 @@ bool followRedirect(UrlRequestBody& request, int32_t status) {
         return true;
     }
     return request.method == "GET" || request.method == "HEAD";
+}
+
+void markRequesterTrust(UrlRequestBody& request, int32_t sandboxType) {
+    request.trustedRequester =
+        sandboxType == kSandboxApplication || sandboxType == kSandboxLocalTrusted || sandboxType == kSandboxRuntime;
+    request.reachesRefusedPorts = reachesRefusedPorts(sandboxType);
 }
 
 bool mayRedirectWithoutRecheck(const UrlRequestBody& request, std::string_view fromUrl, std::string_view toUrl) {

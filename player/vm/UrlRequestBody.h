@@ -21,6 +21,8 @@ struct UrlRequestBody {
     // Whether the requester's sandbox is the application's or a trusted one: its redirects need no
     // re-check.
     bool trustedRequester = false;
+    // Whether the requester's sandbox may reach the ports the URL rules refuse others, its redirects too.
+    bool reachesRefusedPorts = false;
     // The request's User-Agent field: none when empty; the player's own agent when the request names
     // none (loads not made from a script request).
     std::optional<std::string> userAgent;
@@ -39,6 +41,10 @@ struct UrlRequestBody {
     // the host is asked.
     std::shared_ptr<const host::LoginCredentials> storedLogin;
 };
+
+// Marks the request with its requester's trust, by the requester's sandbox type: trusted for the
+// application's, a trusted local one and the runtime's; reaching refused ports as the URL rules let it.
+void markRequesterTrust(UrlRequestBody& request, int32_t sandboxType);
 
 // The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become
 // "POST" when the body is binary or "POST" was asked for, else "GET"; any other method is kept as

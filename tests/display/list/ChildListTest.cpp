@@ -194,11 +194,24 @@ TEST_F(ChildListTest, SwapDepths) {
 
 TEST_F(ChildListTest, ParkedNodeStaysListedButHiddenFromDepthLookups) {
     SObject& b = child(2);
-    ChildList::parkForUnload(parent, b);
+    ChildList::parkForUnload(*parent, b);
     EXPECT_EQ(b.depth, -3);
+    EXPECT_TRUE(b.has(SObjectFlag::ParkedForUnload));
     EXPECT_EQ(names(*parent), "b,a,c");
     EXPECT_EQ(ChildList::atDepth(*parent, 2), nullptr);
     EXPECT_EQ(ChildIndex::count(*parent), 3);
+    // Parked from a negative depth, c lands on a's depth (the complement of -2 is 1), which stays a's:
+    // lookups and swaps there reach a alone.
+    SObject& a = child(1);
+    SObject& c = child(3);
+    ChildList::swapDepths(parent, 3, parent, -2);
+    ChildList::parkForUnload(*parent, c);
+    EXPECT_EQ(c.depth, 1);
+    EXPECT_EQ(names(*parent), "b,c,a");
+    EXPECT_EQ(ChildList::atDepth(*parent, 1), &a);
+    ChildList::swapDepths(parent, 1, parent, 5);
+    EXPECT_EQ(a.depth, 5);
+    EXPECT_EQ(c.depth, 1);
 }
 
 TEST_F(ChildListTest, IndexCacheFollowsEveryChange) {

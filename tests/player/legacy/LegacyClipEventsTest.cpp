@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/list/ActionList.h"
+#include "display/list/ChildList.h"
 #include "display/list/Placement.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/movie/ClipActions.h"
@@ -153,56 +154,101 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
     }
 }
 
-// A clip the timeline removes while its unload actions are queued stays in its parent's list at the
-// complement of its depth, with its child, out of reach of a second removal at its depth, until
-// nothing of it is queued; a clip with nothing queued goes at once.
+// A clip removed while unload actions of its own or of its child are queued stays in its parent's list
+// at the complement of its depth, with its child, hidden from lookups by name and from a second
+// removal, until nothing of it is queued; a clip with nothing queued goes at once. It is removed by the
+// next frame (which places another "a" at its depth), by script at a depth of its own, or by a seek back
+// to the frame before its placement.
 TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
     UnloadParking& parking = *parking_;
+    enum class Removal { kNextFrame, kScript, kSeekBack };
     struct Case {
         const char* what;
-        uint32_t events;
+        uint32_t events;       // the records of clip "a"
+        uint32_t childEvents;  // those of its child "b"
+        Removal removal;
+        int32_t depth;  // where "a" is when it is removed
         bool parked;
     };
-    const Case cases[] = {{"an unload record", bit(ClipEvent::Unload), true},
-                          {"a mouse-down record only", bit(ClipEvent::MouseDown), false}};
+    const Case cases[] = {
+        {"an unload record", bit(ClipEvent::Unload), 0, Removal::kNextFrame, 1, true},
+        {"a mouse-down record only", bit(ClipEvent::MouseDown), 0, Removal::kNextFrame, 1, false},
+        {"the child's unload record", bit(ClipEvent::MouseDown), bit(ClipEvent::Unload), Removal::kNextFrame, 1, true},
+        {"a negative depth", bit(ClipEvent::Unload), 0, Removal::kScript, -20000, true},
+        {"the depth parked at the script depth", bit(ClipEvent::Unload), 0, Removal::kScript, 61439, true},
+        {"a seek back", bit(ClipEvent::Unload), 0, Removal::kSeekBack, 1, true},
+    };
     int32_t level = 0;
     for (const Case& c : cases) {
         // Clip "a" holds clip "b": a sprite's body is its id, one frame, its tags (after the 13-byte
         // file header) and End.
         testing::MovieBuilder inner(5, false);
-        inner.place(kEmptySprite, 1, "b").showFrame();
+        if (c.childEvents != 0) {
+            inner.placeWithClipActions(kEmptySprite, 1, "b", clipActionList(5, {{c.childEvents, {5, 0}}}));
+        } else {
+            inner.place(kEmptySprite, 1, "b");
+        }
+        inner.showFrame();
         const std::vector<uint8_t> innerBytes = inner.bytes();
         std::vector<uint8_t> sprite = {testing::MovieBuilder::lo(kSpriteWithChild), 0, 1, 0};
         sprite.insert(sprite.end(), innerBytes.begin() + 13, innerBytes.end());
         testing::MovieBuilder movie(5, false);
-        movie.defineSprite(kEmptySprite)
-            .tag(testing::MovieBuilder::kDefineSprite, sprite)
-            .placeWithClipActions(kSpriteWithChild, 1, "a", clipActionList(5, {{c.events, {5, 0}}}))
-            .showFrame()
-            .remove(1)
-            .showFrame();
-        clearQueues();
+        movie.defineSprite(kEmptySprite).tag(testing::MovieBuilder::kDefineSprite, sprite);
+        if (c.removal == Removal::kSeekBack) movie.showFrame();
+        movie.placeWithClipActions(kSpriteWithChild, 1, "a", clipActionList(5, {{c.events, {5, 0}}})).showFrame();
+        if (c.removal == Removal::kNextFrame) movie.remove(1).place(kEmptySprite, 1, "a").showFrame();
         ScriptThread* timeline = loadLevel(level++, movie.bytes());
         SObject* root = timeline->rootObject();
+        if (c.removal == Removal::kSeekBack) timeline->advanceFrame(1, false);
+        clearQueues();
         SObject* a = root->firstChild();
         ASSERT_NE(a, nullptr) << c.what;
         ASSERT_NE(a->firstChild(), nullptr) << c.what;
-        timeline->advanceFrame(1, false);
-        EXPECT_EQ(root->firstChild() == a, c.parked) << c.what;
+        auto* clipA = dynamic_cast<ScriptThread*>(a->timeline());
+        ASSERT_NE(clipA, nullptr) << c.what;
+        switch (c.removal) {
+            case Removal::kNextFrame:
+                timeline->advanceFrame(1, false);
+                break;
+            case Removal::kScript:
+                ChildList::swapDepths(root, 1, root, c.depth);
+                removeClip(runtime(), *clipA);
+                break;
+            case Removal::kSeekBack:
+                timeline->gotoFrame(0);
+                break;
+        }
+        // The frame's replacement, when it placed one, is the only other child; a name finds it alone.
+        SObject* replacement = ChildList::atDepth(*root, 1);
+        EXPECT_EQ(replacement != nullptr, c.removal == Removal::kNextFrame) << c.what;
+        ScriptThread* named = findClipFromNode(runtime(), root, "a", nullptr);
+        EXPECT_EQ(named != nullptr ? named->rootObject() : nullptr, replacement) << c.what;
         if (!c.parked) {
-            EXPECT_EQ(root->firstChild(), nullptr) << c.what;
+            EXPECT_EQ(root->firstChild(), replacement) << c.what;
+            EXPECT_EQ(replacement->nextSibling(), nullptr) << c.what;
             continue;
         }
-        EXPECT_EQ(a->depth, ~1) << c.what;
+        EXPECT_EQ(a->parent(), root) << c.what;
+        EXPECT_TRUE(a->has(SObjectFlag::ParkedForUnload)) << c.what;
+        EXPECT_EQ(a->depth, ~c.depth) << c.what;
         EXPECT_NE(a->firstChild(), nullptr) << c.what;
         EXPECT_EQ(queues(), "|5/2||") << c.what;
-        EXPECT_EQ(Placement::removeObjectAtDepth(*root, 1), nullptr) << c.what;
+        // Neither the timeline at its depth (where a replacement is what it finds) nor script removes it a
+        // second time.
+        if (replacement == nullptr) {
+            EXPECT_EQ(Placement::removeObjectAtDepth(*root, c.depth), nullptr) << c.what;
+        }
+        removeClip(runtime(), *clipA);
+        EXPECT_EQ(a->parent(), root) << c.what;
         // While the unload is queued the clip stays; once the queue ran, it goes.
         parking.releaseUnloaded(*stage_);
-        EXPECT_EQ(root->firstChild(), a) << c.what;
+        EXPECT_EQ(a->parent(), root) << c.what;
         clearQueues();
         parking.releaseUnloaded(*stage_);
-        EXPECT_EQ(root->firstChild(), nullptr) << c.what;
+        EXPECT_EQ(root->firstChild(), replacement) << c.what;
+        if (replacement != nullptr) {
+            EXPECT_EQ(replacement->nextSibling(), nullptr) << c.what;
+        }
     }
 }
 

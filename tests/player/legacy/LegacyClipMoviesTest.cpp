@@ -15,8 +15,11 @@
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "display/list/TimelineRegistry.h"
+#include "platform/gc/SystemAlloc.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/core/text/CText.h"
 #include "render/window/BitmapFilter.h"
+#include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
@@ -351,6 +354,39 @@ TEST_F(LegacyClipMoviesTest, AnEmptiedClipTakesNoBoundsFromTheClipItReplaced) {
         EXPECT_EQ(emptied->firstChild(), nullptr) << path;
         EXPECT_EQ(sizeOf(*emptied), "0x0") << path;
     }
+}
+
+// A single name in a load target is relative to the calling clip, for the node a failed load left too:
+// from "/clip", "sub" names the failed "/clip/sub", never the failed "sub" of the root, in slash form.
+TEST_F(LegacyClipMoviesTest, ANameReachesTheFailedLoadUnderTheCallingClip) {
+    constexpr uint16_t kHolder = 4;
+    loadMovie(8, [](MovieBuilder& movie) {
+        // The holder sprite: its id, one frame, its tags (after the 13-byte file header) and End.
+        MovieBuilder inner(5, false);
+        inner.place(MovieBuilder::kSpriteId, 1, "sub").showFrame();
+        const std::vector<uint8_t> innerBytes = inner.bytes();
+        std::vector<uint8_t> holder = {MovieBuilder::lo(kHolder), 0, 1, 0};
+        holder.insert(holder.end(), innerBytes.begin() + 13, innerBytes.end());
+        movie.tag(MovieBuilder::kDefineSprite, holder).remove(1).place(kHolder, 1, "clip").place(MovieBuilder::kSpriteId, 2, "sub");
+    });
+    vm_->rootContext = remote_;
+    std::filesystem::copy_file(server_.folder() / "loaded.lmv", server_.folder() / "short.lmv");
+    std::filesystem::resize_file(server_.folder() / "short.lmv", loadedSize_ - 2);
+    ScopedRCScriptAtom holder;
+    ScriptObject* loader = newLoader(holder);
+    for (const char* target : {"/sub", "/clip/sub"}) {
+        heard().clear();
+        loadClip(*loader, "/short.lmv", text(target));
+        ASSERT_FALSE(heard().empty()) << target;
+        ASSERT_TRUE(heard().back().starts_with("onLoadError")) << heard().back();
+    }
+    ASSERT_NE(clipNode()->firstChild(), nullptr);
+    ASSERT_TRUE(isFailedMovieNode(*clipNode()->firstChild()));
+    ASSERT_TRUE(isFailedMovieNode(*childAt(2)));
+    int32_t flags = 0x40;
+    char* path = runtime().normalizeLoadTarget(stringDuplicate("sub"), &clipTimeline(), &flags);
+    EXPECT_STREQ(path, "/clip/sub");
+    pelgc::systemFree(path);
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.

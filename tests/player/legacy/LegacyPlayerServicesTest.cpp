@@ -100,19 +100,36 @@ TEST_F(LegacyPlayerServicesTest, AfterALegacyCallNobodyCanRunTheQueuedBlocksAreD
 
 // The second frame removes a clip with an unload record: it waits in its parent's list for its
 // unload, which goes with the frame's other queued blocks (nobody runs them here), and the clip leaves
-// the tree in the same frame rather than staying parked.
+// the tree in the same frame rather than staying parked. Taken step by step: after the tag phase the
+// clip is still listed, parked, and stays while its unload is queued.
 TEST_F(LegacyPlayerServicesTest, AClipWaitingForItsUnloadLeavesOnceTheFramesBlocksAreDropped) {
-    loadMovie(5, [](MovieBuilder& movie) {
-        movie.remove(1)
-            .placeWithClipActions(MovieBuilder::kSpriteId, 1, "clip",
-                                  clipActionList(5, {{clipEventMask(ClipEvent::Unload), {5, 0}}}))
-            .showFrame()
-            .remove(1);
-    });
-    SObject* root = rootTimeline().rootObject();
-    ASSERT_EQ(clipTimeline().clipActions().allEvents(), clipEventMask(ClipEvent::Unload));
-    player_->doPlay(false);
-    EXPECT_EQ(root->firstChild(), nullptr);
+    for (const bool stepwise : {true, false}) {
+        loadMovie(5, [](MovieBuilder& movie) {
+            movie.remove(1)
+                .placeWithClipActions(MovieBuilder::kSpriteId, 1, "clip",
+                                      clipActionList(5, {{clipEventMask(ClipEvent::Unload), {5, 0}}}))
+                .showFrame()
+                .remove(1);
+        });
+        SObject* root = rootTimeline().rootObject();
+        ASSERT_EQ(clipTimeline().clipActions().allEvents(), clipEventMask(ClipEvent::Unload));
+        if (stepwise) {
+            // The runtime keeps the queued blocks for its abort step (without one they go at once).
+            LegacyRuntime& legacy = runtime();
+            SObject* clip = clipNode();
+            content_->advanceTimelines();
+            EXPECT_EQ(root->firstChild(), clip);
+            EXPECT_TRUE(clip->has(SObjectFlag::ParkedForUnload));
+            EXPECT_EQ(clip->depth, ~1);
+            content_->releaseUnloadedNodes();
+            EXPECT_EQ(root->firstChild(), clip) << "its unload is still queued";
+            legacy.handleScriptAbort(true);
+            content_->releaseUnloadedNodes();
+        } else {
+            player_->doPlay(false);
+        }
+        EXPECT_EQ(root->firstChild(), nullptr) << stepwise;
+    }
 }
 
 TEST_F(LegacyPlayerServicesTest, LoadTargetsBecomeLevelNamesOrTheClipsPath) {

@@ -157,20 +157,25 @@ public:
 };
 
 // A redirect that would carry the send's header fields to another host goes on when the sender's
-// sandbox may send them there (that host's policy file grants them), and not otherwise.
+// sandbox may send them there (that host's policy file grants them, with or without reading its
+// data: nobody reads a send's answer), and not otherwise.
 TEST_F(SendOnlyStreamsTest, ARedirectCarryingHeaderFieldsElsewhereGoesOnWhenTheSendersSandboxAllowsIt) {
     FixtureServer server("send_only_fields");
     const std::string url = server.start();
     ASSERT_FALSE(url.empty());
     struct Case {
         const char* policy;
+        const char* field;     // the X-Test field's value
         const char* recorded;  // by the server's gated area, or "none" when nothing arrived there
     } const cases[] = {
         // (Refused first: the server keeps the last request it saw.)
-        {"<cross-domain-policy><allow-access-from domain='127.0.0.1'/></cross-domain-policy>", "none"},
+        {"<cross-domain-policy><allow-access-from domain='127.0.0.1'/></cross-domain-policy>", "yes", "none"},
         {"<cross-domain-policy><allow-access-from domain='127.0.0.1'/>"
          "<allow-http-request-headers-from domain='127.0.0.1' headers='X-Test'/></cross-domain-policy>",
-         "GET /gated/h.txt - yes "},
+         "yes", "GET /gated/h.txt - yes "},
+        {"<cross-domain-policy><allow-http-request-headers-from domain='127.0.0.1' headers='X-Test'/>"
+         "</cross-domain-policy>",
+         "only", "GET /gated/h.txt - only "},
     };
     const auto core = std::make_unique<vexcore::testing::ThrowTestCore>(&gc());
     TestPlayer& player = makePlayer();
@@ -183,7 +188,7 @@ TEST_F(SendOnlyStreamsTest, ARedirectCarryingHeaderFieldsElsewhereGoesOnWhenTheS
         const SecurityContext* sender = table.contextForURL(UrlResolution(url + "/m.lmv"), 9, true, 1);
         SendOnlyStreams sends(globals_.asyncManager());
         UrlRequestBody request;
-        request.headers = "X-Test: yes\n";
+        request.headers = std::string("X-Test: ") + c.field + "\n";
         sends.start(player, LocalUrlTarget{url + "/elsewhere/gated/h.txt", std::nullopt, false}, std::move(request),
                     sender);
         EXPECT_TRUE(deliverUntil(player, [&] {

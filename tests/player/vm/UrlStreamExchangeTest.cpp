@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/security/SandboxTypes.h"
 #include "platform/os/CookieJar.h"
 #include "player/core/UserAgent.h"
 #include "shell/host/AuthenticationPrompt.h"
@@ -292,16 +293,35 @@ TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
 }
 
 // A redirect to a port the URL rules refuse (another service's) is not followed, with or without extra
-// header fields: it ends with the redirect's status, as a loop does. (curl would follow it.)
+// header fields: it ends with the redirect's status, as a loop does. (curl would follow it.) A requester
+// whose sandbox the URL rules let reach those ports follows it (nothing answers there, so the load
+// fails without a status), a trusted one they do not exempt does not.
 TEST_F(UrlStreamExchangeTest, ARedirectToARefusedPortIsNotFollowed) {
     ASSERT_NO_FATAL_FAILURE(serve(false));
-    for (const Exchange& exchange : {Exchange{"GET", "GET", "/to-port-25", "", "", false},
-                                     Exchange{"with a field", "GET", "/to-port-25", "", "X-Test: yes", false}}) {
-        std::vector<std::string> order;
-        const Seen mine = ours(exchange, order);
-        EXPECT_EQ(order, (std::vector<std::string>{"status", "error"})) << exchange.name;
-        EXPECT_EQ(mine.status, 302) << exchange.name;
+    struct Requester {
+        const char* what;
+        int32_t sandbox;  // -1: none marked
+        bool follows;
+    };
+    for (const Requester& requester : {Requester{"unmarked", -1, false}, Requester{"remote", kSandboxRemote, false},
+                                       Requester{"the runtime's", kSandboxRuntime, false},
+                                       Requester{"the application's", kSandboxApplication, true},
+                                       Requester{"trusted local", kSandboxLocalTrusted, true}}) {
+        adjust_ = [&requester](UrlRequestBody& request) {
+            if (requester.sandbox >= 0) markRequesterTrust(request, requester.sandbox);
+        };
+        for (const Exchange& exchange : {Exchange{"GET", "GET", "/to-port-25", "", "", false},
+                                         Exchange{"with a field", "GET", "/to-port-25", "", "X-Test: yes", false}}) {
+            std::vector<std::string> order;
+            const Seen mine = ours(exchange, order);
+            EXPECT_EQ(mine.ending, "error") << requester.what << ", " << exchange.name;
+            EXPECT_EQ(mine.status, requester.follows ? 0 : 302) << requester.what << ", " << exchange.name;
+            if (!requester.follows) {
+                EXPECT_EQ(order, (std::vector<std::string>{"status", "error"})) << requester.what << ", " << exchange.name;
+            }
+        }
     }
+    adjust_ = {};
 }
 
 // The cookies of a Cookie field, in order of name: the order of cookies of paths of one length is a
