@@ -116,10 +116,13 @@ void LegacyFieldImages::attachImage(classic::ImageTag& image) {
     PlacementRecord record;
     record.character = {character, static_cast<int32_t>(character->kind), false};
     record.depth = *depth;
-    record.name = image.id.value_or("");
     record.timeline = owner;
     record.set(PlaceFlag::HasCharacter);
-    record.set(PlaceFlag::HasName);
+    // Without an id the clip takes the name the placement gives it.
+    if (image.id) {
+        record.name = *image.id;
+        record.set(PlaceFlag::HasName);
+    }
     (void)Placement::removeObjectAtDepth(field_, *depth);
     SObject* node = owner->placeForScript(field_, record);
     if (node == nullptr) return;
