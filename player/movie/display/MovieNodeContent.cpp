@@ -189,6 +189,8 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
         }
         case CharacterKind::MorphShape: {
             const auto configure = [&](ShapeParser& parser) {
+                // The second morph form writes its lines with the fourth shape form's flags.
+                parser.lineStyle2 = isSecondMorphForm(*record);
                 parser.rasterizer = request.raster;
                 parser.ratio = node.auxiliary().ratio;
                 parser.colorTransform = request.colorTransform;
