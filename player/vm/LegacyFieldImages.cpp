@@ -223,14 +223,16 @@ void LegacyFieldImages::imageArrived(SObject& node) {
     if (arrival == classic::RichEdit::ImageArrival::kNotAnImage) return;
     const auto image = std::find_if(field.images().begin(), field.images().end(), isImage);
     if (image == field.images().end()) return;
+    const int32_t width = image->width;
+    const int32_t height = image->height;
     // The loaded clip holds a closed rectangle of the content's size (which a given size scales, as
     // it scales the content), and the image its mask.
     drawClosedRectangle(node.ensureGraphics().commands(), wholePixels(naturalWidth), wholePixels(naturalHeight));
     maskImage(node, node.depth);
     if (arrival == classic::RichEdit::ImageArrival::kSized) {
         // The content shows at the size the markup gave (nothing of an empty one).
-        setClipNumber(node, "_xscale", naturalWidth > 0 ? image->width * 100.0 / naturalWidth : 0);
-        setClipNumber(node, "_yscale", naturalHeight > 0 ? image->height * 100.0 / naturalHeight : 0);
+        setClipNumber(node, "_xscale", naturalWidth > 0 ? width * 100.0 / naturalWidth : 0);
+        setClipNumber(node, "_yscale", naturalHeight > 0 ? height * 100.0 / naturalHeight : 0);
     } else {
         // The text moved around the image: the field's clip hears of the change.
         queueTextFieldChanged(LegacyPlayerState::of(player_).runtime(), field_);

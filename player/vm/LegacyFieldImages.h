@@ -18,9 +18,10 @@ class SObject;
 // empty clip that the source is loaded into as the field's movie (its sandbox checks the URL, which is
 // relative to it). Each is placed under the field's node at the lowest free depth, named by the
 // image's id, and masked by a clip beside the field ("clipper-o-Depth" and the image's depth, at that
-// depth + 10000 in the field's parent) to the field's text area. A loaded image without a given size
-// lays the text out again around it when it arrives and tells the field's clip "onChanged"; one with a
-// size is scaled to it.
+// depth + 10000 in the field's parent) to the field's text area; a loaded image is masked when its
+// content arrives. A loaded image without a given size lays the text out again around it when it
+// arrives and tells the field's clip "onChanged"; one with a size is scaled to it. The masks go with
+// their images, with the field and with its engine.
 class LegacyFieldImages final : public classic::FieldImageHost {
 public:
     LegacyFieldImages(SObject& field, EditTextEngine& engine, CorePlayer& player);
