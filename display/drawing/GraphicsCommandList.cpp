@@ -20,9 +20,6 @@ constexpr std::array<uint8_t, 13> kGraphicsRecordWords = {
 #undef GRAPHICS_RECORD
 };
 
-// The first content version whose bounds keep the geometry apart from the strokes.
-constexpr int32_t kSeparateEdgeBoundsVersion = 8;
-
 void writeU8(uint8_t* record, uint32_t offset, uint8_t v) { record[offset] = v; }
 void writeU16(uint8_t* record, uint32_t offset, uint16_t v) { std::memcpy(record + offset, &v, 2); }
 void writeI32(uint8_t* record, uint32_t offset, int32_t v) { std::memcpy(record + offset, &v, 4); }

@@ -22,6 +22,10 @@ enum class GraphicsRecordKind : uint8_t {
 #undef GRAPHICS_RECORD
 };
 
+// The first content version whose bounds keep the geometry apart from the strokes: a drawing's and
+// a shape's edge bounds.
+inline constexpr int32_t kSeparateEdgeBoundsVersion = 8;
+
 // Size in words of each record kind; 0 for a byte that is no kind.
 [[nodiscard]] uint8_t graphicsRecordWords(uint8_t kind);
 

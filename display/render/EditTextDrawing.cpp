@@ -9,7 +9,7 @@
 namespace lumio {
 
 EditTextPath chooseEditTextPath(const EditTextPathInputs& in) {
-    if (!in.directTarget || in.twoBytePixels) return EditTextPath::Rasterizer;
+    if (in.twoBytePixels) return EditTextPath::Rasterizer;
     // Older content keeps drawing its text straight in, cut to the bounds of whatever clips it.
     const bool needsRasterizer = in.lmvVersion >= kRasterizedTextVersion &&
                                  (in.changesAlpha || (in.clipped && !in.clipRectangular));

@@ -19,9 +19,7 @@ enum class EditTextPath : uint8_t { Rasterizer, Direct };
 
 // What the choice rests on.
 struct EditTextPathInputs {
-    // The walk draws into a surface that takes drawing straight into its pixels.
-    bool directTarget = false;
-    // That surface has 16-bit pixels: text goes through the rasteriser at once.
+    // The walk's target surface has 16-bit pixels: text goes through the rasteriser at once.
     bool twoBytePixels = false;
     // The LMV version of the node's movie; from 10 on, alpha changes and clips that are not one
     // rectangle need the rasteriser.

@@ -1,7 +1,6 @@
 #include "display/render/RenderWalk.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -196,7 +195,9 @@ void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColo
     // The node's own content, when it shows in the area being updated and in its clip, and is not
     // fully transparent.
     const bool shows = meetsUpdateArea(node.drawnBounds) && !isFullyTransparent(own.colorTransform);
-    if (shows) {
+    // A field in device fonts over a GPU texture is drawn before its content is built for the walk's
+    // rasteriser, which refuses it: the content is built once, for the surface it is painted into.
+    if (shows && !(drawsInDeviceFonts(node) && drawEditTextOverTexture(node, own, enclosingClip))) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         const bool built = fills != nullptr && edges.head() != nullptr;
@@ -280,20 +281,11 @@ bool RenderWalk::drawsInDeviceFonts(const SObject& node) const {
     return directText_ && node.kind() == SObject::kEditTextKind && text != nullptr && text->usesDeviceFonts();
 }
 
-bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
-    const ScopedRenderSpan span(spans_, kRenderTextSpan);
-    BitmapSurface* surface = raster_.surface();
-    if (surface == nullptr) return false;
-    // The rasteriser draws no shapes into a surface painted over a GPU texture.
-    if (GpuTextureView* texture = surface->gpuTextureView()) {
-        drawEditTextOverTexture(node, own, *surface, *texture);
-        return true;
-    }
-    if (!drawnByPlainMatrix(node, own)) return false;
+std::optional<SRECT> RenderWalk::directTextArea(const SObject& node, const ClipContext& own, RColor* chain) {
+    const BitmapSurface* surface = raster_.surface();
+    if (surface == nullptr || !drawnByPlainMatrix(node, own)) return std::nullopt;
     const int32_t factor = raster_.factor();
     EditTextPathInputs in;
-    // A surface over a GPU texture was drawn into above.
-    in.directTarget = true;
     in.twoBytePixels = surface->format() == static_cast<uint32_t>(SurfaceFormat::Rgb565);
     in.lmvVersion = node.lmvVersion();
     in.changesAlpha = changesAlpha(own.colorTransform);
@@ -301,15 +293,22 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     in.clipRectangular = chain == nullptr || in.lmvVersion < kRasterizedTextVersion ||
                          getRectangularClip(node, chain, nullptr, false, factor, clips_);
     in.blendLayersOpen = own.layers.count > 0;
-    if (chooseEditTextPath(in) != EditTextPath::Direct) return false;
-    const SRECT painted = devicePixelsTouched(raster_.clip(), factor);
-    const std::optional<SRECT> clip = directTextClip(node, chain, clips_, factor, painted);
+    if (chooseEditTextPath(in) != EditTextPath::Direct) return std::nullopt;
+    return directTextClip(node, chain, clips_, factor, devicePixelsTouched(raster_.clip(), factor));
+}
+
+bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
+    const ScopedRenderSpan span(spans_, kRenderTextSpan);
+    // Over a GPU texture the field was drawn before its content was built, or is left to the
+    // rasteriser, which refuses it.
+    if (raster_.surface() == nullptr || raster_.surface()->gpuTextureView() != nullptr) return false;
+    const std::optional<SRECT> clip = directTextArea(node, own, chain);
     if (!clip) return false;
     // Outside its clips the text draws nothing, and what lies below need not be painted yet. Judged
     // by the edges drawn, which may reach past the bounds the content declares.
     SRECT drawn;
     addEdgeBounds(edges.head(), drawn);
-    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(drawn, factor), *clip).isEmpty()) return true;
+    if (clip->isEmpty() || rectIntersection(devicePixelsTouched(drawn, raster_.factor()), *clip).isEmpty()) return true;
     flushRasterizer(chain);
     if (!raster_.addShapeEdges(edges.head(), fills, nullptr, nullptr)) return true;
     raster_.paintAllInside(*clip);
@@ -317,53 +316,44 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     return true;
 }
 
-void RenderWalk::drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target,
-                                         GpuTextureView& texture) {
-    // The drawn bounds in whole target pixels, cut to the target.
+bool RenderWalk::drawEditTextOverTexture(SObject& node, const ClipContext& own, RColor* chain) {
+    BitmapSurface* target = raster_.surface();
+    GpuTextureView* texture = target != nullptr ? target->gpuTextureView() : nullptr;
+    if (texture == nullptr) return false;
+    const ScopedRenderSpan span(spans_, kRenderTextSpan);
+    const std::optional<SRECT> clip = directTextArea(node, own, chain);
+    if (!clip) return false;
+    // The field's drawn bounds in whole pixels, cut to its clips and the area being updated.
     const int32_t factor = raster_.factor();
-    const SRECT pixels =
-        rectIntersection(devicePixelsTouched(node.drawnBounds, factor), SRECT{0, target.width(), 0, target.height()});
-    if (pixels.isEmpty() || bitsPerPixel(target.format()) != 32) return;
-    const int32_t width = pixels.xmax - pixels.xmin;
-    const int32_t height = pixels.ymax - pixels.ymin;
-    std::unique_ptr<MemoryBitmapSurface> region = MemoryBitmapSurface::create(width, height, target.format());
-    if (region == nullptr || !region->lock()) return;
-    if (!target.lock(&pixels)) {
-        region->unlock();
-        return;
-    }
-    // Rows of the region between the target's and the copy's pixels, one way or the other.
-    const auto copyRows = [&](bool intoRegion) {
-        for (int32_t y = 0; y < height; ++y) {
-            uint8_t* at = target.lockedBits() + static_cast<ptrdiff_t>(target.rowBytes()) * (pixels.ymin + y) +
-                          static_cast<ptrdiff_t>(pixels.xmin) * 4;
-            uint8_t* copy = region->lockedBits() + static_cast<ptrdiff_t>(region->rowBytes()) * y;
-            std::memcpy(intoRegion ? copy : at, intoRegion ? at : copy, static_cast<size_t>(width) * 4);
+    const SRECT pixels = rectIntersection(devicePixelsTouched(node.drawnBounds, factor), *clip);
+    if (pixels.isEmpty()) return true;
+    // The target is locked over that rectangle alone, so that the texture takes no other pixels; it
+    // starts transparent there, as every paint over the texture does, so that no earlier frame's
+    // glyph stays.
+    if (!target->lock(&pixels)) return false;
+    target->clearRect(&pixels);
+    bool painted = false;
+    {
+        // A view of the target without the texture takes the rasteriser's shapes, in the target's
+        // own coordinates.
+        BitmapSubSurface view(*target);
+        Rasterizer raster;
+        raster.setTarget(&view, &pixels, factor);
+        raster.reset();
+        raster.setReadsTarget(true);
+        raster.setLinear(raster_.linear());
+        REdgeList edges;
+        RColor* fills = content_.buildRenderCache(node, own, raster, edges);
+        if (fills != nullptr && edges.head() != nullptr && raster.addShapeEdges(edges.head(), fills)) {
+            raster.paintAll();
+            painted = true;
         }
-    };
-    copyRows(true);
-    region->unlock();
-    // The text is painted over what the target holds there, moved to the region's corner.
-    Rasterizer raster;
-    raster.setTarget(region.get(), nullptr, factor);
-    raster.reset();
-    raster.setReadsTarget(true);
-    ClipContext painted = own;
-    painted.matrix.tx -= pixels.xmin * factor;
-    painted.matrix.ty -= pixels.ymin * factor;
-    REdgeList edges;
-    RColor* fills = content_.buildRenderCache(node, painted, raster, edges);
-    if (fills != nullptr && edges.head() != nullptr && raster.addShapeEdges(edges.head(), fills)) {
-        raster.paintAll();
-        node.set(SObjectFlag::Drawn);
+        raster.setTarget(nullptr, nullptr, 0);
     }
-    raster.setTarget(nullptr, nullptr, 0);
-    if (region->lock()) {
-        copyRows(false);
-        region->unlock();
-    }
-    target.unlock();
-    texture.markPainted(pixels, 0);
+    target->unlock();
+    if (painted) node.set(SObjectFlag::Drawn);
+    texture->markPainted(pixels, 0);
+    return true;
 }
 
 void RenderWalk::flushRasterizer(RColor* chain) {

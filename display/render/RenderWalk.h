@@ -14,8 +14,6 @@
 namespace lumio {
 
 struct BlendStack;
-class BitmapSurface;
-class GpuTextureView;
 class RColor;
 class RenderSpans;
 class REdgeList;
@@ -149,11 +147,16 @@ private:
     // An edit-text node's content, built into edges with fills, drawn straight into the target when
     // it can be (the node marked drawn when it showed); false when it is left to the rasteriser.
     bool drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills);
-    // An edit-text node drawn into a target whose pixels the GPU texture behind it takes: its content
-    // is painted over the target's pixels of the node's drawn bounds (cut to the target) into a
-    // surface of that size, which goes back into the target under one lock; the texture is told of
-    // the rectangle. The node's render cache is rebuilt for that surface.
-    void drawEditTextOverTexture(SObject& node, const ClipContext& own, BitmapSurface& target, GpuTextureView& texture);
+    // The device pixels an edit-text node in device fonts may be drawn straight into: the area being
+    // painted cut to its clips; none when it needs the rasteriser (16-bit pixels, blend layers, a
+    // scaling grid or 3D, and from LMV 10 an alpha change or a clip that is not one rectangle).
+    [[nodiscard]] std::optional<SRECT> directTextArea(const SObject& node, const ClipContext& own, RColor* chain);
+    // An edit-text node drawn into a target whose pixels the GPU texture behind it takes: its drawn
+    // bounds, cut to the pixels it may be drawn into, are cleared to transparent and its content is
+    // painted there under one lock of the target; the texture is told of the rectangle. False,
+    // drawing nothing, when the target has no texture, the text needs the rasteriser or the target
+    // cannot be locked.
+    bool drawEditTextOverTexture(SObject& node, const ClipContext& own, RColor* chain);
     // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
     // added for that paint, and gives each clip back the order it had: the clips go in again only
     // when the walk leaves them and registerClip adds them after what they clip.

@@ -8,12 +8,14 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
+#include "player/core/PlayerVm.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/display/NodeGeometry.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/FontData.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/ProcessDeviceFonts.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/EditTextDefinition.h"
@@ -82,6 +84,11 @@ void EditTextEngine::initFromCharacter(const CharacterRecord& character, const R
     engine_->setImagesAllowed(movieTakesImages(movie));
     engine_->initFromDefinition(definition, fontName, fontStyle);
     definitionVariable_ = definition.variable;
+}
+
+bool EditTextEngine::sandboxTakesImages(PlayerVm* vm, ScriptPlayer& movie) {
+    const SecurityContext* context = vm != nullptr ? vm->movieSecurityContext(movie) : nullptr;
+    return context != nullptr && !native::isApplicationContext(*context);
 }
 
 SRECT EditTextEngine::localBounds() { return engine_->updateAutoSizeBounds(); }

@@ -14,6 +14,7 @@
 namespace lumio {
 
 class CorePlayer;
+class PlayerVm;
 class RegisteredFonts;
 class ScriptPlayer;
 struct CharacterRecord;
@@ -82,6 +83,9 @@ protected:
     // Whether the fields a movie places make the images of their markup (all do by default); asked
     // before the definition's text is taken.
     [[nodiscard]] virtual bool movieTakesImages(ScriptPlayer& movie) { return (void)movie, true; }
+    // The rule of the fields of script movies: a movie of the application or runtime sandbox, or one
+    // without a sandbox, shows no images in its fields.
+    [[nodiscard]] static bool sandboxTakesImages(PlayerVm* vm, ScriptPlayer& movie);
 
 private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.

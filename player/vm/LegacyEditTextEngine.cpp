@@ -4,11 +4,9 @@
 
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerVm.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/vm/LegacyFieldImages.h"
-#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerPointerHost.h"
 #include "player/vm/PlayerVmCore.h"
 #include "text/classic/FieldKeyCommands.h"
@@ -27,11 +25,7 @@ LegacyEditTextEngine::LegacyEditTextEngine(SObject& node, CorePlayer& player)
 
 LegacyEditTextEngine::~LegacyEditTextEngine() { engine().setImageHost(nullptr); }
 
-bool LegacyEditTextEngine::movieTakesImages(ScriptPlayer& movie) {
-    PlayerVm* vm = player_.vm();
-    const SecurityContext* context = vm != nullptr ? vm->movieSecurityContext(movie) : nullptr;
-    return context != nullptr && !native::isApplicationContext(*context);
-}
+bool LegacyEditTextEngine::movieTakesImages(ScriptPlayer& movie) { return sandboxTakesImages(player_.vm(), movie); }
 
 void LegacyEditTextEngine::giveTo(SObject& node, CorePlayer& player) {
     // A node that a move swapped onto another edit-text character gets an engine of the new definition;
@@ -52,6 +46,8 @@ LegacyTextFieldBinding* LegacyEditTextEngine::binding(bool make) {
 }
 
 void LegacyEditTextEngine::nodeTornDown() {
+    // The images and their masks go with the field, or with the engine given up.
+    images_->removeAll();
     if (binding_ == nullptr) return;
     binding_->keepFocus(engine());
     binding_->unbind();

@@ -1,9 +1,11 @@
 #include "player/vm/LegacyFieldImages.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "display/drawing/GraphicsCalls.h"
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeDrawing.h"
 #include "display/list/Placement.h"
@@ -29,6 +31,21 @@ namespace {
 
 // The highest depth an image takes among the field's children.
 constexpr int32_t kHighestImageDepth = 0x7EFFFFFC;
+
+// The name of the clip that masks the image at the depth.
+std::string maskName(int32_t depth) { return "clipper-o-Depth" + std::to_string(depth); }
+
+// A closed rectangle from (0, 0) to (width, height) pixels, in the styles set before it.
+void drawClosedRectangle(GraphicsCommandList& list, double width, double height) {
+    (void)graphicsMoveTo(list, 0, 0);
+    (void)graphicsLineTo(list, width, 0);
+    (void)graphicsLineTo(list, width, height);
+    (void)graphicsLineTo(list, 0, height);
+    (void)graphicsLineTo(list, 0, 0);
+}
+
+// A clip property read as whole pixels.
+int32_t wholePixels(double pixels) { return classic::imagePixels(saturatingTruncate(pixels)); }
 
 }  // namespace
 
@@ -99,16 +116,20 @@ void LegacyFieldImages::attachImage(classic::ImageTag& image) {
     PlacementRecord record;
     record.character = {character, static_cast<int32_t>(character->kind), false};
     record.depth = *depth;
-    record.name = image.id.value_or("");
     record.timeline = owner;
     record.set(PlaceFlag::HasCharacter);
-    record.set(PlaceFlag::HasName);
+    // Without an id the clip takes the name the placement gives it.
+    if (image.id) {
+        record.name = *image.id;
+        record.set(PlaceFlag::HasName);
+    }
     (void)Placement::removeObjectAtDepth(field_, *depth);
     SObject* node = owner->placeForScript(field_, record);
     if (node == nullptr) return;
     if (!image.id) image.id = node->name;
     if (image.loadByUrl) {
-        // The source is loaded as the field's movie; a refused load leaves the empty clip.
+        // The source is loaded as the field's movie; a refused load leaves the empty clip, unmasked
+        // (the mask comes with the content).
         auto* runtime = dynamic_cast<PlayerLegacyRuntime*>(&LegacyPlayerState::of(player_).runtime());
         PlayerVm* vm = player_.vm();
         const SecurityContext* context = vm != nullptr ? vm->movieSecurityContext(*movie) : nullptr;
@@ -118,14 +139,14 @@ void LegacyFieldImages::attachImage(classic::ImageTag& image) {
         }
     } else if (image.width == 0 || image.height == 0) {
         // A linked clip without a given size keeps its own; a given one is scaled to it.
-        image.width = classic::imagePixels(static_cast<int64_t>(clipNumber(*node, "_width")));
-        image.height = classic::imagePixels(static_cast<int64_t>(clipNumber(*node, "_height")));
+        image.width = wholePixels(clipNumber(*node, "_width"));
+        image.height = wholePixels(clipNumber(*node, "_height"));
     } else {
         setClipNumber(*node, "_width", image.width);
         setClipNumber(*node, "_height", image.height);
     }
     image.displayObject = node;
-    maskImage(*node, *depth);
+    if (!image.loadByUrl) maskImage(*node, *depth);
 }
 
 void LegacyFieldImages::maskImage(SObject& node, int32_t depth) {
@@ -133,14 +154,21 @@ void LegacyFieldImages::maskImage(SObject& node, int32_t depth) {
     ScriptThread* owner = parent != nullptr ? nodeTimeline(*parent) : nullptr;
     CharacterRecord* empty = owner != nullptr ? emptyClipCharacter(owner->movie()) : nullptr;
     if (empty == nullptr) return;
-    const std::string name = "clipper-o-Depth" + std::to_string(depth);
-    SObject* clipper = placeScriptNode(*owner, *empty, name.c_str(), depth + kMaskDepthOffset);
+    // A mask made before (for the image before its content arrived) is replaced.
+    removeMask(depth);
+    SObject* clipper = placeScriptNode(*owner, *empty, maskName(depth).c_str(), depth + kMaskDepthOffset);
     if (clipper == nullptr) return;
-    // The field's text area: its frame less three pixels at the bottom, where the field stands.
+    maskedDepths_.push_back(depth);
+    // The field's text area: its frame less three pixels at the bottom, where the field stands, filled
+    // and outlined in white.
     const SRECT& frame = engine_.engine().frameRect();
     GraphicsCommandList& shape = clipper->ensureGraphics().commands();
+    LineStyleCallArgs line;
+    line.thickness = 0;
+    line.color = 0xFFFFFF;
+    (void)graphicsLineStyle(shape, line);
     (void)graphicsBeginFill(shape, 0xFFFFFF, 1);
-    (void)graphicsDrawRect(shape, 0, 0, (frame.xmax - frame.xmin) / 20.0, (frame.ymax - frame.ymin - 60) / 20.0);
+    drawClosedRectangle(shape, (frame.xmax - frame.xmin) / 20.0, (frame.ymax - frame.ymin - 60) / 20.0);
     (void)graphicsEndFill(shape);
     setClipNumber(*clipper, "_x", field_.matrix.tx / 20.0);
     setClipNumber(*clipper, "_y", field_.matrix.ty / 20.0);
@@ -157,27 +185,54 @@ void LegacyFieldImages::placeImage(const classic::ImageTag& image, double x, dou
 void LegacyFieldImages::detachImage(const classic::ImageTag& image) {
     SObject* node = imageNode(image);
     if (node == nullptr) return;
-    SObject* clipper = node->maskPartner();
+    const int32_t depth = node->depth;
     (void)node->setMask(nullptr);
     (void)Placement::removePlacedObject(*node);
-    if (clipper != nullptr && clipper->parent() == field_.parent()) (void)Placement::removePlacedObject(*clipper);
+    removeMask(depth);
+}
+
+void LegacyFieldImages::removeMask(int32_t depth) {
+    const auto made = std::find(maskedDepths_.begin(), maskedDepths_.end(), depth);
+    if (made == maskedDepths_.end()) return;
+    maskedDepths_.erase(made);
+    // Only the clip made for the image, while it is still in the field's parent.
+    SObject* parent = field_.parent();
+    SObject* clipper = parent != nullptr ? ChildList::atDepth(*parent, depth + kMaskDepthOffset) : nullptr;
+    if (clipper != nullptr && clipper->depth == depth + kMaskDepthOffset && clipper->name == maskName(depth)) {
+        (void)Placement::removePlacedObject(*clipper);
+    }
+}
+
+void LegacyFieldImages::removeAll() {
+    for (const classic::ImageTag& image : engine_.engine().images()) detachImage(image);
+    // The images of a field leaving the display list went with it; their masks lie beside it.
+    while (!maskedDepths_.empty()) removeMask(maskedDepths_.back());
 }
 
 void LegacyFieldImages::imageArrived(SObject& node) {
+    // A load overtaken by a new text, or by the image's removal, finds no image of the field.
+    classic::RichEdit& field = engine_.engine();
+    const auto isImage = [&](const classic::ImageTag& image) {
+        return image.loadByUrl && image.displayObject == &node && imageNode(image) == &node;
+    };
+    if (std::none_of(field.images().begin(), field.images().end(), isImage)) return;
     const double naturalWidth = clipNumber(node, "_width");
     const double naturalHeight = clipNumber(node, "_height");
-    classic::RichEdit& field = engine_.engine();
     const classic::RichEdit::ImageArrival arrival =
-        field.imageLoaded(&node, classic::imagePixels(static_cast<int64_t>(naturalWidth)),
-                          classic::imagePixels(static_cast<int64_t>(naturalHeight)));
+        field.imageLoaded(&node, wholePixels(naturalWidth), wholePixels(naturalHeight));
     if (arrival == classic::RichEdit::ImageArrival::kNotAnImage) return;
+    const auto image = std::find_if(field.images().begin(), field.images().end(), isImage);
+    if (image == field.images().end()) return;
+    const int32_t width = image->width;
+    const int32_t height = image->height;
+    // The loaded clip holds a closed rectangle of the content's size (which a given size scales, as
+    // it scales the content), and the image its mask.
+    drawClosedRectangle(node.ensureGraphics().commands(), wholePixels(naturalWidth), wholePixels(naturalHeight));
+    maskImage(node, node.depth);
     if (arrival == classic::RichEdit::ImageArrival::kSized) {
         // The content shows at the size the markup gave (nothing of an empty one).
-        for (const classic::ImageTag& image : field.images()) {
-            if (image.displayObject != &node) continue;
-            setClipNumber(node, "_xscale", naturalWidth > 0 ? image.width * 100.0 / naturalWidth : 0);
-            setClipNumber(node, "_yscale", naturalHeight > 0 ? image.height * 100.0 / naturalHeight : 0);
-        }
+        setClipNumber(node, "_xscale", naturalWidth > 0 ? width * 100.0 / naturalWidth : 0);
+        setClipNumber(node, "_yscale", naturalHeight > 0 ? height * 100.0 / naturalHeight : 0);
     } else {
         // The text moved around the image: the field's clip hears of the change.
         queueTextFieldChanged(LegacyPlayerState::of(player_).runtime(), field_);

@@ -68,8 +68,7 @@ lumio::PlayerCodeContext* TextFieldObject::imageCodeContext() {
 }
 
 bool TextFieldObject::movieTakesImages(lumio::ScriptPlayer& movie) {
-    const lumio::SecurityContext* context = static_cast<lumio::PlayerVmCore&>(*core()).movieSecurityContext(movie);
-    return context != nullptr && !lumio::native::isApplicationContext(*context);
+    return sandboxTakesImages(&static_cast<lumio::PlayerVmCore&>(*core()), movie);
 }
 
 DisplayObjectObject* TextFieldObject::createImageLoader(const std::string& url, bool checkPolicyFile) {

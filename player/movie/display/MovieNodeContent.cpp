@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "display/drawing/DrawingEdges.h"
+#include "display/drawing/GraphicsCommandList.h"
 #include "display/drawing/NodeTextContent.h"
 #include "display/geom/RectOps.h"
 #include "display/list/NodeDrawing.h"
@@ -32,9 +33,6 @@ namespace {
 int32_t mixedMorphCoordinate(int32_t start, int32_t end, int32_t ratio) {
     return static_cast<int32_t>(start + ((static_cast<int64_t>(ratio) * (static_cast<int64_t>(end) - start) + 0x8000) >> 16));
 }
-
-// The first content version whose shapes measure apart with and without strokes.
-constexpr int32_t kSeparateEdgeBoundsVersion = 8;
 
 // A character's bounds in the node, with strokes or (from version 8 on) its edge bounds alone.
 SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record, bool outlines) {
@@ -191,6 +189,8 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
         }
         case CharacterKind::MorphShape: {
             const auto configure = [&](ShapeParser& parser) {
+                // The second morph form writes its lines with the fourth shape form's flags.
+                parser.lineStyle2 = isSecondMorphForm(*record);
                 parser.rasterizer = request.raster;
                 parser.ratio = node.auxiliary().ratio;
                 parser.colorTransform = request.colorTransform;

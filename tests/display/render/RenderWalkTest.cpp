@@ -1175,8 +1175,7 @@ TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheir
     }
 }
 
-// The ways an edit text is drawn: through the rasteriser without a target that takes direct
-// drawing or on 16-bit pixels; from LMV 10 on, also under an alpha change or a clip chain that is not
+// The ways an edit text is drawn: through the rasteriser on 16-bit pixels; from LMV 10 on, also under an alpha change or a clip chain that is not
 // rectangles; at any version inside blend layers; straight in otherwise.
 TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
     struct Case {
@@ -1186,7 +1185,6 @@ TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
     };
     const auto with = [](auto change) {
         EditTextPathInputs in;
-        in.directTarget = true;
         in.lmvVersion = 10;
         change(in);
         return in;
@@ -1194,7 +1192,6 @@ TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
     using P = EditTextPath;
     const Case cases[] = {
         {"plain", with([](auto&) {}), P::Direct},
-        {"no target", with([](auto& in) { in.directTarget = false; }), P::Rasterizer},
         {"16-bit pixels", with([](auto& in) { in.twoBytePixels = true; }), P::Rasterizer},
         {"alpha change", with([](auto& in) { in.changesAlpha = true; }), P::Rasterizer},
         {"alpha change, LMV 9", with([](auto& in) { in.changesAlpha = true, in.lmvVersion = 9; }), P::Direct},
@@ -1525,54 +1522,125 @@ TEST(EditTextDrawingTest, AFieldDrawnStraightInPaintsOnlyTheAreaBeingUpdated) {
     }
 }
 
-// A 32-bit surface painted over a GPU texture, filled with one colour, recording the rectangles the
-// texture is told were painted.
+// A surface painted over a GPU texture (32-bit unless told), filled with one colour, recording the
+// rectangles the texture is told were painted; it may refuse to be locked.
 class TextureBackedSurface final : public BitmapSurface, public GpuTextureView {
 public:
-    TextureBackedSurface()
-        : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, 2, kSurfaceFlagCpuMemory),
+    explicit TextureBackedSurface(SurfaceFormat format = SurfaceFormat::Argb32)
+        : BitmapSurface(nullptr, kCanvasSize, kCanvasSize, static_cast<uint32_t>(format), kSurfaceFlagCpuMemory),
           storage_(static_cast<size_t>(kCanvasSize) * kCanvasSize, kHeld) {
         auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
-        setBacking(bytes, kCanvasSize * 4, bytes + storage_.size() * 4);
+        setBacking(bytes, kCanvasSize * bitsPerPixel(static_cast<uint32_t>(format)) / 8, bytes + storage_.size() * 4);
     }
     static constexpr uint32_t kHeld = 0xff123456;
     [[nodiscard]] bool isValid() const override { return true; }
     [[nodiscard]] GpuTextureView* gpuTextureView() override { return this; }
     void markPainted(const SRECT& pixels, uint64_t /*dirtyArgument*/) override { painted.push_back(pixels); }
     std::vector<SRECT> painted;
+    bool refusesLocks = false;
+
+protected:
+    [[nodiscard]] bool lockBits() override { return !refusesLocks && BitmapSurface::lockBits(); }
 
 private:
     std::vector<uint32_t> storage_;
 };
 
-// Over a GPU texture the rasteriser draws no shapes, but a field in device fonts is painted over the
-// surface's pixels of its drawn bounds, cut to the surface (what it leaves uncovered keeps what the
-// surface held), and the texture is told of that rectangle alone.
+constexpr uint32_t kTextureFieldColour = 0xff203080;
+
+// Over a GPU texture the rasteriser draws no shapes, but a field in device fonts is painted into its
+// drawn bounds, cut to the surface and to the area being updated, from transparent pixels (the
+// texture shows through what the text leaves uncovered); the rest of the surface keeps what it held,
+// and the texture is told of that rectangle alone.
 TEST(EditTextDrawingTest, AFieldOverAGpuTextureIsPaintedIntoItsBoundsCutToTheSurface) {
-    constexpr uint32_t kFieldColour = 0xff203080;
     constexpr uint32_t kHeld = TextureBackedSurface::kHeld;
+    const SRECT area{40, 70, 10, 50};  // across the field's top left, clear of its glyph
     const struct {
         const char* what;
-        int32_t shift;  // pixels to the right
-        SRECT painted;  // pixels
-    } rows[] = {{"inside the surface", 0, {20, 100, 20, 60}}, {"past its right edge", 100, {120, kCanvasSize, 20, 60}}};
+        int32_t shift;            // pixels to the right
+        const SRECT* areaPixels;  // the area being updated, the whole surface without one
+        SRECT painted;            // pixels
+    } rows[] = {{"inside the surface", 0, nullptr, {20, 100, 20, 60}},
+                {"past its right edge", 100, nullptr, {120, kCanvasSize, 20, 60}},
+                {"across the area being updated", 0, &area, {40, 70, 20, 50}}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FigureScene scene;
         StubText text;
-        SObject* field = addTextField(scene, scene.root, 1, 10, kFieldColour, text);
+        SObject* field = addTextField(scene, scene.root, 1, 10, kTextureFieldColour, text);
         field->matrix.tx = row.shift * 20;
         (void)scene.node(scene.root, 2, {rectangleFigure(2400, 2400, 3000, 3000)}, 0xffff0000);
         TextureBackedSurface surface;
-        const std::vector<uint32_t> pixels = scene.render({.directText = true, .into = &surface});
+        const std::vector<uint32_t> pixels =
+            scene.render({.directText = true, .into = &surface, .areaPixels = row.areaPixels});
         ASSERT_EQ(surface.painted.size(), 1u);
         EXPECT_EQ(surface.painted[0], row.painted);
         EXPECT_TRUE(field->has(SObjectFlag::Drawn));
         const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kCanvasSize + x]; };
-        EXPECT_EQ(at(row.shift + 21, 40), kFieldColour) << "the field's border";
-        EXPECT_EQ(at(row.shift + 30, 30), kHeld) << "inside the border";
+        EXPECT_EQ(at(row.shift + 50, 21), kTextureFieldColour) << "the field's border";
+        EXPECT_EQ(at(row.shift + 45, 30), 0u) << "inside the border";
         EXPECT_EQ(at(10, 10), kHeld) << "outside the field";
         EXPECT_EQ(at(140, 140), kHeld) << "a shape, which the texture draws";
+        if (row.areaPixels != nullptr) {
+            EXPECT_EQ(at(30, 30), kHeld) << "in the field, outside the area";
+        }
+    }
+}
+
+// Each frame paints the field afresh: when its glyph moves, the frame shows what a first frame of
+// the moved glyph shows, with no pixel of the glyph drawn before.
+TEST(EditTextDrawingTest, AFieldOverAGpuTextureKeepsNoGlyphOfTheFrameBefore) {
+    // The field's glyph moves from (60, 40) to (40, 40) pixels.
+    const auto moveGlyph = [](FigureScene& scene, SObject* field) {
+        scene.content.add(
+            field,
+            {{rectangleFigure(400, 400, 2000, 1200), rectangleFigure(440, 440, 1960, 1160), starFigure(800, 800, 300)},
+             true},
+            kTextureFieldColour);
+        field->invalidate(bits(SObjectFlag::Dirty));
+    };
+    FigureScene scene;
+    StubText text;
+    SObject* field = addTextField(scene, scene.root, 1, 10, kTextureFieldColour, text);
+    TextureBackedSurface surface;
+    const std::vector<uint32_t> first = scene.render({.directText = true, .into = &surface});
+    moveGlyph(scene, field);
+    const std::vector<uint32_t> second = scene.render({.directText = true, .into = &surface});
+    FigureScene moved;
+    StubText movedText;
+    moveGlyph(moved, addTextField(moved, moved.root, 1, 10, kTextureFieldColour, movedText));
+    TextureBackedSurface fresh;
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second, moved.render({.directText = true, .into = &fresh}));
+    EXPECT_EQ(surface.painted.size(), 2u);
+}
+
+// A field the texture path cannot paint (16-bit pixels, a surface that refuses its lock, a blend
+// layer around it) is left to the rasteriser, which draws nothing over a texture: the surface keeps
+// its pixels and the texture is told of nothing.
+TEST(EditTextDrawingTest, AFieldOverAGpuTextureThatCannotBePaintedLeavesTheSurface) {
+    const struct {
+        const char* what;
+        SurfaceFormat format;
+        bool refusesLocks;
+        uint8_t blendMode;
+    } rows[] = {{"16-bit pixels", SurfaceFormat::Rgb565, false, 0},
+                {"a refused lock", SurfaceFormat::Argb32, true, 0},
+                {"inside a blend layer", SurfaceFormat::Argb32, false, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FigureScene scene;
+        StubText text;
+        SObject* holder = scene.node(scene.root, 1);
+        holder->setBlendMode(row.blendMode);
+        (void)addTextField(scene, holder, 1, 10, kTextureFieldColour, text);
+        TextureBackedSurface surface(row.format);
+        const std::vector<uint32_t> before = lumio::test::surfaceArgb(surface);
+        surface.refusesLocks = row.refusesLocks;
+        (void)scene.render({.directText = true, .into = &surface});
+        surface.refusesLocks = false;
+        EXPECT_TRUE(surface.painted.empty());
+        EXPECT_EQ(lumio::test::surfaceArgb(surface), before);
     }
 }
 

@@ -11,7 +11,9 @@ package {
 
   public class display_object_coordinates extends MovieClip {
     // holder: a sprite at (10, 20) scaled by 2 holding inner, a 40 x 20 rectangle at (5, 5);
-    // triangle: (0, 0), (40, 0), (0, 40) at (100, 100); touching: a 40 x 20 rectangle at (140, 100).
+    // triangle: (0, 0), (40, 0), (0, 40) at (100, 100); touching: a 40 x 20 rectangle at (140, 100);
+    // below them, a 40 x 20 rectangle stroked 10 pixels wide (a shape of the fourth form) at (30, 85)
+    // and a morph of it to 80 x 40, stroked alike, halfway (a morph of the second form) at (30, 100).
     public var holder:Sprite;
     public var triangle:Shape;
     public var touching:Shape;
@@ -71,6 +73,16 @@ package {
           s.graphics.lineStyle(10, 0xFF0000);
           s.graphics.drawRect(10, 20, 30, 40);
           return rect(s.getBounds(s)) + " " + rect(s.getRect(s));
+        }],
+        // Shapes of the later forms carry the bounds of their outlines apart; a morph mixes both
+        // pairs at its ratio.
+        ["a stroked shape, getBounds and getRect", function():* {
+          var s:DisplayObject = doc.getChildAt(3);
+          return rect(s.getBounds(s)) + " " + rect(s.getRect(s));
+        }],
+        ["a stroked morph halfway, getBounds and getRect", function():* {
+          var m:DisplayObject = doc.getChildAt(4);
+          return rect(m.getBounds(m)) + " " + rect(m.getRect(m));
         }],
         ["an empty sprite", function():* { return rect(new Sprite().getBounds(doc)); }],
         ["the document", function():* { return rect(getBounds(doc)); }]

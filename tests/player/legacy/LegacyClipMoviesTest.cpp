@@ -12,6 +12,7 @@
 #include "display/list/BlendMode.h"
 #include "display/list/ChildList.h"
 #include "display/list/NodeCacheTarget.h"
+#include "display/list/Placement.h"
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "display/list/TimelineRegistry.h"
@@ -468,8 +469,10 @@ TEST_F(LegacyClipMoviesTest, ImagesLoadIntoTheClip) {
 // id and masked by a clip beside the field: a clip the movie exports, at its own size; a picture (made
 // by ImageMagick) loaded from the server into an empty clip, which takes the picture's size when it
 // arrives, or is scaled to the size the markup gives; a local file the remote movie may not read, whose
-// empty clip stays empty. Fields of application content and of content without a sandbox make no
-// images.
+// empty clip stays empty and unmasked (a loaded image is masked when its content arrives). Replacing
+// the text twice over, the first loads overtaken, leaves the new text's images and masks alone;
+// removing the field removes its masks. Fields of application content and of content without a
+// sandbox make no images.
 TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxsLoads) {
     constexpr uint16_t kDefineEditText = 37;
     constexpr uint16_t kExportAssets = 56;
@@ -514,10 +517,25 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
             continue;
         }
         const auto imageAt = [&](int32_t depth) { return ChildList::atDepth(*fieldNode, depth); };
-        runUntil([&] {
-            player_->doPlay(false);
-            return engine->images().size() == 4 && engine->images()[1].loaded && engine->images()[3].loaded;
-        });
+        const auto loadImages = [&] {
+            runUntil([&] {
+                player_->doPlay(false);
+                return engine->images().size() == 4 && engine->images()[1].loaded && engine->images()[3].loaded;
+            });
+        };
+        // The names of the field's children, and of the masks beside it.
+        const auto shown = [&] {
+            std::string names;
+            for (SObject* child = fieldNode->firstChild(); child != nullptr; child = child->nextSibling()) {
+                names += child->name + " ";
+            }
+            for (SObject* c = rootTimeline().rootObject()->firstChild(); c != nullptr; c = c->nextSibling()) {
+                if (c->depth > 10000) names += c->name + " ";
+            }
+            return names;
+        };
+        const std::string everyImage = "lib pic local sized clipper-o-Depth1 clipper-o-Depth2 clipper-o-Depth4 ";
+        loadImages();
         ASSERT_EQ(engine->images().size(), 4u);
         const std::vector<std::string> names = {"lib", "pic", "local", "sized"};
         for (int32_t depth = 1; depth <= 4; ++depth) {
@@ -525,11 +543,16 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
             ASSERT_NE(image, nullptr) << depth;
             EXPECT_EQ(image->name, names[depth - 1]);
             SObject* clipper = image->maskPartner();
+            if (depth == 3) {
+                EXPECT_EQ(clipper, nullptr) << "the refused file";
+                continue;
+            }
             ASSERT_NE(clipper, nullptr) << image->name;
             EXPECT_EQ(clipper->parent(), rootTimeline().rootObject()) << image->name;
             EXPECT_EQ(clipper->depth, depth + 10000) << image->name;
             EXPECT_EQ(clipper->name, "clipper-o-Depth" + std::to_string(depth));
         }
+        EXPECT_EQ(shown(), everyImage);
         // The library clip keeps its size and floats at the left edge, its space from it.
         EXPECT_EQ(sizeOf(*imageAt(1)), "20x10");
         EXPECT_EQ(imageAt(1)->matrix.tx, 8 * 20);
@@ -541,6 +564,14 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
         // A picture with a given size is scaled to it: 6 x 4 pixels shown at 12 x 2.
         EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
         EXPECT_EQ(engine->images()[3].width, 12);
+        // The text set twice: the images of the first setting go before their loads arrive.
+        ASSERT_TRUE(engine->setText(html, true));
+        ASSERT_TRUE(engine->setText(html, true));
+        loadImages();
+        EXPECT_EQ(shown(), everyImage) << "the text replaced";
+        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        ASSERT_NE(Placement::removeObjectAtDepth(*rootTimeline().rootObject(), 2), nullptr);
+        EXPECT_EQ(shown(), "") << "the field removed";
     }
 }
 

@@ -10,6 +10,7 @@ package {
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
+  import lumio.net.URLRequest;
   import lumio.system.Security;
   import lumio.text.TextField;
 
@@ -21,7 +22,14 @@ package {
       // A local file is no image for remote content: its load is refused inside the field (no error
       // reaches the code that set the markup), the Loader stays empty and hears nothing, and the text
       // keeps its place beside the image's given size. Played as the application's root movie the
-      // same line shows, the file being missing.
+      // same line shows, for the same reason: neither movie may read local files, as a Loader of its
+      // own shows (refused with error 2148 as it starts the load), so nothing is left to arrive in
+      // any frame.
+      try {
+        new Loader().load(new URLRequest("file:///no/such/folder/local.png"));
+      } catch (e:SecurityError) {
+        trace("local file refused", e.errorID);
+      }
       var remoteOnly:TextField = new TextField();
       remoteOnly.htmlText = "<img src='file:///no/such/folder/local.png' id='local' width='5' height='6'>kept";
       var local:Loader = remoteOnly.getImageReference("local") as Loader;

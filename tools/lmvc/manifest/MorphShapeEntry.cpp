@@ -108,7 +108,8 @@ void writeMorphLineStyle(MovieWriter& out, const JsonValue& line, int form) {
   out.rgba(colorOf(end["color"]));
 }
 
-Rect morphBoundsOf(const std::vector<std::vector<Contour>>& paths) {
+// The box of the outlines' points, widened on every side by margin twips (half the widest line).
+Rect morphBoundsOf(const std::vector<std::vector<Contour>>& paths, std::int32_t margin = 0) {
   bool any = false;
   Rect r{0, 0, 0, 0};
   const auto add = [&](Point p) {
@@ -126,7 +127,7 @@ Rect morphBoundsOf(const std::vector<std::vector<Contour>>& paths) {
       }
     }
   }
-  return r;
+  return any ? Rect{r.xMin - margin, r.xMax + margin, r.yMin - margin, r.yMax + margin} : r;
 }
 
 std::vector<Contour> morphPath(const JsonValue& text) {
@@ -169,10 +170,17 @@ void writeMorphShape(const JsonValue& value, EntryContext& context, std::vector<
     styles.push_back(change);
   }
 
+  // The bounds take in the strokes of each state; the second form adds the outlines' own.
+  std::uint32_t widestStart = 0;
+  std::uint32_t widestEnd = 0;
+  for (const JsonValue& line : lines) {
+    widestStart = std::max(widestStart, morphWidth(line["start"]));
+    widestEnd = std::max(widestEnd, morphWidth(line["end"]));
+  }
   MovieWriter body;
   body.u16(context.defineId(value));
-  body.rect(morphBoundsOf(starts));
-  body.rect(morphBoundsOf(ends));
+  body.rect(morphBoundsOf(starts, static_cast<std::int32_t>(widestStart / 2)));
+  body.rect(morphBoundsOf(ends, static_cast<std::int32_t>(widestEnd / 2)));
   if (form == 2) {
     body.rect(morphBoundsOf(starts));
     body.rect(morphBoundsOf(ends));
