@@ -258,8 +258,9 @@ TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReus
         if (!c.observed) continue;
         EXPECT_EQ(core_->callStack().recordTop(), nullptr) << "a record was left linked";
         EXPECT_EQ(observer.brokenLinks, 0);
-        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3; sum
-        // reaches depth 14 below the initialiser.
+        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
+        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
+        // it deeper).
         EXPECT_EQ(observer.repeatedEntries, 10 + 1 + 12 + 3);
         EXPECT_EQ(observer.deepest, 14);
         EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
