@@ -1,6 +1,5 @@
 #include "vm/core/BlockParseTrace.h"
 
-#include "vm/core/BlockBuffer.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
@@ -53,7 +52,7 @@ void BlockParseTrace::multinameEntries() {
     if (count > 1) beginSection(pool_->multinameOffset(1));
     for (uint32_t i = 1; i < count; ++i) {
         const uint32_t position = pool_->multinameOffset(i);
-        const uint8_t kind = pool_->blockBuffer()->data()[position];
+        const uint8_t kind = pool_->blockBytes()[position];
         entryStart(position).write("cpool_mn[").writeUint(i).write("]=").write(constantKindName(kind)).write(" ");
         writeType(i).write("\n");
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
@@ -37,9 +38,11 @@ public:
     // every field is set.
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
     // Sets every field of an unlinked record to zero but the method: a record made where an earlier
-    // one lay (the interpreter's nested frames reuse their memory) then holds nothing that one left
-    // for the collector's scan of the memory to find.
+    // one lay (the interpreter's nested frames reuse their memory) then holds in its fields nothing
+    // that one left for the collector's scan of the memory to find. The padding beside the small
+    // fields keeps its old bytes, which, like the frame's operand words, stay rooted conservatively.
     void clearUnlinked(MethodInfo* method) {
+        assert(!isLinked());
         nativeId_ = 0;
         env_ = nullptr;
         method_ = method;

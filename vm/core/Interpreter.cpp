@@ -221,9 +221,10 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
 // a popped frame is not cleared: a frame pushed over its memory sets every field of its header (its
-// record's too) and its registers and scopes as the call begins. Its operand stack is left as it
-// was (clearing it at every call costs the calls a few percent): the words above its stack top still
-// hold what earlier frames left there, which stays rooted, conservatively, while this frame lives.
+// record's too) and its registers and scopes as the call begins. The padding beside the header's
+// small fields and its operand stack are left as they were (clearing the stack at every call costs
+// the calls a few percent): the bytes there, and the words above its stack top, still hold what
+// earlier frames left, which stays rooted, conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
@@ -1043,8 +1044,10 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
             NEXT_INSTRUCTION();
         }
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
-            // A complete name the placed-slot write above did not take (its first write, an unplaced
-            // slot, a setter, a dynamic property): the binding is looked up and remembered.
+            // A complete name the placed-slot write above did not take (the name not yet looked up in
+            // the receiver's traits, or last looked up in others; an unplaced slot, a constant, a
+            // setter, a dynamic property): its binding comes from the cache or, on a miss, a lookup
+            // that is remembered for those traits.
             const Atom object = *sp--;
             a->caches.setProperty(a->toplevel, index, object, value, a->name);
             NEXT_INSTRUCTION();

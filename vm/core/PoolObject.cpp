@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/gc/GC.h"
-#include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockDomain.h"
 #include "vm/core/BlockErrorReporter.h"

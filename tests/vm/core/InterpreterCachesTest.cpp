@@ -69,11 +69,11 @@ TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
 }
 
 TEST_F(InterpreterCachesTest, PlacedSlotsReadAndWriteAsTheGeneralPathsDo) {
-    // One read site and one write site per property, each met once first (the miss that remembers
-    // the binding) and then with the values whose conversion differs, which the cached path takes: a
-    // Number slot reads back -0, the int bounds, values beyond them, NaN and a coerced string
-    // unchanged; int and uint slots wrap; a constant read first (so its binding is remembered) still
-    // refuses a write.
+    // One read site and one write site per property. Each property's name is looked up once first in
+    // P's traits (the miss that remembers its binding there, for every site of the name), so that the
+    // values whose conversion differs all take the cached path: a Number slot reads back -0, the int
+    // bounds, values beyond them, NaN and a coerced string unchanged; int and uint slots wrap; a
+    // constant read first (so its binding is remembered) still refuses a write.
     ASSERT_EQ(run({"class P { public var n:Number = 0; public var i:int = 0; public var u:uint = 0; public const k:int = 3; }\n"
                    "function readN(o:*):* { return o.n; }\n"
                    "function writeN(o:*, v:*):void { o.n = v; }\n"

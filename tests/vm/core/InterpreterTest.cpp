@@ -1,11 +1,19 @@
+#include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "tests/vm/core/CoreTestSupport.h"
 
 #include "tests/vm/core/InterpreterTestSupport.h"
+#include "tests/vm/core/MethodEnvTestSupport.h"
+#include "vm/core/CallFrameRecord.h"
+#include "vm/core/CallStack.h"
+#include "vm/core/ExecutionObserver.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
 
 namespace vexcore::testing {
 namespace {
@@ -136,6 +144,128 @@ TEST_F(InterpreterTest, InterpTraceShowsFrameAndInstruction) {
     EXPECT_NE(text.find("] {} ()\n  0:pushbyte 5\n"), std::string::npos) << text;
     EXPECT_NE(text.find("] {} (5)\n  2:returnvalue\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nexit "), std::string::npos) << text;
+}
+
+// Collection work at every allocation while scripts run, each collection checked for anything
+// reachable left unmarked.
+class CollectingFramesTest : public ScriptFixture {
+protected:
+    [[nodiscard]] pelgc::GCConfig collectorConfig() const override {
+        pelgc::GCConfig settings;
+        settings.stress = true;
+        settings.verifyMarking = true;
+        return settings;
+    }
+};
+
+// At every reported entry: the chain of call-stack records, checked link by link, and where the top
+// record lies. A method's first call goes through its invoker (which prepares it), whose record is
+// on the native stack, above the observer's frame; its later calls run inside the caller's loop,
+// their records in the interpreter's frame memory.
+class FrameChainObserver final : public ExecutionObserver {
+public:
+    explicit FrameChainObserver(VmCore& core) : core_(core) {}
+
+    void onMethodEntry(MethodEnv* env) override {
+        const CallFrameRecord* top = core_.callStack().recordTop();
+        for (const CallFrameRecord* r = top; r->previous() != nullptr; r = r->previous()) {
+            if (r->previous()->depth() != r->depth() - 1) ++brokenLinks;
+        }
+        MethodInfo* method = env->method();
+        if (scriptPool == nullptr) scriptPool = method->pool();
+        deepest = std::max(deepest, top->depth());
+        if (method->pool() != scriptPool) return;
+        constexpr uintptr_t kNativeStackReach = uintptr_t{8} << 20;
+        const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        const auto at = reinterpret_cast<uintptr_t>(top);
+        const bool onNativeStack = at > here && at - here < kNativeStackReach;
+        if (entered.insert(method).second) {
+            firstEntriesOnNativeStack += onNativeStack ? 1 : 0;
+        } else {
+            ++repeatedEntries;
+            repeatedEntriesOnNativeStack += onNativeStack ? 1 : 0;
+        }
+    }
+
+    int brokenLinks = 0;
+    int32_t deepest = 0;
+    // The script's own methods (those of the block whose initialiser came first) entered so far, and
+    // how many of their first and later entries had their record on the native stack.
+    PoolObject* scriptPool = nullptr;
+    std::set<MethodInfo*> entered;
+    int firstEntriesOnNativeStack = 0;
+    int repeatedEntries = 0;
+    int repeatedEntriesOnNativeStack = 0;
+
+private:
+    VmCore& core_;
+};
+
+TEST_F(CollectingFramesTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReuse) {
+    // held keeps an array only in its own frame at every level while the deepest level allocates,
+    // so that collections run there; sum and fresh run over memory that deeper or unwound frames
+    // used before. Observed, every nested frame's record is linked too, and the throw unlinks them
+    // as it unwinds; the observer shows these calls ran inside the caller's loop (the unobserved
+    // rows make the same calls with the same argument types, so they take the same path).
+    const std::string prelude =
+        "function churn():void { var junk:Array; for (var i:int = 0; i < 50; ++i) junk = [i, \"j\" + i]; }\n"
+        "function held(depth:int):String {\n"
+        "  var mine:Array = [\"d\" + depth];\n"
+        "  var inner:String = \"\";\n"
+        "  if (depth == 0) churn(); else inner = held(depth - 1);\n"
+        "  return mine.join(\"\") + inner;\n"
+        "}\n"
+        "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
+        "function thrower(depth:int):String {\n"
+        "  var mine:Array = [\"t\" + depth];\n"
+        "  if (depth == 0) { churn(); throw new Error(\"deep\"); }\n"
+        "  return thrower(depth - 1) + mine[0];\n"
+        "}\n"
+        "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n";
+    const std::string throwThenReuse =
+        "var out:String;\n"
+        "try { out = thrower(10); } catch (e:Error) { out = e.message; }\n"
+        "out += \" \" + sum(12) + \" \" + held(3) + \" \" + fresh();\n";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* out;
+        bool observed = false;
+    };
+    const Case cases[] = {
+        {"a chain run twice in the caller's loop",
+         "var out:String = \"\"; for (var k:int = 0; k < 2; ++k) out += held(8) + \" \";\n",
+         "d8d7d6d5d4d3d2d1d0 d8d7d6d5d4d3d2d1d0 "},
+        {"popped frames pushed again deeper",
+         "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
+        {"frames unwound by a throw caught in the entry", throwThenReuse, "deep 78 d3d2d1d0 undefined null"},
+        {"the same, observed", throwThenReuse, "deep 78 d3d2d1d0 undefined null", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptEnv* env = load({prelude + c.body});
+        ASSERT_NE(env, nullptr);
+        lastScript_ = env;
+        FrameChainObserver observer(*core_);
+        if (c.observed) core_->setExecutionObserver(&observer);
+        const uint32_t sweepsBefore = gc_->sweeps();
+        const std::string threw = thrown([&] { env->initGlobal(); });
+        const uint32_t sweepsAfter = gc_->sweeps();
+        core_->setExecutionObserver(nullptr);
+        ASSERT_EQ(threw, "");
+        EXPECT_EQ(globalText("out"), c.out);
+        EXPECT_GT(sweepsAfter, sweepsBefore) << "no collection ran while the script ran";
+        if (!c.observed) continue;
+        EXPECT_EQ(core_->callStack().recordTop(), nullptr) << "a record was left linked";
+        EXPECT_EQ(observer.brokenLinks, 0);
+        // The calls after each method's first: thrower 10, churn 1 (under held), sum 12, held 3. sum
+        // reaches depth 14, the initialiser's record at 1 (a record the throw left linked would put
+        // it deeper).
+        EXPECT_EQ(observer.repeatedEntries, 10 + 1 + 12 + 3);
+        EXPECT_EQ(observer.deepest, 14);
+        EXPECT_EQ(observer.firstEntriesOnNativeStack, static_cast<int>(observer.entered.size()));
+        EXPECT_EQ(observer.repeatedEntriesOnNativeStack, 0) << "calls went through their invokers";
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Method environments over a booted builtin toplevel, driven by compiled scripts: argument count
 // errors, rest arrays and arguments objects, activations and catch scopes, method closures and their
-// cache, name lookup and lazy script initialisation; the frames of calls nested in the caller's loop
-// across collections.
+// cache, name lookup and lazy script initialisation.
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/core/BlockEnv.h"
@@ -190,63 +189,6 @@ TEST_F(MethodEnvTest, ClassStaticsAndInstancesSeeTheirScopes) {
               "");
     EXPECT_EQ(globalText("out"), "derived of base #1");
     EXPECT_EQ(globalText("isBase"), "true");
-}
-
-// Collection work at every allocation while scripts run, each collection checked for anything
-// reachable left unmarked.
-class CollectingMethodEnvTest : public ScriptFixture {
-protected:
-    [[nodiscard]] pelgc::GCConfig collectorConfig() const override {
-        pelgc::GCConfig settings;
-        settings.stress = true;
-        settings.verifyMarking = true;
-        return settings;
-    }
-};
-
-TEST_F(CollectingMethodEnvTest, NestedFramesKeepTheirValuesAcrossCollectionsAndReuse) {
-    // held keeps an array only in its own frame at every level while the deepest level allocates,
-    // so that collections run there; sum and fresh run over memory that deeper or unwound frames
-    // used before.
-    const std::string prelude =
-        "function churn():void { var junk:Array; for (var i:int = 0; i < 50; ++i) junk = [i, \"j\" + i]; }\n"
-        "function held(depth:int):String {\n"
-        "  var mine:Array = [\"d\" + depth];\n"
-        "  var inner:String = \"\";\n"
-        "  if (depth == 0) churn(); else inner = held(depth - 1);\n"
-        "  return mine.join(\"\") + inner;\n"
-        "}\n"
-        "function sum(depth:int):int { var own:int = depth; return depth == 0 ? 0 : own + sum(depth - 1); }\n"
-        "function thrower(depth:int):String {\n"
-        "  var mine:Array = [\"t\" + depth];\n"
-        "  if (depth == 0) { churn(); throw new Error(\"deep\"); }\n"
-        "  return thrower(depth - 1) + mine[0];\n"
-        "}\n"
-        "function fresh():String { var a:*; var b:Array; return String(a) + \" \" + String(b); }\n";
-    struct Case {
-        const char* name;
-        const char* body;
-        const char* out;
-    };
-    const Case cases[] = {
-        {"a chain run twice in the caller's loop",
-         "var out:String = \"\"; for (var k:int = 0; k < 2; ++k) out += held(8) + \" \";\n",
-         "d8d7d6d5d4d3d2d1d0 d8d7d6d5d4d3d2d1d0 "},
-        {"popped frames pushed again deeper",
-         "var out:String = sum(3) + \" \" + sum(20) + \" \" + held(4) + \" \" + fresh();\n", "6 210 d4d3d2d1d0 undefined null"},
-        {"frames unwound by a throw caught in the entry",
-         "var out:String;\n"
-         "try { out = thrower(10); } catch (e:Error) { out = e.message; }\n"
-         "out += \" \" + sum(12) + \" \" + held(3) + \" \" + fresh();\n",
-         "deep 78 d3d2d1d0 undefined null"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const uint32_t sweepsBefore = gc_->sweeps();
-        ASSERT_EQ(run({prelude + c.body}), "");
-        EXPECT_EQ(globalText("out"), c.out);
-        EXPECT_GT(gc_->sweeps(), sweepsBefore) << "no collection ran while the frames lived";
-    }
 }
 
 }  // namespace
