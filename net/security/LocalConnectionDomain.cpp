@@ -1,25 +1,16 @@
 #include "net/security/LocalConnectionDomain.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "net/security/SandboxPolicy.h"
 #include "net/security/SecurityContext.h"
-#include "net/url/IPAddress.h"
 #include "net/url/UrlDomain.h"
 #include "platform/os/AsciiCase.h"
 
 namespace lumio {
 
 std::string localConnectionSuperDomain(std::string_view host) {
-    IPAddress address;
-    if (address.parse(host, host.starts_with('['))) return std::string(host);
-    std::string_view named = host;
-    while (!named.empty() && named.back() == '.') named.remove_suffix(1);
-    if (named.find('%') != std::string_view::npos || std::count(named.begin(), named.end(), '.') < 2) {
-        return std::string(host);
-    }
-    return std::string(host.substr(host.find('.') + 1));
+    return domainFromURL("http://" + std::string(host), false);
 }
 
 bool localConnectionSecure(const SecurityContext& context, bool skipLeadingSpace) {
@@ -36,9 +27,9 @@ std::optional<std::string> localConnectionDomain(const SecurityContext& context,
     }
     const char* url = context.urlResolution().url.c_str();
     if (platform::asciiStartsWithNoCase(url, "file:")) return std::string(kLocalConnectionFileDomain);
-    const std::string host = domainFromURL(url, true);
-    if (host.empty()) return std::nullopt;
-    return exact ? host : localConnectionSuperDomain(host);
+    std::string domain = domainFromURL(url, exact);
+    if (domain.empty()) return std::nullopt;
+    return domain;
 }
 
 }  // namespace lumio

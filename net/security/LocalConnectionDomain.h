@@ -20,9 +20,9 @@ inline constexpr std::string_view kLocalConnectionFileDomain = "localhost";
 // it, a receiver takes its URL as it stands.
 [[nodiscard]] bool localConnectionSecure(const SecurityContext& context, bool skipLeadingSpace);
 
-// The super-domain form of a host: without its first label when it holds at least two dots (trailing
-// dots not counted) and no '%'; an IP literal and any other host as it is. Senders name their
-// connections and receivers compare domains by this one form.
+// The super-domain form of a host, read as the host of an "http://" URL (lower case, an IP literal in
+// its canonical text): the URL domain rule with exact false. Senders name their connections and
+// receivers compare domains by this one form.
 [[nodiscard]] std::string localConnectionSuperDomain(std::string_view host);
 
 }  // namespace lumio

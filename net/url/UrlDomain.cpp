@@ -1,10 +1,25 @@
 #include "net/url/UrlDomain.h"
 
+#include <algorithm>
+
 #include "net/url/IPAddress.h"
 #include "net/url/UrlResolution.h"
 #include "player/core/text/CText.h"
 
 namespace lumio {
+
+namespace {
+
+// A host name without its first label when it holds at least two dots (trailing dots not counted) and
+// no '%'; any other name as it is.
+std::string superDomainOfName(const std::string& host) {
+    std::string_view named = host;
+    while (!named.empty() && named.back() == '.') named.remove_suffix(1);
+    if (named.find('%') != std::string_view::npos || std::count(named.begin(), named.end(), '.') < 2) return host;
+    return host.substr(host.find('.') + 1);
+}
+
+}  // namespace
 
 std::string domainFromURL(std::string_view url, bool exact) {
     UrlResolution parsed;
@@ -14,11 +29,7 @@ std::string domainFromURL(std::string_view url, bool exact) {
     for (char& c : host) c = foldLower(c);
     IPAddress address;
     if (address.parse(host, host.starts_with('['))) return address.toString();
-    if (exact) return host;
-    const std::size_t last = host.rfind('.');
-    if (last == std::string::npos || last == 0) return host;
-    const std::size_t previous = host.rfind('.', last - 1);
-    return previous == std::string::npos ? host : host.substr(previous + 1);
+    return exact ? host : superDomainOfName(host);
 }
 
 }  // namespace lumio

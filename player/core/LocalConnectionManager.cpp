@@ -20,6 +20,7 @@ bool LocalConnectionManager::Root::trace(pelgc::GC* gc, std::size_t /*cursor*/) 
     for (const LocalConnectionListener* listener : manager_.listeners_) gc->traceObject(listener);
     for (const LocalConnectionListener* listener : manager_.retired_) gc->traceObject(listener);
     for (const LocalConnectionOutgoing* message : manager_.outgoing_) gc->traceObject(message);
+    for (const LocalConnectionOutgoing* message : manager_.answered_) gc->traceObject(message);
     return false;
 }
 
@@ -91,6 +92,9 @@ void LocalConnectionManager::deleteRetired() {
     std::vector<LocalConnectionListener*> retired;
     retired.swap(retired_);
     for (LocalConnectionListener* listener : retired) delete listener;
+    std::vector<LocalConnectionOutgoing*> answered;
+    answered.swap(answered_);
+    for (LocalConnectionOutgoing* message : answered) delete message;
 }
 
 void LocalConnectionManager::sweepGoneListeners() {
@@ -151,12 +155,11 @@ void LocalConnectionManager::sendQueued() {
     unlock();
     // A busy slot keeps the message for the next frame.
     if (result == platform::LocalConnectionStore::PostResult::kNotPosted) return;
-    // The record stays queued, and so held for the collector, while its sender's script hears the answer.
+    // The answered record leaves the queue but stays held for the collector while its sender's script
+    // hears the answer; the next frame's work deletes it.
+    outgoing_.pop_front();
+    answered_.push_back(message);
     message->status(result == platform::LocalConnectionStore::PostResult::kPosted);
-    const auto queued = std::find(outgoing_.begin(), outgoing_.end(), message);
-    if (queued == outgoing_.end()) return;
-    outgoing_.erase(queued);
-    delete message;
 }
 
 }  // namespace lumio

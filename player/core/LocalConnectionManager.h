@@ -30,8 +30,8 @@ class LocalConnectionOutgoing;
 //
 // The manager keeps its listener and outgoing records alive (they live in the collected heap) and
 // deletes them. A record it lets go of during a frame is deleted at the next frame's work, so that a
-// listener that closes from inside its own delivery, or an object that dies in a collection, never has
-// its record freed under it.
+// listener that closes from inside its own delivery, an object that dies in a collection, or a message
+// whose sender's "onStatus" runs a collection, never has its record freed under it.
 class LocalConnectionManager {
 public:
     LocalConnectionManager(pelgc::GC& gc, std::unique_ptr<platform::LocalConnectionArea> area);
@@ -79,6 +79,7 @@ private:
     // Takes the listener out of the list: its name unregistered when the lock can be had, its record
     // deleted at the next frame's work. Answers the unregister result.
     bool retire(std::size_t index);
+    // Deletes the retired listeners and the answered messages.
     void deleteRetired();
     [[nodiscard]] LocalConnectionListener* listenerNamed(std::string_view name) const;
     // Writes the first queued message when the slot is free.
@@ -91,6 +92,8 @@ private:
     std::vector<LocalConnectionListener*> listeners_;
     std::vector<LocalConnectionListener*> retired_;
     std::deque<LocalConnectionOutgoing*> outgoing_;
+    // Messages taken from the queue whose sender was told the answer in this frame.
+    std::vector<LocalConnectionOutgoing*> answered_;
     Root root_;
 };
 

@@ -1,7 +1,5 @@
 #include "player/legacy/LegacyLocalConnectionListener.h"
 
-#include <algorithm>
-
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContext.h"
 #include "player/legacy/LegacyRuntime.h"
@@ -67,11 +65,10 @@ void LegacyLocalConnectionListener::deliver(std::span<const uint8_t> message) {
     if (!parseLocalConnectionMessage(runtime, message, header)) return;
     if (decideLocalConnectionDelivery(runtime, *target, header, *context) != LocalConnectionVerdict::kDeliver) return;
     const std::span<const uint8_t> body = message.subspan(header.headerLength);
-    invoke(header.methodName.c_str(), body.data(), static_cast<int32_t>(body.size()), ArgumentOrder::kLastFirst);
+    invoke(header.methodName.c_str(), body.data(), static_cast<int32_t>(body.size()));
 }
 
-void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t* body, int32_t length,
-                                           ArgumentOrder order) {
+void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t* body, int32_t length) {
     ScriptObject* target = targetObject();
     if (target == nullptr || methodName == nullptr || length < 0 || (body == nullptr && length != 0)) return;
     LegacyRuntime& runtime = target->runtime();
@@ -86,10 +83,8 @@ void LegacyLocalConnectionListener::invoke(const char* methodName, const uint8_t
         (void)reader.serializeValue(value, false);
         stack->push(value.value);
     }
+    // The call takes its first argument from the top, which is the value encoded last.
     const auto count = static_cast<int32_t>(stack->top() - base);
-    // The call takes its first argument from the top: values encoded first first go in reverse of their
-    // order. An empty stack has no items to point at.
-    if (order == ArgumentOrder::kAsEncoded && count > 1) std::reverse(&stack->at(base), &stack->at(base) + count);
     (void)runtime.callFunctionAndFlush(target, nullptr, runtime.internName(methodName), count, false, nullptr, 0,
                                        LegacyCallKind::kPlain);
     stack->truncate(base);

@@ -18,10 +18,6 @@ class LegacyLocalConnectionListener final : public LocalConnectionListener {
 public:
     // The character that marks a legacy listener's content beside its name: '3'.
     static constexpr int32_t kVersionCharacter = '3';
-    // How a body holds the method's arguments: first first, or (as messages from the channel do) last
-    // first.
-    enum class ArgumentOrder : uint8_t { kAsEncoded, kLastFirst };
-
     // The listener of the connecting object under the full connection name.
     LegacyLocalConnectionListener(ScriptObject& connection, const char* fullName);
     ~LegacyLocalConnectionListener() override;
@@ -40,10 +36,10 @@ public:
     void deliver(std::span<const uint8_t> message) override;
 
     // Calls the method of the name on the listening object with the AMF0 values of the body as its
-    // arguments, in the order given; the call's result is dropped, and a call whose script body was
-    // queued is handled as an abort. The action stack ends as deep as it started.
-    void invoke(const char* methodName, const uint8_t* body, int32_t length,
-                ArgumentOrder order);
+    // arguments, which the body holds last first (as senders write them); the call's result is dropped,
+    // and a call whose script body was queued is handled as an abort. The action stack ends as deep as it
+    // started.
+    void invoke(const char* methodName, const uint8_t* body, int32_t length);
 
 private:
     pelgc::GCMember<ScriptObjectHandle> targetHandle_;

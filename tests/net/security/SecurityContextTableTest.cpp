@@ -251,6 +251,8 @@ TEST_F(SecurityContextTableTest, SettingsDomains) {
         {"http://u:p@WWW.Host.lan:8080/m.lmv", modern, false, "www.host.lan"},
         {"http://www.old.lan/m.lmv", old, false, "old.lan"},
         {"http://www.old.lan/m.lmv", old, true, "www.old.lan"},
+        {"http://old.lan/m.lmv", old, false, "old.lan"},
+        {"http://a.b.old.lan/m.lmv", old, false, "b.old.lan"},  // only the first label goes
         {"http://www.host.lan/m.lmv", &table_.applicationContext(), false, "host.lan"},
         {"rtmp://media.stream.lan/live", modern, false, "media.stream.lan"},
         {"http://[0::1]/m.lmv", modern, false, "[::1]"},

@@ -1,4 +1,5 @@
 #include "net/url/IPAddress.h"
+#include "net/url/UrlDomain.h"
 #include "net/url/UrlHost.h"
 #include "net/url/UrlResolution.h"
 #include "tests/net/url/OracleTables.h"
@@ -220,6 +221,36 @@ TEST(UrlResolutionTest, HostTexts) {
     ASSERT_TRUE(secure.extractOrigin(origin));
     EXPECT_STREQ(origin.url.c_str(), "https://u:p@Host:8443/");
     EXPECT_FALSE(UrlResolution("app:/x").extractOrigin(origin));
+}
+
+// The domain the sandbox rules compare: the lower-case host (an IP literal in its canonical text), and
+// its super-domain form, which drops the first label of a name with two dots or more, trailing dots not
+// counted, unless the name holds a '%'.
+TEST(UrlResolutionTest, DomainsOfUrls) {
+    const struct {
+        const char* url;
+        const char* exact;
+        const char* superDomain;
+    } cases[] = {
+        {"http://site.lan/m.lmv", "site.lan", "site.lan"},
+        {"http://WWW.Site.LAN:8080/m.lmv", "www.site.lan", "site.lan"},
+        {"http://a.b.site.lan/m.lmv", "a.b.site.lan", "b.site.lan"},
+        {"https://w.a.b.site.lan/m.lmv", "w.a.b.site.lan", "a.b.site.lan"},
+        {"http://site.lan./m.lmv", "site.lan.", "site.lan."},
+        {"http://site.lan../m.lmv", "site.lan..", "site.lan.."},
+        {"http://www.site.lan./m.lmv", "www.site.lan.", "site.lan."},
+        {"http://a%2eb.site.lan/m.lmv", "a%2eb.site.lan", "a%2eb.site.lan"},
+        {"http://localhost/m.lmv", "localhost", "localhost"},
+        {"http://192.168.010.20/m.lmv", "192.168.10.20", "192.168.10.20"},
+        {"http://[0:0::1]/m.lmv", "[::1]", "[::1]"},
+        {"ftp://files.site.lan/x", "files.site.lan", "site.lan"},
+        {"rtmp://media.stream.lan/live", "media.stream.lan", "stream.lan"},
+        {"http:///m.lmv", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(domainFromURL(c.url, true), c.exact) << c.url;
+        EXPECT_EQ(domainFromURL(c.url, false), c.superDomain) << c.url;
+    }
 }
 
 TEST(UrlResolutionTest, PathsBecomeFileUrls) {

@@ -70,8 +70,8 @@ TEST_F(LegacyFunctionCallTest, ALocalConnectionMessageCallsTheNamedMethodWithThe
         std::vector<int32_t> arguments;  // what the method saw; {-1} when it was not called
     };
     const Case cases[] = {
-        {"three numbers, in the order encoded", "onMessage",
-         {0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0x08, 0, 0, 0, 0, 0, 0},
+        {"three numbers, encoded last first", "onMessage",
+         {0, 0x40, 0x08, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0, 0, 0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0},
          {1, 2, 3}},
         {"an empty body", "onMessage", {}, {}},
         {"a method the object lacks", "onOther", {0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}, {-1}},
@@ -79,8 +79,7 @@ TEST_F(LegacyFunctionCallTest, ALocalConnectionMessageCallsTheNamedMethodWithThe
     stack().push(integer(99));  // below the delivery: stays
     for (const Case& c : cases) {
         seen = {-1};
-        listener->invoke(c.method, c.body.data(), static_cast<int32_t>(c.body.size()),
-                         LegacyLocalConnectionListener::ArgumentOrder::kAsEncoded);
+        listener->invoke(c.method, c.body.data(), static_cast<int32_t>(c.body.size()));
         EXPECT_EQ(seen, c.arguments) << c.what;
         ASSERT_EQ(stack().top(), 1u) << c.what;
         EXPECT_EQ(stack().at(0).integerValue(), 99) << c.what;

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/system/LocalConnectionStore.h"
 #include "platform/system/SharedMemorySegments.h"
 #include "player/legacy/LegacyFunctionCall.h"
+#include "player/legacy/LegacyLocalConnectionListener.h"
 #include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/ScriptObjectHandle.h"
@@ -278,26 +280,59 @@ TEST_F(LegacyLocalConnectionTest, SendRefusesReservedMethodsAndMessagesOverTheLi
               "false");
 }
 
-// The queued record stays held while its sender hears the answer: a collection that "onStatus" runs
-// without looking at the stack does not free it under the manager.
+// The answered record stays held while its sender hears the answer: a collection that "onStatus" runs
+// without looking at the stack does not free it under the manager, and the next frame deletes it.
 TEST_F(LegacyLocalConnectionTest, ACollectionInsideOnStatusKeepsTheRecord) {
+    // The record is the last object a send makes; the observer notes the releases of the records.
+    struct RecordWatch final : pelgc::GCObjectObserver {
+        void onObjectAllocated(const void* item, std::size_t) override {
+            if (sending) lastAllocated = item;
+        }
+        void onObjectReleased(const void* item, std::size_t) override {
+            if (std::find(records.begin(), records.end(), item) == records.end()) return;
+            (collecting ? releasedInCollection : releasedAfter).push_back(item);
+        }
+        bool sending = false;
+        bool collecting = false;
+        const void* lastAllocated = nullptr;
+        std::vector<const void*> records;
+        std::vector<const void*> releasedInCollection;
+        std::vector<const void*> releasedAfter;
+    };
+    static RecordWatch watch;
+    watch = RecordWatch();
+    pelgc::GCObjectObserver* previous = runtime().gc().objectObserver();
+    runtime().gc().setObjectObserver(&watch);
     ScopedRCScriptAtom senderHolder;
     ScriptObject* sender = newConnection();
     senderHolder.setObject(sender);
+    (void)sender->getHandle();  // made now, so that a send's last new object is its record
     static int answers = 0;
     answers = 0;
     ScriptObject* onStatus = runtime().newPlainObject();
     onStatus->setNativeDispatcher(+[](NativeCallRecord* call) {
         ++answers;
+        watch.collecting = true;
         call->runtime->gc().collect(false);
+        watch.collecting = false;
     });
     (void)sender->setVariable(runtime().internName("onStatus"), objectAtom(onStatus), 0);
     for (const char* target : {"_nobody", "_again"}) {
-        ASSERT_EQ(shown(call(*sender, lc::kSend, {text(target), text("m"), text(std::string(4096, 'p'))})), "true");
+        const std::vector<ScriptAtom> arguments{text(target), text("m"), text(std::string(4096, 'p'))};
+        watch.sending = true;
+        const ScriptAtom sent = call(*sender, lc::kSend, arguments);
+        watch.sending = false;
+        ASSERT_EQ(shown(sent), "true");
+        watch.records.push_back(watch.lastAllocated);
     }
     networkPhase();
     networkPhase();
     EXPECT_EQ(answers, 2);
+    EXPECT_EQ(watch.releasedAfter, std::vector<const void*>{watch.records[0]}) << "deleted by the second frame";
+    networkPhase();
+    runtime().gc().setObjectObserver(previous);
+    EXPECT_TRUE(watch.releasedInCollection.empty());
+    EXPECT_EQ(watch.releasedAfter, watch.records);
 }
 
 // A receiver reads the target name of a waiting message into 1024 bytes: a longer full name is refused
@@ -347,9 +382,13 @@ TEST_F(LegacyLocalConnectionTest, SendRefusesArgumentsNestedTooDeep) {
         (void)inner->setVariable(runtime().internName("inner"), objectAtom(next), 0);
         inner = next;
     }
+    ScopedRCScriptAtom senderHolder;
     ScriptObject* sender = newConnection();
+    senderHolder.setObject(sender);
     EXPECT_EQ(shown(call(*sender, lc::kSend, {text("_x"), text("m"), objectAtom(outer)})), "false");
     EXPECT_EQ(shown(call(*sender, lc::kSend, {text("_x"), text("m"), objectAtom(inner)})), "true");
+    // A frame answers one queued message: two frames would answer two.
+    networkPhase();
     networkPhase();
     EXPECT_EQ(statusLevels(), std::vector<std::string>{"'error'"}) << "only the second send was queued";
 }
@@ -483,7 +522,8 @@ TEST_F(LocalConnectionPermissionTest, EachLayoutReadsBackAndMalformedHeadersAreR
     ASSERT_TRUE(runtime().registerClass("Widget", widget));
     const std::vector<uint8_t> typed{0x10, 0, 6, 'W', 'i', 'd', 'g', 'e', 't', 0, 1, 'x', 0, 0x3F, 0xF0, 0, 0, 0, 0,
                                      0, 0, 0, 0, 9};
-    const std::vector<uint8_t> refusedAfterReading{5};  // null
+    // A number is read in full and then refused for its type.
+    const std::vector<uint8_t> refusedAfterReading{0, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0};
     const std::vector<uint8_t> name{2, 0, 1, 't'};
     const std::vector<uint8_t> method{2, 0, 1, 'm'};
     const auto join = [](std::initializer_list<std::vector<uint8_t>> parts) {
@@ -525,6 +565,7 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
     // Old content of a host of four labels and of an IP address, each sending to itself.
     const LocalConnectionSender deepHost{"_t", "a.b.site.lan", "b.site.lan", false, false, 0, 6, ""};
     const LocalConnectionSender address{"_t", "10.0.0.5", "10.0.0.5", false, false, 0, 6, ""};
+    const LocalConnectionSender shouting{"_t", "A.B.Site.LAN", "B.Site.LAN", false, false, 0, 6, ""};
     using V = LocalConnectionVerdict;
     const Case cases[] = {
         {"same remote domain, no handler", "http://www.site.lan/r.lmv", 8, 1, sameSite, 3, 0, V::kDeliver, ""},
@@ -545,6 +586,8 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
         {"an IPv4 host reaches itself", "http://10.0.0.5/r.lmv", 6, 1, address, 3, 0, V::kDeliver, ""},
         {"an IPv4 host's handler hears the whole address", "http://10.0.0.5/r.lmv", 6, 1, address, 3, 1,
          V::kDeliver, "10.0.0.5"},
+        {"a sender's domain in capitals is read lower case", "http://a.b.site.lan/r.lmv", 6, 1, shouting, 3, 1,
+         V::kDeliver, "b.site.lan"},
         {"a secure receiver without allowInsecureDomain refuses", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 0,
          V::kRefuse, ""},
         {"a secure receiver asks allowInsecureDomain", "https://www.site.lan/r.lmv", 8, 1, sameSite, 3, 1,
@@ -577,6 +620,47 @@ TEST_F(LocalConnectionPermissionTest, TheListenersHandlerAndTheSandboxesDecide) 
         EXPECT_EQ(decideLocalConnectionDelivery(runtime(), *listening, header, *receiverContext), c.verdict);
         EXPECT_EQ(asked, c.asked);
     }
+}
+
+// A message plays in the context the listening object inherits from its movie: its allowDomain and the
+// method run there. The object's own context, which differs, is the receiver the rules judge.
+TEST_F(LocalConnectionPermissionTest, AMessagePlaysInTheInheritedContextAndTheOwnOneIsJudged) {
+    SecurityContext* movie = table_.contextForURL(UrlResolution("http://www.site.lan/r.lmv"), 8, true, 1);
+    SecurityContext* own = table_.contextForURL(UrlResolution("http://www.other.lan/r.lmv"), 8, true, 1);
+    ScopedRCScriptAtom holder;
+    ScriptObject* listening = runtime().newPlainObject();
+    holder.setObject(listening);
+    listening->setBaseSecurityContext(movie);
+    listening->setOwnSecurityContext(own);
+    // Each call the delivery made, with the context it ran in: functions without a context of their own
+    // run in their caller's.
+    static std::vector<std::pair<std::string, SecurityContext*>> ranIn;
+    const auto recorder = [this](AuxiliaryData::NativeDispatcher dispatcher) {
+        ScriptObject* function = runtime().newPlainObject();
+        function->setBaseSecurityContext(nullptr);
+        function->setOwnSecurityContext(nullptr);
+        function->setNativeDispatcher(dispatcher);
+        return objectAtom(function);
+    };
+    (void)listening->setVariable(runtime().internName("onMessage"), recorder(+[](NativeCallRecord* call) {
+        ranIn.emplace_back("onMessage", call->runtime->currentSecurityContext());
+    }), 0);
+    auto* listener = new (&runtime().gc()) LegacyLocalConnectionListener(*listening, "_t");
+    const LocalConnectionSender sameAsMovie{"_t", "www.site.lan", "site.lan", true, false, 0, 8, ""};
+    const std::vector<uint8_t> bytes = message(sameAsMovie, 3);
+    runtime().setCurrentSecurityContext(nullptr);
+    // Without allowDomain, the sender's domain is the movie's but not the object's: refused.
+    ranIn.clear();
+    listener->deliver(bytes);
+    EXPECT_TRUE(ranIn.empty());
+    (void)listening->setVariable(runtime().internName("allowDomain"), recorder(+[](NativeCallRecord* call) {
+        ranIn.emplace_back("allowDomain", call->runtime->currentSecurityContext());
+        call->result.makeBoolean(true);
+    }), 0);
+    listener->deliver(bytes);
+    EXPECT_EQ(ranIn, (std::vector<std::pair<std::string, SecurityContext*>>{{"allowDomain", movie}, {"onMessage", movie}}));
+    EXPECT_EQ(runtime().currentSecurityContext(), nullptr) << "the caller's context comes back";
+    delete listener;
 }
 
 }  // namespace
