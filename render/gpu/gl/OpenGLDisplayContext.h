@@ -93,6 +93,8 @@ public:
     void markFramebufferDirty(GLuint name);
     void setViewport(const SRECT& rect, float scale);
     void setScissor(const SRECT* rect);
+    // The scissor set last (GL rows), null while off.
+    [[nodiscard]] const SRECT* scissor() const { return scissorEnabled_ ? &scissor_ : nullptr; }
     void setLogicalTarget(int32_t width, int32_t height, bool scaling);
     void markAllDirty() { dirty_ |= kDirtyAll; }
     void querySurfaceSize();
