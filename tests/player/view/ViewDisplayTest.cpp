@@ -31,6 +31,9 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/gl/VideoPlaneSlots.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -637,6 +640,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
     // A rectangle reaching past that area, and a small change over the edge of both.
     constexpr SRECT kWideShape{4, 20, 2, 9};
     constexpr SRECT kChange{12, 16, 5, 8};
+    constexpr SRECT kClipAgain{10, 14, 5, 7};
     struct Case {
         const char* name;
         uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
@@ -771,7 +775,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           << "drawn in software or not";
                       if (c.renderMode != 1) {
                           const int32_t slots = view.displayContext()->planeCount();
-                          EXPECT_EQ(slots, static_cast<int32_t>(OpenGLDisplayContext::kVideoPlaneSlots));
+                          EXPECT_EQ(slots, kVideoPlaneSlots);
                           EXPECT_FALSE(view.displayContext()->attachVideoPlane(
                               slots, static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())))
                               << "no slot past the count";
@@ -832,6 +836,14 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                               SRECT{c.changed.xmin * f, c.changed.xmax * f, c.changed.ymin * f, c.changed.ymax * f});
                           view.render();
                           EXPECT_EQ(wrongPixels(), 0) << "after a frame that redrew the change alone";
+                          // A new clip alone cuts the shown picture anew without sending it again.
+                          videos[0].clip = kClipAgain;
+                          static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())->setClip(kClipAgain);
+                          window.invalidateAll();
+                          gl().resetCounts();
+                          view.render();
+                          EXPECT_EQ(gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D), 0u);
+                          EXPECT_EQ(wrongPixels(), 0) << "after the clip changed";
                       }
                       // The GL context lost and given back: the next frame shows the pictures again,
                       // though no new frame was presented.
