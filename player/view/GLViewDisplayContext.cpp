@@ -63,9 +63,7 @@ void GLViewDisplayContext::endTelemetrySpan(const char* key) {
 
 void GLViewDisplayContext::gpuResourcesGoingAway() {
     resourcesHeld_ = false;
-    if (!toldHeld_) return;
-    toldHeld_ = false;
-    player_.mediaComponents().gpuLostAll();
+    tellLost();
 }
 
 void GLViewDisplayContext::gpuResourcesRestored() {
@@ -76,6 +74,12 @@ void GLViewDisplayContext::gpuResourcesRestored() {
 void GLViewDisplayContext::announceMediaGpuResources() {
     announced_ = true;
     tellHeld();
+}
+
+void GLViewDisplayContext::tellLost() {
+    if (!toldHeld_) return;
+    toldHeld_ = false;
+    player_.mediaComponents().gpuLostAll();
 }
 
 void GLViewDisplayContext::tellHeld() {
@@ -165,8 +169,12 @@ void GLViewDisplayContext::publishVideoPlane(ShownVideoPlane& slot) {
     const SRECT& place = slot.source->place();
     const SRECT& clip = slot.source->clip();
     const uint64_t frames = slot.source->presentedFrames();
-    if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place &&
-        slot.publishedClip == clip) {
+    if (slot.published && slot.publishedFrames == frames && slot.publishedPlace == place) {
+        // The same picture at the same place: a new clip alone cuts what the plane shows, no upload.
+        if (!(slot.publishedClip == clip)) {
+            slot.publishedClip = clip;
+            slot.shown->setClip(clip);
+        }
         return;
     }
     slot.published = true;
@@ -203,7 +211,12 @@ void GLViewDisplayContext::drawVideoPlaneUnder(SBitmapCore& picture, const SRECT
     if (BitmapSurface* stage = context_->stageSurface()) drawVideoPlaneUnderOn(*stage, picture, place, clip);
 }
 
-void GLViewDisplayContext::releaseMediaGpuResources() { gpuResourcesGoingAway(); }
+void GLViewDisplayContext::releaseMediaGpuResources() {
+    // No view holds the display now: a later loss or restore of its device is not the media
+    // components' concern. The device keeps its resources.
+    announced_ = false;
+    tellLost();
+}
 
 void GLViewDisplayContext::releaseGpuLockHolder() { context_->lock().noteHolder(nullptr, GPULockReason::Initial); }
 

@@ -8,7 +8,7 @@
 
 #include "player/view/ViewDisplayContext.h"
 #include "render/gpu/gl/GLDisplayView.h"
-#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/gl/VideoPlaneSlots.h"
 
 namespace lumio {
 
@@ -16,6 +16,7 @@ class CorePlayer;
 class GLLayerHost;
 class GPUSharedVideoPlane;
 class OpenGLDirectDisplayContext;
+class OpenGLDisplayContext;
 class OpenGLGPUDisplayContext;
 
 // A GPU display of a view over the host's layer, of one of the GL device's two kinds. "gpu": the
@@ -89,6 +90,8 @@ private:
     // Tells the media components that the resources exist, when the display was announced and they
     // were not told so since the last loss.
     void tellHeld();
+    // Tells the media components that the resources are gone, when they were told they exist.
+    void tellLost();
     // The player's telemetry object is looked up at each report: the telemetry service may install
     // or replace it while the display lives.
     [[nodiscard]] bool telemetryActive() const override;
@@ -112,7 +115,7 @@ private:
         SRECT publishedPlace;
         SRECT publishedClip;
     };
-    std::array<ShownVideoPlane, OpenGLDisplayContext::kVideoPlaneSlots> videoPlanes_;
+    std::array<ShownVideoPlane, kVideoPlaneSlots> videoPlanes_;
     // The same context as its kind (one of the two set), for what only that kind offers.
     OpenGLGPUDisplayContext* gpuContext_ = nullptr;
     OpenGLDirectDisplayContext* directContext_ = nullptr;
@@ -122,7 +125,8 @@ private:
     bool outOfMemory_ = false;
     // The device's resources exist: set once made, cleared while lost.
     bool resourcesHeld_ = false;
-    // A view took the display: from then on the media components hear of its resources.
+    // A view holds the display (announced, not released): meanwhile the media components hear of
+    // its resources.
     bool announced_ = false;
     // The media components were told the resources exist, and not of a loss since.
     bool toldHeld_ = false;

@@ -81,8 +81,7 @@ void View::layoutStageVideoPlanes() {
     displayList_.invalidateAll();
     stage_.noteTelemetry(".rend.stagevideo", {});
     // Every StageVideo with a plane of this view, placed at its viewport and clipped to the view's area,
-    // in list order. A StageVideo has no colour settings of its own: its plane converts frames with
-    // those its decoder sets, and the display is handed converted pictures.
+    // in list order.
     const SRECT clip = viewRect();
     struct Placed {
         SoftwareStageVideoPlane* plane;
@@ -96,6 +95,9 @@ void View::layoutStageVideoPlanes() {
         if (owned == stageVideoPlanes_.end()) continue;
         const double viewport[4] = {stageVideo->viewX, stageVideo->viewY, stageVideo->viewRight,
                                     stageVideo->viewBottom};
+        // Place and clip are all a plane takes from its StageVideo, which has no colour settings of its
+        // own: the plane converts frames with those its decoder sets, and the display is handed
+        // converted pictures.
         (*owned)->setPlace(stageVideoDeviceRect(viewport, true));
         (*owned)->setClip(clip);
         placed.push_back({owned->get(), stageVideo->depth});

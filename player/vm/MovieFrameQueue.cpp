@@ -261,6 +261,7 @@ void PlayerVmCore::dropQueuedFrameWork() {
     frame.frameScriptQueue.clear();
     frame.exitFrameQueue.clear();
     frame.deferredInits.clear();
+    frame.runningInits.clear();
 }
 
 vexcore::ScriptObject* PlayerVmCore::createScriptObjectForNode(SObject& node) {

@@ -119,9 +119,12 @@ void PlayerVmCore::runDeferredInits() {
     FrameConstruction& frame = *frameConstruction_;
     frame.runningInits.swap(frame.deferredInits);
     frame.deferredInits.clear();
+    // A content reset while one runs drops the rest (the size is read again after each), and with
+    // them the content whose error there would have been to report.
     for (std::size_t i = 0; i < frame.runningInits.size(); ++i) {
-        const FrameConstruction::DeferredInit& init = frame.runningInits[i];
+        const FrameConstruction::DeferredInit init = frame.runningInits[i];
         vexcore::ScriptException* failed = runScriptEntry([&] { (void)init.script->initGlobal(); });
+        if (frame.runningInits.empty()) break;
         MovieScripts::of(*this, *init.codeContext->movie()).reportUncaught(failed);
     }
     frame.runningInits.clear();

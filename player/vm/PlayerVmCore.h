@@ -213,8 +213,8 @@ public:
     // "frameConstructed", runs the queued frame scripts and delivers "exitFrame" (MovieFrameQueue.cpp).
     // Nothing runs once content failed verification.
     void executeQueuedActions() override;
-    // Empties the construction and frame-script queues and the waiting block initialisations (a queue
-    // being run stops at its next node).
+    // Empties the construction and frame-script queues and the waiting block initialisations, those
+    // being run too (a queue or run of initialisations stops at its next entry).
     void dropQueuedFrameWork() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }

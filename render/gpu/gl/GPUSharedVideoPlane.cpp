@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/window/DirtyRectList.h"
 
 #include <algorithm>
 
@@ -135,16 +136,20 @@ void GPUSharedVideoPlane::draw(int32_t originX, int32_t originY, const std::arra
     front.upload = false;
     const auto fw = static_cast<float>(front.width);
     const auto fh = static_cast<float>(front.height);
+    // The clip goes in GL's rows, which run bottom up, cut to the scissor the frame has on (its
+    // changed area), through the display context so that its record of the scissor stays true;
+    // the frame's scissor is back after the quads.
+    const std::optional<SRECT> frameScissor =
+        context_.scissor() != nullptr ? std::optional<SRECT>(*context_.scissor()) : std::nullopt;
     if (clip_) {
-        // The scissor is in GL's rows, which run bottom up; it goes off again after the quads, as the
-        // display context leaves it between its own draws.
         const SRECT& c = *clip_;
-        api.Enable(GL_SCISSOR_TEST);
-        if (c.isEmpty() || c.xmin >= c.xmax || c.ymin >= c.ymax) {
-            api.Scissor(0, 0, 0, 0);
-        } else {
-            api.Scissor(originX + c.xmin, context_.height() - (originY + c.ymax), c.xmax - c.xmin, c.ymax - c.ymin);
+        SRECT rows;
+        if (isValidRect(c)) {
+            rows = SRECT{originX + c.xmin, originX + c.xmax, context_.height() - (originY + c.ymax),
+                         context_.height() - (originY + c.ymin)};
         }
+        if (frameScissor) rows = intersectionOf(rows, *frameScissor);
+        context_.setScissor(&rows);
     }
     for (size_t i = 0; i < count_; ++i) {
         const VideoRect& s = sources_[i];
@@ -160,7 +165,7 @@ void GPUSharedVideoPlane::draw(int32_t originX, int32_t originY, const std::arra
         const BlitQuad quad{{{x0, y0, u0, v0}, {x1, y0, u1, v0}, {x0, y1, u0, v1}, {x1, y1, u1, v1}}};
         context_.blitPrograms().drawQuad(BlitKind::SwapRedBlue, projection, quad, nullptr, 1, 0.0f);
     }
-    if (clip_) api.Disable(GL_SCISSOR_TEST);
+    if (clip_) context_.setScissor(frameScissor ? &*frameScissor : nullptr);
     api.BindTexture(GL_TEXTURE_2D, 0);
 }
 

@@ -51,7 +51,8 @@ public:
     // Frees both buffers; nothing is drawn until the next publish. Not while a writer fills.
     void clear();
     // Rendering thread: uploads the front buffer when it changed and draws its rectangles at
-    // origin with blending, through the device's blit programs, scissored to the clip.
+    // origin with blending, through the device's blit programs, scissored to the clip inside the
+    // scissor the display context has on.
     void draw(int32_t originX, int32_t originY, const std::array<float, 4>& projection);
 
     // IVideoPlane: shown while a frame is published; drawn at the plane rectangle's corner by

@@ -5,6 +5,7 @@
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLPlatformContext.h"
 #include "render/gpu/gl/GPUResource.h"
+#include "render/gpu/gl/VideoPlaneSlots.h"
 #include "render/window/WindowView.h"
 
 #include <array>
@@ -93,6 +94,8 @@ public:
     void markFramebufferDirty(GLuint name);
     void setViewport(const SRECT& rect, float scale);
     void setScissor(const SRECT* rect);
+    // The scissor set last (GL rows), null while off.
+    [[nodiscard]] const SRECT* scissor() const { return scissorEnabled_ ? &scissor_ : nullptr; }
     void setLogicalTarget(int32_t width, int32_t height, bool scaling);
     void markAllDirty() { dirty_ |= kDirtyAll; }
     void querySurfaceSize();
@@ -119,9 +122,8 @@ public:
     // A video plane whose frames another thread writes.
     [[nodiscard]] std::unique_ptr<GPUSharedVideoPlane> createVideoPlane();
 
-    // Planes drawn under the stage, one slot per index, composited in index order (a higher index
-    // over a lower one).
-    static constexpr size_t kVideoPlaneSlots = 4;
+    // Planes drawn under the stage, one of kVideoPlaneSlots per index, composited in index order (a
+    // higher index over a lower one).
     void setVideoPlane(IVideoPlane* plane, size_t index);
     // Empties every slot that holds the plane (a plane going away calls it).
     void detachVideoPlane(const IVideoPlane* plane);

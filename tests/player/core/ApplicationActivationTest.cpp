@@ -46,11 +46,11 @@ TEST_F(ApplicationActivationTest, DeactivationTellsTheVmThenClearsTheFocus) {
     EXPECT_TRUE(player.applicationActive());
     EXPECT_EQ(log, (std::vector<std::string>{"vm deactivates", "stages save and clear the focus", "vm activates"}));
 
-    // Once the quit was sent, nothing happens again.
-    log.clear();
+    // Once the quit was sent (its content reset notes the VM's dropped frame work), nothing happens again.
     player.requestShutdown();
     (void)player.checkQuit();
     ASSERT_TRUE(player.quitSent());
+    log.clear();
     player.setApplicationActive(false);
     EXPECT_TRUE(log.empty());
     player.setStages(nullptr);

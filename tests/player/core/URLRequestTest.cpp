@@ -102,19 +102,25 @@ TEST_F(URLRequestTest, LevelWindowsLoadAndUnloadInsteadOfNavigating) {
 }
 
 // The frame's requests go out after its queued work: a load into level 0 comes after the old content's
-// queued actions of that frame, which ran once per frame.
+// queued actions of that frame, which ran once per frame; the host takes the movie, and the content
+// reset that follows drops the VM's queued frame work.
 TEST_F(URLRequestTest, ALevelZeroLoadComesAfterItsFramesQueuedWork) {
     TestPlayer& player = startedPlayer(30);
-    auto owned = std::make_unique<TestVm>();
+    std::vector<std::string> events;
+    player.events = &events;
+    auto owned = std::make_unique<TestVm>(&events);
     TestVm& vm = *owned;
     player.setVm(std::move(owned));
     player.doPlay(false);
-    ASSERT_EQ(vm.queuedActionRuns, 1);
+    ASSERT_EQ(events, (std::vector<std::string>{"vm runs queued actions"}));
     ASSERT_TRUE(player.queueURLRequest(windowRequest(player, "f.lmv", "_level0")));
     player.doPlay(false);
-    EXPECT_EQ(player.record.rootMovies, (std::vector<std::string>{"f.lmv"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"vm runs queued actions", "vm runs queued actions",
+                                                "root movie f.lmv", "vm drops queued frame work"}));
     EXPECT_EQ(vm.enterFrames, 2);
-    EXPECT_EQ(vm.queuedActionRuns, 2);
+    // The log goes with this test: the VM that notes into it goes first.
+    player.setVm(nullptr);
+    player.events = nullptr;
 }
 
 // A worker refuses level 0, loading into it or unloading it: its content goes on playing.

@@ -88,8 +88,8 @@ private:
 
 // Once announced (as a view announces the display it takes), a GPU display of either kind tells the
 // player's media components that its resources exist, then of their loss and return, but not of
-// the release its own making runs through; a loss the display does not come back from is told once,
-// not again as the display goes.
+// the release its own making runs through, nor of a restore once the view released it; a loss the
+// display does not come back from is told once, not again as the display goes.
 TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndReturn) {
     test::GLTestHost host(32, 32);
     LUMIO_REQUIRE_GL(host);
@@ -108,14 +108,22 @@ TEST_F(DisplayTelemetryTest, MediaComponentsHearOfTheDisplaysContextLossAndRetur
         EXPECT_EQ(component.restored, 2);
         display->releaseMediaGpuResources();
         EXPECT_EQ(component.lost, 2) << "the display goes";
+        // Released, the display's device restores unheard; taken again, its resources are told once.
+        ASSERT_TRUE(display->glDisplay()->loseAndRestoreContext([&] { return host.replaceContext(); }));
+        EXPECT_EQ(component.lost, 2);
+        EXPECT_EQ(component.restored, 2) << "no view holds the display";
+        display->announceMediaGpuResources();
+        EXPECT_EQ(component.restored, 3) << "taken again";
+        display->releaseMediaGpuResources();
+        EXPECT_EQ(component.lost, 3);
         display = GLViewDisplayContext::create(kind, player, window, host, 32, 32);
         ASSERT_NE(display, nullptr);
         display->announceMediaGpuResources();
         EXPECT_FALSE(display->glDisplay()->loseAndRestoreContext([] { return false; }));
-        EXPECT_EQ(component.lost, 3) << "lost, not back";
+        EXPECT_EQ(component.lost, 4) << "lost, not back";
         display->releaseMediaGpuResources();
-        EXPECT_EQ(component.lost, 3) << "told once: not again as the display goes";
-        EXPECT_EQ(component.restored, 3);
+        EXPECT_EQ(component.lost, 4) << "told once: not again as the display goes";
+        EXPECT_EQ(component.restored, 4);
     }
 }
 

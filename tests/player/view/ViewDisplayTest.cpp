@@ -31,6 +31,9 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/gl/VideoPlaneSlots.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -621,7 +624,9 @@ private:
 // Two StageVideos overlap in their depth order, the first of the list above the second: on the GL
 // display's planes of two indexes, and in software on the CPU display, which has no slot for
 // either (the videos were given planes while a display of two planes was shown). A view whose area
-// is smaller than the window clips the pictures to it, in software and on the GL display's planes.
+// is smaller than the window clips the pictures to it, in software and on the GL display's planes,
+// also on a later frame that redraws one small changed rectangle only (the plane's clip cut to it, the
+// stage drawn inside it alone).
 TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels) {
     constexpr int32_t kWidth = 32;
     constexpr int32_t kHeight = 16;
@@ -632,6 +637,10 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
     // A view area that cuts the first viewport's right and bottom edges.
     constexpr SRECT kWindow{0, kWidth, 0, kHeight};
     constexpr SRECT kClip{0, 14, 0, 7};
+    // A rectangle reaching past that area, and a small change over the edge of both.
+    constexpr SRECT kWideShape{4, 20, 2, 9};
+    constexpr SRECT kChange{12, 16, 5, 8};
+    constexpr SRECT kClipAgain{10, 14, 5, 7};
     struct Case {
         const char* name;
         uint32_t renderMode;  // 1 cpu, 2 gpu, 3 direct
@@ -639,20 +648,23 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
         int32_t scale;  // viewport pixels per frame pixel
         SRECT shape;    // empty: none
         int32_t videos;
-        SRECT area;  // the view's area, which clips the pictures
+        SRECT area;     // the view's area, which clips the pictures
+        SRECT changed;  // redrawn alone on a second frame (stage pixels); empty: none
     };
     const Case cases[] = {
-        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape, 1, kWindow},
-        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape, 1, kWindow},
-        {"direct display, hardware planes disabled", 3, true, 1, {}, 1, kWindow},
-        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape, 1, kWindow},
-        {"gpu display, hardware planes disabled", 2, true, 1, {}, 1, kWindow},
-        {"cpu display, two videos in software, under a rectangle", 1, false, 1, kShape, 2, kWindow},
-        {"direct display, two planes of its own, under a rectangle", 3, false, 1, kShape, 2, kWindow},
-        {"gpu display, two planes of its own", 2, false, 1, {}, 2, kWindow},
-        {"cpu display, clipped to the view's area, under a rectangle", 1, false, 2, kShape, 1, kClip},
-        {"direct display, two planes of its own clipped to the view's area", 3, false, 1, {}, 2, kClip},
-        {"gpu display, its own plane clipped to the view's area", 2, false, 1, {}, 1, kClip},
+        {"cpu display, at twice the frame's size, under a rectangle", 1, false, 2, kShape, 1, kWindow, {}},
+        {"direct display, its own plane, under a rectangle", 3, false, 1, kShape, 1, kWindow, {}},
+        {"direct display, hardware planes disabled", 3, true, 1, {}, 1, kWindow, {}},
+        {"gpu display, its own plane, under a rectangle", 2, false, 1, kShape, 1, kWindow, {}},
+        {"gpu display, hardware planes disabled", 2, true, 1, {}, 1, kWindow, {}},
+        {"cpu display, two videos in software, under a rectangle", 1, false, 1, kShape, 2, kWindow, {}},
+        {"direct display, two planes of its own, under a rectangle", 3, false, 1, kShape, 2, kWindow, {}},
+        {"gpu display, two planes of its own", 2, false, 1, {}, 2, kWindow, {}},
+        {"cpu display, clipped to the view's area, under a rectangle", 1, false, 2, kShape, 1, kClip, {}},
+        {"direct display, two planes of its own clipped to the view's area", 3, false, 1, {}, 2, kClip, {}},
+        {"gpu display, its own plane clipped to the view's area", 2, false, 1, {}, 1, kClip, {}},
+        {"gpu display, a clipped plane under a rectangle, one change redrawn", 2, false, 1, kWideShape, 1, kClip,
+         kChange},
     };
     test::GLTestHost host(kWidth, kHeight);
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
@@ -664,6 +676,8 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       SCOPED_TRACE(c.name);
                       if (c.renderMode != 1 && !host.usable()) continue;
                       const HardwarePlanesSetting setting(globals, c.hardwareDisabled);
+                      // A frame that redraws part of the window needs the rest kept from the frame before.
+                      host.description.retainedAllowed = !c.changed.isEmpty();
                       ViewLog log;
                       DisplayList window(nullptr);
                       DisplayTestStage stage(log);
@@ -761,7 +775,7 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                           << "drawn in software or not";
                       if (c.renderMode != 1) {
                           const int32_t slots = view.displayContext()->planeCount();
-                          EXPECT_EQ(slots, static_cast<int32_t>(OpenGLDisplayContext::kVideoPlaneSlots));
+                          EXPECT_EQ(slots, kVideoPlaneSlots);
                           EXPECT_FALSE(view.displayContext()->attachVideoPlane(
                               slots, static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())))
                               << "no slot past the count";
@@ -816,6 +830,21 @@ TEST_F(ViewStageVideoTest, AFrameShowsAtItsStageVideosViewportInTheWindowsPixels
                       };
                       EXPECT_EQ(wrongPixels(), 0) << std::hex << shown(8, 4) << " " << shown(8 + c.scale, 4) << " "
                                                   << shown(0, 0) << " " << shown(16, 7);
+                      if (!c.changed.isEmpty()) {
+                          const int32_t f = window.antialiasScale();
+                          window.invalidateRect(
+                              SRECT{c.changed.xmin * f, c.changed.xmax * f, c.changed.ymin * f, c.changed.ymax * f});
+                          view.render();
+                          EXPECT_EQ(wrongPixels(), 0) << "after a frame that redrew the change alone";
+                          // A new clip alone cuts the shown picture anew without sending it again.
+                          videos[0].clip = kClipAgain;
+                          static_cast<SoftwareStageVideoPlane*>(videos[0].video->plane())->setClip(kClipAgain);
+                          window.invalidateAll();
+                          gl().resetCounts();
+                          view.render();
+                          EXPECT_EQ(gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D), 0u);
+                          EXPECT_EQ(wrongPixels(), 0) << "after the clip changed";
+                      }
                       // The GL context lost and given back: the next frame shows the pictures again,
                       // though no new frame was presented.
                       if (c.renderMode != 1) {

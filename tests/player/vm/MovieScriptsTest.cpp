@@ -199,6 +199,37 @@ TEST_F(MovieScriptsTest, AContentResetDropsTheWorkItsFrameQueued) {
                                   "Ball constructed as keeper, parent true", "frame 1 script"}));
 }
 
+// A content reset while the frame's block initialisations run drops the ones not yet run: the first
+// block's initialisation traces, the VM drops its queued work then, and the second block's does not run.
+TEST_F(MovieScriptsTest, AResetDuringTheBlockInitialisationsDropsTheRest) {
+    const std::vector<uint8_t> bytes = blockFile(MOVIE_TWO_BLOCKS);
+    PlayerVmCore::Options options;
+    options.interpretMovieBlocks = true;
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "no reset");
+        owner.lines.clear();
+        EXPECT_EQ(withCore(
+                      [&](PlayerVmCore& core) {
+                          const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                          PlayerMovieContent content(*player, &core, MOVIE_TWO_BLOCKS);
+                          owner.displayTree = &content;
+                          owner.onTrace = [&](std::string_view line) {
+                              if (reset && line == "block initialised") core.dropQueuedFrameWork();
+                          };
+                          content.pushData(bytes.data(), static_cast<int32_t>(bytes.size()));
+                          content.streamDone(true);
+                          content.advanceTimelines();
+                          core.executeQueuedActions();
+                          owner.onTrace = nullptr;
+                          owner.displayTree = nullptr;
+                      },
+                      options),
+                  "");
+        const Lines expected = reset ? Lines{"block initialised"} : Lines{"block initialised", "second block initialised"};
+        EXPECT_EQ(owner.lines, expected);
+    }
+}
+
 // The constructions a frame queued run in display-tree order, not in the order the timelines placed
 // the nodes: a parent before its children, its children by depth, before the parent's next sibling. The
 // movie places against depth order at both levels (the root's third child first; a sprite its second

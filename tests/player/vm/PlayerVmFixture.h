@@ -34,7 +34,10 @@ inline std::string playerVmBlockPath(const std::string& name) {
 // A player as its VM core sees it: trace lines are collected, the script time limit is the test's.
 class RecordingOwner final : public PlayerVmOwner {
 public:
-    void traceLine(std::string_view line) override { lines.emplace_back(line); }
+    void traceLine(std::string_view line) override {
+        lines.emplace_back(line);
+        if (onTrace) onTrace(line);
+    }
     [[nodiscard]] int32_t apiVersion() const override { return vexcore::ApiVersions::kHighestVersion; }
     [[nodiscard]] bool isMainPlayer() const override { return mainPlayer; }
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override { return timeLimitMillis; }
@@ -48,6 +51,8 @@ public:
     [[nodiscard]] CorePlayer* player() override { return masterPlayer; }
 
     std::vector<std::string> lines;
+    // Runs after each trace line is recorded (none by default).
+    std::function<void(std::string_view)> onTrace;
     std::vector<std::string> platformTraces;
     std::vector<std::string> spans;
     int32_t shutdownRequests = 0;

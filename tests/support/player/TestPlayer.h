@@ -90,10 +90,13 @@ public:
     void navigateWindow(const URLRequest& request) override { record.navigations.push_back(request.window + " " + request.url); }
     bool replaceRootMovie(const URLRequest& request) override {
         record.rootMovies.push_back(request.url);
+        if (events != nullptr) events->push_back("root movie " + request.url);
         return true;
     }
 
     PlatformRecord record;
+    // An optional event log shared with other test doubles: the root movies asked for are noted there.
+    std::vector<std::string>* events = nullptr;
     std::map<int32_t, std::string> hostMessages;
     bool active = true;
 
@@ -162,8 +165,8 @@ public:
     void prepareForShutdown() override {}
 };
 
-// A VM stand-in without a call stack: it counts what the frame loop asks of it and notes its shutdown
-// steps in an optional event log shared with other test doubles.
+// A VM stand-in without a call stack: it counts what the frame loop asks of it and notes its frame
+// work and shutdown steps in an optional event log shared with other test doubles.
 class TestVm final : public PlayerVm {
 public:
     explicit TestVm(std::vector<std::string>* log = nullptr) : log_(log) {}
@@ -174,7 +177,11 @@ public:
     [[nodiscard]] bool isDebuggerActive() const override { return debuggerActive; }
     void traceToDebugger(std::string_view text) override { debuggerTraces.emplace_back(text); }
     void dispatchEnterFrame() override { ++enterFrames; }
-    void executeQueuedActions() override { ++queuedActionRuns; }
+    void executeQueuedActions() override {
+        ++queuedActionRuns;
+        note("vm runs queued actions");
+    }
+    void dropQueuedFrameWork() override { note("vm drops queued frame work"); }
     void markWorkerTerminating() override { ++terminations; }
     void prepareForShutdown() override { note("vm prepares for shutdown"); }
     void dispatchActivation(bool activated) override { note(activated ? "vm activates" : "vm deactivates"); }

@@ -3,11 +3,11 @@
 set(player_vm_movie_definitions)
 set(player_vm_movie_sources)
 foreach(source IN ITEMS TimelineMain Ball BindingsMain Thrower NotDisplay ShapeMain SpriteMain Spinner ScenesMain WorkerMain
-                       FailingWorkerMain)
+                       FailingWorkerMain InitTrace)
   list(APPEND player_vm_movie_sources player/vm/movies/${source}.ls)
 endforeach()
 foreach(movie IN ITEMS timeline sprites scenes bindings shape_document damaged_block worker failing_worker level_child
-                      debug_tag construction_order)
+                      debug_tag construction_order two_blocks)
   lumio_movie(player_vm_movie_${movie} OUTPUT player/vm/movies/${movie}.lmv
               MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/player/vm/movies/${movie}.json"
               DEPENDS ${player_vm_movie_sources})
