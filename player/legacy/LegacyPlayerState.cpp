@@ -9,6 +9,7 @@
 #include "player/core/LocalConnectionManager.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/legacy/LegacyBoundVariables.h"
+#include "player/legacy/LegacyTextFieldBinding.h"
 #include "player/legacy/xmlsocket/LegacyXmlSockets.h"
 
 namespace lumio {
@@ -35,6 +36,7 @@ LegacyPlayerState::~LegacyPlayerState() {
         pelgc::GCOwnerScope owner(&runtime_->gc());
         runtime_->gc().collect(false);
     }
+    unbindRemainingTextFields(*runtime_);
 }
 
 void LegacyPlayerState::networkPhase() {

@@ -201,6 +201,22 @@ void collectBindings(LegacyRuntime& runtime, SObject& node, std::vector<std::wea
 
 }  // namespace
 
+void unbindRemainingTextFields(LegacyRuntime& runtime) {
+    // The fields are listed first: each unbind changes the table.
+    std::vector<VariableBoundField*> fields;
+    runtime.player().editTextTable().forEach(
+        [](uintptr_t head, void* list) {
+            auto* listed = static_cast<std::vector<VariableBoundField*>*>(list);
+            for (auto* field = reinterpret_cast<VariableBoundField*>(head); field != nullptr;
+                 field = field->nextBoundField)
+                listed->push_back(field);
+        },
+        &fields);
+    for (VariableBoundField* field : fields) {
+        if (auto* binding = dynamic_cast<LegacyTextFieldBinding*>(field)) binding->unbind();
+    }
+}
+
 void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field) {
     static constexpr auto kChanged = std::ranges::find(kClipEventNames, "onChanged") - kClipEventNames.begin();
     ScriptThread* clip = parentClipOf(field);

@@ -23,7 +23,8 @@ class LegacyTextFieldBinding final : public VariableBoundField {
 public:
     LegacyTextFieldBinding(LegacyRuntime& runtime, SObject& node) : runtime_(runtime), node_(node) {}
     // The table never keeps a field that went: unbind() runs from the node's teardown, and here for a
-    // node that goes without one (the legacy runtime and its player outlive the content's nodes).
+    // node that goes without one while its legacy runtime lives (a node that outlives the runtime was
+    // unbound by unbindRemainingTextFields, so this reaches no runtime).
     ~LegacyTextFieldBinding() override;
     LegacyTextFieldBinding(const LegacyTextFieldBinding&) = delete;
     LegacyTextFieldBinding& operator=(const LegacyTextFieldBinding&) = delete;
@@ -74,6 +75,11 @@ private:
 // the fields' variable paths, changed). The bindings are collected before any binds: binding reads
 // variables, which may run script code that removes or re-binds fields.
 void rebindTextFields(LegacyRuntime& runtime, SObject& node);
+
+// The legacy runtime goes: every field still in the player's table (one its last collection could not
+// free, being held from elsewhere or on an aborting heap) leaves the table, so that its binding, which
+// goes later with its node, has nothing left to take out through the gone runtime.
+void unbindRemainingTextFields(LegacyRuntime& runtime);
 
 // Typed text changed the field: "onChanged" is queued for the clip it sits in (nothing outside one).
 void queueTextFieldChanged(LegacyRuntime& runtime, SObject& field);

@@ -57,7 +57,11 @@ bool UserDefaults::boolForKey(std::string_view key) const {
     return found != values_.end() && std::holds_alternative<bool>(found->second) && std::get<bool>(found->second);
 }
 
-void UserDefaults::setBool(std::string key, bool value) { storeLocked(std::move(key), Value(value)); }
+// Made in place: moving a bool-holding variant into the optional has the compiler warn that the string
+// alternative's move (which never runs for it) reads an unmade string.
+void UserDefaults::setBool(std::string key, bool value) {
+    storeLocked(std::move(key), std::optional<Value>(std::in_place, value));
+}
 
 std::optional<std::string> UserDefaults::stringForKey(std::string_view key) const {
     std::lock_guard lock(mutex_);
@@ -66,7 +70,9 @@ std::optional<std::string> UserDefaults::stringForKey(std::string_view key) cons
     return std::get<std::string>(found->second);
 }
 
-void UserDefaults::setString(std::string key, std::string value) { storeLocked(std::move(key), Value(std::move(value))); }
+void UserDefaults::setString(std::string key, std::string value) {
+    storeLocked(std::move(key), std::optional<Value>(std::in_place, std::move(value)));
+}
 
 void UserDefaults::remove(std::string_view key) { storeLocked(std::string(key), std::nullopt); }
 

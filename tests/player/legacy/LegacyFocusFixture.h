@@ -119,9 +119,10 @@ protected:
     void TearDown() override {
         runtime_->attachCallStacks(nullptr, nullptr, nullptr);
         runtime_->player().setStages(nullptr);
-        LegacyStageFixture::TearDown();
-        stages_.reset();
+        // The stacks are rooted in the collector, which the base teardown ends.
         for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
+        stages_.reset();
+        LegacyStageFixture::TearDown();
     }
 
     [[nodiscard]] FocusLegacyRuntime& focusRuntime() { return static_cast<FocusLegacyRuntime&>(*runtime_); }

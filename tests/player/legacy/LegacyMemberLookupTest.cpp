@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gc/SystemAlloc.h"
 #include "player/legacy/LegacyMemberLookup.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LumioScriptStack.h"
@@ -240,7 +241,11 @@ TEST_F(LegacyMemberLookupTest, ResolveAnswersForMissingNamesWhenAsked) {
     ScriptObject* calledOn = nullptr;
     const ScriptAtom resolve = newFunction([&](ScriptObject& self, const ScriptAtom* arguments, int count) {
         calledOn = &self;
-        if (count == 1) asked = arguments[0].toUTF8();
+        if (count == 1) {
+            char* text = arguments[0].toUTF8();
+            asked = text;
+            pelgc::systemFree(text);
+        }
         return ScriptAtom(42 << 3);
     });
     ASSERT_TRUE(prototype->setVariable(name("__resolve"), resolve, 0));

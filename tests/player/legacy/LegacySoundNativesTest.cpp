@@ -108,6 +108,8 @@ protected:
     void TearDown() override {
         for (auto& [id, entry] : sounds().timelines) entry.second->teardown();
         runtime().attachCallStacks(nullptr, nullptr, nullptr);
+        // The stacks are rooted in the collector, which the base teardown ends.
+        for (auto* stack : {&action_, &registers_, &locals_}) stack->reset();
         LegacyNativeCallFixture::TearDown();
     }
 

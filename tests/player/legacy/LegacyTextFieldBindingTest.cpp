@@ -14,6 +14,8 @@
 #include "display/list/TimelineRegistry.h"
 #include "net/security/SecurityContextTable.h"
 #include "net/url/UrlResolution.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/GCRoot.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/LegacyNames.h"
 #include "player/legacy/LegacyFunctionCall.h"
@@ -264,6 +266,25 @@ TEST_F(LegacyTextFieldBindingTest, AFieldGoingWithoutTeardownUnbinds) {
     EXPECT_FALSE(boundAt("_level0:score"));
     setRootVariable("score", number(5));
     LegacyPlayerState::of(*player_).boundFieldsStep();
+}
+
+// A field the player's last collection cannot free (held from elsewhere) outlives the legacy runtime:
+// it leaves the table as the runtime goes, so that its binding reaches no runtime when it goes later.
+TEST_F(LegacyTextFieldBindingTest, AFieldOutlivingTheLegacyRuntimeLeavesTheTableWithIt) {
+    loadMovie(8);
+    SObject* held[] = {createField()};
+    ASSERT_NE(held[0], nullptr);
+    (void)callNative(kSetVariable, fieldObject(*held[0]), {text("score")});
+    ASSERT_TRUE(boundAt("_level0:score"));
+    {
+        const pelgc::GCRoot kept(&gc(), held, sizeof held);
+        player_->close();
+        ASSERT_EQ(player_->legacyRuntime(), nullptr);
+        EXPECT_EQ(player_->editTextTable().entryCount(), 0);
+    }
+    // The field goes after its runtime.
+    const pelgc::GCOwnerScope owner(&gc());
+    gc().collect(false);
 }
 
 // A value whose conversion removes the field it is shown in: the update and a later binding go on

@@ -1308,6 +1308,9 @@ TEST_F(PlayerDebuggerFocusTest, ABuiltInstanceSendsItsGetterBackedProperties) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The last case's session went with its scope, while its player's objects, which tell the VM
+        // as they die on the shared heap, live on: that VM tells it nothing more.
+        if (vm_ != nullptr) vm_->debugger = nullptr;
         loadMovie(c.version);
         ConnectedSession session;
         ASSERT_TRUE(connect(session, c.squelched));
