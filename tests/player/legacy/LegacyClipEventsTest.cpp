@@ -202,7 +202,8 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         movie.defineSprite(kEmptySprite).tag(testing::MovieBuilder::kDefineSprite, sprite);
         if (survivor) movie.place(kEmptySprite, 1, "a");
         if (seeksBack) movie.showFrame();
-        movie.placeWithClipActions(kSpriteWithChild, placedAt, "a", clipActionList(5, {{c.events, {5, 0}}})).showFrame();
+        movie.placeWithClipActions(kSpriteWithChild, placedAt, "a", clipActionList(5, {{c.events, {5, 0}}}))
+            .showFrame();
         if (c.removal == Removal::kNextFrame) movie.remove(1).place(kEmptySprite, 1, "a").showFrame();
         ScriptThread* timeline = loadLevel(level++, movie.bytes());
         SObject* root = timeline->rootObject();

@@ -4,9 +4,9 @@
 Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
-with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL, /to-refused-port to
-a port of 127.0.0.1 the URL rules refuse (the first of REFUSED_PORTS free, bound at the first such
-request) where every GET is answered REFUSED_PORT_BODY; with none free it is a 404.
+with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL,
+/to-refused-port to a port of 127.0.0.1 the URL rules refuse (the first of REFUSED_PORTS free, bound at
+the first such request) where every GET is answered REFUSED_PORT_BODY; with none free it is a 404.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
 X-Test fields and its body; /agent answers the request's User-Agent fields (joined by " | "); /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method;

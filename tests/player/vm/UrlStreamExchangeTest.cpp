@@ -312,8 +312,9 @@ TEST_F(UrlStreamExchangeTest, ARedirectToARefusedPortIsNotFollowed) {
         adjust_ = [&requester](UrlRequestBody& request) {
             if (requester.sandbox >= 0) markRequesterTrust(request, requester.sandbox);
         };
-        for (const Exchange& exchange : {Exchange{"GET", "GET", "/to-refused-port", "", "", true},
-                                         Exchange{"with a field", "GET", "/to-refused-port", "", "X-Test: yes", true}}) {
+        const Exchange exchanges[] = {{"GET", "GET", "/to-refused-port", "", "", true},
+                                      {"with a field", "GET", "/to-refused-port", "", "X-Test: yes", true}};
+        for (const Exchange& exchange : exchanges) {
             std::vector<std::string> order;
             const Seen mine = ours(exchange, order);
             if (requester.follows) {
