@@ -132,11 +132,15 @@ SObject* ChildList::firstAtOrAbove(const SObject& parent, int32_t depth) {
 }
 
 SObject* ChildList::atDepth(const SObject& parent, int32_t depth) {
-    SObject* child = firstAtOrAbove(parent, depth);
+    SObject* child = pastParkedAt(firstAtOrAbove(parent, depth), depth);
+    return child != nullptr && child->depth == depth ? child : nullptr;
+}
+
+SObject* ChildList::pastParkedAt(SObject* child, int32_t depth) {
     // A parked node (at the complement of its old depth) is no occupant of its depth.
     while (child != nullptr && child->depth == depth && child->has(SObjectFlag::ParkedForUnload))
         child = child->nextSibling();
-    return child != nullptr && child->depth == depth ? child : nullptr;
+    return child;
 }
 
 void ChildList::insertByDepth(SObject& parent, SObject& node) {
@@ -188,7 +192,7 @@ void ChildList::markParked(SObject& node) {
 void ChildList::parkForUnload(SObject& parent, SObject& node) {
     markParked(node);
     // Re-sort the node by its new depth, keeping it in the list.
-    if (node.parent() == &parent) unlink(node);
+    unlink(node);
     insertByDepth(parent, node);
 }
 

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] static SObject* firstAtOrAbove(const SObject& parent, int32_t depth);
     // The child at exactly depth, leaving out nodes parked for their unload, or null.
     [[nodiscard]] static SObject* atDepth(const SObject& parent, int32_t depth);
+    // From child on, the first node that is not one parked at depth, or null.
+    [[nodiscard]] static SObject* pastParkedAt(SObject* child, int32_t depth);
     // Links node into parent's list before the first child whose depth is not below node's depth.
     static void insertByDepth(SObject& parent, SObject& node);
     // Unlinks node from its parent's list; false when the list does not hold it.

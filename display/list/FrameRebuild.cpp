@@ -89,7 +89,7 @@ void FrameRebuild::end(int32_t pass) {
     };
     auto stepPast = [&] { slot = &slot->get()->nextSibling_; };
     // An old child the new frame leaves out goes, unless its host parks it for its unload: it then
-    // stays in the list before the current new child, as a parked old child does.
+    // stays in the list before the current new child.
     auto removeOld = [&](SObject& node) {
         if (node.host().parksForUnload(node)) {
             ChildList::markParked(node);
@@ -112,16 +112,17 @@ void FrameRebuild::end(int32_t pass) {
             first = false;
             continue;
         }
+        // A parked old child is no counterpart of a new one: it only keeps its place by depth.
         const bool parked = old->has(SObjectFlag::ParkedForUnload);
-        if (current != nullptr && !parked && old->depth >= current->depth) {
-            if (old->depth > current->depth) {
-                // The new child has no old counterpart; compare the old one with the next.
-                stepPast();
-                first = false;
-                old->nextSibling_ = saved_[pass];
-                saved_[pass] = old;
-                continue;
-            }
+        if (current != nullptr && old->depth > current->depth) {
+            // The new child has no old counterpart; compare the old one with the next.
+            stepPast();
+            first = false;
+            old->nextSibling_ = saved_[pass];
+            saved_[pass] = old;
+            continue;
+        }
+        if (current != nullptr && !parked && old->depth == current->depth) {
             if (survives(*old, *current)) {
                 takeNewPlacement(*old, *current);
                 *slot = current->nextSibling_.get();

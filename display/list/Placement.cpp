@@ -41,8 +41,7 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
             if (at->depth >= 1 && at->depth < previousDepth) return nullptr;
             previousDepth = at->depth;
         }
-        while (at != nullptr && at->depth == record.depth && at->has(SObjectFlag::ParkedForUnload))
-            at = at->nextSibling();
+        at = ChildList::pastParkedAt(at, record.depth);
         if (at != nullptr && at->depth == record.depth &&
             at->lmvVersion() >= kFirstVersionRefusingOccupiedDepth) {
             return nullptr;

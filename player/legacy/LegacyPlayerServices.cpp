@@ -21,6 +21,7 @@
 #include "player/legacy/ScriptObjectIterator.h"
 #include "player/legacy/ScriptObjectKind.h"
 #include "player/legacy/ScriptVariable.h"
+#include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 
@@ -28,8 +29,8 @@ namespace lumio {
 
 namespace {
 
-// The request flag a load into a level clears.
-constexpr int32_t kLoadIntoClipFlag = 0x40;
+// The request flag that makes a load one into a clip; a load into a level clears it.
+constexpr int32_t kLoadIntoClipFlag = LegacyPendingRequest::kNoWindow;
 // From this version a clip's lock-root setting counts for its load targets.
 constexpr int32_t kLockRootVersion = 8;
 

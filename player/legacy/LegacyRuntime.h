@@ -336,9 +336,10 @@ public:
     // Set while the player builds its global object.
     void setBuildingGlobalObject(bool building) { buildingGlobalObject_ = building; }
     [[nodiscard]] bool buildingGlobalObject() const { return buildingGlobalObject_; }
-    // A load target made into a level name or the clip's slash path (see LegacyPlayerServices.cpp). The
-    // result is systemAlloc'ed and owned by the caller; the target is freed whenever another pointer (or
-    // null) comes back.
+    // A load target made into a level name or the clip's slash path (see LegacyPlayerServices.cpp); a
+    // level clears LegacyPendingRequest::kNoWindow from the request flags, which a load into a clip keeps.
+    // The result is systemAlloc'ed and owned by the caller; the target is freed whenever another pointer
+    // (or null) comes back.
     [[nodiscard]] char* normalizeLoadTarget(char* target, ScriptThread* clip, int32_t* requestFlags);
     // A trace line: the trace output, the ".trace" telemetry metric and the debugger.
     void trace(const char* text);

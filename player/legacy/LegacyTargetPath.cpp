@@ -185,7 +185,11 @@ SObject* findFailedMovieNode(LegacyRuntime& runtime, SObject* node, const std::s
     }
     if (name.empty() || name == "..") return nullptr;
     SObject* parentNode = node;
-    if (!parentPath.empty()) {
+    if (parentPath.empty()) {
+        // A single name from a torn-down clip names nothing, as every other path from it.
+        ScriptThread* start = nodeTimeline(*node);
+        if (start == nullptr || start->isTornDown()) return nullptr;
+    } else {
         ScriptThread* parent = findClipFromNode(runtime, node, parentPath.c_str(), context);
         parentNode = parent != nullptr ? clipNode(*parent) : nullptr;
     }

@@ -115,8 +115,9 @@ void swapDepths(NativeCallRecord& call, SObject& given) {
 
 void nextHighestDepth(NativeCallRecord& call, SObject& node) {
     int32_t highest = -1;
+    // A child parked for its unload holds no depth.
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling())
-        if (child->depth <= kHighestLevelWithoutPrivilege)
+        if (child->depth <= kHighestLevelWithoutPrivilege && !child->has(SObjectFlag::ParkedForUnload))
             highest = std::max(highest, child->depth - kScriptDepthOffset);
     call.result.makeInt(std::max(highest + 1, 0), *call.runtime);
 }

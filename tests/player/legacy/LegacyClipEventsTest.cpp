@@ -158,10 +158,11 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
 // at the complement of its depth, with its child, hidden from lookups by name and from a second
 // removal, until nothing of it is queued; a clip with nothing queued goes at once. It is removed by the
 // next frame (which places another "a" at its depth), by script at a depth of its own, or by a seek back
-// to the frame before its placement.
+// to the frame before its placement. A seek back that finds a clip parked at a positive depth keeps it
+// above the surviving "a" at depth 1.
 TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
     UnloadParking& parking = *parking_;
-    enum class Removal { kNextFrame, kScript, kSeekBack };
+    enum class Removal { kNextFrame, kScript, kSeekBack, kScriptThenSeekBack };
     struct Case {
         const char* what;
         uint32_t events;       // the records of clip "a"
@@ -177,6 +178,7 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         {"a negative depth", bit(ClipEvent::Unload), 0, Removal::kScript, -20000, true},
         {"the depth parked at the script depth", bit(ClipEvent::Unload), 0, Removal::kScript, 61439, true},
         {"a seek back", bit(ClipEvent::Unload), 0, Removal::kSeekBack, 1, true},
+        {"a seek back past a survivor", bit(ClipEvent::Unload), 0, Removal::kScriptThenSeekBack, -3616, true},
     };
     int32_t level = 0;
     for (const Case& c : cases) {
@@ -192,16 +194,22 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         const std::vector<uint8_t> innerBytes = inner.bytes();
         std::vector<uint8_t> sprite = {testing::MovieBuilder::lo(kSpriteWithChild), 0, 1, 0};
         sprite.insert(sprite.end(), innerBytes.begin() + 13, innerBytes.end());
+        // A seek back past a survivor: the survivor "a" at depth 1 from the first frame, the clip at 2.
+        const bool seeksBack = c.removal == Removal::kSeekBack || c.removal == Removal::kScriptThenSeekBack;
+        const bool survivor = c.removal == Removal::kScriptThenSeekBack;
+        const int32_t placedAt = survivor ? 2 : 1;
         testing::MovieBuilder movie(5, false);
         movie.defineSprite(kEmptySprite).tag(testing::MovieBuilder::kDefineSprite, sprite);
-        if (c.removal == Removal::kSeekBack) movie.showFrame();
-        movie.placeWithClipActions(kSpriteWithChild, 1, "a", clipActionList(5, {{c.events, {5, 0}}})).showFrame();
+        if (survivor) movie.place(kEmptySprite, 1, "a");
+        if (seeksBack) movie.showFrame();
+        movie.placeWithClipActions(kSpriteWithChild, placedAt, "a", clipActionList(5, {{c.events, {5, 0}}}))
+            .showFrame();
         if (c.removal == Removal::kNextFrame) movie.remove(1).place(kEmptySprite, 1, "a").showFrame();
         ScriptThread* timeline = loadLevel(level++, movie.bytes());
         SObject* root = timeline->rootObject();
-        if (c.removal == Removal::kSeekBack) timeline->advanceFrame(1, false);
+        if (seeksBack) timeline->advanceFrame(1, false);
         clearQueues();
-        SObject* a = root->firstChild();
+        SObject* a = ChildList::atDepth(*root, placedAt);
         ASSERT_NE(a, nullptr) << c.what;
         ASSERT_NE(a->firstChild(), nullptr) << c.what;
         auto* clipA = dynamic_cast<ScriptThread*>(a->timeline());
@@ -211,16 +219,19 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
                 timeline->advanceFrame(1, false);
                 break;
             case Removal::kScript:
-                ChildList::swapDepths(root, 1, root, c.depth);
+            case Removal::kScriptThenSeekBack:
+                ChildList::swapDepths(root, placedAt, root, c.depth);
                 removeClip(runtime(), *clipA);
-                break;
+                if (c.removal == Removal::kScript) break;
+                [[fallthrough]];
             case Removal::kSeekBack:
                 timeline->gotoFrame(0);
                 break;
         }
-        // The frame's replacement, when it placed one, is the only other child; a name finds it alone.
+        // The frame's replacement or the survivor, when there is one, is the only other child; a name
+        // finds it alone.
         SObject* replacement = ChildList::atDepth(*root, 1);
-        EXPECT_EQ(replacement != nullptr, c.removal == Removal::kNextFrame) << c.what;
+        EXPECT_EQ(replacement != nullptr, c.removal == Removal::kNextFrame || survivor) << c.what;
         ScriptThread* named = findClipFromNode(runtime(), root, "a", nullptr);
         EXPECT_EQ(named != nullptr ? named->rootObject() : nullptr, replacement) << c.what;
         if (!c.parked) {
@@ -233,11 +244,10 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         EXPECT_EQ(a->depth, ~c.depth) << c.what;
         EXPECT_NE(a->firstChild(), nullptr) << c.what;
         EXPECT_EQ(queues(), "|5/2||") << c.what;
-        // Neither the timeline at its depth (where a replacement is what it finds) nor script removes it a
+        // Neither the timeline at its parked depth (where a lookup passes over it) nor script removes it a
         // second time.
-        if (replacement == nullptr) {
-            EXPECT_EQ(Placement::removeObjectAtDepth(*root, c.depth), nullptr) << c.what;
-        }
+        EXPECT_EQ(ChildList::atDepth(*root, a->depth), nullptr) << c.what;
+        EXPECT_EQ(Placement::removeObjectAtDepth(*root, a->depth), nullptr) << c.what;
         removeClip(runtime(), *clipA);
         EXPECT_EQ(a->parent(), root) << c.what;
         // While the unload is queued the clip stays; once the queue ran, it goes.

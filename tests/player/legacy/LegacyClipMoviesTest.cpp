@@ -19,12 +19,12 @@
 #include "platform/gc/SystemAlloc.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/text/CText.h"
-#include "render/window/BitmapFilter.h"
 #include "player/legacy/LegacyClipTree.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/natives/LegacyMovieClipLoader.h"
 #include "player/legacy/natives/LegacyObjectNatives.h"
+#include "player/legacy/natives/LegacyPendingRequest.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ClipActions.h"
@@ -32,6 +32,7 @@
 #include "player/movie/ScriptThread.h"
 #include "player/vm/ClipMovies.h"
 #include "player/vm/LevelMovies.h"
+#include "render/window/BitmapFilter.h"
 #include "tests/player/legacy/LegacyLoadsFixture.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "text/classic/RichEdit.h"
@@ -358,7 +359,9 @@ TEST_F(LegacyClipMoviesTest, AnEmptiedClipTakesNoBoundsFromTheClipItReplaced) {
 }
 
 // A single name in a load target is relative to the calling clip, for the node a failed load left too:
-// from "/clip", "sub" names the failed "/clip/sub", never the failed "sub" of the root, in slash form.
+// from "/clip", "sub" names the failed "/clip/sub", never the failed "sub" of the root, in slash form,
+// and keeps the request a load into a clip. A progress query by path reaches each failed node, and a
+// reload by "/clip/sub" lands on that one alone.
 TEST_F(LegacyClipMoviesTest, ANameReachesTheFailedLoadUnderTheCallingClip) {
     constexpr uint16_t kHolder = 4;
     loadMovie(8, [](MovieBuilder& movie) {
@@ -381,13 +384,35 @@ TEST_F(LegacyClipMoviesTest, ANameReachesTheFailedLoadUnderTheCallingClip) {
         ASSERT_FALSE(heard().empty()) << target;
         ASSERT_TRUE(heard().back().starts_with("onLoadError")) << heard().back();
     }
-    ASSERT_NE(clipNode()->firstChild(), nullptr);
-    ASSERT_TRUE(isFailedMovieNode(*clipNode()->firstChild()));
-    ASSERT_TRUE(isFailedMovieNode(*childAt(2)));
-    int32_t flags = 0x40;
+    SObject* failedUnderClip = clipNode()->firstChild();
+    SObject* failedUnderRoot = childAt(2);
+    ASSERT_NE(failedUnderClip, nullptr);
+    ASSERT_TRUE(isFailedMovieNode(*failedUnderClip));
+    ASSERT_TRUE(isFailedMovieNode(*failedUnderRoot));
+    int32_t flags = LegacyPendingRequest::kNoWindow;
     char* path = runtime().normalizeLoadTarget(stringDuplicate("sub"), &clipTimeline(), &flags);
     EXPECT_STREQ(path, "/clip/sub");
+    EXPECT_EQ(flags, LegacyPendingRequest::kNoWindow);
     pelgc::systemFree(path);
+    // A progress query by each path reaches its failed node's movie, cut two bytes short.
+    for (const char* target : {"/sub", "/clip/sub"}) {
+        double loaded = 0;
+        double total = 0;
+        ASSERT_TRUE(runtime().movieLoadProgress(target, &loaded, &total)) << target;
+        EXPECT_EQ(loaded, static_cast<double>(loadedSize_ - 2)) << target;
+    }
+    heard().clear();
+    loadClip(*loader, "/loaded.lmv", text("/clip/sub"));
+    ASSERT_FALSE(heard().empty());
+    EXPECT_TRUE(heard().back().starts_with("onLoadInit")) << heard().back();
+    SObject* reloaded = clipNode()->firstChild();
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->name, "sub");
+    EXPECT_FALSE(isFailedMovieNode(*reloaded));
+    EXPECT_NE(reloaded->firstChild(), nullptr);
+    EXPECT_EQ(reloaded->nextSibling(), nullptr);
+    EXPECT_EQ(childAt(2), failedUnderRoot);
+    EXPECT_TRUE(isFailedMovieNode(*failedUnderRoot));
 }
 
 // A load into a level reports to the loader too; the level's root clip exists from its first frame.

@@ -148,6 +148,32 @@ TEST_F(LegacyDataLoadsTest, AMissingAnswerGivesUndefinedDataAndAFailedLoad) {
     }
 }
 
+// A load redirected to a port the URL rules refuse carries its sender's trust: trusted local content
+// follows the redirect to the answer there, remote content stops at the redirect's status, as a failed
+// load.
+TEST_F(LegacyDataLoadsTest, ARedirectToARefusedPortIsFollowedForTrustedContentOnly) {
+    const struct {
+        const char* sender;
+        std::vector<std::string> heard;
+    } rows[] = {
+        {"file:///trusted/m.lmv", {"onHTTPStatus(200)", "onData('answered on a refused port')"}},
+        {"http://site.lan/m.lmv", {"onHTTPStatus(302)", "onData(undefined)"}},
+    };
+    for (const auto& row : rows) {
+        heard().clear();
+        ScopedRCScriptAtom holder;
+        ScriptObject* vars = newDataObject(LegacyXmlMethod::kLoadVarsConstructor, holder);
+        ASSERT_NE(vars, nullptr);
+        listen(*vars, "onHTTPStatus");
+        listen(*vars, "onData");
+        loadFrom(*vars, server_.url() + "/to-refused-port", contextOf(row.sender));
+        if (!heard().empty() && heard().front() == "onHTTPStatus(404)") {
+            GTEST_SKIP() << "every refused port the server tries is taken";
+        }
+        EXPECT_EQ(heard(), row.heard) << row.sender;
+    }
+}
+
 // While the administrator's LocalFileReadDisable is on, local content loading a local file into a
 // LoadVars fails as a refused load does ("onLoad" false, nothing decoded); with the switch off it loads.
 TEST_F(LegacyDataLoadsTest, LocalFileReadDisableRefusesALocalFile) {

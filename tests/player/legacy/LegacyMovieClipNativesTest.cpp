@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "display/list/ChildList.h"
 #include "display/list/SObject.h"
 #include "player/legacy/LegacyTargetPath.h"
 #include "player/legacy/natives/LegacyClipCreation.h"
@@ -139,6 +140,11 @@ TEST_F(LegacyMovieClipNativesTest, DepthsMapScriptDepthsAndKeepTheReservedRange)
     EXPECT_EQ(numberOf(call("1.c", Method::kGetNextHighestDepth, {})), 0);
     EXPECT_EQ(numberOf(call("1", Method::kGetNextHighestDepth, {})), 0);  // the timeline's clips lie below 0
     EXPECT_EQ(clipPathOf(call("1", Method::kAttachMovie, {text("blank"), text("five"), number(5)})), "_level1.five");
+    EXPECT_EQ(numberOf(call("1", Method::kGetNextHighestDepth, {})), 6);
+    // A clip parked for its unload ("c", from -20000 at 19999) holds no depth.
+    SObject& parked = nodeOf("1.c");
+    ChildList::swapDepths(parked.parent(), parked.depth, parked.parent(), -20000);
+    ChildList::parkForUnload(*parked.parent(), parked);
     EXPECT_EQ(numberOf(call("1", Method::kGetNextHighestDepth, {})), 6);
     EXPECT_EQ(clipPathOf(call("1", Method::kGetInstanceAtDepth, {number(5)})), "_level1.five");
     EXPECT_EQ(clipPathOf(call("1", Method::kGetInstanceAtDepth, {number(-16383)})), "_level1.s");

@@ -4,8 +4,9 @@
 Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
-with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL, /to-port-25 to
-/text.txt on port 25 of 127.0.0.1 (a port the URL rules refuse).
+with a short body. Redirects: /redirect/NAME sends to /NAME, /elsewhere/NAME to /NAME on the host "localhost", /loop to itself, /to-file to a file: URL,
+/to-refused-port to a port of 127.0.0.1 the URL rules refuse (the first of REFUSED_PORTS free, bound at
+the first such request) where every GET is answered REFUSED_PORT_BODY; with none free it is a 404.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
 X-Test fields and its body; /agent answers the request's User-Agent fields (joined by " | "); /ranged serves "0123456789" whole, or the bytes a
 "Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method;
@@ -42,7 +43,12 @@ import time
 import urllib.parse
 
 
-REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname", "/to-port-25": "http://127.0.0.1:25/text.txt"}
+REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname"}
+# Ports the URL rules refuse that need no privilege to bind.
+REFUSED_PORTS = (2049, 4045, 6000)
+REFUSED_PORT_BODY = b"answered on a refused port"
+REFUSED_PORT_LOCK = threading.Lock()
+REFUSED_PORT_BOUND = []  # the port bound (None: none free) once the first request asked for one
 # name: (framing, pieces); a cut body declares the length of every piece and one more.
 STREAMS = {
     "sized": ("sized", [b"first", b"-then"]),
@@ -279,6 +285,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_paced(*STREAMS[self.path[len("/paced/"):]])
             return
         target = REDIRECTS.get(self.path)
+        if target is None and self.path == "/to-refused-port":
+            port = refused_port_server()
+            target = "http://127.0.0.1:%d/text.txt" % port if port else None
         if target is None and self.path.startswith("/redirect/"):
             target = self.path[len("/redirect"):]
         if target is None and self.path.startswith("/elsewhere/"):
@@ -290,6 +299,30 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Location", target)
         self.send_header("Content-Length", "0")
         self.end_headers()
+
+
+class RefusedPortHandler(QuietHandler):
+    def do_GET(self):
+        self.answer(REFUSED_PORT_BODY)
+
+
+def refused_port_server():
+    """The port of the server answering on a refused port, started on the first call; None when every
+    one of REFUSED_PORTS is taken."""
+    bound = REFUSED_PORT_BOUND
+    with REFUSED_PORT_LOCK:
+        if not bound:
+            for port in REFUSED_PORTS:
+                try:
+                    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), RefusedPortHandler)
+                except OSError:
+                    continue
+                threading.Thread(target=server.serve_forever, daemon=True).start()
+                bound.append(port)
+                break
+            else:
+                bound.append(None)
+        return bound[0]
 
 
 def main():

@@ -293,11 +293,13 @@ TEST_F(UrlStreamExchangeTest, ARedirectLoopEndsAsCurlsDoes) {
 }
 
 // A redirect to a port the URL rules refuse (another service's) is not followed, with or without extra
-// header fields: it ends with the redirect's status, as a loop does. (curl would follow it.) A requester
-// whose sandbox the URL rules let reach those ports follows it (nothing answers there, so the load
-// fails without a status), a trusted one they do not exempt does not.
+// header fields: it ends with the redirect's status, as a loop does. (curl follows it, to the fixture
+// server's answer on that port.) A requester whose sandbox the URL rules let reach those ports follows
+// it as curl does, a trusted one they do not exempt does not.
 TEST_F(UrlStreamExchangeTest, ARedirectToARefusedPortIsNotFollowed) {
     ASSERT_NO_FATAL_FAILURE(serve(false));
+    const Seen curl = theirs({"curl", "GET", "/to-refused-port", "", "", true});
+    if (curl.bytes != "answered on a refused port") GTEST_SKIP() << "every refused port the server tries is taken";
     struct Requester {
         const char* what;
         int32_t sandbox;  // -1: none marked
@@ -310,15 +312,19 @@ TEST_F(UrlStreamExchangeTest, ARedirectToARefusedPortIsNotFollowed) {
         adjust_ = [&requester](UrlRequestBody& request) {
             if (requester.sandbox >= 0) markRequesterTrust(request, requester.sandbox);
         };
-        for (const Exchange& exchange : {Exchange{"GET", "GET", "/to-port-25", "", "", false},
-                                         Exchange{"with a field", "GET", "/to-port-25", "", "X-Test: yes", false}}) {
+        const Exchange exchanges[] = {{"GET", "GET", "/to-refused-port", "", "", true},
+                                      {"with a field", "GET", "/to-refused-port", "", "X-Test: yes", true}};
+        for (const Exchange& exchange : exchanges) {
             std::vector<std::string> order;
             const Seen mine = ours(exchange, order);
-            EXPECT_EQ(mine.ending, "error") << requester.what << ", " << exchange.name;
-            EXPECT_EQ(mine.status, requester.follows ? 0 : 302) << requester.what << ", " << exchange.name;
-            if (!requester.follows) {
-                EXPECT_EQ(order, (std::vector<std::string>{"status", "error"})) << requester.what << ", " << exchange.name;
+            if (requester.follows) {
+                SCOPED_TRACE(std::string(requester.what) + ", " + exchange.name);
+                expectSameAnswer(mine, curl);
+                continue;
             }
+            EXPECT_EQ(mine.ending, "error") << requester.what << ", " << exchange.name;
+            EXPECT_EQ(mine.status, 302) << requester.what << ", " << exchange.name;
+            EXPECT_EQ(order, (std::vector<std::string>{"status", "error"})) << requester.what << ", " << exchange.name;
         }
     }
     adjust_ = {};
