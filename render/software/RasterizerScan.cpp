@@ -1,6 +1,7 @@
 // Scan conversion: bucketing edges by first row, stepping active edges from row to row, keeping them
 // in x order, and the stack of fills that each crossing changes.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -306,12 +307,11 @@ void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
     const int64_t index = static_cast<int64_t>(bucketRow) - clip_.ymin;
     if (index < 0 || index >= rowCount_) return;
     RActiveEdge* hint = nullptr;
-    const bool someContinued = bucketRow == continuedRow_ && !continuedEdges_.empty();
+    const StartingEdge* starting = bucketRow == startingRow_ ? startingEdges_.data() : nullptr;
     for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
+        // The index lists the bucket's edges in its order.
+        if (starting && (starting++)->taken) continue;
         if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
-        if (someContinued && std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) {
-            continue;
-        }
         void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
         if (!storage) return;
         // Left unzeroed: the set-up writes every field its stepping reads, the insertion the links.
@@ -334,27 +334,86 @@ void Rasterizer::setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t
     ++categoryCounts_[static_cast<size_t>(active.category)];
 }
 
+namespace {
+
+// The slot of a first column in the starting edges' index of 2^(32 - shift) slots.
+size_t startingSlotOf(int32_t x, int32_t shift) { return (static_cast<uint32_t>(x) * 0x9e3779b9u) >> shift; }
+
+}  // namespace
+
+void Rasterizer::indexStartingEdges(int32_t row) {
+    startingRow_ = row;
+    startingEdges_.clear();
+    const REdge* head = (*buckets_)[static_cast<size_t>(row - clip_.ymin)];
+    for (const REdge* edge = head; edge; edge = edge->rowNext) startingEdges_.push_back({edge, -1, false});
+    // At most half the slots are used; each chain lists its edges in bucket order.
+    const int32_t slotBits = std::bit_width(2 * startingEdges_.size() - 1);
+    startingSlotShift_ = 32 - slotBits;
+    startingSlots_.assign(size_t{1} << slotBits, -1);
+    for (auto i = static_cast<int32_t>(startingEdges_.size()) - 1; i >= 0; --i) {
+        StartingEdge& starting = startingEdges_[static_cast<size_t>(i)];
+        int32_t& first = startingSlots_[startingSlotOf(starting.edge->curve.anchor1.x, startingSlotShift_)];
+        starting.nextInSlot = first;
+        first = i;
+    }
+}
+
 bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
     const int64_t index = static_cast<int64_t>(nextRow) - clip_.ymin;
-    if (index <= 0 || index >= rowCount_) return false;
-    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
-        const QuadCurve& c = edge->curve;
-        // The outline's next edge, from the point this one ends at, changes the same records the
-        // same way: it takes this one's place in the list.
-        if (c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
-            static_cast<uint8_t>(edge->rule) != e.rule || edge->direction != e.direction ||
-            !edge->fill1->isPrepared() || threadFill(edge->fill1) != e.fill1 || threadFill(edge->fill2) != e.fill2) {
+    if (index <= 0 || index >= rowCount_ || !(*buckets_)[static_cast<size_t>(index)]) return false;
+    if (startingRow_ != nextRow) indexStartingEdges(nextRow);
+    for (int32_t i = startingSlots_[startingSlotOf(e.xEnd, startingSlotShift_)]; i >= 0;) {
+        StartingEdge& starting = startingEdges_[static_cast<size_t>(i)];
+        i = starting.nextInSlot;
+        const REdge& edge = *starting.edge;
+        const QuadCurve& c = edge.curve;
+        // An edge from the point this one ends at changes the same records the same way: it takes
+        // this one's place in the list.
+        if (starting.taken || c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
+            static_cast<uint8_t>(edge.rule) != e.rule || edge.direction != e.direction || !edge.fill1->isPrepared() ||
+            threadFill(edge.fill1) != e.fill1 || threadFill(edge.fill2) != e.fill2) {
             continue;
         }
-        if (continuedRow_ != nextRow) {
-            continuedRow_ = nextRow;
-            continuedEdges_.clear();
-        }
-        if (std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) continue;
-        continuedEdges_.push_back(edge);
+        starting.taken = true;
         --categoryCounts_[static_cast<size_t>(e.category)];
-        setUpActiveEdge(e, *edge, nextRow);
+        setUpActiveEdge(e, edge, nextRow);
         return true;
+    }
+    return false;
+}
+
+bool Rasterizer::fillOrdersTie() {
+    std::fill(fillsByOrder_.begin(), fillsByOrder_.end(), nullptr);
+    // The slot holding a fill of the order, or the free one where the fill goes.
+    const auto slotFor = [this](const RColor* fill) -> const RColor*& {
+        const size_t mask = fillsByOrder_.size() - 1;
+        size_t slot = static_cast<size_t>((uint64_t{fill->order} * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+        while (fillsByOrder_[slot] && fillsByOrder_[slot]->order != fill->order) slot = (slot + 1) & mask;
+        return fillsByOrder_[slot];
+    };
+    size_t entries = 0;
+    const RColor* last = nullptr;
+    for (const REdge* head : *buckets_) {
+        for (const REdge* e = head; e; e = e->rowNext) {
+            for (const RColor* fill : {e->fill1, e->fill2}) {
+                // Neighbouring edges mostly bound the same fills.
+                if (!fill || fill == last) continue;
+                last = fill;
+                if (fillsByOrder_.size() < 2 * (entries + 1)) {
+                    // At most half the slots are used: the fills go into a table twice the size.
+                    std::vector<const RColor*> entered(std::max<size_t>(64, 2 * fillsByOrder_.size()), nullptr);
+                    entered.swap(fillsByOrder_);
+                    for (const RColor* held : entered) {
+                        if (held) slotFor(held) = held;
+                    }
+                }
+                const RColor*& slot = slotFor(fill);
+                if (slot == fill) continue;
+                if (slot) return true;
+                slot = fill;
+                ++entries;
+            }
+        }
     }
     return false;
 }
@@ -386,41 +445,45 @@ void Rasterizer::sortActive() {
 }
 
 // Inlined into the row walks: it runs for every active edge of every subpixel row.
-[[gnu::always_inline]] inline bool Rasterizer::keepActive(RActiveEdge& e, int32_t nextRow) {
+[[gnu::always_inline]] inline void Rasterizer::keepActive(RActiveEdge& e, int32_t nextRow, int32_t& keptX) {
     if (nextRow < e.yEnd) {
         // Vertical edges keep their crossing: only the others are stepped.
         if (e.stepping != EdgeStepping::Constant) advanceEdge(e, nextRow);
-        return true;
+    } else if (!continuesEdges_ || !continueEdge(e, nextRow)) {
+        removeActive(&e);
+        return;
     }
-    // Only a solid paint's replays gain from the list keeping its order.
-    if (solidCells_ && continueEdge(e, nextRow)) return true;
-    removeActive(&e);
-    return false;
+    if (e.x < keptX) resort_ = true;
+    keptX = e.x;
 }
 
 // Inlined into the span flush and its replay: it runs for every span of a solid paint.
-[[gnu::always_inline]] inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1, StackRef stack) {
-    x0 = std::max(x0, clip_.xmin);
-    x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1 || stack.index == kNoStack) return;
+template <typename StackOf>
+[[gnu::always_inline]] inline void Rasterizer::keepCellSpanTo(int32_t x, StackOf stackOf) {
+    const int32_t x0 = std::max(lastX_, clip_.xmin);
+    const int32_t x1 = std::min(x, clip_.xmax);
+    lastX_ = x;
+    if (x0 >= x1) return;
+    const StackRef stack = stackOf();
+    if (stack.index == kNoStack) return;
     *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
 }
 
 // Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
 [[gnu::always_inline]] inline void Rasterizer::flushSpan(int32_t x) {
-    const int32_t x0 = lastX_;
-    lastX_ = x;
     if (factor_ != 1 && solidCells_) {
         if (!walkKept_) {
-            if (x > x0) keepCellSpan(x0, x, currentStack());
+            keepCellSpanTo(x, [this] { return currentStack(); });
             return;
         }
-        // Kept for a replay even when empty here: on a later row the span may not be.
+        // Kept for a replay even when empty or off the clip here: on a later row the span may not be.
         const StackRef stack = currentStack();
         *walkSpanEnd_++ = {crossingEdge_, stack.index, stack.color};
-        if (x > x0) keepCellSpan(x0, x, stack);
+        keepCellSpanTo(x, [stack] { return stack; });
         return;
     }
+    const int32_t x0 = lastX_;
+    lastX_ = x;
     if (x <= x0) return;
     if (factor_ == 1) {
         paintSpan(x0, x);
@@ -528,10 +591,7 @@ void Rasterizer::scanRow(int32_t row) {
         RActiveEdge* following = e->next;
         crossingEdge_ = e;
         crossEdge(*e, e->x);
-        if (keepActive(*e, nextRow)) {
-            if (e->x < keptX) resort_ = true;
-            keptX = e->x;
-        }
+        keepActive(*e, nextRow, keptX);
         e = following;
     }
     clearFillList();
@@ -566,15 +626,8 @@ void Rasterizer::replayCellRow(int32_t row) {
     const WalkSpanEnd* const last = walkSpanEnd_;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
-        for (; end < last && end->edge == e; ++end) {
-            const int32_t x0 = lastX_;
-            lastX_ = e->x;
-            if (e->x > x0) keepCellSpan(x0, e->x, {end->stack, end->color});
-        }
-        if (keepActive(*e, nextRow)) {
-            if (e->x < keptX) resort_ = true;
-            keptX = e->x;
-        }
+        for (; end < last && end->edge == e; ++end) keepCellSpanTo(e->x, [end] { return StackRef{end->stack, end->color}; });
+        keepActive(*e, nextRow, keptX);
         e = following;
     }
 }
