@@ -198,9 +198,6 @@ private:
     bool continueEdge(RActiveEdge& active, int32_t nextRow);
     // Indexes the edges starting on the row by their first column for `continueEdge`.
     void indexStartingEdges(int32_t row);
-    // Whether two of the paint's fills share an order: the stack of such fills follows the order
-    // in which the row walk crosses their edges, which a continued edge would change.
-    [[nodiscard]] bool fillOrdersTie();
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
     void removeActive(RActiveEdge* edge);
@@ -249,8 +246,16 @@ private:
     // stack's colour once per covered sample to the cells (four 16-bit channel sums in one word,
     // kept as steps that a prefix pass sums). Pixels whose samples all hold one stack go to
     // `paintUniformRun`; the others are the truncated mean of their samples, as the run resolve
-    // gives.
-    [[nodiscard]] bool stacksAreSolid() const;
+    // gives. One walk over the paint's fills finds whether every stack holds solid colours only,
+    // and whether two fills share an order: the stack of such fills follows the order in which
+    // the row walk crosses their edges, which `continueEdge` would change.
+    struct FillSurvey {
+        bool solid;
+        bool ordersTie;
+    };
+    [[nodiscard]] FillSurvey surveyFills();
+    // Enters the fill in the survey's table of orders: true when another fill holds its order.
+    [[nodiscard]] bool orderHeldByAnother(const RColor* fill);
     void startCellRow();
     // Ends the span of the subpixel row being scanned at x and keeps what lies inside the clip
     // with the stack `stackOf()` gives, asked for only then; `recordCellSpans` adds the row's kept
@@ -394,8 +399,16 @@ private:
     int32_t unreplayedWalks_ = 0;  // walks kept since the last replay
     static constexpr int32_t kUnreplayedWalksKept = 16;
     bool continuesEdges_ = false;  // ending edges may go on as others (see `continueEdge`)
-    // The fills met by `fillOrdersTie`, by order in an open-addressed table (null: free).
-    std::vector<const RColor*> fillsByOrder_;
+    // The fills met by the survey, by order in an open-addressed table; slots of an earlier
+    // survey's generation are free.
+    struct FillOrderSlot {
+        const RColor* fill;
+        uint32_t order;
+        uint32_t generation;
+    };
+    std::vector<FillOrderSlot> fillOrders_;
+    size_t fillOrderEntries_ = 0;
+    uint32_t fillOrderGeneration_ = 0;
     // The edges starting on row `startingRow_` in bucket order, chained by the slot of their first
     // column; an edge set up in the place of one that ended is taken, and the row's activation
     // skips it.

@@ -383,9 +383,10 @@ void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
     }
     floatEdges_ = contentVersion_ > 12;
     // The cells sum 8-bit channels; linear light needs the run resolve's conversions.
-    solidCells_ = factor_ > 1 && !(linear_ && factor_ >= 8) && stacksAreSolid();
+    const FillSurvey survey = factor_ > 1 && !(linear_ && factor_ >= 8) ? surveyFills() : FillSurvey{false, false};
+    solidCells_ = survey.solid;
     // Only a solid paint's replays gain from the list keeping its order.
-    continuesEdges_ = solidCells_ && !fillOrdersTie();
+    continuesEdges_ = solidCells_ && !survey.ordersTie;
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
     const int32_t left = std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_));

@@ -382,42 +382,6 @@ bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
     return false;
 }
 
-bool Rasterizer::fillOrdersTie() {
-    std::fill(fillsByOrder_.begin(), fillsByOrder_.end(), nullptr);
-    // The slot holding a fill of the order, or the free one where the fill goes.
-    const auto slotFor = [this](const RColor* fill) -> const RColor*& {
-        const size_t mask = fillsByOrder_.size() - 1;
-        size_t slot = static_cast<size_t>((uint64_t{fill->order} * 0x9e3779b97f4a7c15ull) >> 32) & mask;
-        while (fillsByOrder_[slot] && fillsByOrder_[slot]->order != fill->order) slot = (slot + 1) & mask;
-        return fillsByOrder_[slot];
-    };
-    size_t entries = 0;
-    const RColor* last = nullptr;
-    for (const REdge* head : *buckets_) {
-        for (const REdge* e = head; e; e = e->rowNext) {
-            for (const RColor* fill : {e->fill1, e->fill2}) {
-                // Neighbouring edges mostly bound the same fills.
-                if (!fill || fill == last) continue;
-                last = fill;
-                if (fillsByOrder_.size() < 2 * (entries + 1)) {
-                    // At most half the slots are used: the fills go into a table twice the size.
-                    std::vector<const RColor*> entered(std::max<size_t>(64, 2 * fillsByOrder_.size()), nullptr);
-                    entered.swap(fillsByOrder_);
-                    for (const RColor* held : entered) {
-                        if (held) slotFor(held) = held;
-                    }
-                }
-                const RColor*& slot = slotFor(fill);
-                if (slot == fill) continue;
-                if (slot) return true;
-                slot = fill;
-                ++entries;
-            }
-        }
-    }
-    return false;
-}
-
 void Rasterizer::sortActive() {
     if (!resort_) return;
     resort_ = false;
