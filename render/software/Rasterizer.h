@@ -196,8 +196,6 @@ private:
     // outline or any other), keeping the active list's order for the replays; that edge is then
     // not activated again. False when there is none.
     bool continueEdge(RActiveEdge& active, int32_t nextRow);
-    // Indexes the edges starting on the row by their first column for `continueEdge`.
-    void indexStartingEdges(int32_t row);
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
     void removeActive(RActiveEdge* edge);
@@ -409,18 +407,10 @@ private:
     std::vector<FillOrderSlot> fillOrders_;
     size_t fillOrderEntries_ = 0;
     uint32_t fillOrderGeneration_ = 0;
-    // The edges starting on row `startingRow_` in bucket order, chained by the slot of their first
-    // column; an edge set up in the place of one that ended is taken, and the row's activation
-    // skips it.
-    struct StartingEdge {
-        const REdge* edge;
-        int32_t nextInSlot;  // -1 ends the chain
-        bool taken;
-    };
-    std::vector<StartingEdge> startingEdges_;
-    std::vector<int32_t> startingSlots_;  // the first entry of each column slot, -1 for none
-    int32_t startingSlotShift_ = 0;
-    int32_t startingRow_ = INT32_MIN;
+    // Bit i: edge i of the bucket of row `continuedRow_` is already set up in the place of an edge
+    // that ended, and the row's activation skips it.
+    uint64_t continuedEdges_ = 0;
+    int32_t continuedRow_ = INT32_MIN;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;
     int32_t lastX_ = 0;

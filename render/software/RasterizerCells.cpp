@@ -21,13 +21,13 @@ Rasterizer::FillSurvey Rasterizer::surveyFills() {
     }
     fillOrderEntries_ = 0;
     FillSurvey survey{true, false};
-    const RColor* last = nullptr;
+    const REdge* last = nullptr;
     for (const REdge* head : *buckets_) {
-        for (const REdge* e = head; e; e = e->rowNext) {
+        for (const REdge* e = head; e; last = e, e = e->rowNext) {
+            // Neighbouring edges mostly bound the same fills.
+            if (last && e->fill1 == last->fill1 && e->fill2 == last->fill2) continue;
             for (const RColor* fill : {e->fill1, e->fill2}) {
-                // Neighbouring edges mostly bound the same fills.
-                if (!fill || fill == last) continue;
-                last = fill;
+                if (!fill) continue;
                 // A stack of colours each with some alpha has some alpha: a pixel's sum is zero
                 // exactly when none of its samples is covered.
                 if (fill->kind != FillKind::Clip &&

@@ -500,7 +500,7 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     resort_ = true;
     walkChanged_ = true;
     unreplayedWalks_ = 0;
-    startingRow_ = INT32_MIN;
+    continuedRow_ = INT32_MIN;
     // Edges that started above the band cross into it: set them up for its first row.
     for (int32_t row = top; row < start; ++row) activateBucket(row, start);
     int32_t row = start;

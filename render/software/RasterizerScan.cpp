@@ -1,7 +1,6 @@
 // Scan conversion: bucketing edges by first row, stepping active edges from row to row, keeping them
 // in x order, and the stack of fills that each crossing changes.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -307,10 +306,10 @@ void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
     const int64_t index = static_cast<int64_t>(bucketRow) - clip_.ymin;
     if (index < 0 || index >= rowCount_) return;
     RActiveEdge* hint = nullptr;
-    const StartingEdge* starting = bucketRow == startingRow_ ? startingEdges_.data() : nullptr;
-    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
-        // The index lists the bucket's edges in its order.
-        if (starting && (starting++)->taken) continue;
+    // Bit i: the bucket's edge i was set up in the place of an edge that ended.
+    uint64_t continued = bucketRow == continuedRow_ ? continuedEdges_ : 0;
+    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext, continued >>= 1) {
+        if ((continued & 1) != 0) continue;
         if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
         void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
         if (!storage) return;
@@ -334,47 +333,27 @@ void Rasterizer::setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t
     ++categoryCounts_[static_cast<size_t>(active.category)];
 }
 
-namespace {
-
-// The slot of a first column in the starting edges' index of 2^(32 - shift) slots.
-size_t startingSlotOf(int32_t x, int32_t shift) { return (static_cast<uint32_t>(x) * 0x9e3779b9u) >> shift; }
-
-}  // namespace
-
-void Rasterizer::indexStartingEdges(int32_t row) {
-    startingRow_ = row;
-    startingEdges_.clear();
-    const REdge* head = (*buckets_)[static_cast<size_t>(row - clip_.ymin)];
-    for (const REdge* edge = head; edge; edge = edge->rowNext) startingEdges_.push_back({edge, -1, false});
-    // At most half the slots are used; each chain lists its edges in bucket order.
-    const int32_t slotBits = std::bit_width(2 * startingEdges_.size() - 1);
-    startingSlotShift_ = 32 - slotBits;
-    startingSlots_.assign(size_t{1} << slotBits, -1);
-    for (auto i = static_cast<int32_t>(startingEdges_.size()) - 1; i >= 0; --i) {
-        StartingEdge& starting = startingEdges_[static_cast<size_t>(i)];
-        int32_t& first = startingSlots_[startingSlotOf(starting.edge->curve.anchor1.x, startingSlotShift_)];
-        starting.nextInSlot = first;
-        first = i;
-    }
-}
-
 bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
     const int64_t index = static_cast<int64_t>(nextRow) - clip_.ymin;
-    if (index <= 0 || index >= rowCount_ || !(*buckets_)[static_cast<size_t>(index)]) return false;
-    if (startingRow_ != nextRow) indexStartingEdges(nextRow);
-    for (int32_t i = startingSlots_[startingSlotOf(e.xEnd, startingSlotShift_)]; i >= 0;) {
-        StartingEdge& starting = startingEdges_[static_cast<size_t>(i)];
-        i = starting.nextInSlot;
-        const REdge& edge = *starting.edge;
+    if (index <= 0 || index >= rowCount_) return false;
+    if (continuedRow_ != nextRow) {
+        continuedRow_ = nextRow;
+        continuedEdges_ = 0;
+    }
+    // Only the bucket's first 64 edges are looked at: where many edges start on one row, the work
+    // for each edge that ends stays bounded.
+    uint64_t bit = 1;
+    for (const REdge* next = (*buckets_)[static_cast<size_t>(index)]; next && bit != 0; next = next->rowNext, bit <<= 1) {
+        const REdge& edge = *next;
         const QuadCurve& c = edge.curve;
         // An edge from the point this one ends at changes the same records the same way: it takes
         // this one's place in the list.
-        if (starting.taken || c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
+        if ((continuedEdges_ & bit) != 0 || c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
             static_cast<uint8_t>(edge.rule) != e.rule || edge.direction != e.direction || !edge.fill1->isPrepared() ||
             threadFill(edge.fill1) != e.fill1 || threadFill(edge.fill2) != e.fill2) {
             continue;
         }
-        starting.taken = true;
+        continuedEdges_ |= bit;
         --categoryCounts_[static_cast<size_t>(e.category)];
         setUpActiveEdge(e, edge, nextRow);
         return true;
