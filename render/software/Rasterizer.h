@@ -188,12 +188,13 @@ private:
     bool setUpEdge(RActiveEdge& active, const REdge& edge, int32_t row);
     // The set-up with the edge's fast-path category, counted.
     void setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t row);
-    // Moves an edge on to the next row, or drops it when it ends before; false when dropped.
-    bool keepActive(RActiveEdge& active, int32_t nextRow);
-    // In a solid paint, an edge ending before the next row whose outline goes on from its end
-    // point with an edge that changes the same records the same way is set up as that edge in its
-    // place, keeping the active list's order for the replays; that edge is then not activated
-    // again. False when there is none.
+    // Moves an edge on to the next row, or drops it when it ends before. A kept edge left of the
+    // edge kept before it (at `keptX`, which it then updates) asks for a resort.
+    void keepActive(RActiveEdge& active, int32_t nextRow, int32_t& keptX);
+    // In a solid paint without fills of one order, an edge ending before the next row is set up in
+    // its place as an edge starting at its end point with equal fills, rule and direction (of its
+    // outline or any other), keeping the active list's order for the replays; that edge is then
+    // not activated again. False when there is none.
     bool continueEdge(RActiveEdge& active, int32_t nextRow);
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
@@ -243,13 +244,23 @@ private:
     // stack's colour once per covered sample to the cells (four 16-bit channel sums in one word,
     // kept as steps that a prefix pass sums). Pixels whose samples all hold one stack go to
     // `paintUniformRun`; the others are the truncated mean of their samples, as the run resolve
-    // gives.
-    [[nodiscard]] bool stacksAreSolid() const;
+    // gives. One walk over the paint's fills finds whether every stack holds solid colours only,
+    // and whether two fills share an order: the stack of such fills follows the order in which
+    // the row walk crosses their edges, which `continueEdge` would change.
+    struct FillSurvey {
+        bool solid;
+        bool ordersTie;
+    };
+    [[nodiscard]] FillSurvey surveyFills();
+    // Enters the fill in the survey's table of orders: true when another fill holds its order.
+    [[nodiscard]] bool orderHeldByAnother(const RColor* fill);
     void startCellRow();
-    // Keeps a span of the subpixel row being scanned with its stack; `recordCellSpans` adds the
-    // row's kept spans to the cells in one pass after the scan. Inline and defined in
-    // RasterizerScan.cpp, the only file that may call it (from `flushSpan` and the replay).
-    void keepCellSpan(int32_t x0, int32_t x1, StackRef stack);
+    // Ends the span of the subpixel row being scanned at x and keeps what lies inside the clip
+    // with the stack `stackOf()` gives, asked for only then; `recordCellSpans` adds the row's kept
+    // spans to the cells in one pass after the scan. Inline and defined in RasterizerScan.cpp,
+    // the only file that may call it (from `flushSpan` and the replay).
+    template <typename StackOf>
+    void keepCellSpanTo(int32_t x, StackOf stackOf);
     // Room for every span of one subpixel row: a crossing ends at most one span, and every span
     // ends at a crossing of an active edge.
     void reserveCellSpans();
@@ -385,9 +396,20 @@ private:
     bool walkKept_ = false;  // the last walk's span ends were kept
     int32_t unreplayedWalks_ = 0;  // walks kept since the last replay
     static constexpr int32_t kUnreplayedWalksKept = 16;
-    // The edges starting on row `continuedRow_` already set up in the place of an edge that
-    // ended: its activation skips them.
-    std::vector<const REdge*> continuedEdges_;
+    bool continuesEdges_ = false;  // ending edges may go on as others (see `continueEdge`)
+    // The fills met by the survey, by order in an open-addressed table; slots of an earlier
+    // survey's generation are free.
+    struct FillOrderSlot {
+        const RColor* fill;
+        uint32_t order;
+        uint32_t generation;
+    };
+    std::vector<FillOrderSlot> fillOrders_;
+    size_t fillOrderEntries_ = 0;
+    uint32_t fillOrderGeneration_ = 0;
+    // Bit i: edge i of the bucket of row `continuedRow_` is already set up in the place of an edge
+    // that ended, and the row's activation skips it.
+    uint64_t continuedEdges_ = 0;
     int32_t continuedRow_ = INT32_MIN;
     RRun* runs_ = nullptr;
     RRun* runCursor_ = nullptr;

@@ -12,19 +12,58 @@
 
 namespace lumio {
 
-bool Rasterizer::stacksAreSolid() const {
-    if (!buckets_) return false;
+Rasterizer::FillSurvey Rasterizer::surveyFills() {
+    if (!buckets_) return {false, false};
+    if (++fillOrderGeneration_ == 0) {
+        // The generations wrapped: every slot is made free.
+        std::fill(fillOrders_.begin(), fillOrders_.end(), FillOrderSlot{nullptr, 0, 0});
+        fillOrderGeneration_ = 1;
+    }
+    fillOrderEntries_ = 0;
+    FillSurvey survey{true, false};
+    const REdge* last = nullptr;
     for (const REdge* head : *buckets_) {
-        for (const REdge* e = head; e; e = e->rowNext) {
+        for (const REdge* e = head; e; last = e, e = e->rowNext) {
+            // Neighbouring edges mostly bound the same fills.
+            if (last && e->fill1 == last->fill1 && e->fill2 == last->fill2) continue;
             for (const RColor* fill : {e->fill1, e->fill2}) {
-                if (!fill || fill->kind == FillKind::Clip) continue;
+                if (!fill) continue;
                 // A stack of colours each with some alpha has some alpha: a pixel's sum is zero
                 // exactly when none of its samples is covered.
-                if (fill->kind != FillKind::Solid || fill->blendGroup || fill->color.alpha == 0) return false;
+                if (fill->kind != FillKind::Clip &&
+                    (fill->kind != FillKind::Solid || fill->blendGroup || fill->color.alpha == 0)) {
+                    return {false, false};
+                }
+                if (!survey.ordersTie) survey.ordersTie = orderHeldByAnother(fill);
             }
         }
     }
-    return true;
+    return survey;
+}
+
+bool Rasterizer::orderHeldByAnother(const RColor* fill) {
+    // The slot holding the order, or the free one where it goes.
+    const auto slotFor = [this](uint32_t order) -> FillOrderSlot& {
+        const size_t mask = fillOrders_.size() - 1;
+        size_t slot = static_cast<size_t>((uint64_t{order} * 0x9e3779b97f4a7c15ull) >> 32) & mask;
+        while (fillOrders_[slot].generation == fillOrderGeneration_ && fillOrders_[slot].order != order) {
+            slot = (slot + 1) & mask;
+        }
+        return fillOrders_[slot];
+    };
+    if (fillOrders_.size() < 2 * (fillOrderEntries_ + 1)) {
+        // At most half the slots are used: the entries move to a table twice the size.
+        std::vector<FillOrderSlot> entered(std::max<size_t>(64, 2 * fillOrders_.size()), FillOrderSlot{nullptr, 0, 0});
+        entered.swap(fillOrders_);
+        for (const FillOrderSlot& held : entered) {
+            if (held.generation == fillOrderGeneration_) slotFor(held.order) = held;
+        }
+    }
+    FillOrderSlot& slot = slotFor(fill->order);
+    if (slot.generation == fillOrderGeneration_) return slot.fill != fill;
+    slot = {fill, fill->order, fillOrderGeneration_};
+    ++fillOrderEntries_;
+    return false;
 }
 
 void Rasterizer::startCellRow() {

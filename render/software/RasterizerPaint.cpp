@@ -383,7 +383,10 @@ void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
     }
     floatEdges_ = contentVersion_ > 12;
     // The cells sum 8-bit channels; linear light needs the run resolve's conversions.
-    solidCells_ = factor_ > 1 && !(linear_ && factor_ >= 8) && stacksAreSolid();
+    const FillSurvey survey = factor_ > 1 && !(linear_ && factor_ >= 8) ? surveyFills() : FillSurvey{false, false};
+    solidCells_ = survey.solid;
+    // Only a solid paint's replays gain from the list keeping its order.
+    continuesEdges_ = solidCells_ && !survey.ordersTie;
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
     const int32_t left = std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_));
@@ -427,6 +430,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.rowCount_ = rowCount_;
     worker.floatEdges_ = floatEdges_;
     worker.solidCells_ = solidCells_;
+    worker.continuesEdges_ = continuesEdges_;
     worker.factor_ = factor_;
     worker.shift_ = shift_;
     worker.bitmapFlags_ = bitmapFlags_;
@@ -495,6 +499,7 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     forgetStacks();
     resort_ = true;
     walkChanged_ = true;
+    unreplayedWalks_ = 0;
     continuedRow_ = INT32_MIN;
     // Edges that started above the band cross into it: set them up for its first row.
     for (int32_t row = top; row < start; ++row) activateBucket(row, start);

@@ -306,12 +306,11 @@ void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
     const int64_t index = static_cast<int64_t>(bucketRow) - clip_.ymin;
     if (index < 0 || index >= rowCount_) return;
     RActiveEdge* hint = nullptr;
-    const bool someContinued = bucketRow == continuedRow_ && !continuedEdges_.empty();
-    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
+    // Bit i: the bucket's edge i was set up in the place of an edge that ended.
+    uint64_t continued = bucketRow == continuedRow_ ? continuedEdges_ : 0;
+    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext, continued >>= 1) {
+        if ((continued & 1) != 0) continue;
         if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
-        if (someContinued && std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) {
-            continue;
-        }
         void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
         if (!storage) return;
         // Left unzeroed: the set-up writes every field its stepping reads, the insertion the links.
@@ -337,23 +336,26 @@ void Rasterizer::setUpActiveEdge(RActiveEdge& active, const REdge& edge, int32_t
 bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
     const int64_t index = static_cast<int64_t>(nextRow) - clip_.ymin;
     if (index <= 0 || index >= rowCount_) return false;
-    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
-        const QuadCurve& c = edge->curve;
-        // The outline's next edge, from the point this one ends at, changes the same records the
-        // same way: it takes this one's place in the list.
-        if (c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
-            static_cast<uint8_t>(edge->rule) != e.rule || edge->direction != e.direction ||
-            !edge->fill1->isPrepared() || threadFill(edge->fill1) != e.fill1 || threadFill(edge->fill2) != e.fill2) {
+    if (continuedRow_ != nextRow) {
+        continuedRow_ = nextRow;
+        continuedEdges_ = 0;
+    }
+    // Only the bucket's first 64 edges are looked at: where many edges start on one row, the work
+    // for each edge that ends stays bounded.
+    uint64_t bit = 1;
+    for (const REdge* next = (*buckets_)[static_cast<size_t>(index)]; next && bit != 0; next = next->rowNext, bit <<= 1) {
+        const REdge& edge = *next;
+        const QuadCurve& c = edge.curve;
+        // An edge from the point this one ends at changes the same records the same way: it takes
+        // this one's place in the list.
+        if ((continuedEdges_ & bit) != 0 || c.anchor1.x != e.xEnd || c.anchor1.y != nextRow || nextRow >= c.anchor2.y ||
+            static_cast<uint8_t>(edge.rule) != e.rule || edge.direction != e.direction || !edge.fill1->isPrepared() ||
+            threadFill(edge.fill1) != e.fill1 || threadFill(edge.fill2) != e.fill2) {
             continue;
         }
-        if (continuedRow_ != nextRow) {
-            continuedRow_ = nextRow;
-            continuedEdges_.clear();
-        }
-        if (std::find(continuedEdges_.begin(), continuedEdges_.end(), edge) != continuedEdges_.end()) continue;
-        continuedEdges_.push_back(edge);
+        continuedEdges_ |= bit;
         --categoryCounts_[static_cast<size_t>(e.category)];
-        setUpActiveEdge(e, *edge, nextRow);
+        setUpActiveEdge(e, edge, nextRow);
         return true;
     }
     return false;
@@ -386,41 +388,45 @@ void Rasterizer::sortActive() {
 }
 
 // Inlined into the row walks: it runs for every active edge of every subpixel row.
-[[gnu::always_inline]] inline bool Rasterizer::keepActive(RActiveEdge& e, int32_t nextRow) {
+[[gnu::always_inline]] inline void Rasterizer::keepActive(RActiveEdge& e, int32_t nextRow, int32_t& keptX) {
     if (nextRow < e.yEnd) {
         // Vertical edges keep their crossing: only the others are stepped.
         if (e.stepping != EdgeStepping::Constant) advanceEdge(e, nextRow);
-        return true;
+    } else if (!continuesEdges_ || !continueEdge(e, nextRow)) {
+        removeActive(&e);
+        return;
     }
-    // Only a solid paint's replays gain from the list keeping its order.
-    if (solidCells_ && continueEdge(e, nextRow)) return true;
-    removeActive(&e);
-    return false;
+    if (e.x < keptX) resort_ = true;
+    keptX = e.x;
 }
 
 // Inlined into the span flush and its replay: it runs for every span of a solid paint.
-[[gnu::always_inline]] inline void Rasterizer::keepCellSpan(int32_t x0, int32_t x1, StackRef stack) {
-    x0 = std::max(x0, clip_.xmin);
-    x1 = std::min(x1, clip_.xmax);
-    if (x0 >= x1 || stack.index == kNoStack) return;
+template <typename StackOf>
+[[gnu::always_inline]] inline void Rasterizer::keepCellSpanTo(int32_t x, StackOf stackOf) {
+    const int32_t x0 = std::max(lastX_, clip_.xmin);
+    const int32_t x1 = std::min(x, clip_.xmax);
+    lastX_ = x;
+    if (x0 >= x1) return;
+    const StackRef stack = stackOf();
+    if (stack.index == kNoStack) return;
     *cellSpanEnd_++ = {x0, x1, stack.index, stack.color};
 }
 
 // Inlined into the fill list's changes: every crossing that changes what is visible ends a span.
 [[gnu::always_inline]] inline void Rasterizer::flushSpan(int32_t x) {
-    const int32_t x0 = lastX_;
-    lastX_ = x;
     if (factor_ != 1 && solidCells_) {
         if (!walkKept_) {
-            if (x > x0) keepCellSpan(x0, x, currentStack());
+            keepCellSpanTo(x, [this] { return currentStack(); });
             return;
         }
-        // Kept for a replay even when empty here: on a later row the span may not be.
+        // Kept for a replay even when empty or off the clip here: on a later row the span may not be.
         const StackRef stack = currentStack();
         *walkSpanEnd_++ = {crossingEdge_, stack.index, stack.color};
-        if (x > x0) keepCellSpan(x0, x, stack);
+        keepCellSpanTo(x, [stack] { return stack; });
         return;
     }
+    const int32_t x0 = lastX_;
+    lastX_ = x;
     if (x <= x0) return;
     if (factor_ == 1) {
         paintSpan(x0, x);
@@ -528,10 +534,7 @@ void Rasterizer::scanRow(int32_t row) {
         RActiveEdge* following = e->next;
         crossingEdge_ = e;
         crossEdge(*e, e->x);
-        if (keepActive(*e, nextRow)) {
-            if (e->x < keptX) resort_ = true;
-            keptX = e->x;
-        }
+        keepActive(*e, nextRow, keptX);
         e = following;
     }
     clearFillList();
@@ -566,15 +569,8 @@ void Rasterizer::replayCellRow(int32_t row) {
     const WalkSpanEnd* const last = walkSpanEnd_;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
-        for (; end < last && end->edge == e; ++end) {
-            const int32_t x0 = lastX_;
-            lastX_ = e->x;
-            if (e->x > x0) keepCellSpan(x0, e->x, {end->stack, end->color});
-        }
-        if (keepActive(*e, nextRow)) {
-            if (e->x < keptX) resort_ = true;
-            keptX = e->x;
-        }
+        for (; end < last && end->edge == e; ++end) keepCellSpanTo(e->x, [end] { return StackRef{end->stack, end->color}; });
+        keepActive(*e, nextRow, keptX);
         e = following;
     }
 }

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "render/software/GradientFill.h"
 #include "support/RasterTestSupport.h"
+#include "support/ThreadWorkerPool.h"
 
 namespace lumio::test {
 namespace {
@@ -38,6 +40,26 @@ std::vector<CellsScene> cellsScenes() {
     };
 }
 
+std::unique_ptr<RColor> solidFill(uint32_t argb) {
+    auto fill = std::make_unique<RColor>();
+    fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                   static_cast<uint8_t>(argb >> 24));
+    return fill;
+}
+
+// A gradient: in a paint it sends every stack down the run resolve.
+std::unique_ptr<RColor> gradientFill() {
+    auto gradient = std::make_unique<RColor>();
+    GradientStops stops;
+    stops.count = 2;
+    stops.ratios = {0, 255};
+    stops.colors = {0xffff0000, 0xff0000ff};
+    const MATRIX m = fixedPlacement(0.01, 0.01, 0, 4, 4);
+    gradient->setGradient(ColorTransform{}, false, kSpreadPad, 0, m, stops);
+    gradient->data<GradientFill>().inverse = gradientDeviceInverse(m);
+    return gradient;
+}
+
 // Paints the shapes, each of its own order, in two passes over a transparent target (the second
 // composites over the first), optionally with the hidden gradient below an opaque square.
 std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t format, int32_t factor, bool hiddenGradient) {
@@ -58,27 +80,11 @@ std::vector<uint32_t> paintTwice(const std::vector<FilledPath>& shapes, uint32_t
         fills.push_back(std::move(fill));
         edgeLists.push_back(std::move(edges));
     };
-    const auto solid = [](uint32_t argb) {
-        auto fill = std::make_unique<RColor>();
-        fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
-                       static_cast<uint8_t>(argb >> 24));
-        return fill;
-    };
     for (int32_t pass = 0; pass < 2; ++pass) {
         rasterizer.reset();
-        if (hiddenGradient) {
-            auto gradient = std::make_unique<RColor>();
-            GradientStops stops;
-            stops.count = 2;
-            stops.ratios = {0, 255};
-            stops.colors = {0xffff0000, 0xff0000ff};
-            const MATRIX m = fixedPlacement(0.01, 0.01, 0, 4, 4);
-            gradient->setGradient(ColorTransform{}, false, kSpreadPad, 0, m, stops);
-            gradient->data<GradientFill>().inverse = gradientDeviceInverse(m);
-            add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), std::move(gradient));
-        }
-        add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solid(0xff808080));
-        for (const FilledPath& shape : shapes) add(shape.path, solid(shape.color));
+        if (hiddenGradient) add(polygonPath({{1, 1}, {6, 1}, {6, 6}, {1, 6}}), gradientFill());
+        add(polygonPath({{0, 0}, {7, 0}, {7, 7}, {0, 7}}), solidFill(0xff808080));
+        for (const FilledPath& shape : shapes) add(shape.path, solidFill(shape.color));
         rasterizer.paintAll();
     }
     return surfaceArgb(*surface);
@@ -92,6 +98,149 @@ TEST(RasterizerCellsTest, SolidPaintsResolveAsCoverageRunsDo) {
                 const auto runs = paintTwice(scene.shapes, format, factor, true);
                 const auto cells = paintTwice(scene.shapes, format, factor, false);
                 ASSERT_EQ(cells, runs);
+            }
+        }
+    }
+}
+
+// Scenes of lines in subpixels of factor 4 where edges end on the row others start on, at the
+// same column: a solid paint's row walks hand the list place of an edge that ends to an edge going
+// on from its end point.
+struct SceneFill {
+    uint32_t argb;  // straight ARGB; 0 for a clip record
+    uint32_t order;
+    int32_t clip = -1;  // the scene fill that clips it
+};
+struct SceneLine {
+    SPOINT from, to;
+    int32_t fill1;
+    int32_t fill2 = -1;
+    EdgeRule rule = EdgeRule::EvenOdd;
+};
+struct EdgeScene {
+    const char* name;
+    std::vector<SceneFill> fills;
+    std::vector<std::vector<SceneLine>> shapes;
+};
+
+// A shape of a left side that ends and goes on at (x, y) beside a right side at x + 20, and one
+// more of `fill2` from row y on with the same sides: in list order the edge going on comes first,
+// while a fresh edge would come after those already at its column.
+std::vector<std::vector<SceneLine>> sidesGoingOn(int32_t x, int32_t y, SPOINT turn, int32_t fill1, int32_t fill2) {
+    return {{{{x, y - 10}, turn, fill1}, {turn, {x, y + 10}, fill1}, {{x + 20, y - 10}, {x + 20, y + 10}, fill1}},
+            {{turn, {x, y + 10}, fill2}, {{x + 20, y}, {x + 20, y + 10}, fill2}}};
+}
+
+std::vector<EdgeScene> edgeScenes() {
+    std::vector<EdgeScene> scenes;
+    // Two opaque fills of one order: the one whose fill record goes in first lies on top. Rows 150
+    // to 170 straddle the split of two bands.
+    EdgeScene ties{"fills sharing an order", {{0xffe02020, 5}, {0xff2020e0, 5}, {0x80208020, 5}}, {}};
+    for (const auto& [x, y, turn] : {std::tuple{10, 10, SPOINT{10, 10}}, {10, 160, {10, 160}}, {50, 30, {56, 30}}}) {
+        for (auto& shape : sidesGoingOn(x, y, turn, 0, 1)) ties.shapes.push_back(shape);
+    }
+    for (auto& shape : sidesGoingOn(90, 60, {93, 60}, 2, 0)) ties.shapes.push_back(shape);
+    scenes.push_back(ties);
+    // Non-zero outlines of two fills, drawn both ways, meeting at (50, 60): four edges end there
+    // and four start.
+    scenes.push_back({"outlines meeting at one vertex",
+                      {{0xffc04000, 3}, {0x9000a0c0, 4}},
+                      {{{{70, 20}, {50, 60}, 0, -1, EdgeRule::NonZero}, {{50, 60}, {30, 20}, 0, -1, EdgeRule::NonZero}},
+                       {{{50, 60}, {70, 100}, 0, -1, EdgeRule::NonZero}, {{30, 100}, {50, 60}, 0, -1, EdgeRule::NonZero}},
+                       {{{40, 30}, {50, 60}, 1, -1, EdgeRule::NonZero},
+                        {{50, 60}, {40, 90}, 1, -1, EdgeRule::NonZero},
+                        {{40, 90}, {20, 60}, 1, -1, EdgeRule::NonZero},
+                        {{20, 60}, {40, 30}, 1, -1, EdgeRule::NonZero}}}});
+    // Two fills sharing a bent edge that toggles both, and a third fill's bent edge meeting it.
+    scenes.push_back({"shared edges toggling both fills",
+                      {{0xff30a030, 3}, {0xa0a03070, 4}, {0xff404040, 6}},
+                      {{{{100, 20}, {100, 80}, 0},
+                        {{120, 20}, {126, 50}, 0, 1, EdgeRule::ToggleBoth},
+                        {{126, 50}, {118, 80}, 0, 1, EdgeRule::ToggleBoth},
+                        {{150, 20}, {150, 80}, 1}},
+                       {{{140, 30}, {126, 50}, 2}, {{126, 50}, {130, 70}, 2}, {{160, 30}, {160, 70}, 2}}}});
+    // A clip record's diamond over a clipped fill with a bent side, over a fill reaching past both
+    // sides of the target.
+    scenes.push_back({"a clip record",
+                      {{0, 10}, {0xffd0a000, 6, 0}, {0x80004080, 3}},
+                      {{{{200, 20}, {230, 50}, 0}, {{230, 50}, {200, 80}, 0}, {{200, 80}, {170, 50}, 0}, {{170, 50}, {200, 20}, 0}},
+                       {{{160, 10}, {164, 50}, 1}, {{164, 50}, {160, 90}, 1}, {{240, 10}, {240, 90}, 1}},
+                       {{{-20, 30}, {180, 60}, 2}, {{180, 60}, {-20, 70}, 2}, {{400, 30}, {400, 70}, 2}}}});
+    // One-row shapes starting on each of 24 rows change the list on every row, then only slanted
+    // sides move (the walks kept for replays stop after a run of changing rows and come back on
+    // the steady ones).
+    EdgeScene changing{"rows that change, then steady rows",
+                       {{0xff2080ff, 8}, {0x90ff8000, 9}, {0xff000000, 7}},
+                       {{{{240, 0}, {270, 120}, 1}, {{280, 0}, {310, 120}, 1}},
+                        {{{260, 10}, {260, 140}, 2}, {{300, 10}, {300, 140}, 2}}}};
+    for (int32_t row = 0; row < 24; ++row) {
+        // No side of one row's shape meets a side of the next row's.
+        const int32_t x = 250 + 7 * (row % 3), width = 3 + row % 4;
+        changing.shapes.push_back({{{x, row}, {x, row + 1}, 0}, {{x + width, row}, {x + width, row + 1}, 0}});
+    }
+    scenes.push_back(changing);
+    return scenes;
+}
+
+// Paints a scene over a white background on an 80 x 80 target, its coordinates scaled to the
+// factor, above an opaque grey square in a corner (with the gradient hidden under it when asked);
+// the scene's fills take orders above both.
+std::vector<uint32_t> paintEdgeScene(const EdgeScene& scene, int32_t factor, bool hiddenGradient, RasterHost* host) {
+    constexpr int32_t kSize = 80;
+    auto surface = MemoryBitmapSurface::create(kSize, kSize, 2);
+    Rasterizer rasterizer(host);
+    rasterizer.setTarget(surface.get(), nullptr, factor);
+    rasterizer.reset();
+    const uint8_t white[3] = {0xff, 0xff, 0xff};
+    rasterizer.setBackground(white, false);
+    const int32_t scale = factor / 4;
+    std::vector<std::unique_ptr<RColor>> fills;
+    std::vector<std::unique_ptr<REdgeList>> edgeLists;
+    const auto add = [&](const std::vector<SceneLine>& lines, RColor* clip) {
+        auto edges = std::make_unique<REdgeList>();
+        for (const SceneLine& l : lines) {
+            edges->addLine({l.from.x * scale, l.from.y * scale}, {l.to.x * scale, l.to.y * scale}, fills[static_cast<size_t>(l.fill1)].get(),
+                           l.fill2 < 0 ? nullptr : fills[static_cast<size_t>(l.fill2)].get(), l.rule);
+        }
+        rasterizer.addShapeEdges(edges->head(), fills[static_cast<size_t>(lines[0].fill1)].get(), clip);
+        edgeLists.push_back(std::move(edges));
+    };
+    // The orders are set once every shape is added: adding a shape sets a layer's bits in them.
+    std::vector<uint32_t> orders;
+    for (const SceneFill& f : scene.fills) {
+        fills.push_back(solidFill(f.argb == 0 ? 0xff000000 : f.argb));
+        if (f.argb == 0) fills.back()->setFillKind(FillKind::Clip);
+        fills.back()->prepare(&rasterizer);
+        orders.push_back(f.order);
+    }
+    const int32_t corner = 300 * scale;
+    const auto square = [&](int32_t from, int32_t to, std::unique_ptr<RColor> fill, uint32_t order) {
+        fill->prepare(&rasterizer);
+        fills.push_back(std::move(fill));
+        orders.push_back(order);
+        const SceneLine left{{corner + from, corner + from}, {corner + from, corner + to}, static_cast<int32_t>(fills.size() - 1)};
+        add({left, {{corner + to, corner + from}, {corner + to, corner + to}, left.fill1}}, nullptr);
+    };
+    if (hiddenGradient) square(4, 12, gradientFill(), 1);
+    square(0, 16, solidFill(0xff808080), 2);
+    for (const auto& lines : scene.shapes) {
+        const int32_t clip = scene.fills[static_cast<size_t>(lines[0].fill1)].clip;
+        add(lines, clip < 0 ? nullptr : fills[static_cast<size_t>(clip)].get());
+    }
+    for (size_t i = 0; i < fills.size(); ++i) fills[i]->order = orders[i];
+    rasterizer.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(RasterizerCellsTest, EdgesGoingOnFromOthersResolveAsCoverageRunsDo) {
+    for (const EdgeScene& scene : edgeScenes()) {
+        for (const int32_t factor : {4, 8}) {
+            SCOPED_TRACE(std::string(scene.name) + ", factor " + std::to_string(factor));
+            const auto runs = paintEdgeScene(scene, factor, true, nullptr);
+            ASSERT_EQ(paintEdgeScene(scene, factor, false, nullptr), runs);
+            for (const int32_t workers : {1, 3}) {
+                PooledRasterHost host(workers);
+                ASSERT_EQ(paintEdgeScene(scene, factor, false, &host), runs) << workers << " workers";
             }
         }
     }
