@@ -225,9 +225,9 @@ void LegacyFieldImages::imageArrived(SObject& node) {
     if (image == field.images().end()) return;
     const int32_t width = image->width;
     const int32_t height = image->height;
-    // The loaded clip holds a closed rectangle of the content's size (which a given size scales, as
-    // it scales the content), and the image its mask.
-    drawClosedRectangle(node.ensureGraphics().commands(), wholePixels(naturalWidth), wholePixels(naturalHeight));
+    // The loaded clip holds a closed rectangle of the image's size (the natural size when the markup
+    // gave none; a given size then scales it with the content), and the image its mask.
+    drawClosedRectangle(node.ensureGraphics().commands(), width, height);
     maskImage(node, node.depth);
     if (arrival == classic::RichEdit::ImageArrival::kSized) {
         // The content shows at the size the markup gave (nothing of an empty one).

@@ -586,15 +586,16 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
         EXPECT_EQ(engine->images()[1].height, 4);
         EXPECT_EQ(imageAt(3)->firstChild(), nullptr);
         EXPECT_FALSE(engine->images()[2].loaded);
-        // A picture with a given size is scaled to it: 6 x 4 pixels shown at 12 x 2.
-        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        // A picture with a given size is scaled to it, 6 x 4 pixels to 12 x 2, and so is the 12 x 2
+        // rectangle its clip holds: together they span 12 x 4 pixels, shown at 24 x 2.
+        EXPECT_EQ(sizeOf(*imageAt(4)), "24x2");
         EXPECT_EQ(engine->images()[3].width, 12);
         // The text set twice: the images of the first setting go before their loads arrive.
         ASSERT_TRUE(engine->setText(html, true));
         ASSERT_TRUE(engine->setText(html, true));
         loadImages();
         EXPECT_EQ(shown(), everyImage) << "the text replaced";
-        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        EXPECT_EQ(sizeOf(*imageAt(4)), "24x2");
         ASSERT_NE(Placement::removeObjectAtDepth(*rootTimeline().rootObject(), 2), nullptr);
         EXPECT_EQ(shown(), "") << "the field removed";
     }
