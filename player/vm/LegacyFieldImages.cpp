@@ -195,10 +195,13 @@ void LegacyFieldImages::removeMask(int32_t depth) {
     const auto made = std::find(maskedDepths_.begin(), maskedDepths_.end(), depth);
     if (made == maskedDepths_.end()) return;
     maskedDepths_.erase(made);
-    // Only the clip made for the image, while it is still in the field's parent.
+    // Only the clip made for the image, while it is still in the field's parent: another field there
+    // names the clip of its image at the same depth alike, but that clip masks the other's image.
     SObject* parent = field_.parent();
     SObject* clipper = parent != nullptr ? ChildList::atDepth(*parent, depth + kMaskDepthOffset) : nullptr;
-    if (clipper != nullptr && clipper->depth == depth + kMaskDepthOffset && clipper->name == maskName(depth)) {
+    const SObject* masked = clipper != nullptr ? clipper->maskPartner() : nullptr;
+    if (clipper != nullptr && clipper->depth == depth + kMaskDepthOffset && clipper->name == maskName(depth) &&
+        (masked == nullptr || masked->parent() == &field_)) {
         (void)Placement::removePlacedObject(*clipper);
     }
 }

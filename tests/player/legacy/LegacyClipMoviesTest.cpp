@@ -601,6 +601,46 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
     }
 }
 
+// Two fields side by side, each with an exported clip as its image at depth 1, name their masks
+// alike: the mask of the field whose text loses its image goes, and the other field's stays.
+TEST_F(LegacyClipMoviesTest, AFieldLosingItsImageLeavesTheMaskOfItsNeighboursImage) {
+    constexpr uint16_t kDefineEditText = 37;
+    constexpr uint16_t kExportAssets = 56;
+    constexpr uint8_t kFieldId = 7;
+    const std::string html = "<img src='shaped' id='lib'>one";
+    // A 100 x 20 pixel multiline, wrapping HTML field in device fonts.
+    std::vector<uint8_t> field = {kFieldId, 0,
+                                  /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
+                                  /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02,
+                                  /* no variable */ 0};
+    field.insert(field.end(), html.begin(), html.end());
+    field.push_back(0);
+    loadMovie(8, [&](MovieBuilder& movie) {
+        defineShapedSprite(movie)
+            .tag(kExportAssets, {1, 0, kShapedSprite, 0, 's', 'h', 'a', 'p', 'e', 'd', 0})
+            .showFrame()
+            .tag(kDefineEditText, field)
+            .place(kFieldId, 2, "first")
+            .place(kFieldId, 3, "second");
+    });
+    vm_->rootContext = remote_;
+    player_->doPlay(false);
+    rootTimeline().stop();
+    SObject* first = childAt(2);
+    SObject* second = childAt(3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SObject* secondImage = ChildList::atDepth(*second, 1);
+    ASSERT_NE(secondImage, nullptr);
+    SObject* secondMask = secondImage->maskPartner();
+    ASSERT_NE(secondMask, nullptr);
+    EXPECT_EQ(secondMask->name, "clipper-o-Depth1");
+    ASSERT_TRUE(runtime().textFieldEngine(*first)->setText("plain", true));
+    EXPECT_EQ(ChildList::atDepth(*first, 1), nullptr);
+    EXPECT_EQ(secondImage->maskPartner(), secondMask);
+    EXPECT_EQ(ChildList::atDepth(*rootTimeline().rootObject(), 10001), secondMask);
+}
+
 // A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's
 // place keeps its name, empty.
 TEST_F(LegacyClipMoviesTest, AMissingMovieGivesTheLoadErrorAndAnEmptyClip) {
