@@ -1175,8 +1175,9 @@ TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheir
     }
 }
 
-// The ways an edit text is drawn: through the rasteriser on 16-bit pixels; from LMV 10 on, also under an alpha change or a clip chain that is not
-// rectangles; at any version inside blend layers; straight in otherwise.
+// The ways an edit text is drawn: through the rasteriser on 16-bit pixels; from LMV 10 on, also
+// under an alpha change or a clip chain that is not rectangles; at any version inside blend layers;
+// straight in otherwise.
 TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
     struct Case {
         const char* what;
