@@ -185,7 +185,9 @@ void LegacyFieldImages::placeImage(const classic::ImageTag& image, double x, dou
 void LegacyFieldImages::detachImage(const classic::ImageTag& image) {
     SObject* node = imageNode(image);
     if (node == nullptr) return;
-    const int32_t depth = node->depth;
+    // The mask is named by the depth the image had when it was made, which a swap may have changed.
+    const SObject* clipper = node->maskPartner();
+    const int32_t depth = clipper != nullptr ? clipper->depth - kMaskDepthOffset : node->depth;
     (void)node->setMask(nullptr);
     (void)Placement::removePlacedObject(*node);
     removeMask(depth);

@@ -602,7 +602,8 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
 }
 
 // Two fields side by side, each with an exported clip as its image at depth 1, name their masks
-// alike: the mask of the field whose text loses its image goes, and the other field's stays.
+// alike: the mask of the field whose text loses its image goes, and the other field's stays, and
+// goes with its image once that has moved to another depth.
 TEST_F(LegacyClipMoviesTest, AFieldLosingItsImageLeavesTheMaskOfItsNeighboursImage) {
     constexpr uint16_t kDefineEditText = 37;
     constexpr uint16_t kExportAssets = 56;
@@ -639,6 +640,11 @@ TEST_F(LegacyClipMoviesTest, AFieldLosingItsImageLeavesTheMaskOfItsNeighboursIma
     EXPECT_EQ(ChildList::atDepth(*first, 1), nullptr);
     EXPECT_EQ(secondImage->maskPartner(), secondMask);
     EXPECT_EQ(ChildList::atDepth(*rootTimeline().rootObject(), 10001), secondMask);
+    // An image moved to another depth still takes its mask with it.
+    ChildList::swapDepths(second, 1, second, 7);
+    ASSERT_EQ(ChildList::atDepth(*second, 7), secondImage);
+    ASSERT_TRUE(runtime().textFieldEngine(*second)->setText("plain", true));
+    EXPECT_EQ(ChildList::atDepth(*rootTimeline().rootObject(), 10001), nullptr);
 }
 
 // A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's
