@@ -298,10 +298,11 @@ std::optional<SRECT> RenderWalk::directTextArea(const SObject& node, const ClipC
 }
 
 bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* chain, REdgeList& edges, RColor* fills) {
-    const ScopedRenderSpan span(spans_, kRenderTextSpan);
-    // Over a GPU texture the field was drawn before its content was built, or is left to the
+    // Over a GPU texture the field was painted before its content was built, or is left to the
     // rasteriser, which refuses it.
-    if (raster_.surface() == nullptr || raster_.surface()->gpuTextureView() != nullptr) return false;
+    BitmapSurface* surface = raster_.surface();
+    if (surface != nullptr && surface->gpuTextureView() != nullptr) return false;
+    const ScopedRenderSpan span(spans_, kRenderTextSpan);
     const std::optional<SRECT> clip = directTextArea(node, own, chain);
     if (!clip) return false;
     // Outside its clips the text draws nothing, and what lies below need not be painted yet. Judged
@@ -316,35 +317,83 @@ bool RenderWalk::drawEditText(SObject& node, const ClipContext& own, RColor* cha
     return true;
 }
 
+SRECT RenderWalk::textureTextArea(const SObject& node, RColor* chain) {
+    const int32_t factor = raster_.factor();
+    const SRECT area = devicePixelsTouched(raster_.clip(), factor);
+    if (const std::optional<SRECT> rect = directTextClip(node, chain, clips_, factor, area)) return *rect;
+    // Clips whose rectangle is not known (a clip layer's shapes, a mask elsewhere) bound the field.
+    SRECT rect = area;
+    for (const RColor* c = chain; c != nullptr && c != RColor::clipListEnd(); c = c->clipNext) {
+        const ClipRecord* clip = clips_.find(c);
+        if (clip == nullptr) continue;
+        SRECT edges;
+        addEdgeBounds(*clip, edges);
+        rect = edges.isEmpty() ? SRECT{} : rectIntersection(rect, devicePixelsTouched(edges, factor));
+        if (rect.isEmpty()) return SRECT{};
+    }
+    return rect;
+}
+
+void RenderWalk::clearOnceOverTexture(BitmapSurface& target, const SRECT& pixels) {
+    // The rectangle's pieces outside each cleared rectangle in turn: at most four bands apiece.
+    std::vector<SRECT> pieces{pixels};
+    for (const SRECT& cleared : clearedOverTexture_) {
+        std::vector<SRECT> outside;
+        for (const SRECT& piece : pieces) {
+            const SRECT common = rectIntersection(piece, cleared);
+            if (common.isEmpty()) {
+                outside.push_back(piece);
+                continue;
+            }
+            const SRECT bands[] = {{piece.xmin, piece.xmax, piece.ymin, common.ymin},
+                                   {piece.xmin, piece.xmax, common.ymax, piece.ymax},
+                                   {piece.xmin, common.xmin, common.ymin, common.ymax},
+                                   {common.xmax, piece.xmax, common.ymin, common.ymax}};
+            for (const SRECT& band : bands) {
+                if (!band.isEmpty()) outside.push_back(band);
+            }
+        }
+        pieces = std::move(outside);
+    }
+    for (SRECT& piece : pieces) target.clearRect(&piece);
+    clearedOverTexture_.push_back(pixels);
+}
+
 bool RenderWalk::drawEditTextOverTexture(SObject& node, const ClipContext& own, RColor* chain) {
     BitmapSurface* target = raster_.surface();
     GpuTextureView* texture = target != nullptr ? target->gpuTextureView() : nullptr;
     if (texture == nullptr) return false;
     const ScopedRenderSpan span(spans_, kRenderTextSpan);
-    const std::optional<SRECT> clip = directTextArea(node, own, chain);
-    if (!clip) return false;
+    if (target->format() == static_cast<uint32_t>(SurfaceFormat::Rgb565)) return false;
     // The field's drawn bounds in whole pixels, cut to its clips and the area being updated.
-    const int32_t factor = raster_.factor();
-    const SRECT pixels = rectIntersection(devicePixelsTouched(node.drawnBounds, factor), *clip);
+    const SRECT pixels = rectIntersection(devicePixelsTouched(node.drawnBounds, raster_.factor()),
+                                          textureTextArea(node, chain));
     if (pixels.isEmpty()) return true;
     // The target is locked over that rectangle alone, so that the texture takes no other pixels; it
-    // starts transparent there, as every paint over the texture does, so that no earlier frame's
-    // glyph stays.
+    // starts transparent there, as every paint over the texture does.
     if (!target->lock(&pixels)) return false;
-    target->clearRect(&pixels);
+    clearOnceOverTexture(*target, pixels);
     bool painted = false;
     {
         // A view of the target without the texture takes the rasteriser's shapes, in the target's
-        // own coordinates.
+        // own coordinates, over what the fields before this one painted.
         BitmapSubSurface view(*target);
         Rasterizer raster;
-        raster.setTarget(&view, &pixels, factor);
+        raster.setTarget(&view, &pixels, raster_.factor());
         raster.reset();
         raster.setReadsTarget(true);
         raster.setLinear(raster_.linear());
+        // The blend layers around the field, under ids of this rasteriser's own.
+        BlendStack layers = rasterBlendStack(own.layers);
+        for (uint8_t level = 0; level < layers.count; ++level) {
+            BlendStack id;
+            raster.pushLayerId(id);
+            layers.ids[level] = id.ids[0];
+        }
         REdgeList edges;
         RColor* fills = content_.buildRenderCache(node, own, raster, edges);
-        if (fills != nullptr && edges.head() != nullptr && raster.addShapeEdges(edges.head(), fills)) {
+        if (fills != nullptr && edges.head() != nullptr &&
+            raster.addShapeEdges(edges.head(), fills, nullptr, layers.count > 0 ? &layers : nullptr)) {
             raster.paintAll();
             painted = true;
         }

@@ -14,6 +14,7 @@
 namespace lumio {
 
 struct BlendStack;
+class BitmapSurface;
 class RColor;
 class RenderSpans;
 class REdgeList;
@@ -152,11 +153,16 @@ private:
     // scaling grid or 3D, and from LMV 10 an alpha change or a clip that is not one rectangle).
     [[nodiscard]] std::optional<SRECT> directTextArea(const SObject& node, const ClipContext& own, RColor* chain);
     // An edit-text node drawn into a target whose pixels the GPU texture behind it takes: its drawn
-    // bounds, cut to the pixels it may be drawn into, are cleared to transparent and its content is
-    // painted there under one lock of the target; the texture is told of the rectangle. False,
-    // drawing nothing, when the target has no texture, the text needs the rasteriser or the target
-    // cannot be locked.
+    // bounds, cut to the area being updated and to its clips (their rectangle when known, else their
+    // bounds), are painted by a rasteriser of its own under one lock of the target, with the node's
+    // colour transform and blend layers; the texture is told of the rectangle. False, drawing
+    // nothing, when the target has no texture, has 16-bit pixels or cannot be locked.
     bool drawEditTextOverTexture(SObject& node, const ClipContext& own, RColor* chain);
+    // The device pixels a field over a texture may be painted into.
+    [[nodiscard]] SRECT textureTextArea(const SObject& node, RColor* chain);
+    // Clears to transparent the pixels of the rectangle no earlier field of this walk cleared, so
+    // that no earlier frame's glyph stays and no field of this one is wiped by the next.
+    void clearOnceOverTexture(BitmapSurface& target, const SRECT& pixels);
     // Paints everything added so far, with the clips of the chain the walk is inside (null for none)
     // added for that paint, and gives each clip back the order it had: the clips go in again only
     // when the walk leaves them and registerClip adds them after what they clip.
@@ -178,6 +184,8 @@ private:
     ClipRecords clips_;
     // Each chain's rectangle in subpixels (none when it is not one), asked once a walk.
     std::unordered_map<const RColor*, std::optional<SRECT>> chainRects_;
+    // The pixels cleared over a texture by the fields drawn so far.
+    std::vector<SRECT> clearedOverTexture_;
 };
 
 }  // namespace lumio

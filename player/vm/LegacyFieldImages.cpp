@@ -185,7 +185,9 @@ void LegacyFieldImages::placeImage(const classic::ImageTag& image, double x, dou
 void LegacyFieldImages::detachImage(const classic::ImageTag& image) {
     SObject* node = imageNode(image);
     if (node == nullptr) return;
-    const int32_t depth = node->depth;
+    // The mask is named by the depth the image had when it was made, which a swap may have changed.
+    const SObject* clipper = node->maskPartner();
+    const int32_t depth = clipper != nullptr ? clipper->depth - kMaskDepthOffset : node->depth;
     (void)node->setMask(nullptr);
     (void)Placement::removePlacedObject(*node);
     removeMask(depth);
@@ -195,10 +197,13 @@ void LegacyFieldImages::removeMask(int32_t depth) {
     const auto made = std::find(maskedDepths_.begin(), maskedDepths_.end(), depth);
     if (made == maskedDepths_.end()) return;
     maskedDepths_.erase(made);
-    // Only the clip made for the image, while it is still in the field's parent.
+    // Only the clip made for the image, while it is still in the field's parent: another field there
+    // names the clip of its image at the same depth alike, but that clip masks the other's image.
     SObject* parent = field_.parent();
     SObject* clipper = parent != nullptr ? ChildList::atDepth(*parent, depth + kMaskDepthOffset) : nullptr;
-    if (clipper != nullptr && clipper->depth == depth + kMaskDepthOffset && clipper->name == maskName(depth)) {
+    const SObject* masked = clipper != nullptr ? clipper->maskPartner() : nullptr;
+    if (clipper != nullptr && clipper->depth == depth + kMaskDepthOffset && clipper->name == maskName(depth) &&
+        (masked == nullptr || masked->parent() == &field_)) {
         (void)Placement::removePlacedObject(*clipper);
     }
 }
@@ -225,9 +230,9 @@ void LegacyFieldImages::imageArrived(SObject& node) {
     if (image == field.images().end()) return;
     const int32_t width = image->width;
     const int32_t height = image->height;
-    // The loaded clip holds a closed rectangle of the content's size (which a given size scales, as
-    // it scales the content), and the image its mask.
-    drawClosedRectangle(node.ensureGraphics().commands(), wholePixels(naturalWidth), wholePixels(naturalHeight));
+    // The loaded clip holds a closed rectangle of the image's size (the natural size when the markup
+    // gave none; a given size then scales it with the content), and the image its mask.
+    drawClosedRectangle(node.ensureGraphics().commands(), width, height);
     maskImage(node, node.depth);
     if (arrival == classic::RichEdit::ImageArrival::kSized) {
         // The content shows at the size the markup gave (nothing of an empty one).

@@ -1175,8 +1175,9 @@ TEST(RectangularClipTest, SolidRectanglesArePairsOfVerticalEdgesWithFillsOfTheir
     }
 }
 
-// The ways an edit text is drawn: through the rasteriser on 16-bit pixels; from LMV 10 on, also under an alpha change or a clip chain that is not
-// rectangles; at any version inside blend layers; straight in otherwise.
+// The ways an edit text is drawn: through the rasteriser on 16-bit pixels; from LMV 10 on, also
+// under an alpha change or a clip chain that is not rectangles; at any version inside blend layers;
+// straight in otherwise.
 TEST(EditTextDrawingTest, TheRasteriserDrawsTextOnlyWhereTheTextNeedsIt) {
     struct Case {
         const char* what;
@@ -1615,32 +1616,93 @@ TEST(EditTextDrawingTest, AFieldOverAGpuTextureKeepsNoGlyphOfTheFrameBefore) {
     EXPECT_EQ(surface.painted.size(), 2u);
 }
 
-// A field the texture path cannot paint (16-bit pixels, a surface that refuses its lock, a blend
-// layer around it) is left to the rasteriser, which draws nothing over a texture: the surface keeps
-// its pixels and the texture is told of nothing.
+// A field over a GPU texture is painted whatever it lies in: inside a blend layer, under a clip
+// layer's shapes (cut to their bounds), with its alpha changed; and a field painted after another it
+// overlaps keeps the other's pixels.
+TEST(EditTextDrawingTest, AFieldOverAGpuTextureIsPaintedWhereverItLies) {
+    constexpr uint32_t kHeld = TextureBackedSurface::kHeld;
+    constexpr uint32_t kOverColour = 0xff802030;
+    const struct {
+        const char* what;
+        std::function<void(FigureScene&, SObject* holder, NodeTextContent& text)> arrange;
+        SRECT painted;  // the rectangle the field is painted into
+        std::function<bool(uint32_t)> border;  // what its top border at (50, 21) shows
+    } rows[] = {
+        {"inside a blend layer", [](FigureScene&, SObject* holder, NodeTextContent&) { holder->setBlendMode(2); },
+         {20, 100, 20, 60}, [](uint32_t argb) { return argb == kTextureFieldColour; }},
+        {"under a clip layer",
+         [](FigureScene& s, SObject*, NodeTextContent&) {
+             s.node(s.root, 1, {rectangleFigure(600, 500, 1600, 1100)})->setClipDepth(3);
+         },
+         {30, 80, 25, 55}, [](uint32_t argb) { return argb == kHeld; }},
+        {"half transparent",
+         [](FigureScene&, SObject* holder, NodeTextContent&) {
+             ColorTransform half;
+             half.flags = ColorTransform::kMultiplierBit;
+             half.channels.alpha.multiply = 128;
+             holder->setColorTransform(half);
+         },
+         {20, 100, 20, 60}, [](uint32_t argb) { return (argb >> 24) >= 120 && (argb >> 24) <= 136; }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FigureScene scene;
+        StubText text;
+        SObject* holder = scene.node(scene.root, 2);
+        SObject* field = addTextField(scene, holder, 1, 10, kTextureFieldColour, text);
+        row.arrange(scene, holder, text);
+        TextureBackedSurface surface;
+        const std::vector<uint32_t> pixels = scene.render({.directText = true, .into = &surface});
+        ASSERT_EQ(surface.painted.size(), 1u);
+        EXPECT_EQ(surface.painted[0], row.painted);
+        EXPECT_TRUE(field->has(SObjectFlag::Drawn));
+        const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kCanvasSize + x]; };
+        EXPECT_TRUE(row.border(at(50, 21))) << std::hex << at(50, 21);
+        EXPECT_EQ(at(45, 30), 0u) << "inside the border";
+        EXPECT_EQ(at(10, 10), kHeld) << "outside the field";
+    }
+    // The second field lies 30 pixels right of the first and 10 below it, over its bottom and its
+    // right border.
+    FigureScene scene;
+    StubText text;
+    StubText overText;
+    (void)addTextField(scene, scene.root, 1, 10, kTextureFieldColour, text);
+    SObject* over = addTextField(scene, scene.root, 2, 10, kOverColour, overText);
+    over->matrix.tx = 600;
+    over->matrix.ty = 200;
+    TextureBackedSurface surface;
+    const std::vector<uint32_t> pixels = scene.render({.directText = true, .into = &surface});
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kCanvasSize + x]; };
+    EXPECT_EQ(surface.painted.size(), 2u);
+    EXPECT_EQ(at(70, 59), kTextureFieldColour) << "the first field's bottom border";
+    EXPECT_EQ(at(99, 40), kTextureFieldColour) << "the first field's right border";
+    EXPECT_EQ(at(129, 50), kOverColour) << "the second field's right border";
+    EXPECT_EQ(at(110, 40), 0u) << "inside both borders";
+}
+
+// A field the texture path cannot paint (16-bit pixels, a surface that refuses its lock) is left to
+// the rasteriser, which draws nothing over a texture: the surface keeps its pixels, the texture is
+// told of nothing, and the field's text is timed once.
 TEST(EditTextDrawingTest, AFieldOverAGpuTextureThatCannotBePaintedLeavesTheSurface) {
     const struct {
         const char* what;
         SurfaceFormat format;
         bool refusesLocks;
-        uint8_t blendMode;
-    } rows[] = {{"16-bit pixels", SurfaceFormat::Rgb565, false, 0},
-                {"a refused lock", SurfaceFormat::Argb32, true, 0},
-                {"inside a blend layer", SurfaceFormat::Argb32, false, 2}};
+    } rows[] = {{"16-bit pixels", SurfaceFormat::Rgb565, false}, {"a refused lock", SurfaceFormat::Argb32, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         FigureScene scene;
         StubText text;
-        SObject* holder = scene.node(scene.root, 1);
-        holder->setBlendMode(row.blendMode);
-        (void)addTextField(scene, holder, 1, 10, kTextureFieldColour, text);
+        (void)addTextField(scene, scene.root, 1, 10, kTextureFieldColour, text);
         TextureBackedSurface surface(row.format);
         const std::vector<uint32_t> before = lumio::test::surfaceArgb(surface);
         surface.refusesLocks = row.refusesLocks;
-        (void)scene.render({.directText = true, .into = &surface});
+        test::RecordedSpans spans;
+        (void)scene.render({.directText = true, .into = &surface, .spans = &spans});
         surface.refusesLocks = false;
         EXPECT_TRUE(surface.painted.empty());
         EXPECT_EQ(lumio::test::surfaceArgb(surface), before);
+        EXPECT_EQ(std::count(spans.marks.begin(), spans.marks.end(), std::string("+") + kRenderTextSpan), 1);
     }
 }
 

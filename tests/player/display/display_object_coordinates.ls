@@ -96,6 +96,8 @@ package {
         ["outside the box", function():* { return triangle.hitTestPoint(141, 100); }],
         ["nested shape hit", function():* { return holder.hitTestPoint(30, 40, true); }],
         ["nested shape miss", function():* { return holder.hitTestPoint(15, 25, true); }],
+        ["shape hit on the morph's stroke, past its fill",
+         function():* { return doc.getChildAt(4).hitTestPoint(93, 115, true); }],
         ["objects sharing an edge", function():* { return triangle.hitTestObject(touching); }],
         ["objects apart", function():* { return holder.hitTestObject(touching); }],
         ["an empty object", function():* { return new Sprite().hitTestObject(touching); }],

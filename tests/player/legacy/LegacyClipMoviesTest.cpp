@@ -586,18 +586,65 @@ TEST_F(LegacyClipMoviesTest, ALegacyFieldsImagesComeFromItsLibraryAndItsSandboxs
         EXPECT_EQ(engine->images()[1].height, 4);
         EXPECT_EQ(imageAt(3)->firstChild(), nullptr);
         EXPECT_FALSE(engine->images()[2].loaded);
-        // A picture with a given size is scaled to it: 6 x 4 pixels shown at 12 x 2.
-        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        // A picture with a given size is scaled to it, 6 x 4 pixels to 12 x 2, and so is the 12 x 2
+        // rectangle its clip holds: together they span 12 x 4 pixels, shown at 24 x 2.
+        EXPECT_EQ(sizeOf(*imageAt(4)), "24x2");
         EXPECT_EQ(engine->images()[3].width, 12);
         // The text set twice: the images of the first setting go before their loads arrive.
         ASSERT_TRUE(engine->setText(html, true));
         ASSERT_TRUE(engine->setText(html, true));
         loadImages();
         EXPECT_EQ(shown(), everyImage) << "the text replaced";
-        EXPECT_EQ(sizeOf(*imageAt(4)), "12x2");
+        EXPECT_EQ(sizeOf(*imageAt(4)), "24x2");
         ASSERT_NE(Placement::removeObjectAtDepth(*rootTimeline().rootObject(), 2), nullptr);
         EXPECT_EQ(shown(), "") << "the field removed";
     }
+}
+
+// Two fields side by side, each with an exported clip as its image at depth 1, name their masks
+// alike: the mask of the field whose text loses its image goes, and the other field's stays, and
+// goes with its image once that has moved to another depth.
+TEST_F(LegacyClipMoviesTest, AFieldLosingItsImageLeavesTheMaskOfItsNeighboursImage) {
+    constexpr uint16_t kDefineEditText = 37;
+    constexpr uint16_t kExportAssets = 56;
+    constexpr uint8_t kFieldId = 7;
+    const std::string html = "<img src='shaped' id='lib'>one";
+    // A 100 x 20 pixel multiline, wrapping HTML field in device fonts.
+    std::vector<uint8_t> field = {kFieldId, 0,
+                                  /* RECT 0..2000 x 0..400 twips */ 0x60, 0x00, 0x3E, 0x80, 0x00, 0x0C, 0x80,
+                                  /* HasText | WordWrap | Multiline */ 0xE0, /* HTML */ 0x02,
+                                  /* no variable */ 0};
+    field.insert(field.end(), html.begin(), html.end());
+    field.push_back(0);
+    loadMovie(8, [&](MovieBuilder& movie) {
+        defineShapedSprite(movie)
+            .tag(kExportAssets, {1, 0, kShapedSprite, 0, 's', 'h', 'a', 'p', 'e', 'd', 0})
+            .showFrame()
+            .tag(kDefineEditText, field)
+            .place(kFieldId, 2, "first")
+            .place(kFieldId, 3, "second");
+    });
+    vm_->rootContext = remote_;
+    player_->doPlay(false);
+    rootTimeline().stop();
+    SObject* first = childAt(2);
+    SObject* second = childAt(3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    SObject* secondImage = ChildList::atDepth(*second, 1);
+    ASSERT_NE(secondImage, nullptr);
+    SObject* secondMask = secondImage->maskPartner();
+    ASSERT_NE(secondMask, nullptr);
+    EXPECT_EQ(secondMask->name, "clipper-o-Depth1");
+    ASSERT_TRUE(runtime().textFieldEngine(*first)->setText("plain", true));
+    EXPECT_EQ(ChildList::atDepth(*first, 1), nullptr);
+    EXPECT_EQ(secondImage->maskPartner(), secondMask);
+    EXPECT_EQ(ChildList::atDepth(*rootTimeline().rootObject(), 10001), secondMask);
+    // An image moved to another depth still takes its mask with it.
+    ChildList::swapDepths(second, 1, second, 7);
+    ASSERT_EQ(ChildList::atDepth(*second, 7), secondImage);
+    ASSERT_TRUE(runtime().textFieldEngine(*second)->setText("plain", true));
+    EXPECT_EQ(ChildList::atDepth(*rootTimeline().rootObject(), 10001), nullptr);
 }
 
 // A missing movie: the loader hears only the error, with "URLNotFound" and the status; the clip's

@@ -214,6 +214,11 @@ TEST(ManifestErrors, NameTheFileAndTheJsonPath) {
       {R"({"frames": [[{"binary": {"id": 1, "text": "", "movie": "movie.json"}}]]})",
        "frames[0][0].binary: a binary entry has one of \"file\", \"text\" or \"movie\""},
       {R"({"frames": [[{"binary": {"id": 1, "movie": "movie.json"}}]]})", "the manifest embeds itself"},
+      // Points inside 31 bits that half the widest line takes past them.
+      {R"({"frames": [[{"morph": {"id": 1, "lines": [{"start": {"width": 10, "color": "000000FF"},)"
+       R"( "end": {"width": 10, "color": "000000FF"}}], "paths": [{"d": "M53687000 0 H53687090 V10 Z",)"
+       R"( "end": "M53687000 0 H53687090 V10 Z", "line": 1}]}}]]})",
+       "frames[0][0].morph: the shape's bounds do not fit 31 bits"},
   };
   for (const Case& c : cases) {
     writeText(folder / "movie.json", c.manifest);

@@ -11,6 +11,8 @@
 
 namespace lmvc {
 
+struct Contour;
+
 using EntryWriter = void (*)(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 
 void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
@@ -40,6 +42,10 @@ void writeButton(const JsonValue& value, EntryContext& context, std::vector<Tag>
 void writeEditText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 // The text-settings record of a text entry's "settings", when it has them.
 void writeTextSettings(const JsonValue& text, std::uint16_t textId, std::vector<Tag>& out);
+
+// The box of the contours' points, widened on every side by margin twips; a ComposeError when it
+// does not fit the 31 bits of a rectangle's fields.
+[[nodiscard]] Rect boundsOfContours(const std::vector<const std::vector<Contour>*>& contourLists, std::int64_t margin);
 
 // The sound-info record of an event sound or a button sound: a flag byte announcing each field
 // that follows; none gives the flag byte 0.

@@ -109,25 +109,10 @@ void writeMorphLineStyle(MovieWriter& out, const JsonValue& line, int form) {
 }
 
 // The box of the outlines' points, widened on every side by margin twips (half the widest line).
-Rect morphBoundsOf(const std::vector<std::vector<Contour>>& paths, std::int32_t margin = 0) {
-  bool any = false;
-  Rect r{0, 0, 0, 0};
-  const auto add = [&](Point p) {
-    const auto x = static_cast<std::int32_t>(p.x);
-    const auto y = static_cast<std::int32_t>(p.y);
-    r = any ? Rect{std::min(r.xMin, x), std::max(r.xMax, x), std::min(r.yMin, y), std::max(r.yMax, y)} : Rect{x, x, y, y};
-    any = true;
-  };
-  for (const auto& contours : paths) {
-    for (const Contour& contour : contours) {
-      add(contour.start);
-      for (const PathEdge& edge : contour.edges) {
-        if (edge.curved) add(edge.control);
-        add(edge.anchor);
-      }
-    }
-  }
-  return any ? Rect{r.xMin - margin, r.xMax + margin, r.yMin - margin, r.yMax + margin} : r;
+Rect morphBoundsOf(const std::vector<std::vector<Contour>>& paths, std::int64_t margin = 0) {
+  std::vector<const std::vector<Contour>*> contourLists;
+  for (const std::vector<Contour>& contours : paths) contourLists.push_back(&contours);
+  return boundsOfContours(contourLists, margin);
 }
 
 std::vector<Contour> morphPath(const JsonValue& text) {
@@ -179,8 +164,8 @@ void writeMorphShape(const JsonValue& value, EntryContext& context, std::vector<
   }
   MovieWriter body;
   body.u16(context.defineId(value));
-  body.rect(morphBoundsOf(starts, static_cast<std::int32_t>(widestStart / 2)));
-  body.rect(morphBoundsOf(ends, static_cast<std::int32_t>(widestEnd / 2)));
+  body.rect(morphBoundsOf(starts, widestStart / 2));
+  body.rect(morphBoundsOf(ends, widestEnd / 2));
   if (form == 2) {
     body.rect(morphBoundsOf(starts));
     body.rect(morphBoundsOf(ends));

@@ -142,6 +142,14 @@ struct ShapePath {
 };
 
 Rect boundsOf(const std::vector<ShapePath>& paths, std::int64_t margin) {
+  std::vector<const std::vector<Contour>*> contourLists;
+  for (const ShapePath& path : paths) contourLists.push_back(&path.contours);
+  return boundsOfContours(contourLists, margin);
+}
+
+}  // namespace
+
+Rect boundsOfContours(const std::vector<const std::vector<Contour>*>& contourLists, std::int64_t margin) {
   bool any = false;
   std::int64_t xMin = 0, xMax = 0, yMin = 0, yMax = 0;
   const auto add = [&](Point p) {
@@ -151,8 +159,8 @@ Rect boundsOf(const std::vector<ShapePath>& paths, std::int64_t margin) {
     yMax = any ? std::max(yMax, p.y) : p.y;
     any = true;
   };
-  for (const ShapePath& path : paths) {
-    for (const Contour& contour : path.contours) {
+  for (const std::vector<Contour>* contours : contourLists) {
+    for (const Contour& contour : *contours) {
       add(contour.start);
       for (const PathEdge& edge : contour.edges) {
         if (edge.curved) add(edge.control);
@@ -167,7 +175,6 @@ Rect boundsOf(const std::vector<ShapePath>& paths, std::int64_t margin) {
   return {field(xMin - margin), field(xMax + margin), field(yMin - margin), field(yMax + margin)};
 }
 
-}  // namespace
 
 void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
   value.allowKeys({"id", "form", "fills", "lines", "paths", "nonZero"});
