@@ -550,8 +550,8 @@ TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
 }
 
 // The planes of attached StageVideos (paused: no new frame asks for a layout) are placed and clipped
-// again after the display is resized, and after the stage is laid out again.
-TEST_F(ViewStageVideoTest, AResizeOrANewLayoutPlacesTheStageVideosPlanesAgain) {
+// again after the display is resized.
+TEST_F(ViewStageVideoTest, AResizePlacesThePausedStageVideosPlanesAgain) {
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   const HardwarePlanesSetting setting(globals, true);
                   const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
