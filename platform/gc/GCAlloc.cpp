@@ -120,7 +120,7 @@ void* GCAlloc::operator new(std::size_t bytes) { return systemAlloc(bytes); }
 void GCAlloc::operator delete(void* memory) { systemFree(memory); }
 
 void* GCAlloc::allocSlow(uint32_t flags) {
-    // 1. A block with free items: lazily swept ones first (never while the collector sweeps), then a
+    // A block with free items: lazily swept ones first (never while the collector sweeps), then a
     // new one.
     GCBlockHeader* block = firstWithFree_;
     while (block == nullptr) {
@@ -132,12 +132,12 @@ void* GCAlloc::allocSlow(uint32_t flags) {
             if (block == nullptr) return nullptr;
         }
     }
-    // 2. Its whole free list becomes the quick list; hand out the first item.
+    // Its whole free list becomes the quick list; hand out the first item.
     takeBlock(block);
     void* item = quickList_;
     quickList_ = *static_cast<void**>(item);
     item = handOut(item, flags);
-    // 3. While sweeping, an object from a block the sweep has not reached yet is born marked so that it
+    // While sweeping, an object from a block the sweep has not reached yet is born marked so that it
     // survives; and no quick list may hide items from the sweep (nor from a greedy collector's work).
     if (gc_.isSweeping() || gc_.isGreedy()) {
         if (gc_.isSweeping() && (block->parity & 1) != gc_.markParity()) {
@@ -171,18 +171,18 @@ void GCAlloc::free(void* item) {
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
-    // 1. Marking still holds the object, or the sweep is running: the collector takes it over.
+    // Marking still holds the object, or the sweep is running: the collector takes it over.
     if (gc_.isMarking() && (gc_.isSweeping() || (bits & ObjectBits::kQueued) != 0)) {
         leaveToCollector(item, bits);
         return;
     }
-    // 2. Free it: out of the zero-count and weak-reference tables, cleared.
+    // Free it: out of the zero-count and weak-reference tables, cleared.
     if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
     if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, true);
     bits |= ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly;
     bytesInUse_ -= itemSize_;
     clearFreedItem(item, itemSize_);
-    // 3. A block that waits for its lazy sweep takes the item back and is swept now.
+    // A block that waits for its lazy sweep takes the item back and is swept now.
     GCBlockHeader* block = blockOf(item);
     if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
         *static_cast<void**>(item) = block->firstFree;
@@ -191,7 +191,7 @@ void GCAlloc::free(void* item) {
         sweepBlockLazily(block);
         return;
     }
-    // 4. Otherwise the quick list takes it, and the budget gets the bytes back.
+    // Otherwise the quick list takes it, and the budget gets the bytes back.
     pushOnQuickList(item);
     if ((block->flags & GCBlockHeader::kHadWeakRef) == 0) *budget_ += static_cast<int32_t>(itemSize_);
 }
@@ -238,19 +238,19 @@ void GCAlloc::returnQuickList() {
 }
 
 GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
-    // 1. The bits array: inline after the header, or one from the collector's arrays of this class.
+    // The bits array: inline after the header, or one from the collector's arrays of this class.
     uint8_t* outOfLineBits = nullptr;
     if (!bitsInline_) {
         outOfLineBits = gc_.takeBitsArray(sizeClass_, mayFail);
         if (outOfLineBits == nullptr) return nullptr;
     }
-    // 2. One zero-filled page.
+    // One zero-filled page.
     void* page = gc_.allocBlockPages(1, PageKind::kSmallBlock, true, mayFail);
     if (page == nullptr) {
         if (outOfLineBits != nullptr) gc_.returnBitsArray(sizeClass_, outOfLineBits);
         return nullptr;
     }
-    // 3. The header.
+    // The header.
     auto* block = static_cast<GCBlockHeader*>(page);
     block->common.bitsShift = static_cast<uint8_t>(bitsShift_);
     block->common.containsPointers = containsPointers_ ? 1 : 0;
@@ -263,7 +263,7 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
     // Swept already when the running sweep has passed this allocator, otherwise not yet.
     block->parity = static_cast<uint8_t>(gc_.isSweeping() && swept_ ? gc_.markParity() : gc_.markParity() ^ 1);
     block->firstItem = static_cast<char*>(page) + SizeClasses::firstItemOffset(itemSize_);
-    // 4. Last in creation order, first among the blocks with free items.
+    // Last in creation order, first among the blocks with free items.
     block->prev = lastBlock_;
     if (lastBlock_ != nullptr) {
         lastBlock_->common.next = &block->common;
@@ -272,7 +272,7 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
     }
     lastBlock_ = block;
     ++blockCount_;
-    // 5. Every item free, linked in address order, with the free-slot bits.
+    // Every item free, linked in address order, with the free-slot bits.
     char* item = block->firstItem;
     for (uint32_t i = 0; i + 1 < itemsPerBlock_; ++i, item += itemSize_) {
         *reinterpret_cast<void**>(item) = item + itemSize_;
@@ -314,10 +314,10 @@ void GCAlloc::finalizeScan() {
     GCBlockHeader* last = lastBlock_;
     for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
         GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
-        // 1. Off the free-blocks list while its finalizers run.
+        // Off the free-blocks list while its finalizers run.
         const bool wasOnFreeList = onFreeList(block);
         if (wasOnFreeList) unlinkWithFree(block);
-        // 2. Every dead object is finalized now.
+        // Every dead object is finalized now.
         uint32_t live = 0;
         uint32_t dead = 0;
         char* item = block->firstItem;
@@ -333,7 +333,7 @@ void GCAlloc::finalizeScan() {
             if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
             gc_.finalizeDead(item, referenceCounted_, bits);
         }
-        // 3. Released, kept with its marks cleared, or left for a lazy sweep.
+        // Released, kept with its marks cleared, or left for a lazy sweep.
         if (live == 0) {
             retire(block);
         } else if (dead == 0) {

@@ -38,8 +38,8 @@ public:
     // ---- The frame -------------------------------------------------------------------------------------
     // Advances every timeline by one frame (the tag phase).
     virtual void advanceTimelines() = 0;
-    // After the frame's queued actions ran or were dropped: clips kept in the tree until their unload
-    // ran leave it.
+    // After the legacy runtime's action step of the frame, before the VM's queued actions run: clips
+    // kept in the tree until their unload ran leave it.
     virtual void releaseUnloadedNodes() {}
     // False while the main stage's display context is in its busy drawing state: an inactive player
     // then leaves its frame out.

@@ -70,7 +70,7 @@ public:
 private:
     GLViewDisplayContext(Kind kind, CorePlayer& player, DisplayList& window, int32_t width, int32_t height);
     struct ShownVideoPlane;
-    // Hands each attached plane's picture to its device plane when it or its place changed.
+    // Hands each attached plane's picture to its device plane when it, its place or its clip changed.
     void publishVideoPlanes();
     static void publishVideoPlane(ShownVideoPlane& slot);
     // Takes the planes away from the device's slots (each device plane goes with its textures).

@@ -59,6 +59,8 @@ bool View::updateDisplay(bool forDrawing) {
                     displayList_.invalidateAll();
                     // The resized surface is bound again.
                     displayList_.setDisplayContext(&displayContext_->windowContext());
+                    // The stage videos' planes are placed and clipped to the new size.
+                    if (stageVideoCount() > 0) stageVideoDirty_ = true;
                     stage_.updateViewLayout(0);
                 } else {
                     releaseDisplayContext();

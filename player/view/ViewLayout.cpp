@@ -59,6 +59,8 @@ void ViewLayout::updateViewLayout(int32_t reason) {
     const SRECT content = !zoomRect_.isEmpty() && scaleMode() != kNoScaleMode ? zoomRect_ : frame_;
     window_.setStageMatrix(content, viewBounds(), kViewLayoutShift, window_.flags);
     window_.requestCalc();
+    // The stage videos' planes follow the new stage matrix: their places and clips are laid out again.
+    if (view_.stageVideoCount() > 0) view_.invalidateStageVideo(false);
     if (reason == kLayoutRedraw || reason == kLayoutInvalidate) window_.invalidateAll();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
@@ -36,8 +37,12 @@ public:
     std::vector<SObject*> orderRoots;
     SObject* constructingNode = nullptr;
     std::vector<DeferredInit> deferredInits;
-    // The initialisations being run (taken from deferredInits, which may grow meanwhile).
+    // The initialisations being run (taken from deferredInits, which may grow meanwhile); a nested run
+    // appends its own after those of the run around it.
     std::vector<DeferredInit> runningInits;
+    // Counts the content resets that dropped the queued work: a run of initialisations stops when it
+    // changes.
+    uint32_t resetCount = 0;
 };
 
 }  // namespace lumio

@@ -123,7 +123,6 @@ void LegacyFieldImages::attachImage(classic::ImageTag& image) {
         record.name = *image.id;
         record.set(PlaceFlag::HasName);
     }
-    (void)Placement::removeObjectAtDepth(field_, *depth);
     SObject* node = owner->placeForScript(field_, record);
     if (node == nullptr) return;
     if (!image.id) image.id = node->name;

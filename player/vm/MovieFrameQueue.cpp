@@ -262,6 +262,7 @@ void PlayerVmCore::dropQueuedFrameWork() {
     frame.exitFrameQueue.clear();
     frame.deferredInits.clear();
     frame.runningInits.clear();
+    ++frame.resetCount;
 }
 
 vexcore::ScriptObject* PlayerVmCore::createScriptObjectForNode(SObject& node) {

@@ -115,19 +115,25 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
 }
 
 void PlayerVmCore::runDeferredInits() {
-    // Initialisers queued while these run form the next list.
+    // The queued initialisations run after the rest of any run this one is nested in (an initialisation
+    // that seeks a timeline runs those of the frame it reaches); those queued while they run form the
+    // next list. Each run leaves the running list as it found it.
     FrameConstruction& frame = *frameConstruction_;
-    frame.runningInits.swap(frame.deferredInits);
+    const std::size_t first = frame.runningInits.size();
+    frame.runningInits.insert(frame.runningInits.end(), frame.deferredInits.begin(), frame.deferredInits.end());
     frame.deferredInits.clear();
-    // A content reset while one runs drops the rest (the size is read again after each), and with
-    // them the content whose error there would have been to report.
-    for (std::size_t i = 0; i < frame.runningInits.size(); ++i) {
+    const std::size_t end = frame.runningInits.size();
+    // A content reset while one runs (or while its error is reported) drops the rest, and with them the
+    // content whose error there would have been to report.
+    const uint32_t resets = frame.resetCount;
+    const auto wasReset = [&] { return frame.resetCount != resets; };
+    for (std::size_t i = first; i < end && !wasReset(); ++i) {
         const FrameConstruction::DeferredInit init = frame.runningInits[i];
         vexcore::ScriptException* failed = runScriptEntry([&] { (void)init.script->initGlobal(); });
-        if (frame.runningInits.empty()) break;
+        if (wasReset()) return;
         MovieScripts::of(*this, *init.codeContext->movie()).reportUncaught(failed);
     }
-    frame.runningInits.clear();
+    if (!wasReset()) frame.runningInits.resize(first);
 }
 
 bool PlayerVmCore::attachSymbolClass(ScriptPlayer& movie, CharacterRecord* character, std::string_view className) {

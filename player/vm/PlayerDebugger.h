@@ -100,9 +100,9 @@ public:
     // One connection attempt of the main isolate (which hears the result), given up at the deadline.
     bool connectToHost(const std::string& host, uint16_t port,
                        RemoteDebugger::Clock::time_point deadline = RemoteDebugger::connectDeadline());
-    // Listens for the tool: once a second has passed without it, an alert counts the seconds left down
-    // until the tool comes, the user cancels or the time runs out (then the user hears that no session
-    // came).
+    // Listens for the tool: as soon as the port listens, an alert shows the full count and counts the
+    // seconds left down until the tool comes, the user cancels or the time runs out (then the user hears
+    // that no session came).
     bool acceptLocal(const std::string& host, uint16_t port);
     // The length of one second of the listening count-down (shorter in tests).
     void setListenTick(std::chrono::milliseconds tick) { listenTick_ = tick; }

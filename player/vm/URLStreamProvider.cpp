@@ -475,12 +475,12 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, nor, unless the
-    // requester reaches refused ports, to a port the URL rules refuse (the request would reach another service),
-    // and at most kMaxHttpRedirects times: a loop or a refused redirect ends as an error after the
-    // redirect's status. A redirect out of
-    // the domain that carries extra header fields goes to the requester's sandbox on the player's
-    // thread, which fetches on from it on a URL stream thread when the sandbox allows it (without a requester
-    // it ends as an error). A followed redirect may have changed the request's method and body.
+    // requester reaches refused ports, to a port the URL rules refuse (the request would reach another
+    // service), and at most kMaxHttpRedirects times: a loop or a refused redirect ends as an error after
+    // the redirect's status. A redirect out of the domain that carries extra header fields goes to the
+    // requester's sandbox on the player's thread, which fetches on from it on a URL stream thread when
+    // the sandbox allows it (without a requester it ends as an error). A followed redirect may have
+    // changed the request's method and body.
     bool received = false;
     for (; !stopped(); ++redirects) {
         do {

@@ -266,7 +266,7 @@ private:
     void reserveCellSpans();
     void recordCellSpans();
     // Scans a subpixel row of a solid paint. While the active edges and their order stay as on the
-    // row walked last (an edge that ends may hand its place to the next edge of its outline, see
+    // row walked last (an edge that ends may hand its place to an edge starting where it ends, see
     // `continueEdge`), every crossing changes the fill list as it did there: the spans end at the
     // same edges with the same stacks, so the row replays the span ends that walk kept instead of
     // walking the fill list again. Most rows of a scene of small shapes do.

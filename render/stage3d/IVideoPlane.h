@@ -91,8 +91,6 @@ public:
     // The device's own placement of the plane in surface pixels, y down: xmin, xmax, ymin, ymax.
     [[nodiscard]] const SRECT& planeRect() const { return planeRect_; }
     [[nodiscard]] const SRECT& contentRect() const { return contentRect_; }
-    [[nodiscard]] bool needsRedraw() const { return redraw_; }
-    void setNeedsRedraw(bool redraw) { redraw_ = redraw; }
     // Places the plane at (x, y) in surface pixels with its current size.
     void setPosition(int32_t x, int32_t y) {
         x_ = x;
@@ -134,7 +132,6 @@ private:
     int32_t height_ = 0;
     SRECT planeRect_{0, 0, 0, 0};
     SRECT contentRect_{0, 0, 0, 0};
-    bool redraw_ = false;
 };
 
 }  // namespace lumio

@@ -15,7 +15,8 @@ void reachSafePoint(VmCore& core) {
 
 }  // namespace
 
-CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : CallFrameRecord(static_cast<MethodInfo*>(nullptr)) {
+CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : core_(nullptr) {
+    clearUnlinked(nullptr);
     fakeName_ = fakeName;
     if (fakeName != nullptr && core != nullptr) link(core);
 }

@@ -26,8 +26,6 @@ public:
     // A pseudo frame named fakeName, linked on core's call stack. A null name gives an empty record that
     // is not linked (core null, depth 0).
     CallFrameRecord(VmCore* core, String* fakeName);
-    // An unlinked record for a method, every other field zero (the execution manager fills it in).
-    explicit CallFrameRecord(MethodInfo* method) : core_(nullptr) { clearUnlinked(method); }
     ~CallFrameRecord() {
         if (isLinked()) unlink();
     }

@@ -92,7 +92,6 @@ void GPUVideoPlane::deleteFrameTexture(int32_t index) {
 
 void GPUVideoPlane::markChanged() {
     markDirty();
-    setNeedsRedraw(true);
 }
 
 void GPUVideoPlane::setCurrentIndex(int32_t index) {
@@ -109,7 +108,6 @@ bool GPUVideoPlane::drawFrame(GLBlitPrograms& programs, const std::array<float, 
     GLVideoFrameTexture* store = currentStore();
     const SRECT& r = planeRect();
     if (store == nullptr || r.xmax <= r.xmin || r.ymax <= r.ymin) return false;
-    setNeedsRedraw(false);
     const auto scale = store->textureCoordinateScale();
     store->bindPlanes();
     const float u1 = static_cast<float>(store->width()) * scale[0];

@@ -113,7 +113,6 @@ bool Stage3DDisplayPlane::preparePresent(bool fullRedraw) {
 bool Stage3DDisplayPlane::present() {
     if (lost_ || context_ == nullptr || displayContext_ == nullptr) return false;
     setContentRect(SRECT{0, context_->backBufferWidth(), 0, context_->backBufferHeight()});
-    setNeedsRedraw(true);
     DisplayGPULock::Scope scope(displayContext_->lock(), this, GPULockReason::Present);
     displayContext_->resetGLState();
     displayContext_->drawStageTexture();

@@ -549,6 +549,39 @@ TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
               "");
 }
 
+// The planes of attached StageVideos (paused: no new frame asks for a layout) are placed and clipped
+// again after the display is resized.
+TEST_F(ViewStageVideoTest, AResizePlacesThePausedStageVideosPlanesAgain) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  const HardwarePlanesSetting setting(globals, true);
+                  const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                  vexcore::ClassClosure* stageVideoClass = core.apiClasses().get(ApiClass::StageVideo);
+                  vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
+                  auto* video = static_cast<vexcore::StageVideoObject*>(
+                      vexcore::atomObject(stageVideoClass->construct(0, receiver)));
+                  ViewLog log;
+                  DisplayList window(nullptr);
+                  DisplayTestStage stage(log);
+                  View view(*player, window, stage);
+                  auto owned = std::make_unique<DisplayTestClient>(log);
+                  DisplayTestClient* client = owned.get();
+                  view.setViewClient(std::move(owned));
+                  view.attachStageVideo(0, video);
+                  view.render();
+                  EXPECT_FALSE(view.stageVideoDirty());
+                  // The same size lays nothing out again; a new one does.
+                  EXPECT_TRUE(view.updateDisplay(false));
+                  EXPECT_FALSE(view.stageVideoDirty());
+                  client->drawable = SRECT{0, 50, 0, 20};
+                  EXPECT_TRUE(view.updateDisplay(false));
+                  EXPECT_TRUE(view.stageVideoDirty());
+                  view.render();
+                  EXPECT_FALSE(view.stageVideoDirty());
+                  view.clearStageVideos();
+              }),
+              "");
+}
+
 // The shell's side for a display the test makes: a fixed drawable and view area, every context from
 // the factory.
 class PlaneDisplayClient final : public ViewClient {

@@ -106,7 +106,7 @@ TEST_F(SendOnlyStreamsTest, SendsAreFreedWhenThePlayerClosesMidLoad) {
 // What the server last answered at url, read by curl.
 std::string curlRead(const std::string& url) {
     std::string text;
-    if (std::FILE* pipe = ::popen(("curl -s '" + url + "'").c_str(), "r")) {
+    if (std::FILE* pipe = ::popen(("curl -s --max-time 10 '" + url + "'").c_str(), "r")) {
         std::array<char, 256> block{};
         for (std::size_t count; (count = std::fread(block.data(), 1, block.size(), pipe)) > 0;) text.append(block.data(), count);
         ::pclose(pipe);

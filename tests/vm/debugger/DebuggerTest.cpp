@@ -136,7 +136,7 @@ TEST_F(DebuggerTest, BreakpointStopsTheFrameOfItsSource) {
     SourceFileInfo& source = *debugger_->blockAt(0)->fileAt(0);
     ASSERT_TRUE(debugger_->setLineBreakpoint(source, 4));
     Atom receiver[1] = {kNullObjectAtom};
-    CallFrameRecord frame(nullptr);
+    CallFrameRecord frame;
     CallFrameRecord::enter(frame, entry_, receiver, 0);
     debugger_->onFileChange(source.name());
     debugger_->onLineChange(2);

@@ -334,9 +334,7 @@ TEST(GPUVideoPlane, TheUnderlayDrawsTheCurrentFrameInThePlaneRectangle) {
     plane.setCurrentIndex(5);
     EXPECT_TRUE(plane.isActive());
     device.context->setVideoPlane(&plane, 0);
-    EXPECT_TRUE(plane.needsRedraw());
     device.context->drawUnderlay();
-    EXPECT_FALSE(plane.needsRedraw()) << "drawn";
     std::vector<uint8_t> screen(size_t{kScreenW} * kScreenH * 4);
     const auto readScreen = [&] {
         gl().BindFramebuffer(GL_FRAMEBUFFER, device.context->platformContext()->windowFramebuffer());
