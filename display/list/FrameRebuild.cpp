@@ -105,15 +105,16 @@ void FrameRebuild::end(int32_t pass) {
         SObject* current = slot->get();
         saved_[pass] = old->nextSibling_;
         old->nextSibling_ = nullptr;
-        if (old->depth == kScriptDepth && current != nullptr) {
+        // A parked old child is no counterpart of a new one: it only keeps its place by depth, even
+        // where its parked depth is the script depth.
+        const bool parked = old->has(SObjectFlag::ParkedForUnload);
+        if (!parked && old->depth == kScriptDepth && current != nullptr) {
             // Script-inserted children keep their place relative to the timeline children.
             if (!first) stepPast();
             insertAtSlot(*old);
             first = false;
             continue;
         }
-        // A parked old child is no counterpart of a new one: it only keeps its place by depth.
-        const bool parked = old->has(SObjectFlag::ParkedForUnload);
         if (current != nullptr && old->depth > current->depth) {
             // The new child has no old counterpart; compare the old one with the next.
             stepPast();

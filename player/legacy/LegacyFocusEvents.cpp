@@ -22,7 +22,7 @@ bool isAlive(const SObject* node) { return node != nullptr && !node->finalized()
 // The timeline of a node whose movie takes the legacy focus events: a movie without version 3 script.
 ScriptThread* legacyEventTimeline(const SObject* node) {
     if (!isAlive(node)) return nullptr;
-    ScriptThread* timeline = focusClipTimeline(*node);
+    ScriptThread* timeline = timelineRootedAt(*node);
     if (timeline == nullptr || timeline->movie().isScriptVersion3()) return nullptr;
     return timeline;
 }
@@ -60,11 +60,6 @@ void broadcastToSelections(LegacyRuntime& runtime, const SObject* displayList, c
 }
 
 }  // namespace
-
-ScriptThread* focusClipTimeline(const SObject& node) {
-    ScriptThread* timeline = nodeTimeline(node);
-    return timeline != nullptr && timeline->rootObject() == &node ? timeline : nullptr;
-}
 
 SObject* announceLegacyFocusChange(LegacyRuntime& runtime, SObject* newFocus) {
     SObject* oldFocus = runtime.announcedFocus();
@@ -126,7 +121,7 @@ char* LegacyRuntime::textFieldVariablePath(SObject&) { return nullptr; }
 SObject* LegacyRuntime::textFieldBoundTo(const char*) { return nullptr; }
 
 bool LegacyRuntime::passesFocusTest(SObject& node) {
-    ScriptThread* timeline = focusClipTimeline(node);
+    ScriptThread* timeline = timelineRootedAt(node);
     ScriptObject* clip = timeline != nullptr ? legacyObjectOf(*timeline) : nullptr;
     if (clip == nullptr) return false;
     return legacyBooleanMember(*this, *clip, legacyPointerFlagName(LegacyBoolean::TabEnabled)).value_or(false);

@@ -3,12 +3,7 @@
 namespace lumio {
 
 class LegacyRuntime;
-class ScriptThread;
 class SObject;
-
-// The timeline a focusable node drives as its clip: null for a node that only sits in a timeline (a
-// text field, a button, a shape).
-[[nodiscard]] ScriptThread* focusClipTimeline(const SObject& node);
 
 // Tells legacy scripts that the keyboard focus of a display list moved to newFocus (null: none) from
 // the object they last heard of (nothing happens when that is newFocus): the old clip's "onKillFocus"

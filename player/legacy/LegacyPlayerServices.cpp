@@ -106,12 +106,10 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         }
     }
     // A target path names the clip the load goes to, relative to the given one.
-    SObject* failedMovieNode = nullptr;
+    SObject* const from = clip != nullptr ? clip->rootObject() : nullptr;
     if (target != nullptr && *target != '\0') {
-        SObject* from = clip != nullptr ? clip->rootObject() : nullptr;
         clip = clip != nullptr ? findClip(*this, *clip, target, false, nullptr)
                                : findClipFromNode(*this, nullptr, target, nullptr);
-        if (clip == nullptr) failedMovieNode = findFailedMovieNode(*this, from, target, nullptr);
     }
     if (isLevelName(*this, target)) {
         *requestFlags &= ~kLoadIntoClipFlag;
@@ -124,8 +122,10 @@ char* LegacyRuntime::normalizeLoadTarget(char* target, ScriptThread* clip, int32
         return slashTargetPathOf(*clip, hasVersion8TargetForm(*clip));
     }
     if (clip == nullptr) {
-        pelgc::systemFree(target);
         // The node a failed load left is loaded into again by its place.
+        SObject* const failedMovieNode =
+            target != nullptr && *target != '\0' ? findFailedMovieNode(*this, from, target, nullptr) : nullptr;
+        pelgc::systemFree(target);
         return failedMovieNode != nullptr
                    ? slashPathOfNode(*this, *failedMovieNode, usesVersion8TargetForm(*failedMovieNode))
                    : nullptr;

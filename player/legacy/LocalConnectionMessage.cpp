@@ -8,6 +8,7 @@
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTextVersion.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/ScriptObject.h"
 #include "player/legacy/amf/Amf0Writer.h"
@@ -19,7 +20,7 @@ using vexcore::amf0::Marker;
 
 void writeText(Amf0Writer& writer, const std::string& text) {
     ScriptAtom value;
-    value.makeString(writer.runtime(), text.c_str(), kLocalConnectionTextVersion);
+    value.makeString(writer.runtime(), text.c_str(), kUtf8TextVersion);
     writer.writeAtomNoResult(value, false);
 }
 
@@ -155,14 +156,15 @@ bool parseLocalConnectionMessage(LegacyRuntime& runtime, std::span<const uint8_t
     }
     if (!reader.isNumber()) return false;
     const double sandbox = reader.number();
-    double version = 0;
-    if (!reader.nextNumber(version)) return false;
+    double senderVersion = 0;
+    if (!reader.nextNumber(senderVersion)) return false;
     header.format = 8;
     header.senderSandbox = smallInteger(sandbox);
-    header.senderVersion = smallInteger(version);
     // The application's domain names its sandbox, whatever number came with it.
     if (header.senderDomain.starts_with("app#")) header.senderSandbox = kSandboxApplication;
-    if (header.senderSandbox == kSandboxLocalWithFile && !reader.nextText(header.filePath)) return false;
+    // The sender's version and file path decide no delivery: they are only read past.
+    std::string filePath;
+    if (header.senderSandbox == kSandboxLocalWithFile && !reader.nextText(filePath)) return false;
     if (!reader.next()) return false;
     if (reader.isText()) {
         header.methodName = reader.text();
@@ -194,7 +196,7 @@ LocalConnectionVerdict decideLocalConnectionDelivery(LegacyRuntime& runtime, Scr
 
     // Ask the listening object's handler with the sender's domain.
     ScriptAtom argument;
-    argument.makeString(runtime, domain.c_str(), kLocalConnectionTextVersion);
+    argument.makeString(runtime, domain.c_str(), kUtf8TextVersion);
     ScopedRCScriptAtom answer;
     const LegacyCallOutcome outcome =
         callWithArguments(runtime, &listening, runtime.internName(handler.name), nullptr, &argument, 1, 0, &answer);

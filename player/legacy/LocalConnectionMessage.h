@@ -12,9 +12,6 @@ class LegacyRuntime;
 class ScriptObject;
 class SecurityContext;
 
-// The content version texts of local connections are made with: UTF-8, whatever the content's version.
-inline constexpr int32_t kLocalConnectionTextVersion = 6;
-
 // What a sender puts before the method's arguments in a local-connection message: a run of AMF0 values
 // whose layout follows the version the target listener registered (1 to 4), so that older listeners
 // read what they know. The arguments follow, last first.
@@ -45,8 +42,6 @@ struct LocalConnectionMessage {
     bool exactDomain = false;
     bool https = true;
     int32_t senderSandbox = 1;
-    int32_t senderVersion = 0;
-    std::string filePath;
     // Where the arguments begin.
     std::size_t headerLength = 0;
 };

@@ -27,6 +27,7 @@
 #include "player/legacy/LegacyLocalConnectionListener.h"
 #include "player/legacy/LegacyPlayerState.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTextVersion.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/LocalConnectionMessage.h"
 #include "player/legacy/ScriptObject.h"
@@ -257,7 +258,7 @@ void localConnectionNative(NativeCallRecord* call) {
             if (context == nullptr) break;
             if (const std::optional<std::string> domain =
                     localConnectionDomain(*context, context->usesExactDomainRealm())) {
-                call->result.makeString(*call->runtime, domain->c_str(), kLocalConnectionTextVersion);
+                call->result.makeString(*call->runtime, domain->c_str(), kUtf8TextVersion);
             }
             break;
         case lc::kIsPerUserGet: call->result.makeBoolean(data.isPerUser); break;

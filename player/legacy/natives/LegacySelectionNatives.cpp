@@ -48,7 +48,7 @@ void setTextResult(NativeCallRecord& call, const std::string& text, int32_t vers
 // The dot path of a button: the path of the clip it sits in and its instance name.
 std::string buttonPath(LegacyRuntime& runtime, SObject& button) {
     for (SObject* holder = button.parent(); holder != nullptr; holder = holder->parent()) {
-        if (ScriptThread* clip = focusClipTimeline(*holder)) {
+        if (ScriptThread* clip = timelineRootedAt(*holder)) {
             std::string path = takeSystemText(runtime.targetPathOf(*clip));
             if (path.empty()) return path;
             return button.name.empty() ? path : path + "." + button.name;
@@ -62,7 +62,7 @@ void getFocus(NativeCallRecord& call) {
     call.result = ScriptAtom::null();
     SObject* focus = runtime.focusedNode();
     if (focus == nullptr) return;
-    if (ScriptThread* clip = focusClipTimeline(*focus)) {
+    if (ScriptThread* clip = timelineRootedAt(*focus)) {
         const int32_t version = clip->movie().lmvVersion();
         if (!focus->name.empty() && version > 5) {
             const std::string path = takeSystemText(runtime.targetPathOf(*clip));
@@ -83,7 +83,7 @@ void getFocus(NativeCallRecord& call) {
 
 // Whether a clip's "focusEnabled" property is true.
 bool focusEnabled(LegacyRuntime& runtime, SObject& node) {
-    ScriptThread* clip = focusClipTimeline(node);
+    ScriptThread* clip = timelineRootedAt(node);
     ScriptObject* object = clip != nullptr ? runtime.legacyObjectOf(*clip) : nullptr;
     if (object == nullptr) return false;
     return legacyBooleanMember(runtime, *object, "focusEnabled").value_or(false);

@@ -21,6 +21,7 @@
 #include "platform/os/AsciiCase.h"
 #include "player/legacy/LegacyFunctionCall.h"
 #include "player/legacy/LegacyRuntime.h"
+#include "player/legacy/LegacyTextVersion.h"
 #include "player/legacy/LegacyValueConversions.h"
 #include "player/legacy/RCScriptAtom.h"
 #include "player/legacy/ScriptObject.h"
@@ -263,8 +264,6 @@ void legacySharedObjectNative(NativeCallRecord* call) {
 
 double askLegacySharedObjectClass(LegacyRuntime& runtime, SecurityContext& context, const char* method,
                                   const std::string& url) {
-    // The newer scripts' text is UTF-8, as legacy text is from content version 6 on.
-    constexpr int32_t kUtf8TextVersion = 6;
     SecurityContext* const previous = runtime.currentSecurityContext();
     runtime.setCurrentSecurityContext(&context);
     double answer = std::numeric_limits<double>::quiet_NaN();

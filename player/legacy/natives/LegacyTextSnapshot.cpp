@@ -65,7 +65,7 @@ SObject* childAtDepth(SObject& node, int32_t depth) {
 }  // namespace
 
 std::unique_ptr<LegacyTextSnapshot> LegacyTextSnapshot::make(LegacyRuntime& runtime, SObject& clipNode) {
-    ScriptThread* timeline = focusClipTimeline(clipNode);
+    ScriptThread* timeline = timelineRootedAt(clipNode);
     if (timeline == nullptr || !showsClip(clipNode)) return nullptr;
     std::optional<std::vector<int32_t>> depths = depthPathOf(runtime.displayListRoot(), clipNode);
     if (!depths) return nullptr;

@@ -158,8 +158,9 @@ TEST_F(LegacyClipEventsTest, PlacementAndRemovalQueueTheClipsInitializeLoadAndUn
 // at the complement of its depth, with its child, hidden from lookups by name and from a second
 // removal, until nothing of it is queued; a clip with nothing queued goes at once. It is removed by the
 // next frame (which places another "a" at its depth), by script at a depth of its own, or by a seek back
-// to the frame before its placement. A seek back that finds a clip parked at a positive depth keeps it
-// above the surviving "a" at depth 1.
+// to the frame before its placement. A seek back past the surviving "a" at depth 1 and a child "x" it
+// places again at depth 3 keeps a clip parked at a positive depth above both, and one parked at the
+// script depth below both: a parked clip keeps its place by its depth, not by the script children's rule.
 TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
     UnloadParking& parking = *parking_;
     enum class Removal { kNextFrame, kScript, kSeekBack, kScriptThenSeekBack };
@@ -170,15 +171,18 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         Removal removal;
         int32_t depth;  // where "a" is when it is removed
         bool parked;
+        const char* order = "";  // the depths of the children after a seek back past the survivor
     };
     const Case cases[] = {
         {"an unload record", bit(ClipEvent::Unload), 0, Removal::kNextFrame, 1, true},
         {"a mouse-down record only", bit(ClipEvent::MouseDown), 0, Removal::kNextFrame, 1, false},
         {"the child's unload record", bit(ClipEvent::MouseDown), bit(ClipEvent::Unload), Removal::kNextFrame, 1, true},
         {"a negative depth", bit(ClipEvent::Unload), 0, Removal::kScript, -20000, true},
-        {"the depth parked at the script depth", bit(ClipEvent::Unload), 0, Removal::kScript, 61439, true},
+        {"the depth parked at the script depth", bit(ClipEvent::Unload), 0, Removal::kScriptThenSeekBack, 61439, true,
+         "-61440 1 3"},
         {"a seek back", bit(ClipEvent::Unload), 0, Removal::kSeekBack, 1, true},
-        {"a seek back past a survivor", bit(ClipEvent::Unload), 0, Removal::kScriptThenSeekBack, -3616, true},
+        {"a seek back past a survivor", bit(ClipEvent::Unload), 0, Removal::kScriptThenSeekBack, -3616, true,
+         "1 3 3615"},
     };
     int32_t level = 0;
     for (const Case& c : cases) {
@@ -200,8 +204,9 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         const int32_t placedAt = survivor ? 2 : 1;
         testing::MovieBuilder movie(5, false);
         movie.defineSprite(kEmptySprite).tag(testing::MovieBuilder::kDefineSprite, sprite);
-        if (survivor) movie.place(kEmptySprite, 1, "a");
+        if (survivor) movie.place(kEmptySprite, 1, "a").place(kEmptySprite, 3, "x");
         if (seeksBack) movie.showFrame();
+        if (survivor) movie.remove(3);
         movie.placeWithClipActions(kSpriteWithChild, placedAt, "a", clipActionList(5, {{c.events, {5, 0}}}))
             .showFrame();
         if (c.removal == Removal::kNextFrame) movie.remove(1).place(kEmptySprite, 1, "a").showFrame();
@@ -234,6 +239,14 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         EXPECT_EQ(replacement != nullptr, c.removal == Removal::kNextFrame || survivor) << c.what;
         ScriptThread* named = findClipFromNode(runtime(), root, "a", nullptr);
         EXPECT_EQ(named != nullptr ? named->rootObject() : nullptr, replacement) << c.what;
+        SObject* const placedAgain = ChildList::atDepth(*root, 3);
+        EXPECT_EQ(placedAgain != nullptr, survivor) << c.what;
+        if (survivor) {
+            std::string order;
+            for (SObject* child = root->firstChild(); child != nullptr; child = child->nextSibling())
+                order += (order.empty() ? "" : " ") + std::to_string(child->depth);
+            EXPECT_EQ(order, c.order) << c.what;
+        }
         if (!c.parked) {
             EXPECT_EQ(root->firstChild(), replacement) << c.what;
             EXPECT_EQ(replacement->nextSibling(), nullptr) << c.what;
@@ -257,7 +270,7 @@ TEST_F(LegacyClipEventsTest, ARemovedClipStaysParkedUntilItsUnloadRan) {
         parking.releaseUnloaded(*stage_);
         EXPECT_EQ(root->firstChild(), replacement) << c.what;
         if (replacement != nullptr) {
-            EXPECT_EQ(replacement->nextSibling(), nullptr) << c.what;
+            EXPECT_EQ(replacement->nextSibling(), placedAgain) << c.what;
         }
     }
 }

@@ -312,7 +312,8 @@ TEST_F(LegacyClipMoviesTest, TheMoviesNodeTakesTheClipsBoundsAndClipActions) {
     ASSERT_NE(failed, nullptr);
     ASSERT_NE(failed->timeline(), nullptr);
     ASSERT_NE(static_cast<const SObject*>(dynamic_cast<ScriptThread&>(*failed->timeline()).rootObject()), failed);
-    // (The path named the parent through that node before, and the load went into level 0.)
+    // The path reaches "clip" through the node the failed load left: the load goes into that place,
+    // and level 0 keeps its movie.
     const SObject* root = rootTimeline().rootObject();
     heard().clear();
     loadClip(*loader, "/loaded.lmv", text("/clip"));

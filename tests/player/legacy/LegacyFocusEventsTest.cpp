@@ -281,7 +281,7 @@ TEST_F(LegacyFocusEventsTest, AMoveBetweenDisplayListsIsBroadcastToTheContextsOf
     SObject* oldFocus = otherMovie->rootObject()->firstChild();
     ASSERT_NE(oldFocus, nullptr);
     ASSERT_EQ(oldFocus->name, "a");
-    otherClip_ = focusClipTimeline(*oldFocus);
+    otherClip_ = timelineRootedAt(*oldFocus);
     ASSERT_NE(otherClip_, nullptr);
 
     // Contexts of this display list, of the other one and of none, each with its own "Selection".

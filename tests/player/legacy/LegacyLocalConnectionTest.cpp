@@ -495,8 +495,6 @@ TEST_F(LocalConnectionPermissionTest, EachLayoutReadsBackAndMalformedHeadersAreR
         EXPECT_EQ(header.headerLength, bytes.size());
         EXPECT_EQ(header.exactDomain, c.version >= 2);
         EXPECT_EQ(header.https, c.version < 2) << "defaults to true when the layout has no flag";
-        EXPECT_EQ(header.senderVersion, c.version >= 3 ? 9 : 0);
-        EXPECT_EQ(header.filePath, c.version >= 3 ? "/games/m.lmv" : "");
         // Cut anywhere inside the header, the message is malformed.
         for (size_t cut = 0; cut < bytes.size(); ++cut) {
             EXPECT_FALSE(parseLocalConnectionMessage(runtime(), std::span(bytes).first(cut), header)) << cut;
