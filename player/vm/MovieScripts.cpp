@@ -115,9 +115,9 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
 }
 
 void PlayerVmCore::runDeferredInits() {
-    // The queued initialisations run after the rest of any run this one is nested in (an initialisation
-    // that seeks a timeline runs those of the frame it reaches); those queued while they run form the
-    // next list. Each run leaves the running list as it found it.
+    // A run nested in another (an initialisation that seeks a timeline runs those of the frame it
+    // reaches) runs its own batch at once, after the outer run's entries, and leaves those in place for
+    // the outer run to go on with; initialisations queued while a batch runs form the next batch.
     FrameConstruction& frame = *frameConstruction_;
     const std::size_t first = frame.runningInits.size();
     frame.runningInits.insert(frame.runningInits.end(), frame.deferredInits.begin(), frame.deferredInits.end());
