@@ -32,7 +32,7 @@ package {
       var localImage:Loader = new Loader();
       localImage.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
         var shot:BitmapData = new BitmapData(32, 24, false, 0);
-        shot.draw(localImage);
+        shot.draw(localImage.parent);
         trace("local file loaded", localImage.content.width, localImage.content.height,
               localImage.contentLoaderInfo.url.indexOf("file:///") == 0, shot.getPixel(15, 5).toString(16));
       });
