@@ -105,10 +105,6 @@ int32_t checkURLPermission(std::string_view url, const SecurityContext* context,
         return refuse(kUrlRefusedPort, 0);
     }
 
-    // The application context's realm is a privileged remote one, which no policy answers for: it passes
-    // here as the application sandbox's policy lets its content pass, rather than falling to the remote
-    // rules below, which would refuse the application's own local files.
-    if (context->isPrivileged()) return kUrlAllowed;
     if (const SandboxPolicy* policy = context->policyDelegate()) {
         const int32_t answer = policy->checkURL(target, *context, requestType);
         if (answer == kUrlAllowed) return kUrlAllowed;

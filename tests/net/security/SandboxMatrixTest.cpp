@@ -104,12 +104,11 @@ TEST(SandboxMatrixTest, EverySandboxAgainstEveryTarget) {
         {kLocalTrusted, kOff, all(kUrlNetworkingOff)},
 
         // The application context is a privileged remote realm: the networking switch does not bind
-        // it and it reads local files for every kind of request, as application content does; the
-        // remote rule on ports still binds it.
+        // it, the remote rules on ports and local files do.
         {kApplication, kHttp, all(kUrlAllowed)},
         {kApplication, kHttps, all(kUrlAllowed)},
         {kApplication, kFtp, all(kUrlAllowed)},
-        {kApplication, kFile, all(kUrlAllowed)},
+        {kApplication, kFile, all(kUrlNoLocalFileAccess)},
         {kApplication, kApp, all(kUrlAllowed)},
         {kApplication, kAppStorage, all(kUrlAllowed)},
         {kApplication, kScripting, scripting},

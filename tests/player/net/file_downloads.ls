@@ -7,11 +7,10 @@
 // and the same reference downloads again at once. Without a default name the dialog offers the URL's
 // last segment percent-decoded (characters a given name may not hold are no refusal there; a "/" the
 // dialog's folder cannot take is a "cancel"). Refused at once: no request (2007), ByteArray data
-// (2127), a given name with a prohibited character (2087), a URL that is not http or https (2039: a
-// local file's, which the application's sandbox passes, and an "app:" one), a refused port (2156), a
-// second download while one runs (2174), one while a browse dialog is open (2041). Logins: the host's
-// logins file answers the server's Basic challenge for its address (a loader and a download through
-// it), and has none for another name of the same server (401).
+// (2127), a given name with a prohibited character (2087), a local file's URL (2148, the sandbox's),
+// another URL that is not http or https (2039), a refused port (2156), a second download while one
+// runs (2174), one while a browse dialog is open (2041). Logins: the host's logins file answers the server's Basic challenge for its address
+// (a loader and a download through it), and has none for another name of the same server (401).
 package {
   import lumio.display.MovieClip;
   import lumio.events.ErrorEvent;

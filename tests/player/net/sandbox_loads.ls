@@ -2,7 +2,7 @@
 // "app:/"), loads sandbox_child from the loopback server, where the child runs as remote content and
 // tries its requests (see sandbox_child.ls), telling this movie when it is done. The application's own
 // grants and loads are checked too: Security.allowDomain is not for application content (3207), and
-// file: URLs are open to it (a local file that is no movie or image then fails to load). It keeps a login for the child's
+// file: URLs are closed to it (2148; its files are under "app:/"). It keeps a login for the child's
 // server and hands the child a request for a page behind it.
 // First it loads domain_twin four times, each into the application domain its loader context names:
 // a new child of this movie's domain (the default), a new domain under the system's, this movie's own
@@ -69,13 +69,8 @@ package {
       } catch (error:Error) {
         trace("root allowDomain", error);
       }
-      var fileLoader:Loader = new Loader();
-      held.push(fileLoader);
-      fileLoader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
-        trace("root file load", event.type, event.errorID);
-      });
       try {
-        fileLoader.load(new URLRequest("file:///etc/hostname"));
+        new Loader().load(new URLRequest("file:///etc/hostname"));
       } catch (error:Error) {
         trace("root file load", error);
       }

@@ -2,17 +2,14 @@
 // instance of it, sized to the tag; one naming another class falls back to loading the name, which the
 // server does not have. Played as the application's root movie, both sources are loaded as URLs, and the
 // field its timeline placed makes no image. The image of that field from the server is made while no code
-// runs (its first layout) and loads as this movie: from the server, beside it. Local files are the
-// application's to load, not remote content's: see the constructor.
+// runs (its first layout) and loads as this movie: from the server, beside it.
 package {
-  import lumio.display.BitmapData;
   import lumio.display.DisplayObject;
   import lumio.display.Loader;
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
-  import lumio.filesystem.File;
   import lumio.net.URLRequest;
   import lumio.system.Security;
   import lumio.text.TextField;
@@ -22,24 +19,14 @@ package {
     private var frames:int = 0;
 
     public function linked_images_child() {
-      // A local file is no image for remote content: a Loader's load of one is refused with error 2148
-      // as it starts, and the load a field's markup makes is refused inside the field (no error reaches
-      // the code that set the markup), so that Loader stays empty and hears nothing, and the text keeps
-      // its place beside the image's given size. The application's content may read local files: played
-      // as the application's root movie, the image beside the movie loads by its file URL from this
-      // constructor and shows, and the field's load of a missing file is made and heard failing.
-      var application:Boolean = Security.sandboxType == Security.APPLICATION;
-      var localImage:Loader = new Loader();
-      localImage.contentLoaderInfo.addEventListener(Event.COMPLETE, function(e:Event):void {
-        var shot:BitmapData = new BitmapData(32, 24, false, 0);
-        shot.draw(localImage.parent);
-        trace("local file loaded", localImage.content.width, localImage.content.height,
-              localImage.contentLoaderInfo.url.indexOf("file:///") == 0, shot.getPixel(15, 5).toString(16));
-      });
+      // A local file is no image for remote content: its load is refused inside the field (no error
+      // reaches the code that set the markup), the Loader stays empty and hears nothing, and the text
+      // keeps its place beside the image's given size. Played as the application's root movie the
+      // same line shows, for the same reason: neither movie may read local files, as a Loader of its
+      // own shows (refused with error 2148 as it starts the load), so nothing is left to arrive in
+      // any frame.
       try {
-        localImage.load(new URLRequest(application ? localFileUrl("inline_image.png")
-                                                   : "file:///no/such/folder/local.png"));
-        addChild(localImage);
+        new Loader().load(new URLRequest("file:///no/such/folder/local.png"));
       } catch (e:SecurityError) {
         trace("local file refused", e.errorID);
       }
@@ -79,11 +66,6 @@ package {
           trace("linked image not found", e.errorID);
         });
       }
-    }
-
-    // The file URL of a file beside the application's movie.
-    private static function localFileUrl(name:String):String {
-      return new File(File.applicationDirectory.resolvePath(name).nativePath).url;
     }
   }
 }
