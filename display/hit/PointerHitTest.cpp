@@ -35,7 +35,7 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     });
 }
 
-bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
+bool PointerHitTest::throughCachedSurface(SObject& node, HitContext& own, const SPOINT& point,
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
     if (!cache) return throughScrollRect(node, own, point);
@@ -49,7 +49,7 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
     return cache->onSurface;
 }
 
-bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point) {
+bool PointerHitTest::throughScrollRect(SObject& node, HitContext& own, const SPOINT& point) {
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt);
     if (!scroll) return true;
     own.scale9 = nullptr;
@@ -84,9 +84,9 @@ bool PointerHitTest::enterNode(SObject& node, bool ignoreVisibility, bool& butto
     return hitTestClipLayer(*partner, parentContextOf(*partner), point, true) != nullptr;
 }
 
-SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point,
+SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& parent, const SPOINT& point,
                                           bool returnSelf, int32_t* winding) {
-    const ClipContext own = ClipContext::fromParent(parent, node);
+    const HitContext own = HitContext::fromParent(parent, node);
     bool inside = false;
     if (node.lmvVersion() <= 5 && winding == nullptr) {
         inside = hitTestContent(node, parent, own, point, nullptr, false);
@@ -105,15 +105,15 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& pare
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-ClipContext PointerHitTest::contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage) {
-    ClipContext own = ClipContext::fromParent(parent, node);
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, std::optional<Scale9Mapping>& storage) {
+    HitContext own = HitContext::fromParent(parent, node);
     own.scale9 = scale9MappingIn(
         node, parent.matrix, parent.scale9,
         [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage);
     return own;
 }
 
-void PointerHitTest::buildOwnEdges(SObject& node, const ClipContext& own) {
+void PointerHitTest::buildOwnEdges(SObject& node, const HitContext& own) {
     edges_.clear();
     if (own.scale9 != nullptr) {
         host_.buildScale9HitEdges(node, own.matrix, *own.scale9, edges_);
@@ -122,12 +122,12 @@ void PointerHitTest::buildOwnEdges(SObject& node, const ClipContext& own) {
     }
 }
 
-SRECT PointerHitTest::ownBounds(SObject& node, const ClipContext& own) {
+SRECT PointerHitTest::ownBounds(SObject& node, const HitContext& own) {
     if (own.scale9 == nullptr) return host_.transformedBounds(node, own.matrix);
     return scale9MappedBounds(*own.scale9, host_.transformedBounds(node, MATRIX{}));
 }
 
-bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SPOINT& point,
+bool PointerHitTest::hitTestText(SObject& node, const HitContext& own, const SPOINT& point,
                                  TouchCandidate* candidate) {
     MATRIX inverse;
     if (!MATRIX::invert(own.matrix, inverse, nullptr)) return false;
@@ -145,7 +145,7 @@ bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SP
     return false;
 }
 
-bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own,
+bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, const HitContext& own,
                                     const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
     const int32_t kind = node.kind();
     if (kind == SObject::kTextLineKind || kind == SObject::kEditTextKind)
@@ -174,7 +174,7 @@ bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, co
     return hit;
 }
 
-bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own,
+bool PointerHitTest::ownContentHit(SObject& node, const HitContext& parent, const HitContext& own,
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
@@ -186,7 +186,7 @@ bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, con
     return hit;
 }
 
-void PointerHitTest::walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
+void PointerHitTest::walkChildren(SObject& node, const HitContext& own, const SPOINT& point,
                                   const std::function<void(SObject&, bool)>& visit, bool buttonOnly) {
     // Clip layers decide whether the siblings they cover are tested at all.
     for (SObject* child = node.firstChild(); child != nullptr;) {
@@ -208,18 +208,18 @@ void PointerHitTest::walkChildren(SObject& node, const ClipContext& own, const S
     }
 }
 
-void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
     std::optional<Scale9Mapping> scale9;
-    ClipContext own = contextOf(node, parent, scale9);
+    HitContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
 }
 
-void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const ClipContext& parent,
-                                          const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const HitContext& parent,
+                                          const HitContext& own, const SPOINT& point, TouchProximity* proximity,
                                           bool ignoreVisibility, bool buttonOnly, std::vector<SObject*>* collected) {
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
@@ -247,8 +247,8 @@ void PointerHitTest::mergeProximity(TouchProximity* into, const TouchProximity& 
     into->bestNode = &node;
 }
 
-bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent,
-                                           const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const HitContext& parent,
+                                           const HitContext& own, const SPOINT& point, TouchProximity* proximity,
                                            bool buttonOnly) {
     const int32_t kind = node.kind();
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
@@ -308,7 +308,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     return false;
 }
 
-void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
+void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const HitContext& own,
                                         const SPOINT& point, TouchProximity* proximity, bool buttonOnly) {
     // The state is tested under the button, visible or not and on the list or not.
     TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
@@ -318,11 +318,11 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
     mergeProximity(proximity, local, button);
 }
 
-void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     if (!enterNode(node, false, buttonOnly, point)) return;
     std::optional<Scale9Mapping> scale9;
-    ClipContext own = contextOf(node, parent, scale9);
+    HitContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
     if (node.kind() == SObject::kEditTextKind) {
