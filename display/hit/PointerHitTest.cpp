@@ -105,11 +105,13 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& paren
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, std::optional<Scale9Mapping>& storage) {
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, std::unique_ptr<Scale9Mapping>& storage) {
     HitContext own = HitContext::fromParent(parent, node);
-    own.scale9 = scale9MappingIn(
+    if (!scale9MappingApplies(node, parent.scale9)) return own;
+    storage = std::make_unique<Scale9Mapping>();
+    own.scale9 = scale9MappingFor(
         node, parent.matrix, parent.scale9,
-        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage);
+        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, *storage);
     return own;
 }
 
@@ -212,7 +214,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitConte
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
+    std::unique_ptr<Scale9Mapping> scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
@@ -321,7 +323,7 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     if (!enterNode(node, false, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
+    std::unique_ptr<Scale9Mapping> scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -121,8 +122,9 @@ private:
     // The device bounds of the node's own content under the context.
     [[nodiscard]] SRECT ownBounds(SObject& node, const HitContext& own);
     // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
-    // content lies under (kept in storage).
-    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, std::optional<Scale9Mapping>& storage);
+    // content lies under (made in storage only for the nodes that have one, so that a walk entering
+    // a node makes no mapping otherwise).
+    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, std::unique_ptr<Scale9Mapping>& storage);
     // The node's own content (its device bounds recomputed for the test when asked), the candidate
     // offered.
     bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
