@@ -158,21 +158,18 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
         if (!actsAsButton(node)) return false;
         return hitTestClipLayer(node, parent, point, true) != nullptr;
     }
-    bool hit = false;
+    // The content's edges are built only where its bounds hold the point, or, for a near miss, its
+    // bounds widened by the search radius; once for both questions.
     const SRECT& bounds = node.drawnBounds;
-    if (rectContains(bounds, point.x, point.y)) {
-        buildOwnEdges(node, own);
-        hit = pointInFills(edges_, point);
-    }
-    if (candidate != nullptr && !bounds.isEmpty()) {
-        // A near miss: the bounds widened by the search radius hold the point, so the nearest anchor
-        // of the content is offered.
-        if (rectContains(rectInflate(bounds, candidate->radius), point.x, point.y)) {
-            buildOwnEdges(node, own);
-            SPOINT nearest;
-            if (nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
-        }
-    }
+    const bool inside = rectContains(bounds, point.x, point.y);
+    const bool near = candidate != nullptr && !bounds.isEmpty() &&
+                      rectContains(rectInflate(bounds, candidate->radius), point.x, point.y);
+    if (!inside && !near) return false;
+    buildOwnEdges(node, own);
+    const bool hit = inside && pointInFills(edges_, point);
+    // A near miss offers the nearest anchor of the content.
+    SPOINT nearest;
+    if (near && nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
     return hit;
 }
 
