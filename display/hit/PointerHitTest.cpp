@@ -25,6 +25,27 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
     return next;
 }
 
+// A node the pointer walk decides by its own content alone: one without children and of none of
+// the kinds with rules of their own (sprites, buttons, text fields and text lines).
+bool decidedByOwnContent(const SObject& node) {
+    const int32_t kind = node.kind();
+    return node.firstChild() == nullptr && !SObject::isClipKind(kind) && kind != SObject::kButtonKind &&
+           kind != SObject::kEditTextKind && kind != SObject::kTextLineKind;
+}
+
+// Where a node's content bounds reach a touch: the point inside them, or, while a proximity search
+// runs (its radius given), inside them widened by the radius.
+struct BoundsReach {
+    bool inside = false;
+    bool near = false;
+};
+BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, std::optional<int32_t> searchRadius) {
+    BoundsReach reach;
+    reach.inside = rectContains(bounds, point.x, point.y);
+    reach.near = searchRadius && !bounds.isEmpty() && rectContains(rectInflate(bounds, *searchRadius), point.x, point.y);
+    return reach;
+}
+
 }  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
@@ -158,18 +179,15 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
         if (!actsAsButton(node)) return false;
         return hitTestClipLayer(node, parent, point, true) != nullptr;
     }
-    // The content's edges are built only where its bounds hold the point, or, for a near miss, its
-    // bounds widened by the search radius; once for both questions.
-    const SRECT& bounds = node.drawnBounds;
-    const bool inside = rectContains(bounds, point.x, point.y);
-    const bool near = candidate != nullptr && !bounds.isEmpty() &&
-                      rectContains(rectInflate(bounds, candidate->radius), point.x, point.y);
-    if (!inside && !near) return false;
+    // The content's edges are built only where its bounds reach the point, once for both questions.
+    const BoundsReach reach = boundsReach(node.drawnBounds, point,
+                                          candidate != nullptr ? std::optional(candidate->radius) : std::nullopt);
+    if (!reach.inside && !reach.near) return false;
     buildOwnEdges(node, own);
-    const bool hit = inside && pointInFills(edges_, point);
+    const bool hit = reach.inside && pointInFills(edges_, point);
     // A near miss offers the nearest anchor of the content.
     SPOINT nearest;
-    if (near && nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
+    if (reach.near && nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
     return hit;
 }
 
@@ -319,6 +337,13 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
+    // A node decided by its own content misses where the device bounds of the last update walk do
+    // not reach the point: neither its context nor its edges are made.
+    if (decidedByOwnContent(node)) {
+        const BoundsReach reach = boundsReach(node.drawnBounds, point,
+                                              proximity != nullptr ? std::optional(proximity->searchRadius) : std::nullopt);
+        if (!reach.inside && !reach.near) return;
+    }
     if (!enterNode(node, false, buttonOnly, point)) return;
     std::unique_ptr<Scale9Mapping> scale9;
     HitContext own = contextOf(node, parent, scale9);
