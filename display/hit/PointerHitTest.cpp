@@ -203,17 +203,21 @@ bool PointerHitTest::ownContentHit(SObject& node, const HitContext& parent, cons
     return hit;
 }
 
-void PointerHitTest::walkChildren(SObject& node, const HitContext& own, const SPOINT& point,
-                                  const std::function<void(SObject&, bool)>& visit, bool buttonOnly) {
+template <typename Visit>
+void PointerHitTest::walkChildren(SObject& node, const HitContext& own, const SPOINT& point, const Visit& visit,
+                                  bool buttonOnly) {
     // Clip layers decide whether the siblings they cover are tested at all.
+    bool clipLayers = false;
     for (SObject* child = node.firstChild(); child != nullptr;) {
         if (child->auxiliary().clipDepth != 0) {
+            clipLayers = true;
             child = hitTestClipLayer(*child, own, point, false);
             continue;
         }
         visit(*child, buttonOnly);
         child = child->nextSibling();
     }
+    if (!clipLayers) return;
     // Each clip layer by itself takes the pointer only where something in it acts as a button.
     for (SObject* child = node.firstChild(); child != nullptr;) {
         if (child->auxiliary().clipDepth == 0) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -130,8 +129,9 @@ private:
     bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
                        TouchProximity* proximity, bool buttonOnly, bool recomputeBounds);
     // Children in order under the clip-layer rules, then each clip layer alone in button-only mode.
-    void walkChildren(SObject& node, const HitContext& own, const SPOINT& point,
-                      const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
+    // (visit takes the child and whether it is tested in button-only mode; defined where it is used.)
+    template <typename Visit>
+    void walkChildren(SObject& node, const HitContext& own, const SPOINT& point, const Visit& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
     void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
     // A button takes the pointer where its hit-test state's shapes hold the point (in button-only
