@@ -18,8 +18,7 @@ struct HitContext {
 
     HitContext() = default;
     // A walk context's placing (implicit: a hit test starts from the stage's walk context).
-    HitContext(const ClipContext& context)
-        : matrix(context.matrix), scale9(context.scale9) {}
+    HitContext(const ClipContext& context) : matrix(context.matrix), scale9(context.scale9) {}
 
     // The context of node under parent: the node's matrix applied first, then the parent's; no
     // scale-9 mapping.

@@ -34,15 +34,16 @@ bool decidedByOwnContent(const SObject& node) {
 }
 
 // Where a node's content bounds reach a touch: the point inside them, or, while a proximity search
-// runs (its radius given), inside them widened by the radius.
+// runs (its radius given, else null), inside them widened by the radius.
 struct BoundsReach {
     bool inside = false;
     bool near = false;
 };
-BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, std::optional<int32_t> searchRadius) {
+BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, const int32_t* searchRadius) {
     BoundsReach reach;
     reach.inside = rectContains(bounds, point.x, point.y);
-    reach.near = searchRadius && !bounds.isEmpty() && rectContains(rectInflate(bounds, *searchRadius), point.x, point.y);
+    reach.near = searchRadius != nullptr && !bounds.isEmpty() &&
+                 rectContains(rectInflate(bounds, *searchRadius), point.x, point.y);
     return reach;
 }
 
@@ -126,7 +127,8 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& paren
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, std::unique_ptr<Scale9Mapping>& storage) {
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent,
+                                     std::unique_ptr<Scale9Mapping>& storage) {
     HitContext own = HitContext::fromParent(parent, node);
     if (!scale9MappingApplies(node, parent.scale9)) return own;
     storage = std::make_unique<Scale9Mapping>();
@@ -180,8 +182,7 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
         return hitTestClipLayer(node, parent, point, true) != nullptr;
     }
     // The content's edges are built only where its bounds reach the point, once for both questions.
-    const BoundsReach reach = boundsReach(node.drawnBounds, point,
-                                          candidate != nullptr ? std::optional(candidate->radius) : std::nullopt);
+    const BoundsReach reach = boundsReach(node.drawnBounds, point, candidate != nullptr ? &candidate->radius : nullptr);
     if (!reach.inside && !reach.near) return false;
     buildOwnEdges(node, own);
     const bool hit = reach.inside && pointInFills(edges_, point);
@@ -344,8 +345,8 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& pa
     // A node decided by its own content misses where the device bounds of the last update walk do
     // not reach the point: neither its context nor its edges are made.
     if (decidedByOwnContent(node)) {
-        const BoundsReach reach = boundsReach(node.drawnBounds, point,
-                                              proximity != nullptr ? std::optional(proximity->searchRadius) : std::nullopt);
+        const BoundsReach reach =
+            boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
         if (!reach.inside && !reach.near) return;
     }
     if (!enterNode(node, false, buttonOnly, point)) return;

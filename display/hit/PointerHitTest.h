@@ -123,7 +123,8 @@ private:
     // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
     // content lies under (made in storage only for the nodes that have one, so that a walk entering
     // a node makes no mapping otherwise).
-    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, std::unique_ptr<Scale9Mapping>& storage);
+    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent,
+                                       std::unique_ptr<Scale9Mapping>& storage);
     // The node's own content (its device bounds recomputed for the test when asked), the candidate
     // offered.
     bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
