@@ -25,6 +25,28 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
     return next;
 }
 
+// A node the pointer walk decides by its own content alone: one without children and of none of
+// the kinds with rules of their own (sprites, buttons, text fields and text lines).
+bool decidedByOwnContent(const SObject& node) {
+    const int32_t kind = node.kind();
+    return node.firstChild() == nullptr && !SObject::isClipKind(kind) && kind != SObject::kButtonKind &&
+           kind != SObject::kEditTextKind && kind != SObject::kTextLineKind;
+}
+
+// Where a node's content bounds reach a touch: the point inside them, or, while a proximity search
+// runs (its radius given, else null), inside them widened by the radius.
+struct BoundsReach {
+    bool inside = false;
+    bool near = false;
+};
+BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, const int32_t* searchRadius) {
+    BoundsReach reach;
+    reach.inside = rectContains(bounds, point.x, point.y);
+    reach.near = searchRadius != nullptr && !bounds.isEmpty() &&
+                 rectContains(rectInflate(bounds, *searchRadius), point.x, point.y);
+    return reach;
+}
+
 }  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
@@ -35,7 +57,7 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     });
 }
 
-bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point,
+bool PointerHitTest::throughCachedSurface(SObject& node, HitContext& own, const SPOINT& point,
                                           bool proximitySearch) const {
     const std::optional<CachedSurfaceHit> cache = host_.cachedSurfaceAt(node, point, proximitySearch);
     if (!cache) return throughScrollRect(node, own, point);
@@ -49,7 +71,7 @@ bool PointerHitTest::throughCachedSurface(SObject& node, ClipContext& own, const
     return cache->onSurface;
 }
 
-bool PointerHitTest::throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point) {
+bool PointerHitTest::throughScrollRect(SObject& node, HitContext& own, const SPOINT& point) {
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, std::nullopt);
     if (!scroll) return true;
     own.scale9 = nullptr;
@@ -84,9 +106,9 @@ bool PointerHitTest::enterNode(SObject& node, bool ignoreVisibility, bool& butto
     return hitTestClipLayer(*partner, parentContextOf(*partner), point, true) != nullptr;
 }
 
-SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point,
+SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& parent, const SPOINT& point,
                                           bool returnSelf, int32_t* winding) {
-    const ClipContext own = ClipContext::fromParent(parent, node);
+    const HitContext own = HitContext::fromParent(parent, node);
     bool inside = false;
     if (node.lmvVersion() <= 5 && winding == nullptr) {
         inside = hitTestContent(node, parent, own, point, nullptr, false);
@@ -105,15 +127,18 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& pare
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-ClipContext PointerHitTest::contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage) {
-    ClipContext own = ClipContext::fromParent(parent, node);
-    own.scale9 = scale9MappingIn(
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent,
+                                     std::unique_ptr<Scale9Mapping>& storage) {
+    HitContext own = HitContext::fromParent(parent, node);
+    if (!scale9MappingApplies(node, parent.scale9)) return own;
+    storage = std::make_unique<Scale9Mapping>();
+    own.scale9 = scale9MappingFor(
         node, parent.matrix, parent.scale9,
-        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage);
+        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, *storage);
     return own;
 }
 
-void PointerHitTest::buildOwnEdges(SObject& node, const ClipContext& own) {
+void PointerHitTest::buildOwnEdges(SObject& node, const HitContext& own) {
     edges_.clear();
     if (own.scale9 != nullptr) {
         host_.buildScale9HitEdges(node, own.matrix, *own.scale9, edges_);
@@ -122,12 +147,12 @@ void PointerHitTest::buildOwnEdges(SObject& node, const ClipContext& own) {
     }
 }
 
-SRECT PointerHitTest::ownBounds(SObject& node, const ClipContext& own) {
+SRECT PointerHitTest::ownBounds(SObject& node, const HitContext& own) {
     if (own.scale9 == nullptr) return host_.transformedBounds(node, own.matrix);
     return scale9MappedBounds(*own.scale9, host_.transformedBounds(node, MATRIX{}));
 }
 
-bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SPOINT& point,
+bool PointerHitTest::hitTestText(SObject& node, const HitContext& own, const SPOINT& point,
                                  TouchCandidate* candidate) {
     MATRIX inverse;
     if (!MATRIX::invert(own.matrix, inverse, nullptr)) return false;
@@ -145,7 +170,7 @@ bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SP
     return false;
 }
 
-bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own,
+bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, const HitContext& own,
                                     const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
     const int32_t kind = node.kind();
     if (kind == SObject::kTextLineKind || kind == SObject::kEditTextKind)
@@ -156,25 +181,18 @@ bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, co
         if (!actsAsButton(node)) return false;
         return hitTestClipLayer(node, parent, point, true) != nullptr;
     }
-    bool hit = false;
-    const SRECT& bounds = node.drawnBounds;
-    if (rectContains(bounds, point.x, point.y)) {
-        buildOwnEdges(node, own);
-        hit = pointInFills(edges_, point);
-    }
-    if (candidate != nullptr && !bounds.isEmpty()) {
-        // A near miss: the bounds widened by the search radius hold the point, so the nearest anchor
-        // of the content is offered.
-        if (rectContains(rectInflate(bounds, candidate->radius), point.x, point.y)) {
-            buildOwnEdges(node, own);
-            SPOINT nearest;
-            if (nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
-        }
-    }
+    // The content's edges are built only where its bounds reach the point, once for both questions.
+    const BoundsReach reach = boundsReach(node.drawnBounds, point, candidate != nullptr ? &candidate->radius : nullptr);
+    if (!reach.inside && !reach.near) return false;
+    buildOwnEdges(node, own);
+    const bool hit = reach.inside && pointInFills(edges_, point);
+    // A near miss offers the nearest anchor of the content.
+    SPOINT nearest;
+    if (reach.near && nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
     return hit;
 }
 
-bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own,
+bool PointerHitTest::ownContentHit(SObject& node, const HitContext& parent, const HitContext& own,
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
@@ -186,17 +204,21 @@ bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, con
     return hit;
 }
 
-void PointerHitTest::walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
-                                  const std::function<void(SObject&, bool)>& visit, bool buttonOnly) {
+template <typename Visit>
+void PointerHitTest::walkChildren(SObject& node, const HitContext& own, const SPOINT& point, const Visit& visit,
+                                  bool buttonOnly) {
     // Clip layers decide whether the siblings they cover are tested at all.
+    bool clipLayers = false;
     for (SObject* child = node.firstChild(); child != nullptr;) {
         if (child->auxiliary().clipDepth != 0) {
+            clipLayers = true;
             child = hitTestClipLayer(*child, own, point, false);
             continue;
         }
         visit(*child, buttonOnly);
         child = child->nextSibling();
     }
+    if (!clipLayers) return;
     // Each clip layer by itself takes the pointer only where something in it acts as a button.
     for (SObject* child = node.firstChild(); child != nullptr;) {
         if (child->auxiliary().clipDepth == 0) {
@@ -208,18 +230,18 @@ void PointerHitTest::walkChildren(SObject& node, const ClipContext& own, const S
     }
 }
 
-void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
-    ClipContext own = contextOf(node, parent, scale9);
+    std::unique_ptr<Scale9Mapping> scale9;
+    HitContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
 }
 
-void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const ClipContext& parent,
-                                          const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const HitContext& parent,
+                                          const HitContext& own, const SPOINT& point, TouchProximity* proximity,
                                           bool ignoreVisibility, bool buttonOnly, std::vector<SObject*>* collected) {
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
@@ -247,8 +269,8 @@ void PointerHitTest::mergeProximity(TouchProximity* into, const TouchProximity& 
     into->bestNode = &node;
 }
 
-bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent,
-                                           const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const HitContext& parent,
+                                           const HitContext& own, const SPOINT& point, TouchProximity* proximity,
                                            bool buttonOnly) {
     const int32_t kind = node.kind();
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
@@ -308,7 +330,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     return false;
 }
 
-void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
+void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const HitContext& own,
                                         const SPOINT& point, TouchProximity* proximity, bool buttonOnly) {
     // The state is tested under the button, visible or not and on the list or not.
     TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
@@ -318,11 +340,18 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
     mergeProximity(proximity, local, button);
 }
 
-void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
+    // A node decided by its own content misses where the device bounds of the last update walk do
+    // not reach the point: neither its context nor its edges are made.
+    if (decidedByOwnContent(node)) {
+        const BoundsReach reach =
+            boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
+        if (!reach.inside && !reach.near) return;
+    }
     if (!enterNode(node, false, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
-    ClipContext own = contextOf(node, parent, scale9);
+    std::unique_ptr<Scale9Mapping> scale9;
+    HitContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
     if (node.kind() == SObject::kEditTextKind) {

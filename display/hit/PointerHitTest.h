@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "display/geom/SPOINT.h"
 #include "display/geom/Scale9Mapping.h"
 #include "display/geom/SRECT.h"
+#include "display/hit/HitContext.h"
 #include "display/hit/HitEdges.h"
 #include "display/hit/TouchProximity.h"
 #include "display/walk/ClipContext.h"
@@ -80,20 +81,20 @@ public:
         : host_(host), root_(stageRoot), base_(base) {}
 
     // The pointer walk from node under the parent's context; the slot receives the target.
-    void hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+    void hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                  TouchProximity* proximity, bool buttonOnly);
     // The shape walk: the slot receives the topmost node whose content holds the point; with
     // collected given, every hit node is appended, parents before children.
-    void hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+    void hitTestShapes(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                        TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                        std::vector<SObject*>* collected = nullptr);
     // The same for a node the pointer walk has entered already, under its own context.
-    void hitTestEnteredShapes(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
+    void hitTestEnteredShapes(SObject& node, SObject*& slot, const HitContext& parent, const HitContext& own,
                               const SPOINT& point, TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                               std::vector<SObject*>* collected);
     // A clip layer's shape: with returnSelf, the node on a hit and null on a miss; without it, the
     // sibling to go on with (the next one on a hit, the first past the clip depth on a miss).
-    SObject* hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point, bool returnSelf,
+    SObject* hitTestClipLayer(SObject& node, const HitContext& parent, const SPOINT& point, bool returnSelf,
                               int32_t* winding = nullptr);
     // Whether a sprite counts as a button for the clip-layer and mask rules.
     [[nodiscard]] bool actsAsButton(SObject& node);
@@ -107,37 +108,40 @@ private:
     // A node drawn through a stage cache is hit only where the cache shows (the bounds check left to
     // the proximity search while one runs), its content where its scroll rectangle moved it: false on
     // a miss, else own moved by the scroll offset.
-    bool throughCachedSurface(SObject& node, ClipContext& own, const SPOINT& point, bool proximitySearch) const;
+    bool throughCachedSurface(SObject& node, HitContext& own, const SPOINT& point, bool proximitySearch) const;
     // The same for a node with a scroll rectangle the stage keeps no cache for (under a mask or a
     // blend layer, inside another cache, or outside the stage's tree): cut to the rectangle and
     // moved by its origin, as the render walk draws it.
-    static bool throughScrollRect(SObject& node, ClipContext& own, const SPOINT& point);
-    bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
+    static bool throughScrollRect(SObject& node, HitContext& own, const SPOINT& point);
+    bool hitTestContent(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
-    bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);
+    bool hitTestText(SObject& node, const HitContext& own, const SPOINT& point, TouchCandidate* candidate);
     // The node's own edges into edges_, through the context's scale-9 mapping when it has one.
-    void buildOwnEdges(SObject& node, const ClipContext& own);
+    void buildOwnEdges(SObject& node, const HitContext& own);
     // The device bounds of the node's own content under the context.
-    [[nodiscard]] SRECT ownBounds(SObject& node, const ClipContext& own);
+    [[nodiscard]] SRECT ownBounds(SObject& node, const HitContext& own);
     // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
-    // content lies under (kept in storage).
-    [[nodiscard]] ClipContext contextOf(SObject& node, const ClipContext& parent, std::optional<Scale9Mapping>& storage);
+    // content lies under (made in storage only for the nodes that have one, so that a walk entering
+    // a node makes no mapping otherwise).
+    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent,
+                                       std::unique_ptr<Scale9Mapping>& storage);
     // The node's own content (its device bounds recomputed for the test when asked), the candidate
     // offered.
-    bool ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
+    bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
                        TouchProximity* proximity, bool buttonOnly, bool recomputeBounds);
     // Children in order under the clip-layer rules, then each clip layer alone in button-only mode.
-    void walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
-                      const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
+    // (visit takes the child and whether it is tested in button-only mode; defined where it is used.)
+    template <typename Visit>
+    void walkChildren(SObject& node, const HitContext& own, const SPOINT& point, const Visit& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
     void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
     // A button takes the pointer where its hit-test state's shapes hold the point (in button-only
     // mode, the shapes of what acts as a button in it).
-    void hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const ClipContext& own,
+    void hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const HitContext& own,
                             const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
     // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
     // common rule.
-    bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
+    bool pointerTestScriptNode(SObject& node, SObject*& slot, const HitContext& parent, const HitContext& own,
                                const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
 
     HitTestHost& host_;

@@ -30,6 +30,11 @@ const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix,
                                       const NodeContentBounds& content, Scale9Mapping& out);
 // Whether the node has a scaling grid of its own.
 [[nodiscard]] bool hasScale9Grid(const SObject& node);
+// Whether a mapping is made for node's content under the mapping its parent's content lies under:
+// for a node with a grid or under a mapping.
+[[nodiscard]] inline bool scale9MappingApplies(const SObject& node, const Scale9Mapping* parentScale9) {
+    return parentScale9 != nullptr || hasScale9Grid(node);
+}
 // The walks' form of scale9MappingFor: under the parent's device matrix and the mapping the parent's
 // content lies under, the mapping node's content is drawn under, made in storage only for a node with
 // a grid or under a mapping (the bounds asked for only then).
@@ -37,7 +42,7 @@ template <typename ContentBounds>
 [[nodiscard]] const Scale9Mapping* scale9MappingIn(SObject& node, const MATRIX& parentMatrix,
                                                    const Scale9Mapping* parentScale9, ContentBounds&& content,
                                                    std::optional<Scale9Mapping>& storage) {
-    if (parentScale9 == nullptr && !hasScale9Grid(node)) return nullptr;
+    if (!scale9MappingApplies(node, parentScale9)) return nullptr;
     return scale9MappingFor(node, parentMatrix, parentScale9, content, storage.emplace());
 }
 // The render walks' placing of node's content in own (its context, the parent's applied): a node

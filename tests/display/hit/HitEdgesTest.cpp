@@ -38,5 +38,34 @@ TEST(HitEdgesTest, NearestEndpointComparesLengthsAcrossTheWholeCoordinateRange) 
     EXPECT_EQ(untouched, (SPOINT{7, 7}));
 }
 
+// The direction of each crossing of the ray running left from the point: a curve whose control point
+// carries it past the point while both anchors lie left of it crosses right of the point; curves wholly
+// on one side are decided as those that straddle it; a curve turning in y crosses twice.
+TEST(HitEdgesTest, LeftRayWindingCountsCrossingsLeftOfThePoint) {
+    const QuadCurve bulgeDown{{0, 0}, {200, 100}, {0, 200}, 0};  // x = 100 where y = 100
+    const QuadCurve bulgeUp{{0, 200}, {200, 100}, {0, 0}, 0};
+    const QuadCurve arch{{0, 0}, {100, 200}, {200, 0}, 0};  // y = 50 at x = 29.3 (down) and 170.7 (up)
+    const QuadCurve vertical{{0, 0}, {0, 50}, {0, 100}, 1};
+    const struct {
+        const char* where;
+        QuadCurve curve;
+        SPOINT point;
+        int32_t winding;
+    } cases[] = {
+        {"bulge, crossing left of the point", bulgeDown, {150, 100}, 1},
+        {"bulge, anchors left but crossing right", bulgeDown, {60, 100}, 0},
+        {"bulge wholly left", bulgeDown, {250, 100}, 1},
+        {"bulge wholly right", bulgeDown, {-10, 100}, 0},
+        {"bulge drawn upward", bulgeUp, {150, 100}, -1},
+        {"bulge drawn upward, wholly left", bulgeUp, {250, 100}, -1},
+        {"arch, one crossing left", arch, {100, 50}, 1},
+        {"arch, both crossings left", arch, {250, 50}, 0},
+        {"arch, above its top", arch, {100, 150}, 0},
+        {"line, its start row counts", vertical, {50, 0}, 1},
+        {"line, its end row does not", vertical, {50, 100}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leftRayWinding(c.curve, c.point), c.winding) << c.where;
+}
+
 }  // namespace
 }  // namespace lumio::testing

@@ -192,6 +192,35 @@ TEST(PointerRulesTest, ANearMissLeavesTheNearestSpriteAsProximityTarget) {
     EXPECT_EQ(far.proximityTarget, nullptr);
 }
 
+// A plain shape beside the sprite is decided by its own content: hit inside its fill, offered as
+// the nearest candidate when the touch misses its bounds by less than the search radius, passed
+// over beyond it.
+TEST(PointerRulesTest, APlainShapeIsHitOrOfferedByItsBoundsAndTheSearchRadius) {
+    PointerRulesStage stage;
+    SObject* plain = stage.node("plain", 0, false, stage.root, 2);
+    stage.host.content[plain] = {{rectangleFigure(6000, 6000, 7000, 7000)}};
+    const struct {
+        SPOINT point;
+        const char* target;
+        SObject* bestNode;
+        SPOINT bestPoint;
+        int32_t bestDistance;
+    } cases[] = {
+        {{6500, 6500}, "plain", nullptr, {6500, 6500}, 40},
+        {{7030, 7025}, "none", plain, {7000, 7000}, 39},
+        {{5970, 6000}, "none", plain, {6000, 6000}, 30},
+        {{7100, 7100}, "none", nullptr, {7100, 7100}, 40},
+    };
+    for (const auto& c : cases) {
+        TouchProximity proximity;
+        proximity.init(c.point, 40, 40, SRECT{-100000, 100000, -100000, 100000});
+        EXPECT_EQ(stage.target(c.point.x, c.point.y, &proximity), c.target) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(proximity.bestNode, c.bestNode) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(proximity.bestPoint, c.bestPoint) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(proximity.bestDistance, c.bestDistance) << c.point.x << ", " << c.point.y;
+    }
+}
+
 TEST(PointerRulesTest, TouchCandidatesAndProximityOffers) {
     TouchCandidate candidate({0, 0}, 40);
     candidate.offerPoint({30, 30});  // length 42: too far though each offset is below 40
