@@ -84,7 +84,8 @@ void GC::finalizePass() {
         allocator.finalizeScan();
     });
     largeAllocator_->sweep();
-    // No code of any object runs past this point, so nothing allocates while the other kinds are scanned.
+    // No destructor runs past this point and an object observer may not allocate, so no block is made
+    // while the other kinds are scanned.
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) allocator.setSwept(true);
     });
