@@ -55,8 +55,8 @@ public:
     // First page of the large object that covers the address, which must be on a large-object page:
     // walks back over continuation pages, across region boundaries where the object spans them.
     [[nodiscard]] uintptr_t largeObjectFirstPage(const void* address);
-    // visit(page) for every page recorded as `kind`, in address order. The walk reads only the maps,
-    // so a caller may prefetch the pages it is about to visit.
+    // visit(page) for every page recorded as `kind` (a kind other than kNone), in address order. The
+    // walk reads only the maps, so a caller may prefetch the pages it is about to visit.
     template <typename Visit>
     void forEachPageOf(PageKind kind, Visit&& visit) const;
 
