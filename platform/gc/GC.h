@@ -371,6 +371,8 @@ private:
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();
+    // The mark scan of every block of the kinds without finalization, in address order.
+    void markScanPass();
     // Answers the pages given back.
     std::size_t releaseDeadBlocks();
     // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which

@@ -357,21 +357,16 @@ void GCAlloc::reportDeadItems(GCBlockHeader* block) {
     }
 }
 
-void GCAlloc::markScan() {
-    GCBlockHeader* last = lastBlock_;
-    for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
-        GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
-        if (gc_.objectObserver() != nullptr) reportDeadItems(block);
-        const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
-        block->parity = static_cast<uint8_t>(gc_.markParity());
-        if (!anyLive) {
-            if (onFreeList(block)) unlinkWithFree(block);
-            retire(block);
-        } else if ((block->flags & GCBlockHeader::kAwaitingSweep) == 0) {
-            if (onFreeList(block)) unlinkWithFree(block);
-            pushAwaiting(block);
-        }
-        block = next;
+void GCAlloc::markScanBlock(GCBlockHeader* block) {
+    if (gc_.objectObserver() != nullptr) reportDeadItems(block);
+    const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
+    block->parity = static_cast<uint8_t>(gc_.markParity());
+    if (!anyLive) {
+        if (onFreeList(block)) unlinkWithFree(block);
+        retire(block);
+    } else if ((block->flags & GCBlockHeader::kAwaitingSweep) == 0) {
+        if (onFreeList(block)) unlinkWithFree(block);
+        pushAwaiting(block);
     }
 }
 

@@ -63,9 +63,9 @@ public:
     // The sweep's pass over a finalizable kind: dead objects are finalized at once; a block without live
     // objects is handed to the collector for release, a block with some waits for a lazy sweep.
     void finalizeScan();
-    // The sweep's pass over the other kinds: a block without live objects is handed over for release,
-    // any other waits for a lazy sweep.
-    void markScan();
+    // The sweep's step over one block of the other kinds: a block without live objects is handed over
+    // for release, any other waits for a lazy sweep. The collector takes these blocks in address order.
+    void markScanBlock(GCBlockHeader* block);
     // Frees the dead items of a block that waits for its lazy sweep and clears the marks of the others.
     void sweepBlockLazily(GCBlockHeader* block);
     // Lazily sweeps every block that still waits.

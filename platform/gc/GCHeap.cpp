@@ -263,11 +263,11 @@ void GCHeap::freePages(void* address) {
 }
 
 void GCHeap::freeAdjacentRuns(void* address, size_t pages) {
-    // The pages still belong to the caller, and a range that fails the check aborts: zeroing them
-    // before taking the lock keeps a sweep giving back many megabytes from making other threads spin.
-    platform::zeroFreedPages(address, pages * kPageSize);
+    // The runs go back dirty rather than zeroed here: a sweep giving back many megabytes would spend
+    // most of its time zeroing them, while an allocation that asks for zeroed pages zeroes only what it
+    // takes, outside the lock, just before its first writes.
     lock();
-    const bool freed = partition_.freeAdjacentRuns(address, pages);
+    const bool freed = partition_.freeAdjacentRuns(address, pages, true);
     unlock();
     if (!freed) abortInconsistentHeap("freeAdjacentRuns: the range is not made of handed-out page runs");
 }

@@ -77,18 +77,50 @@ void GC::finalizeDead(void* object, bool referenceCounted, uint8_t& bits) {
 }
 
 void GC::finalizePass() {
+    // Finalizable kinds first, each over its own blocks: their destructors may allocate and free.
     forEachAllocator([](GCAlloc& allocator) {
+        if (!allocator.finalizable()) return;
         allocator.setSwept(true);
-        if (allocator.finalizable()) {
-            allocator.finalizeScan();
-        } else {
-            allocator.markScan();
-        }
+        allocator.finalizeScan();
     });
     largeAllocator_->sweep();
+    // No destructor runs past this point and an object observer may not allocate, so no block is made
+    // while the other kinds are scanned.
+    forEachAllocator([](GCAlloc& allocator) {
+        if (!allocator.finalizable()) allocator.setSwept(true);
+    });
+    markScanPass();
     // Every block is now unswept for the next sweep.
     markParity_ ^= 1;
     forEachAllocator([](GCAlloc& allocator) { allocator.setSwept(false); });
+}
+
+void GC::markScanPass() {
+    // The blocks come from the page map rather than each allocator's list, so that the next addresses
+    // are known ahead: a block's header is fetched kBlocksAhead blocks before its scan and its bits
+    // array (named in the header) half as far ahead, where a walk of the lists would wait on every
+    // header in turn. Blocks of finalizable kinds were scanned already.
+    constexpr std::size_t kBlocksAhead = 16;
+    constexpr std::size_t kBitsAhead = kBlocksAhead / 2;
+    constexpr std::size_t kBitsLinesFetched = 4;
+    GCBlockHeader* ahead[kBlocksAhead];
+    std::size_t seen = 0;
+    const auto scan = [](GCBlockHeader* block) {
+        auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
+        if (!allocator->finalizable()) allocator->markScanBlock(block);
+    };
+    pageMap_.forEachPageOf(PageKind::kSmallBlock, [&](uintptr_t page) {
+        auto* block = reinterpret_cast<GCBlockHeader*>(page);
+        __builtin_prefetch(block, 1);
+        if (seen >= kBitsAhead) {
+            const uint8_t* bits = ahead[(seen - kBitsAhead) % kBlocksAhead]->common.bits;
+            for (std::size_t line = 0; line < kBitsLinesFetched; ++line) __builtin_prefetch(bits + line * 64);
+        }
+        if (seen >= kBlocksAhead) scan(ahead[seen % kBlocksAhead]);
+        ahead[seen % kBlocksAhead] = block;
+        ++seen;
+    });
+    for (std::size_t i = seen > kBlocksAhead ? seen - kBlocksAhead : 0; i < seen; ++i) scan(ahead[i % kBlocksAhead]);
 }
 
 std::size_t GC::releaseDeadBlocks() {

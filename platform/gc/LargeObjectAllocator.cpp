@@ -41,8 +41,9 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     // 3. The collector's allocation budget; an overdrawn budget runs collection work first.
     if (gc_.policy().charge(usable)) gc_.collectionWork(static_cast<uint32_t>(size));
     // 4. The pages, marked as one large object in the page map; zero-filled for objects that asked for
-    // it and for objects the marker scans.
-    const bool zero = (flags & (GC::kZero | GC::kContainsPointers)) != 0;
+    // it, for objects the marker scans and for finalizable ones (the sweep runs no destructor for an
+    // object whose virtual-table word is still null, and free pages may hold old bytes).
+    const bool zero = (flags & (GC::kZero | GC::kContainsPointers | GC::kFinalize)) != 0;
     void* page = gc_.allocBlockPages(pages, PageKind::kLargeFirst, zero, (flags & GC::kCanFail) != 0);
     if (page == nullptr) return nullptr;
     // 5. The header, at the head of the list.

@@ -325,11 +325,10 @@ bool PagePartition::freePages(void* address) {
 
     // The pages are zeroed now, so the run goes back known clean.
     platform::zeroFreedPages(block->baseAddr, block->size * kPage);
-    return freeAdjacentRuns(block->baseAddr, block->size);
+    return freeAdjacentRuns(block->baseAddr, block->size, false);
 }
 
-bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
-    // The caller has zeroed the pages: GCHeap does it before taking the lock, freePages just before.
+bool PagePartition::freeAdjacentRuns(void* address, size_t pages, bool dirty) {
     char* const start = static_cast<char*>(address);
     for (size_t covered = 0; covered < pages;) {
         const PageBlock* run = addressToBlock(start + covered * kPage);
@@ -346,10 +345,10 @@ bool PagePartition::freeAdjacentRuns(void* address, size_t pages) {
             clearDescriptor(run);
             continue;
         }
-        if (stretch) coalesceAndFree(stretch, false);
+        if (stretch) coalesceAndFree(stretch, dirty);
         stretch = run;
     }
-    if (stretch) coalesceAndFree(stretch, false);
+    if (stretch) coalesceAndFree(stretch, dirty);
     return true;
 }
 

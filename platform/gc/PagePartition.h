@@ -44,11 +44,11 @@ public:
     // Zeroes and returns a run, or releases a separately mapped allocation. False when the
     // address is not the start of a handed-out run.
     [[nodiscard]] bool freePages(void* address);
-    // Returns the handed-out runs that together cover `pages` pages from address, already zeroed by
-    // the caller (outside the heap's lock), as freePages would one by one, but runs that are
-    // neighbours in the table go back merged, so the free lists change once per stretch. False, with
-    // nothing freed, when the range is not made of handed-out runs.
-    [[nodiscard]] bool freeAdjacentRuns(void* address, size_t pages);
+    // Returns the handed-out runs that together cover `pages` pages from address, as freePages would
+    // one by one, but runs that are neighbours in the table go back merged, so the free lists change
+    // once per stretch. Dirty runs are zeroed by the allocation that asks for zeroed pages; clean ones
+    // the caller has zeroed. False, with nothing freed, when the range is not made of handed-out runs.
+    [[nodiscard]] bool freeAdjacentRuns(void* address, size_t pages, bool dirty);
     // Grows the heap by at least `pages` pages (a multiple of 32).
     [[nodiscard]] bool expand(size_t pages, int& failureCode);
     // Decommits free committed runs until `target` pages are decommitted or none is left.

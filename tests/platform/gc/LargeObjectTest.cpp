@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/gc/GC.h"
 #include "tests/platform/gc/CollectorFixture.h"
 
@@ -52,9 +56,25 @@ TEST_F(LargeObjectTest, ExplicitFreeReturnsThePagesAndTheBytes) {
     EXPECT_EQ(gc().findBeginning(kept), kept);
 }
 
-TEST_F(LargeObjectTest, ObjectsAreZeroWhenTheyHoldPointers) {
-    auto* object = static_cast<unsigned char*>(gc().alloc(12000, GC::kContainsPointers));
-    for (std::size_t i = 0; i < 12000; ++i) ASSERT_EQ(object[i], 0) << i;
+TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOrAreFinalizable) {
+    // Pages of dead blocks filled with a pattern go back to the heap unzeroed; large objects made on them
+    // read as zero when the marker scans them, when asked, and when the sweep would run their destructor.
+    for (const uint32_t flags : {GC::kContainsPointers, GC::kZero, GC::kFinalize}) {
+        constexpr std::size_t kItemSize = 16;
+        const uint32_t perBlock = gc().allocatorFor(kItemSize, 0).itemsPerBlock();
+        std::vector<char*> blocks;
+        for (uint32_t i = 0; i < 64 * perBlock; ++i) {
+            auto* item = static_cast<char*>(gc().alloc(kItemSize, 0));
+            std::memset(item, 0x5A, kItemSize);
+            blocks.push_back(reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(item) & ~uintptr_t{4095}));
+        }
+        gc().collect(false);
+        auto* object = static_cast<unsigned char*>(gc().alloc(12000, flags));
+        const auto* header = reinterpret_cast<const char*>(LargeObjectAllocator::headerOf(object));
+        EXPECT_NE(std::find(blocks.begin(), blocks.end(), header), blocks.end()) << flags;
+        for (std::size_t i = 0; i < 12000; ++i) ASSERT_EQ(object[i], 0) << flags << " " << i;
+        gc().free(object);
+    }
 }
 
 TEST_F(LargeObjectTest, MayFailRequestBeyondTheHeapLimitAnswersNull) {

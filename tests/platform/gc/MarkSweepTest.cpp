@@ -157,10 +157,11 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
     }
 }
 
-TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackZeroedAsOneFreeRun) {
+TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOutZeroedItems) {
     // Sixty-four blocks, among them six neighbours (the heap may hand out earlier tests' scattered
     // free pages first, so fewer blocks do not always hold six in a row): the items of the four
-    // between the first and last neighbour die, and those four blocks are given back in one stretch.
+    // between the first and last neighbour die, and those four blocks are given back in one stretch,
+    // unzeroed. Blocks of another size class made from those pages hand out zeroed items.
     constexpr std::size_t kSize = 16;
     constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
     const uint32_t perBlock = gc().allocatorFor(kSize, 0).itemsPerBlock();
@@ -185,11 +186,24 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackZeroedAsOneFreeRun) {
     const std::size_t handedOut = heap().handedOutPages();
     gc().collect(false);
     EXPECT_EQ(heap().handedOutPages(), handedOut - 4);
-    EXPECT_TRUE(std::all_of(dead, deadEnd, [](char byte) { return byte == 0; }));
     const PageBlock* run = heap().partition().addressToBlock(dead);
     ASSERT_NE(run, nullptr);
     EXPECT_TRUE(run->inFreeList());
+    EXPECT_TRUE(run->dirty);
     EXPECT_EQ(run->size, 4u);
+
+    constexpr std::size_t kOtherSize = 48;
+    const uint32_t otherPerBlock = gc().allocatorFor(kOtherSize, GC::kContainsPointers).itemsPerBlock();
+    std::vector<void*> others(64 * otherPerBlock);
+    GCRoot othersRoot(&gc(), others.data(), others.size() * sizeof(void*));
+    bool reused = false;
+    for (void*& item : others) {
+        item = gc().alloc(kOtherSize, GC::kContainsPointers);
+        const auto* bytes = static_cast<const char*>(item);
+        ASSERT_TRUE(std::all_of(bytes, bytes + kOtherSize, [](char byte) { return byte == 0; }));
+        reused = reused || (item >= dead && item < deadEnd);
+    }
+    EXPECT_TRUE(reused);
 }
 
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {

@@ -67,7 +67,7 @@ TEST_F(PageBlocksTest, FreeListIndexes) {
     for (const auto& [pages, list] : cases) EXPECT_EQ(PagePartition::freeListIndex(pages), list) << pages;
 }
 
-TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackZeroedAsOneRun) {
+TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackDirtyAsOneRunThatAZeroRequestZeroes) {
     void* a = heap().allocPages(2);
     void* b = heap().allocPages(3);
     void* c = heap().allocPages(1);
@@ -79,20 +79,26 @@ TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackZeroedAsOneRun) {
     const size_t handedOut = heap().handedOutPages();
 
     // A range that ends inside a run, or starts on a page no run starts at, frees nothing.
-    EXPECT_FALSE(heap().partition().freeAdjacentRuns(a, 4));
-    EXPECT_FALSE(heap().partition().freeAdjacentRuns(pagesAt(a, 1), 4));
+    EXPECT_FALSE(heap().partition().freeAdjacentRuns(a, 4, true));
+    EXPECT_FALSE(heap().partition().freeAdjacentRuns(pagesAt(a, 1), 4, true));
     EXPECT_EQ(heap().handedOutPages(), handedOut);
 
     heap().freeAdjacentRuns(a, 6);
     EXPECT_EQ(heap().handedOutPages(), handedOut - 6);
-    EXPECT_TRUE(allZero(a, 6 * kPage));
     const PageBlock* merged = heap().partition().addressToBlock(a);
     ASSERT_NE(merged, nullptr);
     EXPECT_TRUE(merged->inFreeList());
+    EXPECT_TRUE(merged->dirty);
     EXPECT_EQ(merged->size, 6u);
     EXPECT_EQ(heap().partition().addressToBlock(b), nullptr);
     EXPECT_EQ(heap().partition().addressToBlock(c), nullptr);
     EXPECT_EQ(*static_cast<unsigned char*>(d), 0x5A);  // the run after the range stays handed out
+
+    // Taken again with a zero request, the dirty pages read as zero.
+    void* again = heap().allocPages(6, GCHeap::kExpand | GCHeap::kZero);
+    ASSERT_EQ(again, a);
+    EXPECT_TRUE(allZero(again, 6 * kPage));
+    heap().freePages(again);
     heap().freePages(d);
 }
 
@@ -127,13 +133,13 @@ TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceMergeWithFreeNeighboursAndRefu
             heap().freeAdjacentRuns(runs[c.first], c.count);
             for (int i = c.first; i < c.first + c.count; ++i) handedOut[i] = false;
             EXPECT_EQ(heap().handedOutPages(), pagesBefore - c.count) << c.name;
-            EXPECT_TRUE(allZero(runs[c.first], c.count * kPage)) << c.name;
             const PageBlock* merged = heap().partition().addressToBlock(runs[c.mergedFirst]);
             ASSERT_NE(merged, nullptr) << c.name;
             EXPECT_TRUE(merged->inFreeList()) << c.name;
+            EXPECT_TRUE(merged->dirty) << c.name;
             EXPECT_EQ(merged->size, static_cast<size_t>(c.mergedPages)) << c.name;
         } else {
-            EXPECT_FALSE(heap().partition().freeAdjacentRuns(runs[c.first], c.count)) << c.name;
+            EXPECT_FALSE(heap().partition().freeAdjacentRuns(runs[c.first], c.count, true)) << c.name;
             EXPECT_EQ(heap().handedOutPages(), pagesBefore) << c.name;
         }
         for (int i = 0; i < 6; ++i) {

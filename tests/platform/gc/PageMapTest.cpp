@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 
@@ -77,6 +81,35 @@ TEST_F(PageMapTest, LargeObjectWalksBackAcrossRegions) {
     EXPECT_EQ(map.largeObjectFirstPage(reinterpret_cast<const void*>(boundary + 2 * 4096 + 17)),
               reinterpret_cast<uintptr_t>(first));
     EXPECT_EQ(map.kindOf(reinterpret_cast<const void*>(boundary + 3 * 4096)), PageKind::kNone);
+}
+
+TEST_F(PageMapTest, WalkVisitsThePagesOfOneKindInAddressOrder) {
+    // Small blocks on both sides of a large object, at the ends of a map word and of the region, recorded
+    // out of order; then the same with pages in two further regions, which needs the three-level form.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uintptr_t, uintptr_t>> smallBlocks;  // region, page in region
+    };
+    const Case cases[] = {
+        {"one region", {{0x300, 40}, {0x300, 0}, {0x300, 31}, {0x300, 32767}, {0x300, 32}, {0x300, 36}}},
+        {"three regions", {{0x2300, 1}, {0x300, 40}, {0x301, 0}, {0x300, 0}, {0x300, 32767}, {0x300, 36}}},
+    };
+    for (const Case& c : cases) {
+        PageMap map(*heap_);
+        ASSERT_TRUE(map.markLargeObject(page(0x300, 33), 3, false)) << c.name;
+        std::vector<uintptr_t> expected;
+        for (const auto& [region, pageInRegion] : c.smallBlocks) {
+            ASSERT_TRUE(map.markSmallBlock(page(region, pageInRegion), false)) << c.name;
+            expected.push_back(reinterpret_cast<uintptr_t>(page(region, pageInRegion)));
+        }
+        std::sort(expected.begin(), expected.end());
+        std::vector<uintptr_t> visited;
+        map.forEachPageOf(PageKind::kSmallBlock, [&](uintptr_t at) { visited.push_back(at); });
+        EXPECT_EQ(visited, expected) << c.name;
+        visited.clear();
+        map.forEachPageOf(PageKind::kLargeFirst, [&](uintptr_t at) { visited.push_back(at); });
+        EXPECT_EQ(visited, std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(page(0x300, 33))}) << c.name;
+    }
 }
 
 }  // namespace
