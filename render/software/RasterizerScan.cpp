@@ -112,6 +112,19 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
     const float target = static_cast<float>(row) + 0.5f;
     float xAcc = e.fxAcc, yAcc = e.fyAcc, xPrev = e.fxPrev, yPrev = e.fyPrev, dx = e.fdx, dy = e.fdy;
     const float ddx = e.fddx, ddy = e.fddy;
+    {
+        // A row's first step is taken by selecting, not branching: whether a row takes one varies
+        // from row to row, and an edge after another kind of edge gives a branch no history.
+        const bool step = stepsLeft >= 0 && yAcc < target;
+        const float nx = xAcc + dx, ny = yAcc + dy, ndx = dx + ddx, ndy = dy + ddy;
+        xPrev = step ? xAcc : xPrev;
+        yPrev = step ? yAcc : yPrev;
+        xAcc = step ? nx : xAcc;
+        yAcc = step ? ny : yAcc;
+        dx = step ? ndx : dx;
+        dy = step ? ndy : dy;
+        stepsLeft -= static_cast<int32_t>(step);
+    }
     while (stepsLeft >= 0 && yAcc < target) {
         xPrev = xAcc;
         yPrev = yAcc;
