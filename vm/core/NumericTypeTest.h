@@ -32,7 +32,8 @@ namespace vexcore {
 // invokers and of coerceArgument, and the compiled methods' argument words test it inline before
 // the general coercion.
 [[nodiscard]] inline bool isNumberOfType(Atom value, const Traits* type) {
-    return passesTypeCheck(value, typeCheckOf(type->builtinType()));
+    // (Anything else fails before the type is read.)
+    return isNumericAtom(value) && passesTypeCheck(value, typeCheckOf(type->builtinType()));
 }
 
 }  // namespace vexcore
