@@ -336,7 +336,7 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
     if (method->pool()->core() != &core) return nullptr;
-    // (The verifier makes a method's handler table, and sets the flag, only when it has handlers.)
+    // (The flag marks a body with at least one handler: the bodies that have a handler table.)
     if (method->hasFlag(MethodInfo::kHasExceptions)) return nullptr;
     ResolvedSignature* signature = callee->resolvedSignature();
     if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
