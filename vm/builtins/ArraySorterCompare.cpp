@@ -81,9 +81,10 @@ int32_t ArraySorter::compareNumbers(Atom a, Atom b) const {
 int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
     Atom argv[3] = {target_->toAtom(), a, b};
     const Atom result = atomObject(comparator_)->call(2, argv);
-    if (comparatorResultToNumber_) return signOf(core_->atomToNumber(result));
-    // Older content: integers as they are, anything else truncated toward zero (0.5 is equal).
+    // An integer (the usual answer) gives its sign either way.
     if (isIntegerAtom(result)) return signOf(atomIntegerValue(result));
+    if (comparatorResultToNumber_) return signOf(core_->atomToNumber(result));
+    // Older content: anything else truncated toward zero (0.5 is equal).
     const double number = core_->atomToNumber(result);
     return std::isnan(number) ? 0 : signOf(std::trunc(number));
 }

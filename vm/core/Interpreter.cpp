@@ -28,7 +28,6 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
-#include "vm/core/NumericTypeTest.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
@@ -97,6 +96,19 @@ struct Activation {
           scriptLevel(same.scriptLevel), hasOuterScopes(same.hasOuterScopes), outerGlobalScope(same.outerGlobalScope),
           registers(words), scopeBase(words + (same.scopeBase - same.registers)),
           stackBase(words + (same.stackBase - same.registers)) {}
+    // The activation of env, a method of sibling's pool under sibling's scope chain (another function
+    // or method of the same script or class): the pool's caches, the toplevel and the captured scopes
+    // are sibling's.
+    Activation(const Activation& sibling, MethodEnv* env, ResolvedSignature* signature, Atom* words)
+        : env(env), method(env->method()), pool(sibling.pool), core(sibling.core), toplevel(sibling.toplevel),
+          signature(signature), codeStart(pool->blockBytes() + method->codePos()), codeLength(method->codeLength()),
+          caches(sibling.caches), scriptLevel(sibling.scriptLevel), hasOuterScopes(sibling.hasOuterScopes),
+          outerGlobalScope(sibling.outerGlobalScope), registers(words), scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+    // Whether env runs under this activation's scope chain with code of its pool.
+    [[nodiscard]] bool isSiblingOf(const MethodEnv* other) const {
+        return other->scope() == env->scope() && other->method()->pool() == pool;
+    }
 
     MethodEnv* env;
     MethodInfo* method;
@@ -129,8 +141,9 @@ struct Activation {
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - codeStart); }
     bool verbose = false;
     CallFrame frame;
-    // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
-    CallFrameRecord record;
+    // The profiling call-stack record, linked for the activation's lifetime when an observer saw the
+    // call begin (null otherwise): only such activations report their lines and files.
+    CallFrameRecord* record = nullptr;
     Multiname name;
 
     // The receiver and arguments, defaults of missing optional ones, undefined, then the rest array or
@@ -149,13 +162,14 @@ struct Activation {
         resetScopes();
     }
 
-    // The profiler or debugger sees the call as it sees any other: the record on the call stack, then
-    // the entry itself.
-    void reportEntry(int32_t argc) {
-        if (ExecutionObserver* observer = core.executionObserver()) {
-            CallFrameRecord::enter(record, env, registers, argc);
-            observer->onMethodEntry(env);
-        }
+    // The profiler or debugger sees the call as it sees any other: the record (made in place, where
+    // the activation keeps it) on the call stack, then the entry itself.
+    void reportEntry(CallFrameRecord* place, int32_t argc) {
+        ExecutionObserver* observer = core.executionObserver();
+        if (observer == nullptr || place == nullptr) return;
+        CallFrameRecord::enter(*place, env, registers, argc);
+        record = place;
+        observer->onMethodEntry(env);
     }
 
     void resetScopes() {
@@ -167,27 +181,27 @@ struct Activation {
 };
 
 // A call run inside the caller's dispatch loop: the callee's activation, where the caller resumes, and
-// (right after it) the callee's frame words. Its memory may be where an earlier call's lay, so its
-// record is cleared whole (an entry's record on the native stack sets only its link).
+// (right after it) the callee's frame words, then, when an observer watches as the call begins, its
+// call-stack record.
 struct NestedCall {
     NestedCall(NestedCall* outer, Activation* caller, MethodEnv* env, ResolvedSignature* signature, Atom* words)
-        : activation(env, signature, words), outer(outer), caller(caller) {
-        activation.record.clearUnlinked(activation.method);
-    }
+        : activation(env, signature, words), outer(outer), caller(caller) {}
     // A call of the caller's own environment.
     NestedCall(NestedCall* outer, Activation* caller, Atom* words)
-        : activation(*caller, words), outer(outer), caller(caller) {
-        activation.record.clearUnlinked(activation.method);
-    }
+        : activation(*caller, words), outer(outer), caller(caller) {}
+    // A call of a sibling of the caller's environment.
+    NestedCall(NestedCall* outer, Activation* caller, Atom* words, MethodEnv* sibling, ResolvedSignature* signature)
+        : activation(*caller, sibling, signature, words), outer(outer), caller(caller) {}
 
     Activation activation;
     // The nested call the caller is (null: the run's own activation).
     NestedCall* outer;
     Activation* caller;
-    // The caller's next instruction, the stack slot that takes the result, and whether it is kept.
-    const uint8_t* resume = nullptr;
-    Atom* result = nullptr;
-    bool keepsResult = true;
+    // The caller's next instruction, the stack slot that takes the result, and whether it is kept (set
+    // as the call is entered).
+    const uint8_t* resume;
+    Atom* result;
+    bool keepsResult;
 };
 
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
@@ -220,8 +234,8 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // continues above the other's frames. A call that does not fit goes through its invoker, so the
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
-// a popped frame is not cleared: a frame pushed over its memory sets every field of its header (its
-// record's too) and its registers and scopes as the call begins. The padding beside the header's
+// a popped frame is not cleared: a frame pushed over its memory sets every field of its header and
+// its registers and scopes as the call begins. The padding beside the header's
 // small fields and its operand stack are left as they were (clearing the stack at every call costs
 // the calls a few percent): the bytes there, and the words above its stack top, still hold what
 // earlier frames left, which stays rooted, conservatively, while this frame lives.
@@ -241,37 +255,61 @@ public:
         while (innermost_ != nullptr) pop();
     }
 
-    // The activation of a call of env from caller, its frame linked; null when the block is full.
-    [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature) {
-        const std::size_t bytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    // The activation of a call of env from caller, its frame linked, with room for its record when
+    // observed; null when the block is full.
+    [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature,
+                                            bool observed) {
+        const std::size_t frameBytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+        const std::size_t bytes = frameBytes + (observed ? sizeof(CallFrameRecord) : 0);
         if (!root_) [[unlikely]] open();
         char* const top = block_->top;
         if (bytes > static_cast<std::size_t>(block_->limit() - top)) return nullptr;
         auto* words = reinterpret_cast<Atom*>(top + kHeaderBytes);
-        const bool recursive = env == caller->env && signature == caller->signature;
-        auto* call = recursive ? new (top) NestedCall(innermost_, caller, words)
-                               : new (top) NestedCall(innermost_, caller, env, signature, words);
+        NestedCall* call;
+        if (env == caller->env && signature == caller->signature) {
+            call = new (top) NestedCall(innermost_, caller, words);
+        } else if (caller->isSiblingOf(env)) {
+            call = new (top) NestedCall(innermost_, caller, words, env, signature);
+        } else {
+            call = new (top) NestedCall(innermost_, caller, env, signature, words);
+        }
         block_->top = top + bytes;
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
         innermost_ = call;
         call->activation.frame.enterMethod(core_, env);
+        if (observed) [[unlikely]] recordPlace_ = new (top + frameBytes) CallFrameRecord();
         return call;
     }
 
-    // Unlinks the innermost call's frame and gives its memory back.
+    // Where the record of the call pushed last is to be made (when it was pushed observed).
+    [[nodiscard]] CallFrameRecord* recordPlace() const { return recordPlace_; }
+
+    // Unlinks the innermost call's frame (when still the innermost: a catching try frame may have put
+    // back an older list) and its record, and gives its memory back.
     [[gnu::always_inline]] void pop() {
         NestedCall* call = innermost_;
-        Activation& activation = call->activation;
-        if (core_.innermostFrame() == &activation.frame) activation.frame.exit(core_);
-        innermost_ = call->outer;
-        // The record (when an observer saw the call) unlinks here, before the memory is given back.
-        call->~NestedCall();
-        block_->top = reinterpret_cast<char*>(call);
-        root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
+        if (core_.innermostFrame() == &call->activation.frame) call->activation.frame.exit(core_);
+        release(call);
+    }
+    // The same as the innermost call returns, its frame the innermost.
+    [[gnu::always_inline]] void popReturning() {
+        NestedCall* call = innermost_;
+        call->activation.frame.exit(core_);
+        release(call);
     }
 
 private:
     static constexpr std::size_t kHeaderBytes = (sizeof(NestedCall) + 7) & ~std::size_t{7};
+
+    // The rest of a pop, once the call's frame is unlinked.
+    [[gnu::always_inline]] void release(NestedCall* call) {
+        Activation& activation = call->activation;
+        if (activation.record != nullptr) [[unlikely]] activation.record->exit();
+        innermost_ = call->outer;
+        call->~NestedCall();
+        block_->top = reinterpret_cast<char*>(call);
+        root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
+    }
 
     // At the entry's first nested call: its frames start at the block's top.
     [[gnu::noinline]] void open() {
@@ -286,6 +324,7 @@ private:
     char* rootStart_ = nullptr;
     std::optional<pelgc::ScratchRoot> root_;
     NestedCall* innermost_ = nullptr;
+    CallFrameRecord* recordPlace_ = nullptr;
 };
 
 // Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
@@ -297,39 +336,34 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     if (!method->hasExtraFlag(MethodInfo::kInterpretedInCallersLoop)) return nullptr;
     if ((core.verboseFlags() & VmCore::kVerboseInterp) != 0) return nullptr;
     if (method->pool()->core() != &core) return nullptr;
-    auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
-    if (handlers != nullptr && handlers->count() != 0) return nullptr;
+    // (The flag marks a body with at least one handler: the bodies that have a handler table.)
+    if (method->hasFlag(MethodInfo::kHasExceptions)) return nullptr;
     ResolvedSignature* signature = callee->resolvedSignature();
     if (argc < signature->requiredCount() || (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
         return nullptr;
     }
     if (!method->hasFlag(MethodInfo::kAllParamsUntyped)) {
         const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
-        for (int32_t i = 1; i <= count; ++i) {
-            Traits* type = signature->paramType(i);
-            if (type != nullptr && !isNumberOfType(args[i], type)) return nullptr;
-        }
+        if (!signature->argumentsPassUnchanged(args, count)) return nullptr;
     }
     return signature;
 }
 
-// The nested call of callee from caller with args[1 .. argc], its registers filled, resuming the caller
-// at resume; null when the call goes through its invoker. Kept out of the loop: inlined, its stack
-// check made the loop keep a frame pointer and spill the activation.
+// The nested call of callee from caller with args[1 .. argc], its registers filled (the caller sets
+// where it resumes); null when the call goes through its invoker. Kept out of the loop: inlined, its
+// stack check made the loop keep a frame pointer and spill the activation.
 [[gnu::noinline]] NestedCall* enterNestedCall(NestedCallStack& nested, Activation* caller, MethodEnv* callee,
-                                              int32_t argc, Atom* args, const uint8_t* resume, bool keepsResult) {
+                                              int32_t argc, Atom* args) {
     ResolvedSignature* signature = signatureForNestedCall(caller->core, callee, argc, args);
     if (signature == nullptr) return nullptr;
     // Pending interrupts (the native stack does not grow here).
     caller->core.stackCheck(callee->interpreterToplevel());
-    NestedCall* call = nested.push(caller, callee, signature);
+    const bool observed = caller->core.executionObserver() != nullptr;
+    NestedCall* call = nested.push(caller, callee, signature, observed);
     if (call == nullptr) return nullptr;
-    call->resume = resume;
-    call->result = args;
-    call->keepsResult = keepsResult;
     Activation& activation = call->activation;
     activation.fillRegisters(argc, args);
-    activation.reportEntry(argc);
+    if (observed) [[unlikely]] activation.reportEntry(nested.recordPlace(), argc);
     return call;
 }
 
@@ -365,13 +399,15 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     auto* words = static_cast<Atom*>(memory);
     Activation a(env, signature, words);
     a.verbose = verbose;
+    // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
+    CallFrameRecord record;
     CallFrameGuard frameGuard(core, a.frame, env);
     // The calls the loop runs inside itself; left before this frame is.
     NestedCallStack nested(core);
 
     // 4. Registers and scopes.
     a.fillRegisters(argc, argv);
-    a.reportEntry(argc);
+    a.reportEntry(&record, argc);
 
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
@@ -432,8 +468,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     // instruction stays its current one, so a handler search there sees the call.
 
     // Runs the call of callee with args[1 .. argc] here when it can: continues with its first instruction.
-#define ENTER_NESTED(callee, argc, args, keepsResult)                                              \
-    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args, p, keepsResult)) {       \
+#define ENTER_NESTED(callee, argc, args, keeps)                                                    \
+    if (NestedCall* call = enterNestedCall(nested, a, callee, argc, args)) {                       \
+        call->resume = p;                                                                          \
+        call->result = args;                                                                       \
+        call->keepsResult = keeps;                                                                 \
         a = &call->activation;                                                                      \
         p = a->codeStart;                                                                          \
         sp = a->stackBase - 1;                                                                     \
@@ -464,9 +503,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         if (skipNoOps && *p == static_cast<uint8_t>(Opcode::CoerceI)) ++p;
     };
     auto exitWith = [&](Atom value) {
-        Traits* returnType = a->signature->returnType();
-        if (returnType != nullptr && !isNumberOfType(value, returnType)) {
-            value = InterpreterOps::coerce(a->env, value, returnType);
+        if (!a->signature->resultPassesUnchanged(value)) {
+            value = InterpreterOps::coerce(a->env, value, a->signature->returnType());
         }
         if (a->verbose) {
             core.console().write("exit ");
@@ -902,7 +940,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         p = call->resume;
         sp = call->result;
         const bool keepsResult = call->keepsResult;
-        nested.pop();
+        nested.popReturning();
         a = caller;
         if (keepsResult) {
             *sp = value;
@@ -1360,14 +1398,14 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     INSTRUCTION(DebugLine):
     INSTRUCTION(BkptLine): {
         const auto line = static_cast<int32_t>(readU30(p));
-        if (a->record.isLinked()) {
+        if (a->record != nullptr) {
             if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);
         }
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(DebugFile): {
         const uint32_t file = readU30(p);
-        if (a->record.isLinked()) {
+        if (a->record != nullptr) {
             ExecutionObserver* observer = core.executionObserver();
             if (observer != nullptr) observer->onFileChange(a->pool->getString(file));
         }

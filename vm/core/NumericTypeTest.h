@@ -9,6 +9,7 @@
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/Traits.h"
+#include "vm/core/TypeCheck.h"
 
 namespace vexcore {
 
@@ -31,15 +32,8 @@ namespace vexcore {
 // invokers and of coerceArgument, and the compiled methods' argument words test it inline before
 // the general coercion.
 [[nodiscard]] inline bool isNumberOfType(Atom value, const Traits* type) {
-    if (!isNumericAtom(value)) return false;
-    switch (type->builtinType()) {
-        case BuiltinType::kNumber: return true;
-        case BuiltinType::kInt:
-            return isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX;
-        case BuiltinType::kUint:
-            return isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= int64_t{UINT32_MAX};
-        default: return false;
-    }
+    // (Anything else fails before the type is read.)
+    return isNumericAtom(value) && passesTypeCheck(value, typeCheckOf(type->builtinType()));
 }
 
 }  // namespace vexcore

@@ -5,6 +5,27 @@
 
 namespace vexcore {
 
+namespace {
+
+// The check of a parameter or return type (null: none).
+TypeCheck declaredTypeCheck(const Traits* type) {
+    return type == nullptr ? TypeCheck::kNone : typeCheckOf(type->builtinType());
+}
+
+}  // namespace
+
+bool ResolvedSignature::laterArgumentPassesUnchanged(int32_t index, Atom value) const {
+    return passesTypeCheck(value, declaredTypeCheck(paramType(index)));
+}
+
+void ResolvedSignature::prepareTypeChecks() {
+    returnCheck_ = declaredTypeCheck(returnType_);
+    const int32_t declared = static_cast<int32_t>(paramTypes_.size()) - 1;
+    for (int32_t i = 1; i <= declared && i <= kPreparedParams; ++i) {
+        paramChecks_[static_cast<std::size_t>(i - 1)] = declaredTypeCheck(paramType(i));
+    }
+}
+
 bool ResolvedSignature::trace(pelgc::GC* gc, std::size_t) {
     returnType_.trace(gc);
     paramTypes_.trace(gc);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +8,7 @@
 #include "platform/gc/GCObject.h"
 #include "platform/gc/GCVectorMember.h"
 #include "vm/core/Atom.h"
+#include "vm/core/TypeCheck.h"
 
 namespace vexcore {
 
@@ -36,12 +38,38 @@ public:
     [[nodiscard]] bool isNative() const { return native_; }
     [[nodiscard]] bool acceptsExtraArguments() const { return acceptsExtra_; }
 
+    // Whether value passes as argument index (1 .. paramCount) with no coercion: it has no declared
+    // type or already is a number of its numeric type.
+    [[nodiscard]] bool argumentPassesUnchanged(int32_t index, Atom value) const {
+        if (index <= kPreparedParams) return passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(index - 1)]);
+        return laterArgumentPassesUnchanged(index, value);
+    }
+    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
+    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
+        const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
+        for (int32_t i = 0; i < prepared; ++i) {
+            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return false;
+        }
+        for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
+            if (!laterArgumentPassesUnchanged(index, args[index])) return false;
+        }
+        return true;
+    }
+    // Whether value is returned with no coercion to the return type.
+    [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
+
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
     friend class MethodInfo;
     friend class MethodSignatureBuilder;
     ResolvedSignature() = default;
+
+    // Parameters whose checks are kept beside the signature; later ones read their types.
+    static constexpr int32_t kPreparedParams = 8;
+    [[nodiscard]] bool laterArgumentPassesUnchanged(int32_t index, Atom value) const;
+    // Sets the checks from the return and parameter types, once they are all set.
+    void prepareTypeChecks();
 
     // Fields that hold collected pointers are members: the signature may be marked before it is filled.
     pelgc::GCMember<Traits> returnType_;
@@ -54,6 +82,8 @@ private:
     int32_t scopeRange_ = 0;
     bool native_ = false;
     bool acceptsExtra_ = false;
+    TypeCheck returnCheck_ = TypeCheck::kNone;
+    std::array<TypeCheck, kPreparedParams> paramChecks_{};
     pelgc::GCVectorMember<Traits*> paramTypes_;
     // Not counted: the block's constants stay alive with the pool.
     pelgc::GCVectorMember<Atom> defaults_;

@@ -3,7 +3,6 @@
 #include "vm/core/Interpreter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
-#include "vm/core/NumericTypeTest.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
@@ -27,13 +26,14 @@ ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
 // argv[1..min(argc, parameter count)] coerced to the declared parameter types of signature.
 void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
     const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
+    // The usual typed call: every argument already of its type.
+    if (signature->argumentsPassUnchanged(argv, count)) return;
     Toplevel* toplevel = nullptr;
     for (int32_t i = 1; i <= count; ++i) {
-        Traits* type = signature->paramType(i);
         // No type, or a number already of its numeric type (the usual typed argument): unchanged.
-        if (type == nullptr || isNumberOfType(argv[i], type)) continue;
+        if (signature->argumentPassesUnchanged(i, argv[i])) continue;
         if (toplevel == nullptr) toplevel = env->toplevel();
-        argv[i] = coerceArgument(toplevel, argv[i], type);
+        argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
     }
 }
 

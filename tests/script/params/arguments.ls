@@ -29,3 +29,19 @@ try {
 }
 function nothing(a:int = 5):int { return a; }
 trace(nothing(), nothing(undefined));
+// Ten declared parameters (the later ones checked by their types): whole numbers beyond the int and
+// uint ranges, negatives for uint and fractions for int are coerced, whether only the last arguments
+// need it, all do, or the call goes through a Function value; results are coerced to the return type.
+function many(a:int, b:uint, c:Number, d:int, e:uint, f:Number, g:int, h:uint, i:int, j:uint):String {
+  return [a, b, c, d, e, f, g, h, i, j].join(",");
+}
+var manyRef:Function = many;
+for (var round:int = 0; round < 2; round++) {
+  trace(many(1, 2, 3, 4, 5, 6, 7, 8, 9, 10));
+  trace(many(1, 2, 3, 4, 5, 6, 7, 8, 3000000000, -1));
+  trace(many(3000000000, -1, 0.5, 2.5, 4294967296, -0, -2147483649, 1.5, 3000000000, -1));
+  trace(manyRef(3000000000, -1, 0.5, 2.5, 4294967296, -0, -2147483649, 1.5, 3000000000, -1));
+}
+function half(n:Number):int { return n / 2; }
+function asUint(n:int):uint { return n; }
+trace(half(5), half(-5), half(6000000000), asUint(-1), asUint(7));
