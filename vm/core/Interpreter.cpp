@@ -1089,15 +1089,20 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetProperty)
+    INSTRUCTION(SetProperty) {
+        // A declared property's placed slot is written at once; every other write goes on with the
+        // code it shares with initproperty.
+        const uint8_t* next = p;
+        if (a->caches.writeCachedSlot(readU30(next), sp[-1], sp[0])) {
+            p = next;
+            sp -= 2;
+            NEXT_INSTRUCTION();
+        }
+    }
     INSTRUCTION(InitProperty) {
         const Opcode opcode = runningOpcode(p);
         const uint32_t index = readU30(p);
         const Atom value = *sp--;
-        if (opcode == Opcode::SetProperty && a->caches.writeCachedSlot(index, *sp, value)) {
-            --sp;
-            NEXT_INSTRUCTION();
-        }
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name the placed-slot write above did not take (the name not yet looked up in
             // the receiver's traits, or last looked up in others; an unplaced slot, a constant, a
