@@ -448,13 +448,13 @@ namespace {
 // The code of one instruction in run(). One that may throw first records itself as the running
 // instruction, for the handler search; the others (the opcode table says which) leave the record as
 // it was, so that dispatch stores nothing.
-#define INSTRUCTION(identifier)                                          \
-    op_##identifier:                                                     \
+#define INSTRUCTION(identifier) \
+    op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
 
 // Ends an instruction: the next one's code, through the dispatch table.
-#define NEXT_INSTRUCTION()      \
-    do {                        \
+#define NEXT_INSTRUCTION()        \
+    do {                          \
         goto* instructions[*p++]; \
     } while (false)
 
@@ -614,15 +614,15 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     // ---- Branches ----
     // Two int atoms compare at once, by their tagged words (which order as their values, and no NaN
     // makes "not less" differ from "greater or equal"); every other pair takes the general relation.
-#define INT_RELATION_BRANCH(identifier, relation)                                                       \
-    INSTRUCTION(identifier)                                                                          \
-        if (bothIntegerAtoms(sp[-1], sp[0])) {                                                        \
-            const int32_t offset = readS24(p);                                                        \
-            const bool holds = static_cast<int64_t>(sp[-1]) relation static_cast<int64_t>(sp[0]);    \
-            sp -= 2;                                                                                  \
-            branchIf(holds, offset);                                                                  \
-            NEXT_INSTRUCTION();                                                                       \
-        }                                                                                             \
+#define INT_RELATION_BRANCH(identifier, relation)                                                 \
+    INSTRUCTION(identifier)                                                                       \
+        if (bothIntegerAtoms(sp[-1], sp[0])) {                                                    \
+            const int32_t offset = readS24(p);                                                    \
+            const bool holds = static_cast<int64_t>(sp[-1]) relation static_cast<int64_t>(sp[0]); \
+            sp -= 2;                                                                              \
+            branchIf(holds, offset);                                                              \
+            NEXT_INSTRUCTION();                                                                   \
+        }                                                                                         \
         goto op_relationBranch;
     INT_RELATION_BRANCH(IfLt, <)
     INT_RELATION_BRANCH(IfNge, <)
@@ -1164,12 +1164,12 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         a->registers[readU30(p)] = *sp--;
         NEXT_INSTRUCTION();
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
-#define LOCAL_INSTRUCTIONS(index)                     \
-    INSTRUCTION(GetLocal##index)                     \
-        *++sp = a->registers[index];                     \
-        NEXT_INSTRUCTION();                           \
-    INSTRUCTION(SetLocal##index)                     \
-        a->registers[index] = *sp--;                     \
+#define LOCAL_INSTRUCTIONS(index)    \
+    INSTRUCTION(GetLocal##index)     \
+        *++sp = a->registers[index]; \
+        NEXT_INSTRUCTION();          \
+    INSTRUCTION(SetLocal##index)     \
+        a->registers[index] = *sp--; \
         NEXT_INSTRUCTION();
     LOCAL_INSTRUCTIONS(0)
     LOCAL_INSTRUCTIONS(1)
@@ -1366,12 +1366,12 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     // One code per operator, so that each is its own straight line.
-#define BINARY_INSTRUCTION(identifier, operation, op)       \
-    INSTRUCTION(identifier) {                            \
-        const Atom rhs = *sp--;                           \
-        *sp = operation(core, op, *sp, rhs);              \
-        skipCoerceToInt();                                \
-        NEXT_INSTRUCTION();                               \
+#define BINARY_INSTRUCTION(identifier, operation, op) \
+    INSTRUCTION(identifier) {                         \
+        const Atom rhs = *sp--;                       \
+        *sp = operation(core, op, *sp, rhs);          \
+        skipCoerceToInt();                            \
+        NEXT_INSTRUCTION();                           \
     }
     BINARY_INSTRUCTION(BitAnd, bitwiseAtoms, BitwiseOp::kAnd)
     BINARY_INSTRUCTION(BitOr, bitwiseAtoms, BitwiseOp::kOr)
