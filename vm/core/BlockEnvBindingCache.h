@@ -38,6 +38,11 @@ public:
         const Entry& entry = entries()[index];
         return entry.traits == traits && traits != nullptr ? &entry : nullptr;
     }
+    // The same for the traits of an object, which are never null: one comparison.
+    [[nodiscard]] const Entry* findForObject(uint32_t index, const Traits* objectTraits) const {
+        const Entry& entry = entries()[index];
+        return entry.traits == objectTraits ? &entry : nullptr;
+    }
     // Remembers binding for index and traits (with the slot's place and type for a slot binding);
     // answers the entry.
     const Entry* remember(uint32_t index, Traits* traits, Binding binding);

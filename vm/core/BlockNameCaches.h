@@ -33,9 +33,7 @@ namespace vexcore {
 class BlockNameCaches {
 public:
     // The caches of blockEnv apply to code of pool only when blockEnv was made for that pool.
-    BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool)
-        : applies_(blockEnv->pool() == pool), names_(applies_ ? blockEnv->names() : pool->storedMultinames()),
-          definitions_(blockEnv->definitionCache()), bindings_(blockEnv->bindingCache()) {}
+    BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool) : BlockNameCaches(blockEnv, pool, blockEnv->pool() == pool) {}
 
     // The pool's names, decoded once.
     [[nodiscard]] StoredMultinameArray* names() const { return names_; }
@@ -48,7 +46,7 @@ public:
     // Whether pool name index is complete (no run-time parts) and kept by the caches.
     [[nodiscard]] bool isCachedName(uint32_t index) const {
         constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-        return (names_->at(index).flags() & kRuntimeParts) == 0 && applies_ && index - 1 < bindings_->count();
+        return (names_->at(index).flags() & kRuntimeParts) == 0 && index - 1 < cachedCount_;
     }
 
     // The dispatch table of a value (primitives: their class's instance table; TypeError #1009 or
@@ -73,9 +71,9 @@ public:
     // remembered, and only slot bindings carry a placed descriptor. Small enough to be inlined into
     // the interpreter's loop.
     [[gnu::always_inline]] bool readCachedSlot(uint32_t index, Atom object, Atom& value) const {
-        if (!applies_ || index - 1 >= bindings_->count() || !isObjectAtom(object)) return false;
+        if (index - 1 >= cachedCount_ || !isObjectAtom(object)) return false;
         ScriptObject* holder = atomObject(object);
-        const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, holder->vtable()->traits());
+        const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, holder->vtable()->traits());
         if (entry == nullptr || !isSlotPlaced(entry->slotDescriptor)) return false;
         value = readPlacedSlot(holder, entry->slotDescriptor);
         return true;
@@ -84,9 +82,9 @@ public:
     // object's traits (the common write of a declared property); false, with nothing written,
     // otherwise (setProperty answers for a cached name). Any name index may be asked, as above.
     [[gnu::always_inline]] bool writeCachedSlot(uint32_t index, Atom object, Atom value) const {
-        if (!applies_ || index - 1 >= bindings_->count() || !isObjectAtom(object)) return false;
+        if (index - 1 >= cachedCount_ || !isObjectAtom(object)) return false;
         ScriptObject* holder = atomObject(object);
-        const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, holder->vtable()->traits());
+        const BlockEnvBindingCache::Entry* entry = bindings_->findForObject(index - 1, holder->vtable()->traits());
         if (entry == nullptr || !isSlotPlaced(entry->slotDescriptor) || bindingKind(entry->binding) != BindingKind::kVar) {
             return false;
         }
@@ -180,6 +178,10 @@ public:
     }
 
 private:
+    BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool, bool applies)
+        : names_(applies ? blockEnv->names() : pool->storedMultinames()), definitions_(blockEnv->definitionCache()),
+          bindings_(blockEnv->bindingCache()), cachedCount_(applies ? bindings_->count() : 0) {}
+
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
     BlockEnvBindingCache::Entry lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                               Multiname& scratch) const;
@@ -187,10 +189,12 @@ private:
     Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,
                       Atom* withBase, Multiname& scratch) const;
 
-    bool applies_;
     StoredMultinameArray* names_;
     BlockEnvDefinitionCache* definitions_;
     BlockEnvBindingCache* bindings_;
+    // The names the binding cache keeps: its entry count where the caches apply, 0 where they do not
+    // (so that one bound test answers both).
+    uint32_t cachedCount_;
 };
 
 }  // namespace vexcore

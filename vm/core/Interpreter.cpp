@@ -51,6 +51,9 @@ constexpr std::size_t kNativeFrameLimit = 4000;
 // Verified code: every operand lies inside the body.
 inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 
+// The opcode of the running instruction, from p just past its opcode byte (before its operands are read).
+inline Opcode runningOpcode(const uint8_t* p) { return static_cast<Opcode>(p[-1]); }
+
 inline int32_t readS24(const uint8_t*& p) {
     const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
     p += 3;
@@ -135,10 +138,12 @@ struct Activation {
     // Index of the lowest with scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = kNullObjectAtom;
-    // The instruction that runs (for the handler search).
+    // Just past the opcode byte of the last instruction that ran of those that may throw (for the
+    // handler search): an exception can only come from one of them. (The byte after the opcode is
+    // what dispatch leaves in hand, so recording it takes one store.)
     const uint8_t* instruction = nullptr;
 
-    [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - codeStart); }
+    [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
     bool verbose = false;
     CallFrame frame;
     // The profiling call-stack record, linked for the activation's lifetime when an observer saw the
@@ -440,15 +445,17 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 
 namespace {
 
-// The code of one instruction in run().
-#define INSTRUCTION(identifier) op_##identifier
+// The code of one instruction in run(). One that may throw first records itself as the running
+// instruction, for the handler search; the others (the opcode table says which) leave the record as
+// it was, so that dispatch stores nothing.
+#define INSTRUCTION(identifier) \
+    op_##identifier:            \
+    if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
 
 // Ends an instruction: the next one's code, through the dispatch table.
-#define NEXT_INSTRUCTION()                                    \
-    do {                                                      \
-        a->instruction = p;                                   \
-        opcode = static_cast<Opcode>(*p++);                   \
-        goto* instructions[static_cast<uint8_t>(opcode)];     \
+#define NEXT_INSTRUCTION()        \
+    do {                          \
+        goto* instructions[*p++]; \
     } while (false)
 
 // Fetches, from the operands at p, a pool name completed from the stack.
@@ -485,7 +492,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     const bool skipNoOps = !a->verbose;
     // A backward branch polls for interrupts (content code only).
     auto backwardBranch = [&](const uint8_t* target) {
-        a->instruction = target;
+        a->instruction = target + 1;
         if (!a->method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
             core.checkInterruptForMethod(a->env);
         }
@@ -565,57 +572,57 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     };
     void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
 
-    Opcode opcode;
     // Each instruction ends by dispatching the next one.
     NEXT_INSTRUCTION();
 
     op_traced:
+    a->instruction = p;
     InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
                                        a->scopeDepth, a->stackBase, sp, a->codeStart, a->codeLength, a->pc());
-    goto* kInstructions[static_cast<uint8_t>(opcode)];
-    INSTRUCTION(Bkpt):
-    INSTRUCTION(Nop):
-    INSTRUCTION(Label):
-    INSTRUCTION(CoerceA):
-    INSTRUCTION(Timestamp):
+    goto* kInstructions[p[-1]];
+    INSTRUCTION(Bkpt)
+    INSTRUCTION(Nop)
+    INSTRUCTION(Label)
+    INSTRUCTION(CoerceA)
+    INSTRUCTION(Timestamp)
         NEXT_INSTRUCTION();
-    INSTRUCTION(Throw):
+    INSTRUCTION(Throw)
         core.throwAtom(*sp);
-    INSTRUCTION(GetSuper): {
+    INSTRUCTION(GetSuper) {
         READ_NAME();
         InterpreterOps::nullCheck(a->env, *sp);
         *sp = a->env->getsuper(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetSuper): {
+    INSTRUCTION(SetSuper) {
         const Atom value = *sp--;
         READ_NAME();
         InterpreterOps::nullCheck(a->env, *sp);
         a->env->setsuper(*sp--, &a->name, value);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Dxns):
+    INSTRUCTION(Dxns)
         core.callStack().setDefaultXmlNamespace(a->frame, a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(DxnsLate):
+    INSTRUCTION(DxnsLate)
         core.callStack().setDefaultXmlNamespaceLate(a->frame, *sp--);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Kill):
+    INSTRUCTION(Kill)
         a->registers[readU30(p)] = kUndefinedAtom;
         NEXT_INSTRUCTION();
 
     // ---- Branches ----
     // Two int atoms compare at once, by their tagged words (which order as their values, and no NaN
     // makes "not less" differ from "greater or equal"); every other pair takes the general relation.
-#define INT_RELATION_BRANCH(identifier, relation)                                                       \
-    INSTRUCTION(identifier):                                                                          \
-        if (bothIntegerAtoms(sp[-1], sp[0])) {                                                        \
-            const int32_t offset = readS24(p);                                                        \
-            const bool holds = static_cast<int64_t>(sp[-1]) relation static_cast<int64_t>(sp[0]);    \
-            sp -= 2;                                                                                  \
-            branchIf(holds, offset);                                                                  \
-            NEXT_INSTRUCTION();                                                                       \
-        }                                                                                             \
+#define INT_RELATION_BRANCH(identifier, relation)                                                 \
+    INSTRUCTION(identifier)                                                                       \
+        if (bothIntegerAtoms(sp[-1], sp[0])) {                                                    \
+            const int32_t offset = readS24(p);                                                    \
+            const bool holds = static_cast<int64_t>(sp[-1]) relation static_cast<int64_t>(sp[0]); \
+            sp -= 2;                                                                              \
+            branchIf(holds, offset);                                                              \
+            NEXT_INSTRUCTION();                                                                   \
+        }                                                                                         \
         goto op_relationBranch;
     INT_RELATION_BRANCH(IfLt, <)
     INT_RELATION_BRANCH(IfNge, <)
@@ -627,6 +634,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     INT_RELATION_BRANCH(IfNlt, >=)
 #undef INT_RELATION_BRANCH
     op_relationBranch: {
+        const Opcode opcode = runningOpcode(p);
         const int32_t offset = readS24(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp--;
@@ -658,22 +666,24 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         branchIf(holds, offset);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Jump): {
+    INSTRUCTION(Jump) {
         const int32_t offset = readS24(p);
         branchIf(true, offset);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(IfTrue):
-    INSTRUCTION(IfFalse): {
+    INSTRUCTION(IfTrue)
+    INSTRUCTION(IfFalse) {
+        const Opcode opcode = runningOpcode(p);
         const int32_t offset = readS24(p);
         const bool value = VmCore::atomToBoolean(*sp--);
         branchIf(value == (opcode == Opcode::IfTrue), offset);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(IfEq):
-    INSTRUCTION(IfNe):
-    INSTRUCTION(IfStrictEq):
-    INSTRUCTION(IfStrictNe): {
+    INSTRUCTION(IfEq)
+    INSTRUCTION(IfNe)
+    INSTRUCTION(IfStrictEq)
+    INSTRUCTION(IfStrictNe) {
+        const Opcode opcode = runningOpcode(p);
         const int32_t offset = readS24(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp--;
@@ -682,7 +692,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         branchIf(equal == (opcode == Opcode::IfEq || opcode == Opcode::IfStrictEq), offset);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(LookupSwitch): {
+    INSTRUCTION(LookupSwitch) {
         const uint8_t* base = p - 1;
         const int32_t defaultOffset = readS24(p);
         const uint32_t maxIndex = readU30(p);
@@ -699,8 +709,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
 
     // ---- Scopes ----
-    INSTRUCTION(PushWith):
-    INSTRUCTION(PushScope): {
+    INSTRUCTION(PushWith)
+    INSTRUCTION(PushScope) {
+        const Opcode opcode = runningOpcode(p);
         const Atom value = *sp--;
         InterpreterOps::nullCheck(a->env, value);
         if (a->scopeDepth == 0 && isNullOrUndefinedAtom(a->globalScope)) a->globalScope = value;
@@ -708,36 +719,37 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         a->scopeBase[a->scopeDepth++] = value;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(PopScope):
+    INSTRUCTION(PopScope)
         a->scopeBase[--a->scopeDepth] = kNullObjectAtom;
         if (a->withBase >= a->scopeDepth) a->withBase = -1;
         if (a->scopeDepth == 0 && !a->hasOuterScopes) {
             a->globalScope = kNullObjectAtom;
         }
         NEXT_INSTRUCTION();
-    INSTRUCTION(GetGlobalScope):
+    INSTRUCTION(GetGlobalScope)
         *++sp = a->globalScope;
         NEXT_INSTRUCTION();
-    INSTRUCTION(GetScopeObject):
+    INSTRUCTION(GetScopeObject)
         *++sp = a->scopeBase[*p++];
         NEXT_INSTRUCTION();
-    INSTRUCTION(GetOuterScope):
+    INSTRUCTION(GetOuterScope)
         *++sp = a->env->scope()->scope(static_cast<int32_t>(readU30(p)));
         NEXT_INSTRUCTION();
 
     // ---- for-in ----
-    INSTRUCTION(NextName):
-    INSTRUCTION(NextValue): {
+    INSTRUCTION(NextName)
+    INSTRUCTION(NextValue) {
+        const Opcode opcode = runningOpcode(p);
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
         *sp = opcode == Opcode::NextName ? a->env->nextname(*sp, index) : a->env->nextvalue(*sp, index);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(HasNext): {
+    INSTRUCTION(HasNext) {
         const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
         *sp = VmCore::intToAtom(a->env->hasnext(*sp, index));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(HasNext2): {
+    INSTRUCTION(HasNext2) {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
         auto index = static_cast<int32_t>(uint32OfAtom(core, a->registers[indexRegister]));
@@ -748,100 +760,100 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
 
     // ---- Constants and stack moves ----
-    INSTRUCTION(PushNull):
+    INSTRUCTION(PushNull)
         *++sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushUndefined):
+    INSTRUCTION(PushUndefined)
         *++sp = kUndefinedAtom;
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushTrue):
+    INSTRUCTION(PushTrue)
         *++sp = kTrueAtom;
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushFalse):
+    INSTRUCTION(PushFalse)
         *++sp = kFalseAtom;
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushNaN):
+    INSTRUCTION(PushNaN)
         *++sp = core.nanAtom();
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushByte):
+    INSTRUCTION(PushByte)
         *++sp = VmCore::intToAtom(static_cast<int8_t>(*p++));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushShort):
+    INSTRUCTION(PushShort)
         *++sp = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(Pop):
+    INSTRUCTION(Pop)
         --sp;
         NEXT_INSTRUCTION();
-    INSTRUCTION(Dup):
+    INSTRUCTION(Dup)
         sp[1] = sp[0];
         ++sp;
         NEXT_INSTRUCTION();
-    INSTRUCTION(Swap): {
+    INSTRUCTION(Swap) {
         const Atom top = sp[0];
         sp[0] = sp[-1];
         sp[-1] = top;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(PushString):
+    INSTRUCTION(PushString)
         *++sp = stringAtom(a->pool->getString(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushInt):
+    INSTRUCTION(PushInt)
         *++sp = VmCore::intToAtom(a->pool->getInt(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushUint):
+    INSTRUCTION(PushUint)
         *++sp = VmCore::uintToAtom(a->pool->getUint(readU30(p)));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushDouble):
+    INSTRUCTION(PushDouble)
         *++sp = a->pool->getDouble(readU30(p));
         NEXT_INSTRUCTION();
-    INSTRUCTION(PushNamespace):
+    INSTRUCTION(PushNamespace)
         *++sp = namespaceAtom(a->pool->getNamespace(readU30(p)));
         NEXT_INSTRUCTION();
 
     // ---- Global memory ----
-    INSTRUCTION(Li8):
+    INSTRUCTION(Li8)
         *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI8, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Li16):
+    INSTRUCTION(Li16)
         *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI16, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Li32):
+    INSTRUCTION(Li32)
         *sp = loadGlobalMemory(a->env, core, MemoryAccess::kI32, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Lf32):
+    INSTRUCTION(Lf32)
         *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF32, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Lf64):
+    INSTRUCTION(Lf64)
         *sp = loadGlobalMemory(a->env, core, MemoryAccess::kF64, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Si8):
+    INSTRUCTION(Si8)
         sp -= 2;
         storeGlobalMemory(a->env, core, MemoryAccess::kI8, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Si16):
+    INSTRUCTION(Si16)
         sp -= 2;
         storeGlobalMemory(a->env, core, MemoryAccess::kI16, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Si32):
+    INSTRUCTION(Si32)
         sp -= 2;
         storeGlobalMemory(a->env, core, MemoryAccess::kI32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Sf32):
+    INSTRUCTION(Sf32)
         sp -= 2;
         storeGlobalMemory(a->env, core, MemoryAccess::kF32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Sf64):
+    INSTRUCTION(Sf64)
         sp -= 2;
         storeGlobalMemory(a->env, core, MemoryAccess::kF64, sp[1], sp[2]);
         NEXT_INSTRUCTION();
 
     // ---- Functions, calls and construction ----
-    INSTRUCTION(NewFunction): {
+    INSTRUCTION(NewFunction) {
         MethodInfo* function = a->pool->getMethod(readU30(p));
         *++sp = objectAtom(a->env->newfunction(function, a->scopeBase));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Call): {
+    INSTRUCTION(Call) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom function = args[-1];
@@ -850,7 +862,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = atomObject(function)->call(argc, args);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Construct): {
+    INSTRUCTION(Construct) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         const Atom constructor = *args;
@@ -859,7 +871,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = atomObject(constructor)->construct(argc, args);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CallStatic): {
+    INSTRUCTION(CallStatic) {
         MethodEnv* callee = a->env->blockEnv()->methodEnv(readU30(p));
         // A method whose environment was never made cannot be called by index.
         if (callee == nullptr) a->toplevel->throwVerifyError(ErrorId::CorruptBlock);
@@ -871,8 +883,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = callee->invoke(argc, args);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CallSuper):
-    INSTRUCTION(CallSuperVoid): {
+    INSTRUCTION(CallSuper)
+    INSTRUCTION(CallSuperVoid) {
+        const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = receiverAndArguments(nameIndex, argc);
@@ -886,10 +899,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CallProperty):
-    INSTRUCTION(CallPropLex):
-    INSTRUCTION(CallPropVoid):
-    INSTRUCTION(ConstructProp): {
+    INSTRUCTION(CallProperty)
+    INSTRUCTION(CallPropLex)
+    INSTRUCTION(CallPropVoid)
+    INSTRUCTION(ConstructProp) {
+        const Opcode opcode = runningOpcode(p);
         const uint32_t nameIndex = readU30(p);
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args;
@@ -930,8 +944,9 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(ReturnVoid):
-    INSTRUCTION(ReturnValue): {
+    INSTRUCTION(ReturnVoid)
+    INSTRUCTION(ReturnValue) {
+        const Opcode opcode = runningOpcode(p);
         const Atom value = exitWith(opcode == Opcode::ReturnValue ? *sp : kUndefinedAtom);
         NestedCall* call = nested.innermost();
         if (call == nullptr) return value;
@@ -949,7 +964,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(ConstructSuper): {
+    INSTRUCTION(ConstructSuper) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc;
         InterpreterOps::nullCheck(a->env, *args);
@@ -958,7 +973,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         sp = args - 1;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(ApplyType): {
+    INSTRUCTION(ApplyType) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args = sp - argc + 1;
         const Atom factory = args[-1];
@@ -967,7 +982,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = atomObject(factory)->applyTypeArgs(argc, args);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(NewObject): {
+    INSTRUCTION(NewObject) {
         const auto pairs = static_cast<int32_t>(readU30(p));
         Atom* first = sp - 2 * pairs + 1;
         Atom result = objectAtom(a->env->newobject(sp, pairs));
@@ -975,7 +990,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = result;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(NewArray): {
+    INSTRUCTION(NewArray) {
         const auto count = static_cast<int32_t>(readU30(p));
         Atom* first = sp - count + 1;
         const Atom result = objectAtom(a->toplevel->newArray(first, count));
@@ -983,30 +998,31 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = result;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(NewActivation):
+    INSTRUCTION(NewActivation)
         *++sp = objectAtom(a->env->newActivationInitialized());
         NEXT_INSTRUCTION();
-    INSTRUCTION(NewClass): {
+    INSTRUCTION(NewClass) {
         Traits* classTraits = a->pool->getClass(readU30(p));
         const Atom base = *sp;
         ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
         *sp = objectAtom(a->env->newclass(classTraits, baseClass, a->env->scope(), a->scopeBase));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(GetDescendants): {
+    INSTRUCTION(GetDescendants) {
         READ_NAME();
         *sp = a->env->getdescendants(*sp, &a->name);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(NewCatch): {
+    INSTRUCTION(NewCatch) {
         auto* handlers = static_cast<ExceptionHandlerTable*>(a->method->exceptionTable());
         *++sp = a->env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
         NEXT_INSTRUCTION();
     }
 
     // ---- Names ----
-    INSTRUCTION(FindPropStrict):
-    INSTRUCTION(FindProperty): {
+    INSTRUCTION(FindPropStrict)
+    INSTRUCTION(FindProperty) {
+        const Opcode opcode = runningOpcode(p);
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
             *++sp = findName(index, opcode == Opcode::FindPropStrict);
@@ -1018,7 +1034,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
                                   opcode == Opcode::FindPropStrict, withBase);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(FindDef): {
+    INSTRUCTION(FindDef) {
         const uint32_t index = readU30(p);
         BlockEnvDefinitionCache* cache = a->env->blockEnv()->definitionCache();
         ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
@@ -1029,7 +1045,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *++sp = objectAtom(definition);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(GetLex): {
+    INSTRUCTION(GetLex) {
         // The verifier admits names without run-time parts only.
         const uint32_t index = readU30(p);
         if (isCachedName(index)) {
@@ -1044,7 +1060,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *++sp = a->toplevel->getproperty(object, &a->name, a->toplevel->toVTable(object));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(GetProperty): {
+    INSTRUCTION(GetProperty) {
         const uint32_t index = readU30(p);
         if (Atom value; a->caches.readCachedSlot(index, *sp, value)) {
             *sp = value;
@@ -1073,14 +1089,20 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetProperty):
-    INSTRUCTION(InitProperty): {
-        const uint32_t index = readU30(p);
-        const Atom value = *sp--;
-        if (opcode == Opcode::SetProperty && a->caches.writeCachedSlot(index, *sp, value)) {
-            --sp;
+    INSTRUCTION(SetProperty) {
+        // A declared property's placed slot is written at once; every other write goes on with the
+        // code it shares with initproperty.
+        const uint8_t* next = p;
+        if (a->caches.writeCachedSlot(readU30(next), sp[-1], sp[0])) {
+            p = next;
+            sp -= 2;
             NEXT_INSTRUCTION();
         }
+    }
+    INSTRUCTION(InitProperty) {
+        const Opcode opcode = runningOpcode(p);
+        const uint32_t index = readU30(p);
+        const Atom value = *sp--;
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name the placed-slot write above did not take (the name not yet looked up in
             // the receiver's traits, or last looked up in others; an unplaced slot, a constant, a
@@ -1113,7 +1135,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(DeleteProperty): {
+    INSTRUCTION(DeleteProperty) {
         (void)nameOf(readU30(p));
         if (InterpreterOps::mayUseKeyDirectly(a->name, sp[-1])) {
             const Atom key = sp[0];
@@ -1135,32 +1157,32 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
 
     // ---- Registers and slots ----
-    INSTRUCTION(GetLocal):
+    INSTRUCTION(GetLocal)
         *++sp = a->registers[readU30(p)];
         NEXT_INSTRUCTION();
-    INSTRUCTION(SetLocal):
+    INSTRUCTION(SetLocal)
         a->registers[readU30(p)] = *sp--;
         NEXT_INSTRUCTION();
     // One code per register, so that each ends in its own dispatch jump (shared code would share it).
-#define LOCAL_INSTRUCTIONS(index)                     \
-    INSTRUCTION(GetLocal##index):                     \
-        *++sp = a->registers[index];                     \
-        NEXT_INSTRUCTION();                           \
-    INSTRUCTION(SetLocal##index):                     \
-        a->registers[index] = *sp--;                     \
+#define LOCAL_INSTRUCTIONS(index)    \
+    INSTRUCTION(GetLocal##index)     \
+        *++sp = a->registers[index]; \
+        NEXT_INSTRUCTION();          \
+    INSTRUCTION(SetLocal##index)     \
+        a->registers[index] = *sp--; \
         NEXT_INSTRUCTION();
     LOCAL_INSTRUCTIONS(0)
     LOCAL_INSTRUCTIONS(1)
     LOCAL_INSTRUCTIONS(2)
     LOCAL_INSTRUCTIONS(3)
 #undef LOCAL_INSTRUCTIONS
-    INSTRUCTION(GetSlot): {
+    INSTRUCTION(GetSlot) {
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(a->env, *sp);
         *sp = atomObject(*sp)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetSlot): {
+    INSTRUCTION(SetSlot) {
         const uint32_t slot = readU30(p) - 1;
         const Atom value = *sp--;
         const Atom object = *sp--;
@@ -1168,13 +1190,15 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         atomObject(object)->setSlotAtom(slot, value);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(GetGlobalSlot): {
+    INSTRUCTION(GetGlobalSlot) {
+        // The opcode table counts it as not throwing, yet the null check stays: recorded for it.
+        a->instruction = p;
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(a->env, a->globalScope);
         *++sp = atomObject(a->globalScope)->getSlotAtom(slot);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetGlobalSlot): {
+    INSTRUCTION(SetGlobalSlot) {
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(a->env, a->globalScope);
         atomObject(a->globalScope)->setSlotAtom(slot, *sp--);
@@ -1182,120 +1206,121 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     }
 
     // ---- Conversions and type tests ----
-    INSTRUCTION(ConvertS):
+    INSTRUCTION(ConvertS)
         *sp = stringAtom(core.atomToString(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(CoerceS):
+    INSTRUCTION(CoerceS)
         if (!isStringAtom(*sp)) *sp = stringAtom(core.atomToStringOrNull(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(EscXElem):
+    INSTRUCTION(EscXElem)
         *sp = stringAtom(core.escapeElement(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(EscXAttr):
+    INSTRUCTION(EscXAttr)
         *sp = stringAtom(core.escapeAttributeValue(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(ConvertI):
-    INSTRUCTION(CoerceI):
+    INSTRUCTION(ConvertI)
+    INSTRUCTION(CoerceI)
         *sp = VmCore::intToAtom(int32OfAtom(core, *sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(ConvertU):
-    INSTRUCTION(CoerceU):
+    INSTRUCTION(ConvertU)
+    INSTRUCTION(CoerceU)
         *sp = InterpreterOps::toUint(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(ConvertD):
-    INSTRUCTION(CoerceD):
+    INSTRUCTION(ConvertD)
+    INSTRUCTION(CoerceD)
         *sp = convertToNumberAtom(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(ConvertB):
-    INSTRUCTION(CoerceB):
+    INSTRUCTION(ConvertB)
+    INSTRUCTION(CoerceB)
         *sp = VmCore::booleanAtom(*sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(ConvertO):
+    INSTRUCTION(ConvertO)
         InterpreterOps::nullCheck(a->env, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(CheckFilter):
+    INSTRUCTION(CheckFilter)
         a->env->checkfilter(*sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Coerce): {
+    INSTRUCTION(Coerce) {
         Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
         *sp = InterpreterOps::coerce(a->env, *sp, type);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(AsType): {
+    INSTRUCTION(AsType) {
         Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(AsTypeLate): {
+    INSTRUCTION(AsTypeLate) {
         Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(IsType): {
+    INSTRUCTION(IsType) {
         Traits* type = a->pool->resolveTypeName(readU30(p), a->toplevel->reporter());
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(IsTypeLate): {
+    INSTRUCTION(IsTypeLate) {
         Traits* type = a->toplevel->toClassInstanceTraits(*sp--);
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(CoerceO):
+    INSTRUCTION(CoerceO)
         if (*sp == kUndefinedAtom) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
-    INSTRUCTION(TypeOf):
+    INSTRUCTION(TypeOf)
         *sp = stringAtom(core.typeOf(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(InstanceOf): {
+    INSTRUCTION(InstanceOf) {
         const Atom type = *sp--;
         *sp = a->toplevel->instanceOf(*sp, type);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(In): {
+    INSTRUCTION(In) {
         const Atom object = *sp--;
         *sp = a->toplevel->inOperator(*sp, object);
         NEXT_INSTRUCTION();
     }
 
     // ---- Arithmetic ----
-    INSTRUCTION(Negate):
+    INSTRUCTION(Negate)
         *sp = negateAtom(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(NegateI):
+    INSTRUCTION(NegateI)
         *sp = negateInt32(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Increment):
-    INSTRUCTION(Decrement):
-        *sp = InterpreterOps::increment(core, *sp, opcode == Opcode::Increment ? 1 : -1);
+    INSTRUCTION(Increment)
+    INSTRUCTION(Decrement)
+        *sp = InterpreterOps::increment(core, *sp, runningOpcode(p) == Opcode::Increment ? 1 : -1);
         NEXT_INSTRUCTION();
-    INSTRUCTION(IncLocal):
-    INSTRUCTION(DecLocal): {
+    INSTRUCTION(IncLocal)
+    INSTRUCTION(DecLocal) {
+        const Opcode opcode = runningOpcode(p);
         Atom& reg = a->registers[readU30(p)];
         reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(IncrementI):
-    INSTRUCTION(DecrementI):
-        *sp = incrementInt32(core, *sp, opcode == Opcode::IncrementI ? 1 : -1);
+    INSTRUCTION(IncrementI)
+    INSTRUCTION(DecrementI)
+        *sp = incrementInt32(core, *sp, runningOpcode(p) == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
-    INSTRUCTION(IncLocalI): {
+    INSTRUCTION(IncLocalI) {
         Atom& reg = a->registers[readU30(p)];
         reg = incrementInt32(core, reg, 1);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(DecLocalI): {
+    INSTRUCTION(DecLocalI) {
         Atom& reg = a->registers[readU30(p)];
         reg = incrementInt32(core, reg, -1);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Not):
+    INSTRUCTION(Not)
         *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
         NEXT_INSTRUCTION();
-    INSTRUCTION(BitNot):
+    INSTRUCTION(BitNot)
         *sp = bitNotAtom(core, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Add): {
+    INSTRUCTION(Add) {
         const Atom rhs = *sp--;
         // The int sum inline: the compiler keeps the whole of addAtoms out of line.
         if (Atom sum; addIntegerAtoms(*sp, rhs, sum)) {
@@ -1305,48 +1330,48 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = addAtoms(a->env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Subtract): {
+    INSTRUCTION(Subtract) {
         const Atom rhs = *sp--;
         *sp = subtractAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Multiply): {
+    INSTRUCTION(Multiply) {
         const Atom rhs = *sp--;
         *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Divide): {
+    INSTRUCTION(Divide) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::divide(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Modulo): {
+    INSTRUCTION(Modulo) {
         const Atom rhs = *sp--;
         *sp = InterpreterOps::modulo(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(LShift): {
+    INSTRUCTION(LShift) {
         const Atom count = *sp--;
         *sp = shiftLeftAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(RShift): {
+    INSTRUCTION(RShift) {
         const Atom count = *sp--;
         *sp = shiftRightAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(URShift): {
+    INSTRUCTION(URShift) {
         const Atom count = *sp--;
         *sp = unsignedShiftRightAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
     // One code per operator, so that each is its own straight line.
-#define BINARY_INSTRUCTION(identifier, operation, op)       \
-    INSTRUCTION(identifier): {                            \
-        const Atom rhs = *sp--;                           \
-        *sp = operation(core, op, *sp, rhs);              \
-        skipCoerceToInt();                                \
-        NEXT_INSTRUCTION();                               \
+#define BINARY_INSTRUCTION(identifier, operation, op) \
+    INSTRUCTION(identifier) {                         \
+        const Atom rhs = *sp--;                       \
+        *sp = operation(core, op, *sp, rhs);          \
+        skipCoerceToInt();                            \
+        NEXT_INSTRUCTION();                           \
     }
     BINARY_INSTRUCTION(BitAnd, bitwiseAtoms, BitwiseOp::kAnd)
     BINARY_INSTRUCTION(BitOr, bitwiseAtoms, BitwiseOp::kOr)
@@ -1355,18 +1380,20 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     BINARY_INSTRUCTION(SubtractI, int32ArithmeticAtoms, Int32ArithmeticOp::kSubtract)
     BINARY_INSTRUCTION(MultiplyI, int32ArithmeticAtoms, Int32ArithmeticOp::kMultiply)
 #undef BINARY_INSTRUCTION
-    INSTRUCTION(Equals):
-    INSTRUCTION(StrictEquals): {
+    INSTRUCTION(Equals)
+    INSTRUCTION(StrictEquals) {
+        const Opcode opcode = runningOpcode(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp;
         const bool equal = opcode == Opcode::Equals ? equalAtoms(core, lhs, rhs) : strictlyEqualAtoms(core, lhs, rhs);
         *sp = atomFromBool(equal);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(LessThan):
-    INSTRUCTION(LessEquals):
-    INSTRUCTION(GreaterThan):
-    INSTRUCTION(GreaterEquals): {
+    INSTRUCTION(LessThan)
+    INSTRUCTION(LessEquals)
+    INSTRUCTION(GreaterThan)
+    INSTRUCTION(GreaterEquals) {
+        const Opcode opcode = runningOpcode(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp;
         // a < b and b < a answer the four; <= and >= are "not less" of the other order.
@@ -1378,32 +1405,32 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = atomFromBool(wantLess ? less == kTrueAtom : less == kFalseAtom);
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(Sxi1):
+    INSTRUCTION(Sxi1)
         *sp = signExtendAtom(core, SignExtendWidth::kBit1, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Sxi8):
+    INSTRUCTION(Sxi8)
         *sp = signExtendAtom(core, SignExtendWidth::kByte, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Sxi16):
+    INSTRUCTION(Sxi16)
         *sp = signExtendAtom(core, SignExtendWidth::kShort, *sp);
         NEXT_INSTRUCTION();
 
     // ---- Debugging ----
-    INSTRUCTION(Debug):
+    INSTRUCTION(Debug)
         p += 1;
         (void)readU30(p);
         p += 1;
         (void)readU30(p);
         NEXT_INSTRUCTION();
-    INSTRUCTION(DebugLine):
-    INSTRUCTION(BkptLine): {
+    INSTRUCTION(DebugLine)
+    INSTRUCTION(BkptLine) {
         const auto line = static_cast<int32_t>(readU30(p));
         if (a->record != nullptr) {
             if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);
         }
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(DebugFile): {
+    INSTRUCTION(DebugFile) {
         const uint32_t file = readU30(p);
         if (a->record != nullptr) {
             ExecutionObserver* observer = core.executionObserver();

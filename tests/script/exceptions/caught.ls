@@ -77,3 +77,27 @@ try {
   after += 10;
 }
 trace("after", after);
+
+// The handler is chosen by the instruction that threw, however many instructions that cannot throw
+// ran since the last one that could, on either side of a try's bounds.
+function bounds(o:Object, inside:Boolean):String {
+  var n:int = o.length;
+  try {
+    var a:int = 1;
+    var b:int = 2;
+    a = b;
+    if (inside) n = o.missing.x;
+    b = a;
+  } catch (e:TypeError) {
+    return "caught inside " + e.errorID;
+  }
+  var c:int = n;
+  return String(o.missing.x) + c;
+}
+for each (var inside:Boolean in [true, false]) {
+  try {
+    trace(bounds({length: 3}, inside));
+  } catch (e:TypeError) {
+    trace("caught outside", e.errorID);
+  }
+}
