@@ -6,9 +6,7 @@ namespace lumio {
 
 HitContext HitContext::fromParent(const HitContext& parent, const SObject& node) {
     HitContext context;
-    MATRIX local = node.matrix;
-    MATRIX outer = parent.matrix;
-    MATRIX::concat(local, outer, context.matrix);
+    context.matrix = nodeDeviceMatrix(parent.matrix, node);
     return context;
 }
 

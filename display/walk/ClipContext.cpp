@@ -5,6 +5,14 @@
 
 namespace lumio {
 
+MATRIX nodeDeviceMatrix(const MATRIX& parentMatrix, const SObject& node) {
+    MATRIX local = node.matrix;
+    MATRIX outer = parentMatrix;
+    MATRIX device;
+    MATRIX::concat(local, outer, device);
+    return device;
+}
+
 ClipContext& ClipContext::operator=(const ClipContext& other) {
     if (&other == this) return *this;
     matrix = other.matrix;
@@ -15,10 +23,7 @@ ClipContext& ClipContext::operator=(const ClipContext& other) {
 }
 
 void ClipContext::applyNode(const SObject& node) {
-    MATRIX local = node.matrix;
-    MATRIX outer = matrix;
-    // The node's matrix applies first, then the accumulated one.
-    MATRIX::concat(local, outer, matrix);
+    matrix = nodeDeviceMatrix(matrix, node);
     colorTransform = combineColorTransforms(colorTransform, node.auxiliary().colorTransform);
 }
 
