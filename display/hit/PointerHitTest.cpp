@@ -135,7 +135,7 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& paren
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, std::optional<Scale9Mapping>& storage) {
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, Scale9Storage& storage) {
     HitContext own = HitContext::fromParent(parent, node);
     own.scale9 = scale9MappingIn(
         node, parent.matrix, parent.scale9,
@@ -243,7 +243,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitConte
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
@@ -393,7 +393,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& pa
         boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
     if (rule == PointerRule::OwnContent && node.firstChild() == nullptr && !drawnReach.reaches()) return;
     if (!enterNode(node, false, buttonOnly, point)) return;
-    std::optional<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);

@@ -14,6 +14,7 @@
 
 namespace lumio {
 
+class Scale9Storage;
 class SObject;
 
 // The interactive flags of the script object behind a node.
@@ -131,7 +132,7 @@ private:
     [[nodiscard]] SRECT ownBounds(SObject& node, const HitContext& own);
     // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
     // content lies under, made in storage only for the nodes that have one.
-    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, std::optional<Scale9Mapping>& storage);
+    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, Scale9Storage& storage);
     // The node's own content, the candidate offered: by the reach of its device bounds of the last
     // update walk when drawnReach is given, else by its bounds recomputed under the context.
     bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
