@@ -24,7 +24,7 @@ struct HitContext {
     // scale-9 mapping.
     [[nodiscard]] static HitContext fromParent(const HitContext& parent, const SObject& node) {
         HitContext context;
-        context.matrix = nodeDeviceMatrix(parent.matrix, node);
+        composeNodeMatrix(parent.matrix, node, context.matrix);
         return context;
     }
 };

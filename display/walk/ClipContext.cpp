@@ -5,12 +5,10 @@
 
 namespace lumio {
 
-MATRIX nodeDeviceMatrix(const MATRIX& parentMatrix, const SObject& node) {
+void composeNodeMatrix(const MATRIX& parentMatrix, const SObject& node, MATRIX& device) {
     MATRIX local = node.matrix;
     MATRIX outer = parentMatrix;
-    MATRIX device;
     MATRIX::concat(local, outer, device);
-    return device;
 }
 
 ClipContext& ClipContext::operator=(const ClipContext& other) {
@@ -23,7 +21,7 @@ ClipContext& ClipContext::operator=(const ClipContext& other) {
 }
 
 void ClipContext::applyNode(const SObject& node) {
-    matrix = nodeDeviceMatrix(matrix, node);
+    composeNodeMatrix(matrix, node, matrix);
     colorTransform = combineColorTransforms(colorTransform, node.auxiliary().colorTransform);
 }
 
