@@ -200,15 +200,19 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
 bool PointerHitTest::ownContentHit(SObject& node, const HitContext& parent, const HitContext& own,
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
                                    const BoundsReach* drawnReach) {
-    const SRECT saved = node.drawnBounds;
-    if (drawnReach == nullptr) node.drawnBounds = ownBounds(node, own);
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
-    const BoundsReach reach = drawnReach != nullptr ? *drawnReach
-                                                    : boundsReach(node.drawnBounds, point,
-                                                                  proximity != nullptr ? &candidate.radius : nullptr);
-    const bool hit =
-        hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly, reach);
-    node.drawnBounds = saved;
+    TouchCandidate* offered = proximity != nullptr ? &candidate : nullptr;
+    bool hit = false;
+    if (drawnReach != nullptr) {
+        hit = hitTestContent(node, parent, own, point, offered, buttonOnly, *drawnReach);
+    } else {
+        // The bounds under the context stand for the drawn bounds while the content is tested.
+        const SRECT saved = node.drawnBounds;
+        node.drawnBounds = ownBounds(node, own);
+        const BoundsReach reach = boundsReach(node.drawnBounds, point, offered != nullptr ? &candidate.radius : nullptr);
+        hit = hitTestContent(node, parent, own, point, offered, buttonOnly, reach);
+        node.drawnBounds = saved;
+    }
     if (proximity != nullptr && candidate.found()) proximity->offer(&node, candidate);
     return hit;
 }
