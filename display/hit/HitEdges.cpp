@@ -24,10 +24,11 @@ int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px,
     const double top = down ? y0 : y1, bottom = down ? y1 : y0;
     if (py < top || py >= bottom) return 0;
     // The crossing lies within the x extent of the curve's three points: wholly on one side of the
-    // point, the side decides without solving (the points are whole twips, so rounding in the
-    // solved crossing never carries it across px).
+    // point, the side decides without solving. A crossing counts only strictly left of the point,
+    // so an extent starting at px gives none: a line at the point's x is decided exactly here, where
+    // the solved crossing could round to either side of px.
     const double left = std::min({c.ax, c.cx, c.bx}), right = std::max({c.ax, c.cx, c.bx});
-    if (left > px) return 0;
+    if (left >= px) return 0;
     if (right < px) return down ? 1 : -1;
     // Solve y(t) = py on [t0, t1] by bisection: the piece is monotone.
     double lo = t0, hi = t1;
