@@ -432,5 +432,4 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& pa
         buttonOnly);
 }
 
-
 }  // namespace lumio
