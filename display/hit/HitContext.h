@@ -22,7 +22,11 @@ struct HitContext {
 
     // The context of node under parent: the node's matrix applied first, then the parent's; no
     // scale-9 mapping.
-    [[nodiscard]] static HitContext fromParent(const HitContext& parent, const SObject& node);
+    [[nodiscard]] static HitContext fromParent(const HitContext& parent, const SObject& node) {
+        HitContext context;
+        composeNodeMatrix(parent.matrix, node, context.matrix);
+        return context;
+    }
 };
 
 }  // namespace lumio

@@ -21,15 +21,20 @@ int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px,
     const double y0 = c.y(t0), y1 = c.y(t1);
     if (y0 == y1) return 0;
     const bool down = y1 > y0;
+    const int32_t direction = down ? 1 : -1;
     const double top = down ? y0 : y1, bottom = down ? y1 : y0;
     if (py < top || py >= bottom) return 0;
-    // The crossing lies within the x extent of the curve's three points: wholly on one side of the
-    // point, the side decides without solving (the points are whole twips, so rounding in the
-    // solved crossing never carries it across px).
+    // A crossing counts only strictly left of the point. It lies within the x extent of the curve's
+    // three points: wholly on one side of the point, or starting at px, the side decides without
+    // solving (a line at the point's x among them, whose solved crossing could round either way).
     const double left = std::min({c.ax, c.cx, c.bx}), right = std::max({c.ax, c.cx, c.bx});
-    if (left > px) return 0;
-    if (right < px) return down ? 1 : -1;
-    // Solve y(t) = py on [t0, t1] by bisection: the piece is monotone.
+    if (left >= px) return 0;
+    if (right < px) return direction;
+    // On an anchor's row the crossing is the anchor itself.
+    if (t0 == 0.0 && py == c.ay) return c.ax < px ? direction : 0;
+    if (t1 == 1.0 && py == c.by) return c.bx < px ? direction : 0;
+    // Solve y(t) = py on [t0, t1] by bisection: the piece is monotone. Elsewhere the crossing lies
+    // off px or on it only where the curve passes through the point itself.
     double lo = t0, hi = t1;
     for (int i = 0; i < 50; ++i) {
         const double mid = (lo + hi) / 2;
@@ -37,7 +42,7 @@ int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px,
     }
     const double crossX = c.x((lo + hi) / 2);
     if (crossX >= px) return 0;
-    return down ? 1 : -1;
+    return direction;
 }
 
 }  // namespace

@@ -25,29 +25,37 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
     return next;
 }
 
-// A node the pointer walk decides by its own content alone: one without children and of none of
-// the kinds with rules of their own (sprites, buttons, text fields and text lines).
-bool decidedByOwnContent(const SObject& node) {
+// The rules the pointer walk decides a node by, from its kind: sprites, buttons, text fields and
+// text lines have rules of their own, every other kind is decided by its own content and its
+// children. The walk dispatches on this one classification, and rejects by bounds alone only what
+// it gives no rule of its own.
+enum class PointerRule : uint8_t { Sprite, Button, EditText, TextLine, OwnContent };
+
+PointerRule pointerRuleOf(const SObject& node) {
     const int32_t kind = node.kind();
-    return node.firstChild() == nullptr && !SObject::isClipKind(kind) && kind != SObject::kButtonKind &&
-           kind != SObject::kEditTextKind && kind != SObject::kTextLineKind;
+    if (SObject::isClipKind(kind)) return PointerRule::Sprite;
+    switch (kind) {
+    case SObject::kButtonKind:
+        return PointerRule::Button;
+    case SObject::kEditTextKind:
+        return PointerRule::EditText;
+    case SObject::kTextLineKind:
+        return PointerRule::TextLine;
+    default:
+        return PointerRule::OwnContent;
+    }
 }
 
-// Where a node's content bounds reach a touch: the point inside them, or, while a proximity search
-// runs (its radius given, else null), inside them widened by the radius.
-struct BoundsReach {
-    bool inside = false;
-    bool near = false;
-};
-BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, const int32_t* searchRadius) {
+}  // namespace
+
+PointerHitTest::BoundsReach PointerHitTest::boundsReach(const SRECT& bounds, const SPOINT& point,
+                                                        const int32_t* searchRadius) {
     BoundsReach reach;
     reach.inside = rectContains(bounds, point.x, point.y);
     reach.near = searchRadius != nullptr && !bounds.isEmpty() &&
                  rectContains(rectInflate(bounds, *searchRadius), point.x, point.y);
     return reach;
 }
-
-}  // namespace
 
 ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
     WalkOrigin origin;
@@ -111,7 +119,7 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& paren
     const HitContext own = HitContext::fromParent(parent, node);
     bool inside = false;
     if (node.lmvVersion() <= 5 && winding == nullptr) {
-        inside = hitTestContent(node, parent, own, point, nullptr, false);
+        inside = hitTestContent(node, parent, own, point, nullptr, false, boundsReach(node.drawnBounds, point, nullptr));
     } else {
         int32_t localWinding = 0;
         int32_t* sum = winding != nullptr ? winding : &localWinding;
@@ -127,14 +135,11 @@ SObject* PointerHitTest::hitTestClipLayer(SObject& node, const HitContext& paren
     return inside ? node.nextSibling() : firstPastClipDepth(node);
 }
 
-HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent,
-                                     std::unique_ptr<Scale9Mapping>& storage) {
+HitContext PointerHitTest::contextOf(SObject& node, const HitContext& parent, Scale9Storage& storage) {
     HitContext own = HitContext::fromParent(parent, node);
-    if (!scale9MappingApplies(node, parent.scale9)) return own;
-    storage = std::make_unique<Scale9Mapping>();
-    own.scale9 = scale9MappingFor(
+    own.scale9 = scale9MappingIn(
         node, parent.matrix, parent.scale9,
-        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, *storage);
+        [this](SObject& n, const MATRIX& m) { return host_.transformedBounds(n, m); }, storage);
     return own;
 }
 
@@ -171,7 +176,8 @@ bool PointerHitTest::hitTestText(SObject& node, const HitContext& own, const SPO
 }
 
 bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, const HitContext& own,
-                                    const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
+                                    const SPOINT& point, TouchCandidate* candidate, bool buttonOnly,
+                                    const BoundsReach& reach) {
     const int32_t kind = node.kind();
     if (kind == SObject::kTextLineKind || kind == SObject::kEditTextKind)
         return hitTestText(node, own, point, candidate);
@@ -182,8 +188,7 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
         return hitTestClipLayer(node, parent, point, true) != nullptr;
     }
     // The content's edges are built only where its bounds reach the point, once for both questions.
-    const BoundsReach reach = boundsReach(node.drawnBounds, point, candidate != nullptr ? &candidate->radius : nullptr);
-    if (!reach.inside && !reach.near) return false;
+    if (!reach.reaches()) return false;
     buildOwnEdges(node, own);
     const bool hit = reach.inside && pointInFills(edges_, point);
     // A near miss offers the nearest anchor of the content.
@@ -194,12 +199,20 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
 
 bool PointerHitTest::ownContentHit(SObject& node, const HitContext& parent, const HitContext& own,
                                    const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
-                                   bool recomputeBounds) {
-    const SRECT saved = node.drawnBounds;
-    if (recomputeBounds) node.drawnBounds = ownBounds(node, own);
+                                   const BoundsReach* drawnReach) {
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
-    const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
-    node.drawnBounds = saved;
+    TouchCandidate* offered = proximity != nullptr ? &candidate : nullptr;
+    bool hit = false;
+    if (drawnReach != nullptr) {
+        hit = hitTestContent(node, parent, own, point, offered, buttonOnly, *drawnReach);
+    } else {
+        // The bounds under the context stand for the drawn bounds while the content is tested.
+        const SRECT saved = node.drawnBounds;
+        node.drawnBounds = ownBounds(node, own);
+        const BoundsReach reach = boundsReach(node.drawnBounds, point, offered != nullptr ? &candidate.radius : nullptr);
+        hit = hitTestContent(node, parent, own, point, offered, buttonOnly, reach);
+        node.drawnBounds = saved;
+    }
     if (proximity != nullptr && candidate.found()) proximity->offer(&node, candidate);
     return hit;
 }
@@ -234,7 +247,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitConte
                                    TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
                                    std::vector<SObject*>* collected) {
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
-    std::unique_ptr<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!node.has(SObjectFlag::IsMask) && !throughCachedSurface(node, own, point, proximity != nullptr)) return;
     hitTestEnteredShapes(node, slot, parent, own, point, proximity, ignoreVisibility, buttonOnly, collected);
@@ -243,7 +256,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const HitConte
 void PointerHitTest::hitTestEnteredShapes(SObject& node, SObject*& slot, const HitContext& parent,
                                           const HitContext& own, const SPOINT& point, TouchProximity* proximity,
                                           bool ignoreVisibility, bool buttonOnly, std::vector<SObject*>* collected) {
-    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, nullptr)) {
         slot = &node;
         if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
     }
@@ -269,57 +282,75 @@ void PointerHitTest::mergeProximity(TouchProximity* into, const TouchProximity& 
     into->bestNode = &node;
 }
 
-bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const HitContext& parent,
-                                           const HitContext& own, const SPOINT& point, TouchProximity* proximity,
-                                           bool buttonOnly) {
-    const int32_t kind = node.kind();
+bool PointerHitTest::scriptSpriteRule(SObject& node, SObject*& slot, const HitContext& parent,
+                                      const HitContext& own, const SPOINT& point, TouchProximity* proximity,
+                                      bool buttonOnly) {
+    if (!isTimelineSprite(node)) return false;
+    if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_) || isInsideButton(node)) return true;
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
-    if (isTimelineSprite(node)) {
-        if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_) || isInsideButton(node)) return true;
-        if (flags && (*flags & kMouseChildren) != 0) {
-            SObject* childSlot = nullptr;
-            TouchProximity childProximity = proximity != nullptr ? *proximity : TouchProximity{};
-            walkChildren(
-                node, own, point,
-                [&](SObject& child, bool childButtonOnly) {
-                    hitTest(child, childSlot, own, point, proximity != nullptr ? &childProximity : nullptr,
-                            childButtonOnly);
-                },
-                buttonOnly);
-            if (childSlot != nullptr) {
-                slot = childSlot;
-                if (proximity != nullptr) *proximity = childProximity;
-                return true;
-            }
+    if (flags && (*flags & kMouseChildren) != 0) {
+        SObject* childSlot = nullptr;
+        TouchProximity childProximity = proximity != nullptr ? *proximity : TouchProximity{};
+        walkChildren(
+            node, own, point,
+            [&](SObject& child, bool childButtonOnly) {
+                hitTest(child, childSlot, own, point, proximity != nullptr ? &childProximity : nullptr,
+                        childButtonOnly);
+            },
+            buttonOnly);
+        if (childSlot != nullptr) {
+            slot = childSlot;
+            if (proximity != nullptr) *proximity = childProximity;
+            return true;
         }
-        // The sprite itself, by everything drawn inside it (or its hit area).
-        if (flags && ((*flags & kMouseEnabled) == 0 || kind == SObject::kLoadedMovieRootKind)) return true;
-        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
-        TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
-        SObject* shapeSlot = nullptr;
-        if (SObject* area = host_.hitArea(node); area != nullptr) {
-            hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, buttonOnly);
-        } else {
-            hitTestEnteredShapes(node, shapeSlot, parent, own, point, localPointer, false, buttonOnly, nullptr);
-        }
-        if (shapeSlot != nullptr) slot = &node;
-        if (proximity != nullptr) {
-            SObject* bestBefore = proximity->bestNode;
-            mergeProximity(proximity, local, node);
-            if (proximity->bestNode != bestBefore && proximity->proximityTarget == nullptr) proximity->proximityTarget = &node;
-        }
-        return true;
     }
-    if (kind == SObject::kTextLineKind) {
-        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
-        SObject* shapeSlot = nullptr;
-        hitTestEnteredShapes(node, shapeSlot, parent, own, point, proximity != nullptr ? &local : nullptr, false,
-                             buttonOnly, nullptr);
-        if (shapeSlot != nullptr) slot = &node;
+    // The sprite itself, by everything drawn inside it (or its hit area).
+    if (flags && ((*flags & kMouseEnabled) == 0 || node.kind() == SObject::kLoadedMovieRootKind)) return true;
+    TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+    TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
+    SObject* shapeSlot = nullptr;
+    if (SObject* area = host_.hitArea(node); area != nullptr) {
+        hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, buttonOnly);
+    } else {
+        hitTestEnteredShapes(node, shapeSlot, parent, own, point, localPointer, false, buttonOnly, nullptr);
+    }
+    if (shapeSlot != nullptr) slot = &node;
+    if (proximity != nullptr) {
+        SObject* bestBefore = proximity->bestNode;
         mergeProximity(proximity, local, node);
-        return true;
+        if (proximity->bestNode != bestBefore && proximity->proximityTarget == nullptr) proximity->proximityTarget = &node;
     }
-    if (kind == SObject::kButtonKind) {
+    return true;
+}
+
+bool PointerHitTest::legacySpriteRule(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
+                                      TouchProximity* proximity, bool buttonOnly) {
+    if (node.timeline() == nullptr || !actsAsButton(node)) return false;
+    // A legacy sprite acting as a button is decided by the shapes of its hit area or itself.
+    SObject* area = host_.hitArea(node);
+    SObject* shapeSlot = nullptr;
+    SObject& subject = area != nullptr ? *area : node;
+    hitTestShapes(subject, shapeSlot, area != nullptr ? parentContextOf(subject) : parent, point, proximity,
+                  area != nullptr, buttonOnly);
+    if (shapeSlot != nullptr) slot = &node;
+    return true;
+}
+
+void PointerHitTest::scriptTextLineRule(SObject& node, SObject*& slot, const HitContext& parent,
+                                        const HitContext& own, const SPOINT& point, TouchProximity* proximity,
+                                        bool buttonOnly) {
+    TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+    SObject* shapeSlot = nullptr;
+    hitTestEnteredShapes(node, shapeSlot, parent, own, point, proximity != nullptr ? &local : nullptr, false,
+                         buttonOnly, nullptr);
+    if (shapeSlot != nullptr) slot = &node;
+    mergeProximity(proximity, local, node);
+}
+
+bool PointerHitTest::buttonRule(SObject& node, SObject*& slot, const HitContext& own, const SPOINT& point,
+                                TouchProximity* proximity, bool buttonOnly, bool scriptNode) {
+    if (scriptNode) {
+        const std::optional<uint32_t> flags = host_.interactiveFlags(node);
         if (flags && (*flags & kMouseEnabled) == 0) return true;
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
         if (SObject* state = host_.buttonHitState(node); state != nullptr) {
@@ -327,7 +358,23 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         }
         return true;
     }
-    return false;
+    // A legacy button is hit by its hit-test state, not by the children its state shows. The button
+    // is what takes the pointer, so its records count inside clip layers and masks too.
+    SObject* state = host_.buttonHitState(node);
+    if (state == nullptr) return false;
+    hitTestButtonState(node, *state, slot, own, point, proximity, false);
+    return true;
+}
+
+void PointerHitTest::editTextRule(SObject& node, SObject*& slot, const HitContext& own, const SPOINT& point,
+                                  bool scriptNode) {
+    const std::optional<uint32_t> flags = host_.interactiveFlags(node);
+    if (scriptNode &&
+        ((flags && (*flags & kMouseEnabled) == 0) || mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_))) {
+        return;
+    }
+    if (isInsideButton(node)) return;
+    if (hitTestText(node, own, point, nullptr)) slot = &node;
 }
 
 void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const HitContext& own,
@@ -342,51 +389,43 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
-    // A node decided by its own content misses where the device bounds of the last update walk do
-    // not reach the point: neither its context nor its edges are made.
-    if (decidedByOwnContent(node)) {
-        const BoundsReach reach =
-            boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
-        if (!reach.inside && !reach.near) return;
-    }
+    const PointerRule rule = pointerRuleOf(node);
+    // The device bounds of the last update walk stand for the node's content: a childless node
+    // decided by its content alone misses where they do not reach the point, neither its context
+    // nor its edges made.
+    const BoundsReach drawnReach =
+        boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
+    if (rule == PointerRule::OwnContent && node.firstChild() == nullptr && !drawnReach.reaches()) return;
     if (!enterNode(node, false, buttonOnly, point)) return;
-    std::unique_ptr<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     HitContext own = contextOf(node, parent, scale9);
     if (!throughCachedSurface(node, own, point, proximity != nullptr)) return;
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
-    if (node.kind() == SObject::kEditTextKind) {
-        const std::optional<uint32_t> flags = host_.interactiveFlags(node);
-        if (scriptNode && ((flags && (*flags & kMouseEnabled) == 0) || mouseChildrenOff(node.parent()) ||
-                           mouseChildrenOff(&root_))) {
+    switch (rule) {
+    case PointerRule::EditText:
+        editTextRule(node, slot, own, point, scriptNode);
+        return;
+    case PointerRule::Sprite:
+        if (scriptNode ? scriptSpriteRule(node, slot, parent, own, point, proximity, buttonOnly)
+                       : legacySpriteRule(node, slot, parent, point, proximity, buttonOnly)) {
             return;
         }
-        if (isInsideButton(node)) return;
-        if (hitTestText(node, own, point, nullptr)) slot = &node;
-        return;
-    }
-    if (scriptNode) {
-        if (pointerTestScriptNode(node, slot, parent, own, point, proximity, buttonOnly)) return;
-    } else if (SObject::isClipKind(node.kind()) && node.timeline() != nullptr && actsAsButton(node)) {
-        // A legacy sprite acting as a button is decided by the shapes of its hit area or itself.
-        SObject* area = host_.hitArea(node);
-        SObject* shapeSlot = nullptr;
-        SObject& subject = area != nullptr ? *area : node;
-        hitTestShapes(subject, shapeSlot, area != nullptr ? parentContextOf(subject) : parent, point, proximity,
-                      area != nullptr, buttonOnly);
-        if (shapeSlot != nullptr) slot = &node;
-        return;
-    }
-    if (node.kind() == SObject::kButtonKind) {
-        // A legacy button is hit by its hit-test state, not by the children its state shows. The
-        // button is what takes the pointer, so its records count inside clip layers and masks too.
-        if (SObject* state = host_.buttonHitState(node); state != nullptr) {
-            hitTestButtonState(node, *state, slot, own, point, proximity, false);
+        break;
+    case PointerRule::TextLine:
+        if (scriptNode) {
+            scriptTextLineRule(node, slot, parent, own, point, proximity, buttonOnly);
             return;
         }
+        break;
+    case PointerRule::Button:
+        if (buttonRule(node, slot, own, point, proximity, buttonOnly, scriptNode)) return;
+        break;
+    case PointerRule::OwnContent:
+        break;
     }
-    // Every other node: its own content, then its children; the topmost hit wins.
-    // The device bounds of the last update walk stand for the node's content here.
-    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, false)) slot = &node;
+    // Every other node, and the nodes their rule leaves: its own content, then its children; the
+    // topmost hit wins.
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, &drawnReach)) slot = &node;
     walkChildren(
         node, own, point,
         [&](SObject& child, bool childButtonOnly) { hitTest(child, slot, own, point, proximity, childButtonOnly); },

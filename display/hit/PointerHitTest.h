@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -15,6 +14,7 @@
 
 namespace lumio {
 
+class Scale9Storage;
 class SObject;
 
 // The interactive flags of the script object behind a node.
@@ -103,6 +103,15 @@ public:
     [[nodiscard]] ClipContext parentContextOf(const SObject& node) const;
 
 private:
+    // Where a node's content bounds reach a touch: the point inside them, or, while a proximity
+    // search runs, inside them widened by the search radius.
+    struct BoundsReach {
+        bool inside = false;
+        bool near = false;
+        [[nodiscard]] bool reaches() const { return inside || near; }
+    };
+    // The reach of bounds at point; the radius given while a proximity search runs, else null.
+    [[nodiscard]] static BoundsReach boundsReach(const SRECT& bounds, const SPOINT& point, const int32_t* searchRadius);
     // Visibility and masks, before either walk looks at the node; buttonOnly may be switched on.
     bool enterNode(SObject& node, bool ignoreVisibility, bool& buttonOnly, const SPOINT& point);
     // A node drawn through a stage cache is hit only where the cache shows (the bounds check left to
@@ -113,24 +122,24 @@ private:
     // blend layer, inside another cache, or outside the stage's tree): cut to the rectangle and
     // moved by its origin, as the render walk draws it.
     static bool throughScrollRect(SObject& node, HitContext& own, const SPOINT& point);
+    // The node's own content at the point, its edges built only where the reach of its bounds allows.
     bool hitTestContent(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
-                        TouchCandidate* candidate, bool buttonOnly);
+                        TouchCandidate* candidate, bool buttonOnly, const BoundsReach& reach);
     bool hitTestText(SObject& node, const HitContext& own, const SPOINT& point, TouchCandidate* candidate);
     // The node's own edges into edges_, through the context's scale-9 mapping when it has one.
     void buildOwnEdges(SObject& node, const HitContext& own);
     // The device bounds of the node's own content under the context.
     [[nodiscard]] SRECT ownBounds(SObject& node, const HitContext& own);
     // The node's context: the parent's with the node applied, and the scale-9 mapping the node's
-    // content lies under (made in storage only for the nodes that have one, so that a walk entering
-    // a node makes no mapping otherwise).
-    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent,
-                                       std::unique_ptr<Scale9Mapping>& storage);
-    // The node's own content (its device bounds recomputed for the test when asked), the candidate
-    // offered.
+    // content lies under, made in storage only for the nodes that have one.
+    [[nodiscard]] HitContext contextOf(SObject& node, const HitContext& parent, Scale9Storage& storage);
+    // The node's own content, the candidate offered: by the reach of its device bounds of the last
+    // update walk when drawnReach is given, else by its bounds recomputed under the context.
     bool ownContentHit(SObject& node, const HitContext& parent, const HitContext& own, const SPOINT& point,
-                       TouchProximity* proximity, bool buttonOnly, bool recomputeBounds);
+                       TouchProximity* proximity, bool buttonOnly, const BoundsReach* drawnReach);
     // Children in order under the clip-layer rules, then each clip layer alone in button-only mode.
-    // (visit takes the child and whether it is tested in button-only mode; defined where it is used.)
+    // Visit takes the child and whether it is tested in button-only mode; it is defined where it is
+    // used.
     template <typename Visit>
     void walkChildren(SObject& node, const HitContext& own, const SPOINT& point, const Visit& visit, bool buttonOnly);
     [[nodiscard]] bool mouseChildrenOff(const SObject* node);
@@ -139,10 +148,18 @@ private:
     // mode, the shapes of what acts as a button in it).
     void hitTestButtonState(SObject& button, SObject& state, SObject*& slot, const HitContext& own,
                             const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
-    // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
-    // common rule.
-    bool pointerTestScriptNode(SObject& node, SObject*& slot, const HitContext& parent, const HitContext& own,
-                               const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
+    // The rules of their own for sprites, buttons, text fields and text lines, under the node's own
+    // context; those returning a bool give false for a node they leave to the common rule of its
+    // content and its children.
+    bool scriptSpriteRule(SObject& node, SObject*& slot, const HitContext& parent, const HitContext& own,
+                          const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
+    bool legacySpriteRule(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
+                          TouchProximity* proximity, bool buttonOnly);
+    void scriptTextLineRule(SObject& node, SObject*& slot, const HitContext& parent, const HitContext& own,
+                            const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
+    bool buttonRule(SObject& node, SObject*& slot, const HitContext& own, const SPOINT& point,
+                    TouchProximity* proximity, bool buttonOnly, bool scriptNode);
+    void editTextRule(SObject& node, SObject*& slot, const HitContext& own, const SPOINT& point, bool scriptNode);
 
     HitTestHost& host_;
     SObject& root_;

@@ -127,7 +127,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     const NodeRenderingState* state = node.renderingState();
     const bool filtered = caches_ != nullptr && !node.is3D() && state != nullptr && state->hasFilters();
     const std::optional<ClipContext> unmoved = filtered ? std::optional<ClipContext>(own) : std::nullopt;
-    std::optional<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);

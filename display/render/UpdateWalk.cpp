@@ -42,7 +42,7 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
     }
     // The mapping the render walk draws the node's content through: none for a cached node, whose
     // cache draws it afresh.
-    std::optional<Scale9Mapping> storage;
+    Scale9Storage storage;
     const Scale9Mapping* scale9 =
         scroll ? nullptr
                : scale9MappingIn(

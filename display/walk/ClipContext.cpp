@@ -5,6 +5,12 @@
 
 namespace lumio {
 
+void composeNodeMatrix(const MATRIX& parentMatrix, const SObject& node, MATRIX& device) {
+    MATRIX local = node.matrix;
+    MATRIX outer = parentMatrix;
+    MATRIX::concat(local, outer, device);
+}
+
 ClipContext& ClipContext::operator=(const ClipContext& other) {
     if (&other == this) return *this;
     matrix = other.matrix;
@@ -15,10 +21,7 @@ ClipContext& ClipContext::operator=(const ClipContext& other) {
 }
 
 void ClipContext::applyNode(const SObject& node) {
-    MATRIX local = node.matrix;
-    MATRIX outer = matrix;
-    // The node's matrix applies first, then the accumulated one.
-    MATRIX::concat(local, outer, matrix);
+    composeNodeMatrix(matrix, node, matrix);
     colorTransform = combineColorTransforms(colorTransform, node.auxiliary().colorTransform);
 }
 

@@ -9,6 +9,10 @@ namespace lumio {
 class Scale9Mapping;
 class SObject;
 
+// Sets device to the matrix from node's space to device space under its parent's: the node's
+// matrix applies first, then the parent's. Device may be parentMatrix itself.
+void composeNodeMatrix(const MATRIX& parentMatrix, const SObject& node, MATRIX& device);
+
 // What every render and hit-test walk carries from a parent to its children: the matrix from the
 // node's space to device space, the accumulated colour transform, the open blend layers and the
 // scale-9 mapping the node's content is drawn under (owned by the walk; null without one).

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
@@ -35,15 +37,32 @@ const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix,
 [[nodiscard]] inline bool scale9MappingApplies(const SObject& node, const Scale9Mapping* parentScale9) {
     return parentScale9 != nullptr || hasScale9Grid(node);
 }
+// Room on a walk's stack for the one mapping it may make for a node, left unfilled until one is
+// made: a node without a mapping costs nothing, where an empty optional would clear the whole
+// room on every node the walk enters.
+class Scale9Storage {
+public:
+    Scale9Storage() {}
+    Scale9Storage(const Scale9Storage&) = delete;
+    Scale9Storage& operator=(const Scale9Storage&) = delete;
+    // A fresh mapping in the room, replacing any made before.
+    Scale9Mapping& make() { return *std::construct_at(&mapping_); }
+
+private:
+    static_assert(std::is_trivially_destructible_v<Scale9Mapping>, "the room is left without a destructor");
+    union {
+        Scale9Mapping mapping_;
+    };
+};
 // The walks' form of scale9MappingFor: under the parent's device matrix and the mapping the parent's
 // content lies under, the mapping node's content is drawn under, made in storage only for a node with
 // a grid or under a mapping (the bounds asked for only then).
 template <typename ContentBounds>
 [[nodiscard]] const Scale9Mapping* scale9MappingIn(SObject& node, const MATRIX& parentMatrix,
                                                    const Scale9Mapping* parentScale9, ContentBounds&& content,
-                                                   std::optional<Scale9Mapping>& storage) {
+                                                   Scale9Storage& storage) {
     if (!scale9MappingApplies(node, parentScale9)) return nullptr;
-    return scale9MappingFor(node, parentMatrix, parentScale9, content, storage.emplace());
+    return scale9MappingFor(node, parentMatrix, parentScale9, content, storage.make());
 }
 // The render walks' placing of node's content in own (its context, the parent's applied): a node
 // with a cache met off the cache's path (scroll: that cache's scroll offset) is drawn where the
@@ -51,7 +70,7 @@ template <typename ContentBounds>
 // cache would draw its content afresh without one); any other under scale9MappingIn's mapping.
 template <typename ContentBounds>
 void placeWalkedContent(SObject& node, const ClipContext& parent, const std::optional<SPOINT>& scroll,
-                        ContentBounds&& content, ClipContext& own, std::optional<Scale9Mapping>& storage) {
+                        ContentBounds&& content, ClipContext& own, Scale9Storage& storage) {
     if (scroll) {
         moveByScrollOffset(own.matrix, *scroll);
         own.scale9 = nullptr;

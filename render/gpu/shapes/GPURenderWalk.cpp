@@ -362,7 +362,7 @@ void GPURenderWalk::renderNode(SObject& node, const ClipContext& parent) {
         caches_ != nullptr && bracketNesting_ > 0 ? caches_->scrollOffset(node) : std::nullopt;
     const std::optional<ScrollRectClip> scroll = scrollRectClipOf(node, own.matrix, cacheOffset);
     if (scroll && scroll->empty) return;
-    std::optional<Scale9Mapping> scale9;
+    Scale9Storage scale9;
     placeWalkedContent(
         node, parent, walkedScrollOffset(scroll, cacheOffset),
         [this](SObject& n, const MATRIX& m) { return content_.transformedBounds(n, m); }, own, scale9);

@@ -46,6 +46,9 @@ TEST(HitEdgesTest, LeftRayWindingCountsCrossingsLeftOfThePoint) {
     const QuadCurve bulgeUp{{0, 200}, {200, 100}, {0, 0}, 0};
     const QuadCurve arch{{0, 0}, {100, 200}, {200, 0}, 0};  // y = 50 at x = 29.3 (down) and 170.7 (up)
     const QuadCurve vertical{{0, 0}, {0, 50}, {0, 100}, 1};
+    const QuadCurve slantFromPoint{{100, 0}, {50, 100}, {0, 200}, 1};
+    const QuadCurve slantToPoint{{0, 200}, {50, 100}, {100, 0}, 1};
+    const QuadCurve verticalAtOne{{1, 0}, {1, 50}, {1, 100}, 1};  // solved, its crossing rounds below x = 1
     const struct {
         const char* where;
         QuadCurve curve;
@@ -60,9 +63,15 @@ TEST(HitEdgesTest, LeftRayWindingCountsCrossingsLeftOfThePoint) {
         {"bulge drawn upward, wholly left", bulgeUp, {250, 100}, -1},
         {"arch, one crossing left", arch, {100, 50}, 1},
         {"arch, both crossings left", arch, {250, 50}, 0},
-        {"arch, above its top", arch, {100, 150}, 0},
+        {"arch, below its lowest point (y grows downward)", arch, {100, 150}, 0},
         {"line, its start row counts", vertical, {50, 0}, 1},
         {"line, its end row does not", vertical, {50, 100}, 0},
+        // Where the curve's x extent starts or ends at the point's x: a crossing counts only strictly left.
+        {"line at the point's x", vertical, {0, 50}, 0},
+        {"line at the point's x, on a row whose solved crossing rounds left", verticalAtOne, {1, 23}, 0},
+        {"bulge whose control is at the point's x, crossing at x = 100", bulgeDown, {200, 100}, 1},
+        {"line from the point down to the left", slantFromPoint, {100, 0}, 0},
+        {"line up to the point from the left", slantToPoint, {100, 0}, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(leftRayWinding(c.curve, c.point), c.winding) << c.where;
 }

@@ -67,28 +67,19 @@ inline SceneFigure circleFigure(int32_t cx, int32_t cy, int32_t r) {
     return f;
 }
 
-// A tree whose nodes draw the figures given to them; it answers the hit test as drawing data would.
+// A tree whose nodes draw the figures given to them; it answers the hit test as drawing data would,
+// and counts per node the edge builds and bounds queries asked of it.
 class SceneHitHost : public HitTestHost {
 public:
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
-        auto found = content.find(&node);
-        if (found == content.end()) return;
-        const HitEdgeRule rule = found->second.evenOdd ? HitEdgeRule::EvenOdd : HitEdgeRule::NonZero;
-        for (const SceneFigure& figure : found->second.figures) {
-            SPOINT from = toDevice.transformPoint(figure.start);
-            for (const auto& segment : figure.segments) {
-                const SPOINT to = toDevice.transformPoint(segment.to);
-                const QuadCurve curve = segment.control ? makeCurve(from, toDevice.transformPoint(*segment.control), to)
-                                                        : curveFromLine(from, to);
-                out.push_back({curve, 0, 1, rule});
-                from = to;
-            }
-        }
+        ++edgeBuilds[&node];
+        appendEdges(node, toDevice, out);
     }
     SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        ++boundsQueries[&node];
         SRECT bounds;
         std::vector<HitEdge> edges;
-        buildHitEdges(node, toDevice, edges);
+        appendEdges(node, toDevice, edges);
         for (const HitEdge& e : edges) {
             const SRECT b = controlBounds(e.curve);
             if (bounds.isEmpty()) {
@@ -125,6 +116,25 @@ public:
     std::map<SObject*, uint32_t> flags;
     std::map<SObject*, SObject*> hitAreas;
     std::map<SObject*, SObject*> hitStates;
+    std::map<SObject*, int32_t> edgeBuilds;
+    std::map<SObject*, int32_t> boundsQueries;
+
+private:
+    void appendEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) {
+        auto found = content.find(&node);
+        if (found == content.end()) return;
+        const HitEdgeRule rule = found->second.evenOdd ? HitEdgeRule::EvenOdd : HitEdgeRule::NonZero;
+        for (const SceneFigure& figure : found->second.figures) {
+            SPOINT from = toDevice.transformPoint(figure.start);
+            for (const auto& segment : figure.segments) {
+                const SPOINT to = toDevice.transformPoint(segment.to);
+                const QuadCurve curve = segment.control ? makeCurve(from, toDevice.transformPoint(*segment.control), to)
+                                                        : curveFromLine(from, to);
+                out.push_back({curve, 0, 1, rule});
+                from = to;
+            }
+        }
+    }
 };
 
 }  // namespace lumio::testing

@@ -46,6 +46,8 @@ struct PointerRulesStage {
     std::string target(int32_t x, int32_t y, TouchProximity* proximity = nullptr) {
         ClipContext base;
         refreshBounds(root, base);
+        host.edgeBuilds.clear();
+        host.boundsQueries.clear();
         PointerHitTest walk(host, *root, base);
         SObject* slot = nullptr;
         walk.hitTest(*root, slot, base, {x, y}, proximity, false);
@@ -194,7 +196,8 @@ TEST(PointerRulesTest, ANearMissLeavesTheNearestSpriteAsProximityTarget) {
 
 // A plain shape beside the sprite is decided by its own content: hit inside its fill, offered as
 // the nearest candidate when the touch misses its bounds by less than the search radius, passed
-// over beyond it.
+// over beyond it. Its drawn bounds decide without asking for its bounds again, and its edges are
+// built once where they reach the touch, never beyond.
 TEST(PointerRulesTest, APlainShapeIsHitOrOfferedByItsBoundsAndTheSearchRadius) {
     PointerRulesStage stage;
     SObject* plain = stage.node("plain", 0, false, stage.root, 2);
@@ -205,11 +208,12 @@ TEST(PointerRulesTest, APlainShapeIsHitOrOfferedByItsBoundsAndTheSearchRadius) {
         SObject* bestNode;
         SPOINT bestPoint;
         int32_t bestDistance;
+        int32_t edgeBuilds;
     } cases[] = {
-        {{6500, 6500}, "plain", nullptr, {6500, 6500}, 40},
-        {{7030, 7025}, "none", plain, {7000, 7000}, 39},
-        {{5970, 6000}, "none", plain, {6000, 6000}, 30},
-        {{7100, 7100}, "none", nullptr, {7100, 7100}, 40},
+        {{6500, 6500}, "plain", nullptr, {6500, 6500}, 40, 1},
+        {{7030, 7025}, "none", plain, {7000, 7000}, 39, 1},
+        {{5970, 6000}, "none", plain, {6000, 6000}, 30, 1},
+        {{7100, 7100}, "none", nullptr, {7100, 7100}, 40, 0},
     };
     for (const auto& c : cases) {
         TouchProximity proximity;
@@ -218,6 +222,8 @@ TEST(PointerRulesTest, APlainShapeIsHitOrOfferedByItsBoundsAndTheSearchRadius) {
         EXPECT_EQ(proximity.bestNode, c.bestNode) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(proximity.bestPoint, c.bestPoint) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(proximity.bestDistance, c.bestDistance) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(stage.host.edgeBuilds[plain], c.edgeBuilds) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(stage.host.boundsQueries[plain], 0) << c.point.x << ", " << c.point.y;
     }
 }
 
