@@ -1,6 +1,5 @@
 #pragma once
 
-#include <utility>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
@@ -11,12 +10,18 @@ class EventDispatcherObject;
 
 namespace lumio {
 
-// Receivers collected for one walk stay alive until it ends: a root over the collected pointers.
+// Receivers collected for one walk stay alive until it ends, whatever a listener lets go meanwhile:
+// a root over the collected pointers keeps them through a collection's mark, and one counted
+// reference to each keeps them through a reap (counts record heap references only, so a receiver the
+// script dropped would otherwise be reaped as soon as no stack word pointed to it, the root
+// notwithstanding).
 class HeldReceivers {
 public:
-    HeldReceivers(pelgc::GC* gc, std::vector<vexcore::EventDispatcherObject*> receivers)
-        : receivers_(std::move(receivers)),
-          root_(gc, receivers_.data(), receivers_.size() * sizeof(vexcore::EventDispatcherObject*)) {}
+    HeldReceivers(pelgc::GC* gc, std::vector<vexcore::EventDispatcherObject*> receivers);
+    ~HeldReceivers();
+    HeldReceivers(const HeldReceivers&) = delete;
+    HeldReceivers& operator=(const HeldReceivers&) = delete;
+
     [[nodiscard]] const std::vector<vexcore::EventDispatcherObject*>& get() const { return receivers_; }
 
 private:

@@ -12,6 +12,7 @@
 #include "player/events/UnhandledEvents.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/FrameLabelQuery.h"
+#include "player/vm/HeldReceivers.h"
 #include "player/vm/PlayerToplevel.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
@@ -179,6 +180,28 @@ TEST_F(PlayerEventsTest, NetMonitorsHearOfEachNewStreamInTheOrderTheyCame) {
     });
     EXPECT_THAT(lines(), ElementsAre("first monitor heard s1 1", "heard uncaughtError", "Error: first monitor failed",
                                      "second monitor heard s1"));
+}
+
+// A receiver the script let go stays held for the walk through a reap that finds it on no stack (a
+// root alone does not keep a counted object from a reap), and goes with the first reap after the walk.
+TEST_F(PlayerEventsTest, HeldReceiversOutliveAReapThatFindsThemOnNoStack) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        vexcore::ScriptObject* monitors = vexcore::atomObject(
+            core.engineToplevel()->getPublicProperty(global_->toAtom(), core.internConstantStringLatin1("monitors")));
+        auto* dropped = vexcore::EventDispatcherObject::fromObject(vexcore::atomObject(monitors->getUintProperty(1)));
+        pelgc::GCWeakRef* watch = core.gc()->getWeakRef(dropped);
+        const pelgc::GCRoot watchRoot(core.gc(), &watch, sizeof(watch));
+        monitors->setUintProperty(1, vexcore::kNullObjectAtom);
+        {
+            const HeldReceivers held(core.gc(), {dropped});
+            core.gc()->reap(false);
+            EXPECT_FALSE(watch->isNull());
+            EXPECT_EQ(core.netMonitor().listenerCount(), 3u);
+        }
+        core.gc()->reap(false);
+        EXPECT_TRUE(watch->isNull());
+        EXPECT_EQ(core.netMonitor().listenerCount(), 2u);
+    });
 }
 
 // The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
