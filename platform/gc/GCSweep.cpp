@@ -27,7 +27,8 @@ constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
 // there and any other has its whole bits array fetched.
 class MarkScanAhead {
 public:
-    static void take(void* scan, uintptr_t page) { static_cast<MarkScanAhead*>(scan)->take(page); }
+    // The page map's visitor.
+    static void visit(void* scan, uintptr_t page) { static_cast<MarkScanAhead*>(scan)->take(page); }
 
     // Scans the blocks still in the ring.
     void finish() {
@@ -61,7 +62,7 @@ private:
         }
     }
 
-    // The blocks of the last kBitsAhead pages were not looked at yet: their kind is tested here too.
+    // A block still in the ring at the end may not have had its kind looked at: it is tested here too.
     static void scan(GCBlockHeader* block) {
         if (block == nullptr) return;
         auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
@@ -147,7 +148,7 @@ void GC::finalizePass() {
         if (!allocator.finalizable()) allocator.setSwept(true);
     });
     MarkScanAhead scan;
-    pageMap_.forEachPageOf(PageKind::kSmallBlock, &MarkScanAhead::take, &scan);
+    pageMap_.forEachPageOf(PageKind::kSmallBlock, &MarkScanAhead::visit, &scan);
     scan.finish();
     // Every block is now unswept for the next sweep.
     markParity_ ^= 1;

@@ -82,7 +82,7 @@ TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOr
 
 TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnReuse) {
     // A dead object's pages go back without being zeroed: a run of the block table stays dirty, holding
-    // the object's bytes, and an object made there without a zero request has a header written whole;
+    // the object's bytes, and an object made there without a zero request has every header field written;
     // an object of separately mapped pages gives its mapping back. Free pages stay committed here.
     GCHeapSettings settings;
     settings.releaseFreePages = false;
