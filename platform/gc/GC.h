@@ -319,7 +319,8 @@ public:
     // A page count of 0 asks the heap for the run's size.
     [[nodiscard]] void* allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail);
     void freeBlockPages(void* block, std::size_t pages);
-    // The same for neighbouring runs that together cover `pages` pages from `first`, at once.
+    // The same, unzeroed, for the pages of dead blocks: neighbouring runs (or one large object) that
+    // together cover `pages` pages from `first`, given back at once.
     void freeAdjacentBlockPages(void* first, std::size_t pages);
 
     // Out-of-line bits arrays, carved from bits pages and kept per size class once returned.
@@ -371,8 +372,6 @@ private:
     // The sweep's passes.
     void pruneWeakRefs();
     void finalizePass();
-    // The mark scan of every block of the kinds without finalization, in address order.
-    void markScanPass();
     // Answers the pages given back.
     std::size_t releaseDeadBlocks();
     // startIncrementalMark without its slice: a collection that finishes at once takes no slice, which

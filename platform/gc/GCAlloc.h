@@ -96,6 +96,7 @@ public:
     [[nodiscard]] uint32_t itemsPerBlock() const { return itemsPerBlock_; }
     [[nodiscard]] uint32_t sizeClass() const { return sizeClass_; }
     [[nodiscard]] bool bitsInline() const { return bitsInline_; }
+    [[nodiscard]] uint32_t bitsLength() const { return bitsLength_; }
     [[nodiscard]] bool containsPointers() const { return containsPointers_; }
     [[nodiscard]] bool finalizable() const { return finalizable_; }
     [[nodiscard]] bool referenceCounted() const { return referenceCounted_; }

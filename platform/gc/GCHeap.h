@@ -78,8 +78,9 @@ public:
     // power of two), or null only with kCanFail.
     [[nodiscard]] void* allocPages(size_t pages, uint32_t flags = kExpand, size_t alignment = 1);
     void freePages(void* address);
-    // Frees the neighbouring runs that cover `pages` pages from address, as freePages would each, but
-    // leaves them dirty (not zeroed) for the allocation that takes them next.
+    // Frees the neighbouring runs that cover `pages` pages from address, as freePages would each (a
+    // separately mapped allocation of exactly those pages included), but leaves them dirty (not zeroed)
+    // for the allocation that takes them next.
     void freeAdjacentRuns(void* address, size_t pages);
     // Page count of the handed-out run (or separately mapped allocation) starting at address; 0 when none.
     [[nodiscard]] size_t allocationPages(const void* address);

@@ -20,6 +20,59 @@ constexpr std::size_t kStressSweepBlocksPerSlice = 4;
 // A small block is one page.
 constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
 
+// The mark scan of every block of the kinds without finalization, taken from the page map rather than
+// each allocator's list so that the next addresses are known ahead, where a walk of the lists would wait
+// on every header in turn. A block's header is fetched kBlocksAhead blocks before its scan; kBitsAhead
+// blocks before it the header has arrived, so a block of a finalizable kind (scanned already) is dropped
+// there and any other has its whole bits array fetched.
+class MarkScanAhead {
+public:
+    // The page map's visitor.
+    static void visit(void* scan, uintptr_t page) { static_cast<MarkScanAhead*>(scan)->take(page); }
+
+    // Scans the blocks still in the ring.
+    void finish() {
+        for (std::size_t i = seen_ > kBlocksAhead ? seen_ - kBlocksAhead : 0; i < seen_; ++i) scan(ahead_[i % kBlocksAhead]);
+    }
+
+private:
+    static constexpr std::size_t kBlocksAhead = 16;
+    static constexpr std::size_t kBitsAhead = kBlocksAhead / 2;
+    static constexpr uintptr_t kLineBytes = 64;
+
+    void take(uintptr_t page) {
+        auto* block = reinterpret_cast<GCBlockHeader*>(page);
+        __builtin_prefetch(block, 1);
+        if (seen_ >= kBitsAhead) fetchBitsOrDrop(ahead_[(seen_ - kBitsAhead) % kBlocksAhead]);
+        if (seen_ >= kBlocksAhead) scan(ahead_[seen_ % kBlocksAhead]);
+        ahead_[seen_ % kBlocksAhead] = block;
+        ++seen_;
+    }
+
+    static void fetchBitsOrDrop(GCBlockHeader*& block) {
+        const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
+        if (allocator->finalizable()) {
+            block = nullptr;
+            return;
+        }
+        const auto bits = reinterpret_cast<uintptr_t>(block->common.bits);
+        const uintptr_t end = bits + allocator->bitsLength();
+        for (uintptr_t line = bits & ~(kLineBytes - 1); line < end; line += kLineBytes) {
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
+        }
+    }
+
+    // A block still in the ring at the end may not have had its kind looked at: it is tested here too.
+    static void scan(GCBlockHeader* block) {
+        if (block == nullptr) return;
+        auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
+        if (!allocator->finalizable()) allocator->markScanBlock(block);
+    }
+
+    GCBlockHeader* ahead_[kBlocksAhead] = {};
+    std::size_t seen_ = 0;
+};
+
 }  // namespace
 
 void GC::sweep() {
@@ -77,7 +130,12 @@ void GC::finalizeDead(void* object, bool referenceCounted, uint8_t& bits) {
 }
 
 void GC::finalizePass() {
-    // Finalizable kinds first, each over its own blocks: their destructors may allocate and free.
+    // Finalizable kinds first, each over its own blocks, then the large objects: destructors run only
+    // here, and may allocate and free. What they make survives the sweep whichever kind it is: in a kind
+    // already swept it is left alone; in a kind not yet swept (every kind without finalization, whose
+    // blocks the mark scan takes afterwards) it is born marked, keeps its block through the scan and
+    // loses the mark in the lazy sweep. So taking the kinds in this order rather than one allocator
+    // after the other changes what is marked meanwhile, not what survives.
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) return;
         allocator.setSwept(true);
@@ -89,44 +147,20 @@ void GC::finalizePass() {
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) allocator.setSwept(true);
     });
-    markScanPass();
+    MarkScanAhead scan;
+    pageMap_.forEachPageOf(PageKind::kSmallBlock, &MarkScanAhead::visit, &scan);
+    scan.finish();
     // Every block is now unswept for the next sweep.
     markParity_ ^= 1;
     forEachAllocator([](GCAlloc& allocator) { allocator.setSwept(false); });
 }
 
-void GC::markScanPass() {
-    // The blocks come from the page map rather than each allocator's list, so that the next addresses
-    // are known ahead: a block's header is fetched kBlocksAhead blocks before its scan and its bits
-    // array (named in the header) half as far ahead, where a walk of the lists would wait on every
-    // header in turn. Blocks of finalizable kinds were scanned already.
-    constexpr std::size_t kBlocksAhead = 16;
-    constexpr std::size_t kBitsAhead = kBlocksAhead / 2;
-    constexpr std::size_t kBitsLinesFetched = 4;
-    GCBlockHeader* ahead[kBlocksAhead];
-    std::size_t seen = 0;
-    const auto scan = [](GCBlockHeader* block) {
-        auto* allocator = static_cast<GCAlloc*>(block->common.allocator);
-        if (!allocator->finalizable()) allocator->markScanBlock(block);
-    };
-    pageMap_.forEachPageOf(PageKind::kSmallBlock, [&](uintptr_t page) {
-        auto* block = reinterpret_cast<GCBlockHeader*>(page);
-        __builtin_prefetch(block, 1);
-        if (seen >= kBitsAhead) {
-            const uint8_t* bits = ahead[(seen - kBitsAhead) % kBlocksAhead]->common.bits;
-            for (std::size_t line = 0; line < kBitsLinesFetched; ++line) __builtin_prefetch(bits + line * 64);
-        }
-        if (seen >= kBlocksAhead) scan(ahead[seen % kBlocksAhead]);
-        ahead[seen % kBlocksAhead] = block;
-        ++seen;
-    });
-    for (std::size_t i = seen > kBlocksAhead ? seen - kBlocksAhead : 0; i < seen; ++i) scan(ahead[i % kBlocksAhead]);
-}
-
 std::size_t GC::releaseDeadBlocks() {
     // Dead blocks go back in stretches of neighbouring pages, so that the heap's free lists change once
-    // per stretch rather than once per page. The release list follows each allocator's creation order
-    // backwards, so a stretch mostly grows downwards. A block's link is read before its stretch goes back.
+    // per stretch rather than once per page. Blocks join the release list at its front, so it runs
+    // backwards through the order the scans retired them in: descending addresses for the kinds the mark
+    // scan took from the page map, each finalizable kind's creation order backwards after them. So a
+    // stretch mostly grows downwards. A block's link is read before its stretch goes back.
     std::size_t pages = 0;
     char* stretch = nullptr;
     std::size_t stretchPages = 0;

@@ -46,8 +46,9 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     const bool zero = (flags & (GC::kZero | GC::kContainsPointers | GC::kFinalize)) != 0;
     void* page = gc_.allocBlockPages(pages, PageKind::kLargeFirst, zero, (flags & GC::kCanFail) != 0);
     if (page == nullptr) return nullptr;
-    // 5. The header, at the head of the list.
+    // 5. The header, at the head of the list; every field is written, as the pages may hold old bytes.
     auto* block = static_cast<LargeObjectHeader*>(page);
+    block->common.reserved = 0;
     block->common.bitsShift = 12;
     block->common.containsPointers = (flags & GC::kContainsPointers) != 0 ? 1 : 0;
     block->common.referenceCounted = (flags & GC::kReferenceCounted) != 0 ? 1 : 0;
@@ -137,7 +138,9 @@ void LargeObjectAllocator::clearMarks() {
 }
 
 void LargeObjectAllocator::releaseDead(LargeObjectHeader* block) {
-    gc_.freeBlockPages(block, (block->common.itemSize + LargeObjectHeader::kSize) >> 12);
+    // Unzeroed, as dead small blocks go back: every object that must start zero (scanned, finalizable or
+    // asking for it) is zeroed when it is made, and every field of the header is written.
+    gc_.freeAdjacentBlockPages(block, (block->common.itemSize + LargeObjectHeader::kSize) >> 12);
 }
 
 void LargeObjectAllocator::release(LargeObjectHeader* block) {

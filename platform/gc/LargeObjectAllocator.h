@@ -35,7 +35,7 @@ public:
     void sweep();
     // After an abandoned collection.
     void clearMarks();
-    // Gives back the pages of an object the sweep found dead.
+    // Gives back the pages of an object the sweep found dead, unzeroed.
     void releaseDead(LargeObjectHeader* block);
     // visit(object, header) for every object.
     template <typename Visit>

@@ -14,7 +14,7 @@ struct PageBlock {
     PageBlock* prev;       // free-list links; both null while the run is handed out
     PageBlock* next;
     bool committed;
-    bool dirty;            // the pages may hold non-zero bytes
+    bool dirty;            // the pages may hold non-zero bytes (kept for free runs only)
     void* allocTrace;      // always null
 
     [[nodiscard]] bool inFreeList() const { return prev != nullptr; }

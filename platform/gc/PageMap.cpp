@@ -1,6 +1,8 @@
 #include "platform/gc/PageMap.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/gc/GCHeap.h"
 
@@ -92,6 +94,50 @@ uintptr_t PageMap::largeObjectFirstPage(const void* address) {
     uintptr_t page = reinterpret_cast<uintptr_t>(address) & ~(kPageSize - 1);
     while (kindOf(reinterpret_cast<const void*>(page)) == PageKind::kLargeContinuation) page -= kPageSize;
     return page;
+}
+
+void PageMap::forEachPageOf(PageKind kind, PageVisitor visit, void* context) const {
+    if (!threeLevel_) {
+        if (singleMap_ != nullptr) forEachPageIn(singleMap_, singleBase_, kind, visit, context);
+        return;
+    }
+    for (std::size_t top = 0; top < kTopEntries; ++top) {
+        const MiddleTable* middle = top_[top];
+        if (middle == nullptr) continue;
+        for (std::size_t mid = 0; mid < kTableEntries; ++mid) {
+            const RegionTable* table = middle->tables[mid];
+            if (table == nullptr) continue;
+            for (std::size_t region = 0; region < kTableEntries; ++region) {
+                const uint8_t* map = table->maps[region];
+                if (map == nullptr) continue;
+                const uintptr_t base = (uintptr_t{top} << kTopShift) | (uintptr_t{mid} << kMiddleShift) |
+                                       (uintptr_t{region} << kRegionShift);
+                forEachPageIn(map, base, kind, visit, context);
+            }
+        }
+    }
+}
+
+void PageMap::forEachPageIn(const uint8_t* map, uintptr_t regionBase, PageKind kind, PageVisitor visit,
+                            void* context) {
+    // Eight map bytes are read as one word, which puts the first byte's four pages in the low bits only
+    // on a little-endian machine: a word then covers 32 pages, two bits each from the low end, and the
+    // pages of `kind` are the pairs whose low and high bits both equal the kind's.
+    static_assert(std::endian::native == std::endian::little, "the walk reads map words little-endian");
+    constexpr uint64_t kLowOfPair = 0x5555555555555555;
+    const uint64_t wantLow = (static_cast<unsigned>(kind) & 1) != 0 ? ~uint64_t{0} : 0;
+    const uint64_t wantHigh = (static_cast<unsigned>(kind) & 2) != 0 ? ~uint64_t{0} : 0;
+    for (std::size_t at = 0; at < kRegionMapBytes; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, map + at, sizeof word);
+        if (word == 0) continue;
+        uint64_t matches = ~(word ^ wantLow) & ~((word >> 1) ^ wantHigh) & kLowOfPair;
+        while (matches != 0) {
+            const unsigned pair = static_cast<unsigned>(std::countr_zero(matches)) / 2;
+            matches &= matches - 1;
+            visit(context, regionBase + ((at * 4 + pair) << 12));
+        }
+    }
 }
 
 uint8_t* PageMap::regionMapFor(uintptr_t regionBase, bool create, bool mayFail) {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace pelgc {
 
@@ -55,10 +53,10 @@ public:
     // First page of the large object that covers the address, which must be on a large-object page:
     // walks back over continuation pages, across region boundaries where the object spans them.
     [[nodiscard]] uintptr_t largeObjectFirstPage(const void* address);
-    // visit(page) for every page recorded as `kind` (a kind other than kNone), in address order. The
-    // walk reads only the maps, so a caller may prefetch the pages it is about to visit.
-    template <typename Visit>
-    void forEachPageOf(PageKind kind, Visit&& visit) const;
+    // visit(context, page) for every page recorded as `kind` (a kind other than kNone), in address
+    // order. The walk reads only the maps, so a caller may prefetch the pages it is about to visit.
+    using PageVisitor = void (*)(void* context, uintptr_t page);
+    void forEachPageOf(PageKind kind, PageVisitor visit, void* context) const;
 
     // Lowest and highest address ever recorded: [lowest, highest) bounds every lookup.
     [[nodiscard]] uintptr_t lowest() const { return lowest_; }
@@ -86,9 +84,9 @@ private:
     [[nodiscard]] static PageKind kindIn(const uint8_t* map, uintptr_t address) {
         return static_cast<PageKind>((map[mapByteIndex(address)] >> mapBitShift(address)) & 3);
     }
-    // visit(page) for every page of `kind` in one region's map.
-    template <typename Visit>
-    static void forEachPageIn(const uint8_t* map, uintptr_t regionBase, PageKind kind, Visit& visit);
+    // visit(context, page) for every page of `kind` in one region's map.
+    static void forEachPageIn(const uint8_t* map, uintptr_t regionBase, PageKind kind, PageVisitor visit,
+                              void* context);
     [[nodiscard]] PageKind kindOfUncached(const void* address);
     [[nodiscard]] bool markRun(uintptr_t first, std::size_t pages, PageKind firstKind, PageKind restKind,
                                bool mayFail);
@@ -112,48 +110,5 @@ private:
     uintptr_t cacheBase_ = 0;
     uint8_t* cacheMap_ = nullptr;
 };
-
-template <typename Visit>
-void PageMap::forEachPageOf(PageKind kind, Visit&& visit) const {
-    if (!threeLevel_) {
-        if (singleMap_ != nullptr) forEachPageIn(singleMap_, singleBase_, kind, visit);
-        return;
-    }
-    for (std::size_t top = 0; top < kTopEntries; ++top) {
-        const MiddleTable* middle = top_[top];
-        if (middle == nullptr) continue;
-        for (std::size_t mid = 0; mid < kTableEntries; ++mid) {
-            const RegionTable* table = middle->tables[mid];
-            if (table == nullptr) continue;
-            for (std::size_t region = 0; region < kTableEntries; ++region) {
-                const uint8_t* map = table->maps[region];
-                if (map == nullptr) continue;
-                const uintptr_t base = (uintptr_t{top} << kTopShift) | (uintptr_t{mid} << kMiddleShift) |
-                                       (uintptr_t{region} << kRegionShift);
-                forEachPageIn(map, base, kind, visit);
-            }
-        }
-    }
-}
-
-template <typename Visit>
-void PageMap::forEachPageIn(const uint8_t* map, uintptr_t regionBase, PageKind kind, Visit& visit) {
-    // A map word covers 32 pages, two bits each from the low end; the pages of `kind` are the pairs
-    // whose low and high bits both equal the kind's.
-    constexpr uint64_t kLowOfPair = 0x5555555555555555;
-    const uint64_t wantLow = (static_cast<unsigned>(kind) & 1) != 0 ? ~uint64_t{0} : 0;
-    const uint64_t wantHigh = (static_cast<unsigned>(kind) & 2) != 0 ? ~uint64_t{0} : 0;
-    for (std::size_t at = 0; at < kRegionMapBytes; at += sizeof(uint64_t)) {
-        uint64_t word;
-        std::memcpy(&word, map + at, sizeof word);
-        if (word == 0) continue;
-        uint64_t matches = ~(word ^ wantLow) & ~((word >> 1) ^ wantHigh) & kLowOfPair;
-        while (matches != 0) {
-            const unsigned pair = static_cast<unsigned>(std::countr_zero(matches)) / 2;
-            matches &= matches - 1;
-            visit(regionBase + ((at * 4 + pair) << 12));
-        }
-    }
-}
 
 }  // namespace pelgc

@@ -126,9 +126,11 @@ void PagePartition::coalesceAndFree(PageBlock* block, bool dirty) {
             clearDescriptor(after);
         }
     }
-    // The run, merged or not, goes on its free list and tells the run after it its size.
+    // The run, merged or not, goes on its free list and tells the run after it its size. Its flag is the
+    // freed run's own, or-ed with the merged neighbours' flags: what a handed-out run carried from the
+    // list it came from says nothing about its pages now.
     setFollowingSizePrevious(block);
-    block->dirty |= dirty;
+    block->dirty = dirty;
     addToFreeList(block);
 }
 
@@ -315,12 +317,7 @@ void* PagePartition::allocSeparately(size_t pages, size_t alignment) {
 
 bool PagePartition::freePages(void* address) {
     PageBlock* block = addressToBlock(address);
-    if (!block) {
-        RegionRecord* region = addressToRegion(address);
-        if (!region || !region->isSeparatelyMapped() || address != region->baseAddr) return false;
-        freeSeparately(region, address);
-        return true;
-    }
+    if (!block) return freeSeparatelyMapped(address, 0);
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
@@ -330,6 +327,7 @@ bool PagePartition::freePages(void* address) {
 
 bool PagePartition::freeAdjacentRuns(void* address, size_t pages, bool dirty) {
     char* const start = static_cast<char*>(address);
+    if (!addressToBlock(start)) return freeSeparatelyMapped(address, pages);
     for (size_t covered = 0; covered < pages;) {
         const PageBlock* run = addressToBlock(start + covered * kPage);
         if (!run || run->inFreeList() || run->size > pages - covered) return false;
@@ -349,6 +347,14 @@ bool PagePartition::freeAdjacentRuns(void* address, size_t pages, bool dirty) {
         stretch = run;
     }
     if (stretch) coalesceAndFree(stretch, dirty);
+    return true;
+}
+
+bool PagePartition::freeSeparatelyMapped(void* address, size_t pages) {
+    RegionRecord* region = addressToRegion(address);
+    if (!region || !region->isSeparatelyMapped() || address != region->baseAddr) return false;
+    if (pages != 0 && static_cast<size_t>(region->commitTop - region->baseAddr) / kPage != pages) return false;
+    freeSeparately(region, address);
     return true;
 }
 

@@ -46,8 +46,10 @@ public:
     [[nodiscard]] bool freePages(void* address);
     // Returns the handed-out runs that together cover `pages` pages from address, as freePages would
     // one by one, but runs that are neighbours in the table go back merged, so the free lists change
-    // once per stretch. Dirty runs are zeroed by the allocation that asks for zeroed pages; clean ones
-    // the caller has zeroed. False, with nothing freed, when the range is not made of handed-out runs.
+    // once per stretch; a separately mapped allocation of exactly `pages` pages is released. `dirty`
+    // says the pages may hold non-zero bytes (a zeroed request that takes them zeroes them); false
+    // says the caller has zeroed them. False, with nothing freed, when the range is not made of
+    // handed-out runs.
     [[nodiscard]] bool freeAdjacentRuns(void* address, size_t pages, bool dirty);
     // Grows the heap by at least `pages` pages (a multiple of 32).
     [[nodiscard]] bool expand(size_t pages, int& failureCode);
@@ -105,13 +107,17 @@ private:
     void addDecommittedToLargestList(PageBlock* block);
     static void unlink(PageBlock* block);
     void split(PageBlock* block, size_t pages);
-    // Gives a run back to the lists, merging it with free committed neighbours.
+    // Gives a run back to the lists, merging it with free committed neighbours. `dirty` is the run's own
+    // flag; the merged run is dirty when any piece of it was.
     void coalesceAndFree(PageBlock* block, bool dirty);
     [[nodiscard]] PageBlock* takeRun(PageBlock* block, size_t pages, size_t gap, bool& zero);
     [[nodiscard]] PageBlock* findSeed(PageBlock* decommitted, size_t pages, size_t alignment) const;
     [[nodiscard]] PageBlock* recommitSeed(PageBlock* start, size_t pages, size_t alignment);
 
     [[nodiscard]] void* allocSeparately(size_t pages, size_t alignment);
+    // Releases the separately mapped allocation that starts at address and, unless `pages` is 0, holds
+    // exactly that many pages; false when there is none.
+    [[nodiscard]] bool freeSeparatelyMapped(void* address, size_t pages);
     void freeSeparately(RegionRecord* region, void* address);
 
     // Region record supply.

@@ -18,17 +18,16 @@ class CollectorFixture : public ::testing::Test {
 protected:
     static constexpr uint32_t kQuietInitialPages = 500000;
 
-    void SetUp() override {
-        GCHeap::initInstanceLock();
-        heap_ = GCHeap::init(GCHeapSettings{});
-        GCConfig settings = config();
-        if (!collectsOnItsOwn()) {
-            settings.initialPages = kQuietInitialPages;
-            settings.stress = false;
-        }
-        gc_.reset(new GC(*heap_, settings));
-    }
+    void SetUp() override { start(GCHeapSettings{}); }
     void TearDown() override { gc_.reset(); }
+
+    // Starts the collector again over a fresh process-wide heap, for a test that must know which pages
+    // the heap hands out next whatever the earlier tests left in it.
+    void restartOnFreshHeap(const GCHeapSettings& heapSettings = GCHeapSettings{}) {
+        gc_.reset();
+        (void)GCHeap::destroy();
+        start(heapSettings);
+    }
 
     virtual GCConfig config() const { return GCConfig{}; }
     // Collector tests let the policy (and the stress switch) run collections.
@@ -40,6 +39,18 @@ protected:
 
     GCHeap* heap_ = nullptr;
     std::unique_ptr<GC> gc_;
+
+private:
+    void start(const GCHeapSettings& heapSettings) {
+        GCHeap::initInstanceLock();
+        heap_ = GCHeap::init(heapSettings);
+        GCConfig settings = config();
+        if (!collectsOnItsOwn()) {
+            settings.initialPages = kQuietInitialPages;
+            settings.stress = false;
+        }
+        gc_.reset(new GC(*heap_, settings));
+    }
 };
 
 // A collector whose policy and stress switch run collections as they would in the engine, with the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/PagePartition.h"
 #include "tests/platform/gc/CollectorFixture.h"
 
 namespace pelgc {
@@ -59,6 +60,8 @@ TEST_F(LargeObjectTest, ExplicitFreeReturnsThePagesAndTheBytes) {
 TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOrAreFinalizable) {
     // Pages of dead blocks filled with a pattern go back to the heap unzeroed; large objects made on them
     // read as zero when the marker scans them, when asked, and when the sweep would run their destructor.
+    // On a fresh heap the dead blocks are the first free pages that fit.
+    restartOnFreshHeap();
     for (const uint32_t flags : {GC::kContainsPointers, GC::kZero, GC::kFinalize}) {
         constexpr std::size_t kItemSize = 16;
         const uint32_t perBlock = gc().allocatorFor(kItemSize, 0).itemsPerBlock();
@@ -74,6 +77,52 @@ TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOr
         EXPECT_NE(std::find(blocks.begin(), blocks.end(), header), blocks.end()) << flags;
         for (std::size_t i = 0; i < 12000; ++i) ASSERT_EQ(object[i], 0) << flags << " " << i;
         gc().free(object);
+    }
+}
+
+TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnReuse) {
+    // A dead object's pages go back without being zeroed: a run of the block table stays dirty, holding
+    // the object's bytes, and an object made there without a zero request has every header field written;
+    // an object of separately mapped pages gives its mapping back. Free pages stay committed here.
+    GCHeapSettings settings;
+    settings.releaseFreePages = false;
+    restartOnFreshHeap(settings);
+    struct Case {
+        const char* name;
+        std::size_t size;
+        bool separatelyMapped;
+    };
+    const Case cases[] = {{"table run", 12000, false}, {"own mapping", 600 * 4096, true}};
+    for (const Case& c : cases) {
+        auto* object = static_cast<unsigned char*>(gc().alloc(c.size, GC::kZero));
+        auto* header = LargeObjectAllocator::headerOf(object);
+        header->common.reserved = 0xA5;
+        std::memset(object, 0x5A, c.size);
+        const std::size_t pages = heap().allocationPages(header);
+        const std::size_t handedOut = heap().handedOutPages();
+        const std::size_t separatelyMapped = heap().separatelyMappedPages();
+        ASSERT_EQ(separatelyMapped != 0, c.separatelyMapped) << c.name;
+        gc().collect(false);
+        EXPECT_EQ(heap().handedOutPages(), handedOut - pages) << c.name;
+        if (c.separatelyMapped) {
+            EXPECT_EQ(heap().separatelyMappedPages(), separatelyMapped - pages) << c.name;
+            EXPECT_EQ(heap().partition().addressToRegion(header), nullptr) << c.name;
+            continue;
+        }
+        const PageBlock* run = heap().partition().addressToBlock(header);
+        ASSERT_NE(run, nullptr) << c.name;
+        EXPECT_TRUE(run->inFreeList()) << c.name;
+        EXPECT_TRUE(run->dirty) << c.name;
+        EXPECT_EQ(object[c.size - 1], 0x5A) << c.name;
+
+        void* again = gc().alloc(c.size, 0);
+        ASSERT_EQ(again, object) << c.name;
+        EXPECT_EQ(header->common.reserved, 0) << c.name;
+        EXPECT_EQ(header->common.containsPointers, 0) << c.name;
+        EXPECT_EQ(header->common.referenceCounted, 0) << c.name;
+        EXPECT_EQ(header->flags, 0) << c.name;
+        EXPECT_EQ(header->flags2, 0) << c.name;
+        gc().free(again);
     }
 }
 

@@ -121,15 +121,17 @@ TEST_F(MarkSweepTest, DestructorsRunForEveryLiveObjectWhenTheCollectorGoes) {
 
 // Allocates from its destructor, which runs inside the sweep, and tries to collect there.
 struct AllocatingFinalizer : GCObject {
-    explicit AllocatingFinalizer(Node** made) : made(made) {}
+    using Make = void* (*)(GC* gc);
+    AllocatingFinalizer(Make make, void** made) : make(make), made(made) {}
     ~AllocatingFinalizer() override {
         GC* collector = gc();
         const uint32_t sweeps = collector->sweeps();
-        *made = new (collector) Node;
+        *made = make(collector);
         collector->collect(false);  // does nothing during the sweep
         EXPECT_EQ(collector->sweeps(), sweeps);
     }
-    Node** made;
+    Make make;
+    void** made;
 };
 
 TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem) {
@@ -158,10 +160,11 @@ TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem)
 }
 
 TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOutZeroedItems) {
-    // Sixty-four blocks, among them six neighbours (the heap may hand out earlier tests' scattered
-    // free pages first, so fewer blocks do not always hold six in a row): the items of the four
-    // between the first and last neighbour die, and those four blocks are given back in one stretch,
-    // unzeroed. Blocks of another size class made from those pages hand out zeroed items.
+    // Sixty-four blocks, among them six neighbours: the items of the four between the first and last
+    // neighbour die, and those four blocks are given back in one stretch, unzeroed. Blocks of another
+    // size class made from those pages hand out zeroed items. On a fresh heap the blocks are made from
+    // one free stretch and the dead ones are the first free pages that fit again.
+    restartOnFreshHeap();
     constexpr std::size_t kSize = 16;
     constexpr std::size_t kBlockBytes = GCHeap::kPageSize;
     const uint32_t perBlock = gc().allocatorFor(kSize, 0).itemsPerBlock();
@@ -207,16 +210,41 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
 }
 
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {
-    Node* made = nullptr;
-    Node* slots[1] = {};
-    GCRoot root(&gc(), slots, sizeof slots);
-    (void)new (&gc()) AllocatingFinalizer(&slots[0]);
-    gc().collect(false);
-    ASSERT_NE(slots[0], nullptr);
-    EXPECT_EQ(GC::objectBits(slots[0]) & ObjectBits::kFreeSlot, 0);
-    gc().collect(false);
-    EXPECT_EQ(GC::objectBits(slots[0]) & ObjectBits::kFreeSlot, 0);
-    (void)made;
+    // A destructor makes an object of a finalizable kind, which the sweep has passed by then, or objects
+    // of the kinds without finalization, which it has still to scan: a pointers-only object, written to
+    // during the sweep, holding a no-pointers one. Each survives this collection and the next.
+    struct Case {
+        const char* name;
+        AllocatingFinalizer::Make make;
+        bool holdsAnother;  // the made object's second word names a second made object
+    };
+    const Case cases[] = {
+        {"finalizable", [](GC* gc) -> void* { return new (gc) Node; }, false},
+        {"pointers only holding no pointers",
+         [](GC* gc) -> void* {
+             auto* holder = static_cast<void**>(gc->alloc(32, GC::kContainsPointers));
+             void* bytes = gc->alloc(32, 0);
+             std::memset(bytes, 0x5A, 32);
+             gc->writeBarrier(holder, &holder[1], bytes);
+             return holder;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        void* slots[1] = {};
+        GCRoot root(&gc(), slots, sizeof slots);
+        (void)new (&gc()) AllocatingFinalizer(c.make, &slots[0]);
+        for (int collection = 1; collection <= 2; ++collection) {
+            gc().collect(false);
+            ASSERT_NE(slots[0], nullptr) << c.name;
+            EXPECT_EQ(GC::objectBits(slots[0]) & ObjectBits::kFreeSlot, 0) << c.name << " " << collection;
+            if (!c.holdsAnother) continue;
+            const auto* held = static_cast<const unsigned char*>(static_cast<void**>(slots[0])[1]);
+            ASSERT_NE(held, nullptr) << c.name;
+            EXPECT_EQ(GC::objectBits(held) & ObjectBits::kFreeSlot, 0) << c.name << " " << collection;
+            EXPECT_TRUE(std::all_of(held, held + 32, [](unsigned char byte) { return byte == 0x5A; })) << c.name;
+        }
+    }
 }
 
 TEST_F(MarkSweepTest, MarkStackThatCannotGrowStillMarksEverything) {

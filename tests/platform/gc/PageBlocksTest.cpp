@@ -102,6 +102,86 @@ TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceGoBackDirtyAsOneRunThatAZeroRe
     heap().freePages(d);
 }
 
+TEST_F(PageBlocksTest, AFreedRunTakesItsOwnDirtyFlagAndOnlyZeroRequestsForDirtyPagesZeroThem) {
+    // A two-page run before a guard page goes back dirty, or goes back dirty, is taken by a zero request
+    // and freed (zeroed) again: its flag is the last free's, not the one it was taken with. A pattern
+    // written into the free pages then shows which request zeroes them.
+    struct Case {
+        const char* name;
+        bool freedZeroedAgain;
+        bool zeroRequest;
+        bool dirty;   // the free run's flag
+        bool zeroed;  // the request zeroed the pages
+    };
+    const Case cases[] = {
+        {"dirty, plain request", false, false, true, false},
+        {"dirty, zero request", false, true, true, true},
+        {"clean again, plain request", true, false, false, false},
+        {"clean again, zero request", true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        void* run = heap().allocPages(2);
+        void* guard = heap().allocPages(1);
+        ASSERT_EQ(guard, pagesAt(run, 2)) << c.name;
+        heap().freeAdjacentRuns(run, 2);
+        if (c.freedZeroedAgain) {
+            ASSERT_EQ(heap().allocPages(2, GCHeap::kExpand | GCHeap::kZero), run) << c.name;
+            heap().freePages(run);
+        }
+        const PageBlock* block = heap().partition().addressToBlock(run);
+        ASSERT_NE(block, nullptr) << c.name;
+        ASSERT_TRUE(block->inFreeList()) << c.name;
+        EXPECT_EQ(block->dirty, c.dirty) << c.name;
+        std::memset(run, 0x5A, 2 * kPage);
+        void* again = heap().allocPages(2, c.zeroRequest ? GCHeap::kExpand | GCHeap::kZero : GCHeap::kExpand);
+        ASSERT_EQ(again, run) << c.name;
+        EXPECT_EQ(allZero(again, 2 * kPage), c.zeroed) << c.name;
+        EXPECT_EQ(*pagesAt(again, 1) == 0x5A, !c.zeroed) << c.name;
+        heap().freePages(again);
+        heap().freePages(guard);
+    }
+}
+
+TEST_F(PageBlocksTest, ARunMergedFromDirtyAndCleanPiecesIsDirtyAndAZeroRequestForPartOfItReadsZero) {
+    // Two two-page runs before a guard page, one given back dirty and the other zeroed, in either
+    // position and either order: the merged run is dirty, and a zero request for three of its pages,
+    // which reach into both pieces, reads zero.
+    struct Case {
+        const char* name;
+        int dirtyPiece;
+        int freedFirst;
+    };
+    const Case cases[] = {
+        {"dirty below, freed first", 0, 0},
+        {"dirty below, freed second", 0, 1},
+        {"dirty above, freed first", 1, 1},
+        {"dirty above, freed second", 1, 0},
+    };
+    for (const Case& c : cases) {
+        void* pieces[2] = {heap().allocPages(2), heap().allocPages(2)};
+        void* guard = heap().allocPages(1);
+        ASSERT_EQ(pieces[1], pagesAt(pieces[0], 2)) << c.name;
+        ASSERT_EQ(guard, pagesAt(pieces[1], 2)) << c.name;
+        std::memset(pieces[0], 0x5A, 4 * kPage);
+        for (const int piece : {c.freedFirst, 1 - c.freedFirst}) {
+            if (piece == c.dirtyPiece) {
+                heap().freeAdjacentRuns(pieces[piece], 2);
+            } else {
+                heap().freePages(pieces[piece]);
+            }
+        }
+        const PageBlock* merged = heap().partition().addressToBlock(pieces[0]);
+        ASSERT_NE(merged, nullptr) << c.name;
+        EXPECT_EQ(merged->size, 4u) << c.name;
+        EXPECT_TRUE(merged->dirty) << c.name;
+        void* taken = heap().allocPages(3, GCHeap::kExpand | GCHeap::kZero);
+        ASSERT_EQ(taken, pieces[0]) << c.name;
+        EXPECT_TRUE(allZero(taken, 3 * kPage)) << c.name;
+        heap().freePages(taken);
+        heap().freePages(guard);
+    }
+}
+
 TEST_F(PageBlocksTest, NeighbouringRunsFreedAtOnceMergeWithFreeNeighboursAndRefuseAFreeRunInside) {
     // Six one-page runs; the first and last stay handed out so the cases cannot reach other free space.
     struct Case {
@@ -255,19 +335,29 @@ TEST_F(PageBlocksTest, GrowthKeepsTheHeapContiguousAndFindsEveryRun) {
 }
 
 TEST_F(PageBlocksTest, LargeRequestsGetTheirOwnRegion) {
-    void* large = heap().allocPages(300, GCHeap::kExpand, 1);
-    ASSERT_NE(large, nullptr);
-    EXPECT_EQ(heap().separatelyMappedPages(), 300u);
-    EXPECT_EQ(heap().partition().addressToBlock(large), nullptr);
-    const RegionRecord* region = heap().partition().addressToRegion(large);
-    ASSERT_NE(region, nullptr);
-    EXPECT_TRUE(region->isSeparatelyMapped());
-    EXPECT_EQ(heap().allocationPages(large), 300u);
-    std::memset(large, 7, 300 * kPage);
+    // Given back by freePages, or as the unzeroed pages of a dead block are, which refuses any page
+    // count but the allocation's own.
+    for (const bool unzeroed : {false, true}) {
+        void* large = heap().allocPages(300, GCHeap::kExpand, 1);
+        ASSERT_NE(large, nullptr);
+        EXPECT_EQ(heap().separatelyMappedPages(), 300u);
+        EXPECT_EQ(heap().partition().addressToBlock(large), nullptr);
+        const RegionRecord* region = heap().partition().addressToRegion(large);
+        ASSERT_NE(region, nullptr);
+        EXPECT_TRUE(region->isSeparatelyMapped());
+        EXPECT_EQ(heap().allocationPages(large), 300u);
+        std::memset(large, 7, 300 * kPage);
 
-    heap().freePages(large);
-    EXPECT_EQ(heap().separatelyMappedPages(), 0u);
-    EXPECT_EQ(heap().partition().addressToRegion(large), nullptr);
+        if (unzeroed) {
+            EXPECT_FALSE(heap().partition().freeAdjacentRuns(large, 299, true));
+            EXPECT_EQ(heap().separatelyMappedPages(), 300u);
+            heap().freeAdjacentRuns(large, 300);
+        } else {
+            heap().freePages(large);
+        }
+        EXPECT_EQ(heap().separatelyMappedPages(), 0u) << unzeroed;
+        EXPECT_EQ(heap().partition().addressToRegion(large), nullptr) << unzeroed;
+    }
 }
 
 TEST_F(PageBlocksTest, AlignedLargeRequestIsAligned) {

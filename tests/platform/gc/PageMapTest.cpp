@@ -104,10 +104,11 @@ TEST_F(PageMapTest, WalkVisitsThePagesOfOneKindInAddressOrder) {
         }
         std::sort(expected.begin(), expected.end());
         std::vector<uintptr_t> visited;
-        map.forEachPageOf(PageKind::kSmallBlock, [&](uintptr_t at) { visited.push_back(at); });
+        const auto record = [](void* list, uintptr_t at) { static_cast<std::vector<uintptr_t>*>(list)->push_back(at); };
+        map.forEachPageOf(PageKind::kSmallBlock, record, &visited);
         EXPECT_EQ(visited, expected) << c.name;
         visited.clear();
-        map.forEachPageOf(PageKind::kLargeFirst, [&](uintptr_t at) { visited.push_back(at); });
+        map.forEachPageOf(PageKind::kLargeFirst, record, &visited);
         EXPECT_EQ(visited, std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(page(0x300, 33))}) << c.name;
     }
 }
