@@ -47,8 +47,13 @@ void Marker::setFiller(const void* filler) {
 // ---- Finding objects -------------------------------------------------------------------------------
 
 inline __attribute__((always_inline)) void* Marker::objectFor(uintptr_t word, bool interiorAllowed) {
-    PageMap& map = gc_.pageMap();
+    const PageMap& map = gc_.pageMap();
     if (word < map.lowest() || word >= map.highest()) return nullptr;
+    return objectInRange(word, interiorAllowed);
+}
+
+inline __attribute__((always_inline)) void* Marker::objectInRange(uintptr_t word, bool interiorAllowed) {
+    PageMap& map = gc_.pageMap();
     const auto* address = reinterpret_cast<const void*>(word);
     switch (map.kindOf(address)) {
         case PageKind::kNone:
@@ -84,6 +89,10 @@ inline __attribute__((always_inline)) void Marker::markWord(uintptr_t word, bool
         edgeSink_->edge(object);
         return;
     }
+    markIfWhite(object);
+}
+
+inline __attribute__((always_inline)) void Marker::markIfWhite(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
     // Already grey or black, or a free slot.
@@ -165,6 +174,12 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
     GCPolicy::MarkCounts& counts = policy_.markCounts();
     ++counts.rangeCount;
     counts.rangeBytes += size;
+    // The common piece, an object's words while marking, runs the scanning loop inline.
+    if (!interiorAllowed && edgeSink_ == nullptr) {
+        const auto* word = static_cast<const uintptr_t*>(start);
+        markWords<false>(word, word + size / sizeof(uintptr_t), gc_.pageMap().lowest(), gc_.pageMap().highest());
+        return;
+    }
     scanWords(start, size, interiorAllowed);
 }
 
@@ -262,10 +277,26 @@ __attribute__((no_sanitize("address"))) void Marker::scanWords(const void* start
     const uintptr_t highest = gc_.pageMap().highest();
     const auto* word = static_cast<const uintptr_t*>(start);
     const auto* end = word + size / sizeof(uintptr_t);
+    if (edgeSink_ != nullptr) [[unlikely]] {
+        for (; word < end; ++word) markWord(*word, interiorAllowed);
+        return;
+    }
+    if (interiorAllowed) {
+        markWords<true>(word, end, lowest, highest);
+    } else {
+        markWords<false>(word, end, lowest, highest);
+    }
+}
+
+template <bool kInteriorAllowed>
+inline __attribute__((always_inline, no_sanitize("address"))) void Marker::markWords(const uintptr_t* word,
+                                                                                   const uintptr_t* end,
+                                                                                   uintptr_t lowest,
+                                                                                   uintptr_t highest) {
     for (; word < end; ++word) {
         const uintptr_t candidate = *word;
         if (candidate < lowest || candidate >= highest) continue;
-        markWord(candidate, interiorAllowed);
+        if (void* object = objectInRange(candidate, kInteriorAllowed); object != nullptr) markIfWhite(object);
     }
 }
 

@@ -165,6 +165,10 @@ private:
     }
     [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
+    // scanWords' loop while no edge sink is set, one for each answer of interiorAllowed, so that no word
+    // tests it, nor the sink, nor the page map's bounds a second time.
+    template <bool kInteriorAllowed>
+    void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest, uintptr_t highest);
     // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
     // it black first.
     void scanPiece(const void* start, std::size_t size, bool interiorAllowed, uint8_t* freshBits);
@@ -177,15 +181,19 @@ private:
     }
     // The start of the object a word selects, or null.
     [[nodiscard]] void* objectFor(uintptr_t word, bool interiorAllowed);
+    // objectFor for a word already known to lie in the page map's [lowest, highest).
+    [[nodiscard]] void* objectInRange(uintptr_t word, bool interiorAllowed);
     // Scans a grey object once a few later ones have been queued behind it: each object waits in a short
     // first-in first-out queue after a prefetch of its first line, so that the fetch overlaps the scans
     // of the objects ahead of it (marking spends most of its time waiting for memory). Only the
     // outermost drain keeps the queue; it scans every waiting object before it returns.
     void scanAfterPrefetch(void* object);
     [[nodiscard]] void* takeOldestWaiting();
-    // markConservative's body, inline in the scanning loop: words that select nothing, or an object
-    // that is already grey, black or free, cost no call.
+    // markConservative's body, and the scanning loop's while an edge sink is set.
     void markWord(uintptr_t word, bool interiorAllowed);
+    // Marks an object a word selected unless it is already grey, black or free: inline in the scanning
+    // loop, so that such objects cost no call.
+    void markIfWhite(void* object);
     // A white object a word selected: marked at once, scanned at once or queued.
     void markWhite(void* object, GCPageHeader* header, uint8_t& bits);
 
