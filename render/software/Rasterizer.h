@@ -19,6 +19,7 @@ namespace lumio {
 class BitmapSurface;
 class RasterHost;
 struct RasterAllocatorSet;
+struct RasterTables;
 struct BlendStack;
 struct BitmapStore;
 
@@ -310,6 +311,8 @@ private:
     BitmapSurface* surface_ = nullptr;
     RasterTarget target_;
     const PixelFormatProcs* procs_;
+    // Looked up once: the curve set-up reads the step tables for every curve.
+    const RasterTables& tables_;
     BaseLayerProc baseLayer_;
     uint8_t* bits_ = nullptr;
     int32_t rowBytes_ = 0;
@@ -317,7 +320,11 @@ private:
 
     RColor* topFill_ = nullptr;
     RActiveEdge* activeEdges_ = nullptr;
+    // Set when the active list may be out of x order; the sort starts at `sortFrom_`, the first
+    // edge a walk found left of the one before it (the edges before it are in order), or at the
+    // list's head when null.
     bool resort_ = false;
+    RActiveEdge* sortFrom_ = nullptr;
     std::shared_ptr<std::vector<REdge*>> buckets_;
     int32_t rowCount_ = 0;
     int32_t row_ = 0;
