@@ -279,7 +279,17 @@ private:
     void finishCellRow();
     void resolveCellRow();
     void writeCellPixel(int32_t x, uint64_t sum);
-    void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack);
+    // Pixels whose samples all hold one stack. Inline: an opaque stack's top fill, the most common
+    // case, paints the run by itself.
+    void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
+        if (!stack.mixed && !stack.transparent) {
+            RColor* const top = fillsOf(stack)[0];
+            top->paintRun(*top, x0, x1, true);
+            return;
+        }
+        paintUniformStack(x0, x1, stack);
+    }
+    void paintUniformStack(int32_t x0, int32_t x1, const RRowStack& stack);
     void resolveMixedPixels(RRun& run, int32_t p0, int32_t p1);
     void runColor(RRun& run, int32_t x, RPixel& sum);
     void mixedRunColor(RRun& run, int32_t x, RPixel& sum);
