@@ -19,6 +19,7 @@ namespace lumio {
 class BitmapSurface;
 class RasterHost;
 struct RasterAllocatorSet;
+struct RasterTables;
 struct BlendStack;
 struct BitmapStore;
 
@@ -278,7 +279,17 @@ private:
     void finishCellRow();
     void resolveCellRow();
     void writeCellPixel(int32_t x, uint64_t sum);
-    void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack);
+    // Pixels whose samples all hold one stack. Inline: an opaque stack's top fill, the most common
+    // case, paints the run by itself.
+    void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
+        if (!stack.mixed && !stack.transparent) {
+            RColor* const top = fillsOf(stack)[0];
+            top->paintRun(*top, x0, x1, true);
+            return;
+        }
+        paintUniformStack(x0, x1, stack);
+    }
+    void paintUniformStack(int32_t x0, int32_t x1, const RRowStack& stack);
     void resolveMixedPixels(RRun& run, int32_t p0, int32_t p1);
     void runColor(RRun& run, int32_t x, RPixel& sum);
     void mixedRunColor(RRun& run, int32_t x, RPixel& sum);
@@ -310,6 +321,8 @@ private:
     BitmapSurface* surface_ = nullptr;
     RasterTarget target_;
     const PixelFormatProcs* procs_;
+    // Looked up once: the curve set-up reads the step tables for every curve.
+    const RasterTables& tables_;
     BaseLayerProc baseLayer_;
     uint8_t* bits_ = nullptr;
     int32_t rowBytes_ = 0;
@@ -317,7 +330,11 @@ private:
 
     RColor* topFill_ = nullptr;
     RActiveEdge* activeEdges_ = nullptr;
+    // Set when the active list may be out of x order; the sort starts at `sortFrom_`, the first
+    // edge a walk found left of the one before it (the edges before it are in order), or at the
+    // list's head when null.
     bool resort_ = false;
+    RActiveEdge* sortFrom_ = nullptr;
     std::shared_ptr<std::vector<REdge*>> buckets_;
     int32_t rowCount_ = 0;
     int32_t row_ = 0;

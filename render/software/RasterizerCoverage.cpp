@@ -461,21 +461,15 @@ void Rasterizer::resolveRow() {
     resolvePixel();
 }
 
-void Rasterizer::paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
+void Rasterizer::paintUniformStack(int32_t x0, int32_t x1, const RRowStack& stack) {
     // Every sample of these pixels holds the same stack: paint it directly. Solid colours go in
     // one call; other fills chunk by chunk, as their painters step along the run.
     RColor* const* fills = fillsOf(stack);
-    if (!stack.mixed) {
-        if (!stack.transparent) {
-            fills[0]->paintRun(*fills[0], x0, x1, true);
-            return;
-        }
-        // Over an opaque solid bottom, the colour composited when the stack was interned is the
-        // whole stack's.
-        if (fills[stack.count - 1]->mode == kModeOpaque) {
-            procs_->colorRun(target_, x0, x1, stack.color);
-            return;
-        }
+    // Over an opaque solid bottom, the colour composited when the stack was interned is the whole
+    // stack's.
+    if (!stack.mixed && fills[stack.count - 1]->mode == kModeOpaque) {
+        procs_->colorRun(target_, x0, x1, stack.color);
+        return;
     }
     for (int32_t x = x0; x < x1; x += kChunkPixels) {
         const int32_t end = std::min(x1, x + kChunkPixels);

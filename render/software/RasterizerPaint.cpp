@@ -68,6 +68,7 @@ RasterHost& RasterHost::standalone() {
 Rasterizer::Rasterizer(RasterHost* host)
     : host_(host ? host : &RasterHost::standalone()),
       procs_(&pixelFormatProcs(2)),
+      tables_(rasterTables()),
       baseLayer_(fillOpaqueWhite),
       pendingTop_(std::numeric_limits<int32_t>::max()),
       pendingBottom_(std::numeric_limits<int32_t>::min()),
@@ -75,7 +76,6 @@ Rasterizer::Rasterizer(RasterHost* host)
       pendingRight_(std::numeric_limits<int32_t>::min()),
       contentVersion_(host_->contentVersion()),
       background_(std::make_unique<RColor>()) {
-    (void)rasterTables();
     backgroundEdges_[0].next = &backgroundEdges_[1];
     for (REdge& e : backgroundEdges_) {
         e.fill1 = background_.get();
@@ -308,6 +308,7 @@ int32_t Rasterizer::alignedRowsEnd(int32_t row, int32_t end) const {
 
 void Rasterizer::paintAlignedRows(int32_t start, int32_t stop) {
     resort_ = true;
+    sortFrom_ = nullptr;
     walkChanged_ = true;
     sortActive();
     // Spans go straight to whole pixels: factor 1 over the clip in pixels.
@@ -498,6 +499,7 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
     if (!allocators_) return;
     forgetStacks();
     resort_ = true;
+    sortFrom_ = nullptr;
     walkChanged_ = true;
     unreplayedWalks_ = 0;
     continuedRow_ = INT32_MIN;

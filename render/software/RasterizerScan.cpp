@@ -219,9 +219,8 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
     // step moves x by several subpixels.
     a.stepsLeft = static_cast<int32_t>(steps);
     a.x = c.anchor1.x;
-    const RasterTables& tables = rasterTables();
     if (floatEdges_) {
-        const float e = tables.floatStepReciprocal[static_cast<size_t>(steps)];
+        const float e = tables_.floatStepReciprocal[static_cast<size_t>(steps)];
         // The first differences include the second-order term, so that the stepped points lie on
         // the curve rather than drifting off it by up to a step's bend.
         a.fddx = e * e * 2.0f * static_cast<float>(x0 - 2 * x1 + x2);
@@ -232,7 +231,7 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
         a.fyAcc = a.fyPrev = static_cast<float>(y0);
         a.stepping = EdgeStepping::FloatCurve;
     } else {
-        const int64_t e = tables.stepReciprocal[static_cast<size_t>(steps)];
+        const int64_t e = tables_.stepReciprocal[static_cast<size_t>(steps)];
         const int64_t e2 = (e * e + 0x800000) >> 24;
         a.ddx = (x0 - 2 * x1 + x2) * e2 * 2;
         a.ddy = (y0 - 2 * y1 + y2) * e2 * 2;
@@ -377,7 +376,8 @@ bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
 void Rasterizer::sortActive() {
     if (!resort_) return;
     resort_ = false;
-    RActiveEdge* e = activeEdges_ ? activeEdges_->next : nullptr;
+    RActiveEdge* e = sortFrom_ ? sortFrom_ : activeEdges_ ? activeEdges_->next : nullptr;
+    sortFrom_ = nullptr;
     while (e) {
         RActiveEdge* following = e->next;
         if (e->prev && e->prev->x > e->x) {
@@ -409,7 +409,10 @@ void Rasterizer::sortActive() {
         removeActive(&e);
         return;
     }
-    if (e.x < keptX) resort_ = true;
+    if (e.x < keptX) [[unlikely]] {
+        if (!resort_) sortFrom_ = &e;
+        resort_ = true;
+    }
     keptX = e.x;
 }
 
