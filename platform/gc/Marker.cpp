@@ -174,8 +174,11 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
     GCPolicy::MarkCounts& counts = policy_.markCounts();
     ++counts.rangeCount;
     counts.rangeBytes += size;
-    // The common piece, an object's words while marking, runs the scanning loop inline.
-    if (!interiorAllowed && edgeSink_ == nullptr) {
+    // The common piece, a fresh heap object's words while marking, runs the scanning loop inline. Roots,
+    // scratch ranges (which can cover a machine stack, poisoned in part under the address sanitizer) and
+    // later pieces of large objects go through scanWords, which the sanitizer leaves alone: an inlined
+    // loop would be checked as the caller's code.
+    if (freshBits != nullptr && !interiorAllowed && edgeSink_ == nullptr) {
         const auto* word = static_cast<const uintptr_t*>(start);
         markWords<false>(word, word + size / sizeof(uintptr_t), gc_.pageMap().lowest(), gc_.pageMap().highest());
         return;
