@@ -36,21 +36,6 @@ public:
     // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first);
     // every field is set.
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
-    // Sets every field of an unlinked record to zero (what a pseudo frame starts from, its name set
-    // after), so that none holds a stale word.
-    void clearUnlinked() {
-        assert(!isLinked());
-        nativeId_ = 0;
-        env_ = nullptr;
-        method_ = nullptr;
-        previous_ = nullptr;
-        fakeName_ = nullptr;
-        argv_ = nullptr;
-        argc_ = 0;
-        file_ = nullptr;
-        line_ = 0;
-        depth_ = 0;
-    }
     // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
     void exit() {
         if (isLinked()) unlink();
@@ -75,6 +60,21 @@ public:
     [[nodiscard]] int32_t depth() const { return depth_; }
 
 private:
+    // Sets every field of an unlinked record to zero (what a pseudo frame starts from, its name set
+    // after), so that none holds a stale word.
+    void clearUnlinked() {
+        assert(!isLinked());
+        nativeId_ = 0;
+        env_ = nullptr;
+        method_ = nullptr;
+        previous_ = nullptr;
+        fakeName_ = nullptr;
+        argv_ = nullptr;
+        argc_ = 0;
+        file_ = nullptr;
+        line_ = 0;
+        depth_ = 0;
+    }
     void link(VmCore* core);
     void unlink();
 

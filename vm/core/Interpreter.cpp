@@ -205,9 +205,10 @@ struct NestedCall {
     NestedCall* outer;
     Activation* caller;
     // The caller's next instruction, the stack slot that takes the result, and whether it is kept: set
-    // by the loop once the call is entered (passing them in made the calls slower). Until then they
-    // hold what an earlier frame left there, words that are no collected pointers (a code address, a
-    // place in this block, a flag) and stay rooted conservatively like the rest of that memory.
+    // by the loop once the call is entered (set by the out-of-line entry, the calls measured slower).
+    // Until then they hold what an earlier frame left there, rooted conservatively like the rest of
+    // that memory: a code address (at worst keeping an older block's bytes a moment longer), a place
+    // in this frame block and a flag.
     const uint8_t* resume;
     Atom* result;
     bool keepsResult;
@@ -252,10 +253,10 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
 // a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
 // then its registers and scopes, and, when observed, its call-stack record in full; the loop sets
-// where the call returns to once it is entered (see NestedCall). The padding beside the header's small fields and its operand stack are
-// left as they were (clearing the stack at every call costs the calls a few percent): the bytes
-// there, and the words above its stack top, still hold what earlier frames left, which stays rooted,
-// conservatively, while this frame lives.
+// where the call returns to once it is entered (see NestedCall). The padding beside the header's
+// small fields and its operand stack are left as they were (clearing the stack at every call costs
+// the calls a few percent): the bytes there, and the words above its stack top, still hold what
+// earlier frames left, which stays rooted, conservatively, while this frame lives.
 // Unwinding pops every frame, unlinking each call frame that is still the innermost (a try frame
 // that catches puts back the rest).
 class NestedCallStack {
