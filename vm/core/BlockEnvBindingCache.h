@@ -38,7 +38,9 @@ public:
         const Entry& entry = entries()[index];
         return entry.traits == traits && traits != nullptr ? &entry : nullptr;
     }
-    // The same for the traits of an object, which are never null: one comparison.
+    // The same for the traits of an object, with one comparison and no null test. Nothing checks that
+    // they are not null: the fast paths that use it rest on an empty entry (null traits, descriptor 0,
+    // so no placed slot) sending a match of null traits on to the full lookup.
     [[nodiscard]] const Entry* findForObject(uint32_t index, const Traits* objectTraits) const {
         const Entry& entry = entries()[index];
         return entry.traits == objectTraits ? &entry : nullptr;

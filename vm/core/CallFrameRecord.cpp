@@ -16,7 +16,7 @@ void reachSafePoint(VmCore& core) {
 }  // namespace
 
 CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : core_(nullptr) {
-    clearUnlinked(nullptr);
+    clearUnlinked();
     fakeName_ = fakeName;
     if (fakeName != nullptr && core != nullptr) link(core);
 }

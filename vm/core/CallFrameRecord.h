@@ -20,8 +20,9 @@ class VmCore;
 // samples there).
 class CallFrameRecord {
 public:
-    // A record that is not linked (the interpreter's and compiled code's, until a call is observed):
-    // only the link is set, so that an unobserved call pays one store; enter fills in the rest.
+    // A record that is not linked (the interpreter's entry record and compiled code's, until a call is
+    // observed; a nested interpreted call's, made only when observed, just before enter): only the link
+    // is set, so that an unobserved call pays one store; enter fills in the rest.
     CallFrameRecord() : core_(nullptr) {}
     // A pseudo frame named fakeName, linked on core's call stack. A null name gives an empty record that
     // is not linked (core null, depth 0).
@@ -35,23 +36,6 @@ public:
     // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first);
     // every field is set.
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
-    // Sets every field of an unlinked record to zero but the method: a record made where an earlier
-    // one lay (the interpreter's nested frames reuse their memory) then holds in its fields nothing
-    // that one left for the collector's scan of the memory to find. The padding beside the small
-    // fields keeps its old bytes, which, like the frame's operand words, stay rooted conservatively.
-    void clearUnlinked(MethodInfo* method) {
-        assert(!isLinked());
-        nativeId_ = 0;
-        env_ = nullptr;
-        method_ = method;
-        previous_ = nullptr;
-        fakeName_ = nullptr;
-        argv_ = nullptr;
-        argc_ = 0;
-        file_ = nullptr;
-        line_ = 0;
-        depth_ = 0;
-    }
     // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
     void exit() {
         if (isLinked()) unlink();
@@ -76,6 +60,21 @@ public:
     [[nodiscard]] int32_t depth() const { return depth_; }
 
 private:
+    // Sets every field of an unlinked record to zero (what a pseudo frame starts from, its name set
+    // after), so that none holds a stale word.
+    void clearUnlinked() {
+        assert(!isLinked());
+        nativeId_ = 0;
+        env_ = nullptr;
+        method_ = nullptr;
+        previous_ = nullptr;
+        fakeName_ = nullptr;
+        argv_ = nullptr;
+        argc_ = 0;
+        file_ = nullptr;
+        line_ = 0;
+        depth_ = 0;
+    }
     void link(VmCore* core);
     void unlink();
 

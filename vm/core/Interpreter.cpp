@@ -138,9 +138,11 @@ struct Activation {
     // Index of the lowest with scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = kNullObjectAtom;
-    // Just past the opcode byte of the last instruction that ran of those that may throw (for the
-    // handler search): an exception can only come from one of them. (The byte after the opcode is
-    // what dispatch leaves in hand, so recording it takes one store.)
+    // Just past the opcode byte of the instruction a handler search starts from: the last that ran of
+    // those that may throw (each records itself as it begins), the target of the last backward branch
+    // (an interrupt polled there throws from it), or, with the trace on, every instruction as it is
+    // traced. (The byte after the opcode is what dispatch leaves in hand, so recording it takes one
+    // store.)
     const uint8_t* instruction = nullptr;
 
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - 1 - codeStart); }
@@ -171,7 +173,7 @@ struct Activation {
     // the activation keeps it) on the call stack, then the entry itself.
     void reportEntry(CallFrameRecord* place, int32_t argc) {
         ExecutionObserver* observer = core.executionObserver();
-        if (observer == nullptr || place == nullptr) return;
+        if (observer == nullptr) return;
         CallFrameRecord::enter(*place, env, registers, argc);
         record = place;
         observer->onMethodEntry(env);
@@ -202,11 +204,21 @@ struct NestedCall {
     // The nested call the caller is (null: the run's own activation).
     NestedCall* outer;
     Activation* caller;
-    // The caller's next instruction, the stack slot that takes the result, and whether it is kept (set
-    // as the call is entered).
+    // The caller's next instruction, the stack slot that takes the result, and whether it is kept: set
+    // by the loop once the call is entered (set by the out-of-line entry, the calls measured slower).
+    // Until then they hold what an earlier frame left there, rooted conservatively like the rest of
+    // that memory: a code address (at worst keeping an older block's bytes a moment longer), a place
+    // in this frame block and a flag.
     const uint8_t* resume;
     Atom* result;
     bool keepsResult;
+};
+
+// A call just pushed on the nested-call stack, and where its call-stack record is to be made (null
+// when the call was not observed as it began).
+struct PushedNestedCall {
+    NestedCall* call;
+    CallFrameRecord* recordPlace;
 };
 
 // The memory in which a thread runs the frames of the calls made inside a caller's dispatch loop:
@@ -239,8 +251,9 @@ NestedFrameBlock& threadNestedFrameBlock() {
 // continues above the other's frames. A call that does not fit goes through its invoker, so the
 // native stack still bounds the depth of script calls. From its first nested call the entry roots
 // the block from its frames' start to the top in its core's collector. The root follows the top, so
-// a popped frame is not cleared: a frame pushed over its memory sets every field of its header and
-// its registers and scopes as the call begins. The padding beside the header's
+// a popped frame is not cleared: a frame pushed over its memory sets its activation as it is pushed,
+// then its registers and scopes, and, when observed, its call-stack record in full; the loop sets
+// where the call returns to once it is entered (see NestedCall). The padding beside the header's
 // small fields and its operand stack are left as they were (clearing the stack at every call costs
 // the calls a few percent): the bytes there, and the words above its stack top, still hold what
 // earlier frames left, which stays rooted, conservatively, while this frame lives.
@@ -261,14 +274,14 @@ public:
     }
 
     // The activation of a call of env from caller, its frame linked, with room for its record when
-    // observed; null when the block is full.
-    [[gnu::always_inline]] NestedCall* push(Activation* caller, MethodEnv* env, ResolvedSignature* signature,
-                                            bool observed) {
+    // observed; a null call when the block is full.
+    [[gnu::always_inline]] PushedNestedCall push(Activation* caller, MethodEnv* env, ResolvedSignature* signature,
+                                                 bool observed) {
         const std::size_t frameBytes = kHeaderBytes + sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
         const std::size_t bytes = frameBytes + (observed ? sizeof(CallFrameRecord) : 0);
         if (!root_) [[unlikely]] open();
         char* const top = block_->top;
-        if (bytes > static_cast<std::size_t>(block_->limit() - top)) return nullptr;
+        if (bytes > static_cast<std::size_t>(block_->limit() - top)) return {nullptr, nullptr};
         auto* words = reinterpret_cast<Atom*>(top + kHeaderBytes);
         NestedCall* call;
         if (env == caller->env && signature == caller->signature) {
@@ -282,12 +295,9 @@ public:
         root_->resize(static_cast<std::size_t>(block_->top - rootStart_));
         innermost_ = call;
         call->activation.frame.enterMethod(core_, env);
-        if (observed) [[unlikely]] recordPlace_ = new (top + frameBytes) CallFrameRecord();
-        return call;
+        if (observed) [[unlikely]] return {call, new (top + frameBytes) CallFrameRecord()};
+        return {call, nullptr};
     }
-
-    // Where the record of the call pushed last is to be made (when it was pushed observed).
-    [[nodiscard]] CallFrameRecord* recordPlace() const { return recordPlace_; }
 
     // Unlinks the innermost call's frame (when still the innermost: a catching try frame may have put
     // back an older list) and its record, and gives its memory back.
@@ -329,7 +339,6 @@ private:
     char* rootStart_ = nullptr;
     std::optional<pelgc::ScratchRoot> root_;
     NestedCall* innermost_ = nullptr;
-    CallFrameRecord* recordPlace_ = nullptr;
 };
 
 // Whether a call of callee with args[1 .. argc] may run inside the caller's loop: a plain interpreted
@@ -364,12 +373,12 @@ ResolvedSignature* signatureForNestedCall(VmCore& core, MethodEnv* callee, int32
     // Pending interrupts (the native stack does not grow here).
     caller->core.stackCheck(callee->interpreterToplevel());
     const bool observed = caller->core.executionObserver() != nullptr;
-    NestedCall* call = nested.push(caller, callee, signature, observed);
-    if (call == nullptr) return nullptr;
-    Activation& activation = call->activation;
+    const PushedNestedCall pushed = nested.push(caller, callee, signature, observed);
+    if (pushed.call == nullptr) return nullptr;
+    Activation& activation = pushed.call->activation;
     activation.fillRegisters(argc, args);
-    if (observed) [[unlikely]] activation.reportEntry(nested.recordPlace(), argc);
-    return call;
+    if (observed) [[unlikely]] activation.reportEntry(pushed.recordPlace, argc);
+    return pushed.call;
 }
 
 // Runs from code offset start with the given stack top until the method returns.
@@ -446,8 +455,10 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 namespace {
 
 // The code of one instruction in run(). One that may throw first records itself as the running
-// instruction, for the handler search; the others (the opcode table says which) leave the record as
-// it was, so that dispatch stores nothing.
+// instruction, for the handler search; the others (the opcode table says which) store nothing of their
+// own, so that dispatch stores nothing. Where several labels lead into one code, each runs the stores
+// of those after it: one that cannot throw but comes before one that may records itself too
+// (returnvoid through returnvalue's store), so such chains start with their throwers.
 #define INSTRUCTION(identifier) \
     op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;
@@ -571,6 +582,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
 #include "vm/format/Opcodes.def"
     };
     void* const* const instructions = a->verbose ? kTracedInstructions : kInstructions;
+    // The pool name index of a setproperty or initproperty, decoded before their shared code.
+    uint32_t propertyIndex;
 
     // Each instruction ends by dispatching the next one.
     NEXT_INSTRUCTION();
@@ -579,11 +592,11 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     a->instruction = p;
     InterpreterTrace::traceInstruction(a->core, a->pool, a->registers, a->signature->localCount(), a->scopeBase,
                                        a->scopeDepth, a->stackBase, sp, a->codeStart, a->codeLength, a->pc());
-    goto* kInstructions[p[-1]];
+    goto* kInstructions[static_cast<uint8_t>(runningOpcode(p))];
+    INSTRUCTION(CoerceA)
     INSTRUCTION(Bkpt)
     INSTRUCTION(Nop)
     INSTRUCTION(Label)
-    INSTRUCTION(CoerceA)
     INSTRUCTION(Timestamp)
         NEXT_INSTRUCTION();
     INSTRUCTION(Throw)
@@ -1089,19 +1102,21 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         *sp = a->toplevel->getproperty(*sp, &a->name, a->toplevel->toVTable(*sp));
         NEXT_INSTRUCTION();
     }
-    INSTRUCTION(SetProperty) {
+    INSTRUCTION(SetProperty)
         // A declared property's placed slot is written at once; every other write goes on with the
-        // code it shares with initproperty.
-        const uint8_t* next = p;
-        if (a->caches.writeCachedSlot(readU30(next), sp[-1], sp[0])) {
-            p = next;
+        // code it shares with initproperty, its name index decoded.
+        propertyIndex = readU30(p);
+        if (a->caches.writeCachedSlot(propertyIndex, sp[-1], sp[0])) {
             sp -= 2;
             NEXT_INSTRUCTION();
         }
-    }
-    INSTRUCTION(InitProperty) {
-        const Opcode opcode = runningOpcode(p);
-        const uint32_t index = readU30(p);
+        goto setOrInitProperty;
+    INSTRUCTION(InitProperty)
+        propertyIndex = readU30(p);
+    setOrInitProperty: {
+        // (Both may throw, so the running instruction is recorded: its opcode tells them apart.)
+        const Opcode opcode = runningOpcode(a->instruction);
+        const uint32_t index = propertyIndex;
         const Atom value = *sp--;
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name the placed-slot write above did not take (the name not yet looked up in
@@ -1191,8 +1206,10 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(GetGlobalSlot) {
-        // The opcode table counts it as not throwing, yet the null check stays: recorded for it.
-        a->instruction = p;
+        // Verified code always has its global scope here (the verifier refuses getglobalslot with no
+        // scope pushed and none captured, and a pushed or captured scope is never null), so the opcode
+        // table counts it as not throwing and it records nothing, as in compiled code. The null check
+        // only keeps a damaged state from becoming a crash.
         const uint32_t slot = readU30(p) - 1;
         InterpreterOps::nullCheck(a->env, a->globalScope);
         *++sp = atomObject(a->globalScope)->getSlotAtom(slot);

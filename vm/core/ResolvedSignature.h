@@ -44,16 +44,21 @@ public:
         if (index <= kPreparedParams) return passesTypeCheck(value, paramChecks_[static_cast<std::size_t>(index - 1)]);
         return laterArgumentPassesUnchanged(index, value);
     }
-    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
-    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
+    // The index of the first of args[1 .. count] (count at most paramCount) that does not pass
+    // unchanged; count + 1 when every one does.
+    [[nodiscard]] int32_t firstChangedArgument(const Atom* args, int32_t count) const {
         const int32_t prepared = count < kPreparedParams ? count : kPreparedParams;
         for (int32_t i = 0; i < prepared; ++i) {
-            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return false;
+            if (!passesTypeCheck(args[i + 1], paramChecks_[static_cast<std::size_t>(i)])) return i + 1;
         }
         for (int32_t index = kPreparedParams + 1; index <= count; ++index) {
-            if (!laterArgumentPassesUnchanged(index, args[index])) return false;
+            if (!laterArgumentPassesUnchanged(index, args[index])) return index;
         }
-        return true;
+        return count + 1;
+    }
+    // Whether every one of args[1 .. count] (count at most paramCount) passes unchanged.
+    [[nodiscard]] bool argumentsPassUnchanged(const Atom* args, int32_t count) const {
+        return firstChangedArgument(args, count) > count;
     }
     // Whether value is returned with no coercion to the return type.
     [[nodiscard]] bool resultPassesUnchanged(Atom value) const { return passesTypeCheck(value, returnCheck_); }
@@ -62,7 +67,6 @@ public:
 
 private:
     friend class MethodInfo;
-    friend class MethodSignatureBuilder;
     ResolvedSignature() = default;
 
     // Parameters whose checks are kept beside the signature; later ones read their types.

@@ -27,12 +27,13 @@ ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
 void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
     const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
     // The usual typed call: every argument already of its type.
-    if (signature->argumentsPassUnchanged(argv, count)) return;
-    Toplevel* toplevel = nullptr;
-    for (int32_t i = 1; i <= count; ++i) {
+    const int32_t first = signature->firstChangedArgument(argv, count);
+    if (first > count) return;
+    Toplevel* toplevel = env->toplevel();
+    argv[first] = coerceArgument(toplevel, argv[first], signature->paramType(first));
+    for (int32_t i = first + 1; i <= count; ++i) {
         // No type, or a number already of its numeric type (the usual typed argument): unchanged.
         if (signature->argumentPassesUnchanged(i, argv[i])) continue;
-        if (toplevel == nullptr) toplevel = env->toplevel();
         argv[i] = coerceArgument(toplevel, argv[i], signature->paramType(i));
     }
 }

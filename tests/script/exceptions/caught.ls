@@ -101,3 +101,46 @@ for each (var inside:Boolean in [true, false]) {
     trace("caught outside", e.errorID);
   }
 }
+// A try range whose last instruction is a one-byte thrower; a method with handlers called by name
+// from another method's loop (it runs through its invoker) that still catches its own errors and
+// lets others go; a returnvoid ending a range, then a throw after it.
+function throwsLast(v:*):String {
+  try {
+    throw v;
+  } catch (e:*) {
+    return "caught " + e;
+  }
+  return "not caught";
+}
+trace(throwsLast(1), throwsLast("x"));
+class Guarded {
+  public function read(o:Object):String {
+    try {
+      return String(o.missing.x);
+    } catch (e:TypeError) {
+      return "guarded " + e.errorID;
+    }
+    return "";
+  }
+  public function readAll(list:Array):String {
+    var out:String = "";
+    for (var i:int = 0; i < list.length; i++) out += read(list[i]) + ";";
+    return out;
+  }
+}
+trace(new Guarded().readAll([{}, {missing: {x: 2}}, {}]));
+trace(new Guarded().readAll([null, 5]));
+function voidAtEdge(o:Object, early:Boolean):void {
+  try {
+    if (early) return;
+  } catch (e:TypeError) {
+    trace("wrong handler");
+  }
+  trace(o.missing.x);
+}
+voidAtEdge(null, true);
+try {
+  voidAtEdge({}, false);
+} catch (e:TypeError) {
+  trace("after the range", e.errorID);
+}

@@ -31,7 +31,8 @@ function nothing(a:int = 5):int { return a; }
 trace(nothing(), nothing(undefined));
 // Ten declared parameters (the later ones checked by their types): whole numbers beyond the int and
 // uint ranges, negatives for uint and fractions for int are coerced, whether only the last arguments
-// need it, all do, or the call goes through a Function value; results are coerced to the return type.
+// need it or all do, called directly and through a Function value (whichever way each call runs, the
+// output is the same); results are coerced to the return type.
 function many(a:int, b:uint, c:Number, d:int, e:uint, f:Number, g:int, h:uint, i:int, j:uint):String {
   return [a, b, c, d, e, f, g, h, i, j].join(",");
 }
@@ -45,3 +46,7 @@ for (var round:int = 0; round < 2; round++) {
 function half(n:Number):int { return n / 2; }
 function asUint(n:int):uint { return n; }
 trace(half(5), half(-5), half(6000000000), asUint(-1), asUint(7));
+// -0 reaches a Number parameter as -0, called directly or through a Function value.
+function reciprocal(x:Number):Number { return 1 / x; }
+var reciprocalRef:Function = reciprocal;
+trace(reciprocal(-0), reciprocal(0), reciprocalRef(-0));

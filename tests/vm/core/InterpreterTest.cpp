@@ -88,6 +88,21 @@ TEST_F(InterpreterTest, BackwardBranchTakesAnInterruptFromAnotherThread) {
     EXPECT_EQ(result.errorId, 1502);
 }
 
+TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
+    // 0: label; 1: jump -5 (back to 0), for ever; 5 (handler of [0, 1), the loop's head alone): pop;
+    // 6: pushbyte 42; 8: returnvalue. The timeout, taken as the jump lands, is thrown from the label.
+    Script script{{0x09, 0x10, 0xFB, 0xFF, 0xFF, 0x29, kPushByte, 42, kReturnValue}};
+    script.handlers = {lb::ExceptionHandler{0, 1, 5, 0, 0}};
+    std::thread requester([core = core_.get()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        core->requestInterrupt(VmCore::kScriptTimeout);
+    });
+    const RunResult result = run(script);
+    requester.join();
+    EXPECT_EQ(result.errorId, 0);
+    EXPECT_EQ(result.value, VmCore::intToAtom(42));
+}
+
 TEST_F(InterpreterTest, CallsWithoutBranchesTakeAnInterruptFromAnotherThread) {
     // f(n) = n == 0 ? 0 : f(n - 1) + f(n - 1), a script method called through the global object: 2^25
     // calls, none with a backward branch, so only the calls can see the script timeout. The tree takes
