@@ -393,9 +393,9 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     const PointerRule rule = pointerRuleOf(node);
-    // The device bounds of the last update walk stand for the content of a node decided by its own
-    // content, measured only for such a node: a childless one misses where they do not reach the
-    // point, neither its context nor its edges made.
+    // The device bounds of the last update walk stand for a node's content where the common rule
+    // decides it, their reach measured only there: a childless node of no rule of its own misses
+    // where they do not reach the point, neither its context nor its edges made.
     const auto reachOfDrawnBounds = [&] {
         return boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
     };
