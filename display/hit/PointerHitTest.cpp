@@ -1,6 +1,7 @@
 #include "display/hit/PointerHitTest.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
@@ -27,8 +28,8 @@ SObject* firstPastClipDepth(const SObject& clipLayer) {
 
 // The rules the pointer walk decides a node by, from its kind: sprites, buttons, text fields and
 // text lines have rules of their own, every other kind is decided by its own content and its
-// children. The walk dispatches on this one classification, and rejects by bounds alone only what
-// it gives no rule of its own.
+// children. The walk dispatches on this one classification, and rejects by bounds alone only a
+// node it gives no rule of its own and that has no children.
 enum class PointerRule : uint8_t { Sprite, Button, EditText, TextLine, OwnContent };
 
 PointerRule pointerRuleOf(const SObject& node) {
@@ -191,7 +192,9 @@ bool PointerHitTest::hitTestContent(SObject& node, const HitContext& parent, con
     if (!reach.reaches()) return false;
     buildOwnEdges(node, own);
     const bool hit = reach.inside && pointInFills(edges_, point);
-    // A near miss offers the nearest anchor of the content.
+    // A near miss offers the nearest anchor of the content: a reach is near only where it was
+    // measured with the search radius, which the candidate of a running proximity search carries.
+    assert(!reach.near || candidate != nullptr);
     SPOINT nearest;
     if (reach.near && nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
     return hit;
@@ -390,12 +393,17 @@ void PointerHitTest::hitTestButtonState(SObject& button, SObject& state, SObject
 void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& parent, const SPOINT& point,
                              TouchProximity* proximity, bool buttonOnly) {
     const PointerRule rule = pointerRuleOf(node);
-    // The device bounds of the last update walk stand for the node's content: a childless node
-    // decided by its content alone misses where they do not reach the point, neither its context
-    // nor its edges made.
-    const BoundsReach drawnReach =
-        boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
-    if (rule == PointerRule::OwnContent && node.firstChild() == nullptr && !drawnReach.reaches()) return;
+    // The device bounds of the last update walk stand for a node's content where the common rule
+    // decides it, their reach measured only there: a childless node of no rule of its own misses
+    // where they do not reach the point, neither its context nor its edges made.
+    const auto reachOfDrawnBounds = [&] {
+        return boundsReach(node.drawnBounds, point, proximity != nullptr ? &proximity->searchRadius : nullptr);
+    };
+    BoundsReach drawnReach;
+    if (rule == PointerRule::OwnContent) {
+        drawnReach = reachOfDrawnBounds();
+        if (node.firstChild() == nullptr && !drawnReach.reaches()) return;
+    }
     if (!enterNode(node, false, buttonOnly, point)) return;
     Scale9Storage scale9;
     HitContext own = contextOf(node, parent, scale9);
@@ -425,6 +433,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const HitContext& pa
     }
     // Every other node, and the nodes their rule leaves: its own content, then its children; the
     // topmost hit wins.
+    if (rule != PointerRule::OwnContent) drawnReach = reachOfDrawnBounds();
     if (ownContentHit(node, parent, own, point, proximity, buttonOnly, &drawnReach)) slot = &node;
     walkChildren(
         node, own, point,

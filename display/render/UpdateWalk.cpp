@@ -6,6 +6,7 @@
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
+#include "display/walk/ClipContext.h"
 #include "display/walk/Scale9Context.h"
 #include "display/walk/ScrollRectClip.h"
 
@@ -29,10 +30,8 @@ void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t 
 void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags,
                             const Scale9Mapping* parentScale9) {
     if ((walkFlags & ~kWalkInsideProjected) == 0 && (node.flags() & (kContentChangeBits | bits(SObjectFlag::ChildChanged))) == 0) return;
-    MATRIX local = node.matrix;
-    MATRIX outer = parentMatrix;
     MATRIX device;
-    MATRIX::concat(local, outer, device);
+    composeNodeMatrix(parentMatrix, node, device);
     // A scroll rectangle moves the node's content, through its cache or, off the cache path, as the
     // render walk moves it.
     const std::optional<SPOINT> cacheOffset = caches_ != nullptr ? caches_->scrollOffset(node) : std::nullopt;

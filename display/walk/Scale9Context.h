@@ -37,9 +37,10 @@ const Scale9Mapping* scale9MappingFor(SObject& node, const MATRIX& parentMatrix,
 [[nodiscard]] inline bool scale9MappingApplies(const SObject& node, const Scale9Mapping* parentScale9) {
     return parentScale9 != nullptr || hasScale9Grid(node);
 }
-// Room on a walk's stack for the one mapping it may make for a node, left unfilled until one is
-// made: a node without a mapping costs nothing, where an empty optional would clear the whole
-// room on every node the walk enters.
+// Room on a walk's stack for the one mapping it may make for a node, left untouched until one is
+// made. An empty std::optional would only set its flag, yet the pointer walk, which holds this room
+// for every node it enters, ran about a tenth slower with one; the render walks run alike with either,
+// and take the same room so that every walk places its mapping one way.
 class Scale9Storage {
 public:
     Scale9Storage() {}

@@ -68,18 +68,24 @@ inline SceneFigure circleFigure(int32_t cx, int32_t cy, int32_t r) {
 }
 
 // A tree whose nodes draw the figures given to them; it answers the hit test as drawing data would,
-// and counts per node the edge builds and bounds queries asked of it.
+// and counts per node the edge builds (plain and through a scale-9 mapping) and bounds queries
+// asked of it.
 class SceneHitHost : public HitTestHost {
 public:
     void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
         ++edgeBuilds[&node];
-        appendEdges(node, toDevice, out);
+        appendEdges(node, [&](const SPOINT& p) { return toDevice.transformPoint(p); }, out);
+    }
+    void buildScale9HitEdges(SObject& node, const MATRIX& /*toDevice*/, const Scale9Mapping& scale9,
+                             std::vector<HitEdge>& out) override {
+        ++scale9EdgeBuilds[&node];
+        appendEdges(node, [&](const SPOINT& p) { return scale9.mapPoint(p); }, out);
     }
     SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
         ++boundsQueries[&node];
         SRECT bounds;
         std::vector<HitEdge> edges;
-        appendEdges(node, toDevice, edges);
+        appendEdges(node, [&](const SPOINT& p) { return toDevice.transformPoint(p); }, edges);
         for (const HitEdge& e : edges) {
             const SRECT b = controlBounds(e.curve);
             if (bounds.isEmpty()) {
@@ -117,18 +123,21 @@ public:
     std::map<SObject*, SObject*> hitAreas;
     std::map<SObject*, SObject*> hitStates;
     std::map<SObject*, int32_t> edgeBuilds;
+    std::map<SObject*, int32_t> scale9EdgeBuilds;
     std::map<SObject*, int32_t> boundsQueries;
 
 private:
-    void appendEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) {
+    // The node's figures, each point taken to the device by toDevice.
+    template <typename ToDevice>
+    void appendEdges(SObject& node, const ToDevice& toDevice, std::vector<HitEdge>& out) {
         auto found = content.find(&node);
         if (found == content.end()) return;
         const HitEdgeRule rule = found->second.evenOdd ? HitEdgeRule::EvenOdd : HitEdgeRule::NonZero;
         for (const SceneFigure& figure : found->second.figures) {
-            SPOINT from = toDevice.transformPoint(figure.start);
+            SPOINT from = toDevice(figure.start);
             for (const auto& segment : figure.segments) {
-                const SPOINT to = toDevice.transformPoint(segment.to);
-                const QuadCurve curve = segment.control ? makeCurve(from, toDevice.transformPoint(*segment.control), to)
+                const SPOINT to = toDevice(segment.to);
+                const QuadCurve curve = segment.control ? makeCurve(from, toDevice(*segment.control), to)
                                                         : curveFromLine(from, to);
                 out.push_back({curve, 0, 1, rule});
                 from = to;

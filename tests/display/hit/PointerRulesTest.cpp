@@ -5,6 +5,7 @@
 #include "display/hit/PointerHitTest.h"
 #include "display/hit/PointerTargetSearch.h"
 #include "display/list/ChildList.h"
+#include "display/walk/Scale9Context.h"
 #include "tests/display/hit/HitTestScene.h"
 
 namespace lumio::testing {
@@ -36,10 +37,17 @@ struct PointerRulesStage {
         return n;
     }
 
-    // The device bounds the update walk leaves on every node, which the pointer walk reads.
+    // The device bounds the update walk leaves on every node, which the pointer walk reads: through
+    // the scale-9 mapping the node's content lies under, where one applies.
     void refreshBounds(SObject* node, const ClipContext& parent) {
-        const ClipContext own = ClipContext::fromParent(parent, *node);
-        node->drawnBounds = host.transformedBounds(*node, own.matrix);
+        ClipContext own = ClipContext::fromParent(parent, *node);
+        Scale9Storage storage;
+        own.scale9 = scale9MappingIn(
+            *node, parent.matrix, parent.scale9,
+            [this](SObject& n, const MATRIX& m) { return host.transformedBounds(n, m); }, storage);
+        node->drawnBounds = own.scale9 != nullptr
+                                ? scale9MappedBounds(*own.scale9, host.transformedBounds(*node, MATRIX{}))
+                                : host.transformedBounds(*node, own.matrix);
         for (SObject* c = node->firstChild(); c != nullptr; c = c->nextSibling()) refreshBounds(c, own);
     }
 
@@ -47,6 +55,7 @@ struct PointerRulesStage {
         ClipContext base;
         refreshBounds(root, base);
         host.edgeBuilds.clear();
+        host.scale9EdgeBuilds.clear();
         host.boundsQueries.clear();
         PointerHitTest walk(host, *root, base);
         SObject* slot = nullptr;
@@ -224,6 +233,58 @@ TEST(PointerRulesTest, APlainShapeIsHitOrOfferedByItsBoundsAndTheSearchRadius) {
         EXPECT_EQ(proximity.bestDistance, c.bestDistance) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(stage.host.edgeBuilds[plain], c.edgeBuilds) << c.point.x << ", " << c.point.y;
         EXPECT_EQ(stage.host.boundsQueries[plain], 0) << c.point.x << ", " << c.point.y;
+    }
+}
+
+// Scaling grids: the corners keep their size and the centre takes the rest of the stretch.
+// "Stretched": the sprite scaled by 2 with the grid 1000..3000 of its 0..4000 content, its child
+// shape 500..2500 lying under the sprite's mapping at 500..5500 (1000..5000 scaled plainly).
+// "Nested": an unscaled sprite with a grid holds a sprite "inner" at (1000, 1000) scaled by 2 with
+// content 0..400 and the grid 100..300 of its own, and inner's shape 150..250 takes inner's grid:
+// 1250..1550 (1300..1500 scaled plainly). The shape and the gridded sprites are built and hit
+// only through their mappings.
+TEST(PointerRulesTest, ContentUnderAScalingGridIsHitWhereTheGridStretchesIt) {
+    enum class Scene { Stretched, Nested };
+    const struct {
+        Scene scene;
+        SPOINT point;
+        const char* target;
+        int32_t shapeBuilds;
+    } cases[] = {
+        {Scene::Stretched, {700, 700}, "child", 1},        // in the kept corner, left of the plain shape
+        {Scene::Stretched, {5300, 5300}, "child", 1},      // in the stretched centre, past the plain shape
+        {Scene::Stretched, {5700, 3000}, "sprite", 0},     // right of the stretched shape
+        {Scene::Stretched, {400, 3000}, "sprite", 0},      // left of it
+        {Scene::Stretched, {8100, 100}, "none", 0},        // outside the sprite
+        {Scene::Nested, {1260, 1260}, "inner shape", 1},   // inside inner's corner, outside the plain shape
+        {Scene::Nested, {1540, 1540}, "inner shape", 1},
+        {Scene::Nested, {1600, 1400}, "inner", 0},         // right of the stretched shape
+        {Scene::Nested, {1900, 1900}, "sprite", 0},        // outside inner
+    };
+    for (const auto& c : cases) {
+        PointerRulesStage stage;
+        stage.sprite->setScale9Grid({1000, 3000, 1000, 3000});
+        SObject* shape = stage.child;
+        std::vector<SObject*> gridded = {stage.sprite};
+        if (c.scene == Scene::Stretched) {
+            stage.sprite->matrix.setScale(0x20000, 0x20000);
+            stage.host.content[stage.child] = {{rectangleFigure(500, 500, 2500, 2500)}};
+        } else {
+            stage.host.content.erase(stage.child);
+            SObject* inner = stage.node("inner", SObject::kSpriteKind, true, stage.sprite, 2);
+            inner->matrix.setScale(0x20000, 0x20000);
+            inner->matrix.tx = 1000;
+            inner->matrix.ty = 1000;
+            inner->setScale9Grid({100, 300, 100, 300});
+            stage.host.content[inner] = {{rectangleFigure(0, 0, 400, 400)}};
+            shape = stage.node("inner shape", 0, true, inner, 1);
+            stage.host.content[shape] = {{rectangleFigure(150, 150, 250, 250)}};
+            gridded.push_back(inner);
+        }
+        gridded.push_back(shape);
+        EXPECT_EQ(stage.target(c.point.x, c.point.y), c.target) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(stage.host.scale9EdgeBuilds[shape], c.shapeBuilds) << c.point.x << ", " << c.point.y;
+        for (SObject* node : gridded) EXPECT_EQ(stage.host.edgeBuilds[node], 0) << node->name;
     }
 }
 
