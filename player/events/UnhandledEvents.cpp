@@ -5,6 +5,7 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/HeldRef.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/PlayerTelemetry.h"
@@ -83,7 +84,8 @@ String* sqlErrorDetail(VmCore& core, vexcore::Toplevel& toplevel, Atom event) {
 
 // The LoaderInfos and Loaders of one uncaught-error route, held strongly while its listeners run: a
 // listener that drops the last reference to a level it has not reached yet still finds it visited in
-// both phases. An exact root, as its entries live in a vector the collector does not scan.
+// both phases. An exact root, as its entries live in a vector the collector does not scan, and a counted
+// reference per entry, as a reap frees what only a root reaches.
 class RouteLevels final : public pelgc::GCRoot {
 public:
     explicit RouteLevels(pelgc::GC* gc) : GCRoot(gc, this, sizeof(RouteLevels), true) {}
@@ -92,21 +94,21 @@ public:
     ~RouteLevels() override = default;
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
-        for (ScriptObject* entry : entries_) gc->traceObject(entry);
+        for (const pelgc::HeldRef<ScriptObject>& entry : entries_) gc->traceObject(entry.get());
         return false;
     }
 
     // A level's LoaderInfo and Loader, either null.
     void add(ScriptObject* loaderInfo, ScriptObject* loader) {
-        entries_.push_back(loaderInfo);
-        entries_.push_back(loader);
+        entries_.emplace_back(loaderInfo);
+        entries_.emplace_back(loader);
     }
     [[nodiscard]] std::size_t size() const { return entries_.size() / 2; }
     [[nodiscard]] ScriptObject* loaderInfo(std::size_t level) const { return entries_[2 * level]; }
     [[nodiscard]] ScriptObject* loader(std::size_t level) const { return entries_[2 * level + 1]; }
 
 private:
-    std::vector<ScriptObject*> entries_;
+    std::vector<pelgc::HeldRef<ScriptObject>> entries_;
 };
 
 }  // namespace

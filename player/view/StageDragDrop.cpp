@@ -16,17 +16,16 @@
 
 namespace lumio {
 
+StageDragDrop::HeldObjects::HeldObjects(pelgc::GC* gc) : root_(gc, &objects_, sizeof(objects_)) {}
+
+StageDragDrop::HeldObjects::~HeldObjects() = default;
+
 void StageDragDrop::HeldObjects::hold(Held slot, vexcore::ScriptObject* object) {
-    vexcore::ScriptObject*& held = objects_[static_cast<std::size_t>(slot)];
-    if (held == object) return;
-    if (object != nullptr) object->incrementRef();
-    vexcore::ScriptObject* before = held;
-    held = object;
-    if (before != nullptr) pelgc::RCObject::decrementRef(before);
+    objects_[static_cast<std::size_t>(slot)] = object;
 }
 
 void StageDragDrop::HeldObjects::releaseAll() {
-    for (std::size_t slot = 0; slot < objects_.size(); ++slot) hold(static_cast<Held>(slot), nullptr);
+    for (pelgc::HeldRef<vexcore::ScriptObject>& held : objects_) held = nullptr;
 }
 
 StageDragDrop::StageDragDrop(CorePlayer& player, PointerStage& stage)

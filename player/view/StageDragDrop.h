@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/HeldRef.h"
 #include "player/vm/ScriptDragHost.h"
 #include "shell/host/DragManager.h"
 
@@ -38,8 +39,8 @@ private:
     enum class Held : uint8_t { Initiator, Clipboard, Options, DropTarget, Under, Count };
     class HeldObjects {
     public:
-        explicit HeldObjects(pelgc::GC* gc) : root_(gc, &objects_, sizeof(objects_)) {}
-        ~HeldObjects() { releaseAll(); }
+        explicit HeldObjects(pelgc::GC* gc);
+        ~HeldObjects();
         HeldObjects(const HeldObjects&) = delete;
         HeldObjects& operator=(const HeldObjects&) = delete;
         [[nodiscard]] vexcore::ScriptObject* get(Held slot) const { return objects_[static_cast<std::size_t>(slot)]; }
@@ -47,7 +48,7 @@ private:
         void releaseAll();
 
     private:
-        std::array<vexcore::ScriptObject*, static_cast<std::size_t>(Held::Count)> objects_{};
+        std::array<pelgc::HeldRef<vexcore::ScriptObject>, static_cast<std::size_t>(Held::Count)> objects_;
         pelgc::GCRoot root_;
     };
 

@@ -12,6 +12,7 @@
 #include "player/view/ViewStage3DPort.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
+#include "vm/core/ScriptObject.h"
 
 namespace lumio {
 
@@ -44,6 +45,10 @@ void View::setViewClient(std::unique_ptr<ViewClient> client) {
     client_ = client ? std::move(client) : std::make_unique<NullViewClient>(*this);
     collected_.cachedVector = nullptr;
 }
+
+void View::setSoftKeyboardOwner(vexcore::ScriptObject* owner) { collected_.softKeyboardOwner = owner; }
+
+void View::setIMEClient(vexcore::ScriptObject* client) { collected_.imeClient = client; }
 
 bool View::isFullScreen() const { return client_->isFullScreen(); }
 
@@ -136,7 +141,7 @@ void View::dispatchOrientationChange(const char* before, const char* after) {
 }
 
 vexcore::ScriptObject* View::stage3D(int32_t index) const {
-    return index == 0 ? collected_.stage3Ds[0] : nullptr;
+    return index == 0 ? collected_.stage3Ds[0].get() : nullptr;
 }
 
 void View::setStage3D(int32_t index, vexcore::ScriptObject* stage3D) {

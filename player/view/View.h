@@ -10,6 +10,7 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/HeldRef.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "player/core/StageViewService.h"
 #include "render/window/WindowView.h"
@@ -158,7 +159,7 @@ public:
     // the display.
     void stage3DFrameStep();
     [[nodiscard]] vexcore::ScriptObject* softKeyboardOwner() const { return collected_.softKeyboardOwner; }
-    void setSoftKeyboardOwner(vexcore::ScriptObject* owner) { collected_.softKeyboardOwner = owner; }
+    void setSoftKeyboardOwner(vexcore::ScriptObject* owner);
     [[nodiscard]] bool imeDisabled() const { return imeDisabled_; }
     void setImeDisabled(bool disabled) { imeDisabled_ = disabled; }
     [[nodiscard]] int32_t fullScreenAspect() const { return fullScreenAspect_; }
@@ -218,7 +219,7 @@ public:
     // Where the event model reports a starting composition and the IME client its listeners chose.
     [[nodiscard]] ImeCompositionView& imeCompositionView();
     // The script IME client that "imeStartComposition" listeners left on the event.
-    void setIMEClient(vexcore::ScriptObject* client) { collected_.imeClient = client; }
+    void setIMEClient(vexcore::ScriptObject* client);
     [[nodiscard]] vexcore::ScriptObject* imeClient() const { return collected_.imeClient; }
     // The composition's clauses and text, made on first use and freed by the commit.
     std::vector<ImeClause>& imeClauses();
@@ -304,12 +305,13 @@ private:
     // plane has no picture or no place.
     [[nodiscard]] static SBitmapCore* shownVideoPicture(SoftwareStageVideoPlane& plane, SRECT& place);
 
-    // The script objects the view refers to, in one range kept alive by collected_Root_.
+    // The script objects the view refers to, in one range kept alive by collectedRoot_ through a
+    // collection's mark, each with a count that keeps it through a reap (the script may hold none).
     struct Collected {
-        vexcore::ScriptObject* imeClient = nullptr;
-        vexcore::ScriptObject* cachedVector = nullptr;
-        std::array<vexcore::ScriptObject*, 1> stage3Ds{};
-        vexcore::ScriptObject* softKeyboardOwner = nullptr;
+        pelgc::HeldRef<vexcore::ScriptObject> imeClient;
+        pelgc::HeldRef<vexcore::ScriptObject> cachedVector;
+        std::array<pelgc::HeldRef<vexcore::ScriptObject>, 1> stage3Ds;
+        pelgc::HeldRef<vexcore::ScriptObject> softKeyboardOwner;
     };
 
     Collected collected_;
@@ -339,9 +341,9 @@ private:
     std::vector<SoftwareStageVideoPlane*> laidOutVideoPlanes_;
     // The planes given to the stage's StageVideos, by index.
     std::vector<std::unique_ptr<SoftwareStageVideoPlane>> stageVideoPlanes_;
-    // The StageVideos given those planes, kept alive by their own root (remade as the list grows) so
-    // that the view can take their planes back before it destroys them.
-    std::vector<vexcore::ScriptObject*> attachedStageVideos_;
+    // The StageVideos given those planes, kept alive by their own root (remade as the list grows) and a
+    // count each, so that the view can take their planes back before it destroys them.
+    std::vector<pelgc::HeldRef<vexcore::ScriptObject>> attachedStageVideos_;
     std::unique_ptr<pelgc::GCRoot> attachedStageVideosRoot_;
     SRECT displayRect_;
     // Where the overlays were last placed (supersampled pixels), for the next invalidation.

@@ -2,6 +2,7 @@
 // natives reach the host through the view of their stage, which answers what its client answers.
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
+#include "vm/core/ScriptObject.h"
 
 namespace lumio {
 

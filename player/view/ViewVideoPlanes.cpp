@@ -52,9 +52,10 @@ void View::attachStageVideo(int32_t index, vexcore::ScriptObject* stageVideo) {
     static_cast<vexcore::StageVideoObject*>(stageVideo)->setPlane(plane.get());
     // The old root goes before the list may move, and the new one covers where it is now.
     attachedStageVideosRoot_.reset();
-    attachedStageVideos_.push_back(stageVideo);
+    attachedStageVideos_.emplace_back(stageVideo);
     attachedStageVideosRoot_ = std::make_unique<pelgc::GCRoot>(
-        &player_.heap(), attachedStageVideos_.data(), attachedStageVideos_.size() * sizeof(vexcore::ScriptObject*));
+        &player_.heap(), attachedStageVideos_.data(),
+        attachedStageVideos_.size() * sizeof(pelgc::HeldRef<vexcore::ScriptObject>));
 }
 
 void View::clearStageVideos() {

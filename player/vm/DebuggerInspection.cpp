@@ -19,6 +19,7 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NameTable.h"
+#include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
@@ -163,11 +164,14 @@ void PlayerScriptDebugger::setMember(vexcore::Atom id, std::string_view name, co
 
 void PlayerScriptDebugger::callFunction(ByteOutputBuffer& reply, const TypedValue& receiverText, std::string_view name,
                                         const std::vector<TypedValue>& arguments, bool construct) {
+    // The receiver heads the arguments, in memory every reap and collection scans: the values the client
+    // typed are new strings and numbers that nothing else holds.
+    vexcore::ScratchArray<vexcore::Atom, 8> argv(core_.gc(), arguments.size() + 1);
     const vexcore::Atom self = parseTypedValue(receiverText.text, receiverText.type);
-    // The receiver heads the arguments.
-    std::vector<vexcore::Atom> argv{self};
-    for (const TypedValue& argument : arguments) argv.push_back(parseTypedValue(argument.text, argument.type));
-    pelgc::GCRoot keepArguments(core_.gc(), argv.data(), argv.size() * sizeof(vexcore::Atom));
+    argv.data()[0] = self;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        argv.data()[i + 1] = parseTypedValue(arguments[i].text, arguments[i].type);
+    }
     const debugvalues::MemberName member = debugvalues::parseMemberName(core_, name);
     uint32_t flags = 0;
     vexcore::Atom result = vexcore::kUndefinedAtom;

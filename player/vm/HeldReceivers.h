@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/HeldRef.h"
 
 namespace vexcore {
 class EventDispatcherObject;
@@ -17,15 +18,15 @@ namespace lumio {
 // notwithstanding).
 class HeldReceivers {
 public:
-    HeldReceivers(pelgc::GC* gc, std::vector<vexcore::EventDispatcherObject*> receivers);
+    HeldReceivers(pelgc::GC* gc, const std::vector<vexcore::EventDispatcherObject*>& receivers);
     ~HeldReceivers();
     HeldReceivers(const HeldReceivers&) = delete;
     HeldReceivers& operator=(const HeldReceivers&) = delete;
 
-    [[nodiscard]] const std::vector<vexcore::EventDispatcherObject*>& get() const { return receivers_; }
+    [[nodiscard]] const std::vector<pelgc::HeldRef<vexcore::EventDispatcherObject>>& get() const { return receivers_; }
 
 private:
-    std::vector<vexcore::EventDispatcherObject*> receivers_;
+    std::vector<pelgc::HeldRef<vexcore::EventDispatcherObject>> receivers_;
     pelgc::GCRoot root_;
 };
 

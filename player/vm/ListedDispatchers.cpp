@@ -23,7 +23,7 @@ void ListedDispatchers::deliverEach(PlayerVmCore& core, const char* telemetryKey
     if (members_.empty()) return;
     std::vector<vexcore::EventDispatcherObject*> dispatchers;
     for (ListedDispatcher* member : members_) dispatchers.push_back(&member->listedDispatcher());
-    const HeldReceivers held(core.gc(), std::move(dispatchers));
+    const HeldReceivers held(core.gc(), dispatchers);
     for (vexcore::EventDispatcherObject* dispatcher : held.get()) {
         core.runEngineWork(std::nullopt, telemetryKey, dispatcher, [&] { dispatchOne(callable, *dispatcher); });
     }

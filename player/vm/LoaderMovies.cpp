@@ -8,6 +8,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
+#include "platform/gc/HeldRef.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TimelineScriptHost.h"
@@ -153,10 +154,12 @@ public:
     void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { releasePending_ = true; }
 
 private:
+    // The Loader also keeps a count while held: the script that started the load may keep no reference
+    // to it, and a reap frees what only a root reaches.
     struct Held {
         ScriptThread* timeline = nullptr;
         pelgc::GCWeakRef* timelineRef = nullptr;
-        vexcore::LoaderObject* loader = nullptr;
+        pelgc::HeldRef<vexcore::LoaderObject> loader;
         pelgc::GCWeakRef* loaderRef = nullptr;
     };
 

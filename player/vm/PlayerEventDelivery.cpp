@@ -215,7 +215,7 @@ void PlayerVmCore::dispatchAllComplete(vexcore::ScriptObject* target) {
         (void)listeners.removeCollected();
         std::vector<vexcore::EventDispatcherObject*> live;
         for (uint32_t i = 0; i < listeners.length(); ++i) live.push_back(listeners.get(i));
-        const HeldReceivers held(gc(), std::move(live));
+        const HeldReceivers held(gc(), live);
         for (vexcore::EventDispatcherObject* receiver : held.get()) {
             receiver->dispatchEventAtTarget(constantString(ConstantString::AllComplete), target);
         }

@@ -295,13 +295,15 @@ PlayerScriptDebugger::WatchOutcome PlayerScriptDebugger::setWatchpoint(vexcore::
 
 void PlayerScriptDebugger::rootWatchpoints() {
     // The watched objects, their names and last values stay alive while they are watched.
+    // The new chunk is filled before the old one lets its values go.
     constexpr std::size_t kRootedPerWatch = 3;
-    watchRoots_ = std::make_unique<AtomChunk>(core_.gc());
+    auto roots = std::make_unique<AtomChunk>(core_.gc());
     for (std::size_t i = 0; i < watchpoints_.size() && (i + 1) * kRootedPerWatch <= AtomChunk::kAtoms; ++i) {
-        watchRoots_->atoms[i * kRootedPerWatch] = watchpoints_[i].object;
-        watchRoots_->atoms[i * kRootedPerWatch + 1] = vexcore::stringAtom(watchpoints_[i].name);
-        watchRoots_->atoms[i * kRootedPerWatch + 2] = watchpoints_[i].lastValue;
+        roots->atoms[i * kRootedPerWatch] = watchpoints_[i].object;
+        roots->atoms[i * kRootedPerWatch + 1] = vexcore::stringAtom(watchpoints_[i].name);
+        roots->atoms[i * kRootedPerWatch + 2] = watchpoints_[i].lastValue;
     }
+    watchRoots_ = std::move(roots);
 }
 
 bool PlayerScriptDebugger::watchpointHit() {

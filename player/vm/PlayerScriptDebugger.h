@@ -12,6 +12,7 @@
 
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
+#include "vm/core/HeldAtom.h"
 #include "vm/core/ThrowHooks.h"
 #include "vm/debugger/Debugger.h"
 
@@ -147,11 +148,12 @@ private:
         vexcore::Atom lastValue;
     };
     // Values kept alive from the moment their ids go to the client until the halt ends: roots over
-    // fixed chunks of atoms.
+    // fixed chunks of atoms, each holding a count (the script may drop its last reference meanwhile, or
+    // never had one, and a reap frees what only a root reaches).
     struct AtomChunk final : pelgc::GCRoot {
         static constexpr std::size_t kAtoms = 256;
         explicit AtomChunk(pelgc::GC* gc) : GCRoot(gc, atoms, sizeof atoms) {}
-        vexcore::Atom atoms[kAtoms] = {};
+        vexcore::HeldAtom atoms[kAtoms];
     };
 
     void sendCallStack();

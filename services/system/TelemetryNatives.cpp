@@ -3,11 +3,13 @@
 #include "net/security/SecurityContext.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/HeldRef.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "services/system/CallingPlayer.h"
 #include "vm/core/ErrorObject.h"
 #include "vm/core/FunctionObject.h"
+#include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
@@ -78,7 +80,9 @@ lumio::SecurityDomain* telemetryCallingRealm(MethodEnv* env) {
     return security != nullptr ? security->getRealm(lumio::SecurityContext::Realm::kActive) : nullptr;
 }
 
-// A script function registered as a command handler, kept alive as a root of the player's heap.
+// A script function registered as a command handler, kept alive as a root of the player's heap through a
+// collection's mark and by a count through a reap: the script that registered it may keep no reference
+// to it.
 class ScriptTelemetryCommand final : public lumio::TelemetryScriptCommand, public pelgc::GCRoot {
 public:
     ScriptTelemetryCommand(Toplevel* toplevel, FunctionObject* function, lumio::SecurityDomain* realm)
@@ -88,7 +92,7 @@ public:
           realm_(realm) {}
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
-        gc->traceObject(function_);
+        gc->traceObject(function_.get());
         return false;
     }
     [[nodiscard]] lumio::SecurityDomain* realm() const { return realm_; }
@@ -97,16 +101,16 @@ public:
     // an Error's errorID and message, code -1 "Unknown error" for anything else.
     Answer run(const std::vector<lumio::CustomMetricValue>& params) override {
         VmCore& core = *toplevel_->core();
-        std::vector<Atom> elements;
-        elements.reserve(params.size());
-        for (const lumio::CustomMetricValue& param : params) elements.push_back(atomOf(core, param));
+        // The parameters wait in scanned memory while the Array that takes them is made.
+        ScratchArray<Atom, 8> elements(core.gc(), params.size());
+        for (std::size_t i = 0; i < params.size(); ++i) elements.data()[i] = atomOf(core, params[i]);
         Answer answer;
         Atom result = kUndefinedAtom;
         static_cast<void>(catchScriptException(
             core,
             [&] {
                 Atom argv[2] = {kUndefinedAtom,
-                                toplevel_->newArray(elements.data(), static_cast<int32_t>(elements.size()))->toAtom()};
+                                toplevel_->newArray(elements.data(), static_cast<int32_t>(params.size()))->toAtom()};
                 result = function_->call(1, argv);
             },
             [&](ScriptException* exception) { describeThrow(core, exception->value(), answer); }));
@@ -158,7 +162,7 @@ private:
     }
 
     Toplevel* toplevel_;
-    FunctionObject* function_;
+    pelgc::HeldRef<FunctionObject> function_;
     lumio::SecurityDomain* realm_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/HeldAtom.h"
 #include "vm/core/PoolGoneNotices.h"
 #include "vm/core/ThrowHooks.h"
 #include "vm/debugger/BlockDebugInfo.h"
@@ -107,7 +108,7 @@ public:
     [[nodiscard]] int32_t listenerTraceLevel() const { return listenerLevel_; }
     // A function object, or the null object for none.
     void setListener(Atom listener) { listener_ = listener; }
-    [[nodiscard]] Atom listener() const { return listener_; }
+    [[nodiscard]] Atom listener() const { return listener_.get(); }
 
 private:
     void scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method);
@@ -147,8 +148,9 @@ private:
     PoolForgetter poolForgetter_{*this};
     int32_t consoleLevel_;
     int32_t listenerLevel_ = 0;
-    // Kept alive by the root over it.
-    Atom listener_ = kNullObjectAtom;
+    // Kept alive by the root over it through a collection's mark, and by its count through a reap: the
+    // script that handed it over may keep no reference to it.
+    HeldAtom listener_{kNullObjectAtom};
     pelgc::GCRoot listenerRoot_;
     uint64_t startMillis_;
     bool stepping_ = false;

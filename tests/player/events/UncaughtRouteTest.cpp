@@ -1,6 +1,9 @@
 // The route of uncaught errors over the loader levels of the failing movie: capture from the outermost
 // level in, the failing movie's LoaderInfo as target, bubble out again, with the stops and the cut of
 // objects the failing code may not access.
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "tests/player/events/EventModelFixture.h"
 
 namespace lumio::testing {
@@ -187,6 +190,47 @@ public function replacer(event:Event):void {
                  };
                  fail();
                  EXPECT_EQ(logText(), "replacer@2");
+             });
+}
+
+// A Loader of the route that the script let go while the route runs keeps a count from the route (a root
+// alone does not keep a counted object from a reap that finds it on no stack): its bubble listeners are
+// still heard, and it goes with the first reap after the route.
+TEST_F(UncaughtRouteTest, ALoaderLetGoDuringTheRouteKeepsACountFromItUntilItEnds) {
+    FakeDisplay display;
+    runModel(R"(
+public function poke(event:Event):void {
+  log.push("poke@" + event.eventPhase);
+  newDispatcher().addEventListener("activate", recorder("activate"));
+}
+public function forget(dropped:Object):void { kept[kept.indexOf(dropped)] = null; }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 host.displayAccess = &display;
+                 EventDispatcherObject* info = levelObject(display, FakeDisplay::Kind::kLoaderInfo, "info0", &sandboxA);
+                 EventDispatcherObject* loader = levelObject(display, FakeDisplay::Kind::kLoader, "loader0", &sandboxA);
+                 display.setMovieLevel({info, &sandboxA, loader, &sandboxA});
+                 display.node(info).uncaughtErrorEvents->addEventListener(
+                     type("uncaughtError"),
+                     vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("poke"))), false, 0,
+                     false);
+                 pelgc::GC* gc = core_->gc();
+                 pelgc::GCWeakRef* watch = gc->getWeakRef(loader);
+                 const pelgc::GCRoot watchRoot(gc, &watch, sizeof(watch));
+                 // At the target the listener's registration lets native code drop the script's last
+                 // reference to the Loader (a reap here would free what only this thread's stack holds).
+                 uint32_t countAfterDrop = 0;
+                 host.onBroadcastAdd = [&](EventDispatcherObject&) {
+                     (void)call("forget", {loader->toAtom()});
+                     countAfterDrop = loader->count();
+                 };
+                 EventDispatcherObject* failing = newDispatcher();
+                 (void)failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr);
+                 EXPECT_EQ(countAfterDrop, 1u);
+                 EXPECT_EQ(logText(), "loader0@1 info0@2 poke@2 loader0@3");
+                 host.onBroadcastAdd = nullptr;
+                 gc->reap(false);
+                 EXPECT_TRUE(watch->isNull());
              });
 }
 

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "media/video/SoftwareStageVideoPlane.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "media/video/StageVideoObject.h"
 #include "media/video/VideoDecoder.h"
 #include "player/core/ApiClassTable.h"
@@ -25,6 +27,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewStage.h"
+#include "player/vm/PlayerToplevel.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/SoftwarePlane.h"
 #include "render/bitmap/YuvToRgb.h"
@@ -545,6 +548,39 @@ TEST_F(ViewStageVideoTest, AStageVideoWhoseViewGoesAnswersWithoutItsPlane) {
                       EXPECT_FALSE(video->hasStageVideoPlane());
                       EXPECT_EQ(video->videoSize().width, 0);
                   }
+              }),
+              "");
+}
+
+// The script objects a view refers to (an attached StageVideo, the IME client, the soft keyboard's
+// owner) stay with it through a reap that finds them on no stack, the script holding none (a root alone
+// does not keep a counted object from a reap), and go with the first reap after the view lets them go.
+TEST_F(ViewStageVideoTest, TheViewsScriptObjectsOutliveAReapThatFindsThemOnNoStack) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  const HardwarePlanesSetting setting(globals, true);
+                  const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                  vexcore::ClassClosure* stageVideoClass = core.apiClasses().get(ApiClass::StageVideo);
+                  vexcore::Atom receiver[] = {stageVideoClass->toAtom()};
+                  vexcore::ScriptObject* video = vexcore::atomObject(stageVideoClass->construct(0, receiver));
+                  vexcore::ScriptObject* imeClient = core.engineToplevel()->newArray(nullptr, 0);
+                  vexcore::ScriptObject* keyboardOwner = core.engineToplevel()->newArray(nullptr, 0);
+                  pelgc::GCWeakRef* watches[] = {gc().getWeakRef(video), gc().getWeakRef(imeClient),
+                                                 gc().getWeakRef(keyboardOwner)};
+                  const pelgc::GCRoot watchRoot(&gc(), watches, sizeof(watches));
+                  ViewLog log;
+                  DisplayList window(nullptr);
+                  DisplayTestStage stage(log);
+                  View view(*player, window, stage);
+                  view.attachStageVideo(0, video);
+                  view.setIMEClient(imeClient);
+                  view.setSoftKeyboardOwner(keyboardOwner);
+                  gc().reap(false);
+                  for (const pelgc::GCWeakRef* watch : watches) EXPECT_FALSE(watch->isNull());
+                  view.clearStageVideos();
+                  view.setIMEClient(nullptr);
+                  view.setSoftKeyboardOwner(nullptr);
+                  gc().reap(false);
+                  for (const pelgc::GCWeakRef* watch : watches) EXPECT_TRUE(watch->isNull());
               }),
               "");
 }

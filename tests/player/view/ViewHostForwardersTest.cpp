@@ -26,6 +26,13 @@ public:
     void updateViewLayout(int32_t) override {}
 };
 
+// Stands for a script object the view only holds and compares: zeroed storage, whose count word of 0
+// marks an object its collector does not count, so the view's counted references leave it alone.
+struct UncountedStandIn {
+    [[nodiscard]] vexcore::ScriptObject* get() { return reinterpret_cast<vexcore::ScriptObject*>(bytes); }
+    alignas(16) unsigned char bytes[64] = {};
+};
+
 // Answers what a test sets and logs the IME calls it gets.
 class ImeRecordingClient final : public ViewClient {
 public:
@@ -38,7 +45,7 @@ public:
     void imeEndComposition() override { log_.push_back("end"); }
     vexcore::ScriptObject* supportedOrientations() override {
         ++orientationQueries;
-        return reinterpret_cast<vexcore::ScriptObject*>(&orientationMarker);
+        return orientationMarker.get();
     }
     std::string deviceOrientation() override { return "rotatedLeft"; }
 
@@ -48,7 +55,7 @@ public:
 
 private:
     std::vector<std::string>& log_;
-    int orientationMarker = 0;
+    UncountedStandIn orientationMarker;
 };
 
 class ViewHostForwardersTest : public PlayerFixture {
@@ -107,7 +114,7 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
         std::vector<std::string> expectedLog;
         bool composedTextLeft;
     };
-    static int clientMarker = 0;
+    static UncountedStandIn clientMarker;
     const Case cases[] = {
         {"disabled: nothing", true, true, true, false, {}, true},
         {"the host handles it: the composition ends", false, true, true, false, {"notify:1", "end"}, true},
@@ -122,7 +129,7 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
         client.handlesNotify = c.handlesNotify;
         client.acceptsValue = c.acceptsValue;
         v.setImeDisabled(c.disabled);
-        if (c.imeClient) v.setIMEClient(reinterpret_cast<vexcore::ScriptObject*>(&clientMarker));
+        if (c.imeClient) v.setIMEClient(clientMarker.get());
         v.imeText() = u"kana";
         v.imeFocusChanged(1);
         EXPECT_EQ(log, c.expectedLog) << c.what;
@@ -134,12 +141,12 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
 
 TEST_F(ViewHostForwardersTest, AStartingCompositionHandsTheChosenClientToTheView) {
     View& v = makeView();
-    static int chosenClient = 0;
+    static UncountedStandIn chosenClient;
     ImeCompositionView& side = v.imeCompositionView();
     side.setCompositionStarting(true);
-    side.setImeClient(reinterpret_cast<vexcore::ScriptObject*>(&chosenClient));
+    side.setImeClient(chosenClient.get());
     side.setCompositionStarting(false);
-    EXPECT_EQ(v.imeClient(), reinterpret_cast<vexcore::ScriptObject*>(&chosenClient));
+    EXPECT_EQ(v.imeClient(), chosenClient.get());
     // With a client set, a focus change commits the composition even when the host takes the value.
     ImeRecordingClient& client = installClient();
     client.acceptsValue = true;

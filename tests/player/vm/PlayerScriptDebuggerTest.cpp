@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "player/core/ByteOutputBuffer.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/DebugAgent.h"
@@ -512,6 +515,27 @@ TEST_F(PlayerScriptDebuggerTest, WatchpointsTakeOnlyWritableSlots) {
         EXPECT_FALSE(debugger.watchpointHit()) << "the same value written again";
         toplevel.setproperty(square, &size, core.doubleToAtom(9), toplevel.toVTable(square));
         EXPECT_TRUE(debugger.watchpointHit());
+    });
+}
+
+// A watched object the script let go stays watched through a reap that finds it on no stack (the
+// watch's root alone does not keep a counted object from a reap), and goes with the first reap after
+// the watch is removed.
+TEST_F(PlayerScriptDebuggerTest, AWatchedObjectOutlivesAReapThatFindsItOnNoStack) {
+    withDebugger([&](PlayerVmCore& core, PlayerScriptDebugger& debugger) {
+        const vexcore::Atom square = global(core, "square");
+        pelgc::GCWeakRef* watch = core.gc()->getWeakRef(vexcore::atomObject(square));
+        const pelgc::GCRoot watchRoot(core.gc(), &watch, sizeof(watch));
+        ASSERT_TRUE(debugger.setWatchpoint(square, "size", 2, 7).done);
+        vexcore::Toplevel& toplevel = *core.engineToplevel();
+        const vexcore::Multiname name = toplevel.publicName(core.internStringLatin1("square"));
+        toplevel.setproperty(global_->toAtom(), &name, vexcore::kNullObjectAtom, toplevel.toVTable(global_->toAtom()));
+        core.gc()->reap(false);
+        EXPECT_FALSE(watch->isNull());
+        EXPECT_FALSE(debugger.watchpointHit());
+        EXPECT_TRUE(debugger.setWatchpoint(square, "size", 0, 7).done);
+        core.gc()->reap(false);
+        EXPECT_TRUE(watch->isNull());
     });
 }
 

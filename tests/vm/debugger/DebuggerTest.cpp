@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
@@ -163,6 +164,22 @@ TEST_F(DebuggerTest, BreakpointStopsTheFrameOfItsSource) {
     if (pool == nullptr) return {nullptr, nullptr};
     debugger.registerPool(pool, nullptr);
     return {pool, core.gc()->getWeakRef(pool)};
+}
+
+// The trace listener keeps a count from the debugger while it is set, as the script that handed it over
+// may keep no reference to it (a root alone does not keep a counted object from a reap that finds it on
+// no stack); it goes with the first reap after it is replaced.
+TEST_F(DebuggerTest, TheTraceListenerKeepsACountWhileItIsSet) {
+    ScriptObject* listener = toplevel_->newArray(nullptr, 0);
+    pelgc::GCWeakRef* watch = gc().getWeakRef(listener);
+    const pelgc::GCRoot watchRoot(&gc(), &watch, sizeof(watch));
+    debugger_->setListener(listener->toAtom());
+    gc().reap(false);
+    EXPECT_FALSE(watch->isNull());
+    EXPECT_EQ(debugger_->listener(), listener->toAtom());
+    debugger_->setListener(kNullObjectAtom);
+    gc().reap(false);
+    EXPECT_TRUE(watch->isNull());
 }
 
 // A collected pool's records go with it, so that a pool made later at its address is learnt as the
