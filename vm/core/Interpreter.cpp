@@ -457,8 +457,9 @@ namespace {
 // The code of one instruction in run(). One that may throw first records itself as the running
 // instruction, for the handler search; the others (the opcode table says which) store nothing of their
 // own, so that dispatch stores nothing. Where several labels lead into one code, each runs the stores
-// of those after it: one that cannot throw but comes before one that may records itself too
-// (returnvoid through returnvalue's store), so such chains start with their throwers.
+// of those after it, so such chains start with their throwers. The one exception is returnvoid: it
+// leads into returnvalue's code and so records itself through returnvalue's store, which it does not
+// need (it cannot throw) but which costs it one store.
 #define INSTRUCTION(identifier) \
     op_##identifier:            \
     if constexpr (opcodeInfo(Opcode::identifier).mayThrow) a->instruction = p;

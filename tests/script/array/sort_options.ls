@@ -110,7 +110,9 @@ for (i = 1; i < sorted.length; i++) if (sorted[i - 1] > sorted[i]) ok = false;
 trace("2000 numbers in order:", ok);
 
 // A comparator's answer counts by its sign (positive: the pair swaps), whether an int, a fraction,
-// a string or NaN (equal).
+// a string or NaN (equal). The fractions count so (0.5 swaps, -0.25 does not) because this content
+// reads answers with ToNumber, as its compatibility switches say; without that switch an answer is
+// truncated first and both would count as equal.
 for each (var answer:* in [7, -3, 0, 2147483647, -2147483648, 0.5, -0.25, 1e300, -0, NaN, "2", "x"]) {
   trace(answer, show([2, 1].sort(function(a:*, b:*):* { return answer; })));
 }

@@ -17,16 +17,17 @@ var cls:Class = Counter;
 var c:Counter = new cls();
 trace(c.id, c is Counter);
 // Methods of one block under different scope chains call each other: each finds its own class's
-// static of the shared name, and its callers' bindings are not taken for its own.
+// static of the shared name, and its callers' bindings are not taken for its own. (The parameters
+// are untyped: with nothing to coerce, each call runs inside its caller's loop.)
 class Left {
   public static var tag:String = "L";
-  public function relay(other:Right, depth:int):String {
+  public function relay(other:*, depth:int):String {
     return depth > 0 ? tag + other.relay(this, depth - 1) : tag;
   }
 }
 class Right {
   public static var tag:String = "R";
-  public function relay(other:Left, depth:int):String {
+  public function relay(other:*, depth:int):String {
     return depth > 0 ? tag + other.relay(this, depth - 1) : tag;
   }
 }

@@ -103,7 +103,8 @@ for each (var inside:Boolean in [true, false]) {
 }
 // A try range whose last instruction is a one-byte thrower; a method with handlers called by name
 // from another method's loop (it runs through its invoker) that still catches its own errors and
-// lets others go; a returnvoid ending a range, then a throw after it.
+// lets others go; a range that ends with its returnvoid, and a throw from the handler right after it,
+// which the handler does not take again.
 function throwsLast(v:*):String {
   try {
     throw v;
@@ -114,6 +115,7 @@ function throwsLast(v:*):String {
 }
 trace(throwsLast(1), throwsLast("x"));
 class Guarded {
+  public var out:String;
   public function read(o:Object):String {
     try {
       return String(o.missing.x);
@@ -123,24 +125,30 @@ class Guarded {
     return "";
   }
   public function readAll(list:Array):String {
-    var out:String = "";
+    out = "";
     for (var i:int = 0; i < list.length; i++) out += read(list[i]) + ";";
     return out;
   }
 }
 trace(new Guarded().readAll([{}, {missing: {x: 2}}, {}]));
-trace(new Guarded().readAll([null, 5]));
+var partly:Guarded = new Guarded();
+try {
+  trace(partly.readAll([null, 5, {}]));
+} catch (e:ReferenceError) {
+  trace(partly.out, "then not guarded", e.errorID);
+}
 function voidAtEdge(o:Object, early:Boolean):void {
   try {
-    if (early) return;
+    if (!early) throw new TypeError("inside");
+    return;
   } catch (e:TypeError) {
-    trace("wrong handler");
+    trace("caught", e.message);
+    trace(o.missing.x);
   }
-  trace(o.missing.x);
 }
 voidAtEdge(null, true);
 try {
-  voidAtEdge({}, false);
+  voidAtEdge(null, false);
 } catch (e:TypeError) {
   trace("after the range", e.errorID);
 }

@@ -46,7 +46,12 @@ for (var round:int = 0; round < 2; round++) {
 function half(n:Number):int { return n / 2; }
 function asUint(n:int):uint { return n; }
 trace(half(5), half(-5), half(6000000000), asUint(-1), asUint(7));
-// -0 reaches a Number parameter as -0, called directly or through a Function value.
+// -0 reaches a Number parameter as -0, called directly or through a Function value, both when it
+// passes unchanged and when it goes through the coercion that an earlier argument (2.5 to an int)
+// starts; an int parameter takes it as 0.
 function reciprocal(x:Number):Number { return 1 / x; }
 var reciprocalRef:Function = reciprocal;
 trace(reciprocal(-0), reciprocal(0), reciprocalRef(-0));
+function reciprocals(k:int, x:Number, n:int):String { return k + " " + 1 / x + " " + 1 / n; }
+var reciprocalsRef:Function = reciprocals;
+trace(reciprocals(2.5, -0, -0), reciprocalsRef(2.5, -0, -0));

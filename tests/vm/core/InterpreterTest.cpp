@@ -88,17 +88,29 @@ TEST_F(InterpreterTest, BackwardBranchTakesAnInterruptFromAnotherThread) {
     EXPECT_EQ(result.errorId, 1502);
 }
 
+// Asks for a script timeout as the first watched method begins, after its entry checks: the next poll
+// is its first backward branch's. (Later entries, such as the timeout error's constructor, ask nothing.)
+class TimeoutAtFirstEntry final : public ExecutionObserver {
+public:
+    explicit TimeoutAtFirstEntry(VmCore& core) : core_(core) {}
+    void onMethodEntry(MethodEnv* /*env*/) override {
+        if (requested_) return;
+        requested_ = true;
+        core_.requestInterrupt(VmCore::kScriptTimeout);
+    }
+
+private:
+    VmCore& core_;
+    bool requested_ = false;
+};
+
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
     // 0: label; 1: jump -5 (back to 0), for ever; 5 (handler of [0, 1), the loop's head alone): pop;
     // 6: pushbyte 42; 8: returnvalue. The timeout, taken as the jump lands, is thrown from the label.
     Script script{{0x09, 0x10, 0xFB, 0xFF, 0xFF, 0x29, kPushByte, 42, kReturnValue}};
     script.handlers = {lb::ExceptionHandler{0, 1, 5, 0, 0}};
-    std::thread requester([core = core_.get()] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        core->requestInterrupt(VmCore::kScriptTimeout);
-    });
-    const RunResult result = run(script);
-    requester.join();
+    TimeoutAtFirstEntry observer(*core_);
+    const RunResult result = run(script, 0, &observer);
     EXPECT_EQ(result.errorId, 0);
     EXPECT_EQ(result.value, VmCore::intToAtom(42));
 }

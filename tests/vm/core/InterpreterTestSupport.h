@@ -91,22 +91,25 @@ protected:
         return model.bytes();
     }
 
-    // Prepares a block and calls its entry script's initialiser with the global object as receiver.
-    RunResult runBlock(const std::vector<uint8_t>& bytes) {
+    // Prepares a block and calls its entry script's initialiser with the global object as receiver;
+    // the observer, when given, watches the call alone (it is set once the block is prepared).
+    RunResult runBlock(const std::vector<uint8_t>& bytes, ExecutionObserver* observer = nullptr) {
         RunResult result;
         (void)catchScriptException(
             *core_,
             [&] {
                 ScriptEnv* env = core_->prepareBlock(bytes.data(), bytes.size(), toplevel_, nullptr, context_.get());
                 Atom argv[1] = {env->globalObject()->toAtom()};
+                core_->setExecutionObserver(observer);
                 result.value = env->invoke(0, argv);
             },
             [&](ScriptException* exception) { result.errorId = errorIdOf(exception->value()); });
+        core_->setExecutionObserver(nullptr);
         return result;
     }
-    RunResult run(const Script& script, uint32_t returnType = 0) {
+    RunResult run(const Script& script, uint32_t returnType = 0, ExecutionObserver* observer = nullptr) {
         BlockModel model;
-        return runBlock(scriptBlock(model, script, returnType));
+        return runBlock(scriptBlock(model, script, returnType), observer);
     }
 
     // The errorID of an Error value; -1 for anything else.
