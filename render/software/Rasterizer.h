@@ -117,6 +117,11 @@ public:
     void setDither(bool dither) { target_.dither = dither; }
     void setBitmapFlags(uint32_t flags) { bitmapFlags_ = flags; }
     void setAlphaLevels(bool on) { alphaLevels_ = on; }
+    // The scan's check switch, off by default (the check walks edges the sort passes over): with it
+    // on, every sort of the active edges that starts past the first one first checks that the edges
+    // before its start are in x order, as the row walk that chose the start found them, and aborts
+    // the process with a message when they are not. Band workers take it from this rasteriser.
+    void setChecksEdgeOrder(bool on) { checksEdgeOrder_ = on; }
 
     [[nodiscard]] int32_t factor() const { return factor_; }
     [[nodiscard]] bool linear() const { return linear_; }
@@ -198,6 +203,8 @@ private:
     // not activated again. False when there is none.
     bool continueEdge(RActiveEdge& active, int32_t nextRow);
     void advanceEdge(RActiveEdge& active, int32_t nextRow);
+    // The check of `setChecksEdgeOrder`: the edges before `from` are in x order.
+    void checkEdgesOrderedBefore(const RActiveEdge* from) const;
     void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
     void removeActive(RActiveEdge* edge);
     void crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x);
@@ -279,8 +286,9 @@ private:
     void finishCellRow();
     void resolveCellRow();
     void writeCellPixel(int32_t x, uint64_t sum);
-    // Pixels whose samples all hold one stack. Inline: an opaque stack's top fill, the most common
-    // case, paints the run by itself.
+    // Pixels whose samples all hold one stack. Inline: an opaque stack of solid colours, the most
+    // common case, is painted by its top fill's run painter; a stack holding a gradient or a bitmap,
+    // or one that does not hide what lies below, goes to `paintUniformStack`.
     void paintUniformRun(int32_t x0, int32_t x1, const RRowStack& stack) {
         if (!stack.mixed && !stack.transparent) {
             RColor* const top = fillsOf(stack)[0];
@@ -443,6 +451,7 @@ private:
     bool suppress_ = true;
     bool alphaLevels_ = false;
     bool drawRequested_ = false;
+    bool checksEdgeOrder_ = false;
     RasterAllocatorSet* allocators_ = nullptr;
 
     SRECT pixelClip_;

@@ -462,8 +462,9 @@ void Rasterizer::resolveRow() {
 }
 
 void Rasterizer::paintUniformStack(int32_t x0, int32_t x1, const RRowStack& stack) {
-    // Every sample of these pixels holds the same stack: paint it directly. Solid colours go in
-    // one call; other fills chunk by chunk, as their painters step along the run.
+    // Every sample of these pixels holds the same stack, one that its top fill does not paint
+    // alone (see `paintUniformRun`): paint it directly. Solid colours over an opaque bottom go in
+    // one call; the other stacks chunk by chunk, as their painters step along the run.
     RColor* const* fills = fillsOf(stack);
     // Over an opaque solid bottom, the colour composited when the stack was interned is the whole
     // stack's.

@@ -399,7 +399,7 @@ void Rasterizer::paintWithin(int32_t firstRow, int32_t endRow) {
     if (bits_ && allocators_ && start < end) {
         const int64_t pixels = static_cast<int64_t>((end - start) / factor_) * std::max(0, (right - left) / factor_);
         const bool large = start == top && pixels > kBandingMinimumPixels &&
-                           end - start >= kBandingRowsPerProcessor * rasterTables().workerThreadCount;
+                           end - start >= kBandingRowsPerProcessor * tables_.workerThreadCount;
         if (!large || !paintBanded(start, end)) paintBand(top, start, end);
         allocators_->resetAll();
     }
@@ -441,6 +441,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.pending_ = pending_;
     worker.suppress_ = suppress_;
     worker.alphaLevels_ = alphaLevels_;
+    worker.checksEdgeOrder_ = checksEdgeOrder_;
     worker.drawRequested_ = drawRequested_;
     worker.clearsForCompanion_ = clearsForCompanion_;
     worker.pixelClip_ = pixelClip_;

@@ -2,6 +2,8 @@
 // in x order, and the stack of fills that each crossing changes.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -114,7 +116,9 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
     const float ddx = e.fddx, ddy = e.fddy;
     {
         // A row's first step is taken by selecting, not branching: whether a row takes one varies
-        // from row to row, and an edge after another kind of edge gives a branch no history.
+        // from row to row, and an edge after another kind of edge gives a branch no history. Only
+        // this float stepping does so; the fixed-point stepping above, which serves only content of
+        // version 12 and older, branches on every step.
         const bool step = stepsLeft >= 0 && yAcc < target;
         const float nx = xAcc + dx, ny = yAcc + dy, ndx = dx + ddx, ndy = dy + ddy;
         xPrev = step ? xAcc : xPrev;
@@ -373,9 +377,21 @@ bool Rasterizer::continueEdge(RActiveEdge& e, int32_t nextRow) {
     return false;
 }
 
+void Rasterizer::checkEdgesOrderedBefore(const RActiveEdge* from) const {
+    // Reaching the list's end means `from` is not in it.
+    for (const RActiveEdge* e = activeEdges_; e != from; e = e->next) {
+        if (!e || (e->next && e->next != from && e->next->x < e->x)) {
+            std::fprintf(stderr, "rasteriser: an active edge before the sort's start is out of x order, or the start is not "
+                         "an active edge\n");
+            std::abort();
+        }
+    }
+}
+
 void Rasterizer::sortActive() {
     if (!resort_) return;
     resort_ = false;
+    if (checksEdgeOrder_ && sortFrom_) checkEdgesOrderedBefore(sortFrom_);
     RActiveEdge* e = sortFrom_ ? sortFrom_ : activeEdges_ ? activeEdges_->next : nullptr;
     sortFrom_ = nullptr;
     while (e) {
@@ -409,7 +425,7 @@ void Rasterizer::sortActive() {
         removeActive(&e);
         return;
     }
-    if (e.x < keptX) [[unlikely]] {
+    if (e.x < keptX) {
         if (!resort_) sortFrom_ = &e;
         resort_ = true;
     }

@@ -22,6 +22,7 @@ TEST(RasterizerBandsTest, BandedPaintsEqualSingleThreadedOnes) {
     for (const uint32_t format : {2u, 0u}) {
         for (const int32_t factor : {1, 2, 4, 16}) {
             SceneTarget single{360, 280, format, factor, 0xfff0e8};
+            single.checksEdgeOrder = true;
             const auto expected = rasterPaint(busyScene(), single);
             for (const int32_t workers : {0, 1, 15}) {
                 PooledRasterHost host(workers);

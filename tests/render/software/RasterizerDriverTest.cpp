@@ -403,13 +403,6 @@ TEST(RasterizerDriverTest, SupersampledPixelsAverageTheirSamples) {
         {"crossing fills of one order",
          {{polygonPath({{4, 0}, {23, 0}, {23, 24}, {12, 24}}), 0x90c81414}, {polygonPath({{12, 0}, {24, 0}, {24, 24}, {4, 24}}), 0x901414c8}},
          true},
-        // Edges crossing right of a strip whose edges keep their order: one crosses two others
-        // within a row, so the row's re-sort has to carry it back past both.
-        {"crossings after edges in order",
-         {{polygonPath({{0, 0}, {3, 0}, {3, 24}, {0, 24}}), 0xc0208020},
-          {polygonPath({{5, 0}, {9, 0}, {22, 24}, {18, 24}}), 0xa0c82014},
-          {polygonPath({{20, 0}, {24, 0}, {10, 24}, {6, 24}}), 0x902014c8}},
-         false},
     };
     constexpr int32_t kSize = 24;
     for (const Scene& scene : scenes) {

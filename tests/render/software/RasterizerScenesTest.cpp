@@ -28,6 +28,19 @@ std::vector<Scene> scenes() {
     ScenePath ring = ellipsePath(40, 40, 34, 28);
     const ScenePath hole = ellipsePath(40, 40, 16, 12);
     ring.commands.insert(ring.commands.end(), hole.commands.begin(), hole.commands.end());
+    // Four pairs of shapes side by side (pair i from x = 20i + 1 to 20i + 19): in each, the slanted
+    // tops of a shape tall on the left and of one tall on the right cross at y = 38, each moving
+    // 4.5 pixels a row, and the upright edges between the pairs stay in order. The walk of the
+    // first subpixel row past y = 38 thus finds four separate swaps of neighbouring edges. A sort
+    // started at the last swap instead of the first would leave the pairs left of it crossed the
+    // wrong way on the rows after (the leftmost pair for three rows), painting the pixels between
+    // their slanted edges with the wrong stack of fills.
+    ScenePath tallLeft, tallRight;
+    for (int32_t i = 0; i < 4; ++i) {
+        const double x0 = 20 * i + 1, x1 = x0 + 18;
+        tallLeft.moveTo(x0, 36).lineTo(x1, 40).lineTo(x1, 60).lineTo(x0, 60).lineTo(x0, 36);
+        tallRight.moveTo(x1, 36).lineTo(x1, 60).lineTo(x0, 60).lineTo(x0, 40).lineTo(x1, 36);
+    }
     return {
         {"triangle", {{polygonPath({{10.3, 5.7}, {74.2, 20.1}, {30.5, 72.9}}), 0xffc00080}}, std::nullopt},
         {"concave polygon",
@@ -45,6 +58,7 @@ std::vector<Scene> scenes() {
         {"overlapping translucent shapes",
          {{ellipsePath(30, 40, 26, 30), 0xffa00020}, {polygonPath({{20, 10}, {76, 30}, {36, 76}}), 0x80200090}},
          0xffffff},
+        {"neighbour swaps in one row", {{tallLeft, 0xffe00020}, {tallRight, 0x800000e0}}, 0xffffff},
     };
 }
 
@@ -53,6 +67,7 @@ TEST(RasterizerScenesTest, MatchCairoAtEveryFactorAndFormat) {
         for (const uint32_t format : {2u, 1u, 0u}) {
             for (const int32_t factor : {1, 2, 4, 8, 16}) {
                 SceneTarget target{80, 80, format, factor, scene.background};
+                target.checksEdgeOrder = true;
                 if (format != 2 && !target.background) target.background = 0xffffff;
                 std::vector<FilledPath> shapes = scene.shapes;
                 for (FilledPath& shape : shapes) shape.path = shape.path.snapped(factor);

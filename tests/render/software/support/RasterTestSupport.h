@@ -92,8 +92,9 @@ inline std::vector<FilledPath> randomBlobs(uint32_t seed, int32_t count, double 
     return blobs;
 }
 
-// What a scene paints into: size, format, factor, an optional opaque background (RGB) and whether
-// 16-bit pixels are dithered.
+// What a scene paints into: size, format, factor, an optional opaque background (RGB), whether
+// 16-bit pixels are dithered and whether the rasteriser checks its edge order as it sorts (the
+// tests' choice; the benchmarks time paints without the check).
 struct SceneTarget {
     int32_t width = 64;
     int32_t height = 64;
@@ -102,6 +103,7 @@ struct SceneTarget {
     std::optional<uint32_t> background;
     RasterHost* host = nullptr;
     bool dither = true;
+    bool checksEdgeOrder = false;
 };
 
 // Paints `count` solid shapes, bottom first, with our rasteriser into the surface as the target
@@ -113,6 +115,7 @@ void paintSolidShapes(size_t count, BitmapSurface& surface, const SceneTarget& t
     Rasterizer rasterizer(t.host);
     rasterizer.setTarget(&surface, nullptr, t.factor);
     rasterizer.setDither(t.dither);
+    rasterizer.setChecksEdgeOrder(t.checksEdgeOrder);
     rasterizer.reset();
     if (t.background) {
         const uint8_t bgr[3] = {static_cast<uint8_t>(*t.background), static_cast<uint8_t>(*t.background >> 8),
