@@ -131,11 +131,18 @@ void GC::finalizeDead(void* object, bool referenceCounted, uint8_t& bits) {
 
 void GC::finalizePass() {
     // Finalizable kinds first, each over its own blocks, then the large objects: destructors run only
-    // here, and may allocate and free. What they make survives the sweep whichever kind it is: in a kind
-    // already swept it is left alone; in a kind not yet swept (every kind without finalization, whose
-    // blocks the mark scan takes afterwards) it is born marked, keeps its block through the scan and
-    // loses the mark in the lazy sweep. So taking the kinds in this order rather than one allocator
-    // after the other changes what is marked meanwhile, not what survives.
+    // here, and may allocate and free. What they make survives the sweep wherever it lands. In a block
+    // the pass has already reached (an earlier finalizable allocator's, one the running allocator has
+    // scanned or made, a large object put ahead of the sweep in its list) it is left alone, unmarked.
+    // In a block not reached yet (later in the running allocator, in a later finalizable allocator, a
+    // large object made before the large objects' turn, or of a kind without finalization, whose blocks
+    // the mark scan takes afterwards) it is born marked, keeps its block and loses the mark when that
+    // block is swept. So taking the kinds in this order rather than one allocator after the other
+    // changes what is marked meanwhile, not what survives.
+    // The object observer hears of the dead objects in the same order: each finalizable allocator's in
+    // block creation order, then the large objects', then the mark scan's of the kinds without
+    // finalization, in address order. The sampler writes its deletion records in the order it hears of
+    // them; nothing reads a meaning into that order.
     forEachAllocator([](GCAlloc& allocator) {
         if (!allocator.finalizable()) return;
         allocator.setSwept(true);
@@ -183,7 +190,7 @@ std::size_t GC::releaseDeadBlocks() {
     if (stretchPages != 0) freeAdjacentBlockPages(stretch, stretchPages);
     while (LargeObjectHeader* block = largeToRelease_) {
         largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
-        pages += (block->common.itemSize + LargeObjectHeader::kSize) >> 12;
+        pages += LargeObjectAllocator::pagesOf(block);
         largeAllocator_->releaseDead(block);
     }
     return pages;

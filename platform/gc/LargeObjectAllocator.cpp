@@ -49,7 +49,7 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     // 5. The header, at the head of the list; every field is written, as the pages may hold old bytes.
     auto* block = static_cast<LargeObjectHeader*>(page);
     block->common.reserved = 0;
-    block->common.bitsShift = 12;
+    block->common.bitsShift = LargeObjectHeader::kBitsShift;
     block->common.containsPointers = (flags & GC::kContainsPointers) != 0 ? 1 : 0;
     block->common.referenceCounted = (flags & GC::kReferenceCounted) != 0 ? 1 : 0;
     block->common.itemSize = static_cast<uint32_t>(usable);
@@ -94,11 +94,7 @@ void LargeObjectAllocator::free(void* object) {
     if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
     if ((block->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, true);
     block->flags |= ObjectBits::kFreedExplicitly;
-    if (previous != nullptr) {
-        previous->common.next = block->common.next;
-    } else {
-        blocks_ = nextOf(block);
-    }
+    unlink(previous, block);
     release(block);
 }
 
@@ -106,23 +102,25 @@ void LargeObjectAllocator::sweep() {
     sweeping_ = true;
     LargeObjectHeader* previous = nullptr;
     for (LargeObjectHeader* block = blocks_; block != nullptr;) {
-        LargeObjectHeader* next = nextOf(block);
         // Live: keeps its place, its marks cleared.
         if ((block->flags & ObjectBits::kFreeSlot) != 0) {
             block->flags &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
             previous = block;
-            block = next;
+            block = nextOf(block);
             continue;
         }
-        // Dead: unlinked, finalized, and handed over for release.
-        if (previous != nullptr) {
-            previous->common.next = block->common.next;
-        } else {
-            blocks_ = next;
-        }
+        // Dead: finalized, unlinked, and handed over for release.
         void* object = block->object();
         if ((block->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, block->common.itemSize);
         gc_.finalizeDead(object, block->common.referenceCounted != 0, block->flags);
+        // While no live block precedes it, the large objects that destructors made in this sweep (its own
+        // included) sit at the head of the list before it, and the last of them is its predecessor. The
+        // sweep has passed them: they stay unmarked, for the next sweep to judge.
+        if (previous == nullptr) {
+            for (LargeObjectHeader* made = blocks_; made != block; made = nextOf(made)) previous = made;
+        }
+        LargeObjectHeader* next = nextOf(block);
+        unlink(previous, block);
         bytesAllocated_ -= block->common.itemSize;
         gc_.queueLargeRelease(block);
         block = next;
@@ -139,13 +137,22 @@ void LargeObjectAllocator::clearMarks() {
 
 void LargeObjectAllocator::releaseDead(LargeObjectHeader* block) {
     // Unzeroed, as dead small blocks go back: every object that must start zero (scanned, finalizable or
-    // asking for it) is zeroed when it is made, and every field of the header is written.
-    gc_.freeAdjacentBlockPages(block, (block->common.itemSize + LargeObjectHeader::kSize) >> 12);
+    // asking for it) is zeroed when it is made, and alloc writes every field of the header (the padding
+    // between flags2 and the object keeps old bytes; nothing reads it).
+    gc_.freeAdjacentBlockPages(block, pagesOf(block));
+}
+
+void LargeObjectAllocator::unlink(LargeObjectHeader* previous, LargeObjectHeader* block) {
+    if (previous != nullptr) {
+        previous->common.next = block->common.next;
+    } else {
+        blocks_ = nextOf(block);
+    }
 }
 
 void LargeObjectAllocator::release(LargeObjectHeader* block) {
     bytesAllocated_ -= block->common.itemSize;
-    gc_.freeBlockPages(block, (block->common.itemSize + LargeObjectHeader::kSize) >> 12);
+    gc_.freeBlockPages(block, pagesOf(block));
 }
 
 }  // namespace pelgc

@@ -52,8 +52,14 @@ public:
         return reinterpret_cast<LargeObjectHeader*>(reinterpret_cast<uintptr_t>(object) - LargeObjectHeader::kSize);
     }
     [[nodiscard]] static std::size_t pagesFor(std::size_t size) { return (size + 4143) >> 12; }
+    // The pages an object's header and usable size fill.
+    [[nodiscard]] static std::size_t pagesOf(const LargeObjectHeader* block) {
+        return (block->common.itemSize + LargeObjectHeader::kSize) >> 12;
+    }
 
 private:
+    // Takes the block off the list; previous is the block before it, null for the head.
+    void unlink(LargeObjectHeader* previous, LargeObjectHeader* block);
     void release(LargeObjectHeader* block);
 
     LargeObjectHeader* blocks_ = nullptr;

@@ -317,7 +317,7 @@ void* PagePartition::allocSeparately(size_t pages, size_t alignment) {
 
 bool PagePartition::freePages(void* address) {
     PageBlock* block = addressToBlock(address);
-    if (!block) return freeSeparatelyMapped(address, 0);
+    if (!block) return freeSeparatelyMapped(address, kAnyPageCount);
     if (block->inFreeList()) return false;
 
     // The pages are zeroed now, so the run goes back known clean.
@@ -353,7 +353,7 @@ bool PagePartition::freeAdjacentRuns(void* address, size_t pages, bool dirty) {
 bool PagePartition::freeSeparatelyMapped(void* address, size_t pages) {
     RegionRecord* region = addressToRegion(address);
     if (!region || !region->isSeparatelyMapped() || address != region->baseAddr) return false;
-    if (pages != 0 && static_cast<size_t>(region->commitTop - region->baseAddr) / kPage != pages) return false;
+    if (pages != kAnyPageCount && static_cast<size_t>(region->commitTop - region->baseAddr) / kPage != pages) return false;
     freeSeparately(region, address);
     return true;
 }

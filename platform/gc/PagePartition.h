@@ -115,8 +115,9 @@ private:
     [[nodiscard]] PageBlock* recommitSeed(PageBlock* start, size_t pages, size_t alignment);
 
     [[nodiscard]] void* allocSeparately(size_t pages, size_t alignment);
-    // Releases the separately mapped allocation that starts at address and, unless `pages` is 0, holds
-    // exactly that many pages; false when there is none.
+    // Releases the separately mapped allocation that starts at address and, unless `pages` is
+    // kAnyPageCount, holds exactly that many pages; false when there is none.
+    static constexpr size_t kAnyPageCount = 0;
     [[nodiscard]] bool freeSeparatelyMapped(void* address, size_t pages);
     void freeSeparately(RegionRecord* region, void* address);
 

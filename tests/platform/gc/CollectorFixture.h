@@ -19,7 +19,12 @@ protected:
     static constexpr uint32_t kQuietInitialPages = 500000;
 
     void SetUp() override { start(GCHeapSettings{}); }
-    void TearDown() override { gc_.reset(); }
+    void TearDown() override {
+        gc_.reset();
+        // A heap made for one test, perhaps with settings of its own, goes with it: the next test makes
+        // the process-wide heap again with the default settings.
+        if (freshHeap_) (void)GCHeap::destroy();
+    }
 
     // Starts the collector again over a fresh process-wide heap, for a test that must know which pages
     // the heap hands out next whatever the earlier tests left in it.
@@ -27,6 +32,7 @@ protected:
         gc_.reset();
         (void)GCHeap::destroy();
         start(heapSettings);
+        freshHeap_ = true;
     }
 
     virtual GCConfig config() const { return GCConfig{}; }
@@ -41,6 +47,8 @@ protected:
     std::unique_ptr<GC> gc_;
 
 private:
+    bool freshHeap_ = false;
+
     void start(const GCHeapSettings& heapSettings) {
         GCHeap::initInstanceLock();
         heap_ = GCHeap::init(heapSettings);

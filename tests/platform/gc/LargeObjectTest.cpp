@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCObject.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/PagePartition.h"
 #include "tests/platform/gc/CollectorFixture.h"
 
@@ -82,8 +85,9 @@ TEST_F(LargeObjectTest, ObjectsAreZeroOnDirtyPagesWhenTheyHoldPointersAskForItOr
 
 TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnReuse) {
     // A dead object's pages go back without being zeroed: a run of the block table stays dirty, holding
-    // the object's bytes, and an object made there without a zero request has every header field written;
-    // an object of separately mapped pages gives its mapping back. Free pages stay committed here.
+    // the object's bytes, and an object made there without a zero request has every header field written
+    // over a poisoned header; an object of separately mapped pages gives its mapping back. Free pages
+    // stay committed here (the heap goes with the test).
     GCHeapSettings settings;
     settings.releaseFreePages = false;
     restartOnFreshHeap(settings);
@@ -96,7 +100,6 @@ TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnRe
     for (const Case& c : cases) {
         auto* object = static_cast<unsigned char*>(gc().alloc(c.size, GC::kZero));
         auto* header = LargeObjectAllocator::headerOf(object);
-        header->common.reserved = 0xA5;
         std::memset(object, 0x5A, c.size);
         const std::size_t pages = heap().allocationPages(header);
         const std::size_t handedOut = heap().handedOutPages();
@@ -115,14 +118,66 @@ TEST_F(LargeObjectTest, DeadObjectsGoBackUnzeroedWithTheirHeaderWrittenAgainOnRe
         EXPECT_TRUE(run->dirty) << c.name;
         EXPECT_EQ(object[c.size - 1], 0x5A) << c.name;
 
+        std::memset(header, 0xA5, LargeObjectHeader::kSize);
         void* again = gc().alloc(c.size, 0);
         ASSERT_EQ(again, object) << c.name;
         EXPECT_EQ(header->common.reserved, 0) << c.name;
+        EXPECT_EQ(header->common.bitsShift, LargeObjectHeader::kBitsShift) << c.name;
         EXPECT_EQ(header->common.containsPointers, 0) << c.name;
         EXPECT_EQ(header->common.referenceCounted, 0) << c.name;
+        EXPECT_EQ(header->common.itemSize, pages * GCHeap::kPageSize - LargeObjectHeader::kSize) << c.name;
+        EXPECT_EQ(header->common.gc, &gc()) << c.name;
+        EXPECT_EQ(header->common.allocator, &gc().largeAllocator()) << c.name;
+        EXPECT_EQ(header->common.next, nullptr) << c.name;
+        EXPECT_EQ(header->common.bits, &header->flags) << c.name;
         EXPECT_EQ(header->flags, 0) << c.name;
         EXPECT_EQ(header->flags2, 0) << c.name;
         gc().free(again);
+    }
+}
+
+// A large finalizable object whose destructor, run by the large objects' sweep, makes a large object.
+struct LargeMakingFinalizer : GCObject {
+    explicit LargeMakingFinalizer(void** made) : made(made) {}
+    ~LargeMakingFinalizer() override { *made = gc()->alloc(20000, GC::kContainsPointers); }
+    void** made;
+    char payload[5000] = {};
+};
+
+TEST_F(LargeObjectTest, LargeObjectMadeByADestructorInTheSweepStaysListed) {
+    // The dead head of the list makes an object from its destructor while the entry after it is dead
+    // too: the new object stays on the list and in the count, for an explicit free or a later sweep.
+    LargeObjectAllocator& large = gc().largeAllocator();
+    struct Case {
+        const char* name;
+        bool freedExplicitly;  // otherwise it survives a collection while rooted, then dies unreferenced
+    };
+    for (const Case c : {Case{"freed explicitly", true}, Case{"collected", false}}) {
+        void* made = nullptr;
+        GCRoot root(&gc(), &made, sizeof made);
+        (void)gc().alloc(10000, GC::kContainsPointers);
+        (void)new (&gc()) LargeMakingFinalizer(&made);
+        gc().collect(false);
+        ASSERT_NE(made, nullptr) << c.name;
+        void* const object = made;
+        const auto listed = [&] {
+            int count = 0;
+            large.forEachObject([&](void* listedObject, LargeObjectHeader&) { count += listedObject == object ? 1 : 0; });
+            return count;
+        };
+        EXPECT_EQ(listed(), 1) << c.name;
+        EXPECT_EQ(large.bytesAllocated(), LargeObjectAllocator::headerOf(object)->common.itemSize) << c.name;
+        if (c.freedExplicitly) {
+            gc().free(object);
+        } else {
+            gc().collect(false);
+            EXPECT_EQ(listed(), 1) << c.name;
+            made = nullptr;
+            gc().collect(false);
+        }
+        EXPECT_EQ(listed(), 0) << c.name;
+        EXPECT_EQ(large.bytesAllocated(), 0u) << c.name;
+        EXPECT_EQ(gc().pageMap().kindOf(object), PageKind::kNone) << c.name;
     }
 }
 

@@ -119,20 +119,36 @@ TEST_F(MarkSweepTest, DestructorsRunForEveryLiveObjectWhenTheCollectorGoes) {
     EXPECT_EQ(deaths, 63);
 }
 
+// What a destructor made during the sweep, and whether it was born marked.
+struct MadeInSweep {
+    void* object = nullptr;
+    bool bornMarked = false;
+};
+
 // Allocates from its destructor, which runs inside the sweep, and tries to collect there.
 struct AllocatingFinalizer : GCObject {
     using Make = void* (*)(GC* gc);
-    AllocatingFinalizer(Make make, void** made) : make(make), made(made) {}
+    AllocatingFinalizer(Make make, MadeInSweep* made) : make(make), made(made) {}
     ~AllocatingFinalizer() override {
         GC* collector = gc();
         const uint32_t sweeps = collector->sweeps();
-        *made = make(collector);
+        made->object = make(collector);
+        made->bornMarked = (GC::objectBits(made->object) & ObjectBits::kMarked) != 0;
         collector->collect(false);  // does nothing during the sweep
         EXPECT_EQ(collector->sweeps(), sweeps);
     }
     Make make;
-    void** made;
+    MadeInSweep* made;
 };
+
+// Finalizable objects of the size class of AllocatingFinalizer and of an earlier one.
+struct SameClassAsTheFinalizer : GCObject {
+    void* words[2] = {};
+};
+struct EarlierClassThanTheFinalizer : GCObject {};
+static_assert(sizeof(SameClassAsTheFinalizer) == sizeof(AllocatingFinalizer));
+static_assert(sizeof(EarlierClassThanTheFinalizer) < sizeof(AllocatingFinalizer));
+static_assert(sizeof(Node) > sizeof(AllocatingFinalizer));
 
 TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem) {
     // Small and large bits arrays, both kinds without finalization, the live item first or last in its
@@ -210,16 +226,23 @@ TEST_F(MarkSweepTest, NeighbouringDeadBlocksGoBackAsOneDirtyRunWhoseReuseHandsOu
 }
 
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {
-    // A destructor makes an object of a finalizable kind, which the sweep has passed by then, or objects
-    // of the kinds without finalization, which it has still to scan: a pointers-only object, written to
-    // during the sweep, holding a no-pointers one. Each survives this collection and the next.
+    // A destructor makes an object in a block the sweep has passed (its own allocator's, or an earlier
+    // finalizable class's), which is left alone unmarked; or in one it has still to reach (a later
+    // finalizable class's, or of the kinds without finalization, which the mark scan takes last), which
+    // is born marked: a pointers-only object, written to during the sweep, holding a no-pointers one.
+    // Each survives this collection and the next.
     struct Case {
         const char* name;
         AllocatingFinalizer::Make make;
+        bool bornMarked;
         bool holdsAnother;  // the made object's second word names a second made object
     };
     const Case cases[] = {
-        {"finalizable", [](GC* gc) -> void* { return new (gc) Node; }, false},
+        {"finalizable, a later class", [](GC* gc) -> void* { return new (gc) Node; }, true, false},
+        {"finalizable, its own allocator", [](GC* gc) -> void* { return new (gc) SameClassAsTheFinalizer; }, false,
+         false},
+        {"finalizable, an earlier class", [](GC* gc) -> void* { return new (gc) EarlierClassThanTheFinalizer; },
+         false, false},
         {"pointers only holding no pointers",
          [](GC* gc) -> void* {
              auto* holder = static_cast<void**>(gc->alloc(32, GC::kContainsPointers));
@@ -228,22 +251,23 @@ TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {
              gc->writeBarrier(holder, &holder[1], bytes);
              return holder;
          },
-         true},
+         true, true},
     };
     for (const Case& c : cases) {
-        void* slots[1] = {};
-        GCRoot root(&gc(), slots, sizeof slots);
-        (void)new (&gc()) AllocatingFinalizer(c.make, &slots[0]);
+        MadeInSweep made;
+        GCRoot root(&gc(), &made, sizeof made);
+        (void)new (&gc()) AllocatingFinalizer(c.make, &made);
         for (int collection = 1; collection <= 2; ++collection) {
             gc().collect(false);
-            ASSERT_NE(slots[0], nullptr) << c.name;
-            EXPECT_EQ(GC::objectBits(slots[0]) & ObjectBits::kFreeSlot, 0) << c.name << " " << collection;
+            ASSERT_NE(made.object, nullptr) << c.name;
+            EXPECT_EQ(GC::objectBits(made.object) & ObjectBits::kFreeSlot, 0) << c.name << " " << collection;
             if (!c.holdsAnother) continue;
-            const auto* held = static_cast<const unsigned char*>(static_cast<void**>(slots[0])[1]);
+            const auto* held = static_cast<const unsigned char*>(static_cast<void**>(made.object)[1]);
             ASSERT_NE(held, nullptr) << c.name;
             EXPECT_EQ(GC::objectBits(held) & ObjectBits::kFreeSlot, 0) << c.name << " " << collection;
             EXPECT_TRUE(std::all_of(held, held + 32, [](unsigned char byte) { return byte == 0x5A; })) << c.name;
         }
+        EXPECT_EQ(made.bornMarked, c.bornMarked) << c.name;
     }
 }
 
