@@ -17,6 +17,7 @@ class HeldRef {
 public:
     HeldRef() = default;
     explicit HeldRef(T* object) : object_(object) { retain(object_); }
+    // The moves take over the count; vexcore::HeldAtom moves its atom the same way.
     HeldRef(HeldRef&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     HeldRef& operator=(HeldRef&& other) noexcept {
         if (this != &other) release(std::exchange(object_, std::exchange(other.object_, nullptr)));

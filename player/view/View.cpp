@@ -23,7 +23,8 @@ std::unique_ptr<BitmapSurface> ViewClient::createSurface(int32_t width, int32_t 
 }
 
 View::View(CorePlayer& player, DisplayList& displayList, ViewStage& stage)
-    : collectedRoot_(&player.heap(), &collected_, sizeof(collected_)),
+    : collected_(),
+      collectedRoot_(&player.heap(), &collected_, sizeof(collected_)),
       player_(player),
       displayList_(displayList),
       stage_(stage),

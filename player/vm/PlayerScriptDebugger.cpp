@@ -49,7 +49,7 @@ constexpr int32_t kReadWatchBit = 1;
 }  // namespace
 
 PlayerScriptDebugger::PlayerScriptDebugger(PlayerVmCore& core, DebugAgent& agent, int32_t traceLevel)
-    : Debugger(core, traceLevel), core_(core), agent_(agent), watchRoots_(std::make_unique<AtomChunk>(core.gc())) {
+    : Debugger(core, traceLevel), core_(core), agent_(agent), watchRoots_(core.gc()), sent_(core.gc()) {
     // Thrown exceptions reach this debugger with their records (the base would pass the value only).
     core.throwHooks().setDebugger(&thrownReporter_);
 }
@@ -239,17 +239,20 @@ bool PlayerScriptDebugger::setBreakpoint(int32_t id, int32_t line, bool set) {
 
 // ---- Objects the client saw --------------------------------------------------------------------------------------
 
-void PlayerScriptDebugger::keepSent(vexcore::Atom value) {
-    const std::size_t chunk = sentCount_ / AtomChunk::kAtoms;
-    if (chunk == sent_.size()) sent_.push_back(std::make_unique<AtomChunk>(core_.gc()));
-    sent_[chunk]->atoms[sentCount_ % AtomChunk::kAtoms] = value;
-    ++sentCount_;
+void PlayerScriptDebugger::RootedAtoms::keep(vexcore::Atom value) {
+    if (count % AtomChunk::kAtoms == 0) chunks.push_back(std::make_unique<AtomChunk>(gc));
+    chunks.back()->atoms[count % AtomChunk::kAtoms] = value;
+    ++count;
 }
 
-void PlayerScriptDebugger::forgetSent() {
-    sent_.clear();
-    sentCount_ = 0;
+void PlayerScriptDebugger::RootedAtoms::clear() {
+    chunks.clear();
+    count = 0;
 }
+
+void PlayerScriptDebugger::keepSent(vexcore::Atom value) { sent_.keep(value); }
+
+void PlayerScriptDebugger::forgetSent() { sent_.clear(); }
 
 // ---- Watchpoints ------------------------------------------------------------------------------------------------
 
@@ -294,14 +297,13 @@ PlayerScriptDebugger::WatchOutcome PlayerScriptDebugger::setWatchpoint(vexcore::
 }
 
 void PlayerScriptDebugger::rootWatchpoints() {
-    // The watched objects, their names and last values stay alive while they are watched.
-    // The new chunk is filled before the old one lets its values go.
-    constexpr std::size_t kRootedPerWatch = 3;
-    auto roots = std::make_unique<AtomChunk>(core_.gc());
-    for (std::size_t i = 0; i < watchpoints_.size() && (i + 1) * kRootedPerWatch <= AtomChunk::kAtoms; ++i) {
-        roots->atoms[i * kRootedPerWatch] = watchpoints_[i].object;
-        roots->atoms[i * kRootedPerWatch + 1] = vexcore::stringAtom(watchpoints_[i].name);
-        roots->atoms[i * kRootedPerWatch + 2] = watchpoints_[i].lastValue;
+    // The watched objects, their names and last values stay alive while they are watched, however many.
+    // The new chunks are filled before the old ones let their values go.
+    RootedAtoms roots(core_.gc());
+    for (const Watchpoint& watch : watchpoints_) {
+        roots.keep(watch.object);
+        roots.keep(vexcore::stringAtom(watch.name));
+        roots.keep(watch.lastValue);
     }
     watchRoots_ = std::move(roots);
 }

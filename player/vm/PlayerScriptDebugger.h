@@ -118,7 +118,7 @@ public:
     // A value the client typed: an object id for the type "object", else the agent's conversion.
     [[nodiscard]] vexcore::Atom parseTypedValue(std::string_view text, std::string_view type);
     // How many objects the debugger keeps alive for the client.
-    [[nodiscard]] std::size_t sentObjectCount() const { return sentCount_; }
+    [[nodiscard]] std::size_t sentObjectCount() const { return sent_.count; }
 
 private:
     // ---- The VM debugger's hooks ----
@@ -155,6 +155,15 @@ private:
         explicit AtomChunk(pelgc::GC* gc) : GCRoot(gc, atoms, sizeof atoms) {}
         vexcore::HeldAtom atoms[kAtoms];
     };
+    // As many chunks as the values kept need, filled in order.
+    struct RootedAtoms {
+        explicit RootedAtoms(pelgc::GC* gc) : gc(gc) {}
+        void keep(vexcore::Atom value);
+        void clear();
+        pelgc::GC* gc;
+        std::vector<std::unique_ptr<AtomChunk>> chunks;
+        std::size_t count = 0;
+    };
 
     void sendCallStack();
     void keepSent(vexcore::Atom value);
@@ -185,9 +194,8 @@ private:
     int32_t getterTimeout_ = kDefaultGetterTimeoutMillis;
     int32_t setterTimeout_ = kDefaultSetterTimeoutMillis;
     std::vector<Watchpoint> watchpoints_;
-    std::unique_ptr<AtomChunk> watchRoots_;
-    std::vector<std::unique_ptr<AtomChunk>> sent_;
-    std::size_t sentCount_ = 0;
+    RootedAtoms watchRoots_;
+    RootedAtoms sent_;
     // The ids of each movie's source files by name; ids count from 1 and are never given twice.
     std::map<std::pair<const void*, std::string>, int32_t> movieSourceIds_;
     // The lines with breakpoints by source id, kept while a movie knows the source: a block registered

@@ -176,6 +176,10 @@ void CTPlayerTelemetry::startVmCapture(bool sampleStacks, bool trackAllocations)
 }
 
 void CTPlayerTelemetry::releaseVm() {
+    // The script's command handlers hold its functions and toplevel: they go with the VM, while it and
+    // the collector's owner scope are still there (a reloaded movie registers its own).
+    for (const auto& [name, command] : scriptCommands_) session_.unregisterCommand(name);
+    scriptCommands_.clear();
     if (heapSampler_ != nullptr) {
         lumio::attachMemorySampler(nullptr, nullptr);
         allocations_->flushAllocations();

@@ -15,6 +15,7 @@ class HeldAtom {
 public:
     HeldAtom() = default;
     explicit HeldAtom(Atom value) : value_(value) { AtomMember::retain(value_); }
+    // The moves take over the count, as pelgc::HeldRef's do for an object pointer.
     HeldAtom(HeldAtom&& other) noexcept : value_(std::exchange(other.value_, kNoAtom)) {}
     HeldAtom& operator=(HeldAtom&& other) noexcept {
         if (this != &other) AtomMember::release(std::exchange(value_, std::exchange(other.value_, kNoAtom)));

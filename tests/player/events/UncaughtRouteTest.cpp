@@ -218,7 +218,10 @@ public function forget(dropped:Object):void { kept[kept.indexOf(dropped)] = null
                  pelgc::GCWeakRef* watch = gc->getWeakRef(loader);
                  const pelgc::GCRoot watchRoot(gc, &watch, sizeof(watch));
                  // At the target the listener's registration lets native code drop the script's last
-                 // reference to the Loader (a reap here would free what only this thread's stack holds).
+                 // reference to the Loader; the count the route keeps is read there directly (a reap
+                 // without a stack scan would also free the route's own stack-held values, and one with
+                 // a scan finds the Loader on this test's stack). The reap after the route shows the
+                 // count was the route's and is gone.
                  uint32_t countAfterDrop = 0;
                  host.onBroadcastAdd = [&](EventDispatcherObject&) {
                      (void)call("forget", {loader->toAtom()});

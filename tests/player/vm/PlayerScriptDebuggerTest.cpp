@@ -20,6 +20,7 @@
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/CallFrameRecord.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/Multiname.h"
@@ -520,9 +521,16 @@ TEST_F(PlayerScriptDebuggerTest, WatchpointsTakeOnlyWritableSlots) {
 
 // A watched object the script let go stays watched through a reap that finds it on no stack (the
 // watch's root alone does not keep a counted object from a reap), and goes with the first reap after
-// the watch is removed.
+// the watch is removed. It is watched after a hundred others, so its watch lies past the first chunk
+// of roots.
 TEST_F(PlayerScriptDebuggerTest, AWatchedObjectOutlivesAReapThatFindsItOnNoStack) {
     withDebugger([&](PlayerVmCore& core, PlayerScriptDebugger& debugger) {
+        constexpr int32_t kEarlierWatches = 100;
+        auto* squareClass = static_cast<vexcore::ClassClosure*>(vexcore::atomObject(global(core, "Square")));
+        for (int32_t i = 0; i < kEarlierWatches; ++i) {
+            vexcore::Atom argv[] = {vexcore::kNullObjectAtom};
+            ASSERT_TRUE(debugger.setWatchpoint(squareClass->construct(0, argv), "size", 2, 100 + i).done);
+        }
         const vexcore::Atom square = global(core, "square");
         pelgc::GCWeakRef* watch = core.gc()->getWeakRef(vexcore::atomObject(square));
         const pelgc::GCRoot watchRoot(core.gc(), &watch, sizeof(watch));
@@ -533,6 +541,9 @@ TEST_F(PlayerScriptDebuggerTest, AWatchedObjectOutlivesAReapThatFindsItOnNoStack
         core.gc()->reap(false);
         EXPECT_FALSE(watch->isNull());
         EXPECT_FALSE(debugger.watchpointHit());
+        const vexcore::Multiname size = toplevel.publicName(core.internStringLatin1("size"));
+        toplevel.setproperty(square, &size, core.doubleToAtom(9), toplevel.toVTable(square));
+        EXPECT_TRUE(debugger.watchpointHit());
         EXPECT_TRUE(debugger.setWatchpoint(square, "size", 0, 7).done);
         core.gc()->reap(false);
         EXPECT_TRUE(watch->isNull());
