@@ -551,10 +551,10 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
             if (skipNoOps && *p == static_cast<uint8_t>(Opcode::Label)) ++p;
         }
     };
-    // Outside the trace, two common pairs of instructions run as one step, with the same effect as the
-    // two: a constant push followed by a relation branch on an int, and two reads of the first
-    // registers. (Neither pair's second instruction throws or polls there, and a branch to the second
-    // runs it alone.)
+    // Outside the trace, common pairs of instructions run as one step with the effect of the two: an
+    // int constant push followed by a relation branch, an add, a subtract or a bitand on an int, and
+    // two register reads. (The second instruction of such a pair cannot throw there, a backward
+    // branch still polls for interrupts, and a branch to the second runs it alone.)
     const bool fusesPairs = skipNoOps;
     // After an instruction whose result is an int.
     auto skipCoerceToInt = [&] {
@@ -625,8 +625,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
     // The pool name index of a setproperty or initproperty, decoded before their shared code.
     uint32_t propertyIndex;
 
-    // Where the constant an int push makes is compared at once with the int below it, the branch
-    // is taken or not without the constant reaching the stack.
+    // An int constant push followed by a relation branch over an int: the two compared and the branch
+    // decided without the constant reaching the stack.
 #define BRANCH_ON_CONSTANT(constant)                                                                  \
     if (const uint8_t outcomes = kIntRelationOutcomes[*p]; outcomes != 0 && fusesPairs && isIntegerAtom(*sp)) { \
         ++p;                                                                                          \
@@ -635,8 +635,8 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
         branchIf(holds, offset);                                                                      \
         NEXT_INSTRUCTION();                                                                           \
     }
-    // The same for an int operation with an int constant as its right operand: add and subtract
-    // while the result stays an int atom, and bitand.
+    // An int constant push followed by an add or subtract (while the result stays an int atom) or a
+    // bitand of an int: the result in the int's place.
 #define APPLY_CONSTANT(constant)                                                                      \
     if (fusesPairs && isIntegerAtom(*sp)) {                                                         \
         const auto next = static_cast<Opcode>(*p);                                                  \
@@ -656,7 +656,7 @@ Atom run(Activation& entry, NestedCallStack& nested, uint32_t start, Atom* sp) {
             }                                                                                       \
         }                                                                                           \
     }
-    // A register read followed by a read of one of the first four registers pushes both.
+    // A register read followed by a read of one of the first four registers: both pushed.
 #define PUSH_NEXT_LOCAL()                                                                            \
     if (const uint32_t next = static_cast<uint8_t>(*p - static_cast<uint8_t>(Opcode::GetLocal0)); \
         next < 4 && fusesPairs) {                                                                   \
