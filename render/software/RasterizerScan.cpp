@@ -151,7 +151,10 @@ int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_
 
 }  // namespace
 
-RColor* Rasterizer::threadFill(RColor* fill) { return fill ? fill->forThread(*this) : nullptr; }
+RColor* Rasterizer::threadFill(RColor* fill) {
+    // A rasteriser that is no band worker paints with the records themselves.
+    return fill && workerIndex_ >= 0 ? fill->forThread(*this) : fill;
+}
 
 bool Rasterizer::hasEdge(const REdge* edge) const {
     if (!buckets_ || rowCount_ == 0) return false;
