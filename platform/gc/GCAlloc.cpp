@@ -68,7 +68,9 @@ void linkFreshItems(char* first, uint32_t itemSize, uint32_t count) {
         default: {
             std::memset(first, 0, std::size_t{itemSize} * count);
             char* item = first;
-            for (uint32_t i = 0; i + 1 < count; ++i, item += itemSize) *reinterpret_cast<void**>(item) = item + itemSize;
+            for (uint32_t i = 0; i + 1 < count; ++i, item += itemSize) {
+                *reinterpret_cast<void**>(item) = item + itemSize;
+            }
             return;
         }
     }
