@@ -118,7 +118,10 @@ private:
     void pushOnQuickList(void* item);
     [[nodiscard]] void* handOut(void* item, uint32_t flags) {
         *static_cast<void**>(item) = nullptr;
-        GCPageHeader::of(item)->bitsOf(item) = static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
+        // The bits byte through the allocator's own shift, which its blocks' headers repeat: one load of
+        // the header fewer.
+        GCPageHeader::of(item)->bits[(reinterpret_cast<uintptr_t>(item) & 0xFFF) >> bitsShift_] =
+            static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
         ++quickListUnoccupied_;
         bytesInUse_ += itemSize_;
         return item;
