@@ -26,27 +26,6 @@ int32_t pixelsBeforeEnd(const RasterTarget& target, const Pixel* p, int32_t n) {
     return static_cast<int32_t>(std::min<ptrdiff_t>(n, end - p));
 }
 
-// Fills n 32-bit pixels with one value, four to a 16-byte store (solid runs cover most of a frame).
-// A run of four or more ends with the stores of four that reach its last pixel, rewriting pixels
-// just written with the same value: no branch depends on the length of the run's tail.
-void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
-    const uint32_t quad[4] = {value, value, value, value};
-    if (n < 4) {
-        for (int32_t i = 0; i < n; ++i) p[i] = value;
-        return;
-    }
-    if (n >= 8) {
-        for (int32_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(p + i, quad, sizeof quad);
-            std::memcpy(p + i + 4, quad, sizeof quad);
-        }
-        std::memcpy(p + n - 8, quad, sizeof quad);
-    } else {
-        std::memcpy(p, quad, sizeof quad);
-    }
-    std::memcpy(p + n - 4, quad, sizeof quad);
-}
-
 void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool) {
     uint16_t* p = pixelAt<uint16_t>(target, x0);
     const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
@@ -139,6 +118,27 @@ constexpr PixelFormatProcs k565Procs{write565, read565, fill565, color565, store
 constexpr PixelFormatProcs k32Procs{write32, read32, fill32, color32, store32};
 
 }  // namespace
+
+// Four pixels to a 16-byte store (solid runs cover most of a frame). A run of four or more ends with
+// the stores of four that reach its last pixel, rewriting pixels just written with the same value:
+// no branch depends on the length of the run's tail.
+void fillPixels32(uint32_t* p, int32_t n, uint32_t value) {
+    const uint32_t quad[4] = {value, value, value, value};
+    if (n < 4) {
+        for (int32_t i = 0; i < n; ++i) p[i] = value;
+        return;
+    }
+    if (n >= 8) {
+        for (int32_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(p + i, quad, sizeof quad);
+            std::memcpy(p + i + 4, quad, sizeof quad);
+        }
+        std::memcpy(p + n - 8, quad, sizeof quad);
+    } else {
+        std::memcpy(p, quad, sizeof quad);
+    }
+    std::memcpy(p + n - 4, quad, sizeof quad);
+}
 
 const PixelFormatProcs& pixelFormatProcs(uint32_t format) { return format == 0 ? k565Procs : k32Procs; }
 
