@@ -45,25 +45,12 @@ void eraserComposite(RColor&, int32_t x0, int32_t x1, RPixel* dst) { std::fill(d
 
 void eraserPixel(RColor& fill, int32_t) { fill.color = {}; }
 
-// The 16-bit pixels of a colour under each dither value, and its packed 32-bit form.
-void buildSolidPattern(SolidPattern& pattern, const RPixel& color) {
-    pattern.argb = argbFromRPixel(color);
-    for (int32_t row = 0; row < 4; ++row) {
-        for (int32_t column = 0; column < 4; ++column) {
-            pattern.dither565[row][column] = pack565Dithered(color, kDither4x4[row * 4 + column]);
-        }
-    }
-}
-
 }  // namespace
 
 void installSolidPainters(RColor& fill) {
     fill.paintRun = solidPaint;
     fill.compositeRun = solidComposite;
     fill.pixelColor = inertPixel;
-    auto pattern = std::make_shared<SolidPattern>();
-    buildSolidPattern(*pattern, fill.color);
-    fill.kindData = std::move(pattern);
 }
 
 RColor::RColor(bool noThreadCopies) : isThreadCopy_(noThreadCopies) {

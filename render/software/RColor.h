@@ -45,13 +45,6 @@ public:
     virtual ~FillKindData() = default;
 };
 
-// A solid record's prepared pattern: the packed colour for 32-bit targets and, for 16-bit targets,
-// the 4 x 4 table of dithered pixels.
-struct SolidPattern final : FillKindData {
-    uint32_t argb = 0;
-    std::array<std::array<uint16_t, 4>, 4> dither565{};
-};
-
 // The rasteriser's fill record: one paintable source and the three painters the scan converter
 // calls for it. Producers construct it, set its kind and colour (or gradient, bitmap), its depth in
 // `order` (and `mode`, `clipNext` where needed), prepare it for a rasteriser and attach it to
@@ -114,7 +107,6 @@ public:
     // A record with mode 0 and no clip list or blend group hides everything below it.
     [[nodiscard]] bool hidesBelow() const { return mode == kModeOpaque && !clipNext && !blendGroup; }
 
-    [[nodiscard]] const SolidPattern& solidPattern() const { return static_cast<const SolidPattern&>(*kindData); }
     template <typename Data>
     [[nodiscard]] Data& data() const {
         return static_cast<Data&>(*kindData);
