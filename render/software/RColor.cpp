@@ -53,11 +53,7 @@ void installSolidPainters(RColor& fill) {
     fill.pixelColor = inertPixel;
 }
 
-RColor::RColor(bool noThreadCopies) : isThreadCopy_(noThreadCopies) {
-    installInertPainters();
-    // One copy per band painter: up to the most workers, and the calling thread's band.
-    if (!noThreadCopies) threadCopies_.resize(kMaxRasterWorkers + 1);
-}
+RColor::RColor(bool noThreadCopies) : isThreadCopy_(noThreadCopies) { installInertPainters(); }
 
 RColor::~RColor() { releaseCache(); }
 
@@ -69,6 +65,7 @@ RColor* RColor::clipListEnd() {
 RColor* RColor::forThread(Rasterizer& r) {
     const int32_t index = r.workerIndex();
     if (index < 0 || isThreadCopy_ || static_cast<size_t>(index) >= threadCopies_.size()) return this;
+    // Band painters of one paint make their copies at once, each in its own slot.
     std::unique_ptr<RColor>& slot = threadCopies_[static_cast<size_t>(index)];
     if (!slot) {
         auto copy = std::make_unique<RColor>(true);
@@ -87,12 +84,16 @@ RColor* RColor::forThread(Rasterizer& r) {
         if (blendGroup) copy->blendGroup = std::make_unique<RBlendGroup>(*blendGroup);
         if (clipNext) copy->clipNext = clipNext == clipListEnd() ? clipNext : clipNext->forThread(r);
         slot = std::move(copy);
+        hasThreadCopies_.store(true, std::memory_order_relaxed);
     }
     return slot.get();
 }
 
 void RColor::clearThreadCopies() {
+    // Between paints: the band painters that set the flag have finished.
+    if (!hasThreadCopies_.load(std::memory_order_relaxed)) return;
     for (auto& copy : threadCopies_) copy.reset();
+    hasThreadCopies_.store(false, std::memory_order_relaxed);
 }
 
 void RColor::installInertPainters() {

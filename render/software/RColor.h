@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
 #include "render/software/RPixel.h"
+#include "render/software/RasterTables.h"
 
 namespace lumio {
 
@@ -147,7 +149,11 @@ private:
     // A record that cannot paint its kind paints transparent instead.
     void becomeTransparentSolid();
 
-    std::vector<std::unique_ptr<RColor>> threadCopies_;
+    // One copy per band painter: up to the most workers, and the calling thread's band. Held in
+    // the record: most records are made for one paint on one thread and never copied.
+    std::array<std::unique_ptr<RColor>, kMaxRasterWorkers + 1> threadCopies_;
+    // Set by a band painter that made its copy; read and cleared between paints.
+    std::atomic<bool> hasThreadCopies_{false};
     bool isThreadCopy_ = false;
 };
 
