@@ -55,7 +55,7 @@ inline __attribute__((always_inline)) void* Marker::objectFor(uintptr_t word, bo
 inline __attribute__((always_inline)) void* Marker::objectInRange(uintptr_t word, bool interiorAllowed) {
     PageMap& map = gc_.pageMap();
     const auto* address = reinterpret_cast<const void*>(word);
-    switch (map.kindOf(address)) {
+    switch (map.kindOfInBounds(address)) {
         case PageKind::kNone:
             return nullptr;
         case PageKind::kSmallBlock: {
@@ -89,23 +89,32 @@ inline __attribute__((always_inline)) void Marker::markWord(uintptr_t word, bool
         edgeSink_->edge(object);
         return;
     }
-    markIfWhite(object);
+    markIfWhite<false>(object);
 }
 
+template <bool kQueueWhite>
 inline __attribute__((always_inline)) void Marker::markIfWhite(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
     // Already grey or black, or a free slot.
     if ((bits & ObjectBits::kFreeSlot) != 0) return;
-    markWhite(object, header, bits);
+    if constexpr (kQueueWhite) {
+        queueWhite(object, header, bits);
+    } else {
+        markWhite(object, header, bits);
+    }
 }
 
 void Marker::markConservative(uintptr_t word, bool interiorAllowed) { markWord(word, interiorAllowed); }
 
+inline __attribute__((always_inline)) void Marker::markPointerFree(const GCPageHeader* header, uint8_t& bits) {
+    bits |= ObjectBits::kMarked;
+    countPointerFree(header->itemSize);
+}
+
 void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     if (header->containsPointers == 0) {
-        bits |= ObjectBits::kMarked;
-        countPointerFree(header->itemSize);
+        markPointerFree(header, bits);
         return;
     }
     // Short chains are marked at once while the drain's scan budget lasts; deeper ones, large objects
@@ -126,6 +135,14 @@ void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     queue(object, bits);
 }
 
+inline __attribute__((always_inline)) void Marker::queueWhite(void* object, GCPageHeader* header, uint8_t& bits) {
+    if (header->containsPointers == 0) {
+        markPointerFree(header, bits);
+    } else {
+        queue(object, bits);
+    }
+}
+
 void Marker::scanAfterPrefetch(void* object) {
     __builtin_prefetch(object);
     if (waitingCount_ < kPrefetchDepth) {
@@ -135,9 +152,25 @@ void Marker::scanAfterPrefetch(void* object) {
     void* oldest = waiting_[waitingHead_];
     waiting_[waitingHead_] = object;
     waitingHead_ = (waitingHead_ + 1) % kPrefetchDepth;
-    --recursionBudget_;
-    markItem(oldest);
-    ++recursionBudget_;
+    scanWaiting(oldest);
+}
+
+inline __attribute__((always_inline)) void Marker::scanWaiting(void* object) {
+    GCPageHeader* header = GCPageHeader::of(object);
+    uint8_t& bits = header->bitsOf(object);
+    if ((bits & ObjectBits::kExactlyTraced) != 0 || header->bitsShift == LargeObjectHeader::kBitsShift) {
+        --recursionBudget_;
+        markItem(object);
+        ++recursionBudget_;
+        return;
+    }
+    // A small conservative object, the common case: it turns black, then what its words select is
+    // marked at once when it holds no pointers and otherwise goes on the mark stack, from which the drain
+    // moves it into the queue: no scan recurses.
+    const std::size_t size = header->itemSize & ~(kAlign - 1);
+    beginPiece(size, &bits);
+    const auto* word = static_cast<const uintptr_t*>(object);
+    markWords<false, true>(word, word + size / sizeof(uintptr_t), gc_.pageMap().lowest(), gc_.pageMap().highest());
 }
 
 void* Marker::takeOldestWaiting() {
@@ -165,8 +198,7 @@ void Marker::queueUnmarked(void* object) {
 
 // ---- Scanning -------------------------------------------------------------------------------------
 
-inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, std::size_t size, bool interiorAllowed,
-                                                            uint8_t* freshBits) {
+inline __attribute__((always_inline)) void Marker::beginPiece(std::size_t size, uint8_t* freshBits) {
     // A fresh object turns black before its words are scanned, so that cycles end at it.
     if (freshBits != nullptr) {
         *freshBits = static_cast<uint8_t>((*freshBits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
@@ -174,6 +206,11 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
     GCPolicy::MarkCounts& counts = policy_.markCounts();
     ++counts.rangeCount;
     counts.rangeBytes += size;
+}
+
+inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, std::size_t size, bool interiorAllowed,
+                                                            uint8_t* freshBits) {
+    beginPiece(size, freshBits);
     // The common piece, a fresh heap object's words while marking, runs the scanning loop inline. Roots,
     // scratch ranges (which can cover a machine stack, poisoned in part under the address sanitizer) and
     // later pieces of large objects go through scanWords, which the sanitizer leaves alone: an inlined
@@ -291,7 +328,7 @@ __attribute__((no_sanitize("address"))) void Marker::scanWords(const void* start
     }
 }
 
-template <bool kInteriorAllowed>
+template <bool kInteriorAllowed, bool kQueueWhite>
 inline __attribute__((always_inline, no_sanitize("address"))) void Marker::markWords(const uintptr_t* word,
                                                                                    const uintptr_t* end,
                                                                                    uintptr_t lowest,
@@ -299,7 +336,9 @@ inline __attribute__((always_inline, no_sanitize("address"))) void Marker::markW
     for (; word < end; ++word) {
         const uintptr_t candidate = *word;
         if (candidate < lowest || candidate >= highest) continue;
-        if (void* object = objectInRange(candidate, kInteriorAllowed); object != nullptr) markIfWhite(object);
+        if (void* object = objectInRange(candidate, kInteriorAllowed); object != nullptr) {
+            markIfWhite<kQueueWhite>(object);
+        }
     }
 }
 
@@ -360,9 +399,13 @@ void Marker::drain(std::size_t limit) {
         if (scansLeft_ == 0) queueing_ = false;
         // Otherwise the stack ran dry: the oldest waiting object is scanned, which may queue more.
         void* oldest = takeOldestWaiting();
-        --recursionBudget_;
-        markItem(oldest);
-        ++recursionBudget_;
+        if (queueing_) {
+            scanWaiting(oldest);
+        } else {
+            --recursionBudget_;
+            markItem(oldest);
+            ++recursionBudget_;
+        }
     }
     if (ownsQueue) queueing_ = false;
     scansLeft_ = outerScansLeft;
