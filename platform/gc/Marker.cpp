@@ -398,14 +398,7 @@ void Marker::drain(std::size_t limit) {
         // makes progress however small its budget (their children go on the stack as before).
         if (scansLeft_ == 0) queueing_ = false;
         // Otherwise the stack ran dry: the oldest waiting object is scanned, which may queue more.
-        void* oldest = takeOldestWaiting();
-        if (queueing_) {
-            scanWaiting(oldest);
-        } else {
-            --recursionBudget_;
-            markItem(oldest);
-            ++recursionBudget_;
-        }
+        scanWaiting(takeOldestWaiting());
     }
     if (ownsQueue) queueing_ = false;
     scansLeft_ = outerScansLeft;
