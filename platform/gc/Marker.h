@@ -168,9 +168,11 @@ private:
     void scanWords(const void* start, std::size_t size, bool interiorAllowed);
     // scanWords' loop while no edge sink is set, one for each answer of interiorAllowed, so that no word
     // tests it, nor the sink, nor the page map's bounds a second time. With kQueueWhite the white objects
-    // found go to queueWhite rather than markWhite.
+    // found go to queueWhite rather than markWhite. Declared inline here: callers come before its
+    // definition, and an attribute seen only there does not inline them.
     template <bool kInteriorAllowed, bool kQueueWhite = false>
-    void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest, uintptr_t highest);
+    __attribute__((always_inline)) void markWords(const uintptr_t* word, const uintptr_t* end, uintptr_t lowest,
+                                                  uintptr_t highest);
     // Counts a piece as a range; the bits of a fresh object, when given, turn it black.
     void beginPiece(std::size_t size, uint8_t* freshBits);
     // Scans the words of one piece and counts it as a range; the bits of a fresh object, when given, turn
