@@ -144,7 +144,9 @@ inline __attribute__((always_inline)) void Marker::queueWhite(void* object, GCPa
 }
 
 void Marker::scanAfterPrefetch(void* object) {
+    // The object's first line and its block header, which its scan reads first.
     __builtin_prefetch(object);
+    __builtin_prefetch(GCPageHeader::of(object));
     if (waitingCount_ < kPrefetchDepth) {
         waiting_[(waitingHead_ + waitingCount_++) % kPrefetchDepth] = object;
         return;
@@ -158,6 +160,7 @@ void Marker::scanAfterPrefetch(void* object) {
 inline __attribute__((always_inline)) void Marker::scanWaiting(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
+    if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     if ((bits & ObjectBits::kExactlyTraced) != 0 || header->bitsShift == LargeObjectHeader::kBitsShift) {
         --recursionBudget_;
         markItem(object);
@@ -226,6 +229,8 @@ inline __attribute__((always_inline)) void Marker::scanPiece(const void* start, 
 void Marker::markItem(void* object) {
     GCPageHeader* header = GCPageHeader::of(object);
     uint8_t& bits = header->bitsOf(object);
+    // An entry pushed without its bits (pushObject) may name an object freed since.
+    if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
     // 1. Conservative objects: every word is scanned, in pieces when large. A small object is one
     // piece: it turns black and its words are scanned at once.
     if ((bits & ObjectBits::kExactlyTraced) == 0) {
@@ -384,9 +389,7 @@ void Marker::drain(std::size_t limit) {
             }
             markStack_.pop();
             if (top == 0 || top == filler_) continue;
-            // An entry pushed without its bits (pushObject) may name an object freed since.
             auto* object = reinterpret_cast<void*>(top);
-            if ((GCPageHeader::of(object)->bitsOf(object) & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) continue;
             if (queueing_) {
                 scanAfterPrefetch(object);
             } else {
