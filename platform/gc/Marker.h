@@ -190,9 +190,9 @@ private:
     // objectFor for a word already known to lie in the page map's [lowest, highest).
     [[nodiscard]] void* objectInRange(uintptr_t word, bool interiorAllowed);
     // Scans a grey object once a few later ones have been queued behind it: each object waits in a short
-    // first-in first-out queue after a prefetch of its first line, so that the fetch overlaps the scans
-    // of the objects ahead of it (marking spends most of its time waiting for memory). Only the
-    // outermost drain keeps the queue; it scans every waiting object before it returns.
+    // first-in first-out queue after a prefetch of its first line and its block header, so that the
+    // fetch overlaps the scans of the objects ahead of it (marking spends most of its time waiting for
+    // memory). Only the outermost drain keeps the queue; it scans every waiting object before it returns.
     void scanAfterPrefetch(void* object);
     [[nodiscard]] void* takeOldestWaiting();
     // Scans an object that leaves the prefetch queue.
