@@ -425,6 +425,8 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
+    //    (The flag, in the word already read, marks the bodies that have a handler table.)
+    if (!method->hasFlag(MethodInfo::kHasExceptions)) return run(a, nested, 0, a.stackBase - 1);
     auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
     if (handlers == nullptr || handlers->count() == 0) return run(a, nested, 0, a.stackBase - 1);
     TryFrame tryFrame;
