@@ -24,7 +24,7 @@ Atom PreparedInvocation::invokeThroughEntry(Atom* argv) {
 Atom PreparedInvocation::invokeWithCoercions(Atom* argv) {
     if (directEntry_ == nullptr || method_->invokeEntry() != directEntry_) return invokeThroughEntry(argv);
     Invokers::coerceArguments(env_, argc_, argv);
-    return interpret(env_, signature_, argc_, argv);
+    return interpret(env_, signature_, argc_, argv, &framesRoot_);
 }
 
 }  // namespace vexcore

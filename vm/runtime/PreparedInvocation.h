@@ -22,12 +22,16 @@ namespace vexcore {
 class PreparedInvocation {
 public:
     PreparedInvocation(MethodEnv* env, int32_t argc) : env_(env), method_(env->method()), argc_(argc) {}
+    PreparedInvocation(const PreparedInvocation&) = delete;
+    PreparedInvocation& operator=(const PreparedInvocation&) = delete;
 
     // argv[0] the receiver, argv[1 .. argc] the arguments (coerced in place).
     Atom invoke(Atom* argv) {
         // The usual call: every argument already of its type, so the interpreter is entered at once.
         const bool direct = directEntry_ != nullptr && method_->invokeEntry() == directEntry_;
-        if (direct && argumentsPassUnchanged(argv)) [[likely]] return interpret(env_, signature_, argc_, argv);
+        if (direct && argumentsPassUnchanged(argv)) [[likely]] {
+            return interpret(env_, signature_, argc_, argv, &framesRoot_);
+        }
         return invokeWithCoercions(argv);
     }
 
@@ -56,6 +60,8 @@ private:
     int32_t coercedCount_ = 0;
     // What each of those arguments must pass to go unchanged.
     std::array<TypeCheck, kCheckedArguments> checks_{};
+    // The root of the nested calls' frames, shared by the calls entered from here.
+    KeptFramesRoot framesRoot_;
 };
 
 }  // namespace vexcore

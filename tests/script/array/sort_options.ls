@@ -172,3 +172,16 @@ try {
 } catch (e:RangeError) {
   trace(e.message, count, show(thrown));
 }
+// A comparator whose helper holds new objects only in its own frame while it allocates more: the
+// frames of calls nested in a comparator stay rooted across collections, call after call.
+function keyOf(value:int):int {
+  var held:Array = [value, String(value)];
+  var more:Array = [held.length, value + 1, String(value + 1)];
+  return int(held[1]) * 10 + more.length;
+}
+var keyed:Array = [];
+for (i = 0; i < 60; i++) keyed.push((i * 53) % 61);
+keyed.sort(function(a:int, b:int):int { return keyOf(a) - keyOf(b); });
+var keyedOrdered:Boolean = true;
+for (i = 1; i < keyed.length; i++) if (keyed[i - 1] > keyed[i]) keyedOrdered = false;
+trace("helper-keyed sort ordered:", keyedOrdered, keyed.length);
