@@ -105,21 +105,24 @@ private:
 };
 
 TEST_F(InterpreterTest, InterruptAtABackwardBranchIsCaughtByTheRangeOfItsTarget) {
-    // Each loop runs for ever from its head, 0: label; the handler covers [0, 1), the head alone, and
-    // answers 42 (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown
-    // from the label.
+    // Each loop's head is a label, the one instruction its handler covers; the handler answers 42
+    // (pop; pushbyte 42; returnvalue). The timeout, taken as the branch lands, is thrown from the label.
+    constexpr uint8_t kLabel = 0x09, kJump = 0x10, kIncrement = 0x91, kDup = 0x2A, kGetLocal1 = 0xD1,
+                      kSetLocal1 = 0xD5;
     struct Case {
         const char* loop;
         Script script;
     };
     const Case cases[] = {
-        // 1: jump -5 (back to 0); 5: the handler.
-        {"a jump", {{0x09, 0x10, 0xFB, 0xFF, 0xFF, kPop, kPushByte, 42, kReturnValue}, {{0, 1, 5, 0, 0}}}},
-        // 1: pushbyte 0; 3: pushbyte 1; 5: iflt -9 (back to 0), the constant push and the branch run
-        // as one step; 9: returnvoid (never reached); 10: the handler.
+        // 0: label; 1: jump -5 (back to 0), for ever; 5: the handler.
+        {"a jump", {{kLabel, kJump, 0xFB, 0xFF, 0xFF, kPop, kPushByte, 42, kReturnValue}, {{0, 1, 5, 0, 0}}}},
+        // 0: pushbyte 0; 2: setlocal1; 3: label; 4: getlocal1; 5: increment; 6: dup; 7: setlocal1;
+        // 8: pushshort 1000; 11: iflt -12 (back to 3), the push and the branch run as one step;
+        // 15: pushbyte 0; 17: returnvalue (a missed interrupt answers 0); 18: the handler.
         {"a pushed constant and an int compare",
-         {{0x09, kPushByte, 0, kPushByte, 1, kIfLt, 0xF7, 0xFF, 0xFF, kReturnVoid, kPop, kPushByte, 42, kReturnValue},
-          {{0, 1, 10, 0, 0}}}},
+         {{kPushByte, 0, kSetLocal1, kLabel, kGetLocal1, kIncrement, kDup, kSetLocal1, kPushShort, 0xE8, 0x07, kIfLt,
+           0xF4, 0xFF, 0xFF, kPushByte, 0, kReturnValue, kPop, kPushByte, 42, kReturnValue},
+          {{3, 4, 18, 0, 0}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loop);
